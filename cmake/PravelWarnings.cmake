@@ -1,0 +1,28 @@
+# Common compile settings for every target of the project.
+add_library(pravel_options INTERFACE)
+# No -Wnon-virtual-dtor: COM interfaces have no virtual destructor by design (objects die by Release).
+target_include_directories(pravel_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_options(pravel_options INTERFACE
+    -Wall -Wextra -Wshadow -Wcast-align -Wunused -Woverloaded-virtual
+    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(pravel_options INTERFACE -Wduplicated-cond -Wlogical-op)
+endif()
+if(PRAVEL_WERROR)
+    target_compile_options(pravel_options INTERFACE -Werror)
+endif()
+if(PRAVEL_SANITIZE)
+    target_compile_options(pravel_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(pravel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# pravel_glob_sources(<var> <dir>...) collects the .cpp files of the given folders.
+function(pravel_glob_sources out)
+    set(files)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+        list(APPEND files ${found})
+    endforeach()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
