@@ -1,0 +1,204 @@
+#include "platform/com/ComRuntime.h"
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct RegisteredClass {
+    DWORD cookie;
+    CLSID clsid;
+    IUnknown* object;
+    DWORD context;
+};
+
+struct RegisteredServer {
+    DWORD cookie;
+    LPFNGETCLASSOBJECT getClassObject;
+};
+
+struct ClassTable {
+    std::vector<RegisteredClass> classes;
+    std::vector<RegisteredServer> servers;
+    DWORD nextCookie = 1;
+
+    ~ClassTable() { Reset(); }
+    void Reset() {
+        for (RegisteredClass& c : classes)
+            c.object->Release();
+        classes.clear();
+        servers.clear();
+    }
+};
+
+ClassTable& Table() {
+    static ClassTable table;
+    return table;
+}
+
+// The global interface table: cookies for interface pointers, each entry holding one reference.
+class CStdGlobalInterfaceTable final : public IGlobalInterfaceTable {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (ppv == nullptr)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == uuidof<IGlobalInterfaceTable>()) {
+            *ppv = static_cast<IGlobalInterfaceTable*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    // The table lives as long as the process, like the platform's own.
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+
+    HRESULT RegisterInterfaceInGlobal(IUnknown* pUnk, REFIID riid, DWORD* pdwCookie) override {
+        if (pdwCookie == nullptr)
+            return E_INVALIDARG;
+        *pdwCookie = 0;
+        if (pUnk == nullptr)
+            return E_INVALIDARG;
+        IUnknown* held = nullptr;
+        HRESULT hr = pUnk->QueryInterface(riid, reinterpret_cast<void**>(&held));
+        if (FAILED(hr))
+            return hr;
+        DWORD cookie = m_next++;
+        m_entries[cookie] = Entry{held, riid};
+        *pdwCookie = cookie;
+        return S_OK;
+    }
+    HRESULT RevokeInterfaceFromGlobal(DWORD dwCookie) override {
+        auto it = m_entries.find(dwCookie);
+        if (it == m_entries.end())
+            return E_INVALIDARG;
+        IUnknown* held = it->second.object;
+        m_entries.erase(it);
+        held->Release();
+        return S_OK;
+    }
+    HRESULT GetInterfaceFromGlobal(DWORD dwCookie, REFIID riid, void** ppv) override {
+        if (ppv == nullptr)
+            return E_INVALIDARG;
+        *ppv = nullptr;
+        auto it = m_entries.find(dwCookie);
+        if (it == m_entries.end())
+            return E_INVALIDARG;
+        return it->second.object->QueryInterface(riid, ppv);
+    }
+
+private:
+    struct Entry {
+        IUnknown* object;
+        IID iid;
+    };
+    std::map<DWORD, Entry> m_entries;
+    DWORD m_next = 0x100;
+};
+
+CStdGlobalInterfaceTable& GlobalInterfaceTable() {
+    static CStdGlobalInterfaceTable git;
+    return git;
+}
+
+} // namespace
+
+namespace pravel::com {
+void ResetClassTableForTests() { Table().Reset(); }
+} // namespace pravel::com
+
+HRESULT CoInitialize(LPVOID) { return S_OK; }
+HRESULT CoInitializeEx(LPVOID, DWORD) { return S_OK; }
+void CoUninitialize() {}
+
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD, LPDWORD lpdwRegister) {
+    if (lpdwRegister == nullptr || pUnk == nullptr)
+        return E_INVALIDARG;
+    ClassTable& t = Table();
+    pUnk->AddRef();
+    DWORD cookie = t.nextCookie++;
+    t.classes.push_back(RegisteredClass{cookie, rclsid, pUnk, dwClsContext});
+    *lpdwRegister = cookie;
+    return S_OK;
+}
+
+HRESULT CoRevokeClassObject(DWORD dwRegister) {
+    ClassTable& t = Table();
+    for (auto it = t.classes.begin(); it != t.classes.end(); ++it) {
+        if (it->cookie == dwRegister) {
+            IUnknown* object = it->object;
+            t.classes.erase(it);
+            object->Release();
+            return S_OK;
+        }
+    }
+    return CO_E_OBJNOTREG;
+}
+
+HRESULT CoRegisterInprocServer(LPFNGETCLASSOBJECT pfnGetClassObject, LPDWORD lpdwRegister) {
+    if (lpdwRegister == nullptr || pfnGetClassObject == nullptr)
+        return E_INVALIDARG;
+    ClassTable& t = Table();
+    DWORD cookie = t.nextCookie++;
+    t.servers.push_back(RegisteredServer{cookie, pfnGetClassObject});
+    *lpdwRegister = cookie;
+    return S_OK;
+}
+
+HRESULT CoRevokeInprocServer(DWORD dwRegister) {
+    ClassTable& t = Table();
+    for (auto it = t.servers.begin(); it != t.servers.end(); ++it) {
+        if (it->cookie == dwRegister) {
+            t.servers.erase(it);
+            return S_OK;
+        }
+    }
+    return CO_E_OBJNOTREG;
+}
+
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID riid, LPVOID* ppv) {
+    if (ppv == nullptr)
+        return E_INVALIDARG;
+    *ppv = nullptr;
+    if ((dwClsContext & CLSCTX_INPROC) == 0)
+        return REGDB_E_CLASSNOTREG;
+    if (rclsid == CLSID_StdGlobalInterfaceTable)
+        return CLASS_E_CLASSNOTAVAILABLE; // created with CoCreateInstance only
+    ClassTable& t = Table();
+    for (const RegisteredClass& c : t.classes)
+        if (c.clsid == rclsid && (c.context & dwClsContext) != 0)
+            return c.object->QueryInterface(riid, ppv);
+    // Copy: a server's DllGetClassObject may register further servers.
+    std::vector<RegisteredServer> servers = t.servers;
+    for (const RegisteredServer& s : servers) {
+        HRESULT hr = s.getClassObject(rclsid, riid, ppv);
+        if (hr != CLASS_E_CLASSNOTAVAILABLE)
+            return hr;
+    }
+    return REGDB_E_CLASSNOTREG;
+}
+
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
+    if (ppv == nullptr)
+        return E_POINTER;
+    *ppv = nullptr;
+    if (pUnkOuter != nullptr && riid != IID_IUnknown)
+        return CLASS_E_NOAGGREGATION;
+    if (rclsid == CLSID_StdGlobalInterfaceTable) {
+        if (pUnkOuter != nullptr)
+            return CLASS_E_NOAGGREGATION;
+        return GlobalInterfaceTable().QueryInterface(riid, ppv);
+    }
+    IClassFactory* factory = nullptr;
+    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (FAILED(hr))
+        return hr;
+    hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+    factory->Release();
+    return hr;
+}
+
+LPVOID CoTaskMemAlloc(SIZE_T cb) { return std::malloc(cb == 0 ? 1 : cb); }
+LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb) { return std::realloc(pv, cb == 0 ? 1 : cb); }
+void CoTaskMemFree(LPVOID pv) { std::free(pv); }
