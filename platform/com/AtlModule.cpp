@@ -1,5 +1,9 @@
 #include "platform/com/AtlModule.h"
 
+#include "platform/com/AtlBaseModule.h"
+
+CAtlBaseModule _AtlBaseModule;
+
 CAtlModule* _pAtlModule = nullptr;
 
 CAtlModule::CAtlModule(bool bBinaryModule) noexcept {
