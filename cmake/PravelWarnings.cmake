@@ -16,6 +16,10 @@ if(PRAVEL_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(pravel_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(PRAVEL_FUZZ)
+    # Every library is instrumented for coverage; the fuzz targets add the fuzzer's main.
+    target_compile_options(pravel_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # pravel_glob_sources(<var> <dir>...) collects the .cpp files of the given folders.
 function(pravel_glob_sources out)
