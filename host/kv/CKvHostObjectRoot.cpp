@@ -1,0 +1,6 @@
+#include "host/kv/CKvHostObjectRoot.h"
+
+CAtlModule& KvHostModule() {
+    static CAtlModule module(false);
+    return module;
+}
