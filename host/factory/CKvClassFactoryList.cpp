@@ -1,0 +1,64 @@
+#include "host/factory/CKvClassFactoryList.h"
+
+#include "platform/com/ComRuntime.h"
+
+HRESULT CKvClassFactoryList::Create(eKvObjTable i_Table, LONG i_lNumber, IUnknown* i_ipOuter, IUnknown** o_ppObj) {
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    *o_ppObj = nullptr;
+    for (const KvHostObjectEntry* e = KvHostObjectTable(); e->name != nullptr; ++e) {
+        if (e->table != i_Table || e->number != i_lNumber)
+            continue;
+        if (e->creator != nullptr)
+            return e->creator(i_ipOuter, o_ppObj);
+        if (e->clsid != nullptr)
+            return CoCreateInstance(*e->clsid, i_ipOuter, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER, IID_IUnknown,
+                                    reinterpret_cast<void**>(o_ppObj));
+        return E_NOTIMPL;
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT CKvClassFactoryList::CreateByClsid(CLSID i_Clsid, IUnknown* i_ipOuter, IUnknown** o_ppObj) {
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    *o_ppObj = nullptr;
+    for (const KvHostClassEntry* e = KvHostClassTable(); e->clsid != nullptr; ++e)
+        if (*e->clsid == i_Clsid)
+            return e->creator(i_ipOuter, o_ppObj);
+    return CoCreateInstance(i_Clsid, i_ipOuter, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER, IID_IUnknown,
+                            reinterpret_cast<void**>(o_ppObj));
+}
+
+HRESULT CKvClassFactoryList::CreateFromList(LONG i_lNumber, BSTR i_bsList, IUnknown* i_ipOuter, IUnknown** o_ppObj) {
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    *o_ppObj = nullptr;
+    if (i_bsList == nullptr || std::u16string_view(i_bsList, SysStringLen(i_bsList)) != kCcflListName)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    return Create(eKvObjTable::List, i_lNumber, i_ipOuter, o_ppObj);
+}
+
+HRESULT CKvClassFactoryList::CreateDbObject(LONG i_lNumber, IUnknown* i_ipOuter, IUnknown** o_ppObj) {
+    return Create(eKvObjTable::Db, i_lNumber, i_ipOuter, o_ppObj);
+}
+
+HRESULT CKvClassFactoryList::CreateMathObject(LONG i_lNumber, IUnknown* i_ipOuter, IUnknown** o_ppObj) {
+    return Create(eKvObjTable::Math, i_lNumber, i_ipOuter, o_ppObj);
+}
+
+// Run-time extension wrappers are made by the entity itself in this host; the factory offers none of its own.
+HRESULT CKvClassFactoryList::CreateQelWrapperFor(CLSID, IKvQelObject*, QelObject** o_ppWrapper) {
+    if (o_ppWrapper == nullptr)
+        return E_POINTER;
+    *o_ppWrapper = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CKvClassFactoryList::ReleaseQelWrapper(QelObject* i_pWrapper) {
+    return i_pWrapper == nullptr ? S_FALSE : E_NOTIMPL;
+}
+
+HRESULT KvCreateClassFactoryList(IUnknown* i_ipOuter, IUnknown** o_ppObj) {
+    return KvCreateHostObject<CKvClassFactoryList>(i_ipOuter, o_ppObj);
+}

@@ -1,0 +1,95 @@
+// Every number the host's factory reserves, with what serves it. Host creators are listed as their areas are
+// built; library classes are named by class id and created through the library's class factory.
+#include "host/factory/CKvClassFactoryList.h"
+
+namespace {
+
+using enum eKvObjTable;
+
+// Class ids of the library classes that the host hands out by number.
+constexpr CLSID CLSID_KvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
+constexpr CLSID CLSID_KvDbDimLinear = pravel::com::GuidLiteral("{1DA848B5-8C84-4C11-80D6-45CF9B26AA48}");
+constexpr CLSID CLSID_KvGeoTol = pravel::com::GuidLiteral("{63A648B2-81F7-4A60-B62B-8847E702D935}");
+constexpr CLSID CLSID_KvDbDimGeoTol = pravel::com::GuidLiteral("{9B79570D-4D57-4286-8105-AB9CE81C7F6C}");
+constexpr CLSID CLSID_KvGeoTolColl = pravel::com::GuidLiteral("{E938A6CD-E3B1-4226-825F-5D9CF946D355}");
+constexpr CLSID CLSID_KvDbDimRough = pravel::com::GuidLiteral("{64E92135-BB0B-4C37-BEE3-E7DCDABF179E}");
+constexpr CLSID CLSID_KvDbDimWeld = pravel::com::GuidLiteral("{715D1A14-EE95-44E1-9C8C-354663460573}");
+constexpr CLSID CLSID_KvWeldColl = pravel::com::GuidLiteral("{B7D5E71F-4731-4D2F-8D66-725F0DC123E2}");
+constexpr CLSID CLSID_KvWeld = pravel::com::GuidLiteral("{CF2B150C-8FC3-4F52-A5A7-53C135132CA8}");
+
+constexpr KvHostObjectEntry kTable[] = {
+    {Math, MoXYZ, "MoXYZ", nullptr, nullptr},
+    {Math, MoCoord, "MoCoord", nullptr, nullptr},
+    {Math, MoLine, "MoLine", nullptr, nullptr},
+    {Math, MoBox, "MoBox", nullptr, nullptr},
+    {Math, MoPlane, "MoPlane", nullptr, nullptr},
+    {Math, MoVector, "MoVector", nullptr, nullptr},
+    {Math, MoMatrix, "MoMatrix", nullptr, nullptr},
+    {Math, MoMathConst, "MoMathConst", nullptr, nullptr},
+    {Math, MoXYZArray, "MoXYZArray", nullptr, nullptr},
+    {Math, MoObj12, "MoObj12", nullptr, nullptr},
+    {Math, MoIXYZColl, "MoIXYZColl", nullptr, nullptr},
+    {Math, MoObj18, "MoObj18", nullptr, nullptr},
+    {Math, MoGeArc, "MoGeArc", nullptr, nullptr},
+    {Math, MoGeCircle, "MoGeCircle", nullptr, nullptr},
+    {Math, MoGeLine, "MoGeLine", nullptr, nullptr},
+    {Math, MoGePolyline, "MoGePolyline", nullptr, nullptr},
+    {Math, MoCurCoord, "MoCurCoord", nullptr, nullptr},
+    {Math, MoGeomCalc, "MoGeomCalc", nullptr, nullptr},
+    {Math, MoCurveIntersector, "MoCurveIntersector", nullptr, nullptr},
+    {Math, MoObj29, "MoObj29", nullptr, nullptr},
+    {Math, MoGeCurveColl, "MoGeCurveColl", nullptr, nullptr},
+    {Math, MoObj32, "MoObj32", nullptr, nullptr},
+    {Math, MoObj33, "MoObj33", nullptr, nullptr},
+    {Math, MoGiDevice, "MoGiDevice", nullptr, nullptr},
+
+    {Db, DoReltnColl, "DoReltnColl", nullptr, nullptr},
+    {Db, DoObjColl, "DoObjColl", nullptr, nullptr},
+    {Db, DoExtDataObj, "DoExtDataObj", nullptr, nullptr},
+    {Db, DoExtDataMgr, "DoExtDataMgr", nullptr, nullptr},
+    {Db, DoGroupCode, "DoGroupCode", nullptr, nullptr},
+    {Db, DoDbText, "DoDbText", nullptr, &CLSID_KvDbText},
+    {Db, DoDbDimLinear, "DoDbDimLinear", nullptr, &CLSID_KvDbDimLinear},
+    {Db, DoGeoTol, "DoGeoTol", nullptr, &CLSID_KvGeoTol},
+    {Db, DoDbDimGeoTol, "DoDbDimGeoTol", nullptr, &CLSID_KvDbDimGeoTol},
+    {Db, DoGeoTolColl, "DoGeoTolColl", nullptr, &CLSID_KvGeoTolColl},
+    {Db, DoEntColl, "DoEntColl", nullptr, nullptr},
+    {Db, DoDispData, "DoDispData", nullptr, nullptr},
+    {Db, DoAttribData, "DoAttribData", nullptr, nullptr},
+    {Db, DoDbSolid, "DoDbSolid", nullptr, nullptr},
+    {Db, DoDbRefPt, "DoDbRefPt", nullptr, nullptr},
+    {Db, DoGrip, "DoGrip", nullptr, nullptr},
+    {Db, DoGripColl, "DoGripColl", nullptr, nullptr},
+    {Db, DoColor, "DoColor", nullptr, nullptr},
+    {Db, DoStyleRef, "DoStyleRef", nullptr, nullptr},
+    {Db, DoDimStyle, "DoDimStyle", nullptr, nullptr},
+    {Db, DoTxtStyle, "DoTxtStyle", nullptr, nullptr},
+    {Db, DoObj114, "DoObj114", nullptr, nullptr},
+    {Db, DoDbLine, "DoDbLine", nullptr, nullptr},
+    {Db, DoObj117, "DoObj117", nullptr, nullptr},
+    {Db, DoDbArc, "DoDbArc", nullptr, nullptr},
+    {Db, DoDbCircle, "DoDbCircle", nullptr, nullptr},
+    {Db, DoDbPolyline, "DoDbPolyline", nullptr, nullptr},
+    {Db, DoProperty, "DoProperty", nullptr, nullptr},
+    {Db, DoPropertyGroup, "DoPropertyGroup", nullptr, nullptr},
+    {Db, DoPointProperty, "DoPointProperty", nullptr, nullptr},
+    {Db, DoEnumProperty, "DoEnumProperty", nullptr, nullptr},
+
+    {List, McfRoughStyle, "McfRoughStyle", nullptr, nullptr},
+    {List, McfWeldStyle, "McfWeldStyle", nullptr, nullptr},
+    {List, McfDbDimRough, "McfDbDimRough", nullptr, &CLSID_KvDbDimRough},
+    {List, McfDbDimWeld, "McfDbDimWeld", nullptr, &CLSID_KvDbDimWeld},
+    {List, McfWeldColl, "McfWeldColl", nullptr, &CLSID_KvWeldColl},
+    {List, McfWeld, "McfWeld", nullptr, &CLSID_KvWeld},
+
+    {Math, 0, nullptr, nullptr, nullptr},
+};
+
+constexpr KvHostClassEntry kClasses[] = {
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const KvHostObjectEntry* KvHostObjectTable() { return kTable; }
+const KvHostClassEntry* KvHostClassTable() { return kClasses; }
