@@ -6,7 +6,8 @@ target_compile_options(pravel_options INTERFACE
     -Wall -Wextra -Wshadow -Wcast-align -Wunused -Woverloaded-virtual
     -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(pravel_options INTERFACE -Wduplicated-cond -Wlogical-op)
+    # -Wno-restrict: GCC 12 reports false overlaps inside std::basic_string at -O3.
+    target_compile_options(pravel_options INTERFACE -Wduplicated-cond -Wlogical-op -Wno-restrict)
 endif()
 if(PRAVEL_WERROR)
     target_compile_options(pravel_options INTERFACE -Werror)
