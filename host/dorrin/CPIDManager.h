@@ -2,11 +2,12 @@
 // process-wide table of registered ids, and the status question asked of relations.
 //
 // The id table maps id values to records and keeps them unique: SetSelfPID registers an object's record under
-// its id value, or under a fresh one (1, 2, 3, ... never reused while the table lives) when the value is 0,
-// negative other than -1, or already held by another record. A record whose id is -1 (invalid identity) is
-// never registered. A record leaves the table when it is deleted or registered again under another id; a
-// record whose id value was changed behind the table's back is no longer found under its old id.
-// Single-threaded, as every database object lives on the host's user-interface thread.
+// its id value, or under a fresh one when the value is 0, negative other than -1, or already held by another
+// record. Fresh ids count up from 1, past the highest id registered so far, and skip ids in use. A record
+// whose id is -1 (invalid identity) is never registered. A record leaves the table when it is deleted or
+// registered again under another id; a record whose id value was changed behind the table's back is no longer
+// found under its old id. Single-threaded, as every database object lives on the host's user-interface
+// thread.
 #pragma once
 
 #include "host/dorrin/PID.h"
