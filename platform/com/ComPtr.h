@@ -3,6 +3,7 @@
 
 #include "platform/com/Unknown.h"
 
+#include <memory>
 #include <utility>
 
 template <class T>
@@ -33,7 +34,7 @@ public:
     }
     CComPtr& operator=(const CComPtr& other) noexcept { return *this = other.p; }
     CComPtr& operator=(CComPtr&& other) noexcept {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             T* old = std::exchange(p, std::exchange(other.p, nullptr));
             if (old)
                 old->Release();
