@@ -1,5 +1,7 @@
 #include "platform/com/CString.h"
 
+#include "platform/com/AtlBaseModule.h"
+#include "platform/win/Resource.h"
 #include "platform/win/CodePage.h"
 
 #include <algorithm>
@@ -819,6 +821,18 @@ void CString::FormatV(PCXSTR pszFormat, va_list args) {
 
 void CString::AppendFormatV(PCXSTR pszFormat, va_list args) {
     m_str += Formatted(pszFormat, args);
+}
+
+BOOL CString::LoadString(UINT nID) { return LoadString(_AtlBaseModule.GetResourceInstance(), nID); }
+
+BOOL CString::LoadString(HINSTANCE hInstance, UINT nID) {
+    std::u16string_view text;
+    if (!pravel::win::FindStringResource(hInstance, nID, text)) {
+        Empty();
+        return FALSE;
+    }
+    SetString(text.data(), static_cast<int>(text.size()));
+    return TRUE;
 }
 
 BSTR CString::AllocSysString() const {

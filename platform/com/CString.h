@@ -177,6 +177,10 @@ public:
 
     // A new BSTR with the contents (embedded NULs kept); throws CAtlException(E_OUTOFMEMORY) on failure.
     BSTR AllocSysString() const;
+    // Loads string resource nID of the module's resource instance (of hInstance); FALSE, and the string
+    // emptied, when it does not exist.
+    BOOL LoadString(UINT nID);
+    BOOL LoadString(HINSTANCE hInstance, UINT nID);
     // Reallocates *pbstr to the contents and returns it; throws CAtlException(E_OUTOFMEMORY) on failure.
     BSTR SetSysString(BSTR* pbstr) const;
 
