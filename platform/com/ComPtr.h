@@ -130,6 +130,16 @@ public:
         Query(lp);
         return *this;
     }
+    template <class U>
+    CComQIPtr& operator=(const CComPtr<U>& other) noexcept {
+        if constexpr (std::is_same_v<U, T>) {
+            CComPtr<T>::operator=(other.p);
+        } else {
+            CComPtr<T>::Release();
+            Query(other.p);
+        }
+        return *this;
+    }
 
 private:
     template <class U>
