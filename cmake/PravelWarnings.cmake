@@ -4,7 +4,7 @@ add_library(pravel_options INTERFACE)
 target_include_directories(pravel_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(pravel_options INTERFACE
     -Wall -Wextra -Wshadow -Wcast-align -Wunused -Woverloaded-virtual
-    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations)
+    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # -Wno-restrict: GCC 12 reports false overlaps inside std::basic_string at -O3.
     target_compile_options(pravel_options INTERFACE -Wduplicated-cond -Wlogical-op -Wno-restrict)

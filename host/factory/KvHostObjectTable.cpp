@@ -2,6 +2,8 @@
 // built; library classes are named by class id and created through the library's class factory.
 #include "host/factory/CKvClassFactoryList.h"
 
+#include "host/gi/GiDevices.h"
+
 namespace {
 
 using enum eKvObjTable;
@@ -41,7 +43,7 @@ constexpr KvHostObjectEntry kTable[] = {
     {Math, MoGeCurveColl, "MoGeCurveColl", nullptr, nullptr},
     {Math, MoObj32, "MoObj32", nullptr, nullptr},
     {Math, MoObj33, "MoObj33", nullptr, nullptr},
-    {Math, MoGiDevice, "MoGiDevice", nullptr, nullptr},
+    {Math, MoGiDevice, "MoGiDevice", &KvCreateGiDevice, nullptr},
 
     {Db, DoReltnColl, "DoReltnColl", nullptr, nullptr},
     {Db, DoObjColl, "DoObjColl", nullptr, nullptr},

@@ -1,6 +1,9 @@
 #include "platform/com/AtlModule.h"
 
 #include "platform/com/AtlBaseModule.h"
+#include "platform/win/Module.h"
+#include "platform/win/Resource.h"
+#include "platform/win/Utf.h"
 
 CAtlBaseModule _AtlBaseModule;
 
@@ -35,6 +38,32 @@ HRESULT CAtlModule::GetGITPtr(IGlobalInterfaceTable** ppGIT) {
     m_pGIT->AddRef();
     *ppGIT = m_pGIT;
     return S_OK;
+}
+
+HRESULT CAtlModule::AddCommonRGSReplacements(CRegObject*) { return S_OK; }
+
+HRESULT CAtlModule::UpdateRegistryFromResource(UINT nResID, BOOL bRegister, const _ATL_REGMAP_ENTRY* pMapEntries) {
+    HINSTANCE hInst = _AtlBaseModule.GetResourceInstance();
+    HRSRC hRes = FindResourceW(hInst, MAKEINTRESOURCEW(static_cast<WORD>(nResID)), u"REGISTRY");
+    if (hRes == nullptr)
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    const char* text = static_cast<const char*>(LockResource(LoadResource(hInst, hRes)));
+    std::u16string script = pravel::win::Utf8ToUtf16(std::string_view(text, SizeofResource(hInst, hRes)));
+
+    OLECHAR path[4096];
+    DWORD n = GetModuleFileNameW(_AtlBaseModule.GetModuleInstance(), path, 4096);
+    if (n == 0 || n >= 4096)
+        return E_FAIL;
+    CRegObject registrar;
+    std::u16string module = CRegObject::EscapeSingleQuotes(std::u16string_view(path, n));
+    HRESULT hr = registrar.AddReplacement(u"MODULE", module.c_str());
+    if (SUCCEEDED(hr))
+        hr = AddCommonRGSReplacements(&registrar);
+    if (SUCCEEDED(hr) && pMapEntries != nullptr)
+        hr = registrar.AddReplacements(pMapEntries);
+    if (FAILED(hr))
+        return hr;
+    return bRegister ? registrar.StringRegister(script.c_str()) : registrar.StringUnregister(script.c_str());
 }
 
 CAtlModule* CComObjectRootBase::_GetLockModule() { return _pAtlModule; }
@@ -101,6 +130,20 @@ HRESULT CAtlDllModule::RegisterClassObjects(BOOL bRegister) {
             return hr;
     }
     return S_OK;
+}
+
+HRESULT CAtlDllModule::RegisterServer(BOOL bRegTypeLib) {
+    HRESULT hr = RegisterClassObjects(TRUE);
+    if (SUCCEEDED(hr) && bRegTypeLib)
+        hr = RegisterTypeLib();
+    return hr;
+}
+
+HRESULT CAtlDllModule::UnregisterServer(BOOL bUnRegTypeLib) {
+    HRESULT hr = RegisterClassObjects(FALSE);
+    if (SUCCEEDED(hr) && bUnRegTypeLib)
+        hr = UnRegisterTypeLib();
+    return hr;
 }
 
 void CAtlDllModule::Term() {

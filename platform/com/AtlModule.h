@@ -4,6 +4,7 @@
 
 #include "platform/com/AtlBase.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/Registrar.h"
 
 using _ATL_CREATORFUNC = HRESULT(void* pv, REFIID riid, LPVOID* ppv);
 
@@ -39,6 +40,12 @@ public:
     virtual LONG GetLockCount();
     // The process's global interface table, created on first use and kept (E_POINTER for a null out-pointer).
     virtual HRESULT GetGITPtr(IGlobalInterfaceTable** ppGIT);
+    // Replacements every registry script of the module may use, besides MODULE.
+    virtual HRESULT AddCommonRGSReplacements(CRegObject* pRegistrar);
+
+    // Runs the registry script stored as resource "REGISTRY" nResID of the module's resource instance (UTF-8
+    // text): registers it or removes it. MODULE is replaced by the module's file name.
+    HRESULT UpdateRegistryFromResource(UINT nResID, BOOL bRegister, const _ATL_REGMAP_ENTRY* pMapEntries = nullptr);
 
     LONG m_nLockCnt = 0;
     IGlobalInterfaceTable* m_pGIT = nullptr;
@@ -46,6 +53,10 @@ public:
 
 // The library's module: the first CAtlModule constructed in the binary, as the original platform's ATL does.
 extern CAtlModule* _pAtlModule;
+
+// A class whose registration is the registry script resource x of its module.
+#define DECLARE_REGISTRY_RESOURCEID(x)                                                                          \
+    static HRESULT UpdateRegistry(BOOL bRegister) { return _pAtlModule->UpdateRegistryFromResource(x, bRegister); }
 
 // Module of a library: the object map and the class-object and unload entry points.
 class CAtlDllModule : public CAtlModule {
@@ -58,6 +69,12 @@ public:
     HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
     // Runs each entry's registration (bRegister TRUE) or unregistration; stops at the first failure.
     HRESULT RegisterClassObjects(BOOL bRegister);
+    // The class scripts of the object map and, when asked, the type library.
+    HRESULT RegisterServer(BOOL bRegTypeLib);
+    HRESULT UnregisterServer(BOOL bUnRegTypeLib);
+    // Registration of the module's type library; a module without one has nothing to register.
+    virtual HRESULT RegisterTypeLib() { return S_OK; }
+    virtual HRESULT UnRegisterTypeLib() { return S_OK; }
     // Releases the cached class factories.
     void Term();
 

@@ -3,6 +3,7 @@
 
 #include "platform/com/Unknown.h"
 
+#include <memory>
 #include <utility>
 
 template <class T>
@@ -33,7 +34,7 @@ public:
     }
     CComPtr& operator=(const CComPtr& other) noexcept { return *this = other.p; }
     CComPtr& operator=(CComPtr&& other) noexcept {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             T* old = std::exchange(p, std::exchange(other.p, nullptr));
             if (old)
                 old->Release();
@@ -127,6 +128,16 @@ public:
     CComQIPtr& operator=(IUnknown* lp) noexcept {
         CComPtr<T>::Release();
         Query(lp);
+        return *this;
+    }
+    template <class U>
+    CComQIPtr& operator=(const CComPtr<U>& other) noexcept {
+        if constexpr (std::is_same_v<U, T>) {
+            CComPtr<T>::operator=(other.p);
+        } else {
+            CComPtr<T>::Release();
+            Query(other.p);
+        }
         return *this;
     }
 

@@ -1,7 +1,13 @@
 #include "platform/com/ComRuntime.h"
 
+#include "platform/win/Registry.h"
+#include "platform/win/Utf.h"
+
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +41,35 @@ struct ClassTable {
 ClassTable& Table() {
     static ClassTable table;
     return table;
+}
+
+// The in-process server of a class as the registry names it: the default value of
+// HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32. Libraries once loaded stay loaded.
+LPFNGETCLASSOBJECT RegisteredInprocServer(REFCLSID rclsid) {
+    std::u16string key = u"CLSID\\" + pravel::com::GuidToString(rclsid) + u"\\InprocServer32";
+    HKEY hKey = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return nullptr;
+    OLECHAR path[4096];
+    DWORD cb = sizeof path - sizeof(OLECHAR);
+    DWORD type = 0;
+    LONG err = RegQueryValueExW(hKey, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(path), &cb);
+    RegCloseKey(hKey);
+    if (err != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || cb < sizeof(OLECHAR))
+        return nullptr;
+    std::u16string_view text(path, cb / sizeof(OLECHAR));
+    while (!text.empty() && text.back() == 0)
+        text.remove_suffix(1);
+    std::string file = pravel::win::Utf16ToUtf8(text);
+    static std::map<std::string, LPFNGETCLASSOBJECT> loaded;
+    auto it = loaded.find(file);
+    if (it != loaded.end())
+        return it->second;
+    LPFNGETCLASSOBJECT fn = nullptr;
+    if (void* lib = dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL))
+        fn = reinterpret_cast<LPFNGETCLASSOBJECT>(dlsym(lib, "DllGetClassObject"));
+    loaded[file] = fn;
+    return fn;
 }
 
 // The global interface table: cookies for interface pointers, each entry holding one reference.
@@ -176,6 +211,8 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID rii
         if (hr != CLASS_E_CLASSNOTAVAILABLE)
             return hr;
     }
+    if (LPFNGETCLASSOBJECT fn = RegisteredInprocServer(rclsid))
+        return fn(rclsid, riid, ppv);
     return REGDB_E_CLASSNOTREG;
 }
 

@@ -25,8 +25,12 @@ DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
 // Copies at most cchBufferMax - 1 characters and a terminator and returns the count copied; with cchBufferMax 0,
 // stores a read-only pointer to the string in *lpBuffer instead. 0 when the string does not exist.
 int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
-#define FindResource FindResourceW
-#define LoadString LoadStringW
+inline HRSRC FindResource(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
+    return FindResourceW(hModule, lpName, lpType);
+}
+inline int LoadString(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
+    return LoadStringW(hInstance, uID, lpBuffer, cchBufferMax);
+}
 
 namespace pravel::win {
 // Installs a resource of a module (the bytes are copied). Names and types compare case-insensitively, as there.

@@ -2,6 +2,9 @@
 // LoadString.
 #include "platform/win/Resource.h"
 
+#include "platform/com/AtlBaseModule.h"
+#include "platform/com/CString.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -46,6 +49,17 @@ TEST_F(ResourceTest, LoadStringCopiesTruncatesOrPoints) {
     buf[0] = u'x';
     EXPECT_EQ(LoadStringW(TestModule(), 1, buf, 64), 0);
     EXPECT_EQ(buf[0], 0);
+}
+
+TEST_F(ResourceTest, CStringLoadsFromTheSwitchedResourceInstance) {
+    pravel::win::RegisterStringResource(TestModule(), 42474, u"Colour");
+    CString s(u"old");
+    EXPECT_FALSE(s.LoadString(42474)); // the resource instance is not the test module yet
+    EXPECT_TRUE(s.IsEmpty());
+    HINSTANCE old = _AtlBaseModule.SetResourceInstance(TestModule());
+    EXPECT_TRUE(s.LoadString(42474));
+    _AtlBaseModule.SetResourceInstance(old);
+    EXPECT_EQ(s, u"Colour");
 }
 
 } // namespace

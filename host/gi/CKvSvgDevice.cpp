@@ -1,0 +1,187 @@
+#include "host/gi/CKvSvgDevice.h"
+
+#include "host/gi/KvGiFormat.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// Nine significant digits; rounding noise of the matrix arithmetic prints as 0.
+std::string Num(double i_dValue) {
+    return KvGiFormatNumber(std::fabs(i_dValue) < 1e-9 ? 0.0 : i_dValue, 9);
+}
+
+// An SVG point of a world point: y flipped.
+std::string SvgPt(const XYZ& i_Pt) {
+    return Num(i_Pt.x) + "," + Num(-i_Pt.y);
+}
+
+std::string PointList(const std::vector<XYZ>& i_Pts) {
+    std::string text;
+    for (const XYZ& p : i_Pts) {
+        if (!text.empty())
+            text += ' ';
+        text += SvgPt(p);
+    }
+    return text;
+}
+
+// Text for XML content and attribute values; characters XML cannot carry become U+FFFD.
+std::string XmlEscape(std::u16string_view i_Text) {
+    std::u16string clean(i_Text);
+    for (char16_t& c : clean)
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
+            c = 0xFFFD;
+    std::string out;
+    for (char c : KvGiUtf8(clean)) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string CKvSvgDevice::BlendAttribute() const {
+    return IsColorLogOpEnabled() && GetLogicOp() == IOP_XOR ? " style=\"mix-blend-mode:difference\"" : "";
+}
+
+std::string CKvSvgDevice::StrokeAttributes() const {
+    std::string attrs = " fill=\"none\" stroke=\"" + KvGiFormatHtmlColor(GetDrawColor()) + "\"";
+    const double width = GetPen().m_dLineWidth;
+    if (width > 0.0)
+        attrs += " stroke-width=\"" + Num(width) + "\"";
+    else
+        attrs += " stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"";
+    return attrs + BlendAttribute();
+}
+
+std::string CKvSvgDevice::FillAttributes() const {
+    return " fill=\"" + KvGiFormatHtmlColor(GetDrawColor()) + "\" stroke=\"none\"" + BlendAttribute();
+}
+
+std::string CKvSvgDevice::RunElement() const {
+    return "<polyline points=\"" + PointList(m_Run) + "\"" + m_RunStroke + "/>";
+}
+
+void CKvSvgDevice::Add(std::string i_Element) {
+    if (m_Run.size() >= 2)
+        m_Elements.push_back(RunElement());
+    m_Run.clear();
+    m_Elements.push_back(std::move(i_Element));
+}
+
+void CKvSvgDevice::OnDrawLine(const XYZ& i_From, const XYZ& i_To) {
+    Add("<line x1=\"" + Num(i_From.x) + "\" y1=\"" + Num(-i_From.y) + "\" x2=\"" + Num(i_To.x) + "\" y2=\"" +
+        Num(-i_To.y) + "\"" + StrokeAttributes() + "/>");
+}
+
+void CKvSvgDevice::OnLineTo(const XYZ& i_From, const XYZ& i_To) {
+    std::string stroke = StrokeAttributes();
+    if (m_Run.empty() || !(m_Run.back() == i_From) || stroke != m_RunStroke) {
+        if (m_Run.size() >= 2)
+            m_Elements.push_back(RunElement());
+        m_Run.assign({i_From});
+        m_RunStroke = std::move(stroke);
+    }
+    m_Run.push_back(i_To);
+}
+
+void CKvSvgDevice::OnDrawPolyline(const std::vector<XYZ>& i_Pts) {
+    if (i_Pts.size() >= 2)
+        Add("<polyline points=\"" + PointList(i_Pts) + "\"" + StrokeAttributes() + "/>");
+}
+
+void CKvSvgDevice::OnFillPolygon(const std::vector<XYZ>& i_Pts) {
+    if (i_Pts.size() >= 3)
+        Add("<polygon points=\"" + PointList(i_Pts) + "\"" + FillAttributes() + "/>");
+}
+
+void CKvSvgDevice::OnPolyPolygon(const std::vector<std::vector<XYZ>>& i_Contours, bool i_bFill) {
+    std::string path;
+    for (const std::vector<XYZ>& contour : i_Contours) {
+        if (contour.size() < 2)
+            continue;
+        path += path.empty() ? "M" : " M";
+        for (std::size_t i = 0; i < contour.size(); ++i)
+            path += (i == 0 ? "" : i == 1 ? " L" : " ") + SvgPt(contour[i]);
+        path += " Z";
+    }
+    if (path.empty())
+        return;
+    Add("<path d=\"" + path + "\"" +
+        (i_bFill ? " fill-rule=\"evenodd\"" + FillAttributes() : StrokeAttributes()) + "/>");
+}
+
+void CKvSvgDevice::OnDrawText(const CKvGiTextRun& i_Run) {
+    const CKvGiFont& font = GetFont();
+    const double stretch = std::isfinite(i_Run.m_dStretch) && i_Run.m_dStretch > 0.0 ? i_Run.m_dStretch : 1.0;
+    std::string text = "<text transform=\"translate(" + Num(i_Run.m_Origin.x) + " " + Num(-i_Run.m_Origin.y) +
+                       ") rotate(" + Num(-i_Run.m_dAngle * 180.0 / CMT::PI) + ") scale(" + Num(stretch) +
+                       " 1)\"";
+    if (!i_Run.m_Offsets.empty()) {
+        text += " x=\"";
+        for (std::size_t i = 0; i < i_Run.m_Offsets.size(); ++i)
+            text += (i ? " " : "") + Num(i_Run.m_Offsets[i] / stretch);
+        text += "\"";
+    }
+    text +=
+        " font-family=\"" + (font.m_Name.empty() ? std::string("sans-serif") : XmlEscape(font.m_Name)) + "\"";
+    text += " font-size=\"" + Num(i_Run.m_dSize) + "\"";
+    if (font.m_lWeight >= 600)
+        text += " font-weight=\"bold\"";
+    if (font.m_bItalic)
+        text += " font-style=\"italic\"";
+    text += " fill=\"" + KvGiFormatHtmlColor(GetDrawColor()) + "\"" + BlendAttribute() + ">";
+    Add(text + XmlEscape(i_Run.m_Text) + "</text>");
+}
+
+std::string CKvSvgDevice::GetSvg() const {
+    double minX, minY, maxX, maxY;
+    GetShownWorld(minX, minY, maxX, maxY);
+    const std::string x = Num(minX), y = Num(-maxY), w = Num(maxX - minX), h = Num(maxY - minY);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(GetScreenWidth()) +
+           "\" height=\"" + std::to_string(GetScreenHeight()) + "\" viewBox=\"" + x + " " + y + " " + w +
+           " " + h + "\">\n";
+    svg += "<rect x=\"" + x + "\" y=\"" + y + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
+           KvGiFormatHtmlColor(GetBackgroundColor()) + "\"/>\n";
+    for (const std::string& element : m_Elements)
+        svg += element + "\n";
+    if (m_Run.size() >= 2)
+        svg += RunElement() + "\n";
+    svg += "</svg>\n";
+    return svg;
+}
+
+HRESULT CKvSvgDevice::WriteSvg(const std::filesystem::path& i_Path) const {
+    std::ofstream out(i_Path, std::ios::binary | std::ios::trunc);
+    const std::string svg = GetSvg();
+    out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
+    out.close();
+    return out ? S_OK : STG_E_WRITEFAULT;
+}
+
+void CKvSvgDevice::ClearDrawing() {
+    m_Elements.clear();
+    m_Run.clear();
+    m_RunStroke.clear();
+}

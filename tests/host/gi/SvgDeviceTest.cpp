@@ -1,0 +1,178 @@
+// The SVG device: the document's frame (size, flipped viewBox, background), the element each drawing call
+// makes with its pen, runs of LineTo segments, even-odd glyph fills, device text with its font, turn and
+// stretch, escaping, well-formedness, and writing the file.
+#include "host/gi/CKvSvgDevice.h"
+#include "tests/support/DeviceTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Every tag opened is closed in order, and every '&' starts an entity.
+::testing::AssertionResult WellFormed(const std::string& i_Svg) {
+    std::vector<std::string> open;
+    for (std::size_t at = i_Svg.find('<'); at != std::string::npos; at = i_Svg.find('<', at + 1)) {
+        const std::size_t end = i_Svg.find('>', at);
+        if (end == std::string::npos)
+            return ::testing::AssertionFailure() << "unclosed tag at " << at;
+        const std::string tag = i_Svg.substr(at + 1, end - at - 1);
+        if (tag.empty() || tag[0] == '?')
+            continue;
+        const std::string name =
+            tag.substr(tag[0] == '/' ? 1 : 0, tag.find_first_of(" /", 1) - (tag[0] == '/'));
+        if (tag[0] == '/') {
+            if (open.empty() || open.back() != name)
+                return ::testing::AssertionFailure()
+                       << "</" << name << "> closes " << (open.empty() ? "nothing" : open.back());
+            open.pop_back();
+        } else if (tag.back() != '/') {
+            open.push_back(name);
+        }
+    }
+    if (!open.empty())
+        return ::testing::AssertionFailure() << "<" << open.back() << "> left open";
+    for (std::size_t at = i_Svg.find('&'); at != std::string::npos; at = i_Svg.find('&', at + 1))
+        if (i_Svg.find(';', at) == std::string::npos || i_Svg.find(';', at) - at > 6)
+            return ::testing::AssertionFailure() << "bare & at " << at;
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> Elements(const std::string& i_Svg) {
+    std::vector<std::string> lines;
+    std::istringstream in(i_Svg);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    // Without the XML declaration, the <svg> line, the background and </svg>.
+    return std::vector<std::string>(lines.begin() + 3, lines.end() - 1);
+}
+
+TEST(SvgDevice, FrameOfTheDocument) {
+    KvTestDevice<CKvSvgDevice> dev;
+    dev.Obj().SetBkColor(0x202020);
+    const std::string svg = dev.Obj().GetSvg();
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"750\" viewBox=\"0 -150 200 "
+              "150\">\n"
+              "<rect x=\"0\" y=\"-150\" width=\"200\" height=\"150\" fill=\"#202020\"/>\n"
+              "</svg>\n",
+              svg);
+}
+
+TEST(SvgDevice, LinesPolylinesAndPolygons) {
+    KvTestDevice<CKvSvgDevice> dev;
+    dev->SetPenColor(0x0000FF);
+    dev->SetLineWidth(0.35);
+    dev->DrawLine(1, 2, 3, 4);
+    // One run while the pen stays; a new colour starts a new polyline at the last point.
+    dev->MoveTo(0, 0);
+    dev->LineTo(10, 0);
+    dev->LineTo(10, 10);
+    dev->SetPenColor(0x00FF00);
+    dev->LineTo(0, 10);
+    dev->SetLineWidth(0);
+    const double tri[] = {0, 0, 0, 4, 0, 0, 2, 3, 0};
+    dev->DrawVertexs(3, tri);
+    dev->FillPolygon(tri, 3);
+    dev->EnableColorLogOP(TRUE);
+    dev->SetLogicOp(IOP_XOR, nullptr);
+    dev->FillPolygon(tri, 3);
+    const std::vector<std::string> expected = {
+        "<line x1=\"1\" y1=\"-2\" x2=\"3\" y2=\"-4\" fill=\"none\" stroke=\"#ff0000\" "
+        "stroke-width=\"0.35\"/>",
+        "<polyline points=\"0,0 10,0 10,-10\" fill=\"none\" stroke=\"#ff0000\" stroke-width=\"0.35\"/>",
+        "<polyline points=\"10,-10 0,-10\" fill=\"none\" stroke=\"#00ff00\" stroke-width=\"0.35\"/>",
+        "<polyline points=\"0,0 4,0 2,-3\" fill=\"none\" stroke=\"#00ff00\" stroke-width=\"1\" "
+        "vector-effect=\"non-scaling-stroke\"/>",
+        "<polygon points=\"0,0 4,0 2,-3\" fill=\"#00ff00\" stroke=\"none\"/>",
+        "<polygon points=\"0,0 4,0 2,-3\" fill=\"#00ff00\" stroke=\"none\" "
+        "style=\"mix-blend-mode:difference\"/>",
+    };
+    EXPECT_EQ(expected, Elements(dev.Obj().GetSvg()));
+}
+
+TEST(SvgDevice, GlyphOutlinesFillEvenOdd) {
+    KvTestDevice<CKvSvgDevice> dev;
+    dev->AddTranslate(10, 20);
+    const double glyph[] = {0, 0, 0, 4, 0, 0, 4, 4, 0, 1, 1, 0, 3, 1, 0, 3, 3, 0, 9, 9, 0};
+    const LONG counts[] = {3, 3, 0};
+    dev->FillPolyPolygon(glyph, 7, counts, 3);
+    dev->DrawPolyPolygon(glyph, 7, counts, 3);
+    const std::vector<std::string> expected = {
+        "<path d=\"M10,-20 L14,-20 14,-24 Z M11,-21 L13,-21 13,-23 Z\" fill-rule=\"evenodd\" "
+        "fill=\"#000000\" "
+        "stroke=\"none\"/>",
+        "<path d=\"M10,-20 L14,-20 14,-24 Z M11,-21 L13,-21 13,-23 Z\" fill=\"none\" stroke=\"#000000\" "
+        "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>",
+    };
+    EXPECT_EQ(expected, Elements(dev.Obj().GetSvg()));
+}
+
+TEST(SvgDevice, DeviceText) {
+    KvTestDevice<CKvSvgDevice> dev;
+    dev->SetFontName(u"Deja\"Vu");
+    dev->SetFontHeight(5);
+    dev->SetFontWidthRatio(0.8);
+    dev->SetFontBold(700);
+    dev->SetFontItalic(TRUE);
+    dev->SetPenColor(0x0000FF);
+    dev->PushTransMatrix(0);
+    dev->AddTranslate(50, 60);
+    dev->AddScaleRotateAt(2, 2, kPi / 2, 0, 0);
+    const float widths[] = {0.25f, 0.25f, 0.5f};
+    dev->DrawString(const_cast<BSTR>(u"a<&b"), 1, 0, 8, 0.75, widths, 3);
+    dev->PopTransMatrix(0);
+    dev->SetFontBold(400);
+    dev->SetFontItalic(FALSE);
+    dev->DrawChar(const_cast<BSTR>(u"\u4e2d"), 1, 2, 0, 0.8);
+    // Without shares the characters are spaced evenly; the run ends at the string's end.
+    dev->DrawString(const_cast<BSTR>(u"ab"), 0, 0, 4, 0.8, nullptr, 9);
+    const std::vector<std::string> expected = {
+        "<text transform=\"translate(50 -62) rotate(-90) scale(0.8 1)\" x=\"0 5 10\" "
+        "font-family=\"Deja&quot;Vu\" "
+        "font-size=\"10\" font-weight=\"bold\" font-style=\"italic\" fill=\"#ff0000\">a&lt;&amp;</text>",
+        "<text transform=\"translate(1 -2) rotate(0) scale(0.8 1)\" font-family=\"Deja&quot;Vu\" "
+        "font-size=\"5\" "
+        "fill=\"#ff0000\">\xE4\xB8\xAD</text>",
+        "<text transform=\"translate(0 0) rotate(0) scale(0.8 1)\" x=\"0 2.5\" font-family=\"Deja&quot;Vu\" "
+        "font-size=\"5\" fill=\"#ff0000\">ab</text>",
+    };
+    const std::string svg = dev.Obj().GetSvg();
+    EXPECT_EQ(expected, Elements(svg));
+    EXPECT_TRUE(WellFormed(svg));
+}
+
+TEST(SvgDevice, ViewBoxFollowsTheWorldWindow) {
+    KvTestDevice<CKvSvgDevice> dev;
+    dev.Obj().SetScreenSize(400, 400);
+    dev.Obj().SetWorldWindow(-10, -20, 10, 0);
+    dev->DrawLine(-10, -20, 10, 0);
+    const std::string svg = dev.Obj().GetSvg();
+    EXPECT_NE(std::string::npos, svg.find("width=\"400\" height=\"400\" viewBox=\"-10 0 20 20\""));
+    EXPECT_TRUE(WellFormed(svg));
+}
+
+TEST(SvgDevice, WritesTheDocument) {
+    KvTestDevice<CKvSvgDevice> dev;
+    dev->DrawLine(0, 0, 1, 1);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pravel-svg-" + std::to_string(::getpid()) + ".svg");
+    ASSERT_EQ(S_OK, dev.Obj().WriteSvg(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(dev.Obj().GetSvg(), written);
+    std::filesystem::remove(path);
+    EXPECT_EQ(STG_E_WRITEFAULT, dev.Obj().WriteSvg(path / "no" / "such" / "folder.svg"));
+
+    dev.Obj().ClearDrawing();
+    EXPECT_TRUE(Elements(dev.Obj().GetSvg()).empty());
+}
+
+} // namespace
