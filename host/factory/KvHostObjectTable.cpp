@@ -2,6 +2,7 @@
 // built; library classes are named by class id and created through the library's class factory.
 #include "host/factory/CKvClassFactoryList.h"
 
+#include "host/db/DbObjects.h"
 #include "host/gi/GiDevices.h"
 
 namespace {
@@ -62,10 +63,10 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoDbRefPt, "DoDbRefPt", nullptr, nullptr},
     {Db, DoGrip, "DoGrip", nullptr, nullptr},
     {Db, DoGripColl, "DoGripColl", nullptr, nullptr},
-    {Db, DoColor, "DoColor", nullptr, nullptr},
-    {Db, DoStyleRef, "DoStyleRef", nullptr, nullptr},
+    {Db, DoColor, "DoColor", &KvCreateColor, nullptr},
+    {Db, DoStyleRef, "DoStyleRef", &KvCreateStyleRef, nullptr},
     {Db, DoDimStyle, "DoDimStyle", nullptr, nullptr},
-    {Db, DoTxtStyle, "DoTxtStyle", nullptr, nullptr},
+    {Db, DoTxtStyle, "DoTxtStyle", &KvCreateTxtStyle, nullptr},
     {Db, DoObj114, "DoObj114", nullptr, nullptr},
     {Db, DoDbLine, "DoDbLine", nullptr, nullptr},
     {Db, DoObj117, "DoObj117", nullptr, nullptr},
@@ -88,6 +89,9 @@ constexpr KvHostObjectEntry kTable[] = {
 };
 
 constexpr KvHostClassEntry kClasses[] = {
+    {&CLSID_KvColor, &KvCreateColor},
+    {&CLSID_KvTxtStyle, &KvCreateTxtStyle},
+    {&CLSID_KvStyleRef, &KvCreateStyleRef},
     {nullptr, nullptr},
 };
 
