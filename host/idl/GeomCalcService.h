@@ -55,6 +55,9 @@ enum eKvPtAnglePos : LONG {
 struct GeomCalcService : IDispatch {
     PRAVEL_UUID(GeomCalcService, "{BCD47E8E-DBE6-43BB-AD30-C1CB4FFF2B11}");
 
+    // The most digits after the point that FormatNumber writes.
+    static constexpr SHORT kMaxPrec = 15;
+
     // The point at the distance from i_ipPt in the direction i_dAng; a negative distance goes the opposite
     // way. Also called PolarPoint.
     virtual HRESULT PolarPt(IXYZ* i_ipPt, double i_dAng, double i_dDist, IXYZ** o_ppPt) = 0;
@@ -126,7 +129,6 @@ struct GeomCalcService : IDispatch {
     // The unit is the unit the value is in; the text carries no unit suffix (callers add their own). A
     // value that rounds to zero has no minus sign. A non-finite value or rounding, a negative rounding or a
     // precision out of range gives E_INVALIDARG.
-    static constexpr SHORT kMaxPrec = 15;
     virtual HRESULT FormatNumber(double i_dValue, SHORT i_sUnit, SHORT i_sPrec, double i_dRound,
                                  BSTR* o_pbsText) = 0;
 
