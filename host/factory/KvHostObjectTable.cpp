@@ -4,6 +4,7 @@
 
 #include "host/db/DbObjects.h"
 #include "host/gi/GiDevices.h"
+#include "host/mo/MathObjects.h"
 
 namespace {
 
@@ -21,24 +22,24 @@ constexpr CLSID CLSID_KvWeldColl = pravel::com::GuidLiteral("{B7D5E71F-4731-4D2F
 constexpr CLSID CLSID_KvWeld = pravel::com::GuidLiteral("{CF2B150C-8FC3-4F52-A5A7-53C135132CA8}");
 
 constexpr KvHostObjectEntry kTable[] = {
-    {Math, MoXYZ, "MoXYZ", nullptr, nullptr},
-    {Math, MoCoord, "MoCoord", nullptr, nullptr},
-    {Math, MoLine, "MoLine", nullptr, nullptr},
-    {Math, MoBox, "MoBox", nullptr, nullptr},
-    {Math, MoPlane, "MoPlane", nullptr, nullptr},
-    {Math, MoVector, "MoVector", nullptr, nullptr},
-    {Math, MoMatrix, "MoMatrix", nullptr, nullptr},
-    {Math, MoMathConst, "MoMathConst", nullptr, nullptr},
-    {Math, MoXYZArray, "MoXYZArray", nullptr, nullptr},
+    {Math, MoXYZ, "MoXYZ", &KvCreateXYZ, nullptr},
+    {Math, MoCoord, "MoCoord", &KvCreateCoord, nullptr},
+    {Math, MoLine, "MoLine", &KvCreateLine, nullptr},
+    {Math, MoBox, "MoBox", &KvCreateBox, nullptr},
+    {Math, MoPlane, "MoPlane", &KvCreatePlane, nullptr},
+    {Math, MoVector, "MoVector", &KvCreateVector, nullptr},
+    {Math, MoMatrix, "MoMatrix", &KvCreateMatrix, nullptr},
+    {Math, MoMathConst, "MoMathConst", &KvCreateMathConst, nullptr},
+    {Math, MoXYZArray, "MoXYZArray", &KvCreateXYZArray, nullptr},
     {Math, MoObj12, "MoObj12", nullptr, nullptr},
-    {Math, MoIXYZColl, "MoIXYZColl", nullptr, nullptr},
+    {Math, MoIXYZColl, "MoIXYZColl", &KvCreateIXYZColl, nullptr},
     {Math, MoObj18, "MoObj18", nullptr, nullptr},
     {Math, MoGeArc, "MoGeArc", nullptr, nullptr},
     {Math, MoGeCircle, "MoGeCircle", nullptr, nullptr},
     {Math, MoGeLine, "MoGeLine", nullptr, nullptr},
     {Math, MoGePolyline, "MoGePolyline", nullptr, nullptr},
     {Math, MoCurCoord, "MoCurCoord", nullptr, nullptr},
-    {Math, MoGeomCalc, "MoGeomCalc", nullptr, nullptr},
+    {Math, MoGeomCalc, "MoGeomCalc", &KvCreateGeomCalc, nullptr},
     {Math, MoCurveIntersector, "MoCurveIntersector", nullptr, nullptr},
     {Math, MoObj29, "MoObj29", nullptr, nullptr},
     {Math, MoGeCurveColl, "MoGeCurveColl", nullptr, nullptr},

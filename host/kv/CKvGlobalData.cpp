@@ -1,6 +1,10 @@
 #include "host/kv/CKvGlobalData.h"
 
 #include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvFiler.h"
+#include "host/stream/CKvStreamFiler.h"
+
+HRESULT KvHostStreamFilerMaker(IStream* i_ipStream, IUnknown** o_ppFiler);
 
 namespace {
 
@@ -8,7 +12,7 @@ struct GlobalData {
     IUnknown* ccfl = nullptr;
     IUnknown* fontLib = nullptr;
     IUnknown* printMgr = nullptr;
-    PFNKVGENSTREAMFILER filerMaker = nullptr;
+    PFNKVGENSTREAMFILER filerMaker = &KvHostStreamFilerMaker;
 };
 
 // Never destroyed (see the header).
@@ -58,6 +62,14 @@ void CKvGlobalData::SetPrintManger(IUnknown* i_ipPrintMgr) {
     Install(Data().printMgr, i_ipPrintMgr);
 }
 
+// The host's own filer bound to the stream: the maker until a host installs another.
+HRESULT KvHostStreamFilerMaker(IStream* i_ipStream, IUnknown** o_ppFiler) {
+    IKvFiler* filer = nullptr;
+    HRESULT hr = KvGenStreamFiler(i_ipStream, &filer);
+    *o_ppFiler = filer;
+    return hr;
+}
+
 BOOL CKvGlobalData::GenIStreamFiler(IStream* i_ipStream, IUnknown** o_ppFiler) {
     if (o_ppFiler == nullptr)
         return FALSE;
@@ -88,5 +100,5 @@ void CKvGlobalData::ResetForTests() {
     Install(d.ccfl, nullptr);
     Install(d.fontLib, nullptr);
     Install(d.printMgr, nullptr);
-    d.filerMaker = nullptr;
+    d.filerMaker = &KvHostStreamFilerMaker;
 }

@@ -2,6 +2,8 @@
 // IUnknown, replacing or resetting releases what was held, and filers come from the installed maker only.
 #include "host/kv/CKvGlobalData.h"
 
+#include "host/idl/IKvFiler.h"
+
 #include "host/factory/CKvClassFactoryList.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
@@ -83,7 +85,16 @@ HRESULT FailFiler(IStream*, IUnknown** o_ppFiler) {
 TEST_F(CKvGlobalDataTest, FilersComeFromTheInstalledMaker) {
     CComPtr<IStream> stream;
     ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
-    IUnknown* filer = reinterpret_cast<IUnknown*>(0x1);
+    // By default the host's own filer is bound to the stream.
+    IUnknown* filer = nullptr;
+    ASSERT_TRUE(CKvGlobalData::GenIStreamFiler(stream, &filer));
+    CComQIPtr<IKvFiler> hostFiler(filer);
+    EXPECT_NE(hostFiler, nullptr);
+    filer->Release();
+    hostFiler.Release();
+
+    CKvGlobalData::SetStreamFilerMaker(nullptr);
+    filer = reinterpret_cast<IUnknown*>(0x1);
     EXPECT_FALSE(CKvGlobalData::GenIStreamFiler(stream, &filer));
     EXPECT_EQ(filer, nullptr);
 
@@ -100,7 +111,8 @@ TEST_F(CKvGlobalDataTest, FilersComeFromTheInstalledMaker) {
     EXPECT_FALSE(CKvGlobalData::GenIStreamFiler(stream, &filer));
     EXPECT_EQ(filer, nullptr);
     CKvGlobalData::ResetForTests();
-    EXPECT_FALSE(CKvGlobalData::GenIStreamFiler(stream, &filer));
+    ASSERT_TRUE(CKvGlobalData::GenIStreamFiler(stream, &filer));
+    filer->Release();
 }
 
 TEST_F(CKvGlobalDataTest, ApplicationIdIsFixed) {
