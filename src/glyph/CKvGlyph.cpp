@@ -43,24 +43,31 @@ struct WalkStart {
     const std::list<CKvGlyph*>* list = nullptr;
 };
 
-bool FindWalkStart(CKvGlyphCompChapter* chapter, WalkStart& start) {
+enum class WalkFrom {
+    Nothing, // no glyph to start from: the value stays empty
+    Own,     // no walk: only the glyph's own override applies
+    First,   // walk from the first glyph
+};
+
+WalkFrom FindWalkStart(CKvGlyphCompChapter* chapter, WalkStart& start) {
     const std::list<CKvGlyph*>& children = chapter->GetChildList();
     if (!children.empty()) {
         if (CKvGlyphTools::IsParagraph(children.front()))
-            return CKvGlyphTools::GetFirstShowGlyph(chapter, &start.first);
+            return CKvGlyphTools::GetFirstShowGlyph(chapter, &start.first) ? WalkFrom::First
+                                                                           : WalkFrom::Nothing;
         start.first = children.front();
-        return start.first != nullptr;
+        return start.first != nullptr ? WalkFrom::First : WalkFrom::Nothing;
     }
     if (chapter->IsTextListEmpty() && chapter->IsShapeListEmpty())
-        return false;
+        return WalkFrom::Nothing;
     const int selector = chapter->GetUseShapeList();
     if (selector != 0 && selector != 1)
-        return false;
+        return WalkFrom::Own;
     start.list = selector == 1 ? &chapter->GetShapeList() : &chapter->GetTextList();
     if (start.list->empty())
-        return false;
+        return WalkFrom::Own;
     start.first = start.list->front();
-    return start.first != nullptr;
+    return start.first != nullptr ? WalkFrom::First : WalkFrom::Nothing;
 }
 
 } // namespace
@@ -149,9 +156,10 @@ void CKvGlyph::GetAttribute(LONG id, VARIANT* o_pValue) {
         att.dRatio = 1.0;
 
         WalkStart start;
-        if (!FindWalkStart(chapter, start))
+        const WalkFrom from = FindWalkStart(chapter, start);
+        if (from == WalkFrom::Nothing)
             return;
-        CKvGlyph* glyph = start.first;
+        CKvGlyph* glyph = from == WalkFrom::First ? start.first : this;
         auto listIt = start.list != nullptr ? start.list->begin() : std::list<CKvGlyph*>::const_iterator();
         while (glyph != this) {
             applyOwn(glyph);
