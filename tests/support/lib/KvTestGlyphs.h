@@ -11,7 +11,13 @@ class KvTestCompChar : public CKvCompChar {
 public:
     explicit KvTestCompChar(int kind = COMPCHAR_FRACTION) : m_iKind(kind) {}
     int GetCompCharType() const override { return m_iKind; }
-    void SetOpen(BYTE open) { m_byOpen = open; }
+    // As the kinds draw: the children while the composite is open, then the selection box.
+    void Draw(IKvGiDevice* device) override {
+        m_byOpen = 1;
+        CKvGlyphComp::Draw(device);
+        m_byOpen = 0;
+        CKvGlyph::Draw(device);
+    }
 
 private:
     int m_iKind;
