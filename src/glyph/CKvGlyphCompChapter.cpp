@@ -1,7 +1,13 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvGiDevice.h"
+#include "host/idl/IKvLayer.h"
 #include "host/idl/IKvTxtStyle.h"
+#include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/win/CodePage.h"
 #include "src/font/CKvCharGlyph.h"
@@ -48,6 +54,38 @@ CKvGlyph* CreatePlaceholder(double height) {
     glyph->SetWidth(height);
     glyph->SetHeight(height);
     return glyph;
+}
+
+// The owning entity's attribute data; null without a text, its entity face or attribute data.
+CComPtr<IKvAttribData> AttDataOf(IKvDbText* text) {
+    CComPtr<IKvAttribData> att;
+    CComQIPtr<IKvDbEntity> entity(text);
+    if (entity)
+        entity->GetAttData(&att);
+    return att;
+}
+
+// The colour of the attribute data's layer (-1 when the layer has none); false without a layer.
+bool LayerColorOf(IKvAttribData* att, LONG& color) {
+    CComPtr<IKvLayer> layer;
+    if (att == nullptr || FAILED(att->get_Layer(&layer)) || !layer)
+        return false;
+    color = -1;
+    layer->get_LayerColor(&color);
+    return true;
+}
+
+// A new colour object of the host's factory; null when there is none.
+CComPtr<IKvColor> NewHostColor() {
+    CComPtr<IUnknown> unknown;
+    CComPtr<IKvColor> color;
+    if (!CKvGlobalData::GetCCFL(&unknown))
+        return color;
+    CComQIPtr<IKvClassFactoryList> factory(unknown);
+    CComPtr<IUnknown> created;
+    if (factory && SUCCEEDED(factory->CreateDbObject(DoColor, nullptr, &created)) && created)
+        created->QueryInterface(&color);
+    return color;
 }
 
 void AddLiveGlyphs(const CKvGlyph* glyph, std::unordered_set<const CKvGlyph*>& live) {
@@ -155,8 +193,12 @@ void CKvGlyphCompChapter::Draw(IKvGiDevice* device) {
     device->SetFontItalic(FALSE);
 
     if (!m_bDrawDataState) {
-        // The layer's own colour comes from the owning entity's attribute data, which the entity framework
-        // provides; a text without it draws with the layer colour the device already has.
+        // The colour of the owning entity's layer; a text without one leaves the device's layer colour.
+        auto layerColorStep = [this, device] {
+            LONG layerColor = -1;
+            if (LayerColorOf(AttDataOf(m_pText), layerColor))
+                device->SetLayerColor(static_cast<DWORD>(layerColor));
+        };
         if ((m_ulColor & kGlyphColorByLayer) != 0) {
             device->SetLayerColor(m_ulColor & kGlyphColorRGBMask);
             device->UseLayerColor();
@@ -164,9 +206,11 @@ void CKvGlyphCompChapter::Draw(IKvGiDevice* device) {
             device->SetPenColor(0xFFFFFF);
             device->PushPenDrawPara();
             device->UseBlockColor();
+            layerColorStep();
             device->PopPenDrawPara();
         } else if ((m_ulColor & kGlyphColorForeground) != 0) {
             device->UseBkGrndModePenColor();
+            layerColorStep();
         } else {
             device->SetPenColor(m_ulColor & kGlyphColorRGBMask);
         }
@@ -559,9 +603,31 @@ bool CKvGlyphCompChapter::LoadStringW(const std::string& text) {
 }
 
 void CKvGlyphCompChapter::UpdateStyle() {
-    // The colour: the entity's attribute data gives it once the entity framework provides that; a text
-    // without attribute data draws in white.
+    // The colour from the owning entity's attribute data, encoded through a host colour object; white when it
+    // has none.
     m_ulColor = 0xFFFFFF;
+    if (CComPtr<IKvAttribData> att = AttDataOf(m_pText)) {
+        DWORD rgb = kKvNoRGBColor;
+        att->get_RGBColor(&rgb);
+        LONG flag = kKvColorFlagRGB;
+        att->get_ColorFlag(&flag);
+        LONG layerColor = -1;
+        if (LayerColorOf(att, layerColor))
+            m_ulLayerColor = static_cast<DWORD>(layerColor);
+        CComPtr<IKvColor> color = rgb != kKvNoRGBColor ? NewHostColor() : nullptr;
+        if (color) {
+            color->put_RGB(static_cast<LONG>(rgb));
+            if (flag == kKvColorFlagByLayer)
+                color->SetByLayer();
+            else if (flag == kKvColorFlagByBlock)
+                color->SetByBlock();
+            else if (flag == kKvColorFlagForeground)
+                color->SetForeground();
+            LONG encoded = 0;
+            if (SUCCEEDED(color->get_Color(&encoded)))
+                m_ulColor = static_cast<DWORD>(encoded);
+        }
+    }
 
     CComPtr<IKvTxtStyle> style;
     GetTxtStyle(&style);

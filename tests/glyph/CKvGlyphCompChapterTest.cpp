@@ -15,6 +15,8 @@
 #include "src/layout/CKvCompositorParagraphVer.h"
 #include "src/layout/CKvGlyphSelection.h"
 #include "tests/support/DeviceTrace.h"
+#include "tests/support/lib/KvTestEntity.h"
+#include "tests/support/lib/KvTestFactory.h"
 #include "tests/support/lib/KvTestFontLib.h"
 #include "tests/support/lib/KvTestGlyphs.h"
 #include "tests/support/lib/KvTestTree.h"
@@ -316,7 +318,7 @@ TEST(GlyphChapter, DefaultCompositorsByDirectionAndFlag) {
             // The chapter leaves the compositor to the text that asked for it.
             delete compositor;
         }
-        text->Release();
+        text->ReleaseText();
     }
 }
 
@@ -486,6 +488,40 @@ TEST(GlyphChapter, UpdateStyleWithoutAStyleTakesTheDefaults) {
     int changed = 0;
     chapter.GetSelection()->GetIsAttChange(&changed);
     EXPECT_EQ(1, changed);
+}
+
+TEST(GlyphChapter, UpdateStyleTakesTheColourOfTheEntity) {
+    struct Case {
+        const char* name;
+        LONG flag;
+        DWORD rgb;
+        LONG layerColor; // -2: no layer
+        DWORD color;
+        DWORD layerField;
+    };
+    const Case cases[] = {
+        {"own colour", kKvColorFlagRGB, 0x0000FF, -2, 0x0000FF, 0xFFFFFFFF},
+        {"by layer", kKvColorFlagByLayer, 0x0000FF, 0x00FF00, 0x800000FF, 0x00FF00},
+        {"by block", kKvColorFlagByBlock, 0x0000FF, -1, 0x400000FF, 0xFFFFFFFF},
+        {"foreground", kKvColorFlagForeground, 0x00FFFF, -2, 0x2000FFFF, 0xFFFFFFFF},
+        {"no colour", kKvColorFlagRGB, 0xFFFFFFFF, 0x123456, 0xFFFFFF, 0x123456},
+    };
+    KvTestFactoryScope factory;
+    for (const Case& c : cases) {
+        KvTestTree tree;
+        CComPtr<IKvLayer> layer = c.layerColor == -2 ? nullptr : KvTestLayer::Create(c.layerColor);
+        tree.Text().m_ipAttData = KvTestAttribData::Create(c.flag, c.rgb, layer);
+        tree.Chapter().UpdateStyle();
+        EXPECT_EQ(c.color, tree.Chapter().GetTxtColor()) << c.name;
+        EXPECT_EQ(c.layerField, tree.Chapter().GetLayerCol()) << c.name;
+    }
+}
+
+TEST(GlyphChapter, UpdateStyleWithoutAHostColourFallsBackToWhite) {
+    KvTestTree tree;
+    tree.Text().m_ipAttData = KvTestAttribData::Create(kKvColorFlagRGB, 0x0000FF, nullptr);
+    tree.Chapter().UpdateStyle();
+    EXPECT_EQ(0xFFFFFFu, tree.Chapter().GetTxtColor()) << "no factory to make the colour object";
 }
 
 TEST(GlyphChapter, UpdateStyleReadsTheTextStyle) {
@@ -693,6 +729,30 @@ TEST_F(GlyphChapterDraw, ThePenFollowsTheEncodedColour) {
     tree.Chapter().SetDrawDataState(true);
     tree.Chapter().Draw(device.Itf());
     EXPECT_TRUE(PenCalls().empty()) << "draw data carry their own pen";
+}
+
+TEST_F(GlyphChapterDraw, BlockAndForegroundColoursTakeTheLayersColour) {
+    struct Case {
+        DWORD color;
+        LONG layerColor;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0x40000000u,
+         0x123456,
+         {"SetPenColor 0xFFFFFF", "PushPenDrawPara", "UseBlockColor", "SetLayerColor 0x123456",
+          "PopPenDrawPara"}},
+        {0x20000000u, -1, {"UseBkGrndModePenColor", "SetLayerColor 0xFFFFFFFF"}},
+        {0x800000FFu, 0x123456, {"SetLayerColor 0x0000FF", "UseLayerColor"}},
+    };
+    for (const Case& c : cases) {
+        device.Obj().Clear();
+        tree.Text().m_ipAttData =
+            KvTestAttribData::Create(kKvColorFlagByLayer, 0, KvTestLayer::Create(c.layerColor));
+        tree.Chapter().SetTxtColor(c.color);
+        tree.Chapter().Draw(device.Itf());
+        EXPECT_EQ(c.calls, PenCalls()) << std::hex << c.color;
+    }
 }
 
 TEST_F(GlyphChapterDraw, TheSelectionIsHighlightedWhileDrawing) {

@@ -13,13 +13,16 @@
 #include "platform/com/AtlCom.h"
 #include "platform/com/CString.h"
 #include "src/idl/IKvDbText.h"
+#include "tests/support/lib/KvTestEntity.h"
 
 #include <string>
 #include <vector>
 
 class CKvGlyphCompChapter;
 
-class KvTestText : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<IKvDbText> {
+class KvTestText : public CComObjectRootEx<CComSingleThreadModel>,
+                   public IDispatchImpl<IKvDbText>,
+                   public KvTestEntityFace {
 public:
     static constexpr double kAdvanceRatio = 0.5;
     static constexpr double kBaseRatio = 0.75;
@@ -27,10 +30,14 @@ public:
     BEGIN_COM_MAP(KvTestText)
     COM_INTERFACE_ENTRY(IKvDbText)
     COM_INTERFACE_ENTRY2(IDispatch, IKvDbText)
+    COM_INTERFACE_ENTRY(IKvDbEntity)
+    COM_INTERFACE_ENTRY(IKvDbObject)
+    COM_INTERFACE_ENTRY(IKvDisplay)
     END_COM_MAP()
 
-    // A new double with one reference, which the caller releases.
+    // A new double with one reference, which the caller releases (ReleaseText).
     static KvTestText* Create();
+    ULONG ReleaseText() { return static_cast<IKvDbText*>(this)->Release(); }
 
     // Settings the glyph engine reads.
     CKvGlyphCompChapter* m_pRoot = nullptr;

@@ -16,7 +16,7 @@ KvTestTree::KvTestTree()
 KvTestTree::~KvTestTree() {
     // The chapter must not destroy the compositors it was given: they belong to this tree.
     delete m_pChapter;
-    m_pText->Release();
+    m_pText->ReleaseText();
 }
 
 CKvGlyphCompParagraph* KvTestTree::AddParagraph() {
