@@ -62,7 +62,9 @@ struct IKvDbText : IDispatch {
     virtual HRESULT SetTxtStyle(IKvTxtStyle* i_ipStyle) = 0;
     virtual HRESULT GetMirrState(INT* o_piState) = 0;
     virtual HRESULT SetMirrState(INT i_iState) = 0;
-    // 1 when the text is shown (flag bit 0x10), else 0.
+    // 1 when the text is shown (flag bit 0x10), else 0. In C++ this has the signature of
+    // IKvDbEntity::GetHideFlag (INT and BOOL are both 32-bit), so an object with both faces answers both with
+    // one implementation.
     virtual HRESULT GetHideFlag(INT* o_piShown) = 0;
     virtual HRESULT GetActWidth(double* o_pdWidth) = 0;
     virtual HRESULT GetBox(IBox** o_ppBox) = 0;

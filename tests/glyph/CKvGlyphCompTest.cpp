@@ -1,6 +1,8 @@
 // The glyph container: children and their order, brothers and doors, the item picker, attribute propagation,
 // and drawing with the device font kept in step; the static drawing utilities.
 #include "src/glyph/CKvGlyphComp.h"
+#include "host/db/DbObjects.h"
+#include "host/idl/IKvTxtStyle.h"
 #include "src/glyph/CKvGlyphDrawMaj.h"
 #include "src/idl/IKvFontLib.h"
 #include "tests/support/DeviceTrace.h"
@@ -248,6 +250,37 @@ TEST_F(GlyphCompDraw, ACompositeTakesItsHeightRatioAndRestoresTheFontAfterwards)
                                          }));
     EXPECT_EQ(2.0, CKvGlyphDrawMaj::m_dPaperScale);
     CKvGlyphDrawMaj::SetPaperScale(1.0);
+}
+
+TEST(GlyphCompDrawWidth, AStyleWidthFactorIsSetBeforeTheFirstTrueTypeCharacter) {
+    CComPtr<IUnknown> unknown;
+    ASSERT_EQ(S_OK, KvCreateTxtStyle(nullptr, &unknown));
+    CComQIPtr<IKvTxtStyle> style(unknown);
+    style->put_EWidFac(0.8);
+    style->put_CWidFac(0.6);
+    CComBSTR eName(u"Arial");
+    CComBSTR cName(u"SimSun");
+    style->put_EFontName(eName);
+    style->put_CFontName(cName);
+    struct Case {
+        const char16_t* text;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {u"a", {"SetFontWidthRatio 0.8"}},
+        {u"\u4E2D",
+         {"SetFontWidthRatio 0.6", "SetFontCharSet 1", "SetFontName \"SimSun\"", "SetFontHeight 2.5",
+          "SetFontWidthRatio 0.6"}},
+    };
+    for (const Case& c : cases) {
+        KvTestTree tree;
+        tree.Text().m_ipStyle = style;
+        tree.Chapter().UpdateStyle();
+        CKvGlyphCompParagraph* paragraph = tree.AddLine(c.text);
+        KvTestDevice<CKvRecordingDevice> device;
+        paragraph->Draw(device.Itf());
+        EXPECT_TRUE(KvCallsAre(device.Obj(), c.calls));
+    }
 }
 
 } // namespace
