@@ -63,6 +63,6 @@ void CCaretPos::RestrictCaret(RECT const& rect) {
 }
 
 void CCaretPos::SetDevice(IKvGiDevice* device) {
-    if (device != m_ipDevice)
+    if (device != m_ipDevice.p)
         m_ipDevice = device;
 }
