@@ -1,7 +1,7 @@
 // CKvCharGlyph, the leaf glyph of one UTF-16 character drawn with a TrueType font: its code, the
 // special-symbol token it was made from, and the metrics the compositors lay it out with.
 //
-// This holds what the glyph tree reads of a character glyph; the font engine's issue adds the generation of
+// This holds what the glyph tree reads of a character glyph; the font engine adds the generation of
 // metrics and strokes from the font, drawing, copying and the decoration lines.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CKvShapeCharGlyph, the character glyph of a character drawn from a shape font (SHX or a built-in font).
 //
-// This holds what the glyph tree needs to tell shape characters from TrueType ones; the font engine's issue
+// This holds what the glyph tree needs to tell shape characters from TrueType ones; the font engine
 // adds the polylines from the shape interpreter, their generation and drawing.
 #pragma once
 

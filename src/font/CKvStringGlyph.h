@@ -1,7 +1,7 @@
 // CKvStringGlyph, the leaf glyph of a run of TrueType characters with equal attributes in one row, drawn by
 // one device string call.
 //
-// This holds what the glyph tree reads of a string glyph; the font engine's issue and glyph merging add the
+// This holds what the glyph tree reads of a string glyph; the font engine and glyph merging add the
 // run width, the character widths, the decoration lines, generation, drawing and copying.
 #pragma once
 

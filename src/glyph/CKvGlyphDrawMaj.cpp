@@ -98,9 +98,9 @@ void CKvGlyphDrawMaj::DrawList(IKvGiDevice* device) {
     std::u16string text;
     double length = 0.0;
     for (CKvGlyph* glyph : m_DrawList) {
-        std::u16string piece;
-        glyph->GetText(piece);
-        text += piece;
+        std::u16string chars;
+        glyph->GetText(chars);
+        text += chars;
         const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
         length += ch != nullptr ? ch->GetAdvance() : glyph->GetWidth();
     }

@@ -46,8 +46,8 @@ bool KvIsNorvShxFont(const CString& fontName) {
     return fontLib->IsNorvShxFont(name) == S_OK;
 }
 
-// The font engine (CKvFontManager, reached through IKvFontLib::GetFontLib) is the font engine issue's; these
-// three answer as without it until it exists.
+// The font engine (CKvFontManager, reached through IKvFontLib::GetFontLib) is built with the font engine;
+// these three answer as without it until it exists.
 bool KvSetCurEAndCFont(CString&, CString&) {
     return false;
 }

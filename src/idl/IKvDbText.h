@@ -1,7 +1,7 @@
 // IKvDbText, the library's text entity as the glyph engine sees it: the owner of one glyph tree, its markup
 // contents and settings, and the creators of the tree's glyphs.
 //
-// This declaration holds what the glyph engine calls; the text entity's issue completes the interface (its
+// This declaration holds what the glyph engine calls; the text entity completes the interface (its
 // remaining methods, the property and persistence faces) and implements it in CKvDbText.
 //
 // Glyphs and attribute records cross the interface as the integer values of their addresses (LONG_PTR): an

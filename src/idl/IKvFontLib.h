@@ -1,8 +1,8 @@
 // IKvFontLib, the dual interface of the font library object through which the host and every part of the
 // library reach the font engine, and eFontKind, the kind codes of its font lists.
 //
-// The font library object (CKvFontLib) implements this interface with the font engine's issue; until then the
-// host hands out no font library and the glyph engine works with its defaults.
+// The font library object (CKvFontLib) implements this interface together with the font engine; until then
+// the host hands out no font library and the glyph engine works with its defaults.
 #pragma once
 
 #include "platform/com/Bstr.h"

@@ -1,8 +1,8 @@
 // CKvCappCompositorParagraph, the process-planning paragraph compositor, the paragraph compositor the chapter
 // creates when none was given and the text asks for this layout.
 //
-// The layout issue builds its layout. Until then its paragraph Compose lays nothing out: it changes neither
-// the paragraph nor its vectors and returns false.
+// Its layout is built with the layout compositors. Until then its paragraph Compose lays nothing out: it
+// changes neither the paragraph nor its vectors and returns false.
 #pragma once
 
 #include "src/layout/CKvCompositor.h"

@@ -1,8 +1,8 @@
 // CKvCompositor, the base of every compositor: the object that a chapter or paragraph node holds and calls to
 // lay itself out. The chapter calls Compose when it is repaired.
 //
-// The base holds the node it composed last. The layout compositors derive from it (the layout issue builds
-// them); until then a chapter laid out through a bare compositor stays where it is.
+// The base holds the node it composed last. The layout compositors derive from it; until they are built, a
+// chapter laid out through a bare compositor stays where it is.
 #pragma once
 
 class CKvGlyphCompExt;

@@ -1,9 +1,9 @@
 // CKvCompositorParagraph, the horizontal paragraph compositor: it splits a paragraph into rows, places every
 // glyph of every row, fills the paragraph's row vectors and metrics, and stores each glyph's selection box.
 //
-// The row layout is the layout issue's. Until it is built, the paragraph Compose lays nothing out: it changes
-// neither the paragraph nor its vectors and returns false, so a paragraph keeps its previous layout (none for
-// a new one). CalcRowPerHighlightBox is built.
+// The row layout is built with the layout compositors. Until it is built, the paragraph Compose lays nothing
+// out: it changes neither the paragraph nor its vectors and returns false, so a paragraph keeps its previous
+// layout (none for a new one). CalcRowPerHighlightBox is built.
 #pragma once
 
 #include "src/layout/CKvCompositor.h"

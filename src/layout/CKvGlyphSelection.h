@@ -9,7 +9,7 @@
 // Built here: the state, its construction and accessors, caret placement and height, edge tests, highlight
 // and character indexes, and the typing of one character at an insertion point (KeyInsert in state 1) with
 // the attribute transfer it needs. The other editing keys, range replacement (KeyInsert in state 2 does
-// nothing until then), composites, clipboard and undo arrive with the editing issues.
+// nothing until then), composites, clipboard and undo arrive with the rest of the editor.
 #pragma once
 
 #include "src/glyph/GlyphAtt.h"

@@ -1,7 +1,7 @@
 // CKvTxtUndo, the undo object of a text's in-place editor, owned by the selection it serves.
 //
-// This holds the link to the selection; the undo and redo stacks of whole-text snapshots arrive with the undo
-// issue.
+// This holds the link to the selection; the undo and redo stacks of whole-text snapshots are built with the
+// editor's undo.
 #pragma once
 
 class CKvGlyphSelection;
