@@ -6,8 +6,9 @@
 // Paragraphs are laid out before the chapter: the chapter reads their metrics (first and last baseline, last
 // descent, external leading, widest row's left space) and re-aligns the last row of a multi-row paragraph
 // through its paragraph compositor. With exact spacing (line-spacing style not 0) paragraphs follow one line
-// distance (line-spacing factor x h) apart; with minimum spacing at least that far and never closer than the
-// previous descent + the next ascent + 0.333 h. Outside edit state the insertion point (the chapter's own
+// distance (line-spacing factor x h) apart; with minimum spacing (of an uncompressed chapter) that far, or
+// when the paragraphs need more room the previous descent + the next ascent + 0.333 h, changed by (factor -
+// 1.667) h (KvMinimumGap). Outside edit state the insertion point (the chapter's own
 // position) is the frame's corner, edge midpoint or centre that the alignment names; in edit state the
 // frame's top-left corner is at (0, 0).
 //

@@ -5,15 +5,17 @@
 // wrapping when the width is 0), 1 compresses the paragraph into one row, any other value keeps one row
 // without wrapping. Wrapping follows the chapter's compositor flag: 1 the AutoCAD rule (Western text breaks
 // at spaces only), any other value the product rule. Rows are placed exactly one pitch (h x line spacing)
-// apart, or at least one pitch apart and never closer than descent + ascent + 0.333 h (line-spacing style 0,
-// and always with the product rule).
+// apart, or (line-spacing style 0, and always with the product rule) one pitch apart or, when the rows need
+// more room, descent + ascent + 0.333 h apart, changed by (factor - 1.667) h: a factor below 1.667 lets such
+// rows come closer than the room they need.
 //
 // Where rows are concerned h is the chapter's text height times its paper scale and the character spacing is
 // h times the chapter's spacing factor; a glyph's top is its position, its baseline lies height x base ratio
 // below it. A glyph that no rule classifies as the first glyph of a paragraph stays in the first row, like a
 // glyph that stays with the one before it. The AutoCAD splitter measures a row by the advances it moved by:
 // a character glyph by its advance, any other glyph by its width plus the spacing, the spacing after the
-// row's last glyph not counted.
+// row's last glyph not counted. The product splitter takes its widest width also from a row position that a
+// glyph reached before its run moved to the next row, so a paragraph can be wider than its widest row.
 #pragma once
 
 #include "src/layout/CKvCompositor.h"
