@@ -84,10 +84,19 @@ void LayoutText::Append(CKvGlyphCompParagraph* paragraph, CKvGlyph* glyph) {
     paragraph->Insert(paragraph->GetChildList().empty() ? nullptr : paragraph->GetChildList().back(), glyph);
 }
 
-CKvGlyphCompParagraph* LayoutText::AddText(std::u16string_view text) {
+void LayoutText::AppendText(CKvGlyphCompParagraph* paragraph, std::u16string_view text,
+                            const Adjust& adjust) const {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        KvTestCharMetrics m = MetricsOf(text[k]);
+        if (adjust)
+            adjust(k, m);
+        Append(paragraph, KvMakeTestChar(text[k], m));
+    }
+}
+
+CKvGlyphCompParagraph* LayoutText::AddText(std::u16string_view text, const Adjust& adjust) {
     CKvGlyphCompParagraph* paragraph = tree.AddParagraph();
-    for (const char16_t c : text)
-        Append(paragraph, KvMakeTestChar(c, MetricsOf(c)));
+    AppendText(paragraph, text, adjust);
     return paragraph;
 }
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,13 @@ public:
     LayoutText& operator=(const LayoutText&) = delete;
 
     void Configure(const LayoutSettings& settings);
+    // Changes the metrics of the glyph of the character at the index before it is made.
+    using Adjust = std::function<void(std::size_t index, KvTestCharMetrics& metrics)>;
+    // Appends one fixed-metric glyph per character to a paragraph.
+    void AppendText(CKvGlyphCompParagraph* paragraph, std::u16string_view text,
+                    const Adjust& adjust = {}) const;
     // A new paragraph at the end of the text with one fixed-metric glyph per character.
-    CKvGlyphCompParagraph* AddText(std::u16string_view text);
+    CKvGlyphCompParagraph* AddText(std::u16string_view text, const Adjust& adjust = {});
     // The fixed metrics of a character, with the text's character spacing.
     KvTestCharMetrics MetricsOf(char16_t code) const;
     // Appends a glyph to a paragraph, which takes it over.

@@ -327,8 +327,7 @@ TEST(ParagraphSplit, UnclassifiedFirstGlyphStaysInTheFirstRow) {
             first->SetHeight(10.0);
             first->SetBaseRatio(0.8);
             LayoutText::Append(p, first);
-            for (const char16_t c : std::u16string_view(u"中文字"))
-                LayoutText::Append(p, KvMakeTestChar(c, text.MetricsOf(c)));
+            text.AppendText(p, u"中文字");
             text.Layout();
             const std::u16string head = composite ? u"#" : u"@"; // a plain glyph reads as "@"
             EXPECT_TRUE(LayoutText::RowsAre(p, {{head + u"中", 20, 0, kRow1}, {u"文字", 20, 0, kRow2}}))

@@ -27,14 +27,12 @@ LayoutSettings SettingsOf(const RuleCase& rule, double lineSpace = 1.667, double
     return s;
 }
 
-// Appends the characters with the text's metrics, the ones named tall twice as high.
-void AddGlyphs(LayoutText& text, CKvGlyphCompParagraph* p, std::u16string_view chars, char16_t tall = 0) {
-    for (const char16_t c : chars) {
-        KvTestCharMetrics m = text.MetricsOf(c);
-        if (c == tall)
+// The four characters of two rows, the one at the index (if any) twice as high.
+CKvGlyphCompParagraph* AddTwoRows(LayoutText& text, int tall) {
+    return text.AddText(u"中文字符", [tall](std::size_t k, KvTestCharMetrics& m) {
+        if (static_cast<int>(k) == tall)
             m.height *= 2.0;
-        LayoutText::Append(p, KvMakeTestChar(c, m));
-    }
+    });
 }
 
 } // namespace
@@ -60,30 +58,29 @@ TEST(RowPlacement, LineSpacing) {
     struct Case {
         RuleCase rule;
         double lineSpace;
-        char16_t tall;
+        int tall; // the index of the tall glyph, -1 for none
         double firstBaseline;
         double secondBaseline;
         double descentEnd;
     };
     const Case cases[] = {
-        {kExactly, 2.0, 0, -8, -28, 2},
-        {kExactly, 2.0, u'字', -8, -28, 4},
-        {kExactly, 2.0, u'中', -16, -36, 2},
-        {kExactly, 1.667, u'字', -8, -24.67, 4},
-        {kAtLeast, 1.667, 0, -8, -24.67, 2},
-        {kAtLeast, 1.667, u'字', -8, -8 - 21.33, 4},
-        {kAtLeast, 2.0, 0, -8, -28, 2},
-        {kAtLeast, 2.0, u'字', -8, -8 - 21.33 - 3.33, 4},
-        {kAtLeast, 2.0, u'中', -16, -36, 2},
-        {kByProductRule, 1.667, u'字', -8, -8 - 21.33, 4},
-        {kByProductRule, 2.0, u'字', -8, -8 - 21.33 - 3.33, 4},
+        {kExactly, 2.0, -1, -8, -28, 2},
+        {kExactly, 2.0, 2, -8, -28, 4},
+        {kExactly, 2.0, 0, -16, -36, 2},
+        {kExactly, 1.667, 2, -8, -24.67, 4},
+        {kAtLeast, 1.667, -1, -8, -24.67, 2},
+        {kAtLeast, 1.667, 2, -8, -8 - 21.33, 4},
+        {kAtLeast, 2.0, -1, -8, -28, 2},
+        {kAtLeast, 2.0, 2, -8, -8 - 21.33 - 3.33, 4},
+        {kAtLeast, 2.0, 0, -16, -36, 2},
+        {kByProductRule, 1.667, 2, -8, -8 - 21.33, 4},
+        {kByProductRule, 2.0, 2, -8, -8 - 21.33 - 3.33, 4},
         // A factor below 1.667 takes its difference off the room a row needs.
-        {kByProductRule, 1.0, 0, -8, -8 - 13.33 + 6.67, 2},
+        {kByProductRule, 1.0, -1, -8, -8 - 13.33 + 6.67, 2},
     };
     for (const Case& c : cases) {
         LayoutText text(SettingsOf(c.rule, c.lineSpace, 20.0));
-        CKvGlyphCompParagraph* p = text.AddText(u"");
-        AddGlyphs(text, p, u"中文字符", c.tall);
+        CKvGlyphCompParagraph* p = AddTwoRows(text, c.tall);
         text.Layout();
         EXPECT_TRUE(
             LayoutText::RowsAre(p, {{u"中文", 20, 0, c.firstBaseline}, {u"字符", 20, 0, c.secondBaseline}}))
@@ -122,9 +119,8 @@ TEST(RowPlacement, ExternalLeadingOfTheFirstRow) {
                 LayoutText::Append(p, comp);
                 continue;
             }
-            KvTestCharMetrics m = text.MetricsOf(u'a');
-            m.extLeading = leading;
-            LayoutText::Append(p, KvMakeTestChar(u'a', m));
+            text.AppendText(p, u"a",
+                            [leading](std::size_t, KvTestCharMetrics& m) { m.extLeading = leading; });
         }
         text.Layout();
         EXPECT_DOUBLE_EQ(c.expected, p->GetExtLeading()) << c.rule.name << " " << c.leadings.size();
@@ -136,8 +132,7 @@ TEST(RowPlacement, ExternalLeadingOfTheFirstRow) {
 TEST(RowPlacement, HighlightBoxesAreOneBandPerRow) {
     for (const RuleCase& rule : {kExactly, kAtLeast, kByProductRule}) {
         LayoutText text(SettingsOf(rule, 1.667, 20.0));
-        CKvGlyphCompParagraph* p = text.AddText(u"");
-        AddGlyphs(text, p, u"中文字符", u'文');
+        CKvGlyphCompParagraph* p = AddTwoRows(text, 1);
         text.Layout();
         ASSERT_EQ(2, p->GetRowCount());
         std::vector<CKvGlyph*> first;
@@ -220,13 +215,10 @@ TEST(RowPlacement, AdjustAlignMovesTheLastRow) {
             s.areaWidth = c.areaWidth;
             LayoutText text(s);
             CKvGlyphCompParagraph* p = text.AddText(u"");
-            std::u16string_view chars = c.text;
-            for (std::size_t k = 0; k < chars.size(); ++k) {
-                KvTestCharMetrics m = text.MetricsOf(chars[k]);
-                if (chars[k] == u'e')
+            text.AppendText(p, c.text, [&c](std::size_t k, KvTestCharMetrics& m) {
+                if (c.text[k] == u'e')
                     m.leftBearing = c.leftBearing;
-                LayoutText::Append(p, KvMakeTestChar(chars[k], m));
-            }
+            });
             if (c.superLast) {
                 auto* comp = new KvTestCompChar(COMPCHAR_SUPER);
                 comp->SetWidth(6.0);
