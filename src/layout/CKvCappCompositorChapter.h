@@ -1,7 +1,8 @@
 // CKvCappCompositorChapter, the process-planning chapter compositor, which the chapter creates for itself
 // when its compositor flag is 3 and none was given.
 //
-// Its layout is built with the layout compositors. Until then it runs only the base Compose (it remembers the
+// Its row-grid layout is not built yet (the frame anchor, alignment and vertical fit of KvChapterFrame serve
+// it as they serve the horizontal chapter). Until then it runs only the base Compose (it remembers the
 // chapter) and moves nothing.
 #pragma once
 

@@ -1,8 +1,9 @@
 // CKvCappCompositorParagraph, the process-planning paragraph compositor, the paragraph compositor the chapter
 // creates when none was given and the text asks for this layout.
 //
-// Its layout is built with the layout compositors. Until then its paragraph Compose lays nothing out: it
-// changes neither the paragraph nor its vectors and returns false.
+// Its row-grid layout is not built yet; it is to keep its rows in KvParagraphRows and classify character
+// glyphs by the rules of KvLineBreak, as the horizontal paragraph compositor does. Until then its paragraph
+// Compose lays nothing out: it changes neither the paragraph nor its vectors and returns false.
 #pragma once
 
 #include "src/layout/CKvCompositor.h"

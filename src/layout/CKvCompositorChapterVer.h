@@ -1,7 +1,7 @@
 // CKvCompositorChapterVer, the vertical chapter compositor of texts written from top to bottom, whose
 // paragraphs run from right to left.
 //
-// Its layout is built with the vertical paragraph compositor. Until then it runs only the base Compose (it
+// Its layout is not built yet. Until then it runs only the base Compose (it
 // remembers the chapter) and moves nothing.
 #pragma once
 

@@ -1,8 +1,9 @@
 // CKvCompositorParagraphVer, the vertical paragraph compositor, the paragraph compositor the chapter creates
 // when none was given and the text asks for this layout.
 //
-// Its layout is built with the layout compositors. Until then its paragraph Compose lays nothing out: it
-// changes neither the paragraph nor its vectors and returns false.
+// Its column layout is not built yet; it is to keep its columns in KvParagraphRows, as the horizontal
+// paragraph compositor keeps its rows. Until then its paragraph Compose lays nothing out: it changes neither
+// the paragraph nor its vectors and returns false.
 #pragma once
 
 #include "src/layout/CKvCompositor.h"
