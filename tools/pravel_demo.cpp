@@ -1,8 +1,16 @@
-// The demonstration host. It installs the host's object factory, creates objects by number, draws on the SVG
-// device and writes the sheet to <output folder>/sheet.svg.
+// The demonstration host. It installs the host's object factory and global data, creates objects by number,
+// draws on the SVG device and writes the sheet to <output folder>/sheet.svg; it saves what it made to
+// <output folder>/sheet.stream, reads that file back and checks that the objects came back as they were.
 //
 //   pravel_demo <output folder>
 #include "host/factory/CKvClassFactoryList.h"
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvFiler.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IXYZ.h"
+#include "host/kv/CKvGlobalData.h"
+#include "host/stream/CKvHostStream.h"
+#include "platform/com/Stream.h"
 #include "host/ge/KvGeArc.h"
 #include "host/ge/KvGePolyLn.h"
 #include "host/gi/CKvSvgDevice.h"
@@ -14,6 +22,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -77,6 +87,137 @@ void DrawHostGeometry(IKvGiDevice* dev) {
     DrawLabel(dev, u"Arcs, polygon and rotated copies", 10, 20, 4);
 }
 
+template <class Q>
+CComPtr<Q> CreateMath(IKvClassFactoryList* f, LONG number) {
+    CComPtr<IUnknown> unk;
+    CComPtr<Q> q;
+    if (SUCCEEDED(f->CreateMathObject(number, nullptr, &unk)))
+        unk.QueryInterface(&q);
+    return q;
+}
+
+template <class Q>
+CComPtr<Q> CreateDb(IKvClassFactoryList* f, LONG number) {
+    CComPtr<IUnknown> unk;
+    CComPtr<Q> q;
+    if (SUCCEEDED(f->CreateDbObject(number, nullptr, &unk)))
+        unk.QueryInterface(&q);
+    return q;
+}
+
+// What the host makes through its factory: a hexagon of points, turned by a matrix about its centre, in a
+// colour object. The objects are drawn, then saved and read back.
+struct FactoryObjects {
+    std::vector<CComPtr<IXYZ>> points;
+    CComPtr<IMatrix> turn;
+    CComPtr<IKvColor> colour;
+};
+
+bool MakeFactoryObjects(IKvClassFactoryList* f, FactoryObjects& out) {
+    for (int i = 0; i < 6; ++i) {
+        CComPtr<IXYZ> p = CreateMath<IXYZ>(f, MoXYZ);
+        if (!p)
+            return false;
+        p->PutXYZ(100 + 14 * std::cos(CMT::PI * i / 3.0), 30 + 14 * std::sin(CMT::PI * i / 3.0), 0);
+        out.points.push_back(p);
+    }
+    CComPtr<IXYZ> centre = CreateMath<IXYZ>(f, MoXYZ);
+    out.turn = CreateMath<IMatrix>(f, MoMatrix);
+    out.colour = CreateDb<IKvColor>(f, DoColor);
+    if (!centre || !out.turn || !out.colour)
+        return false;
+    centre->PutXYZ(100, 30, 0);
+    out.turn->Move(centre);
+    out.turn->RotRndZ(CMT::PI / 12.0);
+    out.colour->put_RGB(static_cast<LONG>(RGB(40, 150, 90)));
+    return true;
+}
+
+void DrawFactoryObjects(IKvGiDevice* dev, const FactoryObjects& objs) {
+    LONG rgb = 0;
+    objs.colour->get_RGB(&rgb);
+    dev->SetPenColor(static_cast<DWORD>(rgb));
+    for (int turn = 0; turn < 3; ++turn) {
+        std::vector<double> pts;
+        for (const CComPtr<IXYZ>& p : objs.points) {
+            double x = 0, y = 0, z = 0;
+            p->GetXYZ(&x, &y, &z);
+            pts.insert(pts.end(), {x, y, z});
+        }
+        pts.insert(pts.end(), pts.begin(), pts.begin() + 3);
+        dev->DrawVertexs(static_cast<LONG>(pts.size() / 3), pts.data());
+        for (const CComPtr<IXYZ>& p : objs.points)
+            p->Trans(objs.turn);
+    }
+    DrawLabel(dev, u"Points, matrix and colour made by number", 70, 8, 3);
+}
+
+HRESULT SaveFactoryObjects(const FactoryObjects& objs, IStream* stream) {
+    CComQIPtr<IKvFiler> filer(stream);
+    if (!filer)
+        return E_NOINTERFACE;
+    HRESULT hr = filer->WriteLong(static_cast<LONG>(objs.points.size()));
+    for (const CComPtr<IXYZ>& p : objs.points)
+        if (SUCCEEDED(hr))
+            hr = p->Save(filer);
+    if (SUCCEEDED(hr))
+        hr = objs.turn->Save(filer);
+    if (SUCCEEDED(hr))
+        hr = objs.colour->Save(nullptr, stream, nullptr);
+    return hr;
+}
+
+HRESULT LoadFactoryObjects(IKvClassFactoryList* f, IStream* stream, FactoryObjects& objs) {
+    CComQIPtr<IKvFiler> filer(stream);
+    LONG count = 0;
+    if (!filer || FAILED(filer->ReadLong(&count)) || count < 0 || count > 1000)
+        return E_FAIL;
+    for (LONG i = 0; i < count; ++i) {
+        CComPtr<IXYZ> p = CreateMath<IXYZ>(f, MoXYZ);
+        if (!p || FAILED(p->Load(filer)))
+            return E_FAIL;
+        objs.points.push_back(p);
+    }
+    objs.turn = CreateMath<IMatrix>(f, MoMatrix);
+    objs.colour = CreateDb<IKvColor>(f, DoColor);
+    if (!objs.turn || !objs.colour || FAILED(objs.turn->Load(filer)))
+        return E_FAIL;
+    return objs.colour->Load(nullptr, stream, nullptr);
+}
+
+// Saves to the file, reads it back into fresh objects and compares them with what was saved.
+bool SaveAndReload(IKvClassFactoryList* f, const FactoryObjects& objs, const std::filesystem::path& file) {
+    CComPtr<IStream> out;
+    if (FAILED(KvCreateHostStream(&out)) || FAILED(SaveFactoryObjects(objs, out)))
+        return false;
+    std::vector<BYTE> bytes;
+    if (FAILED(GetMemoryStreamBytes(out, &bytes)))
+        return false;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<BYTE> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CComPtr<IStream> back;
+    if (FAILED(KvCreateHostStream(&back)) || FAILED(back->Write(read.data(), static_cast<ULONG>(read.size()), nullptr)))
+        return false;
+    LARGE_INTEGER zero{0};
+    back->Seek(zero, STREAM_SEEK_SET, nullptr);
+    FactoryObjects loaded;
+    if (FAILED(LoadFactoryObjects(f, back, loaded)) || loaded.points.size() != objs.points.size())
+        return false;
+    for (std::size_t i = 0; i < objs.points.size(); ++i) {
+        VARIANT_BOOL same = VARIANT_FALSE;
+        loaded.points[i]->IsSame(objs.points[i], &same);
+        if (same != VARIANT_TRUE)
+            return false;
+    }
+    VARIANT_BOOL sameColour = VARIANT_FALSE;
+    loaded.colour->JudgeSame(objs.colour, &sameColour);
+    std::printf("pravel_demo: saved %zu bytes to %s and read them back\n", read.size(), file.string().c_str());
+    return sameColour == VARIANT_TRUE;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +233,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pravel_demo: the host factory could not be created\n");
         return 1;
     }
+    CKvGlobalData::SetCCFL(factory);
 
     CComObject<CKvSvgDevice>* svg = nullptr;
     if (FAILED(CComObject<CKvSvgDevice>::CreateInstance(&svg)))
@@ -100,6 +242,12 @@ int main(int argc, char** argv) {
     svg->SetWorldWindow(0, 0, 200, 150);
 
     DrawHostGeometry(device);
+    FactoryObjects objs;
+    if (!MakeFactoryObjects(factory, objs)) {
+        std::fprintf(stderr, "pravel_demo: the factory did not make the host objects\n");
+        return 1;
+    }
+    DrawFactoryObjects(device, objs);
 
     std::filesystem::path sheet = out / "sheet.svg";
     if (FAILED(svg->WriteSvg(sheet))) {
@@ -107,5 +255,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("pravel_demo: wrote %s\n", sheet.string().c_str());
+    if (!SaveAndReload(factory, objs, out / "sheet.stream")) {
+        std::fprintf(stderr, "pravel_demo: the saved objects did not come back as they were\n");
+        return 1;
+    }
+    CKvGlobalData::SetCCFL(nullptr);
     return 0;
 }

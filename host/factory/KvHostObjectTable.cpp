@@ -2,7 +2,9 @@
 // built; library classes are named by class id and created through the library's class factory.
 #include "host/factory/CKvClassFactoryList.h"
 
+#include "host/db/DbObjects.h"
 #include "host/gi/GiDevices.h"
+#include "host/mo/MathObjects.h"
 
 namespace {
 
@@ -20,24 +22,24 @@ constexpr CLSID CLSID_KvWeldColl = pravel::com::GuidLiteral("{B7D5E71F-4731-4D2F
 constexpr CLSID CLSID_KvWeld = pravel::com::GuidLiteral("{CF2B150C-8FC3-4F52-A5A7-53C135132CA8}");
 
 constexpr KvHostObjectEntry kTable[] = {
-    {Math, MoXYZ, "MoXYZ", nullptr, nullptr},
-    {Math, MoCoord, "MoCoord", nullptr, nullptr},
-    {Math, MoLine, "MoLine", nullptr, nullptr},
-    {Math, MoBox, "MoBox", nullptr, nullptr},
-    {Math, MoPlane, "MoPlane", nullptr, nullptr},
-    {Math, MoVector, "MoVector", nullptr, nullptr},
-    {Math, MoMatrix, "MoMatrix", nullptr, nullptr},
-    {Math, MoMathConst, "MoMathConst", nullptr, nullptr},
-    {Math, MoXYZArray, "MoXYZArray", nullptr, nullptr},
+    {Math, MoXYZ, "MoXYZ", &KvCreateXYZ, nullptr},
+    {Math, MoCoord, "MoCoord", &KvCreateCoord, nullptr},
+    {Math, MoLine, "MoLine", &KvCreateLine, nullptr},
+    {Math, MoBox, "MoBox", &KvCreateBox, nullptr},
+    {Math, MoPlane, "MoPlane", &KvCreatePlane, nullptr},
+    {Math, MoVector, "MoVector", &KvCreateVector, nullptr},
+    {Math, MoMatrix, "MoMatrix", &KvCreateMatrix, nullptr},
+    {Math, MoMathConst, "MoMathConst", &KvCreateMathConst, nullptr},
+    {Math, MoXYZArray, "MoXYZArray", &KvCreateXYZArray, nullptr},
     {Math, MoObj12, "MoObj12", nullptr, nullptr},
-    {Math, MoIXYZColl, "MoIXYZColl", nullptr, nullptr},
+    {Math, MoIXYZColl, "MoIXYZColl", &KvCreateIXYZColl, nullptr},
     {Math, MoObj18, "MoObj18", nullptr, nullptr},
     {Math, MoGeArc, "MoGeArc", nullptr, nullptr},
     {Math, MoGeCircle, "MoGeCircle", nullptr, nullptr},
     {Math, MoGeLine, "MoGeLine", nullptr, nullptr},
     {Math, MoGePolyline, "MoGePolyline", nullptr, nullptr},
     {Math, MoCurCoord, "MoCurCoord", nullptr, nullptr},
-    {Math, MoGeomCalc, "MoGeomCalc", nullptr, nullptr},
+    {Math, MoGeomCalc, "MoGeomCalc", &KvCreateGeomCalc, nullptr},
     {Math, MoCurveIntersector, "MoCurveIntersector", nullptr, nullptr},
     {Math, MoObj29, "MoObj29", nullptr, nullptr},
     {Math, MoGeCurveColl, "MoGeCurveColl", nullptr, nullptr},
@@ -62,10 +64,10 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoDbRefPt, "DoDbRefPt", nullptr, nullptr},
     {Db, DoGrip, "DoGrip", nullptr, nullptr},
     {Db, DoGripColl, "DoGripColl", nullptr, nullptr},
-    {Db, DoColor, "DoColor", nullptr, nullptr},
-    {Db, DoStyleRef, "DoStyleRef", nullptr, nullptr},
+    {Db, DoColor, "DoColor", &KvCreateColor, nullptr},
+    {Db, DoStyleRef, "DoStyleRef", &KvCreateStyleRef, nullptr},
     {Db, DoDimStyle, "DoDimStyle", nullptr, nullptr},
-    {Db, DoTxtStyle, "DoTxtStyle", nullptr, nullptr},
+    {Db, DoTxtStyle, "DoTxtStyle", &KvCreateTxtStyle, nullptr},
     {Db, DoObj114, "DoObj114", nullptr, nullptr},
     {Db, DoDbLine, "DoDbLine", nullptr, nullptr},
     {Db, DoObj117, "DoObj117", nullptr, nullptr},
@@ -88,6 +90,9 @@ constexpr KvHostObjectEntry kTable[] = {
 };
 
 constexpr KvHostClassEntry kClasses[] = {
+    {&CLSID_KvColor, &KvCreateColor},
+    {&CLSID_KvTxtStyle, &KvCreateTxtStyle},
+    {&CLSID_KvStyleRef, &KvCreateStyleRef},
     {nullptr, nullptr},
 };
 

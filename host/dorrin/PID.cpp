@@ -1,0 +1,7 @@
+#include "host/dorrin/PID.h"
+
+#include "host/dorrin/CPIDManager.h"
+
+PID::~PID() {
+    CPIDManager::Unregister(this);
+}
