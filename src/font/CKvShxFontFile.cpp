@@ -1,6 +1,6 @@
-#include "font/CKvShxFontFile.h"
+#include "src/font/CKvShxFontFile.h"
 
-#include "font/CKvFontCfgFile.h"
+#include "src/font/CKvFontCfgFile.h"
 
 #include <cstring>
 

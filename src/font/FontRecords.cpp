@@ -1,4 +1,4 @@
-#include "font/FontRecords.h"
+#include "src/font/FontRecords.h"
 
 #include <algorithm>
 
