@@ -49,6 +49,27 @@ TEST(CKvFontCfgFile, CharXIntDefLines) {
     EXPECT_EQ(map, expected);
 }
 
+// Damaged text files: binary bytes, invalid double-byte sequences and a last line without its end are read as
+// text; only well-formed entries enter the map.
+TEST(CKvFontCfgFile, DamagedTextFilesGiveTheirWellFormedEntries) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"binary-bytes", std::string("\xFF\xFE\x00\x01;\x02\n", 7) + "a.shx;2\n"},
+        {"cut-double-byte", "\xB0;1\n\x81\na.shx;2"},
+        {"no-line-end", "a.shx;2"},
+        {"only-separators", ";;;\n;\na.shx;2;3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<CString, int> map;
+        CKvFontCfgFile::ParseBigFontIni(c.text, map);
+        EXPECT_EQ(map.count(CString(u"a.shx")), 1u);
+        EXPECT_EQ(map[CString(u"a.shx")], 2);
+    }
+}
+
 TEST(CKvFontCfgFile, LongLinesAreReadInPiecesOf255) {
     // A 300-character name: the first piece has no ';' and is skipped, the second piece is read as a line.
     std::string line(300, 'x');
