@@ -1,5 +1,7 @@
 #include "src/font/CKvFontLib.h"
 
+#include "src/glyph/CKvGlyphTools.h"
+
 #include <new>
 
 namespace {
@@ -294,11 +296,12 @@ HRESULT CKvFontLib::GetAscentRatio(BSTR i_sFontName, BYTE i_cType, double* o_dHi
     return result == KVFONT_OK ? S_OK : S_FALSE;
 }
 
-HRESULT CKvFontLib::GetACADModifyRatio(BSTR, double* o_dHightRatio, double* o_dBaseline) {
+HRESULT CKvFontLib::GetACADModifyRatio(BSTR i_bsFontName, double* o_dHightRatio, double* o_dBaseline) {
     if (o_dHightRatio == nullptr || o_dBaseline == nullptr)
         return E_POINTER;
-    // TEMPORARY: answered by CKvGlyphTools::GetACADModifyRatio once the glyph tools are in the library.
-    return E_NOTIMPL;
+    return CKvGlyphTools::GetACADModifyRatio(FromBstr(i_bsFontName), o_dHightRatio, o_dBaseline) == 1
+               ? S_OK
+               : S_FALSE;
 }
 
 HRESULT CKvFontLib::clearUnknownFontList() {

@@ -10,6 +10,7 @@
 #include "src/font/CKvFontCfgFile.h"
 #include "src/font/CKvShxFontFile.h"
 #include "src/font/KvFontResource.h"
+#include "src/glyph/CKvGlyphTools.h"
 
 #include <algorithm>
 #include <new>
@@ -72,15 +73,6 @@ CString Lower(CString s) {
 
 bool EqualNoCase(const CString& a, const CString& b) {
     return a.CompareNoCase(b) == 0;
-}
-
-// TEMPORARY: the glyph tools' CKvGlyphTools::IsTrueFile (a name is a shape-font name when its extension is
-// ".shx" or ".fnt" in any case) is not in the library yet; this stands in for it until it is, and is then to
-// be replaced by that call.
-bool IsTrueFile(const CString& name) {
-    const int dot = name.ReverseFind(u'.');
-    return dot < 0 ||
-           (!EqualNoCase(name.Mid(dot), CString(u".shx")) && !EqualNoCase(name.Mid(dot), CString(u".fnt")));
 }
 
 double RatioFactorOf(const CString& name) {
@@ -637,7 +629,7 @@ int CKvFontManager::GetCodePageFromFont(const CString& name, int& o_iCodePage) {
         o_iCodePage = it->second;
         return KVFONT_OK;
     }
-    if (!IsTrueFile(name)) {
+    if (!CKvGlyphTools::IsTrueFile(name)) {
         for (const auto& [font, bigFontClass] : m_BigFontToCodePageMap) {
             if (EqualNoCase(font, name) && bigFontClass >= 1 && bigFontClass <= 4) {
                 o_iCodePage = kBigFontCodePages[bigFontClass - 1];

@@ -339,6 +339,21 @@ TEST_F(CKvFontLibTest, ShapeFontFilesAndConfiguration) {
     EXPECT_EQ(m_lib->RealGenShape(nullptr, nullptr), S_OK);
 }
 
+TEST_F(CKvFontLibTest, AcadModifyRatioOfTrueTypeFontsOnly) {
+    double ratio = 0;
+    double baseline = 0;
+    EXPECT_EQ(m_lib->GetACADModifyRatio(B(u"times new roman"), &ratio, &baseline), S_OK);
+    EXPECT_EQ(ratio, 1.3327);
+    EXPECT_EQ(baseline, 0.75);
+    EXPECT_EQ(m_lib->GetACADModifyRatio(B(u"DejaVu Sans"), &ratio, &baseline), S_OK);
+    EXPECT_EQ(ratio, 1.3337);
+    ratio = baseline = 9;
+    EXPECT_EQ(m_lib->GetACADModifyRatio(B(u"iso9.fnt"), &ratio, &baseline), S_FALSE);
+    EXPECT_EQ(ratio, 9);
+    EXPECT_EQ(baseline, 9);
+    EXPECT_EQ(m_lib->GetACADModifyRatio(B(u"Arial"), nullptr, &baseline), E_POINTER);
+}
+
 TEST(CKvFontLibClass, ConfigurationFilesThatCannotBeReadAreNoSuccess) {
     KvTestHost host;
     KvTestFontFolder empty(true);
