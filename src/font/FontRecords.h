@@ -35,7 +35,10 @@ struct FontItemInfo {
 };
 
 // The metrics of one current font. The glyph builders copy the block as a plain value: the order and widths
-// of the fields are fixed (four doubles, eight 32-bit integers, three doubles; 88 bytes, no padding).
+// of the fields are fixed (four doubles, eight 32-bit integers, three doubles; 88 bytes, no padding). A
+// TrueType font's block comes from its outline text metrics at the em size: height, ascent, descent and
+// average width from their text metrics (so ascent + descent = height, as for shape fonts), the rest from the
+// outline fields.
 struct FontMetric {
     double m_dHeight = 0.0;
     double m_dAscent = 0.0;
