@@ -67,6 +67,13 @@ HRESULT GetValue(V i_Value, V* o_pValue) {
     return S_OK;
 }
 
+HRESULT PutRanged(LONG& o_lField, LONG i_lValue, LONG i_lMin, LONG i_lMax) {
+    if (i_lValue < i_lMin || i_lValue > i_lMax)
+        return E_INVALIDARG;
+    o_lField = i_lValue;
+    return S_OK;
+}
+
 bool IsPrinting(IKvGiDevice* i_ipDevice) {
     KVGIDEVICESTATE state = IKVGI_NORMAL;
     return SUCCEEDED(i_ipDevice->GetDeviceState(&state)) &&
@@ -184,10 +191,7 @@ HRESULT CKvAttribData::get_LineTypeFlag(LONG* o_plFlag) {
 }
 
 HRESULT CKvAttribData::put_LineTypeFlag(LONG i_lFlag) {
-    if (i_lFlag < kKvLineTypeFlagByLayer || i_lFlag > kKvLineTypeFlagOwn)
-        return E_INVALIDARG;
-    m_Values.lineTypeFlag = i_lFlag;
-    return S_OK;
+    return PutRanged(m_Values.lineTypeFlag, i_lFlag, kKvLineTypeFlagByLayer, kKvLineTypeFlagOwn);
 }
 
 HRESULT CKvAttribData::get_LineWidth(float* o_pfWidth) {
@@ -206,10 +210,7 @@ HRESULT CKvAttribData::get_LineWidthFlag(LONG* o_plFlag) {
 }
 
 HRESULT CKvAttribData::put_LineWidthFlag(LONG i_lFlag) {
-    if (i_lFlag < kKvLineWidthFlagByLayer || i_lFlag > kKvLineWidthFlagLast)
-        return E_INVALIDARG;
-    m_Values.lineWidthFlag = i_lFlag;
-    return S_OK;
+    return PutRanged(m_Values.lineWidthFlag, i_lFlag, kKvLineWidthFlagByLayer, kKvLineWidthFlagLast);
 }
 
 HRESULT CKvAttribData::get_LineTypeScale(float* o_pfScale) {

@@ -19,10 +19,7 @@ class CKvDataBase : public CKvHostObjectRoot,
 public:
     BEGIN_COM_MAP(CKvDataBase)
     COM_INTERFACE_ENTRY(IKvDataBase)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvHostDbData)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDataBase)
+    PRAVEL_HOST_DB_OBJECT_ENTRIES(IKvDataBase)
     END_COM_MAP()
 
     HRESULT FinalConstruct();

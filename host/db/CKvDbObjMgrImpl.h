@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/db/DbEntityObjects.h"
+#include "host/db/KvHostRecord.h"
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvDbObjMgr.h"
 #include "host/idl/IKvDbObject.h"
@@ -19,6 +20,12 @@ public:
     CKvDbObjMgrImpl(const CKvDbObjMgrImpl&) = delete;
     CKvDbObjMgrImpl& operator=(const CKvDbObjMgrImpl&) = delete;
     ~CKvDbObjMgrImpl() { ReleaseMembers(); }
+
+    // A table has no fields of its own: its record holds the header and an empty data block.
+    struct HostFields {};
+    HostFields m_Fields;
+    static void WriteHostFields(const HostFields&, CKvRecordWriter&) {}
+    static bool ReadHostFields(CKvRecordReader&, HostFields&) { return true; }
 
     HRESULT AddMember(IKvDbObject* i_ipObj) override {
         if (i_ipObj == nullptr)

@@ -22,10 +22,7 @@ class CKvLayer : public CKvHostObjectRoot,
 public:
     BEGIN_COM_MAP(CKvLayer)
     COM_INTERFACE_ENTRY(IKvLayer)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvHostDbData)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvLayer)
+    PRAVEL_HOST_DB_OBJECT_ENTRIES(IKvLayer)
     END_COM_MAP()
 
     struct HostFields {

@@ -18,10 +18,7 @@ class CKvLineType : public CKvHostObjectRoot,
 public:
     BEGIN_COM_MAP(CKvLineType)
     COM_INTERFACE_ENTRY(IKvLineType)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvHostDbData)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvLineType)
+    PRAVEL_HOST_DB_OBJECT_ENTRIES(IKvLineType)
     END_COM_MAP()
 
     struct HostFields {

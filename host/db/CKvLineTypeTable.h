@@ -16,18 +16,10 @@ public:
     BEGIN_COM_MAP(CKvLineTypeTable)
     COM_INTERFACE_ENTRY(IKvDbObjMgr)
     COM_INTERFACE_ENTRY(LineTypeTable)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvHostDbData)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbObjMgr)
+    PRAVEL_HOST_DB_OBJECT_ENTRIES(IKvDbObjMgr)
     END_COM_MAP()
 
-    struct HostFields {};
-    HostFields m_Fields;
-
     static const CLSID& HostClassID();
-    static void WriteHostFields(const HostFields&, CKvRecordWriter&) {}
-    static bool ReadHostFields(CKvRecordReader&, HostFields&) { return true; }
 
     HRESULT SetPieceLineType(IKvDbObject* i_ipLineType) override;
     HRESULT SetDashedLineType(IKvDbObject* i_ipLineType) override;
