@@ -44,14 +44,14 @@ protected:
 };
 
 const std::vector<BYTE> kNewRecord = {
-    0x00,                   // colour flag: by layer
-    0xFF, 0xFF, 0xFF, 0xFF, // no RGB colour
-    0x00, 0x00,             // line type and line width by layer
-    0, 0, 0, 0, 0, 0, 0, 0, // width 0
-    0, 0, 0, 0, 0, 0, 0xF0, 0x3F, // line-type scale 1
-    0x00,                         // not hidden
-    0x00, 0x00, 0x00, 0x40, 0, 0, 0, 0, // layer reference: style reference, no object
-    0x00, 0x00, 0x00, 0x40, 0, 0, 0, 0, // line-type reference
+    0x00,                                     // colour flag: by layer
+    0xFF, 0xFF, 0xFF, 0xFF,                   // no RGB colour
+    0x00, 0x00,                               // line type and line width by layer
+    0,    0,    0,    0,    0, 0, 0,    0,    // width 0
+    0,    0,    0,    0,    0, 0, 0xF0, 0x3F, // line-type scale 1
+    0x00,                                     // not hidden
+    0x00, 0x00, 0x00, 0x40, 0, 0, 0,    0,    // layer reference: style reference, no object
+    0x00, 0x00, 0x00, 0x40, 0, 0, 0,    0,    // line-type reference
 };
 
 TEST_F(AttribData, NewRecordIsTheDocumentedBytesAndEveryTruncationIsRefused) {
@@ -85,8 +85,8 @@ TEST_F(AttribData, RecordCarriesEveryValueAndTheReferencesByIdAndLoadsBack) {
     m_att->put_LineType(lt);
     const std::vector<BYTE> bytes = SavedBytes([&](IStream* s) { return m_att->Save(nullptr, s, nullptr); });
     ASSERT_EQ(bytes.size(), 40U);
-    const std::vector<BYTE> values = {0x08, 0xC0, 0xB0, 0xA0, 0x00, 0x02, 0x02, 0, 0, 0, 0, 0, 0, 0xD0, 0x3F,
-                                      0,    0,    0,    0,    0,    0,    0,    0x40, 0x01};
+    const std::vector<BYTE> values = {0x08, 0xC0, 0xB0, 0xA0, 0x00, 0x02, 0x02, 0, 0, 0, 0,    0,
+                                      0,    0xD0, 0x3F, 0,    0,    0,    0,    0, 0, 0, 0x40, 0x01};
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 24), values);
     const LONG layerId = IdOf(layer), ltId = IdOf(lt);
     EXPECT_EQ(bytes[28], static_cast<BYTE>(layerId));
@@ -194,7 +194,8 @@ TEST_F(AttribData, CopyFromTakesEveryValueAndTheSameReferencedObjects) {
     EXPECT_EQ(copy->CopyFrom(nullptr), E_INVALIDARG);
 }
 
-std::vector<std::string> PenTrace(IKvAttribData* i_ipAtt, BOOL& o_bDraw, KVGIDEVICESTATE i_eState = IKVGI_NORMAL) {
+std::vector<std::string> PenTrace(IKvAttribData* i_ipAtt, BOOL& o_bDraw,
+                                  KVGIDEVICESTATE i_eState = IKVGI_NORMAL) {
     KvTestDevice<CKvRecordingDevice> dev;
     dev->SetDeviceState(i_eState);
     dev.Obj().Clear();
@@ -231,7 +232,8 @@ TEST_F(AttribData, DrawParametersSetThePenByTheFlags) {
     m_att->put_LineWidthFlag(4);
     m_att->put_LineTypeFlag(kKvLineTypeFlagByBlock);
     const std::vector<std::string> rgb = PenTrace(m_att, draw);
-    const std::vector<std::string> expected = {"SetPenColor 0x123456", "SetLineWidth -0.04", "SetLineType null"};
+    const std::vector<std::string> expected = {"SetPenColor 0x123456", "SetLineWidth -0.04",
+                                               "SetLineType null"};
     EXPECT_EQ(rgb, expected);
 
     m_att->put_ColorFlag(kKvColorFlagByBlock);

@@ -18,7 +18,9 @@ protected:
         obj->put_Name(name);
         return obj;
     }
-    static CComQIPtr<IKvExtDataValue> Value(IKvExtDataObj* i_ipObj) { return CComQIPtr<IKvExtDataValue>(i_ipObj); }
+    static CComQIPtr<IKvExtDataValue> Value(IKvExtDataObj* i_ipObj) {
+        return CComQIPtr<IKvExtDataValue>(i_ipObj);
+    }
 };
 
 constexpr GUID kApp = pravel::com::GuidLiteral("{0C1B2A39-4857-4E6F-9A0B-1C2D3E4F5061}");
@@ -78,7 +80,8 @@ TEST_F(ExtData, RecordBytesAndTruncations) {
         c.set(Value(obj));
         std::vector<BYTE> expected = {1, 0, 0, 0, 'N', 0};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        const std::vector<BYTE> bytes = SavedBytes([&](IStream* s) { return obj->Save(nullptr, s, nullptr); });
+        const std::vector<BYTE> bytes =
+            SavedBytes([&](IStream* s) { return obj->Save(nullptr, s, nullptr); });
         EXPECT_EQ(bytes, expected);
         CComPtr<IKvExtDataObj> back = NewRecord(u"old");
         ExpectLoads(bytes, [&](IStream* s) { return back->Load(nullptr, s, nullptr); });
@@ -114,7 +117,8 @@ TEST_F(ExtData, ManagerRecordHoldsEveryCollectionAndLoadsWhole) {
     EXPECT_EQ(bytes, expected);
 
     CComPtr<IKvExtDataMgr> back = m_host.Db<IKvExtDataMgr>(DoExtDataMgr);
-    back->CreateKvExtDataCollection(pravel::com::GuidLiteral("{11111111-2222-3333-4444-555555555555}"), nullptr);
+    back->CreateKvExtDataCollection(pravel::com::GuidLiteral("{11111111-2222-3333-4444-555555555555}"),
+                                    nullptr);
     ExpectTruncationsRefused(bytes, [&](IStream* s) { return back->Load(nullptr, s, nullptr); });
     LONG count = 0;
     back->GetCollectionCount(&count);

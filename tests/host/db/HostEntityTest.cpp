@@ -122,8 +122,8 @@ TEST_F(HostEntity, EveryKindComesBackByClassIdWithItsExtensionData) {
     tag->put_Name(name);
     CComQIPtr<IKvExtDataValue>(tag)->SetLongValue(42);
     const GUID app = CKvGlobalData::GetKvAppID();
-    const CComPtr<IKvDbEntity> ents[] = {arc, CComQIPtr<IKvDbEntity>(poly).p, CComQIPtr<IKvDbEntity>(circle).p,
-                                         CComQIPtr<IKvDbEntity>(solid).p};
+    const CComPtr<IKvDbEntity> ents[] = {arc, CComQIPtr<IKvDbEntity>(poly).p,
+                                         CComQIPtr<IKvDbEntity>(circle).p, CComQIPtr<IKvDbEntity>(solid).p};
     for (const CComPtr<IKvDbEntity>& ent : ents) {
         ASSERT_EQ(ent->AddExtDataObj(app, tag), S_OK);
         const std::vector<BYTE> bytes = Record(ent);
@@ -230,7 +230,7 @@ TEST_F(HostEntity, DrawingGoesThroughTheAttributesAndTheScreen) {
     for (const std::string& l : dev.Obj().GetTrace())
         trace.push_back(l.substr(0, l.find(" =>")));
     const std::vector<std::string> expected = {"GetDeviceState", "IsInScreen 1 1 2 3", "SetPenColor 0x0000FF",
-                                               "SetLineWidth 0",  "SetLineType null",   "DrawLine 1 1 2 3"};
+                                               "SetLineWidth 0", "SetLineType null",   "DrawLine 1 1 2 3"};
     EXPECT_EQ(trace, expected);
 
     // Off the screen nothing is drawn; hidden nothing either; in drag state the pen is left alone.
@@ -264,8 +264,8 @@ TEST_F(HostEntity, DrawingGoesThroughTheAttributesAndTheScreen) {
     loops->AddTail(CComQIPtr<IGeCurve>(square), nullptr);
     ASSERT_EQ(solid->SetLooplist(loops), S_OK);
     CComQIPtr<IKvDbEntity>(solid)->Draw(dev.Itf());
-    EXPECT_EQ(dev.Obj().GetTrace().back().rfind("FillPolyPolygon 4 [4] (1 1 0) (2 1 0) (2 2 0) (1 2 0) =>", 0),
-              0U)
+    EXPECT_EQ(
+        dev.Obj().GetTrace().back().rfind("FillPolyPolygon 4 [4] (1 1 0) (2 1 0) (2 2 0) (1 2 0) =>", 0), 0U)
         << dev.Obj().GetTrace().back();
     dev.Obj().Clear();
     NewArc(5, 5, 1, 0, std::acos(-1.0) / 2)->Draw(dev.Itf());

@@ -36,8 +36,10 @@ TEST_F(Property, ValueIsACopyOfAnyTypeAndTheRangeIsAdvisory) {
         CComVariant value;
         VARIANT_BOOL in;
     };
-    const Case cases[] = {{CComVariant(0.0), VARIANT_TRUE},       {CComVariant(10000.0), VARIANT_FALSE},
-                          {CComVariant(SHORT{5}), VARIANT_TRUE},  {CComVariant(-1.0), VARIANT_FALSE},
+    const Case cases[] = {{CComVariant(0.0), VARIANT_TRUE},
+                          {CComVariant(10000.0), VARIANT_FALSE},
+                          {CComVariant(SHORT{5}), VARIANT_TRUE},
+                          {CComVariant(-1.0), VARIANT_FALSE},
                           {CComVariant(u"5"), VARIANT_FALSE}};
     for (const Case& c : cases) {
         VARIANT_BOOL got = 7;

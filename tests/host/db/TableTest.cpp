@@ -47,7 +47,8 @@ protected:
             m_layers->GetHeadPosition(&pos);
         while (pos != 0) {
             CComPtr<IKvDbObject> obj;
-            if (FAILED(i_bStatus ? m_layers->GetStatusNext(0x40000000, &pos, &obj) : m_layers->GetNext(&pos, &obj)))
+            if (FAILED(i_bStatus ? m_layers->GetStatusNext(0x40000000, &pos, &obj)
+                                 : m_layers->GetNext(&pos, &obj)))
                 break;
             names.push_back(NameOf(obj));
         }
@@ -151,9 +152,11 @@ TEST_F(Tables, LayerAndLineTypeRecordsRoundTripAndRefuseDamage) {
     EXPECT_EQ(lt->SetDashes(1, nullptr), E_INVALIDARG);
     CComQIPtr<IKvDbObject> ltObj(lt);
     ltObj->SetStatus(0x40000000);
-    const std::vector<BYTE> ltBytes = SavedBytes([&](IStream* s) { return ltObj->Save(nullptr, s, nullptr); });
+    const std::vector<BYTE> ltBytes =
+        SavedBytes([&](IStream* s) { return ltObj->Save(nullptr, s, nullptr); });
     CComPtr<IKvLineType> ltBack = Make<IKvLineType>(KvCreateLineType);
-    ExpectLoads(ltBytes, [&](IStream* s) { return CComQIPtr<IKvDbObject>(ltBack)->Load(nullptr, s, nullptr); });
+    ExpectLoads(ltBytes,
+                [&](IStream* s) { return CComQIPtr<IKvDbObject>(ltBack)->Load(nullptr, s, nullptr); });
     LONG count = 0;
     double dash = 0;
     ltBack->GetDashCount(&count);
