@@ -400,4 +400,24 @@ TEST_F(HostEntity, CloneCopiesGeometryAttributesAndExtensionData) {
     EXPECT_FALSE(KvIsSameUnknown(mine, theirs));
 }
 
+TEST_F(HostEntity, SnapPointsByMode) {
+    CComPtr<IKvDbEntity> line = NewLine(0, 0, 4, 0);
+    CComPtr<IKvIXYZColl> pts = m_host.Math<IKvIXYZColl>(MoIXYZColl);
+    ASSERT_EQ(line->GetOsnapPoints(kKvSnapEnd | kKvSnapMid | kKvSnapNear, 0, Pt(3, 2), nullptr, nullptr, pts),
+              S_OK);
+    std::vector<CComPtr<IXYZ>> got;
+    KvCollItems<IXYZ>(pts, got);
+    ASSERT_EQ(got.size(), 4U);
+    ExpectPt(got[0], 0, 0);
+    ExpectPt(got[1], 4, 0);
+    ExpectPt(got[2], 2, 0);
+    ExpectPt(got[3], 3, 0);
+    CComPtr<IKvIXYZColl> centres = m_host.Math<IKvIXYZColl>(MoIXYZColl);
+    NewArc(1, 2, 3, 0, 1)->GetOsnapPoints(kKvSnapCen, 0, nullptr, nullptr, nullptr, centres);
+    CComPtr<IXYZ> cen;
+    centres->GetTail(&cen);
+    ExpectPt(cen, 1, 2);
+    EXPECT_EQ(line->GetOsnapPoints(kKvSnapEnd, 0, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
+}
+
 } // namespace
