@@ -95,7 +95,7 @@ int CKvShapeCharGlyph::GenerateShapeStrokes(double eWidFac, double cWidFac, doub
 
     const std::vector<KvGePolyLn>* cached = nullptr;
     double cachedX = 0.0;
-    if (engine->FindCachedStrokes(att.sEFontName, m_wCode, &cached, &cachedX) == KVFONT_OK &&
+    if (engine->FindCachedStrokes(att.sEFontName, m_wCode, &cached, &cachedX) == 1 &&
         cached != nullptr) {
         m_Polylines = *cached;
         state.m_dFinalX = cachedX;
