@@ -116,6 +116,54 @@ HRESULT CKvStreamRecordIn::Read(std::vector<BYTE>& io_Bytes, ULONG i_cb) {
     return S_OK;
 }
 
+namespace {
+
+template <class T>
+HRESULT ReadField(CKvStreamRecordIn& io_In, ULONG i_cb, T& o_Value, bool (CKvRecordReader::*i_pfnRead)(T&)) {
+    std::vector<BYTE> bytes;
+    HRESULT hr = io_In.Read(bytes, i_cb);
+    if (FAILED(hr))
+        return hr;
+    CKvRecordReader r(bytes);
+    return (r.*i_pfnRead)(o_Value) ? S_OK : E_FAIL;
+}
+
+} // namespace
+
+HRESULT CKvStreamRecordIn::ReadU8(BYTE& o_Value) {
+    return ReadField(*this, 1, o_Value, &CKvRecordReader::U8);
+}
+
+HRESULT CKvStreamRecordIn::ReadI32(LONG& o_lValue) {
+    return ReadField(*this, 4, o_lValue, &CKvRecordReader::I32);
+}
+
+HRESULT CKvStreamRecordIn::ReadF64(double& o_dValue) {
+    return ReadField(*this, 8, o_dValue, &CKvRecordReader::F64);
+}
+
+HRESULT CKvStreamRecordIn::ReadGuid(GUID& o_Guid) {
+    return ReadField(*this, 16, o_Guid, &CKvRecordReader::Guid);
+}
+
+HRESULT CKvStreamRecordIn::ReadStr(std::u16string& o_Text) {
+    LONG count = 0;
+    HRESULT hr = ReadI32(count);
+    if (FAILED(hr))
+        return hr;
+    if (count < 0 || static_cast<ULONG>(count) > kKvMaxRecordStringUnits)
+        return E_FAIL;
+    std::vector<BYTE> bytes;
+    CKvRecordWriter w;
+    w.I32(count);
+    bytes = w.Data();
+    hr = Read(bytes, static_cast<ULONG>(count) * 2);
+    if (FAILED(hr))
+        return hr;
+    CKvRecordReader r(bytes);
+    return r.Str(o_Text) ? S_OK : E_FAIL;
+}
+
 HRESULT CKvStreamRecordIn::ReadFixed(std::vector<BYTE>& o_Bytes, ULONG i_cb) {
     HRESULT hr = Start();
     if (FAILED(hr))

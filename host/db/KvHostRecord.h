@@ -69,6 +69,14 @@ public:
     HRESULT Start();
     // Appends exactly i_cb bytes to io_Bytes; E_FAIL, before reading, when fewer remain.
     HRESULT Read(std::vector<BYTE>& io_Bytes, ULONG i_cb);
+    // Field reads of a record whose length is known only as it is read (after Start); each fails (E_FAIL,
+    // before reading) when the stream holds too few bytes, or for a string count outside
+    // 0..kKvMaxRecordStringUnits.
+    HRESULT ReadU8(BYTE& o_Value);
+    HRESULT ReadI32(LONG& o_lValue);
+    HRESULT ReadF64(double& o_dValue);
+    HRESULT ReadGuid(GUID& o_Guid);
+    HRESULT ReadStr(std::u16string& o_Text);
     // Start, then Read of a whole fixed-size record; on failure the stream is back where it was.
     HRESULT ReadFixed(std::vector<BYTE>& o_Bytes, ULONG i_cb);
     // Puts the stream back at the start of the record and returns the error.
