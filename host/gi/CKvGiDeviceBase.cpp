@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 
 namespace {
 
@@ -46,7 +47,10 @@ DWORD MaskColor(DWORD i_dwColor) {
 } // namespace
 
 CKvGiDeviceBase::CKvGiDeviceBase() = default;
-CKvGiDeviceBase::~CKvGiDeviceBase() = default;
+CKvGiDeviceBase::~CKvGiDeviceBase() {
+    if (m_hFontDC != nullptr)
+        DeleteDC(m_hFontDC);
+}
 
 // ---- tracing helpers ----
 
@@ -697,24 +701,142 @@ HRESULT CKvGiDeviceBase::DrawString(BSTR i_bsText, double i_dX, double i_dY, dou
 
 // ---- font services ----
 
+namespace {
+
+// The weight the character glyphs ask for; CanGetGlyphOutline measures with it too.
+constexpr LONG kGlyphWeight = 100;
+// Any height does for asking whether a glyph exists.
+constexpr LONG kProbeHeight = 100;
+constexpr WORD kMissingGlyph = 0xFFFF;
+
+const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+
+// The GDI height of a device height: rounded, non-zero and within LONG.
+bool FontHeight(double i_dHeight, LONG& o_lHeight) {
+    if (!std::isfinite(i_dHeight))
+        return false;
+    const double r = std::round(i_dHeight);
+    if (r == 0.0 || std::fabs(r) > static_cast<double>(INT32_MAX))
+        return false;
+    o_lHeight = static_cast<LONG>(r);
+    return true;
+}
+
+// A font made from the service's arguments, selected into a DC for the duration of one call.
+class CKvGiCallFont {
+public:
+    CKvGiCallFont(HDC i_hDC, LONG i_lHeight, LONG i_lWeight, bool i_bItalic, BYTE i_byCharSet,
+                  const OLECHAR* i_szFace)
+        : m_hDC(i_hDC) {
+        LOGFONTW lf{};
+        lf.lfHeight = i_lHeight;
+        lf.lfWeight = i_lWeight;
+        lf.lfItalic = i_bItalic ? 1 : 0;
+        lf.lfCharSet = i_byCharSet;
+        for (int i = 0; i_szFace != nullptr && i < LF_FACESIZE - 1 && i_szFace[i] != 0; ++i)
+            lf.lfFaceName[i] = i_szFace[i];
+        m_hFont = CreateFontIndirectW(&lf);
+        m_hOld = m_hFont != nullptr ? SelectObject(m_hDC, m_hFont) : nullptr;
+    }
+    ~CKvGiCallFont() {
+        if (m_hOld != nullptr)
+            SelectObject(m_hDC, m_hOld);
+        if (m_hFont != nullptr)
+            DeleteObject(m_hFont);
+    }
+    CKvGiCallFont(const CKvGiCallFont&) = delete;
+    CKvGiCallFont& operator=(const CKvGiCallFont&) = delete;
+
+    bool IsSelected() const { return m_hOld != nullptr; }
+    // Whether the font has a glyph for the UTF-16 unit.
+    bool HasGlyph(WCHAR i_Char) const {
+        WORD glyph = kMissingGlyph;
+        return GetGlyphIndicesW(m_hDC, &i_Char, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+               glyph != kMissingGlyph;
+    }
+
+private:
+    HDC m_hDC;
+    HFONT m_hFont = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+};
+
+CKvGiTraceLine& AddGlyphMetrics(CKvGiTraceLine& io_Line, const GLYPHMETRICS& i_Gm) {
+    return io_Line.Int(static_cast<LONG>(i_Gm.gmBlackBoxX))
+        .Int(static_cast<LONG>(i_Gm.gmBlackBoxY))
+        .Int(i_Gm.gmptGlyphOrigin.x)
+        .Int(i_Gm.gmptGlyphOrigin.y)
+        .Int(i_Gm.gmCellIncX)
+        .Int(i_Gm.gmCellIncY);
+}
+
+} // namespace
+
+HDC CKvGiDeviceBase::FontDC() {
+    if (m_hFontDC == nullptr)
+        m_hFontDC = CreateCompatibleDC(nullptr);
+    return m_hFontDC;
+}
+
+CKvGiTraceLine CKvGiDeviceBase::TraceFontCall(std::string_view i_Method, double i_dHeight, LONG i_lBold,
+                                              VARIANT_BOOL i_vbItalic, BYTE i_byteCharSet,
+                                              const OLECHAR* i_FontName, BSTR i_bsChar) const {
+    CKvGiTraceLine line = Trace(i_Method);
+    line.Num(i_dHeight).Int(i_lBold).Int(i_vbItalic).Int(i_byteCharSet).Text(i_FontName).Text(i_bsChar);
+    return line;
+}
+
 HRESULT CKvGiDeviceBase::GetGlyphOutline(double i_dHeight, LONG i_lBold, VARIANT_BOOL i_vbItalic,
                                          BYTE i_byteCharSet, const OLECHAR* i_FontName, BSTR i_bsChar,
-                                         BYTE** o_ppBuffer, LONG* o_plLength, GLYPHMETRICS*,
+                                         BYTE** o_ppBuffer, LONG* o_plLength, GLYPHMETRICS* io_pMetric,
                                          LONG* io_plResult) {
-    CKvGiTraceLine line = Trace("GetGlyphOutline")
-                              .Num(i_dHeight)
-                              .Int(i_lBold)
-                              .Int(i_vbItalic)
-                              .Int(i_byteCharSet)
-                              .Text(i_FontName)
-                              .Text(i_bsChar);
+    CKvGiTraceLine line =
+        TraceFontCall("GetGlyphOutline", i_dHeight, i_lBold, i_vbItalic, i_byteCharSet, i_FontName, i_bsChar);
     if (io_plResult != nullptr)
         line.Int(*io_plResult);
-    if (o_ppBuffer != nullptr)
-        *o_ppBuffer = nullptr;
-    if (o_plLength != nullptr)
-        *o_plLength = 0;
-    return Emit(line, E_NOTIMPL);
+    if (o_ppBuffer == nullptr || o_plLength == nullptr || io_pMetric == nullptr || io_plResult == nullptr)
+        return Emit(line, E_POINTER);
+    *o_ppBuffer = nullptr;
+    *o_plLength = 0;
+    *io_pMetric = GLYPHMETRICS{};
+    LONG height = 0;
+    if (!FontHeight(i_dHeight, height) || i_bsChar == nullptr || i_bsChar[0] == 0)
+        return Emit(line, E_INVALIDARG);
+    const bool wanted = *io_plResult == 1;
+    HDC dc = FontDC();
+    CKvGiCallFont font(dc, height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
+    if (!font.IsSelected())
+        return Emit(line, E_FAIL);
+    const WCHAR ch = i_bsChar[0];
+    if (!font.HasGlyph(ch)) {
+        *io_plResult = -1;
+        line.Out().Int(0).Int(-1);
+        return Emit(line, S_OK);
+    }
+    GLYPHMETRICS gm{};
+    DWORD size = 0;
+    if (GetGlyphOutlineW(dc, ch, GGO_METRICS, &gm, 0, nullptr, &kIdentity) == GDI_ERROR ||
+        (wanted && (size = GetGlyphOutlineW(dc, ch, GGO_NATIVE, &gm, 0, nullptr, &kIdentity)) == GDI_ERROR) ||
+        size > static_cast<DWORD>(INT32_MAX)) {
+        // A glyph that cannot be read counts as one the font lacks.
+        *io_plResult = -1;
+        return Emit(line, E_FAIL);
+    }
+    if (size > 0) {
+        BYTE* buffer = new (std::nothrow) BYTE[size];
+        if (buffer == nullptr)
+            return Emit(line, E_OUTOFMEMORY);
+        if (GetGlyphOutlineW(dc, ch, GGO_NATIVE, &gm, size, buffer, &kIdentity) != size) {
+            delete[] buffer;
+            *io_plResult = -1;
+            return Emit(line, E_FAIL);
+        }
+        *o_ppBuffer = buffer;
+        *o_plLength = static_cast<LONG>(size);
+    }
+    *io_pMetric = gm;
+    AddGlyphMetrics(line.Out().Int(*o_plLength).Int(*io_plResult), gm);
+    return Emit(line, S_OK);
 }
 
 HRESULT CKvGiDeviceBase::CanGetGlyphOutline(LONG i_lCode, const OLECHAR* i_FontName, BYTE i_byteCharSet,
@@ -723,18 +845,40 @@ HRESULT CKvGiDeviceBase::CanGetGlyphOutline(LONG i_lCode, const OLECHAR* i_FontN
     if (o_pvbCan == nullptr)
         return Emit(line, E_POINTER);
     *o_pvbCan = VARIANT_FALSE;
-    return Emit(line, E_NOTIMPL);
+    if (i_lCode >= 0 && i_lCode <= 0xFFFF) {
+        HDC dc = FontDC();
+        CKvGiCallFont font(dc, kProbeHeight, kGlyphWeight, false, i_byteCharSet, i_FontName);
+        if (!font.IsSelected())
+            return Emit(line, E_FAIL);
+        GLYPHMETRICS gm{};
+        const auto ch = static_cast<WCHAR>(i_lCode);
+        if (font.HasGlyph(ch) &&
+            GetGlyphOutlineW(dc, ch, GGO_NATIVE, &gm, 0, nullptr, &kIdentity) != GDI_ERROR)
+            *o_pvbCan = VARIANT_TRUE;
+    }
+    line.Out().Int(*o_pvbCan);
+    return Emit(line, S_OK);
 }
 
 HRESULT CKvGiDeviceBase::GetCharHWScale(double i_dHeight, LONG i_lBold, VARIANT_BOOL i_vbItalic,
                                         BYTE i_byteCharSet, const OLECHAR* i_FontName, BSTR i_bsChar,
-                                        double*) {
-    CKvGiTraceLine line = Trace("GetCharHWScale")
-                              .Num(i_dHeight)
-                              .Int(i_lBold)
-                              .Int(i_vbItalic)
-                              .Int(i_byteCharSet)
-                              .Text(i_FontName)
-                              .Text(i_bsChar);
-    return Emit(line, E_NOTIMPL);
+                                        double* o_pdScale) {
+    CKvGiTraceLine line =
+        TraceFontCall("GetCharHWScale", i_dHeight, i_lBold, i_vbItalic, i_byteCharSet, i_FontName, i_bsChar);
+    if (o_pdScale == nullptr)
+        return Emit(line, E_POINTER);
+    LONG height = 0;
+    if (!FontHeight(i_dHeight, height) || i_bsChar == nullptr || i_bsChar[0] == 0)
+        return Emit(line, E_INVALIDARG);
+    HDC dc = FontDC();
+    CKvGiCallFont font(dc, height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
+    FLOAT advance = 0.0f;
+    if (!font.IsSelected() || !GetCharWidthFloatW(dc, i_bsChar[0], i_bsChar[0], &advance))
+        return Emit(line, E_FAIL);
+    // A character without an advance has no width to scale.
+    if (!(advance > 0.0f))
+        return Emit(line, E_FAIL);
+    *o_pdScale = std::fabs(static_cast<double>(height)) / static_cast<double>(advance);
+    line.Out().Num(*o_pdScale);
+    return Emit(line, S_OK);
 }

@@ -163,8 +163,21 @@ public:
     HRESULT DrawChar(BSTR i_bsChar, double i_dX, double i_dY, double i_dZ, double i_dBaseRatio) override;
     HRESULT DrawString(BSTR i_bsText, double i_dX, double i_dY, double i_dLength, double i_dBaseRatio,
                        const float* i_pfWidths, LONG i_lCount) override;
-    // No font backend yet: E_NOTIMPL (the outline buffer null, the length 0, CanGetGlyphOutline
-    // VARIANT_FALSE).
+    // Font services, on the GDI font layer (platform/win/Gdi.h) with a memory DC of the device's own (not
+    // the DC of DefaultInitialize, whose selection they never change; they work before DefaultInitialize):
+    // - The font of GetGlyphOutline and GetCharHWScale: lfHeight = the height rounded (positive: the cell
+    //   height, as the font engine asks with a font's em size), lfWeight = i_lBold, the italic flag, the
+    //   character set and the face name; the character is the first UTF-16 unit of i_bsChar. A height that
+    //   rounds to 0 or is not finite, and an empty character, give E_INVALIDARG; null out-pointers E_POINTER.
+    // - GetGlyphOutline: the outline (GGO_NATIVE with the identity matrix, in a buffer from new BYTE[] that
+    //   the caller frees with delete[]) only when *io_plResult is 1 on entry, else a null buffer and a length
+    //   of 0 (also for a glyph without contours); the metrics block (GGO_METRICS) always. When the font lacks
+    //   the glyph: *io_plResult = -1, no outline and a zeroed metrics block, S_OK. A glyph the GDI layer
+    //   cannot read (a height too large for its coordinates) is treated as lacking, with E_FAIL.
+    // - CanGetGlyphOutline: VARIANT_TRUE when the font has a glyph for the code and its outline can be
+    //   read; codes outside 0..0xFFFF are VARIANT_FALSE.
+    // - GetCharHWScale: s = |lfHeight| / the unrounded advance width of the character in that font, so that
+    //   the height over s is the character's width; E_FAIL for a character without an advance.
     HRESULT GetGlyphOutline(double i_dHeight, LONG i_lBold, VARIANT_BOOL i_vbItalic, BYTE i_byteCharSet,
                             const OLECHAR* i_FontName, BSTR i_bsChar, BYTE** o_ppBuffer, LONG* o_plLength,
                             GLYPHMETRICS* io_pMetric, LONG* io_plResult) override;
@@ -234,6 +247,11 @@ protected:
 
 private:
     CKvGiTraceLine Trace(std::string_view i_Method) const { return {m_bTracing, m_TracePrefix, i_Method}; }
+    CKvGiTraceLine TraceFontCall(std::string_view i_Method, double i_dHeight, LONG i_lBold,
+                                 VARIANT_BOOL i_vbItalic, BYTE i_byteCharSet, const OLECHAR* i_FontName,
+                                 BSTR i_bsChar) const;
+    // The memory DC of the font services, made at their first call.
+    HDC FontDC();
     HRESULT Emit(const CKvGiTraceLine& i_Line, HRESULT i_hr);
     template <class T>
     HRESULT Answer(std::string_view i_Method, T* o_pValue, T i_Value);
@@ -284,6 +302,7 @@ private:
     DWORD m_dwBlockColor = KVGI_NO_COLOR;
     HANDLE m_hDC = nullptr;
     HWND m_hWnd = nullptr;
+    HDC m_hFontDC = nullptr;
 
     // Drawing state.
     CKvGiPen m_Pen;

@@ -19,12 +19,9 @@
 
 #include "platform/com/Bstr.h"
 #include "platform/com/Dispatch.h"
+#include "platform/win/Gdi.h"
 
 #include <cstdint>
-
-// The GDI glyph-metrics block (black box width and height, glyph origin, cell increments: 20 bytes); the
-// platform's GDI layer declares it.
-struct GLYPHMETRICS;
 
 // What the device is drawing for. Set by the host (SetDeviceState), read by entities that draw differently
 // when printing, highlighting or dragging.

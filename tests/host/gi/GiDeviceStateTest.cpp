@@ -1,7 +1,6 @@
 // The device's state: the pen and its two stacks (refusing pops with nothing saved), the enable flags, colour
 // modes, logic operations, device states, the reset of DefaultInitialize, the interfaces each device answers,
-// the print interface acting on the same device, the refusal of malformed point arrays, and the font services
-// that are not there yet.
+// the print interface acting on the same device and the refusal of malformed point arrays.
 #include "host/gi/CKvRecordingDevice.h"
 #include "host/gi/CKvRecordingPrintDevice.h"
 #include "host/gi/CKvSvgDevice.h"
@@ -336,23 +335,6 @@ TEST(GiDeviceState, MalformedPointArraysAreRefused) {
             EXPECT_EQ(empty, dev.Obj().GetSvg()) << c.name;
         }
     }
-}
-
-TEST(GiDeviceState, FontServicesAreNotThereYet) {
-    KvTestDevice<CKvRecordingDevice> dev;
-    BYTE* buffer = reinterpret_cast<BYTE*>(0x1);
-    LONG length = 7, result = 1;
-    EXPECT_EQ(E_NOTIMPL, dev->GetGlyphOutline(10, 100, VARIANT_FALSE, 0, u"DejaVu Sans",
-                                              const_cast<BSTR>(u"A"), &buffer, &length, nullptr, &result));
-    EXPECT_EQ(nullptr, buffer);
-    EXPECT_EQ(0, length);
-    VARIANT_BOOL can = VARIANT_TRUE;
-    EXPECT_EQ(E_NOTIMPL, dev->CanGetGlyphOutline(65, u"DejaVu Sans", 0, &can));
-    EXPECT_EQ(VARIANT_FALSE, can);
-    double scale = 0;
-    EXPECT_EQ(E_NOTIMPL,
-              dev->GetCharHWScale(10, 100, VARIANT_FALSE, 0, u"DejaVu Sans", const_cast<BSTR>(u"A"), &scale));
-    EXPECT_EQ("GetGlyphOutline 10 100 0 0 \"DejaVu Sans\" \"A\" 1 => E_NOTIMPL", dev.Obj().GetTrace()[0]);
 }
 
 } // namespace

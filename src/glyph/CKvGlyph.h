@@ -1,0 +1,155 @@
+// CKvGlyph, the node type of every text's glyph tree: position relative to the parent, size, base ratio,
+// highlight, parent link and the attribute overrides of the glyph, with the virtual operations for
+// attributes, layout, drawing, hit testing, text and caret movement.
+//
+// Coordinates are drawing units with y growing upward; a glyph's position is its top-left corner relative to
+// its parent, and it covers y from its top down to top minus its height. The root chapter is its own parent.
+//
+// Attribute overrides: a glyph stores only the attributes that change at it, by attribute id (eGlyphAttId).
+// An override holds for every later glyph of the text until another glyph overrides the same attribute; the
+// effective value is resolved by walking the text from its first glyph. SetAttribute converts a value whose
+// type differs from the id's type (VariantChangeType, "C" locale) and does not store a value that does not
+// convert; so a colour with bit 31 set must be passed as VT_UI4, since as VT_I4 it is negative and does not
+// convert.
+#pragma once
+
+#include "platform/com/CComVariant.h"
+#include "platform/com/Types.h"
+#include "src/glyph/GlyphAtt.h"
+#include "src/layout/CCaretPos.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+struct IKvGiDevice;
+class CKvGlyphCompChapter;
+
+class CKvGlyph {
+public:
+    // The override map: attribute id to value, in ascending id order.
+    using AttributeMap = std::map<LONG, CComVariant>;
+
+    CKvGlyph();
+    // Copies every field but the override map: the copy has no overrides of its own.
+    CKvGlyph(const CKvGlyph& other);
+    CKvGlyph& operator=(const CKvGlyph& other);
+    virtual ~CKvGlyph();
+
+    // The plain glyph has no copy (null); the kinds that can be copied override this.
+    virtual CKvGlyph* Copy();
+    virtual void SetWidth(const double& width);
+    virtual void SetParent(CKvGlyph* parent);
+
+    virtual void SetAttribute(LONG id, VARIANT value);
+    // The effective value of one attribute; VT_EMPTY when the text has no glyph to start from or the id is
+    // above 16.
+    virtual void GetAttribute(LONG id, VARIANT* o_pValue);
+    // The effective values of all attributes; the record is left unchanged for a glyph without a chapter.
+    virtual void GetAllAttribute(GlyphAtt& att);
+    // This glyph's own override only: 0 and a copy when present, 2 when not (the out value is left untouched
+    // without a map and set to VT_EMPTY with a map but no entry).
+    virtual int GetAttributeInMap(LONG id, VARIANT* o_pValue);
+    virtual void DeletAttribute(LONG id);
+    // Gives the target the overrides that make its attributes equal to the record, keeping only those that
+    // differ from this glyph's effective attributes.
+    virtual void ModifyAttribute(CKvGlyph* target, GlyphAtt att);
+    // Pins the effective height as an explicit override.
+    virtual void ReserveAttribute();
+    // Re-applies the resolved attributes to the glyph's own display data: 0 done, 2 nothing to re-apply.
+    virtual int ModifyOwner();
+
+    virtual bool HitTest(const double& x, const double& y);
+    // Draws the selection box when highlighted.
+    virtual void Draw(IKvGiDevice* device);
+    // Lays the glyph out again together with its ancestors.
+    virtual void Update();
+    virtual void Repair();
+    virtual void GetText(std::u16string& text);
+
+    // Caret movement; never null: where no move is possible the glyph itself.
+    virtual CKvGlyph* Left(const bool& enter);
+    virtual CKvGlyph* Right(const bool& enter);
+    virtual CKvGlyph* Up(const bool& enter);
+    virtual CKvGlyph* Down(const bool& enter);
+    // The doors by which the caret enters a glyph; a plain glyph is its own door.
+    virtual CKvGlyph* RightDoor(const bool& enter);
+    virtual CKvGlyph* LeftDoor(const bool& enter);
+    virtual CKvGlyph* UpDoor(const double& x, const bool& enter);
+    virtual CKvGlyph* DownDoor(const double& x, const bool& enter);
+
+    void GetRelativePos(double& x, double& y) const {
+        x = m_dRelX;
+        y = m_dRelY;
+    }
+    void SetRelativePos(const double& x, const double& y) {
+        m_dRelX = x;
+        m_dRelY = y;
+    }
+    // The absolute position cached while drawing; -1 while not cached.
+    void GetRootCache(double& x, double& y) const {
+        x = m_dRootX;
+        y = m_dRootY;
+    }
+    void SetRootCache(const double& x, const double& y) {
+        m_dRootX = x;
+        m_dRootY = y;
+    }
+    void GetWidth(double& width) const { width = m_dWidth; }
+    double GetWidth() const { return m_dWidth; }
+    void GetHeight(double& height) const { height = m_dHeight; }
+    double GetHeight() const { return m_dHeight; }
+    void SetHeight(const double& height) { m_dHeight = height; }
+    void GetBaseRatio(double& ratio) const { ratio = m_dBaseRatio; }
+    double GetBaseRatio() const { return m_dBaseRatio; }
+    void SetBaseRatio(const double& ratio) { m_dBaseRatio = ratio; }
+    void SetHighlight(bool on) { m_bHighlight = on; }
+    bool GetHighlight() const { return m_bHighlight; }
+    // The selection box of the glyph's row, stored by the paragraph compositor: top relative to the parent's
+    // position, and height.
+    double GetHighlightTop() const { return m_dHighlightTop; }
+    void SetHighlightTop(double top) { m_dHighlightTop = top; }
+    double GetHighlightHeight() const { return m_dHighlightHeight; }
+    void SetHighlightHeight(double height) { m_dHighlightHeight = height; }
+    // The attribute height for which the glyph's strokes were last generated.
+    double GetGenHeight() const { return m_dGenHeight; }
+    void SetGenHeight(double height) { m_dGenHeight = height; }
+
+    CKvGlyph* GetParent() const { return m_pParent; }
+    // Appends the ancestors, nearest first, ending with the chapter; nothing for the chapter itself.
+    void GetParent(std::list<CKvGlyph*>& ancestors) const;
+    // The absolute position: the sum of the relative positions of this glyph and every ancestor.
+    void GetRootPos(double& x, double& y) const;
+    // The y of the centre line of the glyph's row and the glyph's place in it (0 first, 1 inside, 2 last);
+    // both unchanged for a glyph in no row.
+    void GetGlyphPosition(double& y, int& place) const;
+    // Makes this glyph the insertion point of its chapter's selection.
+    void Select(eCaretPosType type);
+    void Compare(SAMEATTRIBUTE& same) const;
+
+    // The glyph's own overrides; null until the first SetAttribute.
+    const AttributeMap* GetAttributeMap() const { return m_pAttMap.get(); }
+
+protected:
+    // The root chapter: follow parents until a glyph is its own parent.
+    CKvGlyphCompChapter* FindChapter() const;
+    // Applies every override of this glyph, in ascending id order, to the record.
+    void ApplyOverrides(GlyphAtt& att) const;
+    // Up and Down: the glyph above (below) in the row layout, entered through its lower (upper) door.
+    CKvGlyph* MoveVertically(bool up, const bool& enter);
+
+    double m_dRelX = 0.0;
+    double m_dRelY = 0.0;
+    double m_dRootX = -1.0;
+    double m_dRootY = -1.0;
+    double m_dWidth = 0.0;
+    double m_dHeight = 0.0;
+    double m_dBaseRatio = 0.0;
+    bool m_bHighlight = false;
+    CKvGlyph* m_pParent = nullptr;
+    std::unique_ptr<AttributeMap> m_pAttMap;
+    double m_dHighlightTop = 0.0;
+    double m_dHighlightHeight = 0.0;
+    double m_dGenHeight = 0.0;
+};

@@ -1,0 +1,360 @@
+#include "src/glyph/CKvGlyphComp.h"
+
+#include "host/idl/IKvGiDevice.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCompChar.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphDrawMaj.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/idl/IKvFontLib.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+CString FontNameOf(const VARIANT& value) {
+    GlyphAtt att;
+    att.ApplyValue(GAID_EFONTNAME, value);
+    return att.sEFontName;
+}
+
+// The text font as drawing has set it on the device so far, and what changed since it was last set.
+class DrawFontState {
+public:
+    DrawFontState(CKvGlyphCompChapter* chapter, IKvGiDevice* device) : m_pDevice(device) {
+        m_dRatio[FONTKIND_E] = chapter->GetTxtEHeightRatio();
+        m_dRatio[FONTKIND_C] = chapter->GetTxtCHeightRatio();
+        m_dHeight = chapter->GetTxtHeight();
+        m_dWidFac[FONTKIND_E] = chapter->GetTxtEWidFac();
+        m_dWidFac[FONTKIND_C] = chapter->GetTxtCWidFac();
+        m_sFont[FONTKIND_E] = chapter->GetTxtFontEName();
+        m_sFont[FONTKIND_C] = chapter->GetTxtFontCName();
+        m_dPaperScale = chapter->GetPaperScale();
+        CKvGlyphDrawMaj::SetPaperScale(m_dPaperScale);
+        m_dPress = chapter->GetYPressRatio();
+    }
+
+    double FontHeight(int kind) const {
+        return m_dRatio[kind] > 0.0 ? m_dPaperScale * (m_dRatio[kind] * m_dHeight * m_dPress) : 0.0;
+    }
+    double WidthRatio(int kind) const { return m_dFactor * m_dWidFac[kind]; }
+
+    // Takes the overrides of a glyph into the state; allowed tells which ids the glyph's kind passes on.
+    template <class Allowed>
+    void TakeOverrides(const CKvGlyph* glyph, Allowed allowed) {
+        const CKvGlyph::AttributeMap* map = glyph->GetAttributeMap();
+        if (map == nullptr)
+            return;
+        GlyphAtt att;
+        for (const auto& [id, value] : *map) {
+            if (!allowed(id))
+                continue;
+            att.ApplyValue(id, value);
+            switch (id) {
+            case GAID_HEIGHT:
+                m_dHeight = att.dHeight;
+                m_bHeightChanged = true;
+                break;
+            case GAID_COLOR:
+                CKvGlyphDrawMaj::SetPenColor(att.ulColor, m_pDevice);
+                break;
+            case GAID_EFONTNAME:
+                m_sFont[FONTKIND_E] = att.sEFontName;
+                m_bFontChanged[FONTKIND_E] = true;
+                break;
+            case GAID_CFONTNAME:
+                m_sFont[FONTKIND_C] = att.sCFontName;
+                m_bFontChanged[FONTKIND_C] = true;
+                break;
+            case GAID_IFTHICK:
+                m_lBold = att.iIfThick;
+                m_bBoldSet = true;
+                break;
+            case GAID_IFOBLIQUE:
+                m_iItalic = att.iIfOblique;
+                m_bItalicSet = true;
+                break;
+            case GAID_EHEIGHTRATIO:
+                m_dRatio[FONTKIND_E] = att.dEHeightRatio;
+                break;
+            case GAID_CHEIGHTRATIO:
+                m_dRatio[FONTKIND_C] = att.dCHeightRatio;
+                break;
+            case GAID_RATIO:
+                m_dFactor = att.dRatio;
+                m_bRatioChanged = true;
+                break;
+            case GAID_EWIDFAC:
+                m_dWidFac[FONTKIND_E] = att.dEWidFac;
+                m_bWidChanged[FONTKIND_E] = true;
+                break;
+            case GAID_CWIDFAC:
+                m_dWidFac[FONTKIND_C] = att.dCWidFac;
+                m_bWidChanged[FONTKIND_C] = true;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // Sets the font of a kind: character set and name, height and width ratio.
+    void SetFontOfKind(const CString& name, int kind) {
+        CKvGlyphDrawMaj::SetFont(name.GetString(), kind, m_pDevice);
+        m_pDevice->SetFontHeight(FontHeight(kind));
+        m_pDevice->SetFontWidthRatio(WidthRatio(kind));
+    }
+
+    // Before a TrueType character or string glyph of the given kind.
+    void BeforeCharacter(CKvGlyph* glyph, int kind) {
+        if (m_bBoldSet)
+            m_pDevice->SetFontBold(m_lBold);
+        if (m_bItalicSet)
+            m_pDevice->SetFontItalic(m_iItalic != 0);
+        if (m_bHeightChanged)
+            m_pDevice->SetFontHeight(FontHeight(kind));
+        if (kind == m_iCurKind) {
+            if (m_bFontChanged[kind]) {
+                SetFontOfKind(m_sFont[kind], kind);
+                m_bFontChanged[kind] = false;
+            } else if (m_bHeightChanged || m_bRatioChanged || m_bWidChanged[kind]) {
+                m_pDevice->SetFontWidthRatio(WidthRatio(kind));
+            }
+            if (kind == FONTKIND_E)
+                m_bWidChanged[FONTKIND_E] = false;
+            m_bHeightChanged = false;
+            m_bRatioChanged = false;
+            return;
+        }
+        if (m_bFontChanged[kind]) {
+            SetFontOfKind(m_sFont[kind], kind);
+            m_bFontChanged[kind] = false;
+        } else {
+            CComVariant name;
+            glyph->GetAttribute(kind == FONTKIND_E ? GAID_EFONTNAME : GAID_CFONTNAME, &name);
+            CComVariant ratio;
+            glyph->GetAttribute(kind == FONTKIND_E ? GAID_EHEIGHTRATIO : GAID_CHEIGHTRATIO, &ratio);
+            if (ratio.vt == VT_R8)
+                m_dRatio[kind] = ratio.dblVal;
+            SetFontOfKind(FontNameOf(name), kind);
+        }
+        m_iCurKind = kind;
+    }
+
+    // Before a composite character: its font height from its own height ratio, and the E font.
+    void BeforeComposite(CKvCompChar* comp) {
+        const double base = m_dRatio[FONTKIND_E] > 0.0 ? m_dRatio[FONTKIND_E] * m_dHeight : m_dHeight;
+        m_pDevice->SetFontHeight(comp->GetHeightRatio() * base * m_dPress * m_dPaperScale);
+        CString font = m_sFont[FONTKIND_E];
+        if (m_bFontChanged[FONTKIND_E]) {
+            m_bFontChanged[FONTKIND_E] = false;
+        } else {
+            CComVariant name;
+            comp->GetAttribute(GAID_EFONTNAME, &name);
+            font = FontNameOf(name);
+        }
+        m_pDevice->SetFontCharSet(CKvGlyphDrawMaj::GetCharSet(font.GetString(), FONTKIND_E));
+        m_pDevice->SetFontName(font.GetString());
+        m_pDevice->SetFontWidthRatio(WidthRatio(FONTKIND_E));
+    }
+
+    // After a composite: the chapter's paper scale, the E font height and the current kind's width ratio.
+    void AfterComposite() {
+        CKvGlyphDrawMaj::SetPaperScale(m_dPaperScale);
+        m_pDevice->SetFontHeight(FontHeight(FONTKIND_E));
+        m_pDevice->SetFontWidthRatio(WidthRatio(m_iCurKind));
+    }
+
+private:
+    IKvGiDevice* m_pDevice;
+    // Indexed by eFontKind (1 C, 2 E).
+    double m_dRatio[3] = {};
+    double m_dWidFac[3] = {};
+    CString m_sFont[3];
+    bool m_bFontChanged[3] = {};
+    bool m_bWidChanged[3] = {};
+    double m_dHeight = 0.0;
+    double m_dPaperScale = 1.0;
+    double m_dPress = 1.0;
+    double m_dFactor = 1.0;
+    LONG m_lBold = 0;
+    INT m_iItalic = 0;
+    int m_iCurKind = FONTKIND_E;
+    bool m_bHeightChanged = false;
+    bool m_bRatioChanged = false;
+    bool m_bBoldSet = false;
+    bool m_bItalicSet = false;
+};
+
+// The font kind of a TrueType character or string glyph; 0 for other glyphs.
+int TrueTypeKindOf(const CKvGlyph* glyph) {
+    if (CKvGlyphTools::IsTrueTypeChar(glyph))
+        return static_cast<const CKvCharGlyph*>(glyph)->GetCharType();
+    if (const CKvStringGlyph* run = dynamic_cast<const CKvStringGlyph*>(glyph))
+        return run->GetCharType();
+    return 0;
+}
+
+} // namespace
+
+CKvGlyphComp::~CKvGlyphComp() {
+    for (CKvGlyph* child : m_Children)
+        delete child;
+    m_Children.clear();
+}
+
+void CKvGlyphComp::DeletAttribute(LONG id) {
+    CKvGlyph::DeletAttribute(id);
+    for (CKvGlyph* child : m_Children)
+        child->DeletAttribute(id);
+}
+
+int CKvGlyphComp::ModifyOwner() {
+    for (CKvGlyph* child : m_Children) {
+        if (const int result = child->ModifyOwner(); result != 0)
+            return result;
+    }
+    return 0;
+}
+
+CKvGlyph* CKvGlyphComp::Left(const bool& enter) {
+    if (enter)
+        return RightDoor(true);
+    return CKvGlyph::Left(false);
+}
+
+CKvGlyph* CKvGlyphComp::Right(const bool& enter) {
+    if (enter) {
+        CKvGlyph* door = LeftDoor(true);
+        if (door != this && door != nullptr)
+            return door;
+    }
+    return CKvGlyph::Right(enter);
+}
+
+CKvGlyph* CKvGlyphComp::Up(const bool& enter) {
+    return CKvGlyph::Up(enter);
+}
+
+CKvGlyph* CKvGlyphComp::Down(const bool& enter) {
+    return CKvGlyph::Down(enter);
+}
+
+CKvGlyph* CKvGlyphComp::RightDoor(const bool& enter) {
+    return enter && !m_Children.empty() ? m_Children.back() : this;
+}
+
+CKvGlyph* CKvGlyphComp::LeftDoor(const bool& enter) {
+    return enter && !m_Children.empty() ? m_Children.front() : this;
+}
+
+CKvGlyph* CKvGlyphComp::GetLeftBrother(CKvGlyph* child) {
+    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    if (it == m_Children.end() || it == m_Children.begin())
+        return nullptr;
+    return *std::prev(it);
+}
+
+CKvGlyph* CKvGlyphComp::GetRightBrother(CKvGlyph* child) {
+    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    if (it == m_Children.end())
+        return child;
+    ++it;
+    return it == m_Children.end() ? nullptr : *it;
+}
+
+CKvGlyph* CKvGlyphComp::GetUpBrother(CKvGlyph*) {
+    return nullptr;
+}
+
+CKvGlyph* CKvGlyphComp::GetDownBrother(CKvGlyph*) {
+    return nullptr;
+}
+
+bool CKvGlyphComp::GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) {
+    if (!HitTest(x, y))
+        return false;
+    for (CKvGlyph* child : m_Children) {
+        if (CKvGlyphComp* comp = dynamic_cast<CKvGlyphComp*>(child)) {
+            comp->GetItemListByPos(x, y, items);
+        } else if (child->HitTest(x, y)) {
+            items.push_back(child);
+            break;
+        }
+    }
+    items.push_back(this);
+    return true;
+}
+
+void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
+    if (glyph == nullptr)
+        return;
+    if (position == nullptr || position == this) {
+        m_Children.push_front(glyph);
+    } else {
+        auto it = std::find(m_Children.begin(), m_Children.end(), position);
+        m_Children.insert(it == m_Children.end() ? it : std::next(it), glyph);
+    }
+    glyph->SetParent(this);
+}
+
+void CKvGlyphComp::Remove(CKvGlyph* child) {
+    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    if (it != m_Children.end())
+        Remove(it);
+}
+
+void CKvGlyphComp::Remove(std::list<CKvGlyph*>::iterator it) {
+    CKvGlyph* child = *it;
+    m_Children.erase(it);
+    delete child;
+}
+
+void CKvGlyphComp::GetChildren(std::list<CKvGlyph*>& descendants) const {
+    for (CKvGlyph* child : m_Children) {
+        if (const CKvGlyphComp* comp = dynamic_cast<const CKvGlyphComp*>(child))
+            comp->GetChildren(descendants);
+        descendants.push_back(child);
+    }
+}
+
+void CKvGlyphComp::Draw(IKvGiDevice* device) {
+    const std::list<CKvGlyph*>* source = &m_Children;
+    CKvGlyphCompChapter* self = dynamic_cast<CKvGlyphCompChapter*>(this);
+    if (self != nullptr && self->GetDrawDataState())
+        source = self->GetUseShapeList() == 1 ? &self->GetShapeList() : &self->GetTextList();
+    DrawGlyphs(*source, device);
+}
+
+void CKvGlyphComp::DrawGlyphs(const std::list<CKvGlyph*>& glyphs, IKvGiDevice* device) {
+    CKvGlyphCompChapter* chapter = FindChapter();
+    if (device == nullptr || chapter == nullptr || glyphs.empty())
+        return;
+    DrawFontState state(chapter, device);
+
+    const int firstKind = TrueTypeKindOf(glyphs.front());
+    if (std::fabs(chapter->GetTxtEWidFac() - 1.0) > 0.001 && firstKind != 0)
+        device->SetFontWidthRatio(firstKind == FONTKIND_E ? chapter->GetTxtEWidFac()
+                                                          : chapter->GetTxtCWidFac());
+
+    for (CKvGlyph* glyph : glyphs) {
+        if (glyph == nullptr)
+            continue;
+        CKvCompChar* comp = CKvGlyphTools::IsCompChar(glyph) ? dynamic_cast<CKvCompChar*>(glyph) : nullptr;
+        if (CKvGlyphTools::IsShapeChar(glyph)) {
+            state.TakeOverrides(glyph, [](LONG id) { return id == GAID_HEIGHT || id == GAID_COLOR; });
+        } else if (const int kind = TrueTypeKindOf(glyph); kind != 0) {
+            state.TakeOverrides(glyph, [](LONG) { return true; });
+            state.BeforeCharacter(glyph, kind);
+        } else if (comp != nullptr) {
+            state.TakeOverrides(glyph,
+                                [](LONG id) { return id >= 0 && id <= GAID_RATIO && id != GAID_OBLIQUEANG; });
+            state.BeforeComposite(comp);
+        }
+        glyph->Draw(device);
+        if (comp != nullptr)
+            state.AfterComposite();
+    }
+}

@@ -1,0 +1,766 @@
+#include "src/glyph/CKvGlyphCompChapter.h"
+
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbEntity.h"
+#include "host/idl/IKvGiDevice.h"
+#include "host/idl/IKvLayer.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/kv/CKvGlobalData.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/win/CodePage.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/KvFontAccess.h"
+#include "src/idl/IKvDbText.h"
+#include "src/layout/CKvCappCompositorChapter.h"
+#include "src/layout/CKvCappCompositorParagraph.h"
+#include "src/layout/CKvCompositorParagraph.h"
+#include "src/layout/CKvCompositorParagraphVer.h"
+#include "src/layout/CKvGlyphSelection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace {
+
+constexpr BYTE kMirrorBit = 0x02;
+constexpr BYTE kMirrorSetBits = 0x82;
+// A special sign is created at this multiple of the attribute height.
+constexpr double kSpecialSignHeightFactor = 1.37;
+
+CComBSTR Bstr(const CString& s) {
+    return CComBSTR(s.GetLength(), s.GetString());
+}
+
+CString StringOf(const CComBSTR& bs) {
+    return CString(bs.m_str, static_cast<int>(bs.Length()));
+}
+
+CKvGlyph* GlyphOf(LONG_PTR address) {
+    return reinterpret_cast<CKvGlyph*>(address);
+}
+
+LONG_PTR AddressOf(const GlyphAtt& att) {
+    return reinterpret_cast<LONG_PTR>(&att);
+}
+
+// A plain glyph sized by the text height, which a chapter without an owning text creates for every character.
+CKvGlyph* CreatePlaceholder(double height) {
+    CKvGlyph* glyph = new CKvGlyph();
+    glyph->SetWidth(height);
+    glyph->SetHeight(height);
+    return glyph;
+}
+
+// The owning entity's attribute data; null without a text, its entity face or attribute data.
+CComPtr<IKvAttribData> AttDataOf(IKvDbText* text) {
+    CComPtr<IKvAttribData> att;
+    CComQIPtr<IKvDbEntity> entity(text);
+    if (entity)
+        entity->GetAttData(&att);
+    return att;
+}
+
+// The colour of the attribute data's layer (-1 when the layer has none); false without a layer.
+bool LayerColorOf(IKvAttribData* att, LONG& color) {
+    CComPtr<IKvLayer> layer;
+    if (att == nullptr || FAILED(att->get_Layer(&layer)) || !layer)
+        return false;
+    color = -1;
+    layer->get_LayerColor(&color);
+    return true;
+}
+
+// A new colour object of the host's factory; null when there is none.
+CComPtr<IKvColor> NewHostColor() {
+    CComPtr<IUnknown> unknown;
+    CComPtr<IKvColor> color;
+    if (!CKvGlobalData::GetCCFL(&unknown))
+        return color;
+    CComQIPtr<IKvClassFactoryList> factory(unknown);
+    CComPtr<IUnknown> created;
+    if (factory && SUCCEEDED(factory->CreateDbObject(DoColor, nullptr, &created)) && created)
+        created->QueryInterface(&color);
+    return color;
+}
+
+void AddLiveGlyphs(const CKvGlyph* glyph, std::unordered_set<const CKvGlyph*>& live) {
+    live.insert(glyph);
+    if (const CKvGlyphComp* comp = dynamic_cast<const CKvGlyphComp*>(glyph)) {
+        for (const CKvGlyph* child : comp->GetChildList())
+            AddLiveGlyphs(child, live);
+    }
+}
+
+} // namespace
+
+CKvGlyphCompChapter::CKvGlyphCompChapter() {
+    Construct();
+}
+
+CKvGlyphCompChapter::CKvGlyphCompChapter(CKvCompositor* chapterCompositor,
+                                         CKvCompositor* paragraphCompositor) {
+    m_pCompositor = chapterCompositor;
+    m_pCompositorPara = paragraphCompositor;
+    Construct();
+}
+
+void CKvGlyphCompChapter::Construct() {
+    m_pParent = this;
+    m_pSelection = new CKvGlyphSelection(this);
+    Select(CARETPOS_AUTO);
+    KvGetDefaultFontNames(&m_sEFontName, &m_sCFontName);
+}
+
+CKvGlyphCompChapter::~CKvGlyphCompChapter() {
+    delete m_pSelection;
+    m_pSelection = nullptr;
+    m_RowStarts.clear();
+    m_RowEnds.clear();
+    DestroySideLists();
+}
+
+void CKvGlyphCompChapter::DestroySideLists() {
+    for (CKvGlyph* glyph : m_ShapeList)
+        delete glyph;
+    m_ShapeList.clear();
+    for (CKvGlyph* glyph : m_TextList)
+        delete glyph;
+    m_TextList.clear();
+}
+
+void CKvGlyphCompChapter::Init() {
+    m_dRelX = 0.0;
+    m_dRelY = 0.0;
+    m_dRootX = -1.0;
+    m_dRootY = -1.0;
+}
+
+void CKvGlyphCompChapter::GetAllAttribute(GlyphAtt& att) {
+    att.ulColor = m_ulColor;
+    att.dHeight = m_dTxtHeight;
+    att.dObliqueAng = m_dObliqueAng;
+    att.sCFontName = m_sCFontName;
+    att.sEFontName = m_sEFontName;
+    att.iIfThick = 0;
+    att.iIfOblique = 0;
+    att.dEHeightRatio = m_dEHeightRatio;
+    att.dCHeightRatio = m_dCHeightRatio;
+    att.dEWidFac = m_dEWidFac;
+    att.dCWidFac = m_dCWidFac;
+    att.dTableWide = m_dTableWide;
+    att.dXIntFac = m_dCharSpace;
+}
+
+bool CKvGlyphCompChapter::HitTest(const double& x, const double& y) {
+    double rx = 0.0;
+    double ry = 0.0;
+    GetRootPos(rx, ry);
+    double rowHeight = 0.0;
+    INT fitMode = 0;
+    if (m_pText != nullptr) {
+        m_pText->GetAreaWidth(&m_dReportedAreaWidth);
+        m_pText->GetRowHeight(&rowHeight);
+        m_pText->GetFitMode(&fitMode);
+    }
+    const double left = m_dOffsetX + rx;
+    const double top = m_dOffsetY;
+    const double w = std::max(m_dReportedAreaWidth, m_dLineWidth);
+    const double E = m_dEditorHeight;
+    if (rowHeight > 0.0) {
+        if (fitMode == 1)
+            return rx <= x && x <= left + w && -E <= y && y <= 0.0;
+        if (fitMode == 0)
+            return rx <= x && x <= left + w && top - E + rowHeight * 0.5 <= y && y <= top + rowHeight * 0.5;
+        return false;
+    }
+    return left <= x && x <= left + w && top - E <= y && y <= top;
+}
+
+void CKvGlyphCompChapter::Draw(IKvGiDevice* device) {
+    if (device == nullptr)
+        return;
+    device->SetFontName(m_sEFontName.GetString());
+    device->SetFontHeight(m_dEHeightRatio * m_dPaperScale * m_dTxtHeight * m_dYPressRatio);
+    device->SetFontWidth(0.0);
+    device->SetFontCharSet(m_byECharSet);
+    device->SetFontWidthRatio(m_dEWidFac);
+    device->SetFontBold(0);
+    device->SetFontItalic(FALSE);
+
+    if (!m_bDrawDataState) {
+        // The colour of the owning entity's layer; a text without one leaves the device's layer colour.
+        auto layerColorStep = [this, device] {
+            LONG layerColor = -1;
+            if (LayerColorOf(AttDataOf(m_pText), layerColor))
+                device->SetLayerColor(static_cast<DWORD>(layerColor));
+        };
+        if ((m_ulColor & kGlyphColorByLayer) != 0) {
+            device->SetLayerColor(m_ulColor & kGlyphColorRGBMask);
+            device->UseLayerColor();
+        } else if ((m_ulColor & kGlyphColorByBlock) != 0) {
+            device->SetPenColor(0xFFFFFF);
+            device->PushPenDrawPara();
+            device->UseBlockColor();
+            layerColorStep();
+            device->PopPenDrawPara();
+        } else if ((m_ulColor & kGlyphColorForeground) != 0) {
+            device->UseBkGrndModePenColor();
+            layerColorStep();
+        } else {
+            device->SetPenColor(m_ulColor & kGlyphColorRGBMask);
+        }
+    }
+
+    if (m_pSelection != nullptr)
+        m_pSelection->HilightSel(true);
+    CString eCurrent;
+    CString cCurrent;
+    const bool restore = !m_bDrawDataState && KvGetCurFont(FONTKIND_E, &eCurrent, nullptr) &&
+                         KvGetCurFont(FONTKIND_C, &cCurrent, nullptr);
+    CKvGlyphComp::Draw(device);
+    if (restore)
+        KvSetCurEAndCFont(eCurrent, cCurrent);
+    if (m_pSelection != nullptr)
+        m_pSelection->HilightSel(false);
+}
+
+void CKvGlyphCompChapter::Repair() {
+    if (m_pCompositor == nullptr && m_iCompositorFlag == COMPOSITOR_CAPP)
+        m_pCompositor = new CKvCappCompositorChapter();
+    if (m_pCompositor != nullptr)
+        m_pCompositor->Compose(this);
+}
+
+CKvGlyph* CKvGlyphCompChapter::GetLeftBrother(CKvGlyph* paragraph) {
+    auto it = std::find(m_Children.begin(), m_Children.end(), paragraph);
+    if (it == m_Children.end())
+        return nullptr;
+    if (it == m_Children.begin())
+        return paragraph;
+    return (*std::prev(it))->RightDoor(true);
+}
+
+CKvGlyph* CKvGlyphCompChapter::GetUpBrother(CKvGlyph* paragraph) {
+    auto it = std::find(m_Children.begin(), m_Children.end(), paragraph);
+    if (it == m_Children.end())
+        return nullptr;
+    return it == m_Children.begin() ? paragraph : *std::prev(it);
+}
+
+CKvGlyph* CKvGlyphCompChapter::GetDownBrother(CKvGlyph* paragraph) {
+    auto it = std::find(m_Children.begin(), m_Children.end(), paragraph);
+    if (it == m_Children.end())
+        return nullptr;
+    ++it;
+    return it == m_Children.end() ? paragraph : *it;
+}
+
+bool CKvGlyphCompChapter::GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) {
+    if (!HitTest(x, y))
+        return false;
+    bool found = false;
+    CKvGlyphCompParagraph* first = nullptr;
+    CKvGlyphCompParagraph* last = nullptr;
+    for (CKvGlyph* child : m_Children) {
+        CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child);
+        if (paragraph == nullptr)
+            continue;
+        if (first == nullptr)
+            first = paragraph;
+        last = paragraph;
+        if (!found && paragraph->GetItemListByPos(x, y, items))
+            found = true;
+    }
+    if (!found && first != nullptr) {
+        double fx = 0.0;
+        double firstTop = 0.0;
+        first->GetRootPos(fx, firstTop);
+        double lx = 0.0;
+        double lastTop = 0.0;
+        last->GetRootPos(lx, lastTop);
+        if (y > firstTop)
+            CKvGlyphComp::GetItemListByPos(x, firstTop, items);
+        else if (y < lastTop - last->GetHeight() * m_dYPressRatio)
+            CKvGlyphComp::GetItemListByPos(x, lastTop, items);
+    }
+    items.push_back(this);
+    return true;
+}
+
+void CKvGlyphCompChapter::UniteGlyph() {
+    if (m_Children.empty() || m_Children.front() == nullptr)
+        return;
+    m_RowStarts.clear();
+    m_RowEnds.clear();
+    for (CKvGlyph* child : m_Children) {
+        if (const CKvGlyphCompParagraph* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child)) {
+            const auto& starts = paragraph->GetRowStarts();
+            const auto& ends = paragraph->GetRowEnds();
+            m_RowStarts.insert(m_RowStarts.end(), starts.begin(), starts.end());
+            m_RowEnds.insert(m_RowEnds.end(), ends.begin(), ends.end());
+        }
+    }
+    if (!m_bDrawDataState) {
+        CKvGlyphCompExt::UniteGlyph();
+        m_bDrawDataState = true;
+        DropDeadRowItems();
+    }
+}
+
+void CKvGlyphCompChapter::SplitStringGlyph() {
+    CKvGlyphCompExt::SplitStringGlyph();
+    DropDeadRowItems();
+}
+
+void CKvGlyphCompChapter::DropDeadRowItems() {
+    std::unordered_set<const CKvGlyph*> live;
+    AddLiveGlyphs(this, live);
+    for (const CKvGlyph* glyph : m_TextList)
+        AddLiveGlyphs(glyph, live);
+    for (const CKvGlyph* glyph : m_ShapeList)
+        AddLiveGlyphs(glyph, live);
+    for (auto* rows : {&m_RowStarts, &m_RowEnds}) {
+        for (CKvGlyph*& glyph : *rows) {
+            if (live.count(glyph) == 0)
+                glyph = nullptr;
+        }
+    }
+}
+
+void CKvGlyphCompChapter::GetTxtFontEName(CString* name) const {
+    if (name != nullptr)
+        *name = m_sEFontName;
+}
+
+void CKvGlyphCompChapter::SetMirrState(int state) {
+    if (state == 0)
+        m_byFlags = static_cast<BYTE>(m_byFlags & ~kMirrorBit);
+    else if (state == 1)
+        m_byFlags = static_cast<BYTE>(m_byFlags | kMirrorSetBits);
+}
+
+int CKvGlyphCompChapter::GetTxtAlign() const {
+    INT value = 0;
+    if (m_pText != nullptr)
+        m_pText->GetTextAlign(&value);
+    return value;
+}
+
+int CKvGlyphCompChapter::GetTxtFitMode() const {
+    INT value = 0;
+    if (m_pText != nullptr)
+        m_pText->GetFitMode(&value);
+    return value;
+}
+
+int CKvGlyphCompChapter::GetTxtDirection() const {
+    INT value = 0;
+    if (m_pText != nullptr)
+        m_pText->GetTextDirection(&value);
+    return value;
+}
+
+void CKvGlyphCompChapter::GetTxtStyle(IKvTxtStyle** o_ppStyle) const {
+    if (o_ppStyle == nullptr)
+        return;
+    *o_ppStyle = nullptr;
+    if (m_pText != nullptr)
+        m_pText->GetTxtStyle(o_ppStyle);
+}
+
+CKvCompositor* CKvGlyphCompChapter::GetCompsitorPara() {
+    if (m_pCompositorPara == nullptr) {
+        if (GetTxtDirection() != 0)
+            m_pCompositorPara = new CKvCompositorParagraphVer();
+        else
+            m_pCompositorPara = new CKvCompositorParagraph();
+    }
+    return m_pCompositorPara;
+}
+
+void CKvGlyphCompChapter::SetCompsitorPara(CKvCompositor* compositor) {
+    if (compositor == m_pCompositorPara)
+        return;
+    delete m_pCompositorPara;
+    m_pCompositorPara = compositor;
+    for (CKvGlyph* child : m_Children) {
+        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
+            // The paragraphs shared the compositor just destroyed: forget it without destroying it again.
+            paragraph->m_pCompositor = nullptr;
+            paragraph->SetCompositor(compositor);
+        }
+    }
+}
+
+CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
+    if (m_pCompositorPara == nullptr) {
+        if (m_iCompositorFlag == COMPOSITOR_CAPP)
+            m_pCompositorPara = new CKvCappCompositorParagraph();
+        else
+            GetCompsitorPara();
+    }
+    CKvGlyphCompParagraph* paragraph = new CKvGlyphCompParagraph(m_pCompositorPara);
+    paragraph->SetLineWidth(m_dLineWidth);
+    GlyphAtt att;
+    if (m_pSelection != nullptr)
+        m_pSelection->GetCurAttrib(att);
+    paragraph->SetHeight(att.dHeight);
+    return paragraph;
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateGlyph(unsigned int code, GlyphAtt att, int heightFlag) {
+    if (m_pText == nullptr)
+        return CreatePlaceholder(m_dTxtHeight);
+    // The glyph stands for one UTF-16 unit; a larger code names no character of the tree.
+    if (code > 0xFFFF)
+        return nullptr;
+    const WCHAR unit = static_cast<WCHAR>(code);
+    CComBSTR character(1, &unit);
+    const CString& font = code < 256 || code == 0x2205 ? att.sEFontName : att.sCFontName;
+    LONG_PTR created = 0;
+    if (CKvGlyphTools::IsTrueFile(font))
+        m_pText->CreatCharGlyph(character, AddressOf(att), &created);
+    else
+        m_pText->CreatShapCharGlyph(character, AddressOf(att), &created);
+    CKvGlyph* glyph = GlyphOf(created);
+    if (heightFlag == 0 && glyph != nullptr) {
+        CComVariant height(att.dHeight);
+        glyph->SetAttribute(GAID_HEIGHT, height);
+    }
+    return glyph;
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateSpecificGlyph(CString token, GlyphAtt att) {
+    if (m_pText == nullptr)
+        return CreatePlaceholder(m_dTxtHeight);
+    int valid = -1;
+    int tokenCode = 0;
+    const WCHAR code = CKvGlyphTools::GetSpecialCode(token, att.sEFontName, &valid, &tokenCode);
+    // A token that names no symbol gives code 0, which would put a NUL character into the text.
+    if (code == 0)
+        return nullptr;
+    CComBSTR character(1, &code);
+    LONG_PTR created = 0;
+    if (CKvGlyphTools::IsTrueFile(att.sEFontName))
+        m_pText->CreatCharGlyph(character, AddressOf(att), &created);
+    else
+        m_pText->CreatShapCharGlyph(character, AddressOf(att), &created);
+    CKvGlyph* glyph = GlyphOf(created);
+    if (CKvCharGlyph* ch = dynamic_cast<CKvCharGlyph*>(glyph))
+        ch->SetSpecificGlyphType(tokenCode);
+    return glyph;
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateFraction(CString up, CString down, double ratio, int type,
+                                              GlyphAtt att) {
+    LONG_PTR created = 0;
+    if (m_pText != nullptr)
+        m_pText->CreatFractionGlyph(Bstr(up), Bstr(down), type, AddressOf(att), ratio, &created);
+    return GlyphOf(created);
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateDeviation(CString up, CString down, double ratio, int type,
+                                               GlyphAtt att) {
+    LONG_PTR created = 0;
+    if (m_pText != nullptr)
+        m_pText->CreatDeviGlyph(Bstr(up), Bstr(down), type, AddressOf(att), ratio, &created);
+    return GlyphOf(created);
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateSuper(CString up, CString down, int type, GlyphAtt att) {
+    LONG_PTR created = 0;
+    if (m_pText != nullptr)
+        m_pText->CreatSuperGlyph(Bstr(up), Bstr(down), type, AddressOf(att), &created);
+    return GlyphOf(created);
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateSpecial(SpecialGlyphInfo info, GlyphAtt att) {
+    LONG_PTR created = 0;
+    if (m_pText != nullptr) {
+        m_pText->SetContents(info.bsContent);
+        m_pText->CreatSpecialGlyph(AddressOf(att), info.ipTxtStyle, info.bsContent,
+                                   att.dHeight * kSpecialSignHeightFactor, info.iType, &created);
+    }
+    return GlyphOf(created);
+}
+
+namespace {
+
+template <class RoughInfo, class Method>
+CKvGlyph* CreateRoughBy(IKvDbText* text, Method method, const RoughInfo& info, const GlyphAtt& att) {
+    LONG_PTR created = 0;
+    if (text != nullptr)
+        (text->*method)(info.iSymbol, static_cast<BOOL>(info.bSameRequirement), info.iVein, Bstr(info.sUpVal),
+                        Bstr(info.sDownVal), Bstr(info.sUpCaption), Bstr(info.sDownCaption),
+                        Bstr(info.sExcess), Bstr(info.sMinRough), info.ipRoughStyle, AddressOf(att),
+                        info.dHighRatio, &created);
+    return GlyphOf(created);
+}
+
+} // namespace
+
+CKvGlyph* CKvGlyphCompChapter::CreateRough(RoughGlyphInfo info, GlyphAtt att) {
+    return CreateRoughBy(m_pText, &IKvDbText::CreatRoughGlyph, info, att);
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateRough2(RoughGlyphInfo2 info, GlyphAtt att) {
+    return CreateRoughBy(m_pText, &IKvDbText::CreatRoughGlyph2, info, att);
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateTol(TolGlyphInfo info, GlyphAtt att) {
+    LONG_PTR created = 0;
+    if (m_pText != nullptr)
+        m_pText->CreateTolGryph(info.dBaseVal, Bstr(info.sBaseVal), info.bUserText, Bstr(info.sPrefix),
+                                Bstr(info.sPostfix), Bstr(info.sTolSign), Bstr(info.sUpTol),
+                                Bstr(info.sDownTol), info.lTolInput, info.lTolOutPut, info.iFitBase,
+                                info.iFitMode, Bstr(info.sHoleSign), Bstr(info.sShaftSign), info.ipDimStyle,
+                                AddressOf(att), info.dHighRatio, &created);
+    return GlyphOf(created);
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateWeld(WeldGlyphInfo info, GlyphAtt att) {
+    LONG_PTR created = 0;
+    if (m_pText != nullptr)
+        m_pText->CreateWeldGryph(
+            info.iUpBasicSymbol, info.iDownBasicSymbol, info.iUpAuxiliarySymbol, info.iDownAuxiliarySymbol,
+            info.iSupplementSymbol, info.iSpecialSymbol, info.iDotLine, Bstr(info.sUpRightText1),
+            Bstr(info.sUpLeftText), Bstr(info.sDownLeftText), Bstr(info.sUpRightText2),
+            Bstr(info.sDownRightText1), Bstr(info.sDownRightText2), Bstr(info.sUpMiddleText),
+            Bstr(info.sDownMiddleText), Bstr(info.sCaption), Bstr(info.sUpSpace), Bstr(info.sDownSpace),
+            Bstr(info.sUpTextInSymbol), Bstr(info.sDownTextInSymbol), info.bCaptionFrm, info.iLocation,
+            AddressOf(att), info.dHighRatio, &created);
+    return GlyphOf(created);
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateGeoTol(GeoTolGlyphInfo info, GlyphAtt att) {
+    LONG_PTR created = 0;
+    if (m_pText != nullptr)
+        m_pText->CreateGeoTolGryph(info.lSymbol, Bstr(info.sVal1), Bstr(info.sVal2), Bstr(info.sTolePrefix1),
+                                   Bstr(info.sTolePrefix2), Bstr(info.sTolePostfix1),
+                                   Bstr(info.sTolePostfix2), Bstr(info.sTopNote), Bstr(info.sDownNote),
+                                   Bstr(info.sBase1), Bstr(info.sBase2), Bstr(info.sBase3),
+                                   info.bAllRoundSymbol, info.iRank, info.dBaseVal, info.bIfSelF,
+                                   AddressOf(att), info.dHighRatio, &created);
+    return GlyphOf(created);
+}
+
+void CKvGlyphCompChapter::ReleaseTextList() {
+    if (m_TextList.empty())
+        return;
+    delete m_TextList.front();
+    m_TextList.pop_front();
+}
+
+void CKvGlyphCompChapter::ReleaseShapeList() {
+    if (m_ShapeList.empty())
+        return;
+    delete m_ShapeList.front();
+    m_ShapeList.pop_front();
+}
+
+void CKvGlyphCompChapter::SetLineWidth(const double& width) {
+    m_dLineWidth = width;
+    if (m_Children.empty() || !m_bDrawDataState)
+        return;
+    for (CKvGlyph* child : m_Children) {
+        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+            paragraph->SetLineWidth(width);
+    }
+    Update();
+}
+
+void CKvGlyphCompChapter::TransUpdata() {
+    for (CKvGlyph* child : m_Children) {
+        if (CKvGlyphTools::IsParagraph(child)) {
+            double x = 0.0;
+            double y = 0.0;
+            child->GetRootPos(x, y);
+            child->SetRootCache(x, y);
+        }
+    }
+}
+
+bool CKvGlyphCompChapter::LoadStringW(const std::string& text) {
+    if (text.empty())
+        return false;
+    // The bytes are text of the ANSI code page: bytes from 0x80 are decoded with it, never taken as negative
+    // character codes.
+    const int length = static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFFFFFF));
+    const int count = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+    std::u16string units(static_cast<std::size_t>(std::max(count, 0)), u'\0');
+    if (count > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), length, units.data(), count);
+    if (m_pSelection != nullptr) {
+        for (char16_t unit : units)
+            m_pSelection->KeyInsert(unit, -1);
+    }
+    return true;
+}
+
+void CKvGlyphCompChapter::UpdateStyle() {
+    // The colour from the owning entity's attribute data, encoded through a host colour object; white when it
+    // has none.
+    m_ulColor = 0xFFFFFF;
+    if (CComPtr<IKvAttribData> att = AttDataOf(m_pText)) {
+        DWORD rgb = kKvNoRGBColor;
+        att->get_RGBColor(&rgb);
+        LONG flag = kKvColorFlagRGB;
+        att->get_ColorFlag(&flag);
+        LONG layerColor = -1;
+        if (LayerColorOf(att, layerColor))
+            m_ulLayerColor = static_cast<DWORD>(layerColor);
+        CComPtr<IKvColor> color = rgb != kKvNoRGBColor ? NewHostColor() : nullptr;
+        if (color) {
+            color->put_RGB(static_cast<LONG>(rgb));
+            if (flag == kKvColorFlagByLayer)
+                color->SetByLayer();
+            else if (flag == kKvColorFlagByBlock)
+                color->SetByBlock();
+            else if (flag == kKvColorFlagForeground)
+                color->SetForeground();
+            LONG encoded = 0;
+            if (SUCCEEDED(color->get_Color(&encoded)))
+                m_ulColor = static_cast<DWORD>(encoded);
+        }
+    }
+
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    if (style) {
+        style->get_EWidFac(&m_dEWidFac);
+        style->get_CWidFac(&m_dCWidFac);
+        style->get_ObliqueAng(&m_dObliqueAng);
+        CComBSTR cName;
+        if (SUCCEEDED(style->get_CFontName(&cName)))
+            m_sCFontName = StringOf(cName);
+        CComBSTR eName;
+        if (SUCCEEDED(style->get_EFontName(&eName)))
+            m_sEFontName = StringOf(eName);
+        style->get_XIntFac(&m_dCharSpace);
+        double textFactor = -1.0;
+        if (m_pText != nullptr)
+            m_pText->GetYIntFac(&textFactor);
+        if (std::fabs(textFactor + 1.0) >= 0.001)
+            m_dLineSpace = textFactor;
+        else
+            style->get_YIntFac(&m_dLineSpace);
+    } else {
+        m_dEWidFac = 1.0;
+        m_dCWidFac = 1.0;
+        m_dObliqueAng = 0.0;
+        KvGetDefaultFontNames(&m_sEFontName, &m_sCFontName);
+        m_dCharSpace = 0.0;
+        m_dLineSpace = 0.4;
+    }
+
+    if (m_pText != nullptr) {
+        m_pText->GetYIntFac(&m_dYIntFac);
+        INT yIntStyle = m_iYIntStyle;
+        m_pText->GetYIntStyle(&yIntStyle);
+        m_iYIntStyle = yIntStyle;
+    }
+
+    KvGetHightRatio(m_sEFontName, FONTKIND_E, m_dEHeightRatio);
+    KvGetHightRatio(m_sCFontName, FONTKIND_C, m_dCHeightRatio);
+    if (KvSetCurEAndCFont(m_sEFontName, m_sCFontName))
+        KvGetCurFont(FONTKIND_E, nullptr, &m_byECharSet);
+
+    // Every attribute the current attribute leaves unchanged follows the new style. A font that follows the
+    // style brings its own height ratio along: the E font the E ratio, the C font the C ratio.
+    GlyphAttExt current;
+    if (m_pSelection != nullptr)
+        m_pSelection->GetCurAttExt(current);
+    auto unchanged = [&current](LONG id) { return current.bChangeFlag[GlyphAttExt::FlagOfId(id)] == 1; };
+    if (unchanged(GAID_EHEIGHTRATIO))
+        current.dEHeightRatio = m_dEHeightRatio;
+    if (unchanged(GAID_CHEIGHTRATIO))
+        current.dCHeightRatio = m_dCHeightRatio;
+    if (unchanged(GAID_COLOR))
+        current.ulColor = m_ulColor;
+    if (unchanged(GAID_HEIGHT))
+        current.dHeight = m_dTxtHeight;
+    if (unchanged(GAID_OBLIQUEANG))
+        current.dObliqueAng = m_dObliqueAng;
+    if (unchanged(GAID_IFOBLIQUE))
+        current.iIfOblique = 0;
+    if (unchanged(GAID_IFTHICK))
+        current.iIfThick = 0;
+    if (unchanged(GAID_CFONTNAME)) {
+        current.sCFontName = m_sCFontName;
+        current.dCHeightRatio = m_dCHeightRatio;
+    }
+    if (unchanged(GAID_EFONTNAME)) {
+        current.sEFontName = m_sEFontName;
+        current.dEHeightRatio = m_dEHeightRatio;
+    }
+    if (unchanged(GAID_EWIDFAC))
+        current.dEWidFac = m_dEWidFac;
+    if (unchanged(GAID_CWIDFAC))
+        current.dCWidFac = m_dCWidFac;
+    if (unchanged(GAID_TABLEWIDE))
+        current.dTableWide = m_dTableWide;
+    if (unchanged(GAID_XINTFAC))
+        current.dXIntFac = m_dCharSpace;
+    if (m_pSelection != nullptr)
+        m_pSelection->SetCurAttExt(current);
+}
+
+void CKvGlyphCompChapter::CopyFrom(CKvGlyphCompChapter* other) {
+    if (other == nullptr || other == this)
+        return;
+    for (CKvGlyph* child : m_Children)
+        delete child;
+    m_Children.clear();
+    DestroySideLists();
+    Select(CARETPOS_AUTO);
+    m_bDrawDataState = false;
+
+    auto copyList = [this](const std::list<CKvGlyph*>& from, std::list<CKvGlyph*>& to) {
+        for (CKvGlyph* glyph : from) {
+            CKvGlyph* copy = glyph != nullptr ? glyph->Copy() : nullptr;
+            if (copy == nullptr)
+                continue;
+            copy->SetParent(this);
+            to.push_back(copy);
+        }
+    };
+    copyList(other->m_TextList, m_TextList);
+    copyList(other->m_ShapeList, m_ShapeList);
+
+    m_bDrawDataState = other->m_bDrawDataState;
+    m_dYPressRatio = other->m_dYPressRatio;
+    SetMirrState(other->GetMirrState());
+    m_bSingleLine = other->m_bSingleLine;
+    m_dHeight = other->m_dHeight;
+
+    // The other's row entries point into its own tree; an entry that is one of its side-list glyphs is bound
+    // to the copy of that glyph, any other becomes null, so that the row count stays.
+    auto rebind = [this, other](const CKvGlyph* glyph) -> CKvGlyph* {
+        for (auto [from, to] :
+             {std::pair{&other->m_TextList, &m_TextList}, std::pair{&other->m_ShapeList, &m_ShapeList}}) {
+            if (from->size() != to->size())
+                continue;
+            auto it = std::find(from->begin(), from->end(), glyph);
+            if (it != from->end())
+                return *std::next(to->begin(), std::distance(from->begin(), it));
+        }
+        return nullptr;
+    };
+    m_RowStarts.clear();
+    m_RowEnds.clear();
+    for (const CKvGlyph* glyph : other->m_RowStarts)
+        m_RowStarts.push_back(rebind(glyph));
+    for (const CKvGlyph* glyph : other->m_RowEnds)
+        m_RowEnds.push_back(rebind(glyph));
+
+    m_bEditState = other->m_bEditState;
+    m_dEditorHeight = other->m_dEditorHeight;
+    m_dReportedAreaWidth = other->m_dReportedAreaWidth;
+    m_iCompositorFlag = other->m_iCompositorFlag;
+    m_iUseShapeList = other->m_iUseShapeList;
+}

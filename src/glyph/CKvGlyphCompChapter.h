@@ -1,0 +1,228 @@
+// CKvGlyphCompChapter, the root of one text's glyph tree and the place of everything text-wide: the cache of
+// the text style from which every glyph's attributes default, the link to the owning text entity (IKvDbText)
+// through which it creates glyphs, the text's selection and editing state, the layout entry point (Repair)
+// with the paragraph compositor shared by all paragraphs, and the text and shape lists of prebuilt glyphs.
+//
+// Ownership: the chapter owns its paragraphs, the glyphs of both side lists and its selection. It destroys
+// neither its chapter compositor nor its paragraph compositor, also when it created them itself
+// (GetCompsitorPara, CreateParagraph, Repair): the text entity that passed or asked for them owns them; only
+// SetCompsitorPara destroys the paragraph compositor it replaces. With the layout compositors not built yet,
+// the compositors the chapter creates lay out nothing.
+//
+// The row vectors collect the row-start and row-end glyphs of all paragraphs (UniteGlyph). They never keep a
+// pointer to a glyph that merging or CopyFrom destroyed: such an entry becomes null, so that their length
+// stays the row count that the callers read.
+#pragma once
+
+#include "src/glyph/CKvGlyphCompExt.h"
+#include "src/glyph/GlyphInfo.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+struct IKvDbText;
+struct IKvTxtStyle;
+class CKvCompositor;
+class CKvGlyphCompParagraph;
+class CKvGlyphSelection;
+
+// The chapter's compositor flag.
+enum eCompositorFlag : int {
+    COMPOSITOR_ACAD = 1, // the AutoCAD line-break and line-spacing rules (the default)
+    COMPOSITOR_CAPP = 3, // the process-planning compositors
+};
+
+class CKvGlyphCompChapter : public CKvGlyphCompExt {
+public:
+    CKvGlyphCompChapter();
+    // With the chapter compositor and the paragraph compositor, which the chapter does not own.
+    CKvGlyphCompChapter(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);
+    CKvGlyphCompChapter(const CKvGlyphCompChapter&) = delete;
+    CKvGlyphCompChapter& operator=(const CKvGlyphCompChapter&) = delete;
+    ~CKvGlyphCompChapter() override;
+
+    // Relative position (0, 0) and the cached root position (-1, -1).
+    void Init();
+
+    // The text-wide values from the style cache: colour, height, oblique angle, fonts, bold and italic 0,
+    // height ratios, width factors, table width and character spacing. The ratio and the line flags keep the
+    // record's.
+    void GetAllAttribute(GlyphAtt& att) override;
+    bool HitTest(const double& x, const double& y) override;
+    void Draw(IKvGiDevice* device) override;
+    // Runs the chapter compositor (creating the process-planning one first for compositor flag 3).
+    void Repair() override;
+    // The previous paragraph entered from the right; the paragraph itself for the first.
+    CKvGlyph* GetLeftBrother(CKvGlyph* paragraph) override;
+    // The previous / next paragraph; the paragraph itself for the first / last.
+    CKvGlyph* GetUpBrother(CKvGlyph* paragraph) override;
+    CKvGlyph* GetDownBrother(CKvGlyph* paragraph) override;
+    bool GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) override;
+    // Collects the row starts and ends of all paragraphs, then merges runs of like characters once.
+    void UniteGlyph() override;
+    void SplitStringGlyph() override;
+
+    // Style cache and text-wide settings.
+    double GetTxtHeight() const { return m_dTxtHeight; }
+    // Also sets the table width to four times the height.
+    void SetTxtHeight(double height) {
+        m_dTxtHeight = height;
+        m_dTableWide = 4.0 * height;
+    }
+    DWORD GetTxtColor() const { return m_ulColor; }
+    void SetTxtColor(DWORD color) { m_ulColor = color; }
+    double GetTxtEHeightRatio() const { return m_dEHeightRatio; }
+    double GetTxtCHeightRatio() const { return m_dCHeightRatio; }
+    double GetTxtOblique() const { return m_dObliqueAng; }
+    double GetTxtEWidFac() const { return m_dEWidFac; }
+    double GetTxtCWidFac() const { return m_dCWidFac; }
+    double GetTxtCharSpace() const { return m_dCharSpace; }
+    double GetTxtLineSpace() const { return m_dLineSpace; }
+    double GetTableWide() const { return m_dTableWide; }
+    void SetTableWide(double width) { m_dTableWide = width; }
+    double GetPaperScale() const { return m_dPaperScale; }
+    void SetPaperScale(double scale) { m_dPaperScale = scale; }
+    DWORD GetLayerCol() const { return m_ulLayerColor; }
+    double GetAreaWidth() const { return m_dAreaWidth; }
+    // The owning text's area width as the chapter's hit test last read it.
+    double GetReportedAreaWidth() const { return m_dReportedAreaWidth; }
+    void SetAreaWidth(double width) { m_dAreaWidth = width; }
+    IKvDbText* GetDbText() const { return m_pText; }
+    void SetText(IKvDbText* text) { m_pText = text; }
+    double GetEditorHeight() const { return m_dEditorHeight; }
+    void SetEditorHeight(const double& height) { m_dEditorHeight = height; }
+    double GetYPressRatio() const { return m_dYPressRatio; }
+    void SetYPressRatio(double ratio) { m_dYPressRatio = ratio; }
+    BYTE GetECharSet() const { return m_byECharSet; }
+    bool GetDrawDataState() const { return m_bDrawDataState; }
+    void SetDrawDataState(bool state) { m_bDrawDataState = state; }
+    double GetOffSetX() const { return m_dOffsetX; }
+    void SetOffSetX(double x) { m_dOffsetX = x; }
+    double GetOffSetY() const { return m_dOffsetY; }
+    void SetOffSetY(double y) { m_dOffsetY = y; }
+    bool GetSingleLine() const { return m_bSingleLine; }
+    void SetSingleLine(bool single) { m_bSingleLine = single; }
+    double GetYIntFac() const { return m_dYIntFac; }
+    void SetYIntFac(double factor) { m_dYIntFac = factor; }
+    int GetYIntStyle() const { return m_iYIntStyle; }
+    void SetYIntStyle(int style) { m_iYIntStyle = style; }
+    bool GetEditState() const { return m_bEditState; }
+    void SetEditState(bool state) { m_bEditState = state; }
+    int GetCompositorFlag() const { return m_iCompositorFlag; }
+    void SetCompositorFlag(int flag) { m_iCompositorFlag = flag; }
+    // Which side list stands for the text when it has no paragraphs: 0 the text list, 1 the shape list.
+    int GetUseShapeList() const { return m_iUseShapeList; }
+    void SetUseShapeList(int selector) { m_iUseShapeList = selector; }
+    CKvGlyphSelection* GetSelection() const { return m_pSelection; }
+    CString GetTxtFontEName() const { return m_sEFontName; }
+    void GetTxtFontEName(CString* name) const;
+    CString GetTxtFontCName() const { return m_sCFontName; }
+    void SetTxtFontEName(CString name) { m_sEFontName = name; }
+    void SetTxtFontCName(CString name) { m_sCFontName = name; }
+    void GetFirstAttribute(GlyphAttExt& att) const { att = m_FirstAttribute; }
+    void SetFirstAttribute(GlyphAttExt att) { m_FirstAttribute = att; }
+    bool IsTextListEmpty() const { return m_TextList.empty(); }
+    bool IsShapeListEmpty() const { return m_ShapeList.empty(); }
+    // The side lists, whose glyphs the chapter owns.
+    std::list<CKvGlyph*>& GetTextList() { return m_TextList; }
+    std::list<CKvGlyph*>& GetShapeList() { return m_ShapeList; }
+    const std::vector<CKvGlyph*>& GetRowStartItems() const { return m_RowStarts; }
+    const std::vector<CKvGlyph*>& GetRowEndItems() const { return m_RowEnds; }
+
+    // 1 when the mirror bit (bit 1 of the flags) is set.
+    int GetMirrState() const { return (m_byFlags & 0x02) != 0 ? 1 : 0; }
+    // 0 clears the mirror bit; 1 sets bits 1 and 7; other values change nothing.
+    void SetMirrState(int state);
+    // The text has no text-wide bold or italic.
+    int GetTxtIfThick() const { return 0; }
+    int GetTxtIfOblique() const { return 0; }
+    // The owning text's alignment, fit mode and direction; 0 without a text.
+    int GetTxtAlign() const;
+    int GetTxtFitMode() const;
+    int GetTxtDirection() const;
+    void GetTxtStyle(IKvTxtStyle** o_ppStyle) const;
+
+    // The paragraph compositor; created when there is none (vertical for a text written vertically).
+    CKvCompositor* GetCompsitorPara();
+    // Replaces the paragraph compositor (destroying the current one) and gives it to every paragraph.
+    void SetCompsitorPara(CKvCompositor* compositor);
+    // A new paragraph, not inserted.
+    CKvGlyphCompParagraph* CreateParagraph();
+    // The glyph of one character (codes below 256 and U+2205 use the E font, others the C font), not
+    // inserted; with height flag 0 it also carries the record's height as an override. Without an owning text
+    // a plain glyph sized by the text height; null when the text makes none or the code is no UTF-16 unit.
+    CKvGlyph* CreateGlyph(unsigned int code, GlyphAtt att, int heightFlag);
+    // The character glyph of a special-symbol token ("%d", "%p", "%c", ...), not inserted; null for a token
+    // that names no symbol.
+    CKvGlyph* CreateSpecificGlyph(CString token, GlyphAtt att);
+    // The composite creators forward to the owning text; null without a text or when it makes none.
+    CKvGlyph* CreateFraction(CString up, CString down, double ratio, int type, GlyphAtt att);
+    CKvGlyph* CreateDeviation(CString up, CString down, double ratio, int type, GlyphAtt att);
+    CKvGlyph* CreateSuper(CString up, CString down, int type, GlyphAtt att);
+    CKvGlyph* CreateSpecial(SpecialGlyphInfo info, GlyphAtt att);
+    CKvGlyph* CreateRough(RoughGlyphInfo info, GlyphAtt att);
+    CKvGlyph* CreateRough2(RoughGlyphInfo2 info, GlyphAtt att);
+    CKvGlyph* CreateTol(TolGlyphInfo info, GlyphAtt att);
+    CKvGlyph* CreateWeld(WeldGlyphInfo info, GlyphAtt att);
+    CKvGlyph* CreateGeoTol(GeoTolGlyphInfo info, GlyphAtt att);
+
+    // Destroy the first glyph of the list; nothing when it is empty.
+    void ReleaseTextList();
+    void ReleaseShapeList();
+    // Stores the line width; with paragraphs and the draw data state set, gives it to every paragraph and
+    // lays the text out again.
+    void SetLineWidth(const double& width);
+    // Stores each paragraph's absolute position into its cached root position.
+    void TransUpdata();
+    // Types the string into the selection, its bytes decoded through the ANSI code page; false when empty.
+    bool LoadStringW(const std::string& text);
+    // Reloads the style cache from the owning text.
+    void UpdateStyle();
+    // Takes over another chapter's side lists (copied), draw data, layout state and row vectors.
+    void CopyFrom(CKvGlyphCompChapter* other);
+
+private:
+    void Construct();
+    void DestroySideLists();
+    // Replaces every row-vector entry that no longer points to a glyph of this tree by null.
+    void DropDeadRowItems();
+
+    CKvGlyphSelection* m_pSelection = nullptr;
+    CKvCompositor* m_pCompositorPara = nullptr;
+    IKvDbText* m_pText = nullptr;
+    double m_dEditorHeight = 0.0;
+    double m_dReportedAreaWidth = 0.0;
+    double m_dYPressRatio = 1.0;
+    std::vector<CKvGlyph*> m_RowStarts;
+    std::vector<CKvGlyph*> m_RowEnds;
+    bool m_bEditState = false;
+    int m_iCompositorFlag = COMPOSITOR_ACAD;
+    int m_iUseShapeList = 0;
+    std::list<CKvGlyph*> m_TextList;
+    std::list<CKvGlyph*> m_ShapeList;
+    bool m_bDrawDataState = false;
+    double m_dEWidFac = 1.0;
+    double m_dCWidFac = 1.0;
+    double m_dCharSpace = 0.0;
+    double m_dLineSpace = 0.4;
+    double m_dTxtHeight = -1.0;
+    double m_dObliqueAng = 0.0;
+    double m_dEHeightRatio = 1.0;
+    double m_dCHeightRatio = 1.0;
+    DWORD m_ulColor = 0;
+    BYTE m_byECharSet = 0;
+    CString m_sEFontName;
+    CString m_sCFontName;
+    double m_dPaperScale = 1.0;
+    BYTE m_byFlags = 0;
+    double m_dAreaWidth = 0.0;
+    GlyphAttExt m_FirstAttribute;
+    double m_dOffsetX = 0.0;
+    double m_dOffsetY = 0.0;
+    bool m_bSingleLine = false;
+    DWORD m_ulLayerColor = kGlyphColorNotSet;
+    double m_dYIntFac = -1.0;
+    int m_iYIntStyle = -1;
+    double m_dTableWide = 0.0;
+};

@@ -1,0 +1,20 @@
+#include "src/glyph/CKvGlyphCompExt.h"
+
+#include "src/layout/CKvCompositor.h"
+
+void CKvGlyphCompExt::SetParent(CKvGlyph* parent) {
+    CKvGlyph::SetParent(parent);
+    if (const CKvGlyphCompExt* ext = dynamic_cast<const CKvGlyphCompExt*>(parent))
+        m_dLineWidth = ext->GetLineWidth();
+}
+
+void CKvGlyphCompExt::UniteGlyph() {}
+
+void CKvGlyphCompExt::SplitStringGlyph() {}
+
+void CKvGlyphCompExt::SetCompositor(CKvCompositor* compositor) {
+    if (compositor == m_pCompositor)
+        return;
+    delete m_pCompositor;
+    m_pCompositor = compositor;
+}

@@ -1,0 +1,256 @@
+#include "src/glyph/CKvGlyphCompParagraph.h"
+
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/idl/IKvDbText.h"
+#include "src/layout/CKvCappCompositorParagraph.h"
+#include "src/layout/CKvCompositorParagraph.h"
+#include "src/layout/CKvCompositorParagraphVer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double RootX(const CKvGlyph* glyph) {
+    double x = 0.0;
+    double y = 0.0;
+    glyph->GetRootPos(x, y);
+    return x;
+}
+
+double RootY(const CKvGlyph* glyph) {
+    double x = 0.0;
+    double y = 0.0;
+    glyph->GetRootPos(x, y);
+    return y;
+}
+
+} // namespace
+
+CKvGlyph* CKvGlyphCompParagraph::Copy() {
+    return new CKvGlyphCompParagraph();
+}
+
+void CKvGlyphCompParagraph::GetAllAttribute(GlyphAtt& att) {
+    if (!m_Children.empty()) {
+        m_Children.back()->GetAllAttribute(att);
+        return;
+    }
+    if (CKvGlyphCompChapter* chapter = FindChapter())
+        chapter->GetAllAttribute(att);
+}
+
+void CKvGlyphCompParagraph::Repair() {
+    if (auto* horizontal = dynamic_cast<CKvCompositorParagraph*>(m_pCompositor))
+        horizontal->Compose(this, m_RowStarts, m_RowEnds);
+    else if (auto* vertical = dynamic_cast<CKvCompositorParagraphVer*>(m_pCompositor))
+        vertical->Compose(this, m_RowStarts, m_RowEnds);
+    else if (auto* capp = dynamic_cast<CKvCappCompositorParagraph*>(m_pCompositor))
+        capp->Compose(this, m_RowStarts, m_RowEnds);
+}
+
+void CKvGlyphCompParagraph::GetText(std::u16string& text) {
+    text = u"\r\n";
+}
+
+CKvGlyph* CKvGlyphCompParagraph::Right(const bool&) {
+    return CKvGlyphComp::Right(true);
+}
+
+CKvGlyph* CKvGlyphCompParagraph::UpDoor(const double& x, const bool&) {
+    if (m_Children.empty())
+        return this;
+    return GetNearestItem(RowItems(1), x);
+}
+
+CKvGlyph* CKvGlyphCompParagraph::DownDoor(const double& x, const bool&) {
+    if (m_Children.empty())
+        return this;
+    return GetNearestItem(RowItems(GetRowCount()), x);
+}
+
+CKvGlyph* CKvGlyphCompParagraph::GetLeftBrother(CKvGlyph* child) {
+    if (m_Children.empty() || child == m_Children.front())
+        return this;
+    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    CKvGlyph* before = it == m_Children.end() ? m_Children.back() : *std::prev(it);
+    return before->RightDoor(true);
+}
+
+CKvGlyph* CKvGlyphCompParagraph::GetUpBrother(CKvGlyph* child) {
+    if (m_Children.empty())
+        return nullptr;
+    const LONG row = GetRowOrder(child);
+    if (row <= 1)
+        return nullptr;
+    return GetNearestItem(RowItems(row - 1), RootX(child));
+}
+
+CKvGlyph* CKvGlyphCompParagraph::GetDownBrother(CKvGlyph* child) {
+    if (m_Children.empty() || m_RowStarts.empty())
+        return nullptr;
+    const LONG row = GetRowOrder(child);
+    if (row >= GetRowCount())
+        return nullptr;
+    return GetNearestItem(RowItems(row + 1), RootX(child));
+}
+
+bool CKvGlyphCompParagraph::HitTest(const double& x, const double& y) {
+    CKvGlyphCompChapter* chapter = FindChapter();
+    if (chapter == nullptr)
+        return false;
+    const double H = chapter->GetTxtHeight() * chapter->GetPaperScale();
+    const double W = std::max(chapter->GetReportedAreaWidth(), m_dLineWidth);
+    double rx = 0.0;
+    double ry = 0.0;
+    GetRootPos(rx, ry);
+    INT fitMode = 0;
+    double rowHeight = 0.0;
+    if (IKvDbText* text = chapter->GetDbText()) {
+        text->GetFitMode(&fitMode);
+        text->GetRowHeight(&rowHeight);
+    }
+
+    if (rowHeight <= 0.0) {
+        const double ratio = chapter->GetYPressRatio();
+        double gapAbove = 0.0;
+        if (const CKvGlyph* previous = chapter->GetLeftBrother(this)) {
+            const double bottom = RootY(previous) - previous->GetHeight();
+            if (bottom >= ry)
+                gapAbove = (bottom - ry) / 2.0;
+        }
+        const double bottom = ry - m_dHeight * ratio;
+        double gapBelow = 0.0;
+        if (const CKvGlyph* next = chapter->GetRightBrother(this); next != nullptr && next != this) {
+            const double nextTop = RootY(next);
+            if (nextTop <= bottom)
+                gapBelow = (bottom - nextTop) / 2.0;
+        }
+        return rx <= x && bottom - gapBelow <= y && y <= ry + gapAbove;
+    }
+
+    if (fitMode != 0) {
+        const std::size_t count = std::max<std::size_t>(1, chapter->GetChildCount());
+        const double s = rowHeight / static_cast<double>(count);
+        const double off = chapter->GetYPressRatio() * (H / 12.0) * 0.5;
+        if (s == rowHeight && 0.0 <= x && x <= W && -s <= y && y <= 0.0)
+            return true;
+        return 0.0 <= x && x <= W && ry - s + off <= y && y <= ry + off;
+    }
+
+    const std::vector<CKvGlyph*> first = RowItems(1);
+    double A = -1000000.0;
+    double B = -1000000.0;
+    for (const CKvGlyph* item : first) {
+        A = std::max(A, item->GetHeight() * item->GetBaseRatio());
+        B = std::max(B, item->GetHeight() * (1.0 - item->GetBaseRatio()));
+    }
+    const double c = A - (A + B) / 2.0;
+    double d = 0.0;
+    if (!first.empty()) {
+        first.back()->GetRootPos(rx, ry);
+        d = first.back()->GetHeight() * first.back()->GetBaseRatio();
+    }
+    const double base = ry - d + c;
+    const double u = rowHeight * chapter->GetPaperScale();
+    if (GetRowCount() > 0)
+        m_dHeight = u * static_cast<double>(GetRowCount());
+    return 0.0 <= x && x <= W && base + u / 2.0 - m_dHeight <= y && y <= base + u / 2.0;
+}
+
+bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) {
+    const bool hit = CKvGlyphComp::GetItemListByPos(x, y, items);
+    if (items.empty() || items.front() == nullptr)
+        return hit;
+    if (!CKvGlyphTools::IsParagraph(items.front()) && items.front() != this)
+        return false;
+    if (m_RowEnds.empty() || m_Children.empty())
+        return hit;
+    CKvGlyph* nearest = nullptr;
+    double best = 1e20;
+    for (CKvGlyph* end : m_RowEnds) {
+        if (end == nullptr)
+            continue;
+        const double distance = std::fabs(RootY(end) - y);
+        if (distance < best) {
+            best = distance;
+            nearest = end;
+        }
+    }
+    if (nearest == nullptr)
+        return hit;
+    items.push_front(nearest);
+    return true;
+}
+
+bool CKvGlyphCompParagraph::IsRowStartItem(CKvGlyph* glyph) const {
+    return std::find(m_RowStarts.begin(), m_RowStarts.end(), glyph) != m_RowStarts.end();
+}
+
+bool CKvGlyphCompParagraph::IsRowEndItem(CKvGlyph* glyph) const {
+    return std::find(m_RowEnds.begin(), m_RowEnds.end(), glyph) != m_RowEnds.end();
+}
+
+bool CKvGlyphCompParagraph::IsParaStartItem(CKvGlyph* glyph) const {
+    return !m_Children.empty() && m_Children.front() == glyph;
+}
+
+bool CKvGlyphCompParagraph::IsParaEndItem(CKvGlyph* glyph) const {
+    return !m_Children.empty() && m_Children.back() == glyph;
+}
+
+bool CKvGlyphCompParagraph::IsLastParagraph() const {
+    const CKvGlyphComp* parent = dynamic_cast<const CKvGlyphComp*>(m_pParent);
+    return parent != nullptr && !parent->GetChildList().empty() && parent->GetChildList().back() == this;
+}
+
+bool CKvGlyphCompParagraph::FindRow(std::size_t index, std::list<CKvGlyph*>::const_iterator& first,
+                                    std::list<CKvGlyph*>::const_iterator& last) const {
+    if (index >= m_RowStarts.size() || index >= m_RowEnds.size())
+        return false;
+    first = std::find(m_Children.begin(), m_Children.end(), m_RowStarts[index]);
+    if (first == m_Children.end())
+        return false;
+    last = std::find(first, m_Children.end(), m_RowEnds[index]);
+    return last != m_Children.end();
+}
+
+LONG CKvGlyphCompParagraph::GetRowOrder(CKvGlyph* glyph) const {
+    for (std::size_t i = 0; i < m_RowStarts.size(); ++i) {
+        std::list<CKvGlyph*>::const_iterator first;
+        std::list<CKvGlyph*>::const_iterator last;
+        if (!FindRow(i, first, last))
+            continue;
+        if (std::find(first, std::next(last), glyph) != std::next(last))
+            return static_cast<LONG>(i + 1);
+    }
+    return 0;
+}
+
+void CKvGlyphCompParagraph::GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const {
+    std::list<CKvGlyph*>::const_iterator first;
+    std::list<CKvGlyph*>::const_iterator last;
+    if (row < 1 || !FindRow(static_cast<std::size_t>(row - 1), first, last))
+        return;
+    items.insert(items.end(), first, std::next(last));
+}
+
+std::vector<CKvGlyph*> CKvGlyphCompParagraph::RowItems(LONG row) const {
+    std::vector<CKvGlyph*> items;
+    GetRowItem(static_cast<int>(row), items);
+    return items;
+}
+
+CKvGlyph* CKvGlyphCompParagraph::GetNearestItem(std::vector<CKvGlyph*> items, const double& x) {
+    CKvGlyph* nearest = nullptr;
+    double best = 100000000000.0;
+    for (CKvGlyph* item : items) {
+        const double distance = std::fabs(x - RootX(item));
+        if (distance < best) {
+            best = distance;
+            nearest = item;
+        }
+    }
+    return nearest;
+}

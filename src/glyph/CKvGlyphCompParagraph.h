@@ -1,0 +1,96 @@
+// CKvGlyphCompParagraph, one paragraph of a text: its glyphs and, after the paragraph compositor has run,
+// their division into rows with the metrics the chapter compositor stacks paragraphs by. It answers the row
+// questions of caret movement, selection, hit testing and the markup writers.
+//
+// A row is the run of children from its row start through its row end; the two vectors have one entry per row
+// and hold what the last layout stored: inserting or removing children leaves them stale until the next
+// Repair. Row queries for rows that are gone answer safely: a row whose start or end is no longer a child has
+// no glyphs and contains no glyph.
+#pragma once
+
+#include "src/glyph/CKvGlyphCompExt.h"
+
+#include <vector>
+
+class CKvGlyphCompParagraph : public CKvGlyphCompExt {
+public:
+    // An empty paragraph without a compositor.
+    CKvGlyphCompParagraph() = default;
+    // An empty paragraph laid out by the given compositor, which it does not own.
+    explicit CKvGlyphCompParagraph(CKvCompositor* compositor) { m_pCompositor = compositor; }
+    ~CKvGlyphCompParagraph() override = default;
+
+    // A new, empty paragraph: nothing of this one is copied.
+    CKvGlyph* Copy() override;
+    // The attributes of the last child; the chapter's when the paragraph is empty.
+    void GetAllAttribute(GlyphAtt& att) override;
+    // Whether the point (in the chapter's root coordinates) falls in the paragraph.
+    bool HitTest(const double& x, const double& y) override;
+    // Runs the paragraph compositor when the compositor is one of the paragraph compositors.
+    void Repair() override;
+    void GetText(std::u16string& text) override;
+    // Always enters the paragraph: its first child, or for an empty paragraph the glyph after it.
+    CKvGlyph* Right(const bool& enter) override;
+    // The glyph of the first (UpDoor) or last (DownDoor) row nearest to x; the paragraph itself when empty,
+    // null when it has children but no rows.
+    CKvGlyph* UpDoor(const double& x, const bool& enter) override;
+    CKvGlyph* DownDoor(const double& x, const bool& enter) override;
+    // The paragraph itself for its first child; otherwise the child before, entered from its right door.
+    CKvGlyph* GetLeftBrother(CKvGlyph* child) override;
+    // The glyph of the row above (below) nearest in x; null in the first (last) row, for a glyph in no row
+    // and for an empty paragraph.
+    CKvGlyph* GetUpBrother(CKvGlyph* child) override;
+    CKvGlyph* GetDownBrother(CKvGlyph* child) override;
+    bool GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) override;
+
+    void SetXPressRatio(double ratio) { m_dXPressRatio = ratio; }
+    double GetXPressRatio() const { return m_dXPressRatio; }
+    void SetYPressRatio(double ratio) { m_dYPressRatio = ratio; }
+    double GetYPressRatio() const { return m_dYPressRatio; }
+    void SetBaseYStart(double value) { m_dBaseYStart = value; }
+    double GetBaseYStart() const { return m_dBaseYStart; }
+    void SetBaseYEnd(double value) { m_dBaseYEnd = value; }
+    double GetBaseYEnd() const { return m_dBaseYEnd; }
+    void SetDescentEnd(double value) { m_dDescentEnd = value; }
+    double GetDescentEnd() const { return m_dDescentEnd; }
+    void SetMaxWideRowLeftSpace(double value) { m_dMaxWideRowLeftSpace = value; }
+    double GetMaxWideRowLeftSpace() const { return m_dMaxWideRowLeftSpace; }
+    void SetExtLeading(double value) { m_dExtLeading = value; }
+    double GetExtLeading() const { return m_dExtLeading; }
+
+    LONG GetRowCount() const { return static_cast<LONG>(m_RowStarts.size()); }
+    bool IsRowStartItem(CKvGlyph* glyph) const;
+    bool IsRowEndItem(CKvGlyph* glyph) const;
+    bool IsParaStartItem(CKvGlyph* glyph) const;
+    bool IsParaEndItem(CKvGlyph* glyph) const;
+    // Whether this paragraph is the last child of its parent; false without a parent.
+    bool IsLastParagraph() const;
+    // The row (from 1) whose run holds the glyph; 0 when there are no rows or no row holds it.
+    LONG GetRowOrder(CKvGlyph* glyph) const;
+    // Appends the children of the row (from 1) to the vector without clearing it.
+    void GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const;
+
+    // The row vectors that the paragraph compositor fills.
+    std::vector<CKvGlyph*>& GetRowStarts() { return m_RowStarts; }
+    std::vector<CKvGlyph*>& GetRowEnds() { return m_RowEnds; }
+    const std::vector<CKvGlyph*>& GetRowStarts() const { return m_RowStarts; }
+    const std::vector<CKvGlyph*>& GetRowEnds() const { return m_RowEnds; }
+
+private:
+    // The glyph of the vector nearest to x by root x; of equal distances the earlier wins; null when empty.
+    static CKvGlyph* GetNearestItem(std::vector<CKvGlyph*> items, const double& x);
+    // The children of a row as a range of the child list; false when the row is unknown or stale.
+    bool FindRow(std::size_t index, std::list<CKvGlyph*>::const_iterator& first,
+                 std::list<CKvGlyph*>::const_iterator& last) const;
+    std::vector<CKvGlyph*> RowItems(LONG row) const;
+
+    std::vector<CKvGlyph*> m_RowStarts;
+    std::vector<CKvGlyph*> m_RowEnds;
+    double m_dXPressRatio = 1.0;
+    double m_dYPressRatio = 1.0;
+    double m_dBaseYStart = 0.0;
+    double m_dBaseYEnd = 0.0;
+    double m_dDescentEnd = 0.0;
+    double m_dMaxWideRowLeftSpace = 0.0;
+    double m_dExtLeading = 0.0;
+};

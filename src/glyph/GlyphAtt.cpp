@@ -1,0 +1,153 @@
+#include "src/glyph/GlyphAtt.h"
+
+#include "platform/com/Bstr.h"
+
+namespace {
+
+// The fields of a record by attribute id; null for an id of another kind.
+template <class Att>
+auto* DoubleField(Att& att, LONG id) {
+    switch (id) {
+    case GAID_HEIGHT:
+        return &att.dHeight;
+    case GAID_OBLIQUEANG:
+        return &att.dObliqueAng;
+    case GAID_EHEIGHTRATIO:
+        return &att.dEHeightRatio;
+    case GAID_CHEIGHTRATIO:
+        return &att.dCHeightRatio;
+    case GAID_RATIO:
+        return &att.dRatio;
+    case GAID_EWIDFAC:
+        return &att.dEWidFac;
+    case GAID_CWIDFAC:
+        return &att.dCWidFac;
+    case GAID_XINTFAC:
+        return &att.dXIntFac;
+    case GAID_TABLEWIDE:
+        return &att.dTableWide;
+    default:
+        return static_cast<decltype(&att.dHeight)>(nullptr);
+    }
+}
+
+template <class Att>
+auto* IntField(Att& att, LONG id) {
+    switch (id) {
+    case GAID_IFTHICK:
+        return &att.iIfThick;
+    case GAID_IFOBLIQUE:
+        return &att.iIfOblique;
+    case GAID_IFOVERLINE:
+        return &att.iIfOverLine;
+    case GAID_IFMIDLINE:
+        return &att.iIfMidLine;
+    case GAID_IFDOWNLINE:
+        return &att.iIfDownLine;
+    default:
+        return static_cast<decltype(&att.iIfThick)>(nullptr);
+    }
+}
+
+template <class Att>
+auto* StringField(Att& att, LONG id) {
+    if (id == GAID_EFONTNAME)
+        return &att.sEFontName;
+    if (id == GAID_CFONTNAME)
+        return &att.sCFontName;
+    return static_cast<decltype(&att.sEFontName)>(nullptr);
+}
+
+CString StringOf(const VARIANT& value) {
+    if (value.vt != VT_BSTR || value.bstrVal == nullptr)
+        return CString();
+    return CString(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+}
+
+// The value an integer field takes from a stored override: bold and italic sign-extended, the line flags 0 or
+// 1 (a converted boolean holds VARIANT_TRUE, -1).
+INT IntOf(LONG id, const VARIANT& value) {
+    if (GlyphAtt::TypeOfId(id) == VT_BOOL)
+        return value.iVal != 0 ? 1 : 0;
+    return value.iVal;
+}
+
+} // namespace
+
+VARTYPE GlyphAtt::TypeOfId(LONG id) noexcept {
+    switch (id) {
+    case GAID_COLOR:
+        return VT_UI4;
+    case GAID_EFONTNAME:
+    case GAID_CFONTNAME:
+        return VT_BSTR;
+    case GAID_IFTHICK:
+    case GAID_IFOBLIQUE:
+        return VT_I2;
+    case GAID_IFOVERLINE:
+    case GAID_IFMIDLINE:
+    case GAID_IFDOWNLINE:
+        return VT_BOOL;
+    default:
+        return id >= 0 && id < kGlyphAttIdCount ? VT_R8 : VT_EMPTY;
+    }
+}
+
+void GlyphAtt::ApplyValue(LONG id, const VARIANT& value) {
+    if (double* d = DoubleField(*this, id))
+        *d = value.dblVal;
+    else if (INT* i = IntField(*this, id))
+        *i = IntOf(id, value);
+    else if (CString* s = StringField(*this, id))
+        *s = StringOf(value);
+    else if (id == GAID_COLOR)
+        ulColor = value.ulVal;
+}
+
+void GlyphAtt::GetValue(LONG id, VARIANT* o_pValue) const {
+    VariantInit(o_pValue);
+    if (const double* d = DoubleField(*this, id)) {
+        o_pValue->vt = VT_R8;
+        o_pValue->dblVal = *d;
+    } else if (const INT* i = IntField(*this, id)) {
+        o_pValue->vt = TypeOfId(id);
+        if (o_pValue->vt == VT_BOOL)
+            o_pValue->boolVal = *i != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        else
+            o_pValue->iVal = static_cast<SHORT>(*i);
+    } else if (const CString* s = StringField(*this, id)) {
+        BSTR bs = SysAllocStringLen(s->GetString(), static_cast<UINT>(s->GetLength()));
+        if (bs == nullptr)
+            AtlThrow(E_OUTOFMEMORY);
+        o_pValue->vt = VT_BSTR;
+        o_pValue->bstrVal = bs;
+    } else if (id == GAID_COLOR) {
+        o_pValue->vt = VT_UI4;
+        o_pValue->ulVal = ulColor;
+    }
+}
+
+bool GlyphAtt::IsValueEqual(LONG id, const VARIANT& value) const {
+    const VARTYPE vt = TypeOfId(id);
+    if (vt == VT_EMPTY || value.vt != vt)
+        return false;
+    if (const double* d = DoubleField(*this, id))
+        return value.dblVal == *d;
+    if (const INT* i = IntField(*this, id))
+        return IntOf(id, value) == *i;
+    if (const CString* s = StringField(*this, id))
+        return StringOf(value) == *s;
+    return value.ulVal == ulColor;
+}
+
+int GlyphAttExt::FlagOfId(LONG id) noexcept {
+    if (id < 0 || id >= kGlyphAttIdCount || id == GAID_RATIO)
+        return -1;
+    return id < GAID_RATIO ? static_cast<int>(id) : static_cast<int>(id) - 1;
+}
+
+LONG GlyphAttExt::IdOfFlag(int flag) noexcept {
+    if (flag < 0 || flag >= kGlyphAttFlagCount)
+        return -1;
+    return flag < GAID_RATIO ? flag : flag + 1;
+}

@@ -1,0 +1,30 @@
+// The glyph engine's way to the fonts: the font library object that the host hands out (CKvGlobalData::
+// GetFontlib) and the font engine behind it.
+//
+// Without a font library every query answers "none" and the callers keep their defaults. The font engine's
+// own services (its current E and C fonts and their character sets, the outline test on its device) are
+// reached through the engine itself, which is built with the font engine; until then they answer as without
+// a font library.
+#pragma once
+
+#include "platform/com/CString.h"
+#include "platform/com/ComPtr.h"
+#include "src/idl/IKvFontLib.h"
+
+// The process's font library, or null.
+CComPtr<IKvFontLib> KvGetFontLib();
+// The font library's default E and C font names; each output is left alone without a font library.
+void KvGetDefaultFontNames(CString* o_pEName, CString* o_pCName);
+// The height ratio the font library gives out for a font of a kind (eFontKind: 1.0 when it lists neither the
+// font nor the default of its kind); false without a font library.
+bool KvGetHightRatio(const CString& fontName, int kind, double& ratio);
+// Whether the font library counts the font among the built-in shape fonts.
+bool KvIsNorvShxFont(const CString& fontName);
+
+// Makes the two fonts the engine's current fonts; a name the engine does not know is replaced by the default
+// font of its kind. False, names unchanged, without a font engine.
+bool KvSetCurEAndCFont(CString& eName, CString& cName);
+// The engine's current font of a kind: its name and character set. False without a font engine.
+bool KvGetCurFont(int kind, CString* o_pName, BYTE* o_pbyCharSet);
+// Whether the engine's device can produce the outline of the code in the font. False without a font engine.
+bool KvCanGetGlyphOutline(WCHAR code, const CString& fontName, BYTE charSet);

@@ -1,0 +1,42 @@
+// CKvGlyphRange, a stretch of a text's glyph tree from a start glyph to an end glyph (both included, neither
+// owned), with the enumeration of the glyphs and paragraphs between them.
+//
+// The ends are glyphs inside a paragraph or paragraph nodes; an end without a paragraph makes the
+// enumerations append nothing.
+#pragma once
+
+#include <list>
+
+class CKvGlyph;
+
+class CKvGlyphRange {
+public:
+    CKvGlyphRange() = default;
+    CKvGlyphRange(const CKvGlyphRange&) = default;
+    CKvGlyphRange& operator=(const CKvGlyphRange&) = default;
+    virtual ~CKvGlyphRange() = default;
+
+    virtual CKvGlyph* GetStart() { return m_pStart; }
+    virtual void SetStart(CKvGlyph* glyph) { m_pStart = glyph; }
+    virtual CKvGlyph* GetEnd() { return m_pEnd; }
+    virtual void SetEnd(CKvGlyph* glyph) { m_pEnd = glyph; }
+
+    // Appends every glyph from the start glyph to the end glyph, in document order; with the flag, the node
+    // of every paragraph after the first just before its glyphs.
+    void GetRangeItems(std::list<CKvGlyph*>& items, bool const& withParagraphs);
+    // Appends each paragraph the range touches: to the first list when it is covered in part, to the second
+    // when it is covered wholly.
+    void GetRangeParas(std::list<CKvGlyph*>& partly, std::list<CKvGlyph*>& wholly);
+    // When *o_ppGlyph is null: the glyph after the end glyph in caret order (a paragraph node's first glyph
+    // in place of the node).
+    void GetRangeLastItem(CKvGlyph** o_ppGlyph);
+
+protected:
+    CKvGlyph* m_pStart = nullptr;
+    CKvGlyph* m_pEnd = nullptr;
+
+private:
+    using Iter = std::list<CKvGlyph*>::const_iterator;
+    // Appends from the first iterator up to and including the second, stopping early at the third.
+    static void AddItem(Iter from, Iter to, Iter end, std::list<CKvGlyph*>& items);
+};

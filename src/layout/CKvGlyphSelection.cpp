@@ -1,0 +1,345 @@
+#include "src/layout/CKvGlyphSelection.h"
+
+#include "platform/com/CComVariant.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/layout/CKvTxtUndo.h"
+
+namespace {
+
+// The caret height is kept when the computed one is not above this.
+constexpr double kMinCaretHeight = 1e-20;
+// A paragraph break counts as two characters of the host's edit control.
+constexpr LONG kParagraphBreakLength = 2;
+
+} // namespace
+
+CKvGlyphSelection::CKvGlyphSelection() : CKvGlyphSelection(nullptr) {}
+
+CKvGlyphSelection::CKvGlyphSelection(CKvGlyphCompChapter* chapter) : m_pChapter(chapter) {
+    if (m_pChapter != nullptr) {
+        double x = 0.0;
+        double y = 0.0;
+        m_pChapter->GetRootPos(x, y);
+        m_Caret.SetLogCaretPos(x, y);
+    }
+    m_pUndo = new CKvTxtUndo();
+    m_pUndo->SetSelection(this);
+}
+
+CKvGlyphSelection::~CKvGlyphSelection() {
+    delete m_pUndo;
+    m_ClipBoardGlyphs.clear();
+}
+
+void CKvGlyphSelection::SetStart(CKvGlyph* glyph) {
+    CKvGlyphRange::SetStart(glyph);
+    m_lSelType = SELTYPE_IP;
+}
+
+void CKvGlyphSelection::SetEnd(CKvGlyph* glyph) {
+    CKvGlyphRange::SetEnd(glyph);
+    m_lSelType = SELTYPE_IP;
+}
+
+POINT CKvGlyphSelection::GetCaretPos() const {
+    return POINT{m_Caret.GetScrX(), m_Caret.GetScrY()};
+}
+
+void CKvGlyphSelection::SetCaretPos(POINT const& pt) {
+    m_Caret.SetScrCaretPos(pt);
+}
+
+void CKvGlyphSelection::GetIfGenerateDisplayData(int* o_piFlag) const {
+    if (o_piFlag != nullptr)
+        *o_piFlag = m_iGenDispData;
+}
+
+void CKvGlyphSelection::GetIsAttChange(int* o_piFlag) const {
+    if (o_piFlag != nullptr)
+        *o_piFlag = m_iAttChange;
+}
+
+void CKvGlyphSelection::SetCaretPosByItem(CKvGlyph* glyph, unsigned int const& type) {
+    if (glyph == nullptr)
+        return;
+    double x = 0.0;
+    double y = 0.0;
+    glyph->GetRootPos(x, y);
+    CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(glyph);
+    if (type == CARETPOS_AFTER) {
+        const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
+        const double advance = ch != nullptr ? ch->GetAdvance() : glyph->GetWidth();
+        const double paragraphPress = paragraph != nullptr ? paragraph->GetXPressRatio() : 0.0;
+        const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(glyph);
+        const double chapterPress = chapter != nullptr ? chapter->GetYPressRatio() : 1.0;
+        x += advance * paragraphPress * chapterPress;
+    } else if (type == CARETPOS_NEXT && paragraph != nullptr) {
+        CKvGlyph* next = paragraph->GetRightBrother(glyph);
+        if (next != nullptr)
+            next->GetRootPos(x, y);
+    }
+    m_Caret.SetGlyph(glyph);
+    m_Caret.SetLogCaretPos(x, y);
+}
+
+void CKvGlyphSelection::ResetCaretPos(CKvGlyph* start, CKvGlyph* end, eCaretPosType type) {
+    CKvGlyph* glyph = end != nullptr ? end : start;
+    if (glyph == nullptr)
+        return;
+    unsigned int chosen = static_cast<unsigned int>(type);
+    if (type == CARETPOS_AUTO) {
+        const CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(glyph);
+        if (CKvGlyphTools::IsChapter(glyph) || CKvGlyphTools::IsParagraph(glyph)) {
+            chosen = CARETPOS_BEFORE;
+        } else if (paragraph == nullptr) {
+            chosen = CARETPOS_AFTER;
+        } else if (paragraph->IsRowEndItem(glyph)) {
+            chosen = paragraph->IsParaEndItem(glyph) ? CARETPOS_AFTER : CARETPOS_NEXT;
+        } else if (paragraph->IsRowStartItem(glyph)) {
+            const CKvGlyphCompParagraph* startParagraph = CKvGlyphTools::GetParagraph(start);
+            chosen = startParagraph != nullptr && startParagraph->IsParaEndItem(start) ? CARETPOS_BEFORE
+                                                                                       : CARETPOS_AFTER;
+        } else {
+            chosen = CARETPOS_AFTER;
+        }
+    }
+    SetCaretPosByItem(glyph, chosen);
+}
+
+LONG CKvGlyphSelection::GetCaretHeight() {
+    if (m_pStart == nullptr)
+        return m_Caret.GetHeight();
+    const CKvGlyphCompChapter* chapter =
+        m_pChapter != nullptr ? m_pChapter : CKvGlyphTools::GetChapter(m_pStart);
+    const double textHeight = chapter != nullptr ? chapter->GetTxtHeight() * chapter->GetPaperScale() : 0.0;
+    const double press = chapter != nullptr ? chapter->GetYPressRatio() : 1.0;
+    double height = 0.0;
+    if (CKvGlyphTools::IsChapter(m_pStart)) {
+        height = textHeight;
+    } else if (const CKvGlyphCompParagraph* paragraph =
+                   dynamic_cast<const CKvGlyphCompParagraph*>(m_pStart)) {
+        height = paragraph->GetChildList().empty() ? textHeight * press
+                                                   : paragraph->GetChildList().front()->GetHeight() * press;
+    } else {
+        height = m_pStart->GetHeight() * press;
+    }
+    if (height > kMinCaretHeight)
+        m_Caret.SetCaretHeight(height);
+    return m_Caret.GetHeight();
+}
+
+int CKvGlyphSelection::GetCaretOnEdgeState(LONG const& edge) {
+    if (m_pStart == nullptr)
+        return 0;
+    if (CKvGlyphTools::IsChapter(m_pStart))
+        return 1;
+    CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(m_pStart->GetParent());
+    switch (edge) {
+    case 1:
+    case 2: {
+        CKvGlyph* brother = parent == nullptr ? nullptr
+                            : edge == 1       ? parent->GetUpBrother(m_pStart)
+                                              : parent->GetDownBrother(m_pStart);
+        return brother == nullptr || brother == m_pStart ? 1 : 0;
+    }
+    // The left edge mirrors the right one: nothing lies before the caret glyph.
+    case 3:
+        return m_pStart->Left(false) == m_pStart->LeftDoor(false) ? 1 : 0;
+    case 4:
+        return m_pStart->Right(false) == m_pStart->RightDoor(false) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+void CKvGlyphSelection::HilightSel(bool on) {
+    if (m_lSelType != SELTYPE_EXT || m_pStart == nullptr || m_pEnd == nullptr)
+        return;
+    std::list<CKvGlyph*> items;
+    GetRangeItems(items, false);
+    for (CKvGlyph* glyph : items) {
+        if (!CKvGlyphTools::IsParagraph(glyph))
+            glyph->SetHighlight(on);
+    }
+}
+
+LONG CKvGlyphSelection::IndexOf(CKvGlyph* glyph) const {
+    LONG index = 0;
+    for (const CKvGlyph* child : m_pChapter->GetChildList()) {
+        const CKvGlyphCompParagraph* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child);
+        if (paragraph == nullptr)
+            continue;
+        for (const CKvGlyph* item : paragraph->GetChildList()) {
+            if (item == glyph)
+                return index;
+            ++index;
+        }
+        index += kParagraphBreakLength;
+    }
+    return -1;
+}
+
+CKvGlyph* CKvGlyphSelection::FindByIndex(LONG index, bool paraNode) const {
+    LONG current = 0;
+    for (CKvGlyph* child : m_pChapter->GetChildList()) {
+        CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child);
+        if (paragraph == nullptr)
+            continue;
+        if (paraNode && current == index)
+            return paragraph;
+        for (CKvGlyph* item : paragraph->GetChildList()) {
+            if (!paraNode && current == index)
+                return item;
+            ++current;
+        }
+        current += kParagraphBreakLength;
+    }
+    return nullptr;
+}
+
+void CKvGlyphSelection::GetHighlightIndex(LONG* o_plStart, LONG* o_plEnd) {
+    if (m_pChapter == nullptr)
+        return;
+    const LONG start = IndexOf(m_pStart);
+    if (start >= 0 && o_plStart != nullptr)
+        *o_plStart = start;
+    const LONG end = IndexOf(m_pEnd);
+    if (end >= 0 && o_plEnd != nullptr)
+        *o_plEnd = end;
+}
+
+void CKvGlyphSelection::SetHighlightIndex(LONG start, LONG end) {
+    if (m_pChapter == nullptr)
+        return;
+    CKvGlyph* caret = FindByIndex(start, true);
+    if (caret == nullptr)
+        caret = FindByIndex(start - 1, false);
+    CKvGlyph* first = FindByIndex(start, false);
+    CKvGlyph* last = FindByIndex(end, false);
+    if (caret != nullptr)
+        caret->Select(CARETPOS_AUTO);
+    SetStart(first);
+    SetEnd(last);
+    m_lSelType = SELTYPE_EXT;
+    HilightSel(true);
+}
+
+void CKvGlyphSelection::SetCurAttExt(GlyphAttExt att) {
+    m_CurAttExt = att;
+    m_iAttChange = 1;
+}
+
+void CKvGlyphSelection::GetCurAttrib(GlyphAtt& att) {
+    if (m_pStart != nullptr)
+        m_pStart->GetAllAttribute(att);
+}
+
+void CKvGlyphSelection::KeyInsert(unsigned int code, int heightFlag) {
+    m_pAnchor = nullptr;
+    if (m_pChapter == nullptr)
+        return;
+    bool hasParagraph = false;
+    for (const CKvGlyph* child : m_pChapter->GetChildList())
+        hasParagraph = hasParagraph || CKvGlyphTools::IsParagraph(child);
+    if (!hasParagraph) {
+        CKvGlyphCompParagraph* paragraph = m_pChapter->CreateParagraph();
+        m_pChapter->Insert(nullptr, paragraph);
+        if (m_pChapter->GetEditState())
+            paragraph->Update();
+        paragraph->Select(CARETPOS_AUTO);
+    }
+    if (m_lSelType == SELTYPE_IP)
+        ProcessInsertIP(code, heightFlag);
+}
+
+bool CKvGlyphSelection::ProcessInsertIP(unsigned int const& code, int heightFlag) {
+    if (m_pChapter == nullptr || m_pStart == nullptr)
+        return false;
+    CKvGlyph* caret = m_pStart;
+    // A caret on the chapter of a text that has paragraphs stands at the start of the first one.
+    if (CKvGlyphTools::IsChapter(caret)) {
+        caret = nullptr;
+        for (CKvGlyph* child : m_pChapter->GetChildList()) {
+            if (CKvGlyphTools::IsParagraph(child)) {
+                caret = child;
+                break;
+            }
+        }
+        if (caret == nullptr)
+            return false;
+    }
+    CKvGlyphComp* parent = CKvGlyphTools::IsParagraph(caret)
+                               ? dynamic_cast<CKvGlyphComp*>(caret)
+                               : dynamic_cast<CKvGlyphComp*>(caret->GetParent());
+    if (parent == nullptr)
+        return false;
+
+    GlyphAttExt flags = m_CurAttExt;
+    SetAttributeChangeFlag(flags);
+    CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
+    if (glyph == nullptr)
+        return false;
+
+    CKvGlyph* neighbour = nullptr;
+    if (parent == caret) {
+        if (!parent->GetChildList().empty())
+            neighbour = parent->GetChildList().front();
+    } else {
+        neighbour = caret->Right(true);
+        if (neighbour == caret)
+            neighbour = nullptr;
+    }
+    GlyphAtt neighbourAtt;
+    if (neighbour != nullptr)
+        neighbour->GetAllAttribute(neighbourAtt);
+    ChangeAttribute(flags, m_CurAttExt, glyph);
+    if (neighbour != nullptr)
+        ChangeAttribute(flags, neighbourAtt, neighbour);
+    parent->Insert(parent == caret ? nullptr : caret, glyph);
+
+    if (m_pChapter->GetEditState()) {
+        glyph->Update();
+        glyph->Select(CARETPOS_AUTO);
+    } else {
+        SetStart(glyph);
+        SetEnd(glyph);
+    }
+    IntCurAttExtState();
+    return true;
+}
+
+void CKvGlyphSelection::SetAttributeChangeFlag(GlyphAttExt& att) {
+    GlyphAtt reference;
+    if (m_pStart != nullptr)
+        m_pStart->GetAllAttribute(reference);
+    for (int flag = 0; flag < kGlyphAttFlagCount; ++flag) {
+        const LONG id = GlyphAttExt::IdOfFlag(flag);
+        CComVariant value;
+        att.GetValue(id, &value);
+        att.bChangeFlag[flag] = reference.IsValueEqual(id, value) ? 1 : 0;
+    }
+}
+
+void CKvGlyphSelection::ChangeAttribute(GlyphAttExt& flags, GlyphAtt values, CKvGlyph* glyph) {
+    if (glyph == nullptr)
+        return;
+    static constexpr LONG kOrder[] = {GAID_COLOR,        GAID_HEIGHT,     GAID_OBLIQUEANG, GAID_EFONTNAME,
+                                      GAID_CFONTNAME,    GAID_IFOBLIQUE,  GAID_IFTHICK,    GAID_EHEIGHTRATIO,
+                                      GAID_CHEIGHTRATIO, GAID_IFOVERLINE, GAID_IFMIDLINE,  GAID_IFDOWNLINE,
+                                      GAID_EWIDFAC,      GAID_CWIDFAC,    GAID_TABLEWIDE,  GAID_XINTFAC};
+    for (LONG id : kOrder) {
+        if (flags.bChangeFlag[GlyphAttExt::FlagOfId(id)] != 0)
+            continue;
+        CComVariant value;
+        values.GetValue(id, &value);
+        glyph->SetAttribute(id, value);
+    }
+}
+
+void CKvGlyphSelection::IntCurAttExtState() {
+    for (int flag = 0; flag <= GlyphAttExt::FlagOfId(GAID_CWIDFAC); ++flag)
+        m_CurAttExt.bChangeFlag[flag] = 1;
+}

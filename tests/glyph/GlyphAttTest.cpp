@@ -1,0 +1,94 @@
+// The attribute records: defaults, the id types and the flag numbering of the change flags.
+#include "src/glyph/GlyphAtt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GlyphAtt, DefaultRecordMeansNothingSet) {
+    const GlyphAtt att;
+    EXPECT_EQ(-1.0, att.dHeight);
+    EXPECT_EQ(0xFFFFFFFFu, att.ulColor);
+    EXPECT_TRUE(att.sEFontName.IsEmpty());
+    EXPECT_TRUE(att.sCFontName.IsEmpty());
+    EXPECT_EQ(-1.0, att.dObliqueAng);
+    EXPECT_EQ(-1, att.iIfThick);
+    EXPECT_EQ(-1, att.iIfOblique);
+    EXPECT_EQ(-1.0, att.dEHeightRatio);
+    EXPECT_EQ(-1.0, att.dCHeightRatio);
+    EXPECT_EQ(-1.0, att.dRatio);
+    EXPECT_EQ(0, att.iIfOverLine);
+    EXPECT_EQ(0, att.iIfMidLine);
+    EXPECT_EQ(0, att.iIfDownLine);
+    EXPECT_EQ(-1.0, att.dEWidFac);
+    EXPECT_EQ(-1.0, att.dCWidFac);
+    EXPECT_EQ(-1.0, att.dXIntFac);
+    EXPECT_EQ(-1.0, att.dTableWide);
+
+    const GlyphAttExt ext;
+    for (BYTE flag : ext.bChangeFlag)
+        EXPECT_EQ(1, flag);
+}
+
+TEST(GlyphAtt, IdsTypesAndFlags) {
+    struct Case {
+        LONG id;
+        VARTYPE vt;
+        int flag;
+    };
+    const Case cases[] = {
+        {0, VT_R8, 0},    {1, VT_UI4, 1},    {2, VT_BSTR, 2},    {3, VT_BSTR, 3},    {4, VT_R8, 4},
+        {5, VT_I2, 5},    {6, VT_I2, 6},     {7, VT_R8, 7},      {8, VT_R8, 8},      {9, VT_R8, -1},
+        {10, VT_BOOL, 9}, {11, VT_BOOL, 10}, {12, VT_BOOL, 11},  {13, VT_R8, 12},    {14, VT_R8, 13},
+        {15, VT_R8, 14},  {16, VT_R8, 15},   {17, VT_EMPTY, -1}, {-1, VT_EMPTY, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.vt, GlyphAtt::TypeOfId(c.id)) << c.id;
+        EXPECT_EQ(c.flag, GlyphAttExt::FlagOfId(c.id)) << c.id;
+        if (c.flag >= 0) {
+            EXPECT_EQ(c.id, GlyphAttExt::IdOfFlag(c.flag)) << c.id;
+        }
+    }
+    EXPECT_EQ(-1, GlyphAttExt::IdOfFlag(16));
+}
+
+TEST(GlyphAtt, ValuesGoOutAndComeBackByTheTableType) {
+    GlyphAtt att;
+    att.dHeight = 3.5;
+    att.ulColor = 0x80000000u;
+    att.sEFontName = u"Arial";
+    att.iIfThick = 1;
+    att.iIfDownLine = 1;
+    for (LONG id = 0; id < kGlyphAttIdCount; ++id) {
+        VARIANT value;
+        att.GetValue(id, &value);
+        EXPECT_EQ(GlyphAtt::TypeOfId(id), value.vt) << id;
+        EXPECT_TRUE(att.IsValueEqual(id, value)) << id;
+        GlyphAtt other;
+        other.ApplyValue(id, value);
+        EXPECT_TRUE(other.IsValueEqual(id, value)) << id;
+        VariantClear(&value);
+    }
+    VARIANT line;
+    att.GetValue(GAID_IFDOWNLINE, &line);
+    EXPECT_EQ(VARIANT_TRUE, line.boolVal);
+    // A boolean holding 1 (not VARIANT_TRUE) reads as the flag 1 as well.
+    line.boolVal = 1;
+    EXPECT_TRUE(att.IsValueEqual(GAID_IFDOWNLINE, line));
+    VARIANT wrongType;
+    VariantInit(&wrongType);
+    wrongType.vt = VT_I4;
+    wrongType.lVal = 1;
+    EXPECT_FALSE(att.IsValueEqual(GAID_IFTHICK, wrongType));
+}
+
+TEST(SameAttribute, AllDifferentOnlyWhenEveryFlagIsCleared) {
+    SAMEATTRIBUTE same;
+    EXPECT_FALSE(same.IsAllDifferent());
+    same.bEFontName = same.bCFontName = same.bHeight = same.bColor = same.bObliqueAng = same.bXIntFac = false;
+    EXPECT_FALSE(same.IsAllDifferent());
+    same.bWidFac = false;
+    EXPECT_TRUE(same.IsAllDifferent());
+}
+
+} // namespace
