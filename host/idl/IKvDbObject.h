@@ -1,6 +1,6 @@
-// The database-object interfaces every object of the drawing database answers: IKvDisplay (drawing, boxes, hit
-// tests) and IKvDbObject (identity, status, owner, persistence, copying, extension data, group codes). Host
-// objects and the library's entities implement them alike.
+// The database-object interfaces every object of the drawing database answers: IKvDisplay (drawing, boxes,
+// hit tests) and IKvDbObject (identity, status, owner, persistence, copying, extension data, group codes).
+// Host objects and the library's entities implement them alike.
 #pragma once
 
 #include "platform/com/Bstr.h"
