@@ -1,6 +1,6 @@
-// The persisted entity record as the templates write and read it: header, extension-data flag, data block with
-// its length, DbEntityCommonData and the proxy record; round trips, truncations, damaged records, and records
-// written into the middle of a stream.
+// The persisted entity record as the templates write and read it: header, extension-data flag, data block
+// with its length, DbEntityCommonData and the proxy record; round trips, truncations, damaged records, and
+// records written into the middle of a stream.
 #include "tests/entity/EntityTestSupport.h"
 
 #include "host/idl/IKvFiler.h"
@@ -21,7 +21,9 @@ Bytes Header(const CLSID& i_clsid, LONG i_lID, LONG i_lOwnerID, BYTE i_byFlag) {
 }
 
 // The data block: its length, then the data.
-Bytes Block(const Bytes& i_Data) { return Concat({Le32(static_cast<LONG>(i_Data.size())), i_Data}); }
+Bytes Block(const Bytes& i_Data) {
+    return Concat({Le32(static_cast<LONG>(i_Data.size())), i_Data});
+}
 
 template <class Q>
 CComPtr<Q> Part(IKvDbEntity* i_ipEnt, HRESULT (IKvDbEntity::*i_Get)(Q**)) {
@@ -83,11 +85,11 @@ TEST_F(RecordTest, ProxyRecordFollowsTheDataBlock) {
     disp->GetClassID(&dispClsid);
 
     const Bytes att = OwnRecord(Part(ent.p, &IKvDbEntity::GetAttData).p);
-    const Bytes expected = Concat({Header(CLSID_TestProxyEntity, 3, 0, 3), Bytes{0},
-                                   Block(Concat({CommonData(ent), TestOwnData(kLine, 7)})), GuidBytes(ProxyClassId),
-                                   Le32(0), Bytes{0x00, 0x00}, Bytes{0x01, 0x00, 0x00, 0x00},
-                                   Bytes{0x00, 0xFE, 0x00, 0xF0}, att, Bytes{1}, GuidBytes(dispClsid),
-                                   OwnRecord(disp.p), Bytes{0}});
+    const Bytes expected =
+        Concat({Header(CLSID_TestProxyEntity, 3, 0, 3), Bytes{0},
+                Block(Concat({CommonData(ent), TestOwnData(kLine, 7)})), GuidBytes(ProxyClassId), Le32(0),
+                Bytes{0x00, 0x00}, Bytes{0x01, 0x00, 0x00, 0x00}, Bytes{0x00, 0xFE, 0x00, 0xF0}, att,
+                Bytes{1}, GuidBytes(dispClsid), OwnRecord(disp.p), Bytes{0}});
     EXPECT_TRUE(SameBytes(expected, SavedRecord(ent)));
     BYTE type = 0;
     EXPECT_EQ(ent->GetObjectType(&type), S_OK);
@@ -97,9 +99,10 @@ TEST_F(RecordTest, ProxyRecordFollowsTheDataBlock) {
 TEST_F(RecordTest, ProxyWithoutDisplayDataEndsWithTwoZeroBytes) {
     CComPtr<IKvDbEntity> ent = NewValid(CLSID_TestBareProxy);
     const Bytes att = OwnRecord(Part(ent.p, &IKvDbEntity::GetAttData).p);
-    const Bytes expected = Concat({Header(CLSID_TestBareProxy, 0, 0, 3), Bytes{0}, Block(Concat({att, TestOwnData(kLine, 7)})),
-                                   GuidBytes(ProxyClassId), Le32(0), Bytes{0, 0, 1, 0, 0, 0, 0x00, 0xFE, 0x00, 0xF0},
-                                   att, Bytes{0, 0}});
+    const Bytes expected =
+        Concat({Header(CLSID_TestBareProxy, 0, 0, 3), Bytes{0}, Block(Concat({att, TestOwnData(kLine, 7)})),
+                GuidBytes(ProxyClassId), Le32(0), Bytes{0, 0, 1, 0, 0, 0, 0x00, 0xFE, 0x00, 0xF0}, att,
+                Bytes{0, 0}});
     EXPECT_TRUE(SameBytes(expected, SavedRecord(ent)));
 }
 
@@ -112,7 +115,8 @@ TEST_F(RecordTest, AnObjectThatIsNotValidWritesNothing) {
 }
 
 TEST_F(RecordTest, SaveLoadSaveGivesTheSameBytes) {
-    for (const CLSID* clsid : {&CLSID_TestEntity, &CLSID_TestProxyEntity, &CLSID_TestBareProxy, &CLSID_TestPiece}) {
+    for (const CLSID* clsid :
+         {&CLSID_TestEntity, &CLSID_TestProxyEntity, &CLSID_TestBareProxy, &CLSID_TestPiece}) {
         SCOPED_TRACE(pravel::win::Utf16ToUtf8(pravel::com::GuidToString(*clsid)));
         CComPtr<IKvDbEntity> ent = NewValid(*clsid, 99);
         ent->Generate();
@@ -161,7 +165,8 @@ TEST_F(RecordTest, EveryTruncationFailsTheLoadCleanly) {
         for (std::size_t n = 0; n < record.size(); ++n) {
             CComPtr<IKvDbEntity> target = NewValid(*clsid, 5);
             ULONGLONG end = 1;
-            const HRESULT hr = LoadInto(target, Bytes(record.begin(), record.begin() + static_cast<long>(n)), &end);
+            const HRESULT hr =
+                LoadInto(target, Bytes(record.begin(), record.begin() + static_cast<long>(n)), &end);
             ASSERT_TRUE(FAILED(hr)) << "loaded from " << n << " of " << record.size() << " bytes";
             EXPECT_EQ(end, 0u) << n;
             // The object stays usable: it saves and loads whole again.
@@ -212,7 +217,9 @@ public:
     }
     HRESULT Commit(DWORD f) override { return m_ipInner->Commit(f); }
     HRESULT Revert() override { return m_ipInner->Revert(); }
-    HRESULT LockRegion(ULARGE_INTEGER o, ULARGE_INTEGER cb, DWORD t) override { return m_ipInner->LockRegion(o, cb, t); }
+    HRESULT LockRegion(ULARGE_INTEGER o, ULARGE_INTEGER cb, DWORD t) override {
+        return m_ipInner->LockRegion(o, cb, t);
+    }
     HRESULT UnlockRegion(ULARGE_INTEGER o, ULARGE_INTEGER cb, DWORD t) override {
         return m_ipInner->UnlockRegion(o, cb, t);
     }
@@ -241,7 +248,8 @@ TEST_F(RecordTest, DataBlockLengthBoundsWhatTheClassReads) {
     const LONG length = static_cast<LONG>(record.size() - at - 4);
     auto withLength = [&](LONG i_lLength, const Bytes& i_Tail) {
         Bytes r(record.begin(), record.begin() + static_cast<long>(at));
-        return Concat({r, Le32(i_lLength), Bytes(record.begin() + static_cast<long>(at) + 4, record.end()), i_Tail});
+        return Concat(
+            {r, Le32(i_lLength), Bytes(record.begin() + static_cast<long>(at) + 4, record.end()), i_Tail});
     };
     CComPtr<IKvDbEntity> target = New(CLSID_TestEntity);
     // Longer than the stream, negative, or shorter than what the class reads: refused.
@@ -280,11 +288,12 @@ TEST_F(RecordTest, AStoredClassThatCannotBeMadeFailsTheLoad) {
     const Bytes& r = parts.record;
     auto begin = r.begin();
     // One relation of an unknown class.
-    const Bytes relation = Concat({Bytes(begin, begin + static_cast<long>(parts.relations)), Le32(1),
-                                   GuidBytes(unknown), Bytes(begin + static_cast<long>(parts.relations) + 4, r.end())});
+    const Bytes relation =
+        Concat({Bytes(begin, begin + static_cast<long>(parts.relations)), Le32(1), GuidBytes(unknown),
+                Bytes(begin + static_cast<long>(parts.relations) + 4, r.end())});
     // Display data of an unknown class.
-    const Bytes display = Concat({Bytes(begin, begin + static_cast<long>(parts.display)), Bytes{1}, GuidBytes(unknown),
-                                  Bytes(64, 0), Bytes{0}});
+    const Bytes display = Concat({Bytes(begin, begin + static_cast<long>(parts.display)), Bytes{1},
+                                  GuidBytes(unknown), Bytes(64, 0), Bytes{0}});
     for (const Bytes* record : {&relation, &display}) {
         CComPtr<IKvDbEntity> target = New(CLSID_TestBareProxy);
         ULONGLONG end = 1;

@@ -100,7 +100,8 @@ Bytes TestOwnData(const double i_dLine[4], LONG i_lValue) {
         }
         return s.empty() ? std::string("<end>") : s;
     };
-    return ::testing::AssertionFailure() << "sizes " << i_Expected.size() << " (expected) and " << i_Actual.size()
-                                         << " (actual); first difference at offset " << at << ": expected "
-                                         << around(i_Expected) << "| actual " << around(i_Actual);
+    return ::testing::AssertionFailure()
+           << "sizes " << i_Expected.size() << " (expected) and " << i_Actual.size()
+           << " (actual); first difference at offset " << at << ": expected " << around(i_Expected)
+           << "| actual " << around(i_Actual);
 }

@@ -1,5 +1,5 @@
-// Test support of the entity framework's tests: the host with the test entity classes registered, host streams
-// and their bytes, and the little-endian pieces expected records are made of.
+// Test support of the entity framework's tests: the host with the test entity classes registered, host
+// streams and their bytes, and the little-endian pieces expected records are made of.
 #pragma once
 
 #include "tests/entity/TestEntities.h"

@@ -1,4 +1,5 @@
-// The run-time extension wrapper glue: the wrapper's life, and how the record carries the wrapper and its data.
+// The run-time extension wrapper glue: the wrapper's life, and how the record carries the wrapper and its
+// data.
 #include "tests/entity/EntityTestSupport.h"
 
 #include "host/qel/QelObject.h"
@@ -68,7 +69,8 @@ TEST_F(QelGlueTest, ARecordWithAWrapperCarriesItsClassIdFlagAndData) {
     EXPECT_TRUE(SameBytes(GuidBytes(wrapperClsid), Bytes(record.begin(), record.begin() + 16)));
     EXPECT_EQ(record[24], 100);
     const Bytes wrapperData = StreamBytes(own);
-    EXPECT_TRUE(SameBytes(wrapperData, Bytes(record.begin() + 30, record.begin() + 30 + static_cast<long>(wrapperData.size()))));
+    EXPECT_TRUE(SameBytes(wrapperData, Bytes(record.begin() + 30,
+                                             record.begin() + 30 + static_cast<long>(wrapperData.size()))));
 
     // The reader makes a fresh wrapper, which reads its data; a wrapper it held is released first.
     CComPtr<IKvDbEntity> copy = New(CLSID_TestEntity);

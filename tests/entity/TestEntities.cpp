@@ -42,7 +42,8 @@ void RegisterClass(const CLSID& i_clsid) {
     cf->SetVoid(reinterpret_cast<void*>(&T::_CreatorClass::CreateInstance));
     cf->AddRef();
     DWORD cookie = 0;
-    CoRegisterClassObject(i_clsid, static_cast<IClassFactory*>(cf), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+    CoRegisterClassObject(i_clsid, static_cast<IClassFactory*>(cf), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                          &cookie);
     cf->Release();
 }
 
@@ -83,6 +84,16 @@ HRESULT CTestEntityBase<TBase, pclsid>::LoadData(IStream* i_ipStream, IKvDataBas
 }
 
 template <template <class> class TBase, const CLSID* pclsid>
+HRESULT CTestEntityBase<TBase, pclsid>::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
+    const HRESULT hr = TBase<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
+    if (FAILED(hr) || (i_lRelnType & KVDB_RELATION_TYPE) == 0)
+        return hr;
+    for (const CComPtr<IKvDbRelation>& relation : m_Relations)
+        io_ipColl->AddTail(relation, nullptr);
+    return S_OK;
+}
+
+template <template <class> class TBase, const CLSID* pclsid>
 HRESULT CTestEntityBase<TBase, pclsid>::Trans(IMatrix* i_ipMat) {
     if (i_ipMat == nullptr)
         return E_INVALIDARG;
@@ -108,7 +119,8 @@ HRESULT CTestPiece::Generate() {
 }
 
 HRESULT CTestPiece::Draw(IKvGiDevice* i_ipDevice) {
-    return i_ipDevice == nullptr ? E_INVALIDARG : i_ipDevice->DrawLine(m_dLine[0], m_dLine[1], m_dLine[2], m_dLine[3]);
+    return i_ipDevice == nullptr ? E_INVALIDARG
+                                 : i_ipDevice->DrawLine(m_dLine[0], m_dLine[1], m_dLine[2], m_dLine[3]);
 }
 
 HRESULT CTestPiece::IsInBox(IMatrix*, IBox* i_ipBox, BOOL* o_pbIn, double* o_pdDist) {

@@ -3,22 +3,29 @@
 //   box the segment's; its own data are the four coordinates (doubles through the stream's filer).
 // - CTestEntity (native) and CTestProxyEntity (proxy-capable), both with display data: a point and a value of
 //   their own (the point through the filer, the value as int32); Generate puts one CTestPiece from the point
-//   to the point + (10, 0) into the display data. CTestBareProxy: a proxy-capable entity without display data.
+//   to the point + (10, 0) into the display data. CTestBareProxy: a proxy-capable entity without display
+//   data.
 // Each is created through the class table (RegisterTestEntityClasses), so that the host's factory, Clone and
 // the display data's record find it by class id.
 #pragma once
 
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 
+#include "host/idl/IKvDbRelation.h"
+#include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IXYZ.h"
 #include "host/qel/QelDbObject.h"
 #include "platform/com/AtlCom.h"
 #include "platform/com/ComRuntime.h"
 
+#include <vector>
+
 inline constexpr CLSID CLSID_TestPiece = pravel::com::GuidLiteral("{7A51C2E0-1111-4C4E-9E1A-5A0D3B6C0001}");
 inline constexpr CLSID CLSID_TestEntity = pravel::com::GuidLiteral("{7A51C2E0-1111-4C4E-9E1A-5A0D3B6C0002}");
-inline constexpr CLSID CLSID_TestProxyEntity = pravel::com::GuidLiteral("{7A51C2E0-1111-4C4E-9E1A-5A0D3B6C0003}");
-inline constexpr CLSID CLSID_TestBareProxy = pravel::com::GuidLiteral("{7A51C2E0-1111-4C4E-9E1A-5A0D3B6C0004}");
+inline constexpr CLSID CLSID_TestProxyEntity =
+    pravel::com::GuidLiteral("{7A51C2E0-1111-4C4E-9E1A-5A0D3B6C0003}");
+inline constexpr CLSID CLSID_TestBareProxy =
+    pravel::com::GuidLiteral("{7A51C2E0-1111-4C4E-9E1A-5A0D3B6C0004}");
 
 // What a test reaches of its entity beyond the entity interfaces.
 struct ITestEntity : IUnknown {
@@ -28,8 +35,11 @@ struct ITestEntity : IUnknown {
     virtual void SetValue(LONG i_lValue) = 0;
     virtual LONG GetValue() = 0;
     virtual int GenerateCount() = 0;
-    // The wrappers the entity makes count their destruction here.
     virtual QelObject* Wrapper() = 0;
+    // A relation of type 0x40000 that GetRelations adds to the base's.
+    virtual void AddRelation(IKvDbRelation* i_ipRelation) = 0;
+    // The entity base itself, for its operations that no interface carries.
+    virtual IKvDbEntityImpl<IKvDbEntity>* EntityImpl() = 0;
 
 protected:
     ~ITestEntity() = default;
@@ -91,6 +101,10 @@ public:
     LONG GetValue() override { return m_lValue; }
     int GenerateCount() override { return m_nGenerated; }
     QelObject* Wrapper() override { return this->m_pQelObj; }
+    void AddRelation(IKvDbRelation* i_ipRelation) override { m_Relations.emplace_back(i_ipRelation); }
+    IKvDbEntityImpl<IKvDbEntity>* EntityImpl() override { return this; }
+
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
 
     // The common data, then the line (four doubles through the filer) and the value.
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
@@ -101,6 +115,7 @@ public:
 protected:
     double m_dLine[4] = {0, 0, 0, 0};
     LONG m_lValue = 0;
+    std::vector<CComPtr<IKvDbRelation>> m_Relations;
     int m_nGenerated = 0;
 };
 
