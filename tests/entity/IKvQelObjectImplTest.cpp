@@ -124,11 +124,14 @@ TEST_F(QelGlueTest, CloneAndCopyGoThroughTheObjectInterface) {
     CComPtr<ITestEntity> test;
     clone.QueryInterface(&test);
     ASSERT_NE(test.p, nullptr);
-    EXPECT_EQ(test->GetValue(), 0); // Clone copies the object and entity parts only
+    EXPECT_EQ(test->GetValue(), 8);
 
     CComPtr<IKvDbEntity> other = New(CLSID_TestEntity);
     EXPECT_EQ(Glue(other)->CopyFromQel(nullptr), E_INVALIDARG);
     EXPECT_EQ(Glue(other)->CopyFromQel(Glue(ent)), S_OK);
+    test.Release();
+    other.QueryInterface(&test);
+    EXPECT_EQ(test->GetValue(), 8);
 }
 
 } // namespace

@@ -94,6 +94,18 @@ HRESULT CTestEntityBase<TBase, pclsid>::GetRelations(LONG i_lRelnType, IKvDbRelt
 }
 
 template <template <class> class TBase, const CLSID* pclsid>
+HRESULT CTestEntityBase<TBase, pclsid>::CopyFrom(IKvDbObject* i_ipSource) {
+    const HRESULT hr = TBase<IKvDbEntity>::CopyFrom(i_ipSource);
+    CComPtr<ITestEntity> source;
+    if (FAILED(hr) ||
+        FAILED(i_ipSource->QueryInterface(uuidof<ITestEntity>(), reinterpret_cast<void**>(&source))))
+        return hr;
+    source->GetLine(m_dLine);
+    m_lValue = source->GetValue();
+    return hr;
+}
+
+template <template <class> class TBase, const CLSID* pclsid>
 HRESULT CTestEntityBase<TBase, pclsid>::Trans(IMatrix* i_ipMat) {
     if (i_ipMat == nullptr)
         return E_INVALIDARG;

@@ -105,6 +105,8 @@ public:
     IKvDbEntityImpl<IKvDbEntity>* EntityImpl() override { return this; }
 
     HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
+    // The base's copy, then the line and the value of another test entity.
+    HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
 
     // The common data, then the line (four doubles through the filer) and the value.
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
