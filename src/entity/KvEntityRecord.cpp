@@ -3,6 +3,7 @@
 #include "platform/com/StreamIo.h"
 
 #include <climits>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -45,6 +46,16 @@ HRESULT ReadInteger(IStream* i_ipStream, ULONGLONG& o_Value, std::size_t i_nByte
     return hr;
 }
 
+// A little-endian integer of the value's own width; the value is set only when the read succeeded.
+template <class T>
+HRESULT ReadValue(IStream* i_ipStream, T& o_Value) {
+    ULONGLONG v = 0;
+    const HRESULT hr = ReadInteger(i_ipStream, v, sizeof(T));
+    if (SUCCEEDED(hr))
+        o_Value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(v));
+    return hr;
+}
+
 } // namespace
 
 HRESULT KvWriteDbObjectHeader(IStream* i_ipStream, const KvDbObjectHeader& i_Header) {
@@ -77,11 +88,7 @@ HRESULT KvWriteByte(IStream* i_ipStream, BYTE i_Value) {
 }
 
 HRESULT KvReadByte(IStream* i_ipStream, BYTE& o_Value) {
-    ULONGLONG v = 0;
-    const HRESULT hr = ReadInteger(i_ipStream, v, 1);
-    if (SUCCEEDED(hr))
-        o_Value = static_cast<BYTE>(v);
-    return hr;
+    return ReadValue(i_ipStream, o_Value);
 }
 
 HRESULT KvWriteShort(IStream* i_ipStream, SHORT i_sValue) {
@@ -89,11 +96,7 @@ HRESULT KvWriteShort(IStream* i_ipStream, SHORT i_sValue) {
 }
 
 HRESULT KvReadShort(IStream* i_ipStream, SHORT& o_sValue) {
-    ULONGLONG v = 0;
-    const HRESULT hr = ReadInteger(i_ipStream, v, 2);
-    if (SUCCEEDED(hr))
-        o_sValue = static_cast<SHORT>(static_cast<WORD>(v));
-    return hr;
+    return ReadValue(i_ipStream, o_sValue);
 }
 
 HRESULT KvWriteLong(IStream* i_ipStream, LONG i_lValue) {
@@ -101,11 +104,7 @@ HRESULT KvWriteLong(IStream* i_ipStream, LONG i_lValue) {
 }
 
 HRESULT KvReadLong(IStream* i_ipStream, LONG& o_lValue) {
-    ULONGLONG v = 0;
-    const HRESULT hr = ReadInteger(i_ipStream, v, 4);
-    if (SUCCEEDED(hr))
-        o_lValue = static_cast<LONG>(static_cast<DWORD>(v));
-    return hr;
+    return ReadValue(i_ipStream, o_lValue);
 }
 
 HRESULT KvWriteGuid(IStream* i_ipStream, const GUID& i_Guid) {

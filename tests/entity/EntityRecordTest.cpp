@@ -3,9 +3,11 @@
 // records written into the middle of a stream.
 #include "tests/entity/EntityTestSupport.h"
 
+#include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvFiler.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
+#include "host/idl/StyleRef.h"
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/win/Utf.h"
@@ -300,6 +302,34 @@ TEST_F(RecordTest, AStoredClassThatCannotBeMadeFailsTheLoad) {
         EXPECT_EQ(LoadInto(target, *record, &end), REGDB_E_CLASSNOTREG);
         EXPECT_EQ(end, 0u);
     }
+}
+
+TEST_F(RecordTest, ProxyRelationsAreWrittenWithTheirClassIdsAndReadThrough) {
+    CComPtr<IKvDbEntity> target = NewValid(CLSID_TestPiece);
+    target->SetID(77);
+    CPIDManager::SetSelfPID(target);
+    CComPtr<StyleRef> ref;
+    ASSERT_EQ(KvCreateDbObject(DoStyleRef, &ref), S_OK);
+    ref->SetRefObj(target);
+    CComPtr<IKvDbEntity> ent = NewValid(CLSID_TestBareProxy);
+    CComPtr<ITestEntity> test;
+    ent.QueryInterface(&test);
+    test->AddRelation(ref);
+    CLSID refClsid{};
+    ref->GetClassID(&refClsid);
+
+    const ProxyParts parts = BareProxyRecord(ent);
+    const Bytes& r = parts.record;
+    // The relation stands between the count and the fixed fields.
+    const Bytes relation = Concat({Le32(1), GuidBytes(refClsid), OwnRecord(ref.p)});
+    const auto at = r.begin() + static_cast<long>(parts.relations - relation.size() + 4);
+    EXPECT_TRUE(SameBytes(relation, Bytes(at, at + static_cast<long>(relation.size()))));
+
+    // The reader goes through the relation's own record; the entity does not keep it.
+    CComPtr<IKvDbEntity> copy = New(CLSID_TestBareProxy);
+    ULONGLONG end = 0;
+    ASSERT_EQ(LoadInto(copy, r, &end), S_OK);
+    EXPECT_EQ(end, r.size());
 }
 
 TEST_F(RecordTest, ATrailerWithAMatrixTransformsTheEntity) {

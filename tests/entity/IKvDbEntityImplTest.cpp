@@ -45,6 +45,20 @@ Line LineOf(IUnknown* i_ipObj) {
     return ::testing::AssertionSuccess();
 }
 
+// The entity generated, and the first piece of its display data.
+CComPtr<IKvDbEntity> FirstPiece(IKvDbEntity* i_ipEnt) {
+    i_ipEnt->Generate();
+    CComPtr<IKvDispData> disp;
+    CComPtr<IKvDispDataPieces> pieces;
+    CComPtr<IKvDbEntColl> coll;
+    CComPtr<IKvDbEntity> piece;
+    i_ipEnt->GetDispData(&disp);
+    disp.QueryInterface(&pieces);
+    pieces->GetPieceColl(&coll);
+    coll->GetHead(&piece);
+    return piece;
+}
+
 Line BoxOf(IKvDisplay* i_ipObj) {
     Line box(4);
     EXPECT_EQ(i_ipObj->GetBoxCoord(&box[0], &box[1], &box[2], &box[3]), S_OK);
@@ -194,15 +208,7 @@ TEST_F(EntityBaseTest, BoxesComeFromTheDisplayDataOrAreSetDirectly) {
 
 TEST_F(EntityBaseTest, CalBoxHidesAnEntityWhosePiecesHaveNoBox) {
     CComPtr<IKvDbEntity> ent = Entity();
-    ent->Generate();
-    CComPtr<IKvDispData> disp;
-    ent->GetDispData(&disp);
-    CComPtr<IKvDispDataPieces> pieces;
-    disp.QueryInterface(&pieces);
-    CComPtr<IKvDbEntColl> coll;
-    pieces->GetPieceColl(&coll);
-    CComPtr<IKvDbEntity> piece;
-    coll->GetHead(&piece);
+    CComPtr<IKvDbEntity> piece = FirstPiece(ent);
     piece->SetBoxCoord(1e20, 1e20, -1e20, -1e20);
     BOOL hidden = FALSE;
     ASSERT_EQ(ent->CalBox(), S_OK);
@@ -453,15 +459,7 @@ TEST_F(EntityBaseTest, DiffuseStatusReachesTheOwnerUnlessAlreadySetOrInvalid) {
 
 TEST_F(EntityBaseTest, IsDirectRelateToAsksAttributeAndDisplayDataForTheWalkedTypes) {
     CComPtr<IKvDbEntity> ent = Entity();
-    ent->Generate();
-    CComPtr<IKvDispData> disp;
-    ent->GetDispData(&disp);
-    CComPtr<IKvDispDataPieces> pieces;
-    disp.QueryInterface(&pieces);
-    CComPtr<IKvDbEntColl> coll;
-    pieces->GetPieceColl(&coll);
-    CComPtr<IKvDbEntity> piece;
-    coll->GetHead(&piece);
+    CComPtr<IKvDbEntity> piece = FirstPiece(ent);
     CComPtr<IKvDbEntity> stranger = New(CLSID_TestPiece);
     struct Case {
         LONG type;
