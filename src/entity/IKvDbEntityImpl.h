@@ -22,6 +22,7 @@
 #pragma once
 
 #include "host/idl/IBox.h"
+#include "host/idl/IGeCurve.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
@@ -274,8 +275,15 @@ public:
     HRESULT Move(IXYZ* i_ipFromPt, IXYZ* i_ipToPt) override {
         return pravel::entity::MoveEntity(Entity(), i_ipFromPt, i_ipToPt);
     }
-    // None of the library's classes is a host curve: the out value stays as it was.
-    HRESULT GetInnerObj(SAFEARRAY*, IGeCurve**) override { return S_OK; }
+    // The entity itself when it is a curve (none of the library's classes is); else the out value stays.
+    HRESULT GetInnerObj(SAFEARRAY*, IGeCurve** o_ppCurve) override {
+        if (o_ppCurve == nullptr)
+            return E_POINTER;
+        IGeCurve* curve = nullptr;
+        if (SUCCEEDED(Entity()->QueryInterface(uuidof<IGeCurve>(), reinterpret_cast<void**>(&curve))))
+            *o_ppCurve = curve;
+        return S_OK;
+    }
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override {
         return i_ipCurCoord == nullptr || io_ipGrips == nullptr ? E_INVALIDARG : S_OK;
     }

@@ -6,6 +6,7 @@
 #include "src/idl/PravelScripts.h"
 #include "tests/platform/RegistryDump.h"
 #include "tests/support/CountedUnknown.h"
+#include "tests/support/HostFixture.h"
 
 #include "platform/com/AtlBaseModule.h"
 #include "platform/com/ComPtr.h"
@@ -273,6 +274,25 @@ protected:
     _ATL_OBJMAP_ENTRY m_saved{};
 };
 
+// Every class of the library can be aggregated but the special sign (entry 3), whose creator refuses an outer
+// unknown.
+TEST(PravelModule, TheServedClassesAggregateExceptTheSpecialSign) {
+    KvTestHost host;
+    for (const ExpectedClass& c : kExpected) {
+        if (!PravelObjectMapServes(ClsidOf(c)))
+            continue;
+        SCOPED_TRACE(c.index);
+        CComPtr<IClassFactory> cf;
+        ASSERT_EQ(DllGetClassObject(ClsidOf(c), IID_IClassFactory, reinterpret_cast<void**>(&cf)), S_OK);
+        pravel::test::CountedUnknown outer;
+        CComPtr<IUnknown> inner;
+        EXPECT_EQ(cf->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner)),
+                  c.index == 3 ? CLASS_E_NOAGGREGATION : S_OK);
+        CComPtr<IUnknown> plain;
+        EXPECT_EQ(cf->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&plain)), S_OK);
+    }
+}
+
 TEST_F(PravelModuleServingTest, AJoinedClassIsServedByOneKeptFactory) {
     ASSERT_EQ(DllCanUnloadNow(), S_OK);
     CComPtr<IClassFactory> cf = Factory();
@@ -443,6 +463,28 @@ TEST_F(PravelRegistrationTest, AMissingApplicationIdScriptStopsRegistrationBefor
     EXPECT_EQ(DllRegisterServer(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(DumpClassesRoot(), before);
     EXPECT_EQ(GetThreadLocale(), english);
+}
+
+// Records the thread's locale when registration reaches the class of an entry.
+LCID g_lcidDuringRegistration = 0;
+HRESULT RecordLocale(BOOL) {
+    g_lcidDuringRegistration = GetThreadLocale();
+    return S_OK;
+}
+
+TEST_F(PravelRegistrationTest, ClassesAreRegisteredInTheSystemsDefaultLocale) {
+    _ATL_OBJMAP_ENTRY& entry = _AtlModule.GetObjectMap()[10];
+    const auto saved = entry.pfnUpdateRegistry;
+    entry.pfnUpdateRegistry = &RecordLocale;
+    const LCID english = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
+    ASSERT_TRUE(SetThreadLocale(english));
+    for (auto step : {&DllRegisterServer, &DllUnregisterServer}) {
+        g_lcidDuringRegistration = 0;
+        EXPECT_EQ(step(), S_OK);
+        EXPECT_EQ(g_lcidDuringRegistration, GetSystemDefaultLCID());
+        EXPECT_EQ(GetThreadLocale(), english);
+    }
+    entry.pfnUpdateRegistry = saved;
 }
 
 TEST_F(PravelRegistrationTest, ABrokenClassScriptStopsRegistrationAtThatClass) {
