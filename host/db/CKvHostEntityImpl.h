@@ -40,12 +40,6 @@
 
 #include <vector>
 
-// Snap modes of GetOsnapPoints.
-inline constexpr LONG kKvSnapEnd = 1;
-inline constexpr LONG kKvSnapMid = 2;
-inline constexpr LONG kKvSnapCen = 4;
-inline constexpr LONG kKvSnapNear = 8;
-
 // The shared geometry services of the template.
 // Window and crossing tests of the drawn polylines against the rectangle of the box (XY).
 bool KvOutlinesCrossBox(const std::vector<std::vector<XYZ>>& i_Outlines, const CBox& i_Box);

@@ -14,6 +14,7 @@
 #include "host/idl/IKvHostCollection.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 
 struct IStorage;
 struct IStream;

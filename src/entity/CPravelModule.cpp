@@ -2,6 +2,7 @@
 
 #include "platform/com/AtlBaseModule.h"
 #include "platform/win/Module.h"
+#include "src/font/CKvFontLib.h"
 #include "src/idl/PravelLib.h"
 #include "src/idl/PravelScripts.h"
 
@@ -55,6 +56,9 @@ private:
 } // namespace
 
 CPravelModule _AtlModule;
+
+// The classes of the map that the library has (the others join from their own source files).
+OBJECT_ENTRY_AUTO(CLSID_KvFontLib, CKvFontLib)
 
 CPravelModule::CPravelModule() : CAtlDllModule(g_ObjectMap.data()), m_libid(LIBID_PravelLib) {
     if (!InitializeCriticalSectionAndSpinCount(&m_csStaticDataInitAndTypeInfo, 0))

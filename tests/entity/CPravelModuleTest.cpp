@@ -278,6 +278,7 @@ protected:
 // unknown.
 TEST(PravelModule, TheServedClassesAggregateExceptTheSpecialSign) {
     KvTestHost host;
+    EXPECT_TRUE(PravelObjectMapServes(ClsidOf(kExpected[35]))); // the font library
     for (const ExpectedClass& c : kExpected) {
         if (!PravelObjectMapServes(ClsidOf(c)))
             continue;
