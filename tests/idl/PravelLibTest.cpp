@@ -1,7 +1,9 @@
 // The type library's description: the interfaces the library implements and the coclasses of its object map.
 #include "src/idl/PravelLib.h"
 
-#include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvDbEntity.h"
+#include "src/idl/IKvDbText.h"
+#include "src/idl/IKvFontLib.h"
 #include "platform/win/Utf.h"
 #include "src/idl/PravelCoClasses.h"
 #include "src/idl/PravelScripts.h"
@@ -46,11 +48,26 @@ TEST(PravelTypeLib, DescribesFortyEightDualInterfacesEachOnAKnownBase) {
     EXPECT_EQ(lib.FindInterface(u"IKvQelObject"), nullptr); // the extension glue is not described
 }
 
+template <class Itf>
+::testing::AssertionResult Describes(const char16_t* i_szName) {
+    const KvTypeLibInterface* itf = PravelTypeLib().FindInterface(i_szName);
+    if (itf == nullptr)
+        return ::testing::AssertionFailure() << "not described";
+    if (itf->iid != uuidof<Itf>())
+        return ::testing::AssertionFailure() << Utf16ToUtf8(pravel::com::GuidToString(itf->iid)) << " instead of "
+                                             << Utf16ToUtf8(pravel::com::GuidToString(uuidof<Itf>()));
+    return ::testing::AssertionSuccess();
+}
+
 TEST(PravelTypeLib, InterfaceIdsAgreeWithTheDeclarations) {
-    const KvTypeLib& lib = PravelTypeLib();
-    EXPECT_EQ(lib.FindInterface(u"IKvDisplay")->iid, uuidof<IKvDisplay>());
-    EXPECT_EQ(lib.FindInterface(u"IKvDbObject")->iid, uuidof<IKvDbObject>());
-    EXPECT_EQ(std::u16string_view(lib.FindInterface(u"IKvDbObject")->szBase), u"IKvDisplay");
+    EXPECT_TRUE(Describes<IKvDisplay>(u"IKvDisplay"));
+    EXPECT_TRUE(Describes<IKvDbObject>(u"IKvDbObject"));
+    EXPECT_TRUE(Describes<IKvDbEntity>(u"IKvDbEntity"));
+    EXPECT_TRUE(Describes<IKvDbText>(u"IKvDbText"));
+    EXPECT_TRUE(Describes<IKvFontLib>(u"IKvFontLib"));
+    EXPECT_TRUE(Describes<_IKvFontLibEvents>(u"_IKvFontLibEvents"));
+    EXPECT_EQ(std::u16string_view(PravelTypeLib().FindInterface(u"IKvDbEntity")->szBase), u"IKvDbObject");
+    EXPECT_EQ(PravelTypeLib().FindCoClass(CLSID_KvFontLib)->szDefault, std::u16string_view(u"IKvFontLib"));
 }
 
 TEST(PravelTypeLib, CoClassesAreTheObjectMapWithTheirDefaultInterfaces) {
