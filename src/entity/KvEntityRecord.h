@@ -40,7 +40,7 @@ HRESULT KvReadLong(IStream* i_ipStream, LONG& o_lValue);
 HRESULT KvWriteGuid(IStream* i_ipStream, const GUID& i_Guid);
 HRESULT KvReadGuid(IStream* i_ipStream, GUID& o_Guid);
 
-// The stream's position, and the bytes left after it.
+// The stream's position, and a seek to a position from the start.
 HRESULT KvTell(IStream* i_ipStream, ULONGLONG& o_nPosition);
 HRESULT KvSeekTo(IStream* i_ipStream, ULONGLONG i_nPosition);
 

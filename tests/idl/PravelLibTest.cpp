@@ -2,9 +2,9 @@
 #include "src/idl/PravelLib.h"
 
 #include "host/idl/IKvDbEntity.h"
+#include "platform/win/Utf.h"
 #include "src/idl/IKvDbText.h"
 #include "src/idl/IKvFontLib.h"
-#include "platform/win/Utf.h"
 #include "src/idl/PravelCoClasses.h"
 #include "src/idl/PravelScripts.h"
 
@@ -54,8 +54,9 @@ template <class Itf>
     if (itf == nullptr)
         return ::testing::AssertionFailure() << "not described";
     if (itf->iid != uuidof<Itf>())
-        return ::testing::AssertionFailure() << Utf16ToUtf8(pravel::com::GuidToString(itf->iid)) << " instead of "
-                                             << Utf16ToUtf8(pravel::com::GuidToString(uuidof<Itf>()));
+        return ::testing::AssertionFailure()
+               << Utf16ToUtf8(pravel::com::GuidToString(itf->iid)) << " instead of "
+               << Utf16ToUtf8(pravel::com::GuidToString(uuidof<Itf>()));
     return ::testing::AssertionSuccess();
 }
 
