@@ -19,8 +19,16 @@ struct IKvExtDataMgr;
 struct IKvExtDataCollection;
 struct IKvExtDataObj;
 struct IKvGroupCode;
-struct IKvDbObjectTigger;
 class PID;
+
+// The host's trigger of a database object: the host's code that an object notifies of its changes. Objects
+// only keep it (SetObjTrigger) and hand it back (GetObjTrigger).
+struct IKvDbObjectTigger : IDispatch {
+    PRAVEL_UUID(IKvDbObjectTigger, "{DB64CB74-C862-4B59-9CEB-D1E8F0768F1E}");
+
+protected:
+    ~IKvDbObjectTigger() = default;
+};
 
 struct IKvDisplay : IDispatch {
     PRAVEL_UUID(IKvDisplay, "{FF269923-A2A5-4655-A3E2-6782933215D7}");
