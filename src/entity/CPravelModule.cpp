@@ -70,9 +70,6 @@ CPravelModule::CPravelModule() : CAtlDllModule(g_ObjectMap.data()), m_libid(LIBI
 
 CPravelModule::~CPravelModule() {
     Term();
-    // The process's interface table is a static of the runtime that may be gone by now; it counts no
-    // references, so leaving it unreleased loses nothing.
-    m_pGIT = nullptr;
     if (!m_bInitFailed)
         DeleteCriticalSection(&m_csStaticDataInitAndTypeInfo);
 }

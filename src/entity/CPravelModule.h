@@ -11,6 +11,8 @@
 // construction and DllMain only reports, when asked, whether that start-up succeeded.
 #pragma once
 
+#include "platform/win/WinBase.h"
+
 #include "platform/com/AtlCom.h"
 #include "platform/com/DllExports.h"
 #include "platform/win/Sync.h"
@@ -65,11 +67,6 @@ bool PravelObjectMapServes(REFCLSID i_clsid);
     [[maybe_unused]] const bool _pravelObjectEntry_##class = ::PravelObjectMapInstall(                       \
         clsid, &class ::_ClassFactoryCreatorClass::CreateInstance, &class ::_CreatorClass::CreateInstance);  \
     }
-
-inline constexpr DWORD DLL_PROCESS_DETACH = 0;
-inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
-inline constexpr DWORD DLL_THREAD_ATTACH = 2;
-inline constexpr DWORD DLL_THREAD_DETACH = 3;
 
 // FALSE for DLL_PROCESS_ATTACH when the module's start-up failed, else TRUE; nothing else is done.
 extern "C" BOOL DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved);

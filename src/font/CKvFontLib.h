@@ -14,10 +14,12 @@
 #include "platform/com/AtlCom.h"
 #include "platform/com/Dispatch.h"
 #include "src/font/CKvFontManager.h"
-#include "src/font/KvFontLib.rgs.h"
 #include "src/idl/IKvFontLib.h"
 
 #include <map>
+
+// The registry script of the class: resource "REGISTRY" 123 of the library, made from the module's class table.
+inline constexpr unsigned IDR_KVFONTLIB = 123;
 
 class CKvFontLib : public CComObjectRootEx<CComSingleThreadModel>,
                    public CComCoClass<CKvFontLib, &CLSID_KvFontLib>,

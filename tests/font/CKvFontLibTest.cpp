@@ -3,6 +3,8 @@
 // with its results (honest HRESULTs: a failure is never S_OK).
 #include "src/font/CKvFontLib.h"
 
+#include "platform/com/DllExports.h"
+
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/Registrar.h"
@@ -70,10 +72,7 @@ TEST(CKvFontLibClass, AnswersItsInterfacesOnly) {
 
 TEST(CKvFontLibClass, RegistryScriptRegistersTheClassAndItsProgIds) {
     KvTestHost host;
-    CRegObject registrar;
-    ASSERT_EQ(registrar.AddReplacement(u"MODULE", u"/opt/pravel/libPravel.so"), S_OK);
-    std::u16string script(kKvFontLibRgs, kKvFontLibRgs + std::strlen(kKvFontLibRgs));
-    ASSERT_EQ(registrar.StringRegister(script.c_str()), S_OK);
+    ASSERT_EQ(DllRegisterServer(), S_OK);
     const auto value = [](const char16_t* key, const char16_t* name) {
         char16_t buf[256] = {};
         HKEY h = nullptr;
@@ -89,11 +88,11 @@ TEST(CKvFontLibClass, RegistryScriptRegistersTheClassAndItsProgIds) {
     EXPECT_EQ(value(u"Pravel.KvFontLib\\CurVer", nullptr), u"Pravel.KvFontLib.1");
     EXPECT_EQ(value((clsid + u"\\ProgID").c_str(), nullptr), u"Pravel.KvFontLib.1");
     EXPECT_EQ(value((clsid + u"\\VersionIndependentProgID").c_str(), nullptr), u"Pravel.KvFontLib");
-    EXPECT_EQ(value((clsid + u"\\InprocServer32").c_str(), nullptr), u"/opt/pravel/libPravel.so");
+    EXPECT_TRUE(value((clsid + u"\\InprocServer32").c_str(), nullptr).ends_with(u"libPravel.so"));
     EXPECT_EQ(value((clsid + u"\\InprocServer32").c_str(), u"ThreadingModel"), u"Apartment");
     EXPECT_EQ(IDR_KVFONTLIB, 123u);
 
-    ASSERT_EQ(registrar.StringUnregister(script.c_str()), S_OK);
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
     EXPECT_EQ(value(u"Pravel.KvFontLib.1\\CLSID", nullptr), u"<missing>");
     EXPECT_EQ(value(clsid.c_str(), nullptr), u"<missing>");
 }
