@@ -2,6 +2,16 @@
 
 #include "src/glyph/CKvGlyphCompExt.h"
 
+#include <cmath>
+
+double KvMinimumGap(double need, double lineDist, double lineSpace, double h) {
+    if (lineDist >= need)
+        return lineDist;
+    if (std::fabs(lineSpace - kKvDefaultLineSpace) >= kKvLayoutZero)
+        return need + (lineSpace - kKvDefaultLineSpace) * h;
+    return need;
+}
+
 bool CKvCompositor::Compose(CKvGlyphCompExt* glyph) {
     if (glyph == nullptr || glyph->GetLineWidth() < 0.0)
         return false;

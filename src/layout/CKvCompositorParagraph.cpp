@@ -1,27 +1,749 @@
 #include "src/layout/CKvCompositorParagraph.h"
 
+#include "platform/com/CComVariant.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/GlyphAtt.h"
+#include "src/layout/KvLineBreak.h"
 
 #include <algorithm>
+#include <cmath>
 
-bool CKvCompositorParagraph::Compose(CKvGlyphCompExt*, std::vector<CKvGlyph*>&, std::vector<CKvGlyph*>&) {
-    return false;
+namespace {
+
+constexpr WCHAR kTab = 9;
+constexpr WCHAR kIdeographicSpace = 0x3000;
+
+CKvCharGlyph* AsChar(CKvGlyph* glyph) {
+    return dynamic_cast<CKvCharGlyph*>(glyph);
+}
+
+double LeftBearing(CKvGlyph* glyph) {
+    const CKvCharGlyph* ch = AsChar(glyph);
+    return ch != nullptr ? ch->GetLeftBearing() : 0.0;
+}
+
+WCHAR CodeOf(const CKvCharGlyph* ch) {
+    WCHAR code = 0;
+    ch->GetChar(code);
+    return code;
+}
+
+bool IsSpaceChar(CKvGlyph* glyph) {
+    const CKvCharGlyph* ch = AsChar(glyph);
+    if (ch == nullptr)
+        return false;
+    const WCHAR code = CodeOf(ch);
+    return code == u' ' || code == kIdeographicSpace;
+}
+
+// A composite lays its own children out at natural size before the row measures it.
+void PrepareGlyph(CKvGlyph* glyph) {
+    if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(glyph))
+        comp->Compose(0, 1.0, 1.0);
+}
+
+// What a glyph moves the row on by when rows are measured by advances: a character glyph its advance under
+// the AutoCAD rule, every other glyph (and every glyph under the product rule) its width plus the spacing.
+double RowAdvance(CKvGlyph* glyph, int compositorFlag, double sp, bool* o_pAddedSpacing = nullptr) {
+    const CKvCharGlyph* ch = AsChar(glyph);
+    const bool advance = compositorFlag == COMPOSITOR_ACAD && ch != nullptr;
+    if (o_pAddedSpacing != nullptr)
+        *o_pAddedSpacing = !advance;
+    return advance ? ch->GetAdvance() : glyph->GetWidth() + sp;
+}
+
+// The ascent and descent of a row: the greatest height x base ratio and height x (1 - base ratio).
+void RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent) {
+    for (const CKvGlyph* glyph : row) {
+        ascent = std::max(ascent, glyph->GetHeight() * glyph->GetBaseRatio());
+        descent = std::max(descent, glyph->GetHeight() * (1.0 - glyph->GetBaseRatio()));
+    }
+}
+
+// The break class and flag of a composite glyph by its kind; BREAKCLASS_NONE, the flag unchanged, for a kind
+// the horizontal rules do not list and for a glyph that is no composite.
+int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
+    if (!CKvGlyphTools::IsCompChar(glyph))
+        return BREAKCLASS_NONE;
+    auto stayWhen = [&flag](bool stays) { flag = stays ? BREAKFLAG_STAY : BREAKFLAG_BREAK; };
+    switch (CKvGlyphTools::CompCharType(glyph)) {
+    case COMPCHAR_FRACTION:
+        stayWhen(prev == BREAKCLASS_DIGIT || prev == BREAKCLASS_PLUS || prev == BREAKCLASS_MINUS ||
+                 (!acad && prev == BREAKCLASS_START));
+        return BREAKCLASS_FRACTION;
+    case COMPCHAR_SUPER:
+        flag = BREAKFLAG_STAY;
+        return BREAKCLASS_SUPER;
+    case COMPCHAR_DEVIATION:
+        flag = BREAKFLAG_STAY;
+        return BREAKCLASS_DEVIATION;
+    case COMPCHAR_ROUGH:
+        stayWhen(!acad && prev == BREAKCLASS_START);
+        return BREAKCLASS_ROUGH;
+    case COMPCHAR_DIM:
+        stayWhen(!acad && prev == BREAKCLASS_START);
+        return BREAKCLASS_DIM;
+    default:
+        return BREAKCLASS_NONE;
+    }
+}
+
+// The width and advance a tab gets at row position x: up to the next tab stop when a whole stop still fits
+// into the wrapping width, else one tab pitch. False for a glyph that is no tab or carries its own width.
+bool TabWidth(CKvGlyph* glyph, double x, double wrap, bool wraps, double h, double& tw) {
+    CKvCharGlyph* ch = AsChar(glyph);
+    if (ch == nullptr || CodeOf(ch) != kTab || glyph->GetAttributeInMap(GAID_TABLEWIDE, nullptr) == 0)
+        return false;
+    const double pitch = kKvTabPitch * h;
+    tw = pitch;
+    if (wraps && pitch > 0.0 && x + pitch <= wrap)
+        tw = (std::floor(x / pitch) + 1.0) * pitch - x;
+    glyph->SetWidth(tw);
+    ch->SetAdvance(tw);
+    return true;
+}
+
+void UpdateWidest(double x, std::size_t row, double& widest, std::size_t& widestRow) {
+    if (x > widest) {
+        widest = x;
+        widestRow = row;
+    }
+}
+
+} // namespace
+
+CKvCompositorParagraph::Values CKvCompositorParagraph::ReadValues(CKvGlyphCompParagraph* paragraph,
+                                                                  CKvGlyphCompChapter* chapter) const {
+    Values v;
+    v.paragraph = paragraph;
+    v.chapter = chapter;
+    v.h = chapter->GetTxtHeight() * chapter->GetPaperScale();
+    v.cs = chapter->GetTxtCharSpace();
+    v.sp = v.h * v.cs;
+    v.ls = chapter->GetTxtLineSpace();
+    v.pitch = v.h * v.ls;
+    v.wrap = chapter->GetAreaWidth();
+    if (std::fabs(v.wrap) > kKvLayoutZero)
+        v.wrap += kKvWrapSlack * v.h;
+    v.wraps = !(std::fabs(v.wrap) < kKvLayoutZero);
+    v.flag = chapter->GetCompositorFlag();
+    return v;
+}
+
+bool CKvCompositorParagraph::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*>& rowStarts,
+                                     std::vector<CKvGlyph*>& rowEnds) {
+    CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(node);
+    CKvGlyphCompChapter* chapter = paragraph != nullptr ? CKvGlyphTools::GetChapter(paragraph) : nullptr;
+    if (chapter == nullptr || !CKvCompositor::Compose(node))
+        return false;
+    const double height = paragraph->GetHeight();
+    const Values v = ReadValues(paragraph, chapter);
+    switch (chapter->GetTxtFitMode()) {
+    case 1:
+        CompressCompose(v, rowStarts, rowEnds);
+        break;
+    case 0:
+        SimpleCompose(v, rowStarts, rowEnds);
+        break;
+    default:
+        NotWrapCompose(v, rowStarts, rowEnds);
+        break;
+    }
+    if (paragraph->GetChildCount() == 0)
+        paragraph->SetHeight(height);
+    return true;
+}
+
+bool CKvCompositorParagraph::GetRowStartItem(std::vector<CKvGlyph*>& items) {
+    return m_Rows.GetRowStartItem(items);
+}
+
+bool CKvCompositorParagraph::GetRowEndItem(std::vector<CKvGlyph*>& items) {
+    return m_Rows.GetRowEndItem(items);
 }
 
 void CKvCompositorParagraph::CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height) {
-    double top = -9999.0;
-    for (CKvGlyph* glyph : row) {
-        if (glyph == nullptr)
+    KvParagraphRows::CalcRowPerHighlightBox(std::move(row), height);
+}
+
+bool CKvCompositorParagraph::SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
+                                           std::vector<CKvGlyph*>& rowEnds) {
+    m_Rows.InitVectorRow(rowStarts, rowEnds);
+    if (v.flag == COMPOSITOR_ACAD) {
+        SplitePara2RowACAD(v);
+        CalcGlyphPos(v, v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast);
+    } else {
+        SplitePara2RowNORV(v);
+        CalcGlyphPos(v, RowRule::ByOYRRule);
+    }
+    m_Rows.GetRowEndItem(rowEnds);
+    return m_Rows.GetRowStartItem(rowStarts);
+}
+
+bool CKvCompositorParagraph::CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
+                                             std::vector<CKvGlyph*>& rowEnds) {
+    m_Rows.InitVectorRow(rowStarts, rowEnds);
+    CompressSplitePara2Row(v);
+    CompressCalcGlyphPos(v);
+    m_Rows.GetRowEndItem(rowEnds);
+    return m_Rows.GetRowStartItem(rowStarts);
+}
+
+bool CKvCompositorParagraph::NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
+                                            std::vector<CKvGlyph*>& rowEnds) {
+    m_Rows.InitVectorRow(rowStarts, rowEnds);
+    NotWrapSplitePara2Row(v);
+    if (v.flag != COMPOSITOR_ACAD)
+        CalcGlyphPos(v, RowRule::ByOYRRule);
+    else
+        CalcGlyphPos(v, v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast);
+    m_Rows.GetRowEndItem(rowEnds);
+    return m_Rows.GetRowStartItem(rowStarts);
+}
+
+void CKvCompositorParagraph::SetParagraphWidth(const Values& v, double widest, std::size_t widestRow,
+                                               double width) const {
+    const std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
+    if (widestRow < rows.size() && !rows[widestRow].empty())
+        v.paragraph->SetMaxWideRowLeftSpace(LeftBearing(rows[widestRow].front()));
+    v.paragraph->SetWidth(width);
+    if (std::fabs(widest) > kKvLayoutZero)
+        v.paragraph->SetLineWidth(width);
+}
+
+// The working state of a wrapping splitter's walk over the paragraph's glyphs.
+struct CKvCompositorParagraph::Walk {
+    double x = 0.0; // the running x of the row being filled
+    double widest = 0.0;
+    std::size_t widestRow = 0;
+    std::size_t i = 0; // the row being filled
+    double pendingHeight = 0.0;
+    bool canBreak = false; // the row may end just before the pending run
+    int prev = BREAKCLASS_START;
+    int prevPrev = BREAKCLASS_START;
+    int flag = BREAKFLAG_NONE;
+    bool first = true;
+
+    void Widen(double width, std::size_t row) { UpdateWidest(width, row, widest, widestRow); }
+};
+
+void CKvCompositorParagraph::BeginRows(const Values& v) {
+    m_Rows.m_Rows.emplace_back();
+    m_Rows.m_RowHeights.push_back(0.0);
+    const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
+    if (!children.empty())
+        children.front()->DeletAttribute(GAID_RATIO);
+}
+
+int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, double adv,
+                                         double gh) {
+    const int cls = JudgeCharState(glyph, walk.prev, walk.prevPrev, walk.flag, v.flag);
+    walk.prevPrev = walk.prev;
+    walk.prev = cls;
+    if (!v.wraps) {
+        walk.x += adv;
+        m_Rows.m_CurSub.push_back(glyph);
+        m_Rows.m_RowHeights[walk.i] = std::max(m_Rows.m_RowHeights[walk.i], gh);
+        walk.widestRow = walk.i;
+        walk.widest = walk.x;
+    }
+    return cls;
+}
+
+void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
+    std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
+    BeginRows(v);
+    Walk walk;
+    double& x = walk.x;
+    std::size_t& i = walk.i;
+    for (CKvGlyph* g : v.paragraph->GetChildList()) {
+        const bool first = walk.first;
+        walk.first = false;
+        PrepareGlyph(g);
+        double w = g->GetWidth();
+        const double gh = g->GetHeight();
+        double adv = w + v.sp;
+        if (first)
+            adv -= LeftBearing(g);
+        double tw = 0.0;
+        if (TabWidth(g, x, v.wrap, v.wraps, v.h, tw)) {
+            w = tw;
+            adv = tw + v.sp;
+        }
+        ClassifyNext(v, walk, g, adv, gh);
+        if (!v.wraps)
             continue;
+        if (walk.flag == BREAKFLAG_BREAK) {
+            if (x + w <= v.wrap || first || std::fabs(x + w - v.wrap) < kKvLayoutZero) {
+                x += adv;
+                m_Rows.AddRowFromCurSub(static_cast<int>(i));
+                heights[i] = std::max({heights[i], walk.pendingHeight, gh});
+                walk.Widen(x, i);
+                walk.canBreak = true;
+            } else {
+                m_Rows.AddRowFromCurSub(static_cast<int>(i));
+                walk.Widen(x, i);
+                heights[i] = std::max(heights[i], walk.pendingHeight);
+                rows.emplace_back();
+                x = adv - LeftBearing(g);
+                heights.push_back(gh);
+                walk.canBreak = false;
+                ++i;
+            }
+            pending.assign(1, g);
+            walk.pendingHeight = gh;
+        } else {
+            // The glyph stays with the one before it; so does a first glyph that no rule classifies, which
+            // would otherwise fall out of every row.
+            x += adv;
+            walk.Widen(x, i);
+            walk.pendingHeight = std::max(walk.pendingHeight, gh);
+            if (x > v.wrap && walk.canBreak) {
+                rows.emplace_back();
+                x = 0.0;
+                for (CKvGlyph* p : pending)
+                    x += v.sp + p->GetWidth();
+                if (!pending.empty())
+                    x -= LeftBearing(pending.front());
+                x += adv;
+                heights.push_back(walk.pendingHeight);
+                walk.canBreak = false;
+                ++i;
+            }
+            pending.push_back(g);
+        }
+    }
+
+    if (x - v.sp > v.wrap && !rows[i].empty()) {
+        rows.emplace_back();
+        heights.push_back(walk.pendingHeight);
+        ++i;
+    }
+    m_Rows.AddRowFromCurSub(static_cast<int>(i));
+    heights[i] = std::max(heights[i], walk.pendingHeight);
+    walk.Widen(x, i);
+    SetParagraphWidth(v, walk.widest, walk.widestRow, walk.widest - v.sp);
+}
+
+void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
+    std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
+    pending.clear();
+    BeginRows(v);
+    Walk walk;
+    double& x = walk.x;
+    std::size_t& i = walk.i;
+    double prevRight = 0.0;
+    auto widenByRow = [&](std::size_t row) {
+        double rw = 0.0;
+        GetRowWide(v, rows[row], rw, true, true);
+        walk.Widen(rw, row);
+    };
+    for (CKvGlyph* g : v.paragraph->GetChildList()) {
+        const bool first = walk.first;
+        walk.first = false;
+        PrepareGlyph(g);
+        CKvCharGlyph* ch = AsChar(g);
+        double w = g->GetWidth();
+        const double gh = g->GetHeight();
+        double adv = ch != nullptr ? ch->GetAdvance() : w + v.sp;
+        if (first)
+            adv -= LeftBearing(g);
+        if (std::fabs(x) > kKvLayoutZero)
+            x += prevRight;
+        if (ch != nullptr) {
+            adv -= ch->GetRightBearing();
+            prevRight = ch->GetRightBearing();
+        } else {
+            prevRight = 0.0;
+        }
+        double tw = 0.0;
+        if (TabWidth(g, x, v.wrap, v.wraps, v.h, tw)) {
+            w = tw;
+            adv = tw + v.sp;
+        }
+        const int before = walk.prev;
+        const int cls = ClassifyNext(v, walk, g, adv, gh);
+
+        // Opens a new row with g alone, after the row before it was closed.
+        auto startRowWith = [&] {
+            rows.emplace_back();
+            pending.assign(1, g);
+            x = adv - LeftBearing(g);
+            heights.push_back(gh);
+            walk.pendingHeight = gh;
+            ++i;
+        };
+        if (!v.wraps)
+            continue;
+        if (walk.flag == BREAKFLAG_BREAK) {
+            const bool ideographicSpaceInside =
+                ch != nullptr && CodeOf(ch) == kIdeographicSpace && x < v.wrap && v.wrap < x + w;
+            if (x + w <= v.wrap || first || ideographicSpaceInside ||
+                std::fabs(x + w - v.wrap) < kKvLayoutZero) {
+                x += adv;
+                m_Rows.AddRowFromCurSub(static_cast<int>(i));
+                heights[i] = std::max({heights[i], walk.pendingHeight, gh});
+                pending.assign(1, g);
+                walk.pendingHeight = gh;
+                walk.canBreak = true;
+            } else {
+                m_Rows.AddRowFromCurSub(static_cast<int>(i));
+                widenByRow(i);
+                heights[i] = std::max(heights[i], walk.pendingHeight);
+                startRowWith();
+                walk.canBreak = false;
+            }
+        } else {
+            x += adv;
+            walk.pendingHeight = std::max(walk.pendingHeight, gh);
+            if (x - prevRight > v.wrap && walk.canBreak && cls != BREAKCLASS_SPACE) {
+                // The row ends before the pending run, which opens the next row.
+                widenByRow(i);
+                rows.emplace_back();
+                x = 0.0;
+                for (CKvGlyph* p : pending)
+                    x += AsChar(p) != nullptr && v.flag == COMPOSITOR_ACAD ? AsChar(p)->GetAdvance()
+                                                                           : p->GetWidth();
+                if (!pending.empty())
+                    x -= LeftBearing(pending.front());
+                pending.push_back(g);
+                x += adv;
+                heights.push_back(walk.pendingHeight);
+                walk.canBreak = false;
+                ++i;
+            } else if (x - prevRight > v.wrap && before == BREAKCLASS_SPACE && cls != BREAKCLASS_SPACE) {
+                // The row ends after the spaces that hang beyond the edge.
+                m_Rows.AddRowFromCurSub(static_cast<int>(i));
+                widenByRow(i);
+                heights[i] = std::max(heights[i], walk.pendingHeight);
+                startRowWith();
+            } else {
+                // Spaces hang beyond the edge, and a word that fills the whole row is not cut.
+                pending.push_back(g);
+            }
+        }
+    }
+
+    if (!pending.empty()) {
+        bool allSpaces = true;
+        for (CKvGlyph* p : pending) {
+            if (AsChar(p) != nullptr && !IsSpaceChar(p))
+                allSpaces = false;
+        }
+        double rw = 0.0;
+        GetRowWide(v, rows[i], rw, true, allSpaces);
+        double pw = 0.0;
+        GetRowWide(v, pending, pw, std::fabs(rw) < 0.00001, true);
+        if (rw + pw - prevRight <= v.wrap) {
+            m_Rows.AddRowFromCurSub(static_cast<int>(i));
+            x = rw + pw;
+        } else {
+            if (!rows[i].empty()) {
+                rows.emplace_back();
+                heights.push_back(walk.pendingHeight);
+                ++i;
+            }
+            m_Rows.AddRowFromCurSub(static_cast<int>(i));
+            GetRowWide(v, rows[i], x, true, true);
+        }
+    } else {
+        GetRowWide(v, rows[i], x, true, true);
+    }
+    heights[i] = std::max(heights[i], walk.pendingHeight);
+    walk.Widen(x, i);
+    SetParagraphWidth(v, walk.widest, walk.widestRow, walk.widest);
+}
+
+void CKvCompositorParagraph::GetRowWide(const Values& v, const std::vector<CKvGlyph*>& row, double& width,
+                                        bool withoutBearing, bool withoutTrailingSpaces) const {
+    if (row.empty())
+        return;
+    double total = 0.0;
+    bool skipping = withoutTrailingSpaces;
+    bool last = true;
+    for (std::size_t k = row.size(); k-- > 0;) {
+        CKvGlyph* g = row[k];
+        if (g == nullptr)
+            continue;
+        const bool isChar = AsChar(g) != nullptr;
+        if (skipping && IsSpaceChar(g))
+            continue;
+        if (isChar)
+            skipping = false;
+        bool addedSpacing = false;
+        double part = RowAdvance(g, v.flag, v.sp, &addedSpacing);
+        // The spacing after the row's last glyph is no part of the row.
+        if (last && addedSpacing)
+            part -= v.sp;
+        if (k == 0 && withoutBearing)
+            part -= LeftBearing(g);
+        total += part;
+        last = false;
+    }
+    width = total;
+}
+
+void CKvCompositorParagraph::CompressSplitePara2Row(const Values& v) {
+    std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    rows.emplace_back();
+    heights.push_back(0.0);
+    const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
+    const double area = v.chapter->GetAreaWidth();
+    double sum = 0.0;
+    double spacing = v.sp;
+    auto ownWidth = [&children](CKvGlyph* g) {
+        return g == children.front() ? g->GetWidth() - LeftBearing(g) : g->GetWidth();
+    };
+    if (area > 0.0) {
+        const double yp = v.chapter->GetYPressRatio();
+        double natural = 0.0;
+        for (CKvGlyph* g : children) {
+            PrepareGlyph(g);
+            natural += yp * v.sp + yp * ownWidth(g);
+        }
+        double r = area / (natural - yp * v.sp);
+        if (r >= 1.0)
+            r = 1.0;
+        v.paragraph->SetXPressRatio(r);
+        if (!children.empty())
+            children.front()->SetAttribute(GAID_RATIO, CComVariant(r));
+        spacing = v.h * r * v.cs * yp;
+        for (CKvGlyph* g : children) {
+            sum += yp * r * ownWidth(g) + spacing;
+            if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(g))
+                comp->Compose(1, r, yp);
+            rows[0].push_back(g);
+            heights[0] = std::max(heights[0], g->GetHeight() * yp);
+        }
+    } else {
+        for (CKvGlyph* g : children) {
+            PrepareGlyph(g);
+            sum += ownWidth(g) + v.sp;
+            rows[0].push_back(g);
+            heights[0] = std::max(heights[0], g->GetHeight());
+        }
+    }
+    v.paragraph->SetWidth(sum - spacing);
+    if (std::fabs(sum) > kKvLayoutZero)
+        v.paragraph->SetLineWidth(sum - spacing);
+}
+
+void CKvCompositorParagraph::NotWrapSplitePara2Row(const Values& v) {
+    std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    BeginRows(v);
+    const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
+    if (children.empty()) {
+        v.paragraph->SetWidth(0.0);
+        return;
+    }
+    double total = 0.0;
+    bool addedSpacing = false;
+    for (CKvGlyph* g : children) {
+        PrepareGlyph(g);
+        total += RowAdvance(g, v.flag, v.sp, &addedSpacing);
+        if (g == children.front())
+            total -= LeftBearing(g);
+        rows[0].push_back(g);
+        heights[0] = std::max(heights[0], g->GetHeight());
+    }
+    if (const CKvCharGlyph* last = AsChar(children.back()))
+        total -= last->GetRightBearing();
+    if (addedSpacing)
+        total -= v.sp;
+    v.paragraph->SetWidth(total);
+    if (std::fabs(total) > kKvLayoutZero)
+        v.paragraph->SetLineWidth(total);
+}
+
+void CKvCompositorParagraph::CalcGlyphPos(const Values& v, RowRule rule) {
+    std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
+    CKvGlyphCompParagraph* p = v.paragraph;
+    double base = 0.0;
+    double descent = 0.0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rule == RowRule::Exactly)
+            SortPerRowExactly(v, rows[i], base, descent);
+        else
+            SortPerRowAtLeast(v, rows[i], base, descent, rule);
+        if (i == 0) {
+            if (rows[0].empty())
+                base = v.h;
+            p->SetBaseYStart(base);
+            p->SetBaseYEnd(base);
+            p->SetDescentEnd(descent);
+            if (rule != RowRule::Exactly) {
+                double running = 1000.0;
+                double least = 10000.0;
+                for (CKvGlyph* g : rows[0]) {
+                    if (const CKvCharGlyph* ch = AsChar(g))
+                        running = ch->GetExtLeading();
+                    if (running <= least)
+                        least = running;
+                }
+                if (least < 100.0)
+                    p->SetExtLeading(least);
+            }
+        } else if (i + 1 == rows.size()) {
+            p->SetBaseYEnd(base);
+            p->SetDescentEnd(descent);
+        }
+        base += v.pitch;
+    }
+    double height = base - v.pitch + descent;
+    if (std::fabs(height) < kKvLayoutZero)
+        height = v.h;
+    p->SetHeight(height);
+    p->SetRelativePos(0.0, 0.0);
+}
+
+void CKvCompositorParagraph::SortPerRowExactly(const Values& v, std::vector<CKvGlyph*>& row, double& base,
+                                               double& descent) {
+    double ascent = 0.0;
+    double rowDescent = 0.0;
+    RowExtent(row, ascent, rowDescent);
+    const bool firstRow = std::fabs(base) < kKvLayoutZero;
+    double x = row.empty() ? 0.0 : -LeftBearing(row.front());
+    for (CKvGlyph* g : row) {
+        const double top = g->GetHeight() * g->GetBaseRatio() - base;
+        g->SetRelativePos(x, firstRow ? top - ascent : top);
+        x += g->GetWidth() + v.sp;
+    }
+    if (firstRow)
+        base = ascent;
+    descent = rowDescent;
+    CalcRowPerHighlightBox(row, ascent + rowDescent);
+}
+
+void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& base,
+                                               double& descent, RowRule rule) {
+    if (row.empty())
+        return;
+    double ascent = -1000000.0;
+    double rowDescent = -1000000.0;
+    RowExtent(row, ascent, rowDescent);
+    if (std::fabs(base) < kKvLayoutZero) {
+        base = ascent;
+    } else {
+        const double need = descent + ascent + kKvLeadingFactor * v.h;
+        if (need > v.pitch)
+            base += KvMinimumGap(need, v.pitch, v.ls, v.h) - v.pitch;
+    }
+    double x = -LeftBearing(row.front());
+    for (CKvGlyph* g : row) {
+        g->SetRelativePos(x, g->GetHeight() * g->GetBaseRatio() - base);
+        if (rule == RowRule::ByOYRRule)
+            x += g->GetWidth() + v.sp;
+        else
+            x += RowAdvance(g, v.flag, 0.0);
+    }
+    descent = rowDescent;
+    CalcRowPerHighlightBox(row, ascent + rowDescent);
+}
+
+void CKvCompositorParagraph::CompressCalcGlyphPos(const Values& v) {
+    CKvGlyphCompParagraph* p = v.paragraph;
+    double base = 0.0;
+    double descent = 0.0;
+    if (!m_Rows.m_Rows.empty())
+        CompressSortPerRow(v, m_Rows.m_Rows[0], base, descent);
+    p->SetBaseYStart(base);
+    p->SetBaseYEnd(base);
+    p->SetDescentEnd(descent);
+    double height = base + descent;
+    if (std::fabs(height) < kKvLayoutZero)
+        height = v.h;
+    p->SetHeight(height);
+    p->SetRelativePos(0.0, 0.0);
+}
+
+void CKvCompositorParagraph::CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& base,
+                                                double& descent) {
+    const double xp = v.paragraph->GetXPressRatio();
+    const double yp = v.chapter->GetYPressRatio();
+    double ascent = 0.0;
+    double rowDescent = 0.0;
+    RowExtent(row, ascent, rowDescent);
+    double x = row.empty() ? 0.0 : -LeftBearing(row.front()) * xp * yp;
+    for (CKvGlyph* g : row) {
+        g->SetRelativePos(x, -base - yp * (ascent - g->GetHeight() * g->GetBaseRatio()));
+        x += g->GetWidth() * xp * yp + v.h * v.cs * xp * yp;
+    }
+    base = ascent;
+    descent = rowDescent;
+    CalcRowPerHighlightBox(row, ascent + rowDescent);
+}
+
+bool CKvCompositorParagraph::AdjustAlign(CKvGlyphCompParagraph* paragraph) {
+    if (paragraph == nullptr || paragraph->GetRowCount() == 0)
+        return false;
+    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(paragraph);
+    if (chapter == nullptr)
+        return false;
+    const int align = chapter->GetTxtAlign();
+    const double width = paragraph->GetWidth();
+    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
+    const int flag = chapter->GetCompositorFlag();
+    std::vector<CKvGlyph*> row;
+    paragraph->GetRowItem(paragraph->GetRowCount(), row);
+    if (row.empty())
+        return true;
+
+    const double leftBearing = LeftBearing(row.front());
+    double a = -leftBearing;
+    bool addedSpacing = false;
+    for (CKvGlyph* g : row)
+        a += RowAdvance(g, flag, sp, &addedSpacing);
+    if (addedSpacing)
+        a -= sp;
+    double offset = 0.0;
+    if (align % 3 == 1)
+        offset = width / 2.0 - a / 2.0;
+    else if (align % 3 == 2)
+        offset = width - a;
+    offset -= leftBearing;
+    double run = 0.0;
+    for (CKvGlyph* g : row) {
         double x = 0.0;
         double y = 0.0;
-        glyph->GetRelativePos(x, y);
-        top = std::max(top, y);
+        g->GetRelativePos(x, y);
+        g->SetRelativePos(run + offset, y);
+        run += RowAdvance(g, flag, sp);
     }
-    for (CKvGlyph* glyph : row) {
-        if (glyph == nullptr)
-            continue;
-        glyph->SetHighlightTop(top);
-        glyph->SetHighlightHeight(height);
-    }
+    return true;
+}
+
+int CKvCompositorParagraph::JudgeCharState(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag,
+                                           int compositorFlag) {
+    if (compositorFlag == COMPOSITOR_ACAD)
+        return AutoCadJudgeRule(glyph, prevClass, prevPrevClass, flag);
+    return OYRJudgeRule(glyph, prevClass, prevPrevClass, flag);
+}
+
+int CKvCompositorParagraph::OYRJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag) {
+    if (glyph == nullptr)
+        return BREAKCLASS_NONE;
+    if (!CKvGlyphTools::IsChar(glyph))
+        return JudgeComposite(glyph, prevClass, false, flag);
+    CKvCharGlyph* ch = AsChar(glyph);
+    return ch != nullptr ? KvJudgeCharByOYRRule(ch, prevClass, prevPrevClass, flag) : BREAKCLASS_NONE;
+}
+
+int CKvCompositorParagraph::AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int, int& flag) {
+    if (glyph == nullptr)
+        return BREAKCLASS_NONE;
+    if (!CKvGlyphTools::IsChar(glyph))
+        return JudgeComposite(glyph, prevClass, true, flag);
+    CKvCharGlyph* ch = AsChar(glyph);
+    return ch != nullptr ? KvJudgeCharByAcadRule(ch, prevClass, flag) : BREAKCLASS_NONE;
 }

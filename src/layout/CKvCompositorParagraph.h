@@ -1,16 +1,29 @@
 // CKvCompositorParagraph, the horizontal paragraph compositor: it splits a paragraph into rows, places every
 // glyph of every row, fills the paragraph's row vectors and metrics, and stores each glyph's selection box.
 //
-// The row layout is built with the layout compositors. Until it is built, the paragraph Compose lays nothing
-// out: it changes neither the paragraph nor its vectors and returns false, so a paragraph keeps its previous
-// layout (none for a new one). CalcRowPerHighlightBox is built.
+// The splitter follows the text's fit mode: 0 wraps at the chapter's area width (plus 0.01 h of slack; no
+// wrapping when the width is 0), 1 compresses the paragraph into one row, any other value keeps one row
+// without wrapping. Wrapping follows the chapter's compositor flag: 1 the AutoCAD rule (Western text breaks
+// at spaces only), any other value the product rule. Rows are placed exactly one pitch (h x line spacing)
+// apart, or at least one pitch apart and never closer than descent + ascent + 0.333 h (line-spacing style 0,
+// and always with the product rule).
+//
+// Where rows are concerned h is the chapter's text height times its paper scale and the character spacing is
+// h times the chapter's spacing factor; a glyph's top is its position, its baseline lies height x base ratio
+// below it. A glyph that no rule classifies as the first glyph of a paragraph stays in the first row, like a
+// glyph that stays with the one before it. The AutoCAD splitter measures a row by the advances it moved by:
+// a character glyph by its advance, any other glyph by its width plus the spacing, the spacing after the
+// row's last glyph not counted.
 #pragma once
 
 #include "src/layout/CKvCompositor.h"
+#include "src/layout/KvParagraphRows.h"
 
 #include <vector>
 
 class CKvGlyph;
+class CKvGlyphCompChapter;
+class CKvGlyphCompParagraph;
 
 class CKvCompositorParagraph : public CKvCompositor {
 public:
@@ -21,11 +34,75 @@ public:
 
     using CKvCompositor::Compose;
     // Lays the paragraph out, filling the first vector with the first glyph and the second with the last
-    // glyph of every row; false when nothing was laid out.
+    // glyph of every row. False, changing nothing, for a node that is no paragraph of a chapter or whose line
+    // width is negative; true otherwise. An empty paragraph keeps its height.
     virtual bool Compose(CKvGlyphCompExt* paragraph, std::vector<CKvGlyph*>& rowStarts,
                          std::vector<CKvGlyph*>& rowEnds);
+    // The first (last) glyph of every row of the last layout; false when a row is empty or there is none.
+    virtual bool GetRowStartItem(std::vector<CKvGlyph*>& items);
+    virtual bool GetRowEndItem(std::vector<CKvGlyph*>& items);
+
+    // Re-aligns the last row of a laid-out paragraph by the chapter's alignment column inside the paragraph's
+    // width (the chapter aligns the paragraph as a whole); false when the paragraph has no rows.
+    bool AdjustAlign(CKvGlyphCompParagraph* paragraph);
+    // The break class of a glyph by the AutoCAD rule (compositor flag 1) or the product rule, given the
+    // classes of the two glyphs before it; the flag is set to BreakFlag, or left for a glyph given no class.
+    int JudgeCharState(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag, int compositorFlag);
 
     // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
     // glyphs (starting from -9999.0), its height the given height.
     void CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height);
+
+private:
+    // What one paragraph layout reads of its paragraph and chapter.
+    struct Values {
+        CKvGlyphCompParagraph* paragraph = nullptr;
+        CKvGlyphCompChapter* chapter = nullptr;
+        double h = 0.0;     // the scaled text height
+        double cs = 0.0;    // the character-spacing factor
+        double sp = 0.0;    // the character spacing, h x cs
+        double ls = 0.0;    // the line-spacing factor
+        double pitch = 0.0; // h x ls
+        double wrap = 0.0;  // the wrapping width, slack included
+        bool wraps = false; // false when the area width is 0
+        int flag = 0;       // the compositor flag
+    };
+    Values ReadValues(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) const;
+    struct Walk;
+    // Opens the first row; the first glyph loses its stored compression ratio.
+    void BeginRows(const Values& v);
+    // Classifies the next glyph of a walk and shifts the classes; without wrapping it also adds the glyph to
+    // the one pending run.
+    int ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, double adv, double gh);
+
+    bool SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    bool CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    bool NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+
+    void SplitePara2RowNORV(const Values& v);
+    void SplitePara2RowACAD(const Values& v);
+    void CompressSplitePara2Row(const Values& v);
+    void NotWrapSplitePara2Row(const Values& v);
+    // The width of a row as the AutoCAD splitter measures it, less the first glyph's left bearing when asked
+    // and without its trailing spaces (" " and U+3000) when asked; the width is left as it was for an empty
+    // row.
+    void GetRowWide(const Values& v, const std::vector<CKvGlyph*>& row, double& width, bool withoutBearing,
+                    bool withoutTrailingSpaces) const;
+    // The splitters' end: the widest row's left bearing, the paragraph's width and its line width.
+    void SetParagraphWidth(const Values& v, double widest, std::size_t widestRow, double width) const;
+
+    // The placements. The row functions take a row, the running baseline depth and the previous row's
+    // descent, which they replace by the row's.
+    enum class RowRule { Exactly, AtLeast, ByOYRRule };
+    void CalcGlyphPos(const Values& v, RowRule rule);
+    void CompressCalcGlyphPos(const Values& v);
+    void SortPerRowExactly(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent);
+    void SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent,
+                           RowRule rule);
+    void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent);
+
+    int OYRJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
+    int AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
+
+    KvParagraphRows m_Rows;
 };

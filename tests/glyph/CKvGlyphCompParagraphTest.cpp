@@ -187,11 +187,12 @@ TEST_F(GlyphParagraphRows, RepairRunsOnlyAParagraphCompositor) {
     loose->Insert(nullptr, new CKvGlyph());
     loose->Repair();
     EXPECT_EQ(0, loose->GetRowCount());
-    // The library's own paragraph compositor lays nothing out until the layout is built.
+    // The library's own paragraph compositor lays the paragraph out: its one glyph, which no line-break rule
+    // classifies, stays in the first row.
     loose->SetCompositor(new CKvCompositorParagraph());
     EXPECT_EQ(1, destroyed);
     loose->Repair();
-    EXPECT_EQ(0, loose->GetRowCount());
+    EXPECT_EQ(1, loose->GetRowCount());
     loose->SetCompositor(nullptr);
     p->Repair();
     EXPECT_EQ(1, p->GetRowCount());

@@ -9,3 +9,16 @@ CKvGlyph* KvTestCopyGlyph::Copy() {
     copy->SetParent(nullptr);
     return copy;
 }
+
+CKvCharGlyph* KvMakeTestChar(char16_t code, const KvTestCharMetrics& metrics) {
+    CKvCharGlyph* glyph = new CKvCharGlyph();
+    glyph->SetChar(code);
+    glyph->SetWidth(metrics.width);
+    glyph->SetHeight(metrics.height);
+    glyph->SetBaseRatio(metrics.baseRatio);
+    glyph->SetAdvance(metrics.width + metrics.spacing);
+    glyph->SetLeftBearing(metrics.leftBearing);
+    glyph->SetRightBearing(metrics.rightBearing);
+    glyph->SetExtLeading(metrics.extLeading);
+    return glyph;
+}

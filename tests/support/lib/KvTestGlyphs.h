@@ -1,7 +1,9 @@
 // Glyphs for the glyph engine's tests: a composite character of a given kind (the kinds themselves are built
-// elsewhere), a glyph that can be copied, and a glyph that logs its repairs.
+// elsewhere), a glyph that can be copied, a glyph that logs its repairs, and character glyphs of fixed
+// metrics, so that layout is tested without fonts.
 #pragma once
 
+#include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 
 #include <string>
@@ -41,3 +43,18 @@ private:
     std::string m_Name;
     std::vector<std::string>* m_pLog;
 };
+
+// The metrics of a fixed-metric character glyph; its advance is its width plus the spacing, as a font gives
+// it.
+struct KvTestCharMetrics {
+    double width = 1.0;
+    double height = 1.0;
+    double baseRatio = 0.75;
+    double spacing = 0.0;
+    double leftBearing = 0.0;
+    double rightBearing = 0.0;
+    double extLeading = 0.0;
+};
+
+// A new character glyph of the code with the metrics, owned by the caller.
+CKvCharGlyph* KvMakeTestChar(char16_t code, const KvTestCharMetrics& metrics);

@@ -1,7 +1,7 @@
 // A test double of the text entity (IKvDbText) for the glyph engine's tests: it answers the settings the tree
-// reads (row height, fit mode, alignment, direction, line spacing, area width, style), stores the contents,
-// and its creators make fixed-metric glyphs, so that trees are built and laid out without fonts. Every
-// creator call is logged with its arguments; any method the glyph engine does not call fails the test.
+// reads (row height, fit mode, alignment, direction, line spacing, area width and height, style), stores the
+// contents, and its creators make fixed-metric glyphs, so that trees are built and laid out without fonts.
+// Every creator call is logged with its arguments; any method the glyph engine does not call fails the test.
 //
 // Glyphs it makes: a character glyph (shape character for CreatShapCharGlyph) whose height is the attribute
 // height times the scale (times the attribute's E or C height ratio for TrueType characters), whose width and
@@ -48,6 +48,7 @@ public:
     double m_dYIntFac = -1.0;
     INT m_iYIntStyle = -1;
     double m_dAreaWidth = 0.0;
+    double m_dAreaHeight = 0.0;
     double m_dScale = 1.0;
     IKvTxtStyle* m_ipStyle = nullptr; // not counted: the test keeps it alive
     CString m_sContents;
@@ -76,7 +77,7 @@ public:
     HRESULT GetYIntFac(double* o_pdYIntFac) override { return Give(o_pdYIntFac, m_dYIntFac); }
     HRESULT GetYIntStyle(INT* o_piYIntStyle) override { return Give(o_piYIntStyle, m_iYIntStyle); }
     HRESULT GetAreaWidth(double* o_pdWidth) override { return Give(o_pdWidth, m_dAreaWidth * m_dScale); }
-    HRESULT GetAreaHeight(double*) override { return Unexpected("GetAreaHeight"); }
+    HRESULT GetAreaHeight(double* o_pdHeight) override { return Give(o_pdHeight, m_dAreaHeight * m_dScale); }
     HRESULT SetAreaWidth(double) override { return Unexpected("SetAreaWidth"); }
     HRESULT SetAreaHeight(double) override { return Unexpected("SetAreaHeight"); }
     HRESULT SetTextHeight(double) override { return Unexpected("SetTextHeight"); }

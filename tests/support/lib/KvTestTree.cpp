@@ -2,9 +2,11 @@
 
 #include <iterator>
 
-KvTestTree::KvTestTree()
+KvTestTree::KvTestTree() : KvTestTree(&m_ChapterCompositor, &m_ParagraphCompositor) {}
+
+KvTestTree::KvTestTree(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor)
     : m_pText(KvTestText::Create()),
-      m_pChapter(new CKvGlyphCompChapter(&m_ChapterCompositor, &m_ParagraphCompositor)) {
+      m_pChapter(new CKvGlyphCompChapter(chapterCompositor, paragraphCompositor)) {
     m_pText->m_pRoot = m_pChapter;
     m_pChapter->SetText(m_pText);
     m_pChapter->SetTxtHeight(kTextHeight);

@@ -1,7 +1,7 @@
 // A text for the glyph engine's tests: a root chapter owned by a test double of its text entity (KvTestText),
-// laid out by the compositor doubles, with helpers that build paragraphs and fixed-metric character glyphs by
-// hand. Text height 2.5, paper scale 1, fonts "Arial" (E) and "SimSun" (C); the chapter is in edit state, so
-// that attributes always resolve by walking the text.
+// laid out by the compositor doubles (or the compositors given), with helpers that build paragraphs and
+// fixed-metric character glyphs by hand. Text height 2.5, paper scale 1, fonts "Arial" (E) and "SimSun" (C);
+// the chapter is in edit state, so that attributes always resolve by walking the text.
 #pragma once
 
 #include "src/font/CKvCharGlyph.h"
@@ -17,6 +17,8 @@ public:
     static constexpr double kTextHeight = 2.5;
 
     KvTestTree();
+    // A tree laid out by the given compositors, which the caller keeps alive longer than the tree.
+    KvTestTree(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);
     KvTestTree(const KvTestTree&) = delete;
     KvTestTree& operator=(const KvTestTree&) = delete;
     ~KvTestTree();

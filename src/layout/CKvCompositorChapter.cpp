@@ -1,0 +1,208 @@
+#include "src/layout/CKvCompositorChapter.h"
+
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/GlyphAtt.h"
+#include "src/idl/IKvDbText.h"
+#include "src/layout/CKvCompositorParagraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::vector<CKvGlyphCompParagraph*> ParagraphsOf(const CKvGlyphCompChapter* chapter) {
+    std::vector<CKvGlyphCompParagraph*> paragraphs;
+    for (CKvGlyph* child : chapter->GetChildList()) {
+        if (CKvGlyphCompParagraph* p = dynamic_cast<CKvGlyphCompParagraph*>(child))
+            paragraphs.push_back(p);
+    }
+    return paragraphs;
+}
+
+} // namespace
+
+KvChapterFrame::KvChapterFrame(CKvGlyphCompChapter* chapter) {
+    align = chapter->GetTxtAlign();
+    column = align % 3;
+    row = align / 3;
+    h = chapter->GetTxtHeight() * chapter->GetPaperScale();
+    ls = chapter->GetTxtLineSpace();
+    lineDist = ls * h;
+    yIntStyle = chapter->GetYIntStyle();
+    fitMode = chapter->GetTxtFitMode();
+    if (IKvDbText* text = chapter->GetDbText()) {
+        text->GetAreaHeight(&areaHeight);
+        text->GetAreaWidth(&areaWidth);
+    }
+    editState = chapter->GetEditState();
+    if (editState)
+        return;
+    double x = 0.0;
+    double y = 0.0;
+    chapter->GetRelativePos(x, y);
+    left = column == 1 ? x - areaWidth / 2.0 : column == 2 ? x - areaWidth : x;
+    top = row == 1 ? y + areaHeight / 2.0 : row == 2 ? y + areaHeight : y;
+}
+
+double KvChapterFrame::AlignedTop(double blockHeight) const {
+    if (row == 1)
+        return top + (blockHeight - areaHeight) / 2.0;
+    if (row == 2)
+        return top + (blockHeight - areaHeight);
+    return top;
+}
+
+double KvPressChapterIntoFrame(CKvGlyphCompChapter* chapter, const KvChapterFrame& frame,
+                               double blockHeight) {
+    if (!(blockHeight > frame.areaHeight) || frame.fitMode != 1)
+        return 1.0;
+    const double ratio = frame.areaHeight / blockHeight;
+    chapter->SetYPressRatio(ratio);
+    for (CKvGlyphCompParagraph* p : ParagraphsOf(chapter)) {
+        if (p->GetChildCount() == 0)
+            continue;
+        p->SetXPressRatio(1.0);
+        p->GetChildList().front()->DeletAttribute(GAID_RATIO);
+        p->Repair();
+    }
+    return ratio;
+}
+
+bool CKvCompositorChapter::Compose(CKvGlyphCompExt* chapter) {
+    const CKvGlyphCompChapter* root = CKvGlyphTools::GetChapter(chapter);
+    if (root == nullptr)
+        return false;
+    return root->GetCompositorFlag() == COMPOSITOR_ACAD ? ComposeByAcadRule(chapter)
+                                                        : ComposeByOYRRule(chapter);
+}
+
+bool CKvCompositorChapter::ComposeByAcadRule(CKvGlyphCompExt* chapter) {
+    return ComposeByRule(chapter, true);
+}
+
+bool CKvCompositorChapter::ComposeByOYRRule(CKvGlyphCompExt* chapter) {
+    return ComposeByRule(chapter, false);
+}
+
+double CKvCompositorChapter::GetChapterHeightByAcadRule(CKvGlyphCompExt* chapter) {
+    return GetChapterHeight(chapter, true);
+}
+
+double CKvCompositorChapter::GetChapterHeightByOYRRule(CKvGlyphCompExt* chapter) {
+    return GetChapterHeight(chapter, false);
+}
+
+double CKvCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node, bool acad) {
+    CKvGlyphCompChapter* chapter = dynamic_cast<CKvGlyphCompChapter*>(node);
+    if (chapter == nullptr || !CKvCompositor::Compose(node))
+        return 0.0;
+    const double h = chapter->GetTxtHeight() * chapter->GetPaperScale();
+    const double ls = chapter->GetTxtLineSpace();
+    const double lineDist = ls * h;
+    const bool exact = chapter->GetYIntStyle() != 0;
+    const std::vector<CKvGlyphCompParagraph*> paragraphs = ParagraphsOf(chapter);
+    if (paragraphs.empty())
+        return 0.0;
+    double q = 0.0;
+    for (std::size_t k = 0; k < paragraphs.size(); ++k) {
+        const CKvGlyphCompParagraph* p = paragraphs[k];
+        if (k == 0) {
+            q = exact || p->GetChildCount() > 0 ? p->GetBaseYEnd() : h;
+        } else if (exact) {
+            q += lineDist - p->GetBaseYStart() + p->GetBaseYEnd();
+        } else {
+            const double need =
+                kKvLeadingFactor * h + p->GetBaseYStart() + paragraphs[k - 1]->GetDescentEnd();
+            q += KvMinimumGap(need, lineDist, ls, h) - p->GetBaseYStart() + p->GetBaseYEnd();
+        }
+    }
+    double height = q + paragraphs.back()->GetDescentEnd();
+    if (!exact && paragraphs.size() == 1) {
+        const CKvGlyphCompParagraph* only = paragraphs.front();
+        if (!acad || (only->GetRowCount() == 1 && chapter->GetTxtAlign() == 4))
+            height -= only->GetExtLeading();
+    }
+    return height;
+}
+
+bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
+    CKvGlyphCompChapter* chapter = dynamic_cast<CKvGlyphCompChapter*>(node);
+    if (chapter == nullptr)
+        return false;
+    std::vector<CKvGlyphCompParagraph*> paragraphs = ParagraphsOf(chapter);
+    if (paragraphs.empty())
+        return false;
+    const KvChapterFrame frame(chapter);
+    double lineDist = frame.lineDist;
+    double blockHeight = GetChapterHeight(node, acad);
+    const bool framed = frame.HasFrame();
+    double top = 0.0;
+    if (framed) {
+        const double ratio = KvPressChapterIntoFrame(chapter, frame, blockHeight);
+        lineDist *= ratio;
+        blockHeight *= ratio;
+        top = frame.AlignedTop(blockHeight);
+    }
+    if (!CKvCompositor::Compose(node))
+        return false;
+
+    const double h = frame.h;
+    const double yp = chapter->GetYPressRatio();
+    const bool stretched = frame.yIntStyle == 0 && std::fabs(yp - 1.0) < kKvLayoutZero;
+    double q = 0.0;
+    double widest = 0.0;
+    double previousDescent = 0.0;
+    double leastX = 0.0;
+    double lastTopDepth = 0.0;
+    for (std::size_t k = 0; k < paragraphs.size(); ++k) {
+        CKvGlyphCompParagraph* p = paragraphs[k];
+        const double w = p->GetWidth();
+        const double leftSpace = p->GetMaxWideRowLeftSpace();
+        double px = 0.0;
+        double reported = w + leftSpace;
+        if (framed) {
+            reported = w;
+            if (frame.column == 2) {
+                px = frame.left + frame.areaWidth - w;
+            } else if (frame.column == 1) {
+                reported = std::fabs(leftSpace) + w;
+                px = frame.left + frame.areaWidth / 2.0 - reported / 2.0;
+            } else {
+                px = frame.left;
+            }
+        }
+        leastX = k == 0 ? px : std::min(leastX, px);
+
+        const double firstBase = p->GetBaseYStart() * yp;
+        if (k > 0) {
+            double gap = lineDist;
+            if (stretched)
+                gap = KvMinimumGap(firstBase + previousDescent + kKvLeadingFactor * h, lineDist, frame.ls, h);
+            q += gap - firstBase;
+        }
+        p->SetRelativePos(px + (framed && frame.column == 1 ? leftSpace : 0.0), top - q);
+        lastTopDepth = q;
+        if (framed && p->GetRowCount() > 1) {
+            if (CKvCompositorParagraph* compositor =
+                    dynamic_cast<CKvCompositorParagraph*>(p->GetCompositor()))
+                compositor->AdjustAlign(p);
+        }
+        q += k == 0 && p->GetChildCount() == 0 ? h : p->GetBaseYEnd() * yp;
+        previousDescent = p->GetDescentEnd();
+        widest = std::max(widest, reported);
+    }
+
+    chapter->SetWidth(widest);
+    if (!framed) {
+        // The block ends at the bottom of its last paragraph; for a single paragraph that is its own height.
+        chapter->SetHeight(lastTopDepth + paragraphs.back()->GetHeight());
+        return true;
+    }
+    chapter->SetHeight(q + previousDescent);
+    chapter->SetOffSetY(top);
+    chapter->SetOffSetX(leastX);
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "src/layout/KvParagraphRows.h"
+
+#include "src/glyph/CKvGlyph.h"
+
+#include <algorithm>
+
+void KvParagraphRows::InitVectorRow(std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds) {
+    for (std::vector<CKvGlyph*>& row : m_Rows)
+        row.clear();
+    m_Rows.clear();
+    m_RowHeights.clear();
+    rowStarts.clear();
+    rowEnds.clear();
+}
+
+void KvParagraphRows::AddRowFromCurSub(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.size())
+        return;
+    m_Rows[static_cast<std::size_t>(row)].insert(m_Rows[static_cast<std::size_t>(row)].end(),
+                                                 m_CurSub.begin(), m_CurSub.end());
+    m_CurSub.clear();
+}
+
+namespace {
+
+template <class Pick>
+bool CollectRowItems(const std::vector<std::vector<CKvGlyph*>>& rows, std::vector<CKvGlyph*>& items,
+                     Pick pick) {
+    if (rows.empty())
+        return false;
+    for (const std::vector<CKvGlyph*>& row : rows) {
+        if (row.empty())
+            return false;
+        items.push_back(pick(row));
+    }
+    return true;
+}
+
+} // namespace
+
+bool KvParagraphRows::GetRowStartItem(std::vector<CKvGlyph*>& items) const {
+    return CollectRowItems(m_Rows, items, [](const std::vector<CKvGlyph*>& row) { return row.front(); });
+}
+
+bool KvParagraphRows::GetRowEndItem(std::vector<CKvGlyph*>& items) const {
+    return CollectRowItems(m_Rows, items, [](const std::vector<CKvGlyph*>& row) { return row.back(); });
+}
+
+void KvParagraphRows::CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height) {
+    double top = -9999.0;
+    for (CKvGlyph* glyph : row) {
+        if (glyph == nullptr)
+            continue;
+        double x = 0.0;
+        double y = 0.0;
+        glyph->GetRelativePos(x, y);
+        top = std::max(top, y);
+    }
+    for (CKvGlyph* glyph : row) {
+        if (glyph == nullptr)
+            continue;
+        glyph->SetHighlightTop(top);
+        glyph->SetHighlightHeight(height);
+    }
+}

@@ -1,0 +1,33 @@
+// KvParagraphRows, the working rows of a paragraph compositor, with the row operations that the horizontal,
+// vertical and process-planning paragraph compositors share.
+//
+// The three vectors hold borrowed pointers into the paragraph's child list: the rows (each in reading order;
+// a column for the vertical layout), the pending run of glyphs read but not yet put into a row, and the
+// height of every row (for the vertical layout the width of every column). Every layout starts with
+// InitVectorRow, so that no row of an earlier layout survives.
+#pragma once
+
+#include <vector>
+
+class CKvGlyph;
+
+class KvParagraphRows {
+public:
+    // Empties every row, the row list, the row heights and both given vectors; the pending run is kept.
+    void InitVectorRow(std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    // Appends the pending run, in order, to the row of the index and empties the run; an index that names no
+    // row keeps the run as it is.
+    void AddRowFromCurSub(int row);
+    // Appends the first (last) glyph of every row; false for no rows or at the first empty row, the glyphs
+    // appended before it staying.
+    bool GetRowStartItem(std::vector<CKvGlyph*>& items) const;
+    bool GetRowEndItem(std::vector<CKvGlyph*>& items) const;
+
+    // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
+    // glyphs (starting from -9999.0), its height the given height.
+    static void CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height);
+
+    std::vector<std::vector<CKvGlyph*>> m_Rows;
+    std::vector<CKvGlyph*> m_CurSub;
+    std::vector<double> m_RowHeights;
+};
