@@ -5,6 +5,7 @@
 #include "src/glyph/CKvGlyphTools.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -118,4 +119,102 @@ void CKvGlyphRange::GetRangeLastItem(CKvGlyph** o_ppGlyph) {
         paragraph != nullptr && !paragraph->GetChildList().empty())
         next = paragraph->GetChildList().front();
     *o_ppGlyph = next;
+}
+
+void CKvGlyphRange::SelectGlyph(CKvGlyph* glyph) {
+    glyph->Select(CARETPOS_AUTO);
+    m_pStart = glyph;
+    m_pEnd = glyph;
+}
+
+void CKvGlyphRange::ClearRange() {
+    CKvGlyph* anyEnd = m_pStart != nullptr ? m_pStart : m_pEnd;
+    CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(anyEnd);
+    if (m_pStart == nullptr || m_pEnd == nullptr) {
+        if (chapter != nullptr)
+            SelectGlyph(chapter);
+        return;
+    }
+    if (m_pStart == m_pEnd && CKvGlyphTools::IsParagraph(m_pStart)) {
+        if (CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(m_pStart->GetParent()))
+            parent->Remove(m_pStart);
+        m_pStart = nullptr;
+        m_pEnd = nullptr;
+        return;
+    }
+
+    std::list<CKvGlyph*> items;
+    GetRangeItems(items, false);
+    std::list<CKvGlyph*> partly;
+    std::list<CKvGlyph*> wholly;
+    GetRangeParas(partly, wholly);
+    CKvGlyph* after = m_pEnd->Right(false);
+    if (after == m_pEnd)
+        after = nullptr;
+    GlyphAtt afterAtt;
+    if (after != nullptr)
+        after->GetAllAttribute(afterAtt);
+
+    if (!items.empty()) {
+        CKvGlyph* caret = m_pStart->Left(false);
+        if (caret == m_pStart && after != nullptr)
+            caret = after;
+        for (CKvGlyph* glyph : items) {
+            if (glyph == m_pStart)
+                m_pStart = nullptr;
+            if (glyph == m_pEnd)
+                m_pEnd = nullptr;
+            if (CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(glyph->GetParent()))
+                parent->Remove(glyph);
+        }
+        SelectGlyph(caret);
+    }
+
+    for (CKvGlyph* paragraph : wholly) {
+        if (chapter == nullptr)
+            break;
+        if (paragraph == m_pStart) {
+            // The paragraph before it, entered from the right; a first paragraph has none, and the caret goes
+            // to the chapter below.
+            CKvGlyph* before = chapter->GetLeftBrother(paragraph);
+            if (before != nullptr && before != paragraph) {
+                SelectGlyph(before);
+            } else {
+                m_pStart = nullptr;
+                m_pEnd = nullptr;
+            }
+        }
+        if (paragraph == m_pEnd)
+            m_pEnd = m_pStart;
+        chapter->Remove(paragraph);
+    }
+
+    if (chapter != nullptr) {
+        const bool hasParagraph =
+            std::any_of(chapter->GetChildList().begin(), chapter->GetChildList().end(),
+                        [](const CKvGlyph* g) { return CKvGlyphTools::IsParagraph(g); });
+        if (!hasParagraph || (m_pStart == nullptr && m_pEnd == nullptr))
+            SelectGlyph(chapter);
+    }
+
+    if (partly.size() == 2 && chapter != nullptr) {
+        CKvGlyphCompParagraph* first = dynamic_cast<CKvGlyphCompParagraph*>(partly.front());
+        CKvGlyphCompParagraph* second = dynamic_cast<CKvGlyphCompParagraph*>(partly.back());
+        SelectGlyph(first->GetChildList().empty() ? first : first->GetChildList().back());
+        AppendChildren(second, first);
+        chapter->Remove(second);
+    }
+
+    if (after != nullptr && !CKvGlyphTools::IsParagraph(after) && m_pStart != nullptr) {
+        CKvGlyph* reference = CKvGlyphTools::IsParagraph(m_pStart) ? chapter : m_pStart;
+        if (reference != nullptr)
+            reference->ModifyAttribute(after, afterAtt);
+    }
+}
+
+void CKvGlyphRange::AppendChildren(CKvGlyphComp* from, CKvGlyphComp* to) {
+    std::list<CKvGlyph*>& moved = from->GetChildList();
+    for (CKvGlyph* glyph : moved)
+        glyph->SetParent(to);
+    to->GetChildList().splice(to->GetChildList().end(), moved);
 }

@@ -1,5 +1,5 @@
 // CKvGlyphRange, a stretch of a text's glyph tree from a start glyph to an end glyph (both included, neither
-// owned), with the enumeration of the glyphs and paragraphs between them.
+// owned), with the enumeration of the glyphs and paragraphs between them and their deletion.
 //
 // The ends are glyphs inside a paragraph or paragraph nodes; an end without a paragraph makes the
 // enumerations append nothing.
@@ -8,6 +8,7 @@
 #include <list>
 
 class CKvGlyph;
+class CKvGlyphComp;
 
 class CKvGlyphRange {
 public:
@@ -20,6 +21,14 @@ public:
     virtual void SetStart(CKvGlyph* glyph) { m_pStart = glyph; }
     virtual CKvGlyph* GetEnd() { return m_pEnd; }
     virtual void SetEnd(CKvGlyph* glyph) { m_pEnd = glyph; }
+    // Deletes the glyphs of the range (each destroyed) and every paragraph it covers wholly, joins the two
+    // paragraphs it covers in part, and selects the glyph before the range; the glyph after the range keeps
+    // its look. A range whose ends are one paragraph node removes that paragraph.
+    virtual void ClearRange();
+
+    // Moves every child of the first composite, in order, to the end of the second (re-parented); the first
+    // is left empty.
+    static void AppendChildren(CKvGlyphComp* from, CKvGlyphComp* to);
 
     // Appends every glyph from the start glyph to the end glyph, in document order; with the flag, the node
     // of every paragraph after the first just before its glyphs.
@@ -32,6 +41,9 @@ public:
     void GetRangeLastItem(CKvGlyph** o_ppGlyph);
 
 protected:
+    // Makes the glyph the insertion point (CKvGlyph::Select) and both ends of this range.
+    void SelectGlyph(CKvGlyph* glyph);
+
     CKvGlyph* m_pStart = nullptr;
     CKvGlyph* m_pEnd = nullptr;
 

@@ -6,19 +6,31 @@
 // before the caret (the paragraph node at a paragraph's start, the chapter in an empty text); in the range
 // state the first and the last selected glyph.
 //
-// Built here: the state, its construction and accessors, caret placement and height, edge tests, highlight
-// and character indexes, and the typing of one character at an insertion point (KeyInsert in state 1) with
-// the attribute transfer it needs. The other editing keys, range replacement (KeyInsert in state 2 does
-// nothing until then), composites, clipboard and undo arrive with the rest of the editor.
+// Besides the state it holds the editing keys (typing, Backspace, Delete, Enter, the arrows, Home, End,
+// Select All and the deletion of a range), the insertion of composite glyphs through the chapter's factory
+// and the current attribute with its setters. Attributes are inherited in reading order, so every edit sets
+// overrides on the glyph after it to keep the rest of the text as it looked. With the chapter's edit state
+// off, typing a character lays nothing out and places no caret; the markup readers build whole texts that
+// way.
+//
+// Where the text keeps a glyph no longer (deletion, joining paragraphs), the glyph is destroyed. Joining a
+// paragraph to the one before (Backspace) moves its glyphs over rather than copying them, so glyph kinds
+// without a copy survive it. A range replaced by a typed glyph gets the glyph in the paragraph where the
+// range began. The numeric setters judge equality by the host's distance tolerance (the host's math constants
+// object, or the host math library's own tolerance when no factory is installed); the font setters need the
+// font library and do nothing without one. SetCurAttExtAt converts the value to the attribute's type and
+// ignores a value that does not convert.
 #pragma once
 
 #include "src/glyph/GlyphAtt.h"
+#include "src/glyph/GlyphInfo.h"
 #include "src/layout/CCaretPos.h"
 #include "src/layout/CKvGlyphRange.h"
 
 #include <list>
 
 class CKvGlyphCompChapter;
+class CKvGlyphCompParagraph;
 class CKvTxtUndo;
 
 // The selection type: typing inserts at the caret (1) or replaces the range (2). Other values are stored but
@@ -81,20 +93,109 @@ public:
     void GetCurAttExt(GlyphAttExt& att) const { att = m_CurAttExt; }
     // Replaces the current attribute and its flags; the attribute-changed flag becomes 1.
     void SetCurAttExt(GlyphAttExt att);
+    // Sets one attribute of the current attribute by id, converting the value to the attribute's type, and
+    // that attribute's flag to 1 (true) or 0; nothing for the ratio, an unknown id or a value that does not
+    // convert.
+    void SetCurAttExtAt(LONG id, VARIANT value, bool flag);
     // The effective attributes of the glyph the selection starts at, not the current attribute.
     void GetCurAttrib(GlyphAtt& att);
     void GetSelAttrib(GlyphAtt& att) { GetCurAttrib(att); }
 
-    // Types one character; the height flag goes to the chapter's CreateGlyph (the markup readers pass -1).
-    void KeyInsert(unsigned int code, int heightFlag);
-    // Inserts after the caret glyph; false when the factory makes no glyph.
-    bool ProcessInsertIP(unsigned int const& code, int heightFlag);
+    // Setters of the current attribute: a value equal to the current one only sets the attribute's flag to 1
+    // (unchanged), another value is stored and the flag set to 0. The doubles compare within the host's
+    // distance tolerance, the others exactly. No glyph changes.
+    void SetCurGlyphColor(DWORD color);
+    void SetCurGlyphIfThick(int weight);
+    void SetCurGlyphIfOblique(int italic);
+    void SetCurGlyphIfOverLine(int on);
+    void SetCurGlyphIfMidLine(int on);
+    void SetCurGlyphIfDownLine(int on);
+    void SetCurGlyphHight(double height);
+    // Radians.
+    void SetCurGlyphObliqueAng(double angle);
+    void SetCurGlyphEWidFac(double factor);
+    void SetCurGlyphCWidFac(double factor);
+    void SetCurGlyphXIntFac(double factor);
+    void SetCurGlyphTableWide(double width);
+    // The font name, replaced by the font library's default font of the same kind when the library does not
+    // know it, and its height ratio when the library gives one.
+    void SetCurGlyphFontEName(CString name);
+    void SetCurGlyphFontCName(CString name);
+
     // Sets each flag of the record to 1 where its value equals the start glyph's effective value, else 0.
     void SetAttributeChangeFlag(GlyphAttExt& att);
     // Sets on the glyph, as overrides, every attribute whose flag is 0, with the value of the record.
     void ChangeAttribute(GlyphAttExt& flags, GlyphAtt values, CKvGlyph* glyph);
     // Flags 0 to 13 become 1; the spacing and table-width flags keep their state.
     void IntCurAttExtState();
+    // Refresh the current attribute from the text after the caret moved (insertion point) or the range
+    // changed; for a range a flag 0 marks each attribute that varies across it.
+    void ChangeCurAttExtSelIP();
+    void ChangeCurAttExtSelExt();
+    // Clears the flags of the attributes that a glyph after the range's first overrides (range state only).
+    void IsSameSelAttribute(SAMEATTRIBUTE& same);
+    // Whether one attribute has the same value over the whole range; true for an insertion point.
+    bool IsSameSelAttribute(LONG id);
+    bool IsSameEFontName() { return IsSameSelAttribute(GAID_EFONTNAME); }
+    bool IsSameCFontName() { return IsSameSelAttribute(GAID_CFONTNAME); }
+    bool IsSameHeight() { return IsSameSelAttribute(GAID_HEIGHT); }
+    bool IsSameColor() { return IsSameSelAttribute(GAID_COLOR); }
+    bool IsSameCharOblique() { return IsSameSelAttribute(GAID_OBLIQUEANG); }
+    bool IsSameCharXIntFac() { return IsSameSelAttribute(GAID_XINTFAC); }
+    bool IsSameCharWidth() { return IsSameSelAttribute(GAID_CWIDFAC); }
+    // Whether the field of an attribute id differs between two records: doubles by more than the tolerance,
+    // the other fields exactly (font names case-sensitive). False for the ratio and unknown ids.
+    static bool IsAttributeDiffer(const GlyphAtt& a, const GlyphAtt& b, LONG id, double tolerance);
+
+    // Types one character; the height flag goes to the chapter's CreateGlyph (0: the glyph also carries the
+    // current height as an override; the markup readers pass -1).
+    void KeyInsert(unsigned int code, int heightFlag);
+    // Inserts after the caret glyph; false when the factory makes no glyph.
+    bool ProcessInsertIP(unsigned int const& code, int heightFlag);
+    // Replaces the range by the character; false when the factory makes no glyph.
+    bool ProcessInsertExt(unsigned int const& code, int heightFlag);
+    void KeyBackSpace();
+    // Deletes the glyph before the caret, or the paragraph break when the caret is at a paragraph's start;
+    // false at the text's start.
+    bool ProcessBackSpaceIP();
+    void KeyDelete();
+    // Deletes the glyph after the caret, or joins the next paragraph; false at the text's end.
+    bool ProcessDeleteIP();
+    void KeyEnter();
+    // Splits the caret's paragraph at the caret.
+    bool ProcessEnterIP();
+    // Deletes the range, then splits.
+    bool ProcessEnterExt();
+    // Deletes the glyphs of the range (destroyed), joins the paragraphs it began and ended in, and leaves an
+    // insertion point where it began.
+    void ClearRange() override;
+    // The arrow keys; the second argument is the selection type wanted afterwards (1 move, 2 extend).
+    void MoveLeft(int const& unused, LONG const& type);
+    void MoveRight(int const& unused, LONG const& type);
+    void MoveUp(int const& unused, LONG const& type);
+    void MoveDown(int const& unused, LONG const& type);
+    // To the start or the end of the caret's row.
+    void KeyHome(LONG const& type);
+    void KeyEnd(LONG const& type);
+    // The whole text as the range.
+    void SelectAll();
+
+    // Composite glyphs and special characters, built by the chapter's factory with the current attribute and
+    // inserted as one character at the caret or in place of the range; nothing when the factory makes none.
+    void KeyInsertSpecific(CString token);
+    void KeyInsertFraction(CString up, CString down, double ratio, int type);
+    void KeyInsertDeviation(CString up, CString down, double ratio, int type);
+    void KeyInsertSuper(CString up, CString down, int type);
+    void KeyInsertRough(RoughGlyphInfo info);
+    void KeyInsertRough2(RoughGlyphInfo2 info);
+    void KeyInsertSpecial(SpecialGlyphInfo info);
+    void KeyInsertTol(TolGlyphInfo info);
+    void KeyInsertWeld(WeldGlyphInfo info);
+    void KeyInsertGeoTol(GeoTolGlyphInfo info);
+    // Insert a prepared glyph at the insertion point, or in place of the range; the glyph is laid out and
+    // the caret put after it whatever the edit state.
+    bool ProcessInsertIPSpecific(CKvGlyph* glyph);
+    bool ProcessInsertExtSpecific(CKvGlyph* glyph);
 
     CKvGlyphCompChapter* GetChapter() const { return m_pChapter; }
     const CCaretPos& GetCaret() const { return m_Caret; }
@@ -102,6 +203,36 @@ public:
     CKvTxtUndo* GetUndo() const { return m_pUndo; }
 
 private:
+    bool HasParagraph() const;
+    // Gives a chapter without paragraphs its first one and puts the caret on it; laid out when the flag says
+    // so.
+    void EnsureParagraph(bool layout);
+    // The glyph after which typing inserts: the start glyph, or the first paragraph for a caret on a chapter
+    // that has paragraphs; null when there is none.
+    CKvGlyph* InsertionCaret() const;
+    // Inserts the glyph after the caret glyph with the overrides that keep the look of the glyph after it.
+    void InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags);
+    // Clears the range and inserts the glyph where it began, the glyph after it keeping its look.
+    void ReplaceRange(CKvGlyph* glyph);
+    // Builds a composite with a copy of the current attribute and inserts it by the selection type.
+    template <class Make>
+    void InsertBuilt(Make make);
+    // Patches the current attribute from the glyph after a paragraph node (its overrides, or where it differs
+    // from the paragraph).
+    void PatchCurAttExt(CKvGlyph* paragraph, CKvGlyph* next);
+    // Gives the glyph its effective value of each listed attribute as its own override.
+    static void PinAttributes(CKvGlyph* glyph, const LONG* ids, std::size_t count);
+    // The range end at the caret moves one step (the start first when the flag says so, else the end), and
+    // a range that the collapse step shows to be empty becomes its end glyph.
+    using Step = CKvGlyph* (CKvGlyph::*)(const bool&);
+    void ExtendRange(Step step, Step collapse, bool startFirst);
+    // The last glyph of the row (from 1) of the paragraph; null when there is none.
+    static CKvGlyph* RowEnd(CKvGlyphCompParagraph* paragraph, LONG row);
+    // Stores a numeric field with the tolerance rule.
+    void SetNumeric(double& field, int flag, double value);
+    void SetExact(INT& field, int flag, INT value);
+    void SetFontName(bool western, CString name);
+
     // The glyph with the character index, or for a paragraph's own index its node when paraNode is true.
     CKvGlyph* FindByIndex(LONG index, bool paraNode) const;
     LONG IndexOf(CKvGlyph* glyph) const;

@@ -1,0 +1,310 @@
+// The current attribute of CKvGlyphSelection: its setters, the transfer of changed attributes onto glyphs,
+// the refresh after caret moves and the uniformity queries over a range.
+#include "src/layout/CKvGlyphSelection.h"
+
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/MathConstService.h"
+#include "host/kv/CKvGlobalData.h"
+#include "host/math/CMT.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/KvFontAccess.h"
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// Doubles of the refresh from a paragraph and of a range's uniformity differ when farther apart than this.
+constexpr double kAttributeTolerance = 0.001;
+
+// The host's distance tolerance, fetched on every call from the math constants object of the host's factory;
+// the host math library's own when no factory is installed.
+double HostDistanceTolerance() {
+    CComPtr<IUnknown> unknown;
+    CComPtr<IKvClassFactoryList> factory;
+    if (CKvGlobalData::GetCCFL(&unknown) && unknown != nullptr)
+        unknown->QueryInterface(&factory);
+    if (factory) {
+        CComPtr<IUnknown> object;
+        CComPtr<MathConstService> constants;
+        CComPtr<ITol> tolerance;
+        double distance = 0.0;
+        if (SUCCEEDED(factory->CreateMathObject(MoMathConst, nullptr, &object)) && object != nullptr &&
+            SUCCEEDED(object->QueryInterface(&constants)) && constants &&
+            SUCCEEDED(constants->GetTol(&tolerance)) && tolerance && SUCCEEDED(tolerance->GetDist(&distance)))
+            return distance;
+    }
+    return CMT::GetTol().GetDist();
+}
+
+} // namespace
+
+bool CKvGlyphSelection::IsAttributeDiffer(const GlyphAtt& a, const GlyphAtt& b, LONG id, double tolerance) {
+    if (id == GAID_RATIO)
+        return false;
+    CComVariant va;
+    CComVariant vb;
+    a.GetValue(id, &va);
+    b.GetValue(id, &vb);
+    if (va.vt == VT_R8)
+        return std::fabs(va.dblVal - vb.dblVal) > tolerance || std::isnan(va.dblVal) != std::isnan(vb.dblVal);
+    return !CKvGlyphTools::IsEqual(va, vb);
+}
+
+void CKvGlyphSelection::SetCurAttExt(GlyphAttExt att) {
+    m_CurAttExt = att;
+    m_iAttChange = 1;
+}
+
+void CKvGlyphSelection::SetCurAttExtAt(LONG id, VARIANT value, bool flag) {
+    const int index = GlyphAttExt::FlagOfId(id);
+    if (index < 0)
+        return;
+    CComVariant converted;
+    if (FAILED(VariantChangeType(&converted, &value, 0, GlyphAtt::TypeOfId(id))))
+        return;
+    m_CurAttExt.ApplyValue(id, converted);
+    m_CurAttExt.bChangeFlag[index] = flag ? 1 : 0;
+}
+
+void CKvGlyphSelection::GetCurAttrib(GlyphAtt& att) {
+    if (m_pStart != nullptr)
+        m_pStart->GetAllAttribute(att);
+}
+
+void CKvGlyphSelection::SetExact(INT& field, int flag, INT value) {
+    if (field == value) {
+        m_CurAttExt.bChangeFlag[flag] = 1;
+        return;
+    }
+    field = value;
+    m_CurAttExt.bChangeFlag[flag] = 0;
+}
+
+void CKvGlyphSelection::SetNumeric(double& field, int flag, double value) {
+    if (std::fabs(field - value) > HostDistanceTolerance()) {
+        field = value;
+        m_CurAttExt.bChangeFlag[flag] = 0;
+    } else {
+        m_CurAttExt.bChangeFlag[flag] = 1;
+    }
+}
+
+void CKvGlyphSelection::SetCurGlyphColor(DWORD color) {
+    const int flag = GlyphAttExt::FlagOfId(GAID_COLOR);
+    if (m_CurAttExt.ulColor == color) {
+        m_CurAttExt.bChangeFlag[flag] = 1;
+        return;
+    }
+    m_CurAttExt.ulColor = color;
+    m_CurAttExt.bChangeFlag[flag] = 0;
+}
+
+void CKvGlyphSelection::SetCurGlyphIfThick(int weight) {
+    SetExact(m_CurAttExt.iIfThick, GlyphAttExt::FlagOfId(GAID_IFTHICK), weight);
+}
+
+void CKvGlyphSelection::SetCurGlyphIfOblique(int italic) {
+    SetExact(m_CurAttExt.iIfOblique, GlyphAttExt::FlagOfId(GAID_IFOBLIQUE), italic);
+}
+
+void CKvGlyphSelection::SetCurGlyphIfOverLine(int on) {
+    SetExact(m_CurAttExt.iIfOverLine, GlyphAttExt::FlagOfId(GAID_IFOVERLINE), on);
+}
+
+void CKvGlyphSelection::SetCurGlyphIfMidLine(int on) {
+    SetExact(m_CurAttExt.iIfMidLine, GlyphAttExt::FlagOfId(GAID_IFMIDLINE), on);
+}
+
+void CKvGlyphSelection::SetCurGlyphIfDownLine(int on) {
+    SetExact(m_CurAttExt.iIfDownLine, GlyphAttExt::FlagOfId(GAID_IFDOWNLINE), on);
+}
+
+void CKvGlyphSelection::SetCurGlyphHight(double height) {
+    SetNumeric(m_CurAttExt.dHeight, GlyphAttExt::FlagOfId(GAID_HEIGHT), height);
+}
+
+void CKvGlyphSelection::SetCurGlyphObliqueAng(double angle) {
+    SetNumeric(m_CurAttExt.dObliqueAng, GlyphAttExt::FlagOfId(GAID_OBLIQUEANG), angle);
+}
+
+void CKvGlyphSelection::SetCurGlyphEWidFac(double factor) {
+    SetNumeric(m_CurAttExt.dEWidFac, GlyphAttExt::FlagOfId(GAID_EWIDFAC), factor);
+}
+
+void CKvGlyphSelection::SetCurGlyphCWidFac(double factor) {
+    SetNumeric(m_CurAttExt.dCWidFac, GlyphAttExt::FlagOfId(GAID_CWIDFAC), factor);
+}
+
+void CKvGlyphSelection::SetCurGlyphXIntFac(double factor) {
+    SetNumeric(m_CurAttExt.dXIntFac, GlyphAttExt::FlagOfId(GAID_XINTFAC), factor);
+}
+
+void CKvGlyphSelection::SetCurGlyphTableWide(double width) {
+    SetNumeric(m_CurAttExt.dTableWide, GlyphAttExt::FlagOfId(GAID_TABLEWIDE), width);
+}
+
+void CKvGlyphSelection::SetCurGlyphFontEName(CString name) {
+    SetFontName(true, name);
+}
+
+void CKvGlyphSelection::SetCurGlyphFontCName(CString name) {
+    SetFontName(false, name);
+}
+
+void CKvGlyphSelection::SetFontName(bool western, CString name) {
+    CString& field = western ? m_CurAttExt.sEFontName : m_CurAttExt.sCFontName;
+    double& ratio = western ? m_CurAttExt.dEHeightRatio : m_CurAttExt.dCHeightRatio;
+    const int nameFlag = GlyphAttExt::FlagOfId(western ? GAID_EFONTNAME : GAID_CFONTNAME);
+    const int ratioFlag = GlyphAttExt::FlagOfId(western ? GAID_EHEIGHTRATIO : GAID_CHEIGHTRATIO);
+    if (name == field) {
+        m_CurAttExt.bChangeFlag[nameFlag] = 1;
+        m_CurAttExt.bChangeFlag[ratioFlag] = 1;
+        return;
+    }
+    CComPtr<IKvFontLib> fontLib = KvGetFontLib();
+    if (!fontLib)
+        return;
+    const BYTE kind = western ? FONTKIND_E : FONTKIND_C;
+    LONG_PTR info = 0;
+    if (fontLib->GetFontInfo(CComBSTR(name.GetLength(), name.GetString()), kind, &info) != S_OK) {
+        // An unknown font falls back to the library's default of the same kind.
+        KvGetDefaultFontNames(western ? &name : nullptr, western ? nullptr : &name);
+    }
+    field = name;
+    m_CurAttExt.bChangeFlag[nameFlag] = 0;
+    double value = 1.0;
+    if (fontLib->GetHightRatio(CComBSTR(name.GetLength(), name.GetString()), kind, &value) == S_OK) {
+        ratio = value;
+        m_CurAttExt.bChangeFlag[ratioFlag] = 0;
+    }
+}
+
+void CKvGlyphSelection::SetAttributeChangeFlag(GlyphAttExt& att) {
+    GlyphAtt reference;
+    if (m_pStart != nullptr)
+        m_pStart->GetAllAttribute(reference);
+    for (int flag = 0; flag < kGlyphAttFlagCount; ++flag)
+        att.bChangeFlag[flag] = IsAttributeDiffer(att, reference, GlyphAttExt::IdOfFlag(flag), 0.0) ? 0 : 1;
+}
+
+void CKvGlyphSelection::ChangeAttribute(GlyphAttExt& flags, GlyphAtt values, CKvGlyph* glyph) {
+    if (glyph == nullptr)
+        return;
+    static constexpr LONG kOrder[] = {GAID_COLOR,        GAID_HEIGHT,     GAID_OBLIQUEANG, GAID_EFONTNAME,
+                                      GAID_CFONTNAME,    GAID_IFOBLIQUE,  GAID_IFTHICK,    GAID_EHEIGHTRATIO,
+                                      GAID_CHEIGHTRATIO, GAID_IFOVERLINE, GAID_IFMIDLINE,  GAID_IFDOWNLINE,
+                                      GAID_EWIDFAC,      GAID_CWIDFAC,    GAID_TABLEWIDE,  GAID_XINTFAC};
+    for (LONG id : kOrder) {
+        if (flags.bChangeFlag[GlyphAttExt::FlagOfId(id)] != 0)
+            continue;
+        CComVariant value;
+        values.GetValue(id, &value);
+        glyph->SetAttribute(id, value);
+    }
+}
+
+void CKvGlyphSelection::IntCurAttExtState() {
+    for (int flag = 0; flag <= GlyphAttExt::FlagOfId(GAID_CWIDFAC); ++flag)
+        m_CurAttExt.bChangeFlag[flag] = 1;
+}
+
+void CKvGlyphSelection::PatchCurAttExt(CKvGlyph* paragraph, CKvGlyph* next) {
+    const CKvGlyph::AttributeMap* overrides = next->GetAttributeMap();
+    if (overrides != nullptr && !overrides->empty()) {
+        for (const auto& [id, value] : *overrides) {
+            const int flag = GlyphAttExt::FlagOfId(id);
+            if (flag < 0)
+                continue;
+            m_CurAttExt.ApplyValue(id, value);
+            m_CurAttExt.bChangeFlag[flag] = 0;
+        }
+        return;
+    }
+    GlyphAtt nextAtt;
+    GlyphAtt paragraphAtt;
+    next->GetAllAttribute(nextAtt);
+    paragraph->GetAllAttribute(paragraphAtt);
+    for (int flag = 0; flag < kGlyphAttFlagCount; ++flag) {
+        const LONG id = GlyphAttExt::IdOfFlag(flag);
+        if (!IsAttributeDiffer(nextAtt, paragraphAtt, id, kAttributeTolerance))
+            continue;
+        CComVariant value;
+        nextAtt.GetValue(id, &value);
+        m_CurAttExt.ApplyValue(id, value);
+        m_CurAttExt.bChangeFlag[flag] = 0;
+    }
+}
+
+void CKvGlyphSelection::ChangeCurAttExtSelIP() {
+    CKvGlyph* caret = m_pStart;
+    if (caret == nullptr || CKvGlyphTools::IsChapter(caret))
+        return;
+    if (!CKvGlyphTools::IsParagraph(caret)) {
+        GlyphAttExt att;
+        caret->GetAllAttribute(att);
+        SetCurAttExt(att);
+        return;
+    }
+    CKvGlyph* next = caret->Right(true);
+    if (next != nullptr && next != caret)
+        PatchCurAttExt(caret, next);
+}
+
+void CKvGlyphSelection::ChangeCurAttExtSelExt() {
+    if (m_pStart == nullptr)
+        return;
+    GlyphAttExt att;
+    m_pStart->GetAllAttribute(att);
+    std::list<CKvGlyph*> items;
+    GetRangeItems(items, false);
+    for (CKvGlyph* glyph : items) {
+        const CKvGlyph::AttributeMap* overrides = glyph->GetAttributeMap();
+        if (overrides == nullptr)
+            continue;
+        for (const auto& [id, value] : *overrides) {
+            const int flag = GlyphAttExt::FlagOfId(id);
+            if (flag < 0 || att.bChangeFlag[flag] == 0)
+                continue;
+            GlyphAtt overridden = att;
+            overridden.ApplyValue(id, value);
+            // The height ratios follow the font exactly; the other doubles within the tolerance.
+            const bool ratio = id == GAID_EHEIGHTRATIO || id == GAID_CHEIGHTRATIO;
+            if (IsAttributeDiffer(overridden, att, id, ratio ? 0.0 : kAttributeTolerance))
+                att.bChangeFlag[flag] = 0;
+        }
+    }
+    SetCurAttExt(att);
+}
+
+void CKvGlyphSelection::IsSameSelAttribute(SAMEATTRIBUTE& same) {
+    if (m_lSelType != SELTYPE_EXT || m_pStart == nullptr || m_pEnd == nullptr)
+        return;
+    std::list<CKvGlyph*> items;
+    GetRangeItems(items, false);
+    if (items.size() <= 1)
+        return;
+    for (auto it = std::next(items.begin()); it != items.end() && !same.IsAllDifferent(); ++it)
+        (*it)->Compare(same);
+}
+
+bool CKvGlyphSelection::IsSameSelAttribute(LONG id) {
+    if (m_lSelType != SELTYPE_EXT || m_pStart == nullptr || m_pEnd == nullptr)
+        return true;
+    std::list<CKvGlyph*> items;
+    GetRangeItems(items, false);
+    if (items.size() <= 1)
+        return true;
+    CComVariant first;
+    items.front()->GetAttribute(id, &first);
+    for (auto it = std::next(items.begin()); it != items.end(); ++it) {
+        CComVariant value;
+        (*it)->GetAttribute(id, &value);
+        if (!CKvGlyphTools::IsEqual(first, value))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,667 @@
+// The editing keys of CKvGlyphSelection: typing, Backspace, Delete, Enter, the arrows, Home, End and Select
+// All, and the insertion of composite glyphs.
+#include "src/layout/CKvGlyphSelection.h"
+
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// The attributes that Delete pins on the glyph after the one it removes, in the order they are set: at a
+// paragraph's start, and inside a paragraph.
+constexpr LONG kPinAtParagraphStart[] = {
+    GAID_IFDOWNLINE,   GAID_IFMIDLINE, GAID_IFOVERLINE, GAID_COLOR,     GAID_CHEIGHTRATIO,
+    GAID_EHEIGHTRATIO, GAID_HEIGHT,    GAID_OBLIQUEANG, GAID_CFONTNAME, GAID_EFONTNAME,
+    GAID_IFOBLIQUE,    GAID_IFTHICK,   GAID_CWIDFAC,    GAID_EWIDFAC};
+constexpr LONG kPinInParagraph[] = {GAID_IFDOWNLINE,   GAID_IFMIDLINE,    GAID_IFOVERLINE, GAID_COLOR,
+                                    GAID_CHEIGHTRATIO, GAID_EHEIGHTRATIO, GAID_HEIGHT,     GAID_OBLIQUEANG,
+                                    GAID_CFONTNAME,    GAID_EFONTNAME,    GAID_IFOBLIQUE,  GAID_IFTHICK,
+                                    GAID_CWIDFAC,      GAID_EWIDFAC,      GAID_TABLEWIDE,  GAID_XINTFAC};
+
+CKvGlyphComp* ParentOf(CKvGlyph* glyph) {
+    return dynamic_cast<CKvGlyphComp*>(glyph->GetParent());
+}
+
+// Unlinks the glyph from its parent and destroys it.
+void Destroy(CKvGlyph* glyph) {
+    if (CKvGlyphComp* parent = ParentOf(glyph))
+        parent->Remove(glyph);
+}
+
+// The glyph a move lands on, or null when it goes nowhere.
+CKvGlyph* Moved(CKvGlyph* from, CKvGlyph* to) {
+    return to != nullptr && to != from ? to : nullptr;
+}
+
+// The first glyph after the given one in reading order that is not a paragraph node; null at the text's end.
+// An edit keeps the look of this glyph: a paragraph node resolves to its last glyph's attributes, not to what
+// the glyphs after it inherit.
+CKvGlyph* NextTextGlyph(CKvGlyph* glyph) {
+    CKvGlyph* next = Moved(glyph, glyph->Right(true));
+    while (next != nullptr && CKvGlyphTools::IsParagraph(next))
+        next = Moved(next, next->Right(true));
+    return next;
+}
+
+// The glyphs of one row (from 1) of a paragraph, empty for a row that is gone.
+std::vector<CKvGlyph*> RowGlyphs(CKvGlyphCompParagraph* paragraph, LONG row) {
+    std::vector<CKvGlyph*> items;
+    if (row >= 1)
+        paragraph->GetRowItem(static_cast<int>(row), items);
+    return items;
+}
+
+} // namespace
+
+bool CKvGlyphSelection::HasParagraph() const {
+    const auto& children = m_pChapter->GetChildList();
+    return std::any_of(children.begin(), children.end(),
+                       [](const CKvGlyph* child) { return CKvGlyphTools::IsParagraph(child); });
+}
+
+void CKvGlyphSelection::EnsureParagraph(bool layout) {
+    if (HasParagraph())
+        return;
+    CKvGlyphCompParagraph* paragraph = m_pChapter->CreateParagraph();
+    m_pChapter->Insert(nullptr, paragraph);
+    if (layout)
+        paragraph->Update();
+    paragraph->Select(CARETPOS_AUTO);
+}
+
+CKvGlyph* CKvGlyphSelection::InsertionCaret() const {
+    if (m_pStart != nullptr && !CKvGlyphTools::IsChapter(m_pStart))
+        return m_pStart;
+    // A caret on the chapter of a text that has paragraphs stands at the start of the first one.
+    for (CKvGlyph* child : m_pChapter->GetChildList()) {
+        if (CKvGlyphTools::IsParagraph(child))
+            return child;
+    }
+    return nullptr;
+}
+
+void CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags) {
+    CKvGlyphComp* parent =
+        CKvGlyphTools::IsParagraph(caret) ? dynamic_cast<CKvGlyphComp*>(caret) : ParentOf(caret);
+    // The glyph after the caret: the paragraph's first glyph for a caret at a paragraph's start.
+    CKvGlyph* neighbour = NextTextGlyph(caret);
+    GlyphAtt neighbourAtt;
+    if (neighbour != nullptr)
+        neighbour->GetAllAttribute(neighbourAtt);
+    ChangeAttribute(flags, m_CurAttExt, glyph);
+    if (neighbour != nullptr)
+        ChangeAttribute(flags, neighbourAtt, neighbour);
+    parent->Insert(parent == caret ? nullptr : caret, glyph);
+}
+
+void CKvGlyphSelection::KeyInsert(unsigned int code, int heightFlag) {
+    m_pAnchor = nullptr;
+    if (m_pChapter == nullptr)
+        return;
+    EnsureParagraph(m_pChapter->GetEditState());
+    if (m_lSelType == SELTYPE_IP) {
+        ProcessInsertIP(code, heightFlag);
+    } else if (m_lSelType == SELTYPE_EXT) {
+        m_lSelType = SELTYPE_IP;
+        ProcessInsertExt(code, heightFlag);
+    }
+}
+
+bool CKvGlyphSelection::ProcessInsertIP(unsigned int const& code, int heightFlag) {
+    if (m_pChapter == nullptr)
+        return false;
+    CKvGlyph* caret = InsertionCaret();
+    if (caret == nullptr || (!CKvGlyphTools::IsParagraph(caret) && ParentOf(caret) == nullptr))
+        return false;
+    GlyphAttExt flags = m_CurAttExt;
+    SetAttributeChangeFlag(flags);
+    CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
+    if (glyph == nullptr)
+        return false;
+    InsertAtCaret(caret, glyph, flags);
+    if (m_pChapter->GetEditState()) {
+        glyph->Update();
+        glyph->Select(CARETPOS_AUTO);
+    } else {
+        SetStart(glyph);
+        SetEnd(glyph);
+    }
+    IntCurAttExtState();
+    return true;
+}
+
+bool CKvGlyphSelection::ProcessInsertExt(unsigned int const& code, int heightFlag) {
+    if (m_pChapter == nullptr)
+        return false;
+    GlyphAttExt current = m_CurAttExt;
+    CKvGlyph* glyph = m_pChapter->CreateGlyph(code, current, heightFlag);
+    if (glyph == nullptr)
+        return false;
+    if (m_pStart != nullptr && m_pStart->GetAttributeMap() != nullptr) {
+        for (const auto& [id, value] : *m_pStart->GetAttributeMap())
+            glyph->SetAttribute(id, value);
+    }
+    ChangeAttribute(current, current, glyph);
+    ReplaceRange(glyph);
+    return true;
+}
+
+void CKvGlyphSelection::ReplaceRange(CKvGlyph* glyph) {
+    ClearRange();
+    if (HasParagraph() && m_pStart != nullptr && !CKvGlyphTools::IsChapter(m_pStart)) {
+        // The glyph goes where the range began, into the start glyph's own paragraph.
+        CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(m_pStart);
+        if (CKvGlyph* next = NextTextGlyph(m_pStart);
+            next != nullptr && glyph->GetAttributeMap() != nullptr) {
+            GlyphAtt nextAtt;
+            next->GetAllAttribute(nextAtt);
+            for (const auto& [id, value] : *glyph->GetAttributeMap()) {
+                if (GlyphAtt::TypeOfId(id) != VT_EMPTY && !nextAtt.IsValueEqual(id, value)) {
+                    CComVariant own;
+                    nextAtt.GetValue(id, &own);
+                    next->SetAttribute(id, own);
+                }
+            }
+        }
+        paragraph->Insert(m_pStart, glyph);
+    } else {
+        SelectGlyph(m_pChapter);
+        CKvGlyphCompParagraph* paragraph = m_pChapter->CreateParagraph();
+        m_pChapter->Insert(nullptr, paragraph);
+        paragraph->Insert(nullptr, glyph);
+    }
+    glyph->Update();
+    glyph->Select(CARETPOS_AUTO);
+}
+
+void CKvGlyphSelection::ClearRange() {
+    m_pAnchor = nullptr;
+    CKvGlyphRange::ClearRange();
+}
+
+void CKvGlyphSelection::KeyBackSpace() {
+    m_pAnchor = nullptr;
+    if (m_pChapter == nullptr)
+        return;
+    if (m_lSelType == SELTYPE_IP) {
+        ProcessBackSpaceIP();
+    } else if (m_lSelType == SELTYPE_EXT) {
+        m_lSelType = SELTYPE_IP;
+        ClearRange();
+        m_pChapter->Update();
+        if (m_pStart != nullptr)
+            m_pStart->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    }
+}
+
+bool CKvGlyphSelection::ProcessBackSpaceIP() {
+    CKvGlyph* caret = m_pStart;
+    if (m_pChapter == nullptr || caret == nullptr || CKvGlyphTools::IsChapter(caret))
+        return false;
+    const auto& paragraphs = m_pChapter->GetChildList();
+    if (!paragraphs.empty() && caret == paragraphs.front())
+        return false;
+    CKvGlyph* left = caret->Left(false);
+    CKvGlyph* right = caret->Right(false);
+    // The glyph after the deleted one takes over the overrides that its look depended on.
+    if (right != caret && caret->GetAttributeMap() != nullptr) {
+        for (const auto& [id, value] : *caret->GetAttributeMap()) {
+            if (id == GAID_RATIO || id < 0 || id >= kGlyphAttIdCount)
+                continue;
+            if (right->GetAttributeInMap(id, nullptr) != 0)
+                right->SetAttribute(id, value);
+        }
+    }
+    if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(caret)) {
+        // A paragraph break: the paragraph's glyphs follow the glyph before the caret.
+        CKvGlyphComp* target = CKvGlyphTools::GetParagraph(left);
+        if (target == nullptr || target == paragraph)
+            return false;
+        std::list<CKvGlyph*> moved;
+        moved.splice(moved.end(), paragraph->GetChildList());
+        auto& children = target->GetChildList();
+        auto position = children.begin();
+        if (!CKvGlyphTools::IsParagraph(left)) {
+            position = std::find(children.begin(), children.end(), left);
+            if (position != children.end())
+                ++position;
+        }
+        for (CKvGlyph* glyph : moved)
+            glyph->SetParent(target);
+        children.splice(position, moved);
+        m_pChapter->Remove(paragraph);
+        left->Update();
+        left->Select(CARETPOS_AUTO);
+        return true;
+    }
+    if (left == caret)
+        return true;
+    Destroy(caret);
+    left->Update();
+    left->Select(CARETPOS_AUTO);
+    CKvGlyph* next = CKvGlyphTools::IsParagraph(left) ? Moved(left, left->Right(true)) : nullptr;
+    if (next != nullptr) {
+        PatchCurAttExt(left, next);
+    } else {
+        GlyphAttExt att;
+        left->GetAllAttribute(att);
+        SetCurAttExt(att);
+    }
+    return true;
+}
+
+void CKvGlyphSelection::KeyDelete() {
+    m_pAnchor = nullptr;
+    if (m_pChapter == nullptr)
+        return;
+    if (m_lSelType == SELTYPE_IP) {
+        ProcessDeleteIP();
+    } else if (m_lSelType == SELTYPE_EXT) {
+        m_lSelType = SELTYPE_IP;
+        ClearRange();
+        m_pChapter->Update();
+        CKvGlyph* caret = m_pStart;
+        if (caret == nullptr || CKvGlyphTools::IsChapter(caret))
+            caret = HasParagraph() ? m_pChapter->Right(true) : m_pChapter;
+        caret->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    }
+}
+
+void CKvGlyphSelection::PinAttributes(CKvGlyph* glyph, const LONG* ids, std::size_t count) {
+    GlyphAtt att;
+    glyph->GetAllAttribute(att);
+    for (std::size_t i = 0; i < count; ++i) {
+        CComVariant value;
+        att.GetValue(ids[i], &value);
+        glyph->SetAttribute(ids[i], value);
+    }
+}
+
+bool CKvGlyphSelection::ProcessDeleteIP() {
+    CKvGlyph* caret = m_pStart;
+    if (m_pChapter == nullptr || caret == nullptr || CKvGlyphTools::IsChapter(caret))
+        return false;
+    CKvGlyph* next = caret->Right(false);
+    if (next == caret)
+        return false;
+    CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(caret);
+    if (paragraph == nullptr)
+        return false;
+    const auto& paragraphs = m_pChapter->GetChildList();
+    const bool lastParagraph = paragraphs.back() == paragraph;
+    bool join = false;
+    if (caret == paragraph) {
+        if (paragraphs.size() == 1) {
+            if (paragraph->GetChildList().empty())
+                return false;
+            CKvGlyph* first = paragraph->GetChildList().front();
+            CKvGlyph* following = paragraph->GetRightBrother(first);
+            paragraph->Remove(first);
+            if (following != nullptr)
+                following->Update();
+            paragraph->Select(CARETPOS_AUTO);
+            return true;
+        }
+        // A laid-out paragraph has rows exactly when it has glyphs; the glyphs are asked, as the row vectors
+        // are stale until the next layout.
+        if (!paragraph->GetChildList().empty()) {
+            CKvGlyph* first = paragraph->GetChildList().front();
+            CKvGlyph* following = paragraph->GetRightBrother(first);
+            if (following != nullptr)
+                PinAttributes(following, kPinAtParagraphStart, std::size(kPinAtParagraphStart));
+            paragraph->Remove(first);
+            if (following != nullptr)
+                following->Update();
+            paragraph->Update();
+            paragraph->Select(CARETPOS_AUTO);
+            return true;
+        }
+        if (lastParagraph)
+            return false;
+        join = true;
+    } else if (caret != paragraph->GetChildList().back() || lastParagraph) {
+        if (CKvGlyph* after = NextTextGlyph(next))
+            PinAttributes(after, kPinInParagraph, std::size(kPinInParagraph));
+        Destroy(next);
+        m_pChapter->Update();
+        caret->Select(CARETPOS_AUTO);
+        return true;
+    } else {
+        join = true;
+    }
+    if (!join)
+        return false;
+    auto it = std::find(paragraphs.begin(), paragraphs.end(), paragraph);
+    CKvGlyphComp* following = it != paragraphs.end() && std::next(it) != paragraphs.end()
+                                  ? dynamic_cast<CKvGlyphComp*>(*std::next(it))
+                                  : nullptr;
+    if (following == nullptr)
+        return false;
+    AppendChildren(following, paragraph);
+    // The emptied paragraph is taken out of the text and destroyed.
+    m_pChapter->Remove(following);
+    m_pChapter->Update();
+    return true;
+}
+
+void CKvGlyphSelection::KeyEnter() {
+    m_pAnchor = nullptr;
+    if (m_pChapter == nullptr)
+        return;
+    if (!HasParagraph()) {
+        EnsureParagraph(false);
+        ProcessEnterIP();
+    } else if (m_lSelType == SELTYPE_IP) {
+        ProcessEnterIP();
+    } else if (m_lSelType == SELTYPE_EXT) {
+        m_lSelType = SELTYPE_IP;
+        ProcessEnterExt();
+    }
+}
+
+bool CKvGlyphSelection::ProcessEnterIP() {
+    if (m_pChapter == nullptr)
+        return false;
+    CKvGlyph* caret = InsertionCaret();
+    CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(caret);
+    if (paragraph == nullptr)
+        return false;
+    CKvGlyphCompParagraph* created = m_pChapter->CreateParagraph();
+    auto& glyphs = paragraph->GetChildList();
+    auto from = glyphs.begin();
+    if (caret != paragraph) {
+        from = std::find(glyphs.begin(), glyphs.end(), caret);
+        if (from != glyphs.end())
+            ++from;
+    }
+    for (auto it = from; it != glyphs.end(); ++it)
+        (*it)->SetParent(created);
+    created->GetChildList().splice(created->GetChildList().end(), glyphs, from, glyphs.end());
+    if (!created->GetChildList().empty()) {
+        // The new paragraph's first glyph carries what the glyph before the caret shows apart from the text.
+        GlyphAttExt flags;
+        m_pChapter->GetAllAttribute(flags);
+        SetAttributeChangeFlag(flags);
+        GlyphAtt caretAtt;
+        caret->GetAllAttribute(caretAtt);
+        ChangeAttribute(flags, caretAtt, created->GetChildList().front());
+    }
+    m_pChapter->Insert(paragraph, created);
+    m_pChapter->Update();
+    created->Select(CARETPOS_AUTO);
+    return true;
+}
+
+bool CKvGlyphSelection::ProcessEnterExt() {
+    ClearRange();
+    m_pChapter->Update();
+    CKvGlyph* caret = m_pStart;
+    if (caret == nullptr || CKvGlyphTools::IsChapter(caret))
+        caret = HasParagraph() ? m_pChapter->Right(true) : m_pChapter;
+    caret->Select(CARETPOS_AUTO);
+    m_lSelType = SELTYPE_IP;
+    ChangeCurAttExtSelIP();
+    if (!HasParagraph())
+        EnsureParagraph(false);
+    ProcessEnterIP();
+    return true;
+}
+
+void CKvGlyphSelection::ExtendRange(Step step, Step collapse, bool startFirst) {
+    CKvGlyph* caret = m_Caret.GetGlyph();
+    const auto moveStart = [&] {
+        m_pStart = (m_pStart->*step)(false);
+        SetCaretPosByItem(m_pStart, CARETPOS_BEFORE);
+    };
+    const auto moveEnd = [&] {
+        m_pEnd = (m_pEnd->*step)(false);
+        SetCaretPosByItem(m_pEnd, CARETPOS_AFTER);
+    };
+    if ((startFirst ? m_pStart : m_pEnd) == caret)
+        startFirst ? moveStart() : moveEnd();
+    else if ((startFirst ? m_pEnd : m_pStart) == caret)
+        startFirst ? moveEnd() : moveStart();
+    // A range moved past itself collapses onto its end glyph.
+    if ((m_pEnd->*collapse)(false) == m_pStart) {
+        m_pStart = m_pEnd;
+        SetCaretPosByItem(m_pStart, CARETPOS_AFTER);
+    }
+    ChangeCurAttExtSelExt();
+}
+
+void CKvGlyphSelection::MoveLeft(int const&, LONG const& type) {
+    if (m_pStart == nullptr)
+        return;
+    if (type == SELTYPE_IP && (m_lSelType == SELTYPE_IP || m_lSelType == SELTYPE_EXT)) {
+        m_pStart->Left(false)->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_IP) {
+        SetCaretPosByItem(m_pStart, CARETPOS_BEFORE);
+        ChangeCurAttExtSelExt();
+    } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_EXT && m_pEnd != nullptr) {
+        ExtendRange(&CKvGlyph::Left, &CKvGlyph::Right, true);
+    }
+    m_lSelType = type;
+}
+
+void CKvGlyphSelection::MoveRight(int const&, LONG const& type) {
+    if (m_pStart == nullptr)
+        return;
+    if (type == SELTYPE_IP && m_lSelType == SELTYPE_IP) {
+        m_pStart->Right(false)->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    } else if (type == SELTYPE_IP && m_lSelType == SELTYPE_EXT && m_pEnd != nullptr) {
+        m_pEnd->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_IP) {
+        CKvGlyph* next = m_pStart->Right(false);
+        m_pStart = next;
+        m_pEnd = next;
+        SetCaretPosByItem(next, CARETPOS_AFTER);
+        ChangeCurAttExtSelExt();
+    } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_EXT && m_pEnd != nullptr) {
+        ExtendRange(&CKvGlyph::Right, &CKvGlyph::Right, false);
+    }
+    m_lSelType = type;
+}
+
+void CKvGlyphSelection::MoveUp(int const&, LONG const& type) {
+    if (m_pStart == nullptr)
+        return;
+    if (type == SELTYPE_IP && m_lSelType == SELTYPE_IP) {
+        m_pStart->Up(false)->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    } else if (type == SELTYPE_IP && m_lSelType == SELTYPE_EXT) {
+        m_pStart->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_IP) {
+        m_pStart = m_pStart->Up(false);
+        SetCaretPosByItem(m_pStart, CARETPOS_AFTER);
+        ChangeCurAttExtSelExt();
+    } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_EXT && m_pEnd != nullptr) {
+        ExtendRange(&CKvGlyph::Up, &CKvGlyph::Down, false);
+    }
+    m_lSelType = type;
+}
+
+void CKvGlyphSelection::MoveDown(int const&, LONG const& type) {
+    if (m_pStart == nullptr)
+        return;
+    if (type == SELTYPE_IP && m_lSelType == SELTYPE_IP) {
+        m_pStart->Down(false)->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    } else if (type == SELTYPE_IP && m_lSelType == SELTYPE_EXT && m_pEnd != nullptr) {
+        m_pEnd->Select(CARETPOS_AUTO);
+        ChangeCurAttExtSelIP();
+    } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_IP && m_pEnd != nullptr) {
+        m_pEnd = m_pEnd->Down(false);
+        SetCaretPosByItem(m_pEnd, CARETPOS_AFTER);
+        ChangeCurAttExtSelExt();
+    } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_EXT && m_pEnd != nullptr) {
+        ExtendRange(&CKvGlyph::Down, &CKvGlyph::Down, false);
+    }
+    m_lSelType = type;
+}
+
+CKvGlyph* CKvGlyphSelection::RowEnd(CKvGlyphCompParagraph* paragraph, LONG row) {
+    const std::vector<CKvGlyph*> items = RowGlyphs(paragraph, row);
+    return items.empty() ? nullptr : items.back();
+}
+
+void CKvGlyphSelection::KeyHome(LONG const& type) {
+    m_pAnchor = nullptr;
+    CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(m_pStart);
+    if (paragraph == nullptr)
+        return;
+    const LONG row = m_pStart == paragraph ? 0 : paragraph->GetRowOrder(m_pStart);
+    const std::vector<CKvGlyph*> firstRow = row == 1 ? RowGlyphs(paragraph, 1) : std::vector<CKvGlyph*>();
+    if (!firstRow.empty()) {
+        CKvGlyph* first = firstRow.front();
+        if (type == SELTYPE_IP) {
+            first->Left(false)->Select(CARETPOS_AUTO);
+        } else if (type == SELTYPE_EXT) {
+            m_pStart = first;
+            SetCaretPosByItem(first, CARETPOS_BEFORE);
+        }
+    } else if (CKvGlyph* previous = row > 1 ? RowEnd(paragraph, row - 1) : nullptr) {
+        // The caret stands at the start of the row, drawn at the glyph after the previous row's last.
+        if (type == SELTYPE_IP)
+            previous->Select(CARETPOS_AUTO);
+        else if (type == SELTYPE_EXT)
+            m_pStart = previous;
+        if (type == SELTYPE_IP || type == SELTYPE_EXT)
+            SetCaretPosByItem(previous, CARETPOS_NEXT);
+    }
+    m_lSelType = type;
+}
+
+void CKvGlyphSelection::KeyEnd(LONG const& type) {
+    m_pAnchor = nullptr;
+    CKvGlyph* from = type == SELTYPE_EXT ? m_pEnd : m_pStart;
+    CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(from);
+    if (paragraph == nullptr)
+        return;
+    if (from == paragraph && !paragraph->GetChildList().empty())
+        from = paragraph->GetChildList().front();
+    CKvGlyph* last = RowEnd(paragraph, paragraph->GetRowOrder(from));
+    if (last == nullptr)
+        return;
+    if (type == SELTYPE_EXT)
+        m_pEnd = last;
+    else
+        last->Select(CARETPOS_AUTO);
+    SetCaretPosByItem(last, CARETPOS_AFTER);
+    m_lSelType = type;
+}
+
+void CKvGlyphSelection::SelectAll() {
+    if (m_pChapter == nullptr)
+        return;
+    CKvGlyphCompParagraph* first = nullptr;
+    CKvGlyphCompParagraph* last = nullptr;
+    for (CKvGlyph* child : m_pChapter->GetChildList()) {
+        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
+            first = first != nullptr ? first : paragraph;
+            last = paragraph;
+        }
+    }
+    if (first == nullptr)
+        return;
+    m_pStart = first->GetChildList().empty() ? first : first->GetChildList().front();
+    m_pEnd = last->GetChildList().empty() ? last : last->GetChildList().back();
+    m_lSelType = SELTYPE_EXT;
+}
+
+template <class Make>
+void CKvGlyphSelection::InsertBuilt(Make make) {
+    m_pAnchor = nullptr;
+    if (m_pChapter == nullptr)
+        return;
+    EnsureParagraph(true);
+    if (m_lSelType != SELTYPE_IP && m_lSelType != SELTYPE_EXT)
+        return;
+    const GlyphAtt att = m_CurAttExt;
+    const bool replace = m_lSelType == SELTYPE_EXT;
+    m_lSelType = SELTYPE_IP;
+    if (CKvGlyph* glyph = make(att)) {
+        if (replace)
+            ProcessInsertExtSpecific(glyph);
+        else
+            ProcessInsertIPSpecific(glyph);
+    }
+}
+
+bool CKvGlyphSelection::ProcessInsertIPSpecific(CKvGlyph* glyph) {
+    CKvGlyph* caret = m_pChapter != nullptr ? InsertionCaret() : nullptr;
+    if (caret == nullptr || (!CKvGlyphTools::IsParagraph(caret) && ParentOf(caret) == nullptr)) {
+        delete glyph;
+        return false;
+    }
+    GlyphAttExt flags = m_CurAttExt;
+    SetAttributeChangeFlag(flags);
+    InsertAtCaret(caret, glyph, flags);
+    glyph->Update();
+    glyph->Select(CARETPOS_AUTO);
+    IntCurAttExtState();
+    return true;
+}
+
+bool CKvGlyphSelection::ProcessInsertExtSpecific(CKvGlyph* glyph) {
+    if (m_pChapter == nullptr) {
+        delete glyph;
+        return false;
+    }
+    if (m_pStart != nullptr && m_pStart->GetAttributeMap() != nullptr) {
+        for (const auto& [id, value] : *m_pStart->GetAttributeMap())
+            glyph->SetAttribute(id, value);
+    }
+    ReplaceRange(glyph);
+    return true;
+}
+
+void CKvGlyphSelection::KeyInsertSpecific(CString token) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateSpecificGlyph(token, att); });
+}
+
+void CKvGlyphSelection::KeyInsertFraction(CString up, CString down, double ratio, int type) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateFraction(up, down, ratio, type, att); });
+}
+
+void CKvGlyphSelection::KeyInsertDeviation(CString up, CString down, double ratio, int type) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateDeviation(up, down, ratio, type, att); });
+}
+
+void CKvGlyphSelection::KeyInsertSuper(CString up, CString down, int type) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateSuper(up, down, type, att); });
+}
+
+void CKvGlyphSelection::KeyInsertRough(RoughGlyphInfo info) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateRough(info, att); });
+}
+
+void CKvGlyphSelection::KeyInsertRough2(RoughGlyphInfo2 info) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateRough2(info, att); });
+}
+
+void CKvGlyphSelection::KeyInsertSpecial(SpecialGlyphInfo info) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateSpecial(info, att); });
+}
+
+void CKvGlyphSelection::KeyInsertTol(TolGlyphInfo info) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateTol(info, att); });
+}
+
+void CKvGlyphSelection::KeyInsertWeld(WeldGlyphInfo info) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateWeld(info, att); });
+}
+
+void CKvGlyphSelection::KeyInsertGeoTol(GeoTolGlyphInfo info) {
+    InsertBuilt([&](const GlyphAtt& att) { return m_pChapter->CreateGeoTol(info, att); });
+}

@@ -1,0 +1,396 @@
+// The writing side of CNyrTxtParser: a glyph tree as library markup and as search text.
+#include "src/markup/CNyrTxtParser.h"
+
+#include "host/kv/CKvColIndexMap.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+
+namespace {
+
+// Attributes within this distance count as the same.
+constexpr double kSameTolerance = 0.001;
+// The weight that "|b1" stands for.
+constexpr INT kBoldWeight = 700;
+
+// The reserved characters that font names and composite text fields escape, the escape character first.
+const std::vector<WCHAR> kNameEscapes = {u'%', u'^', u'{', u'}', u'\\', u'|'};
+const std::vector<WCHAR> kFieldEscapes = {u'%', u'^', u'{', u'}', u'\\', u'|', u';'};
+const std::vector<WCHAR> kDollarFieldEscapes = {u'%', u'^', u'{', u'}', u'\\', u'|', u';', u'$'};
+// The characters that a plain character glyph escapes.
+const std::vector<WCHAR> kCharEscapes = {u'%', u'{', u'}', u'\\'};
+
+// The integer part of a value, truncated toward zero and clamped to the LONG range; 0 for a non-number.
+LONG IntegerPart(double value) {
+    if (std::isnan(value))
+        return 0;
+    return static_cast<LONG>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) < kSameTolerance;
+}
+
+} // namespace
+
+bool CNyrTxtParser::IsSameAttribute(GlyphAtt a, GlyphAtt b) {
+    return a.ulColor == b.ulColor && a.iIfThick == b.iIfThick && a.iIfOblique == b.iIfOblique &&
+           a.iIfOverLine == b.iIfOverLine && a.iIfMidLine == b.iIfMidLine && a.iIfDownLine == b.iIfDownLine &&
+           a.sEFontName == b.sEFontName && a.sCFontName == b.sCFontName && Near(a.dHeight, b.dHeight) &&
+           Near(a.dObliqueAng, b.dObliqueAng) && Near(a.dEHeightRatio, b.dEHeightRatio) &&
+           Near(a.dCHeightRatio, b.dCHeightRatio) && Near(a.dEWidFac, b.dEWidFac) &&
+           Near(a.dCWidFac, b.dCWidFac) && Near(a.dXIntFac, b.dXIntFac) && Near(a.dTableWide, b.dTableWide);
+}
+
+void CNyrTxtParser::AppendInt(LONG value) {
+    CString text;
+    text.Format(u"%d", value);
+    Append(text);
+}
+
+void CNyrTxtParser::AppendDouble(const char16_t* format, double value) {
+    CString text;
+    text.Format(format, value);
+    Append(text);
+}
+
+bool CNyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, bool formatted) {
+    if (chapter == nullptr)
+        return false;
+    const auto& nodes = chapter->GetChildList();
+    for (auto node = nodes.begin(); node != nodes.end(); ++node) {
+        CKvGlyphCompParagraph* paragraph = *node != nullptr ? CKvGlyphTools::GetParagraph(*node) : nullptr;
+        if (paragraph == nullptr)
+            return false;
+        for (CKvGlyph* glyph : paragraph->GetChildList()) {
+            if (glyph == nullptr)
+                return false;
+            m_pCurGlyph = glyph;
+            if (formatted) {
+                m_CurAtt = GlyphAtt();
+                glyph->GetAllAttribute(m_CurAtt);
+                WriteRun();
+            } else {
+                WriteGlyph4Find();
+            }
+        }
+        if (formatted && std::next(node) != nodes.end())
+            Append(u"\\P");
+    }
+    return true;
+}
+
+void CNyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    m_iComplete = 1;
+    m_iNotEmpty = 1;
+    m_pChapter = chapter;
+    m_sMarkup.clear();
+    m_iGroupOpen = 0;
+    if (chapter != nullptr) {
+        chapter->GetAllAttribute(m_BaseAtt);
+        m_PrevAtt = m_BaseAtt;
+    }
+    if (WalkTree(chapter, true)) {
+        if (m_iGroupOpen != 0)
+            Append(u"}");
+        output = m_sMarkup;
+    } else {
+        m_iComplete = 0;
+    }
+    WriteResult(o_piResult);
+    Reset();
+}
+
+void CNyrTxtParser::WriteRun() {
+    if (IsSameAttribute(m_PrevAtt, m_CurAtt)) {
+        WriteGlyph();
+        return;
+    }
+    if (!IsSameAttribute(m_CurAtt, m_BaseAtt)) {
+        if (m_iGroupOpen == 0) {
+            Append(u"{");
+            m_iGroupOpen = 1;
+        }
+        WriteAttributeChange();
+    } else if (m_iGroupOpen != 0) {
+        Append(u"}");
+        m_iGroupOpen = 0;
+    }
+    WriteGlyph();
+    m_PrevAtt = m_CurAtt;
+}
+
+void CNyrTxtParser::WriteFontCode(bool chinese, const CString& name, bool withFlags) {
+    const bool trueType = CKvGlyphTools::IsTrueFile(name);
+    Append(trueType ? u"\\f" : u"\\F");
+    if (chinese)
+        Append(u"^");
+    CString escaped;
+    EscapeChars(name, escaped, kNameEscapes);
+    Append(escaped);
+    if (trueType && withFlags) {
+        Append(m_CurAtt.iIfThick == kBoldWeight ? u"|b1" : u"|b0");
+        Append(m_CurAtt.iIfOblique != 0 ? u"|i1" : u"|i0");
+    }
+    Append(u";");
+}
+
+void CNyrTxtParser::WriteAttributeChange() {
+    const GlyphAtt& prev = m_PrevAtt;
+    const GlyphAtt& cur = m_CurAtt;
+    bool trueTypeWritten = false;
+    if (cur.sEFontName != prev.sEFontName) {
+        WriteFontCode(false, cur.sEFontName, true);
+        trueTypeWritten = CKvGlyphTools::IsTrueFile(cur.sEFontName);
+    }
+    if (cur.sCFontName != prev.sCFontName) {
+        WriteFontCode(true, cur.sCFontName, true);
+        trueTypeWritten = trueTypeWritten || CKvGlyphTools::IsTrueFile(cur.sCFontName);
+    }
+    // Weight and slant travel with a TrueType font code; shape fonts carry neither.
+    if (!trueTypeWritten && (cur.iIfThick != prev.iIfThick || cur.iIfOblique != prev.iIfOblique)) {
+        if (CKvGlyphTools::IsTrueFile(cur.sCFontName))
+            WriteFontCode(true, cur.sCFontName, true);
+        else if (CKvGlyphTools::IsTrueFile(cur.sEFontName))
+            WriteFontCode(false, cur.sEFontName, true);
+    }
+    if (cur.dHeight != prev.dHeight) {
+        Append(u"\\H");
+        AppendDouble(u"%g", cur.dHeight / prev.dHeight);
+        Append(u"x;");
+    }
+    if (std::fabs(cur.dObliqueAng - prev.dObliqueAng) > kSameTolerance) {
+        Append(u"\\Q");
+        AppendDouble(u"%.0f", cur.dObliqueAng * 180.0 / std::numbers::pi);
+        Append(u";");
+    }
+    if (cur.dEWidFac != prev.dEWidFac || cur.dCWidFac != prev.dCWidFac) {
+        Append(u"\\W");
+        if (cur.dEWidFac != prev.dEWidFac)
+            AppendDouble(u"%g", cur.dEWidFac);
+        if (cur.dCWidFac != prev.dCWidFac) {
+            Append(u"^");
+            AppendDouble(u"%g", cur.dCWidFac);
+        }
+        Append(u";");
+    }
+    if (std::fabs(cur.dXIntFac - prev.dXIntFac) > kSameTolerance) {
+        Append(u"\\T");
+        AppendDouble(u"%g", cur.dXIntFac);
+        Append(u";");
+    }
+    if (cur.iIfOverLine != prev.iIfOverLine)
+        Append(cur.iIfOverLine != 0 ? u"\\O" : u"\\o");
+    if (cur.iIfMidLine != prev.iIfMidLine)
+        Append(cur.iIfMidLine != 0 ? u"\\M" : u"\\m");
+    if (cur.iIfDownLine != prev.iIfDownLine)
+        Append(cur.iIfDownLine != 0 ? u"\\L" : u"\\l");
+    if (cur.ulColor != prev.ulColor) {
+        LONG index = 0;
+        if ((cur.ulColor & kGlyphColorByLayer) != 0) {
+            Append(u"\\C256;");
+        } else if ((cur.ulColor & kGlyphColorByBlock) != 0) {
+            Append(u"\\C0;");
+        } else if (CKvColIndexMap::GetColIndexByRGB(cur.ulColor, &index)) {
+            Append(u"\\C");
+            AppendInt(index);
+            Append(u";");
+        } else {
+            Append(u"\\c");
+            AppendInt(static_cast<LONG>(cur.ulColor));
+            Append(u";");
+        }
+    }
+}
+
+void CNyrTxtParser::WriteGlyph() {
+    if (m_pCurGlyph == nullptr)
+        return;
+    if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(m_pCurGlyph)) {
+        WCHAR code = 0;
+        character->GetChar(code);
+        CString special;
+        if (GetSpecialCharCode(code, special, m_CurAtt.sEFontName)) {
+            Append(special);
+        } else {
+            CString escaped;
+            EscapeChars(CString(code), escaped, kCharEscapes);
+            Append(escaped);
+        }
+    }
+    // The composite kinds write their codes from their own fields; other glyphs write nothing.
+}
+
+void CNyrTxtParser::WriteStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    m_iComplete = 1;
+    m_iNotEmpty = 1;
+    m_sMarkup.clear();
+    if (WalkTree(chapter, false))
+        output = m_sMarkup;
+    else
+        m_iComplete = 0;
+    WriteResult(o_piResult);
+    Reset();
+}
+
+void CNyrTxtParser::WriteGlyph4Find() {
+    switch (CKvGlyphTools::CompCharType(m_pCurGlyph)) {
+    case COMPCHAR_DEVIATION:
+    case COMPCHAR_FRACTION:
+    case COMPCHAR_SUPER:
+    case COMPCHAR_ROUGH: {
+        // A search treats each of these composites as one unit.
+        const std::size_t start = m_sMarkup.size();
+        WriteGlyph();
+        if (m_sMarkup.size() > start) {
+            m_sMarkup.insert(start, 1, u'{');
+            Append(u"}");
+        }
+        break;
+    }
+    default:
+        WriteGlyph();
+        break;
+    }
+}
+
+CString CNyrTxtParser::Field(const CString& text, bool dollarEnded) {
+    CString escaped;
+    EscapeChars(text, escaped, dollarEnded ? kDollarFieldEscapes : kFieldEscapes);
+    EncodeSpecialChars(escaped, m_CurAtt.sEFontName);
+    return escaped;
+}
+
+void CNyrTxtParser::AppendRatioCode(const char16_t* code, double ratio) {
+    Append(code);
+    Append(u"\\H");
+    AppendDouble(u"%g", ratio);
+    Append(u"x;");
+}
+
+void CNyrTxtParser::WriteStacked(const char16_t* code, const CString& up, const CString& down, double ratio,
+                                 const char16_t* kind) {
+    AppendRatioCode(code, ratio);
+    Append(Field(up, false));
+    Append(u"^");
+    Append(Field(down, false));
+    Append(kind);
+}
+
+void CNyrTxtParser::WriteDeviation(const CString& up, const CString& down, double ratio, int type) {
+    WriteStacked(u"\\D", up, down, ratio, type == 0 ? u"|c;" : type == 1 ? u"|b;" : u"|a;");
+}
+
+void CNyrTxtParser::WriteFraction(const CString& up, const CString& down, double ratio, int type) {
+    WriteStacked(u"\\V", up, down, ratio, type == 4 ? u"|b;" : u"|a;");
+}
+
+void CNyrTxtParser::WriteSuper(const CString& up, const CString& down) {
+    Append(u"\\S");
+    Append(Field(up, false));
+    Append(u"^");
+    Append(Field(down, false));
+    Append(u";");
+}
+
+void CNyrTxtParser::WriteRough(const RoughGlyphInfo& info) {
+    AppendRatioCode(u"\\R", info.dHighRatio);
+    AppendInt(info.iSymbol);
+    Append(u"^");
+    AppendInt(info.bSameRequirement != 0 ? 1 : 0);
+    Append(u"^");
+    AppendInt(info.iVein);
+    const CString* texts[] = {&info.sUpVal,       &info.sDownVal, &info.sUpCaption,
+                              &info.sDownCaption, &info.sExcess,  &info.sMinRough};
+    for (const CString* text : texts) {
+        Append(u"^");
+        Append(Field(*text, false));
+    }
+    Append(u";");
+}
+
+void CNyrTxtParser::WriteTol(const TolGlyphInfo& info) {
+    AppendRatioCode(u"\\$", info.dHighRatio);
+    // The nominal value keeps its fraction.
+    AppendDouble(u"%g", info.dBaseVal);
+    Append(u"^");
+    for (const CString* text : {&info.sBaseVal, &info.sPrefix, &info.sPostfix}) {
+        Append(Field(*text, false));
+        Append(u"^");
+    }
+    AppendInt(info.bUserText != 0 ? 1 : 0);
+    Append(u"^");
+    for (const CString* text : {&info.sTolSign, &info.sUpTol, &info.sDownTol}) {
+        Append(Field(*text, false));
+        Append(u"^");
+    }
+    for (const LONG number : {info.lTolInput, info.lTolOutPut, LONG(info.iFitBase), LONG(info.iFitMode)}) {
+        AppendInt(number);
+        Append(u"^");
+    }
+    for (const CString* text : {&info.sHoleSign, &info.sShaftSign}) {
+        Append(Field(*text, false));
+        Append(u"^");
+    }
+    Append(u";");
+}
+
+void CNyrTxtParser::WriteWeld(const WeldGlyphInfo& info) {
+    AppendRatioCode(u"\\~", info.dHighRatio);
+    for (const LONG number :
+         {info.iUpBasicSymbol, info.iDownBasicSymbol, info.iUpAuxiliarySymbol, info.iDownAuxiliarySymbol,
+          info.iSupplementSymbol, info.iSpecialSymbol, LONG(info.iDotLine)}) {
+        AppendInt(number);
+        Append(u"^");
+    }
+    for (const CString* text :
+         {&info.sUpRightText1, &info.sUpLeftText, &info.sDownLeftText, &info.sUpRightText2,
+          &info.sDownRightText1, &info.sDownRightText2, &info.sUpMiddleText, &info.sDownMiddleText,
+          &info.sCaption, &info.sUpSpace, &info.sDownSpace, &info.sUpTextInSymbol, &info.sDownTextInSymbol}) {
+        Append(Field(*text, false));
+        Append(u"^");
+    }
+    AppendInt(info.bCaptionFrm != 0 ? 1 : 0);
+    Append(u"^");
+    AppendInt(info.iLocation);
+    Append(u"^;");
+}
+
+void CNyrTxtParser::WriteGeoTol(const GeoTolGlyphInfo& info) {
+    AppendRatioCode(u"\\#", info.dHighRatio);
+    AppendInt(info.lSymbol);
+    Append(u"^");
+    for (const CString* text : {&info.sVal1, &info.sVal2, &info.sTolePrefix1, &info.sTolePrefix2}) {
+        Append(Field(*text, false));
+        Append(u"^");
+    }
+    for (const CString* text : {&info.sTolePostfix1, &info.sTolePostfix2, &info.sTopNote, &info.sDownNote,
+                                &info.sBase1, &info.sBase2, &info.sBase3}) {
+        Append(Field(*text, true));
+        Append(u"$");
+    }
+    AppendInt(info.bAllRoundSymbol != 0 ? 1 : 0);
+    Append(u"^");
+    AppendInt(info.iRank);
+    Append(u"^");
+    AppendInt(IntegerPart(info.dBaseVal));
+    Append(u"^");
+    AppendInt(info.bIfSelF != 0 ? 1 : 0);
+    Append(u"^;");
+}
+
+void CNyrTxtParser::WriteSpecial(const CString& content, int type) {
+    Append(u"%@");
+    CString escaped;
+    EscapeChars(content, escaped, {u'%'});
+    Append(escaped);
+    Append(u"%");
+    AppendInt(type);
+    Append(u"%b");
+}

@@ -1,0 +1,20 @@
+#include "src/markup/CTxt_Parser.h"
+
+#include "src/markup/CNyrTxtParser.h"
+
+bool CTxt_Parser::GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* text, int, int* o_piResult) {
+    CNyrTxtParser parser;
+    if (m_ipRoughStyle != nullptr)
+        parser.SetRoughStyle(m_ipRoughStyle);
+    return parser.ReadFormatStr(markup, text, o_piResult);
+}
+
+void CTxt_Parser::GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    CNyrTxtParser parser;
+    parser.WriteFormatStr(chapter, output, o_piResult);
+}
+
+void CTxt_Parser::GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    CNyrTxtParser parser;
+    parser.WriteStr4Find(chapter, output, o_piResult);
+}

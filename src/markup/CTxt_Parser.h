@@ -1,0 +1,38 @@
+// CTxt_Parser, the front end of every conversion between a text's glyph tree and a markup string: one
+// operation per dialect and direction, each running one parser object on the stack. The library markup and
+// the search text are converted here; the old product markup and the AutoCAD-style markup join through the
+// same front end with their parsers.
+//
+// The out argument of each operation is an optional pointer to two ints that receives the parser's complete
+// flag and non-empty flag.
+#pragma once
+
+#include "src/glyph/GlyphInfo.h"
+
+#include <string>
+
+struct IKvDbText;
+struct IKvRoughStyle;
+class CKvGlyphCompChapter;
+
+class CTxt_Parser {
+public:
+    CTxt_Parser() = default;
+    CTxt_Parser(const CTxt_Parser&) = delete;
+    CTxt_Parser& operator=(const CTxt_Parser&) = delete;
+    virtual ~CTxt_Parser() = default;
+
+    // Fills the text's tree from library markup; true when it was filled. The int is not read.
+    bool GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* text, int unused, int* o_piResult);
+    // The library markup of the tree; a broken tree leaves the output unchanged.
+    void GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    // The search text of the tree.
+    void GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+
+    // The roughness style that the library markup reader gives every roughness glyph it creates.
+    void SetRoughStyle(IKvRoughStyle* style) { m_ipRoughStyle = style; }
+    IKvRoughStyle* GetRoughStyle() const { return m_ipRoughStyle; }
+
+private:
+    GlyphInfoRef<IKvRoughStyle> m_ipRoughStyle;
+};

@@ -1,0 +1,66 @@
+// CTxt_ParserBase, the base of the markup parsers: the state that readers and writers share (the markup,
+// the read position, the chapter, the attribute copies and the group stack, the result flags), the table of
+// special characters and their codes by font kind, the escaping of reserved characters, the escape reader of
+// the library markup and the step that follows every glyph a reader types.
+//
+// A parser object lives for one conversion: construct, run one entry, reset, destroy. Readers build glyphs
+// only by typing into the chapter's selection; writers read the glyph tree and never change it.
+#pragma once
+
+#include "platform/com/CString.h"
+#include "platform/com/Types.h"
+#include "src/glyph/GlyphAtt.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class CKvGlyph;
+class CKvGlyphCompChapter;
+class CKvGlyphSelection;
+
+class CTxt_ParserBase {
+public:
+    CTxt_ParserBase() = default;
+    CTxt_ParserBase(const CTxt_ParserBase&) = delete;
+    CTxt_ParserBase& operator=(const CTxt_ParserBase&) = delete;
+    virtual ~CTxt_ParserBase();
+
+    // Current glyph, markup, attributes, stack, index, length and chapter back to their initial values;
+    // both result flags 1, the after-composite flag 0.
+    virtual void Reset();
+    // Replaces in place every special character of the font's kind (TrueType or shape font) by its code.
+    virtual void EncodeSpecialChars(CString& text, CString fontName);
+    // The code ("%c", "%d", "%p", "%x") of a special character for the font's kind; false, code unchanged,
+    // for any other character.
+    virtual bool GetSpecialCharCode(WCHAR ch, CString& code, CString fontName);
+    // output = input with every occurrence of each listed character, list by list in order over the result
+    // of the previous step, preceded by the escape character "%".
+    virtual void EscapeChars(CString input, CString& output, std::vector<WCHAR> chars);
+
+    // The step after each typed glyph (1 after a composite): after a composite, the next typed glyph gets the
+    // current height as an explicit override.
+    void AfterTyped(int composite);
+    // The unit at the index, read as the unit after a "%": "%", "\", "{" and "}" stand for themselves, "c",
+    // "d", "p" and "x" for the special character that the current E font draws; false for any other unit.
+    // The index does not move.
+    bool ReadEscape(WCHAR& result);
+
+protected:
+    // Hands the result pair (complete flag, non-empty flag) to a caller's two ints when given.
+    void WriteResult(int* o_piResult) const;
+    CKvGlyphSelection* Selection() const;
+
+    CKvGlyph* m_pCurGlyph = nullptr;
+    std::u16string m_sMarkup;
+    int m_iIndex = 0;
+    int m_iLength = 0;
+    CKvGlyphCompChapter* m_pChapter = nullptr;
+    GlyphAtt m_BaseAtt;
+    GlyphAtt m_PrevAtt;
+    GlyphAtt m_CurAtt;
+    std::deque<GlyphAtt> m_AttStack;
+    int m_iComplete = 1;
+    int m_iNotEmpty = 1;
+    int m_iAfterComposite = 0;
+};
