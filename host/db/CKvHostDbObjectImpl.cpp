@@ -2,6 +2,7 @@
 
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"
+#include "host/kv/CKvHostCollectionImpl.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 
@@ -65,11 +66,5 @@ HRESULT KvCreateDbObjectByClsid(const CLSID& i_Clsid, IKvDbObject** o_ppObj) {
 }
 
 bool KvIsSameObject(IUnknown* i_ipA, IUnknown* i_ipB) {
-    if (i_ipA == nullptr || i_ipB == nullptr)
-        return false;
-    CComPtr<IUnknown> a, b;
-    if (FAILED(i_ipA->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a))) ||
-        FAILED(i_ipB->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b))))
-        return false;
-    return a.p == b.p;
+    return KvIsSameUnknown(i_ipA, i_ipB);
 }

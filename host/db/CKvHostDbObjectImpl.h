@@ -52,8 +52,18 @@ HRESULT KvLoadHostRecord(CKvStreamRecordIn& io_In, const CLSID& i_Clsid, std::ve
 HRESULT KvCreateDbObjectByClsid(const CLSID& i_Clsid, IKvDbObject** o_ppObj);
 bool KvIsSameObject(IUnknown* i_ipA, IUnknown* i_ipB);
 
-template <class T>
-class CKvHostDbObjectImpl : public IDispatchImpl<IKvDbObject>, public IKvHostDbData {
+// The interface entries every class on this base lists after its own interfaces; Itf is the interface its
+// IDispatch is reached through.
+#define PRAVEL_HOST_DB_OBJECT_ENTRIES(Itf)                                                                   \
+    COM_INTERFACE_ENTRY(IKvDbObject)                                                                         \
+    COM_INTERFACE_ENTRY(IKvDisplay)                                                                          \
+    COM_INTERFACE_ENTRY(IKvHostDbData)                                                                       \
+    COM_INTERFACE_ENTRY2(IDispatch, Itf)
+
+// TItf is the interface the object's IKvDbObject side is reached through: IKvDbObject itself, or one derived
+// from it (IKvDbEntity for the host's entities, whose base CKvHostEntityImpl builds on this one).
+template <class T, class TItf = IKvDbObject>
+class CKvHostDbObjectImpl : public IDispatchImpl<TItf>, public IKvHostDbData {
 public:
     CKvHostDbObjectImpl() : m_pPID(new PID) { m_pPID->m_pObject = static_cast<IKvDbObject*>(this); }
     ~CKvHostDbObjectImpl() { delete m_pPID; }
@@ -296,7 +306,6 @@ protected:
     PID* m_pPID;
     PID* m_pOwnerPID = nullptr;
 
-private:
     T& Self() { return static_cast<T&>(*this); }
 
     // Reads the whole field block; the object changes only when every field was read and nothing is left
@@ -317,6 +326,8 @@ private:
         *o_pOut = i_Value;
         return S_OK;
     }
+
+protected:
     template <class P>
     static HRESULT NotImplemented(P** o_ppOut) {
         if (o_ppOut != nullptr)

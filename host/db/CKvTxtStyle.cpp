@@ -13,23 +13,6 @@ constexpr double Fields::*kFactors[] = {&Fields::eWidFac, &Fields::cWidFac, &Fie
                                         &Fields::xIntFac, &Fields::yIntFac, &Fields::height,
                                         &Fields::indent};
 
-HRESULT GetText(const std::u16string& i_Text, BSTR* o_pbsText) {
-    if (o_pbsText == nullptr)
-        return E_POINTER;
-    *o_pbsText = nullptr;
-    if (i_Text.empty())
-        return S_OK;
-    *o_pbsText = SysAllocStringLen(i_Text.data(), static_cast<UINT>(i_Text.size()));
-    return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
-}
-
-HRESULT PutText(std::u16string& o_Text, BSTR i_bsText) {
-    if (SysStringLen(i_bsText) > kKvMaxRecordStringUnits)
-        return E_INVALIDARG;
-    o_Text.assign(i_bsText != nullptr ? i_bsText : u"", SysStringLen(i_bsText));
-    return S_OK;
-}
-
 HRESULT GetFactor(double i_dValue, double* o_pdValue) {
     if (o_pdValue == nullptr)
         return E_POINTER;
@@ -69,22 +52,22 @@ bool CKvTxtStyle::ReadHostFields(CKvRecordReader& io_Reader, HostFields& o_Field
 }
 
 HRESULT CKvTxtStyle::get_Name(BSTR* o_pbsName) {
-    return GetText(m_Fields.name, o_pbsName);
+    return KvGetText(m_Fields.name, o_pbsName);
 }
 HRESULT CKvTxtStyle::put_Name(BSTR i_bsName) {
-    return PutText(m_Fields.name, i_bsName);
+    return KvPutText(m_Fields.name, i_bsName);
 }
 HRESULT CKvTxtStyle::get_EFontName(BSTR* o_pbsName) {
-    return GetText(m_Fields.eFontName, o_pbsName);
+    return KvGetText(m_Fields.eFontName, o_pbsName);
 }
 HRESULT CKvTxtStyle::put_EFontName(BSTR i_bsName) {
-    return PutText(m_Fields.eFontName, i_bsName);
+    return KvPutText(m_Fields.eFontName, i_bsName);
 }
 HRESULT CKvTxtStyle::get_CFontName(BSTR* o_pbsName) {
-    return GetText(m_Fields.cFontName, o_pbsName);
+    return KvGetText(m_Fields.cFontName, o_pbsName);
 }
 HRESULT CKvTxtStyle::put_CFontName(BSTR i_bsName) {
-    return PutText(m_Fields.cFontName, i_bsName);
+    return KvPutText(m_Fields.cFontName, i_bsName);
 }
 HRESULT CKvTxtStyle::get_EWidFac(double* o_pdValue) {
     return GetFactor(m_Fields.eWidFac, o_pdValue);

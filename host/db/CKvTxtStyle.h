@@ -22,10 +22,7 @@ class CKvTxtStyle : public CKvHostObjectRoot,
 public:
     BEGIN_COM_MAP(CKvTxtStyle)
     COM_INTERFACE_ENTRY(IKvTxtStyle)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvHostDbData)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvTxtStyle)
+    PRAVEL_HOST_DB_OBJECT_ENTRIES(IKvTxtStyle)
     END_COM_MAP()
 
     struct HostFields {

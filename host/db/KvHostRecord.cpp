@@ -177,3 +177,20 @@ HRESULT CKvStreamRecordIn::Fail(HRESULT i_hr) {
     pravel::com::RestorePosition(m_ipStream, m_nStart);
     return i_hr;
 }
+
+HRESULT KvGetText(std::u16string_view i_Text, BSTR* o_pbsText) {
+    if (o_pbsText == nullptr)
+        return E_POINTER;
+    *o_pbsText = nullptr;
+    if (i_Text.empty())
+        return S_OK;
+    *o_pbsText = SysAllocStringLen(i_Text.data(), static_cast<UINT>(i_Text.size()));
+    return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT KvPutText(std::u16string& o_Text, BSTR i_bsText) {
+    if (SysStringLen(i_bsText) > kKvMaxRecordStringUnits)
+        return E_INVALIDARG;
+    o_Text.assign(i_bsText != nullptr ? i_bsText : u"", SysStringLen(i_bsText));
+    return S_OK;
+}

@@ -4,6 +4,7 @@
 // read fails.
 #pragma once
 
+#include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Stream.h"
 
@@ -61,6 +62,12 @@ private:
     std::size_t m_nSize;
     std::size_t m_nPos = 0;
 };
+
+// Text properties of host objects: GetText hands out a new BSTR (null for the empty text; E_POINTER for a
+// null out); PutText takes a BSTR (null is the empty text), E_INVALIDARG for one longer than a record
+// carries.
+HRESULT KvGetText(std::u16string_view i_Text, BSTR* o_pbsText);
+HRESULT KvPutText(std::u16string& o_Text, BSTR i_bsText);
 
 class CKvStreamRecordIn {
 public:

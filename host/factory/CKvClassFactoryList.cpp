@@ -1,8 +1,12 @@
 #include "host/factory/CKvClassFactoryList.h"
 
+#include "host/qel/QelDbObject.h"
 #include "platform/com/ComRuntime.h"
 
-HRESULT CKvClassFactoryList::Create(eKvObjTable i_Table, LONG i_lNumber, IUnknown* i_ipOuter, IUnknown** o_ppObj) {
+#include <new>
+
+HRESULT CKvClassFactoryList::Create(eKvObjTable i_Table, LONG i_lNumber, IUnknown* i_ipOuter,
+                                    IUnknown** o_ppObj) {
     if (o_ppObj == nullptr)
         return E_POINTER;
     *o_ppObj = nullptr;
@@ -12,8 +16,8 @@ HRESULT CKvClassFactoryList::Create(eKvObjTable i_Table, LONG i_lNumber, IUnknow
         if (e->creator != nullptr)
             return e->creator(i_ipOuter, o_ppObj);
         if (e->clsid != nullptr)
-            return CoCreateInstance(*e->clsid, i_ipOuter, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER, IID_IUnknown,
-                                    reinterpret_cast<void**>(o_ppObj));
+            return CoCreateInstance(*e->clsid, i_ipOuter, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER,
+                                    IID_IUnknown, reinterpret_cast<void**>(o_ppObj));
         return E_NOTIMPL;
     }
     return CLASS_E_CLASSNOTAVAILABLE;
@@ -30,7 +34,8 @@ HRESULT CKvClassFactoryList::CreateByClsid(CLSID i_Clsid, IUnknown* i_ipOuter, I
                             reinterpret_cast<void**>(o_ppObj));
 }
 
-HRESULT CKvClassFactoryList::CreateFromList(LONG i_lNumber, BSTR i_bsList, IUnknown* i_ipOuter, IUnknown** o_ppObj) {
+HRESULT CKvClassFactoryList::CreateFromList(LONG i_lNumber, BSTR i_bsList, IUnknown* i_ipOuter,
+                                            IUnknown** o_ppObj) {
     if (o_ppObj == nullptr)
         return E_POINTER;
     *o_ppObj = nullptr;
@@ -47,16 +52,25 @@ HRESULT CKvClassFactoryList::CreateMathObject(LONG i_lNumber, IUnknown* i_ipOute
     return Create(eKvObjTable::Math, i_lNumber, i_ipOuter, o_ppObj);
 }
 
-// Run-time extension wrappers are made by the entity itself in this host; the factory offers none of its own.
-HRESULT CKvClassFactoryList::CreateQelWrapperFor(CLSID, IKvQelObject*, QelObject** o_ppWrapper) {
+// The factory's wrapper for an entity class is the generic entity wrapper QelDbEntity, bound to the entity's
+// glue; the entity classes of the library make their own particular wrappers themselves.
+HRESULT CKvClassFactoryList::CreateQelWrapperFor(CLSID, IKvQelObject* i_ipQelObj, QelObject** o_ppWrapper) {
     if (o_ppWrapper == nullptr)
         return E_POINTER;
     *o_ppWrapper = nullptr;
-    return E_NOTIMPL;
+    if (i_ipQelObj == nullptr)
+        return E_INVALIDARG;
+    *o_ppWrapper = new (std::nothrow) QelDbEntity(i_ipQelObj);
+    return *o_ppWrapper != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+// Wrappers are plain C++ objects that their entity hands back here: the factory deletes them (through the
+// virtual destructor, so that every wrapper class is deleted as what it is).
 HRESULT CKvClassFactoryList::ReleaseQelWrapper(QelObject* i_pWrapper) {
-    return i_pWrapper == nullptr ? S_FALSE : E_NOTIMPL;
+    if (i_pWrapper == nullptr)
+        return S_FALSE;
+    delete i_pWrapper;
+    return S_OK;
 }
 
 HRESULT KvCreateClassFactoryList(IUnknown* i_ipOuter, IUnknown** o_ppObj) {

@@ -2,6 +2,7 @@
 // built; library classes are named by class id and created through the library's class factory.
 #include "host/factory/CKvClassFactoryList.h"
 
+#include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
 #include "host/gi/GiDevices.h"
 #include "host/mo/MathObjects.h"
@@ -42,42 +43,42 @@ constexpr KvHostObjectEntry kTable[] = {
     {Math, MoGeomCalc, "MoGeomCalc", &KvCreateGeomCalc, nullptr},
     {Math, MoCurveIntersector, "MoCurveIntersector", nullptr, nullptr},
     {Math, MoObj29, "MoObj29", nullptr, nullptr},
-    {Math, MoGeCurveColl, "MoGeCurveColl", nullptr, nullptr},
+    {Math, MoGeCurveColl, "MoGeCurveColl", &KvCreateGeCurveColl, nullptr},
     {Math, MoObj32, "MoObj32", nullptr, nullptr},
     {Math, MoObj33, "MoObj33", nullptr, nullptr},
     {Math, MoGiDevice, "MoGiDevice", &KvCreateGiDevice, nullptr},
 
-    {Db, DoReltnColl, "DoReltnColl", nullptr, nullptr},
-    {Db, DoObjColl, "DoObjColl", nullptr, nullptr},
-    {Db, DoExtDataObj, "DoExtDataObj", nullptr, nullptr},
-    {Db, DoExtDataMgr, "DoExtDataMgr", nullptr, nullptr},
-    {Db, DoGroupCode, "DoGroupCode", nullptr, nullptr},
+    {Db, DoReltnColl, "DoReltnColl", &KvCreateReltnColl, nullptr},
+    {Db, DoObjColl, "DoObjColl", &KvCreateObjColl, nullptr},
+    {Db, DoExtDataObj, "DoExtDataObj", &KvCreateExtDataObj, nullptr},
+    {Db, DoExtDataMgr, "DoExtDataMgr", &KvCreateExtDataMgr, nullptr},
+    {Db, DoGroupCode, "DoGroupCode", &KvCreateGroupCode, nullptr},
     {Db, DoDbText, "DoDbText", nullptr, &CLSID_KvDbText},
     {Db, DoDbDimLinear, "DoDbDimLinear", nullptr, &CLSID_KvDbDimLinear},
     {Db, DoGeoTol, "DoGeoTol", nullptr, &CLSID_KvGeoTol},
     {Db, DoDbDimGeoTol, "DoDbDimGeoTol", nullptr, &CLSID_KvDbDimGeoTol},
     {Db, DoGeoTolColl, "DoGeoTolColl", nullptr, &CLSID_KvGeoTolColl},
-    {Db, DoEntColl, "DoEntColl", nullptr, nullptr},
-    {Db, DoDispData, "DoDispData", nullptr, nullptr},
-    {Db, DoAttribData, "DoAttribData", nullptr, nullptr},
-    {Db, DoDbSolid, "DoDbSolid", nullptr, nullptr},
+    {Db, DoEntColl, "DoEntColl", &KvCreateEntColl, nullptr},
+    {Db, DoDispData, "DoDispData", &KvCreateDispData, nullptr},
+    {Db, DoAttribData, "DoAttribData", &KvCreateAttribData, nullptr},
+    {Db, DoDbSolid, "DoDbSolid", &KvCreateDbSolid, nullptr},
     {Db, DoDbRefPt, "DoDbRefPt", nullptr, nullptr},
-    {Db, DoGrip, "DoGrip", nullptr, nullptr},
-    {Db, DoGripColl, "DoGripColl", nullptr, nullptr},
+    {Db, DoGrip, "DoGrip", &KvCreateGrip, nullptr},
+    {Db, DoGripColl, "DoGripColl", &KvCreateGripColl, nullptr},
     {Db, DoColor, "DoColor", &KvCreateColor, nullptr},
     {Db, DoStyleRef, "DoStyleRef", &KvCreateStyleRef, nullptr},
     {Db, DoDimStyle, "DoDimStyle", nullptr, nullptr},
     {Db, DoTxtStyle, "DoTxtStyle", &KvCreateTxtStyle, nullptr},
     {Db, DoObj114, "DoObj114", nullptr, nullptr},
-    {Db, DoDbLine, "DoDbLine", nullptr, nullptr},
+    {Db, DoDbLine, "DoDbLine", &KvCreateDbLine, nullptr},
     {Db, DoObj117, "DoObj117", nullptr, nullptr},
-    {Db, DoDbArc, "DoDbArc", nullptr, nullptr},
-    {Db, DoDbCircle, "DoDbCircle", nullptr, nullptr},
-    {Db, DoDbPolyline, "DoDbPolyline", nullptr, nullptr},
-    {Db, DoProperty, "DoProperty", nullptr, nullptr},
-    {Db, DoPropertyGroup, "DoPropertyGroup", nullptr, nullptr},
-    {Db, DoPointProperty, "DoPointProperty", nullptr, nullptr},
-    {Db, DoEnumProperty, "DoEnumProperty", nullptr, nullptr},
+    {Db, DoDbArc, "DoDbArc", &KvCreateDbArc, nullptr},
+    {Db, DoDbCircle, "DoDbCircle", &KvCreateDbCircle, nullptr},
+    {Db, DoDbPolyline, "DoDbPolyline", &KvCreateDbPolyline, nullptr},
+    {Db, DoProperty, "DoProperty", &KvCreateProperty, nullptr},
+    {Db, DoPropertyGroup, "DoPropertyGroup", &KvCreatePropertyGroup, nullptr},
+    {Db, DoPointProperty, "DoPointProperty", &KvCreatePointProperty, nullptr},
+    {Db, DoEnumProperty, "DoEnumProperty", &KvCreateEnumProperty, nullptr},
 
     {List, McfRoughStyle, "McfRoughStyle", nullptr, nullptr},
     {List, McfWeldStyle, "McfWeldStyle", nullptr, nullptr},
@@ -93,10 +94,28 @@ constexpr KvHostClassEntry kClasses[] = {
     {&CLSID_KvColor, &KvCreateColor},
     {&CLSID_KvTxtStyle, &KvCreateTxtStyle},
     {&CLSID_KvStyleRef, &KvCreateStyleRef},
+    {&CLSID_KvAttribData, &KvCreateAttribData},
+    {&CLSID_KvDispData, &KvCreateDispData},
+    {&CLSID_KvLayer, &KvCreateLayer},
+    {&CLSID_KvLineType, &KvCreateLineType},
+    {&CLSID_KvLayerTable, &KvCreateLayerTable},
+    {&CLSID_KvLineTypeTable, &KvCreateLineTypeTable},
+    {&CLSID_KvDataBase, &KvCreateDataBase},
+    {&CLSID_KvExtDataObj, &KvCreateExtDataObj},
+    {&CLSID_KvExtDataMgr, &KvCreateExtDataMgr},
+    {&CLSID_KvDbLine, &KvCreateDbLine},
+    {&CLSID_KvDbArc, &KvCreateDbArc},
+    {&CLSID_KvDbCircle, &KvCreateDbCircle},
+    {&CLSID_KvDbPolyline, &KvCreateDbPolyline},
+    {&CLSID_KvDbSolid, &KvCreateDbSolid},
     {nullptr, nullptr},
 };
 
 } // namespace
 
-const KvHostObjectEntry* KvHostObjectTable() { return kTable; }
-const KvHostClassEntry* KvHostClassTable() { return kClasses; }
+const KvHostObjectEntry* KvHostObjectTable() {
+    return kTable;
+}
+const KvHostClassEntry* KvHostClassTable() {
+    return kClasses;
+}

@@ -81,7 +81,7 @@ struct IKvAttribData : IDispatch {
     virtual HRESULT CopyFrom(IKvAttribData* i_ipSource) = 0;
 
     // Drawing. An entity can be drawn when it is not hidden and its layer (if any) is on; on a device in the
-    // print state (IKVGI_PRINT) its layer must also be plotted.
+    // print or print-preview state (IKVGI_PRINT, IKVGI_PRINTPREVER) its layer must also be plotted.
     // CanbeDraw: TRUE (1) or FALSE, without a device. CanbeDraw2: *io_pbDraw becomes FALSE when the entity
     // cannot be drawn on the device, else it is left as it was.
     virtual HRESULT CanbeDraw(BOOL* o_pbCan) = 0;

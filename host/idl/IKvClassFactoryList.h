@@ -1,5 +1,6 @@
-// The host's object factory: every host object (points, matrices, curves, colours, styles, attribute and display
-// data, properties, grips, ...) and the library classes the host hands out are created through it by number.
+// The host's object factory: every host object (points, matrices, curves, colours, styles, attribute and
+// display data, properties, grips, ...) and the library classes the host hands out are created through it by
+// number.
 #pragma once
 
 #include "platform/com/Bstr.h"
@@ -88,7 +89,8 @@ struct IKvClassFactoryList : IDispatch {
 
     // Every object comes back as IUnknown with one reference, which the caller queries and releases.
     virtual HRESULT CreateByClsid(CLSID i_Clsid, IUnknown* i_ipOuter, IUnknown** o_ppObj) = 0;
-    virtual HRESULT CreateFromList(LONG i_lNumber, BSTR i_bsList, IUnknown* i_ipOuter, IUnknown** o_ppObj) = 0;
+    virtual HRESULT CreateFromList(LONG i_lNumber, BSTR i_bsList, IUnknown* i_ipOuter,
+                                   IUnknown** o_ppObj) = 0;
     virtual HRESULT CreateDbObject(LONG i_lNumber, IUnknown* i_ipOuter, IUnknown** o_ppObj) = 0;
     virtual HRESULT CreateMathObject(LONG i_lNumber, IUnknown* i_ipOuter, IUnknown** o_ppObj) = 0;
     // The run-time extension wrapper of an entity, made for the given class id.

@@ -27,6 +27,12 @@ inline constexpr LONG kKvFindMatch = -94;     // a match (and no further one, or
 inline constexpr LONG kKvFindMatchMore = -93; // a match, and a further match follows
 inline constexpr LONG kKvFindLookAhead = -95; // a match taken from a look-ahead search, like kKvFindMatch
 
+// Snap modes of GetOsnapPoints (bits): ends, mid points, centres, the point nearest the pick point.
+inline constexpr LONG kKvSnapEnd = 1;
+inline constexpr LONG kKvSnapMid = 2;
+inline constexpr LONG kKvSnapCen = 4;
+inline constexpr LONG kKvSnapNear = 8;
+
 struct IKvDbEntity : IKvDbObject {
     PRAVEL_UUID(IKvDbEntity, "{C8075BCD-27ED-4B6D-806E-A5BEDAB7EF22}");
 
@@ -72,7 +78,7 @@ struct IKvDbEntity : IKvDbObject {
     virtual HRESULT MoveGripPointAt(LONG i_lIndex, IXYZ* i_ipFromPt, IXYZ* i_ipToPt) = 0;
     // Appends the positions of the entity's grips (GetGrips with no coordinate system) to the collection.
     virtual HRESULT GetStretchPoints(IKvIXYZColl* io_ipPts) = 0;
-    // Appends the snap points of the mode (bits of the host's snap modes) near the pick point.
+    // Appends the snap points of the mode (kKvSnap* bits) near the pick point.
     virtual HRESULT GetOsnapPoints(LONG i_lMode, LONG i_lSubId, IXYZ* i_ipPickPt, IXYZ* i_ipLastPt,
                                    IMatrix* i_ipViewMat, IKvIXYZColl* io_ipPts) = 0;
 

@@ -1,6 +1,6 @@
-// The database-object interfaces every object of the drawing database answers: IKvDisplay (drawing, boxes, hit
-// tests) and IKvDbObject (identity, status, owner, persistence, copying, extension data, group codes). Host
-// objects and the library's entities implement them alike.
+// The database-object interfaces every object of the drawing database answers: IKvDisplay (drawing, boxes,
+// hit tests) and IKvDbObject (identity, status, owner, persistence, copying, extension data, group codes).
+// Host objects and the library's entities implement them alike.
 #pragma once
 
 #include "platform/com/Bstr.h"
@@ -19,8 +19,16 @@ struct IKvExtDataMgr;
 struct IKvExtDataCollection;
 struct IKvExtDataObj;
 struct IKvGroupCode;
-struct IKvDbObjectTigger;
 class PID;
+
+// The host's trigger of a database object: the host's code that an object notifies of its changes. Objects
+// only keep it (SetObjTrigger) and hand it back (GetObjTrigger).
+struct IKvDbObjectTigger : IDispatch {
+    PRAVEL_UUID(IKvDbObjectTigger, "{DB64CB74-C862-4B59-9CEB-D1E8F0768F1E}");
+
+protected:
+    ~IKvDbObjectTigger() = default;
+};
 
 struct IKvDisplay : IDispatch {
     PRAVEL_UUID(IKvDisplay, "{FF269923-A2A5-4655-A3E2-6782933215D7}");

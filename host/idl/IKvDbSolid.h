@@ -11,7 +11,7 @@
 struct IXYZ;
 struct IKvGeCurveColl;
 
-// The flag of a flagged fill, drawn in the colour of its attribute data even when attributes are escaped.
+// The flag that marks a flagged fill (kept and saved with the solid; the fill is drawn like any other).
 inline constexpr LONG kKvSolidFlagFill = static_cast<LONG>(0x80000000u);
 inline constexpr double kKvSolidChordHeight = 0.01;
 

@@ -14,6 +14,7 @@
 #include "host/idl/IKvHostCollection.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 
 struct IStorage;
 struct IStream;
@@ -27,9 +28,10 @@ struct IKvExtDataObj : IDispatch {
     virtual HRESULT put_Name(BSTR i_bsName) = 0;
     // A new record with the same name and value.
     virtual HRESULT Clone(IKvExtDataObj** o_ppObj) = 0;
-    // The record's own record: name (int32 count of UTF-16 code units, the units), value type (uint16), then
-    // the value: int32, int16, int16 (-1/0), double, or a text like the name; nothing for VT_EMPTY. Load
-    // refuses a short or damaged record (E_FAIL; record unchanged, stream put back).
+    // The record's own record (little-endian): name (int32 count of UTF-16 code units, the units), value type
+    // (int32, a VARTYPE), then the value: int32 for VT_I4, VT_I2 and VT_BOOL (-1 or 0), a double for VT_R8, a
+    // text like the name for VT_BSTR, nothing for VT_EMPTY. Load refuses a short or damaged record, another
+    // type or a 16-bit value out of range (E_FAIL; record unchanged, stream put back).
     virtual HRESULT Load(IStorage* i_ipStorage, IStream* i_ipStream, IKvDataBase* i_ipDb) = 0;
     virtual HRESULT Save(IStorage* i_ipStorage, IStream* i_ipStream, IKvDataBase* i_ipDb) = 0;
     virtual HRESULT GetClassID(CLSID* o_pClsid) = 0;

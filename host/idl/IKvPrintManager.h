@@ -1,9 +1,9 @@
 // IKvPrintManager: the host's print manager (CKvGlobalData::GetPrintManger). Entities ask it whether what
 // they draw goes to printed output, and let it adjust the pen after they set theirs.
 //
-// The host brackets a print job with BeginPrint and EndPrint; outside a job IsPrintOutput answers 0. The
-// original manager places the query and the pen hook at positions 74 and 93 of a larger interface; callers
-// here reach them by name.
+// The host brackets a print job with BeginPrint and EndPrint; outside a job IsPrintOutput answers 0. Callers
+// reach the printed-output query and the pen hook by name; their slot positions in a larger manager
+// interface (74 and 93, counting QueryInterface as 0) are not kept.
 #pragma once
 
 #include "platform/com/Dispatch.h"

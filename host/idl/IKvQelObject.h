@@ -19,8 +19,8 @@ struct IKvQelObject : IDispatch {
     virtual HRESULT CloneForQel(IKvQelObject** o_ppClone) = 0;
     // The entity's IKvDbObject::CopyFrom with the other entity.
     virtual HRESULT CopyFromQel(IKvQelObject* i_ipSource) = 0;
-    // A new wrapper of the entity's wrapper class, bound to this glue; the caller owns it. (The original's
-    // fifth slot, the object's deleting destructor, has no counterpart: entities are destroyed by Release.)
+    // A new wrapper of the entity's wrapper class, bound to this glue; the caller owns it. The interface has
+    // no slot for deleting the object: entities are destroyed by Release.
     virtual HRESULT CreateQelWrapper(QelObject** o_ppWrapper) = 0;
 
 protected:

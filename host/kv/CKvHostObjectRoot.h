@@ -1,5 +1,5 @@
-// The object root of every COM object the host serves. Host objects count on the host's own module, not on the
-// library's, so that the library's DllCanUnloadNow sees only the library's objects.
+// The object root of every COM object the host serves. Host objects count on the host's own module, not on
+// the library's, so that the library's DllCanUnloadNow sees only the library's objects.
 #pragma once
 
 #include "platform/com/AtlCom.h"

@@ -132,9 +132,10 @@ private:
     DWORD m_next = 0x100;
 };
 
+// Never destroyed: modules release their pointer to it from their own destructors at exit.
 CStdGlobalInterfaceTable& GlobalInterfaceTable() {
-    static CStdGlobalInterfaceTable git;
-    return git;
+    static CStdGlobalInterfaceTable* git = new CStdGlobalInterfaceTable;
+    return *git;
 }
 
 } // namespace

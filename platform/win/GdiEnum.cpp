@@ -2,6 +2,10 @@
 // (or style) and character set.
 #include "platform/win/GdiState.h"
 
+#include "platform/win/CodePage.h"
+
+#include <algorithm>
+
 using namespace pravel::win::gdi;
 
 namespace {
@@ -41,9 +45,24 @@ EnumItem Describe(const FaceRecord& i_Record, bool i_bVertical, const CharsetRow
     return item;
 }
 
+// The face's character sets in table order, except that the ANSI code page's own East Asian set comes first
+// among the East Asian ones: a Chinese system lists a Chinese face under GB2312 before its Japanese set.
+std::vector<BYTE> EnumerationOrder(const FaceRecord& i_Record) {
+    std::vector<BYTE> sets = i_Record.m_CharSets;
+    CHARSETINFO info{};
+    if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(GetACP())), &info, TCI_SRCCODEPAGE))
+        return sets;
+    const BYTE own = static_cast<BYTE>(info.ciCharset);
+    auto ownAt = std::find(sets.begin(), sets.end(), own);
+    auto firstCjk = std::find_if(sets.begin(), sets.end(), IsCjkCharset);
+    if (IsCjkCharset(own) && ownAt != sets.end() && firstCjk < ownAt)
+        std::rotate(firstCjk, ownAt, ownAt + 1);
+    return sets;
+}
+
 void AddStyle(std::vector<EnumItem>& io_Items, const FaceRecord& i_Record, bool i_bVertical,
               BYTE i_byCharSet) {
-    for (BYTE set : i_Record.m_CharSets)
+    for (BYTE set : EnumerationOrder(i_Record))
         if (i_byCharSet == DEFAULT_CHARSET || i_byCharSet == set)
             io_Items.push_back(Describe(i_Record, i_bVertical, *FindCharsetRow(set)));
 }

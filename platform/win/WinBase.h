@@ -44,3 +44,9 @@ using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 // The last error of the calling thread (thread-local, ERROR_SUCCESS when the thread starts).
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
+
+// The reasons a module's entry point is called with.
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+inline constexpr DWORD DLL_THREAD_ATTACH = 2;
+inline constexpr DWORD DLL_THREAD_DETACH = 3;

@@ -1,17 +1,50 @@
 // CKvCharGlyph, the leaf glyph of one UTF-16 character drawn with a TrueType font: its code, the
-// special-symbol token it was made from, and the metrics the compositors lay it out with.
+// special-symbol token it was made from, the metrics the compositors lay it out with (bearings, external
+// leading, advance), its underline, midline and overline, and, when it must be drawn as geometry (an oblique
+// text, a text drawn from its shape list), the outline of the character as closed strokes.
 //
-// This holds what the glyph tree reads of a character glyph; the font engine adds the generation of
-// metrics and strokes from the font, drawing, copying and the decoration lines.
+// Coordinates: before merging, strokes are glyph-local with the origin on the baseline at the left edge, and
+// decoration lines are relative to the glyph's top-left corner (y negative downward); TransformStrokes makes
+// both absolute.
+//
+// Where this glyph differs from the plain reading of its design, deliberately:
+// - A character whose drawing data cannot be built (the device reports the glyph missing although it gave
+//   an outline, or the outline cannot be converted) is kept: it is measured as when the font lacks it, or it
+//   keeps its measured box without strokes, and generation reports success, so that the creator hands the
+//   character out and the text does not lose it.
+// - A zero height in the current metric block (no font made current yet), a zero cell increment (a
+//   combining mark) and a character the device cannot measure give zero lengths, never NaN or infinities.
 #pragma once
 
+#include "src/font/FontRecords.h"
 #include "src/glyph/CKvGlyph.h"
+
+#include <vector>
+
+class KvGePolyLn;
+struct GLYPHMETRICS;
+
+// a / b, or 0 when b is 0 or the quotient is not finite: the divisions by font metrics that may be 0.
+double KvSafeDiv(double a, double b);
+
+// The decoration lines of a glyph (x0, y0, x1, y1 per set flag, in the order underline, midline, overline),
+// relative to its top-left corner. topToBase is the distance from the glyph's top down to its baseline, slant
+// the x shift of the midline and overline, d the spacing share the underline reaches out by, k the factor
+// from the metric block's units to drawing units.
+std::vector<double> KvBuildDecorationLines(const GlyphAtt& att, double d, double width, double height,
+                                           double topToBase, double slant, double k, const FontMetric& M);
 
 class CKvCharGlyph : public CKvGlyph {
 public:
+    // Chords per quadratic curve piece of an outline.
+    static constexpr int kCurveChords = 2;
+
     CKvCharGlyph() = default;
     ~CKvCharGlyph() override = default;
 
+    CKvGlyph* Copy() override;
+    int ModifyOwner() override;
+    void Draw(IKvGiDevice* device) override;
     // The one-character string of the code.
     void GetText(std::u16string& text) override;
 
@@ -34,11 +67,66 @@ public:
     double GetAdvance() const { return m_dAdvance; }
     void SetAdvance(double value) { m_dAdvance = value; }
 
+    // Strokes: points (x, y, z) one stroke after the other, and the points of each stroke. The arrays stay
+    // owned by the glyph; null when there are none.
+    int GetStrokePointCount() const { return static_cast<int>(m_StrokeCounts.empty() ? 0 : m_lPointTotal); }
+    int GetStrokeCount() const { return static_cast<int>(m_StrokeCounts.size()); }
+    void GetStrokePoints(double*& points) {
+        points = m_StrokePoints.empty() ? nullptr : m_StrokePoints.data();
+    }
+    void GetStrokePointCounts(int*& counts) {
+        counts = m_StrokeCounts.empty() ? nullptr : m_StrokeCounts.data();
+    }
+    // Decoration lines: x0, y0, x1, y1 per line.
+    int GetDecorationValueCount() const { return static_cast<int>(m_DecorationLines.size()); }
+    const std::vector<double>& GetDecorationLines() const { return m_DecorationLines; }
+
+    // Mirrors the glyph about its parent's vertical axis (negates the relative x); -1.
+    int Turn();
+    // Metrics, decoration lines and (for an oblique text or the shape list) strokes from the current fonts of
+    // the font engine; -1 done, 0 failed. textFlag is not read.
+    int GenerateCharStrokes(double eWidFac, double cWidFac, double oblique, double charSpace, GlyphAtt att,
+                            BYTE textFlag, int listSelector);
+    // Moves strokes and decoration lines to absolute positions (the merger's draw data).
+    void TransformStrokes(double xFac, double yFac);
+
+    // The outline in the device's native layout as polylines in font units (one per contour, the closing
+    // point left out); -1, or -2 when the outline cannot be read.
+    static int BuildStrokePolylines(WCHAR code, const BYTE* buffer, LONG length,
+                                    std::vector<KvGePolyLn>& polylines);
+
 protected:
+    // Copies the fields a copy shares with this glyph (position, size, code, metrics, lines, overrides).
+    void CopyCharStateTo(CKvCharGlyph& copy) const;
+    // Sets the advance from the width and the attribute's spacing (clamped to -0.25 .. 3).
+    void SetAdvanceFromSpacing(const GlyphAtt& att, const FontItemInfo* font);
+
     WCHAR m_wCode = 0;
     int m_iSpecificType = 0;
     double m_dLeftBearing = 0.0;
     double m_dRightBearing = 0.0;
     double m_dExtLeading = 0.0;
     double m_dAdvance = 0.0;
+    LONG m_lPointTotal = 0;
+    std::vector<double> m_StrokePoints;
+    std::vector<int> m_StrokeCounts;
+    std::vector<double> m_DecorationLines;
+
+private:
+    int GenerateBlank(double h0, const GlyphAtt& att, double eWidFac, double cWidFac);
+    void ScaleAndSlantPolylines(double eWidFac, double cWidFac, double oblique,
+                                std::vector<KvGePolyLn>& polylines, const FontMetric& ME,
+                                const FontMetric& MC) const;
+    void StorePolylinesAsStrokes(const std::vector<KvGePolyLn>& polylines);
 };
+
+// Pushes a glyph's frame unless its chapter holds absolute draw data: translated to (X, Y - dy) with (X, Y)
+// the glyph's root position, and pressed in x by its paragraph's ratio in fit mode 1. True when a matrix was
+// pushed.
+bool KvPushGlyphFrame(const CKvGlyph* glyph, IKvGiDevice* device, double dy);
+// Draws decoration lines (x0, y0, x1, y1 each) as MoveTo, LineTo.
+void KvDrawDecorationLines(IKvGiDevice* device, const std::vector<double>& lines);
+
+// The character scale s of the engine's device (the height over s is the character's width); 0 when the
+// device or the font cannot measure it.
+double KvGetCharHWScale(double height, const FontItemInfo* font, const std::u16string& text);

@@ -1,25 +1,47 @@
 // CKvStringGlyph, the leaf glyph of a run of TrueType characters with equal attributes in one row, drawn by
-// one device string call.
+// one device string call: its text, the width of the run, one width share per character, its decoration
+// lines and the bearings it took over from its first character. A string glyph never holds strokes.
 //
-// This holds what the glyph tree reads of a string glyph; the font engine and glyph merging add the
-// run width, the character widths, the decoration lines, generation, drawing and copying.
+// Decoration lines are relative to the glyph's top-left corner until TransformDecorationLines makes them
+// absolute; the distance from the top to the baseline is the cached root y's magnitude, which the merger sets
+// before it generates the glyph. A zero height in the current metric block gives zero lengths, never NaN.
 #pragma once
 
+#include "platform/com/CString.h"
 #include "src/glyph/CKvGlyph.h"
+
+#include <vector>
 
 class CKvStringGlyph : public CKvGlyph {
 public:
     CKvStringGlyph() = default;
     ~CKvStringGlyph() override = default;
 
+    CKvGlyph* Copy() override;
+    int ModifyOwner() override;
+    void Draw(IKvGiDevice* device) override;
     void GetText(std::u16string& text) override;
 
     CString GetString() const { return m_sText; }
     // Sets the text and the length (the text's length).
     void SetString(CString text);
+    LONG GetLength() const { return m_lLength; }
+    void SetRunWidth(double width) { m_dRunWidth = width; }
+    double GetRunWidth() const { return m_dRunWidth; }
+    // One width share per character: glyph width x xPress x yPress / run width, walking from first to the
+    // right once per character.
+    void BuildCharWidths(CKvGlyph* first, double xPress, double yPress);
+    const std::vector<float>& GetCharWidths() const { return m_CharWidths; }
     // 2 when the first character's code is at most 256 (U+2205 is not singled out here), else 1; 2 for an
     // empty run.
     int GetCharType() const;
+    // The width becomes the run width; the decoration lines come from the current E metric block. -1.
+    int GenerateStringStrokes(double eWidFac, double cWidFac, double charSpace, GlyphAtt att);
+    // Moves the lines to the cached root position; xFac is not applied, the lines keep their x extent.
+    void TransformDecorationLines(double xFac, double yFac);
+    int GetDecorationValueCount() const { return static_cast<int>(m_DecorationLines.size()); }
+    const std::vector<double>& GetDecorationLines() const { return m_DecorationLines; }
+
     double GetLeftBearing() const { return m_dLeftBearing; }
     void SetLeftBearing(double value) { m_dLeftBearing = value; }
     double GetRightBearing() const { return m_dRightBearing; }
@@ -28,6 +50,9 @@ public:
 protected:
     CString m_sText;
     LONG m_lLength = -1;
+    double m_dRunWidth = -1.0;
+    std::vector<float> m_CharWidths;
+    std::vector<double> m_DecorationLines;
     double m_dLeftBearing = 0.0;
     double m_dRightBearing = 0.0;
 };

@@ -1,5 +1,8 @@
 #include "src/glyph/KvFontAccess.h"
 
+#include "host/idl/IKvGiDevice.h"
+#include "src/font/CKvFontManager.h"
+
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
 
@@ -46,16 +49,33 @@ bool KvIsNorvShxFont(const CString& fontName) {
     return fontLib->IsNorvShxFont(name) == S_OK;
 }
 
-// The font engine (CKvFontManager, reached through IKvFontLib::GetFontLib) is built with the font engine;
-// these three answer as without it until it exists.
-bool KvSetCurEAndCFont(CString&, CString&) {
-    return false;
+bool KvSetCurEAndCFont(CString& eName, CString& cName) {
+    if (KvGetFontManager() == nullptr)
+        return false;
+    const int result = SetCurEAndCFont(eName, cName);
+    return result == -1 || result == -3;
 }
 
-bool KvGetCurFont(int, CString*, BYTE*) {
-    return false;
+bool KvGetCurFont(int kind, CString* o_pName, BYTE* o_pbyCharSet) {
+    CKvFontManager* engine = KvGetFontManager();
+    if (engine == nullptr)
+        return false;
+    const FontItemInfo* font = kind == FONTKIND_E ? engine->GetCurEFont() : engine->GetCurCFont();
+    if (font == nullptr)
+        return false;
+    if (o_pName != nullptr)
+        *o_pName = font->m_sName;
+    if (o_pbyCharSet != nullptr)
+        *o_pbyCharSet = font->m_byCharSet;
+    return true;
 }
 
-bool KvCanGetGlyphOutline(WCHAR, const CString&, BYTE) {
-    return false;
+bool KvCanGetGlyphOutline(WCHAR code, const CString& fontName, BYTE charSet) {
+    CKvFontManager* engine = KvGetFontManager();
+    IKvGiDevice* device = engine != nullptr ? engine->GetDevice() : nullptr;
+    if (device == nullptr)
+        return false;
+    VARIANT_BOOL can = VARIANT_FALSE;
+    return SUCCEEDED(device->CanGetGlyphOutline(static_cast<LONG>(code), fontName.GetString(), charSet, &can)) &&
+           can == VARIANT_TRUE;
 }

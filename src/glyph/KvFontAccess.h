@@ -3,8 +3,7 @@
 //
 // Without a font library every query answers "none" and the callers keep their defaults. The font engine's
 // own services (its current E and C fonts and their character sets, the outline test on its device) are
-// reached through the engine itself, which is built with the font engine; until then they answer as without
-// a font library.
+// reached through the engine behind the font library (KvGetFontManager).
 #pragma once
 
 #include "platform/com/CString.h"

@@ -1,8 +1,7 @@
 // IKvFontLib, the dual interface of the font library object through which the host and every part of the
-// library reach the font engine, and eFontKind, the kind codes of its font lists.
-//
-// The font library object (CKvFontLib) implements this interface together with the font engine; until then
-// the host hands out no font library and the glyph engine works with its defaults.
+// library reach the font engine; its event interface _IKvFontLibEvents (no methods, nothing is fired); the
+// class id of the coclass KvFontLib; eFontKind, the kind codes of the font lists; and FSHXCALLBACKFUN, the
+// host's shape-file lookup callback.
 #pragma once
 
 #include "platform/com/Bstr.h"
@@ -16,10 +15,17 @@ enum eFontKind : int {
     FONTKIND_E = 2,
 };
 
+// The host's lookup of a shape-font file that is not listed: called with the file name, the string that is to
+// receive the result and the kind (1 or 2). It returns non-zero when it has written a result into
+// *o_pbsFound, a BSTR that it allocates and the engine frees: either a full path (starting with '/') or the
+// name of a listed font whose file is to be used instead. Installed as a LONG_PTR through
+// IKvFontLib::SetCallbackFun.
+using FSHXCALLBACKFUN = BOOL (*)(LPCOLESTR i_szFileName, BSTR* o_pbsFound, INT i_iType);
+
 struct IKvFontLib : IDispatch {
     PRAVEL_UUID(IKvFontLib, "{75C96D1B-07BC-424D-8F8A-EA4DB468A1D5}");
 
-    // The engine's address.
+    // The engine's address (a CKvFontManager*).
     virtual HRESULT GetFontLib(LONG_PTR* o_FontLib) = 0;
     virtual HRESULT Init() = 0;
     virtual HRESULT GetFontCount(BYTE i_cType, INT* o_iCount) = 0;
@@ -28,6 +34,7 @@ struct IKvFontLib : IDispatch {
     virtual HRESULT GetFontInfo(BSTR i_sFontName, BYTE i_cType, LONG_PTR* o_ppFontInfo) = 0;
     virtual HRESULT SetCurEFont(BSTR i_sEFontName) = 0;
     virtual HRESULT SetCurCFont(BSTR i_sCFontName) = 0;
+    // The address of the engine's FontMetric block of the current E or C font (valid until it changes).
     virtual HRESULT GetEFontMetric(LONG_PTR* o_pMetric) = 0;
     virtual HRESULT GetCFontMetric(LONG_PTR* o_pMetric) = 0;
     // The height ratio of a font (1.0 given out first); S_FALSE when neither it nor the default of its kind
@@ -72,3 +79,15 @@ struct IKvFontLib : IDispatch {
 protected:
     ~IKvFontLib() = default;
 };
+
+// The event interface of KvFontLib: a dispatch interface without methods.
+struct _IKvFontLibEvents : IDispatch {
+    PRAVEL_UUID(_IKvFontLibEvents, "{CADAA089-99E1-4A39-A211-CA085E8A4ED4}");
+
+protected:
+    ~_IKvFontLibEvents() = default;
+};
+
+inline constexpr IID IID_IKvFontLib = IKvFontLib::kUuid;
+inline constexpr IID DIID__IKvFontLibEvents = _IKvFontLibEvents::kUuid;
+inline constexpr CLSID CLSID_KvFontLib = pravel::com::GuidLiteral("{FF65B6AD-0022-418B-B417-D95FC8D1DCE0}");

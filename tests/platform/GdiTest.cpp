@@ -218,7 +218,8 @@ TEST_F(Gdi, EnumerationListsEachFaceOncePerCharsetWithVerticalCjkFaces) {
     ASSERT_EQ(0x603E019Fu, m_Wqy.Os2().ulCodePageRange1);
     const std::vector<Enumerated> all = Enumerate(MakeLogFont(u"", 0));
     const std::vector<BYTE> dejavu = {0, 238, 204, 161, 162, 177, 178, 186, 163};
-    const std::vector<BYTE> wqy = {0, 238, 204, 161, 162, 186, 163, 128, 134, 129, 136, 130};
+    // Under the ANSI code page 936 the Chinese set comes first among the East Asian ones.
+    const std::vector<BYTE> wqy = {0, 238, 204, 161, 162, 186, 163, 134, 128, 129, 136, 130};
     EXPECT_EQ(dejavu, CharsetsOf(all, kDejaVu));
     EXPECT_EQ(wqy, CharsetsOf(all, kWqy));
     EXPECT_EQ(wqy, CharsetsOf(all, kWqyVertical));

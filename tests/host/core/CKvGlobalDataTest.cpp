@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(CKvGlobalDataTest, NothingIsDeliveredUntilInstalled) {
-    BOOL (*getters[])
+    BOOL(*getters[])
     (IUnknown**) = {CKvGlobalData::GetCCFL, CKvGlobalData::GetFontlib, CKvGlobalData::GetPrintManger};
     for (auto get : getters) {
         IUnknown* out = reinterpret_cast<IUnknown*>(0x1);

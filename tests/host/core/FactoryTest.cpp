@@ -1,5 +1,5 @@
-// The host's object factory: every reserved number yields an object or fails honestly, unknown numbers and lists
-// are refused, and library numbers are served through the library's class factory by class id.
+// The host's object factory: every reserved number yields an object or fails honestly, unknown numbers and
+// lists are refused, and library numbers are served through the library's class factory by class id.
 #include "host/factory/CKvClassFactoryList.h"
 
 #include "platform/com/ComPtr.h"
@@ -87,7 +87,8 @@ TEST_F(FactoryTest, LibraryNumbersAreServedByClassId) {
     CFakeTextFactory fake;
     DWORD cookie = 0;
     constexpr CLSID clsidText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
-    ASSERT_EQ(CoRegisterClassObject(clsidText, &fake, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+    ASSERT_EQ(CoRegisterClassObject(clsidText, &fake, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
     IUnknown* obj = nullptr;
     EXPECT_EQ(m_factory->CreateDbObject(DoDbText, nullptr, &obj), S_OK);
     EXPECT_EQ(obj, static_cast<IUnknown*>(&fake));

@@ -26,7 +26,13 @@ public:
     std::map<CString, double> m_XIntFacs{{u"txt.shx", 0.25}};
     std::set<CString> m_NorvShx{u"norv.shx"};
 
-    HRESULT GetFontLib(LONG_PTR*) override { return Unexpected("GetFontLib"); }
+    // The double has no engine behind it: the glyph engine then answers as without one.
+    HRESULT GetFontLib(LONG_PTR* o_FontLib) override {
+        if (o_FontLib == nullptr)
+            return E_POINTER;
+        *o_FontLib = 0;
+        return E_NOTIMPL;
+    }
     HRESULT Init() override { return Unexpected("Init"); }
     HRESULT GetFontCount(BYTE, INT*) override { return Unexpected("GetFontCount"); }
     HRESULT GetFontName(BYTE, INT, BSTR*) override { return Unexpected("GetFontName"); }

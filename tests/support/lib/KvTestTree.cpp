@@ -26,8 +26,24 @@ CKvGlyphCompParagraph* KvTestTree::AddParagraph() {
     return paragraph;
 }
 
+namespace {
+
+// A character of fixed metrics for the tree tests: it draws only what every glyph draws (its highlight), so the
+// traces show the containers' own calls; its copies stay of this kind.
+class KvFixedCharGlyph : public CKvCharGlyph {
+public:
+    void Draw(IKvGiDevice* device) override { CKvGlyph::Draw(device); }
+    CKvGlyph* Copy() override {
+        auto* copy = new KvFixedCharGlyph();
+        CopyCharStateTo(*copy);
+        return copy;
+    }
+};
+
+} // namespace
+
 CKvCharGlyph* KvTestTree::AddChar(CKvGlyphCompParagraph* paragraph, char16_t code, double height) {
-    CKvCharGlyph* glyph = new CKvCharGlyph();
+    CKvCharGlyph* glyph = new KvFixedCharGlyph();
     glyph->SetChar(code);
     glyph->SetHeight(height);
     glyph->SetWidth(height * KvTestText::kAdvanceRatio);

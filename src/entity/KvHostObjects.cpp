@@ -1,0 +1,63 @@
+#include "src/entity/KvHostObjects.h"
+
+#include "host/kv/CKvGlobalData.h"
+#include "platform/com/ComRuntime.h"
+
+namespace {
+
+using CreateFn = HRESULT (IKvClassFactoryList::*)(LONG, IUnknown*, IUnknown**);
+
+HRESULT Query(HRESULT i_hr, const CComPtr<IUnknown>& i_unk, REFIID i_riid, void** o_ppv) {
+    if (FAILED(i_hr))
+        return i_hr;
+    if (i_unk == nullptr)
+        return E_FAIL;
+    return i_unk->QueryInterface(i_riid, o_ppv);
+}
+
+HRESULT CreateByNumber(CreateFn i_fn, LONG i_lNumber, REFIID i_riid, void** o_ppv) {
+    if (o_ppv == nullptr)
+        return E_POINTER;
+    *o_ppv = nullptr;
+    CComPtr<IKvClassFactoryList> ccfl = KvGetClassFactoryList();
+    if (ccfl == nullptr)
+        return E_UNEXPECTED;
+    CComPtr<IUnknown> unk;
+    const HRESULT hr = (ccfl.p->*i_fn)(i_lNumber, nullptr, &unk);
+    return Query(hr, unk, i_riid, o_ppv);
+}
+
+} // namespace
+
+CComPtr<IKvClassFactoryList> KvGetClassFactoryList() {
+    CComPtr<IUnknown> unk;
+    CComPtr<IKvClassFactoryList> ccfl;
+    if (CKvGlobalData::GetCCFL(&unk) && unk != nullptr)
+        unk.QueryInterface(&ccfl);
+    return ccfl;
+}
+
+HRESULT KvCreateDbObject(LONG i_lNumber, REFIID i_riid, void** o_ppv) {
+    return CreateByNumber(&IKvClassFactoryList::CreateDbObject, i_lNumber, i_riid, o_ppv);
+}
+
+HRESULT KvCreateMathObject(LONG i_lNumber, REFIID i_riid, void** o_ppv) {
+    return CreateByNumber(&IKvClassFactoryList::CreateMathObject, i_lNumber, i_riid, o_ppv);
+}
+
+HRESULT KvCreateByClsid(REFCLSID i_clsid, REFIID i_riid, void** o_ppv) {
+    if (o_ppv == nullptr)
+        return E_POINTER;
+    *o_ppv = nullptr;
+    if (CComPtr<IKvClassFactoryList> ccfl = KvGetClassFactoryList()) {
+        CComPtr<IUnknown> unk;
+        const HRESULT hr = ccfl->CreateByClsid(i_clsid, nullptr, &unk);
+        if (SUCCEEDED(Query(hr, unk, i_riid, o_ppv)))
+            return S_OK;
+        *o_ppv = nullptr;
+    }
+    CComPtr<IUnknown> unk;
+    const HRESULT hr = CoCreateInstance(i_clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER,
+                                        IID_IUnknown, reinterpret_cast<void**>(&unk));
+    return Query(hr, unk, i_riid, o_ppv);
+}
