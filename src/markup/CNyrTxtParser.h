@@ -18,11 +18,14 @@
 // double range reads as 0, and a height whose product is not finite is ignored.
 //
 // The writer walks the tree and writes each glyph with the attribute codes it needs, one level of groups
-// deep. Its output reads back into the same tree: "\P" always breaks a paragraph; the text fields of every
+// deep. Its output reads back: "\P" always breaks a paragraph; the text fields of every
 // composite escape "%", "^", "{", "}", "\", "|" and ";" (and "$" in the "$"-ended fields of "\#", which read
 // their escapes and special codes as the other fields do); "%" in a special sign's content is written "%%";
 // "\C0;" and "\C256;" stand for the text's colour by block and by layer and look up no index; "\c" sets its
-// RGB value as given; the nominal value of a tolerance is written with "%g" and read as a decimal.
+// RGB value as given; the nominal value of a tolerance is written with "%g" and read as a decimal. The markup
+// does not carry height ratios and table widths (a group that differs only in them holds no codes), nor a
+// spacing below 0.0001, which the reader ignores; the base value of a geometric tolerance is written as its
+// integer part.
 //
 // The composite kinds write through WriteDeviation ... WriteSpecial from their fields; a composite glyph
 // whose kind this build does not hold, a string glyph and any other glyph write nothing.

@@ -1,0 +1,41 @@
+// Runs arbitrary UTF-16 text (the bytes taken two by two, little-endian) through the library markup reader,
+// writes the tree back, and reads and writes the result twice more. The last two writings must agree: the
+// first may still hold what the markup cannot carry (a group that differs only in a height ratio, a spacing
+// of 0), which the next reading drops, but from then on the markup stays. Texts are the test tree of the
+// glyph engine (fixed-metric glyphs, composites of every kind) with the test font library installed.
+#include "src/markup/CTxt_Parser.h"
+#include "tests/support/lib/KvTestFontLib.h"
+#include "tests/support/lib/KvTestTree.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Typing resolves attributes from the text's start, so long inputs cost more than they find.
+constexpr std::size_t kMaxUnits = 1024;
+
+std::u16string ReadThenWrite(const std::u16string& markup) {
+    KvTestTree tree;
+    tree.Chapter().SetTxtHeight(5.0);
+    tree.Chapter().SetEditState(false);
+    tree.Text().m_dRowHeight = 6.0;
+    CTxt_Parser parser;
+    parser.GenFromNorvFormatStr(markup, &tree.Text(), 0, nullptr);
+    std::u16string written;
+    parser.GetNorvFormatStr(&tree.Chapter(), written, nullptr);
+    return written;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static KvTestFontLibScope fonts;
+    std::u16string markup;
+    for (std::size_t i = 0; i + 1 < size && markup.size() < kMaxUnits; i += 2)
+        markup += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    const std::u16string twice = ReadThenWrite(ReadThenWrite(markup));
+    if (ReadThenWrite(twice) != twice)
+        __builtin_trap();
+    return 0;
+}
