@@ -22,6 +22,7 @@
 // SetHighlight, takes any nonzero flag as TRUE.
 #pragma once
 
+#include "host/dorrin/CKvObjectIdentity.h"
 #include "host/db/KvHostRecord.h"
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvDbObject.h"
@@ -63,10 +64,9 @@ bool KvIsSameObject(IUnknown* i_ipA, IUnknown* i_ipB);
 // TItf is the interface the object's IKvDbObject side is reached through: IKvDbObject itself, or one derived
 // from it (IKvDbEntity for the host's entities, whose base CKvHostEntityImpl builds on this one).
 template <class T, class TItf = IKvDbObject>
-class CKvHostDbObjectImpl : public IDispatchImpl<TItf>, public IKvHostDbData {
+class CKvHostDbObjectImpl : public IDispatchImpl<TItf>, public IKvHostDbData, protected CKvObjectIdentity {
 public:
-    CKvHostDbObjectImpl() : m_pPID(new PID) { m_pPID->m_pObject = static_cast<IKvDbObject*>(this); }
-    ~CKvHostDbObjectImpl() { delete m_pPID; }
+    CKvHostDbObjectImpl() { m_pPID->m_pObject = static_cast<IKvDbObject*>(this); }
     CKvHostDbObjectImpl(const CKvHostDbObjectImpl&) = delete;
     CKvHostDbObjectImpl& operator=(const CKvHostDbObjectImpl&) = delete;
 
@@ -120,53 +120,21 @@ public:
 
     // Identity and owner.
     HRESULT GetPID(PID** o_ppPID) override { return Out(o_ppPID, m_pPID); }
-    HRESULT SetPID(PID* i_pPID) override {
-        if (i_pPID == nullptr)
-            return E_INVALIDARG;
-        const LONG status = m_pPID->m_lStatus;
-        if (i_pPID != m_pPID)
-            delete m_pPID;
-        m_pPID = i_pPID;
-        m_pPID->m_pObject = static_cast<IKvDbObject*>(this);
-        m_pPID->m_lStatus = status;
-        return S_OK;
-    }
+    HRESULT SetPID(PID* i_pPID) override { return SetIdentityPID(i_pPID, static_cast<IKvDbObject*>(this)); }
     HRESULT GetOwnerPID(PID** o_ppPID) override { return Out(o_ppPID, m_pOwnerPID); }
     HRESULT SetOwnerPID(PID* i_pPID) override {
         m_pOwnerPID = i_pPID;
         return S_OK;
     }
-    HRESULT SetOwner(IKvDbObject* i_ipOwner) override {
-        m_pOwnerPID = CPIDManager::GetSelfPID(i_ipOwner);
-        return S_OK;
-    }
-    HRESULT GetOwner(IKvDbObject** o_ppOwner) override {
-        if (o_ppOwner == nullptr)
-            return E_POINTER;
-        *o_ppOwner = m_pOwnerPID != nullptr ? m_pOwnerPID->m_pObject : nullptr;
-        if (*o_ppOwner != nullptr)
-            (*o_ppOwner)->AddRef();
-        return S_OK;
-    }
+    HRESULT SetOwner(IKvDbObject* i_ipOwner) override { return SetIdentityOwner(i_ipOwner); }
+    HRESULT GetOwner(IKvDbObject** o_ppOwner) override { return GetIdentityOwner(o_ppOwner); }
     HRESULT SetID(LONG i_lID) override {
         m_pPID->m_lID = i_lID;
         return S_OK;
     }
     HRESULT GetID(LONG* o_plID) override { return Out(o_plID, m_pPID->m_lID); }
-    HRESULT SetOwnerID(LONG i_lID) override {
-        if (m_pOwnerPID == nullptr)
-            return E_FAIL;
-        m_pOwnerPID->m_lID = i_lID;
-        return S_OK;
-    }
-    HRESULT GetOwnerID(LONG* o_plID) override {
-        if (o_plID == nullptr)
-            return E_POINTER;
-        if (m_pOwnerPID == nullptr)
-            return E_FAIL;
-        *o_plID = m_pOwnerPID->m_lID;
-        return S_OK;
-    }
+    HRESULT SetOwnerID(LONG i_lID) override { return SetIdentityOwnerID(i_lID); }
+    HRESULT GetOwnerID(LONG* o_plID) override { return GetIdentityOwnerID(o_plID); }
     HRESULT JudgeSame(IKvDbObject* i_ipObj, BOOL* o_pbSame) override {
         if (o_pbSame == nullptr)
             return E_POINTER;
@@ -303,9 +271,6 @@ public:
     }
 
 protected:
-    PID* m_pPID;
-    PID* m_pOwnerPID = nullptr;
-
     T& Self() { return static_cast<T&>(*this); }
 
     // Reads the whole field block; the object changes only when every field was read and nothing is left
@@ -319,13 +284,6 @@ protected:
         return true;
     }
 
-    template <class V>
-    static HRESULT Out(V* o_pOut, V i_Value) {
-        if (o_pOut == nullptr)
-            return E_POINTER;
-        *o_pOut = i_Value;
-        return S_OK;
-    }
 
 protected:
     template <class P>

@@ -114,10 +114,10 @@ void AppendAscii(std::u16string& out, std::string_view s) {
 // Places prefix (sign, "0x") and body in the field: left-justified, zero-padded after the prefix, or
 // right-justified.
 void AppendField(std::u16string& out, std::u16string_view prefix, std::u16string_view body,
-                 const FormatSpec& spec, bool bZeroPad) {
+                 const FormatSpec& conversion, bool bZeroPad) {
     const std::size_t used = prefix.size() + body.size();
-    const std::size_t pad = static_cast<std::size_t>(spec.nWidth) > used ? spec.nWidth - used : 0;
-    if (spec.bLeft) {
+    const std::size_t pad = static_cast<std::size_t>(conversion.nWidth) > used ? conversion.nWidth - used : 0;
+    if (conversion.bLeft) {
         out += prefix;
         out += body;
         out.append(pad, u' ');
@@ -133,11 +133,11 @@ void AppendField(std::u16string& out, std::u16string_view prefix, std::u16string
 }
 
 void AppendAsciiField(std::u16string& out, std::string_view prefix, std::string_view body,
-                      const FormatSpec& spec, bool bZeroPad) {
+                      const FormatSpec& conversion, bool bZeroPad) {
     std::u16string p, b;
     AppendAscii(p, prefix);
     AppendAscii(b, body);
-    AppendField(out, p, b, spec, bZeroPad);
+    AppendField(out, p, b, conversion, bZeroPad);
 }
 
 std::int64_t ReadSigned(va_list& args, FormatSpec::Size size) {
@@ -170,43 +170,43 @@ std::uint64_t ReadUnsigned(va_list& args, FormatSpec::Size size) {
     }
 }
 
-void FormatInteger(std::u16string& out, const FormatSpec& spec, char conv, va_list& args) {
+void FormatInteger(std::u16string& out, const FormatSpec& conversion, char conv, va_list& args) {
     const bool bSigned = conv == 'd' || conv == 'i';
     std::uint64_t magnitude = 0;
     bool bNegative = false;
     if (bSigned) {
-        const std::int64_t v = ReadSigned(args, spec.size);
+        const std::int64_t v = ReadSigned(args, conversion.size);
         bNegative = v < 0;
         magnitude = bNegative ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
     } else {
-        magnitude = ReadUnsigned(args, spec.size);
+        magnitude = ReadUnsigned(args, conversion.size);
     }
     const int base = (conv == 'x' || conv == 'X') ? 16 : (conv == 'o' ? 8 : 10);
     char digits[32];
     std::size_t nDigits = 0;
-    if (!(spec.nPrecision == 0 && magnitude == 0))
+    if (!(conversion.nPrecision == 0 && magnitude == 0))
         nDigits = static_cast<std::size_t>(
             std::to_chars(digits, digits + sizeof(digits), magnitude, base).ptr - digits);
     std::string body;
-    if (spec.nPrecision > 0 && static_cast<std::size_t>(spec.nPrecision) > nDigits)
-        body.append(spec.nPrecision - nDigits, '0');
+    if (conversion.nPrecision > 0 && static_cast<std::size_t>(conversion.nPrecision) > nDigits)
+        body.append(conversion.nPrecision - nDigits, '0');
     body.append(digits, nDigits);
     if (conv == 'X')
         std::transform(body.begin(), body.end(), body.begin(), [](char c) { return c >= 'a' ? c - 32 : c; });
-    if (conv == 'o' && spec.bAlt && (body.empty() || body[0] != '0'))
+    if (conv == 'o' && conversion.bAlt && (body.empty() || body[0] != '0'))
         body.insert(body.begin(), '0');
     std::string prefix;
     if (bSigned) {
         if (bNegative)
             prefix = "-";
-        else if (spec.bPlus)
+        else if (conversion.bPlus)
             prefix = "+";
-        else if (spec.bSpace)
+        else if (conversion.bSpace)
             prefix = " ";
-    } else if (spec.bAlt && magnitude != 0 && base == 16) {
+    } else if (conversion.bAlt && magnitude != 0 && base == 16) {
         prefix = conv == 'X' ? "0X" : "0x";
     }
-    AppendAsciiField(out, prefix, body, spec, spec.bZero && spec.nPrecision < 0);
+    AppendAsciiField(out, prefix, body, conversion, conversion.bZero && conversion.nPrecision < 0);
 }
 
 std::string ToChars(double v, std::chars_format fmt, int precision) {
@@ -250,15 +250,15 @@ void EnsurePoint(std::string& s) {
     s.insert(e == std::string::npos ? s.size() : e, 1, '.');
 }
 
-void FormatFloat(std::u16string& out, const FormatSpec& spec, char conv, va_list& args) {
+void FormatFloat(std::u16string& out, const FormatSpec& conversion, char conv, va_list& args) {
     const double v = va_arg(args, double);
     const char lower = static_cast<char>(conv | 0x20);
     const bool bUpper = conv != lower;
     const double a = std::fabs(v);
-    std::string prefix = std::signbit(v) ? "-" : (spec.bPlus ? "+" : (spec.bSpace ? " " : ""));
+    std::string prefix = std::signbit(v) ? "-" : (conversion.bPlus ? "+" : (conversion.bSpace ? " " : ""));
     std::string body;
     const bool bFinite = std::isfinite(v);
-    const int precision = spec.nPrecision < 0 ? 6 : spec.nPrecision;
+    const int precision = conversion.nPrecision < 0 ? 6 : conversion.nPrecision;
     if (std::isnan(v)) {
         body = "nan";
     } else if (std::isinf(v)) {
@@ -273,26 +273,26 @@ void FormatFloat(std::u16string& out, const FormatSpec& spec, char conv, va_list
         const int x = DecimalExponent(a, p - 1);
         body = (p > x && x >= -4) ? ToChars(a, std::chars_format::fixed, p - 1 - x)
                                   : ToChars(a, std::chars_format::scientific, p - 1);
-        if (!spec.bAlt)
+        if (!conversion.bAlt)
             StripTrailingZeros(body);
     } else { // 'a'
         char buf[64];
-        auto r = spec.nPrecision < 0 ? std::to_chars(buf, buf + sizeof(buf), a, std::chars_format::hex)
+        auto r = conversion.nPrecision < 0 ? std::to_chars(buf, buf + sizeof(buf), a, std::chars_format::hex)
                                      : std::to_chars(buf, buf + sizeof(buf), a, std::chars_format::hex,
-                                                     std::min(spec.nPrecision, 13));
+                                                     std::min(conversion.nPrecision, 13));
         body.assign(buf, r.ptr);
-        if (spec.nPrecision > 13)
-            body.insert(body.find('p'), static_cast<std::size_t>(spec.nPrecision - 13), '0');
+        if (conversion.nPrecision > 13)
+            body.insert(body.find('p'), static_cast<std::size_t>(conversion.nPrecision - 13), '0');
         prefix += "0x";
     }
-    if (bFinite && spec.bAlt)
+    if (bFinite && conversion.bAlt)
         EnsurePoint(body);
     if (bUpper) {
         std::transform(body.begin(), body.end(), body.begin(), [](char c) { return c >= 'a' ? c - 32 : c; });
         std::transform(prefix.begin(), prefix.end(), prefix.begin(),
                        [](char c) { return c == 'x' ? 'X' : c; });
     }
-    AppendAsciiField(out, prefix, body, spec, spec.bZero && bFinite);
+    AppendAsciiField(out, prefix, body, conversion, conversion.bZero && bFinite);
 }
 
 // Narrow text of %S and %C goes through the ANSI code page.
@@ -300,7 +300,7 @@ std::u16string FromNarrow(std::string_view s) {
     return pravel::win::MultiByteToU16(CP_ACP, s);
 }
 
-void FormatString(std::u16string& out, const FormatSpec& spec, bool bWide, va_list& args) {
+void FormatString(std::u16string& out, const FormatSpec& conversion, bool bWide, va_list& args) {
     std::u16string narrow;
     std::u16string_view body;
     if (bWide) {
@@ -308,7 +308,7 @@ void FormatString(std::u16string& out, const FormatSpec& spec, bool bWide, va_li
         if (p == nullptr)
             p = u"(null)";
         std::size_t n = 0;
-        while ((spec.nPrecision < 0 || n < static_cast<std::size_t>(spec.nPrecision)) && p[n] != 0)
+        while ((conversion.nPrecision < 0 || n < static_cast<std::size_t>(conversion.nPrecision)) && p[n] != 0)
             ++n;
         body = std::u16string_view(p, n);
     } else {
@@ -316,15 +316,15 @@ void FormatString(std::u16string& out, const FormatSpec& spec, bool bWide, va_li
         if (p == nullptr)
             p = "(null)";
         std::size_t n = 0;
-        while ((spec.nPrecision < 0 || n < static_cast<std::size_t>(spec.nPrecision)) && p[n] != 0)
+        while ((conversion.nPrecision < 0 || n < static_cast<std::size_t>(conversion.nPrecision)) && p[n] != 0)
             ++n;
         narrow = FromNarrow(std::string_view(p, n));
         body = narrow;
     }
-    AppendField(out, {}, body, spec, spec.bZero);
+    AppendField(out, {}, body, conversion, conversion.bZero);
 }
 
-void FormatChar(std::u16string& out, const FormatSpec& spec, bool bWide, va_list& args) {
+void FormatChar(std::u16string& out, const FormatSpec& conversion, bool bWide, va_list& args) {
     const int v = va_arg(args, int);
     std::u16string body;
     if (bWide) {
@@ -333,15 +333,15 @@ void FormatChar(std::u16string& out, const FormatSpec& spec, bool bWide, va_list
         const char c = static_cast<char>(v);
         body = c == 0 ? std::u16string(1, u'\0') : FromNarrow(std::string_view(&c, 1));
     }
-    AppendField(out, {}, body, spec, spec.bZero);
+    AppendField(out, {}, body, conversion, conversion.bZero);
 }
 
-void FormatPointer(std::u16string& out, const FormatSpec& spec, va_list& args) {
+void FormatPointer(std::u16string& out, const FormatSpec& conversion, va_list& args) {
     const auto v = reinterpret_cast<std::uintptr_t>(va_arg(args, void*));
     std::string body(2 * sizeof(void*), '0');
     for (std::size_t i = 0; i < body.size(); ++i)
         body[body.size() - 1 - i] = "0123456789ABCDEF"[(v >> (4 * i)) & 0xF];
-    AppendAsciiField(out, {}, body, spec, false);
+    AppendAsciiField(out, {}, body, conversion, false);
 }
 
 // Reads a width or precision number, stopping growth at the limit.
@@ -391,18 +391,18 @@ void FormatInto(std::u16string& out, const char16_t* fmt, va_list& args) {
             continue;
         }
         const char16_t* specStart = p++;
-        FormatSpec spec;
+        FormatSpec conversion;
         for (;; ++p) {
             if (*p == u'-')
-                spec.bLeft = true;
+                conversion.bLeft = true;
             else if (*p == u'+')
-                spec.bPlus = true;
+                conversion.bPlus = true;
             else if (*p == u' ')
-                spec.bSpace = true;
+                conversion.bSpace = true;
             else if (*p == u'#')
-                spec.bAlt = true;
+                conversion.bAlt = true;
             else if (*p == u'0')
-                spec.bZero = true;
+                conversion.bZero = true;
             else
                 break;
         }
@@ -410,26 +410,26 @@ void FormatInto(std::u16string& out, const char16_t* fmt, va_list& args) {
             ++p;
             const int w = va_arg(args, int);
             if (w < 0) {
-                spec.bLeft = true;
-                spec.nWidth =
+                conversion.bLeft = true;
+                conversion.nWidth =
                     w == INT32_MIN ? CString::kMaxFormatWidth : std::min(-w, CString::kMaxFormatWidth);
             } else {
-                spec.nWidth = std::min(w, CString::kMaxFormatWidth);
+                conversion.nWidth = std::min(w, CString::kMaxFormatWidth);
             }
         } else {
-            spec.nWidth = ReadNumber(p);
+            conversion.nWidth = ReadNumber(p);
         }
         if (*p == u'.') {
             ++p;
             if (*p == u'*') {
                 ++p;
                 const int prec = va_arg(args, int);
-                spec.nPrecision = prec < 0 ? -1 : std::min(prec, CString::kMaxFormatWidth);
+                conversion.nPrecision = prec < 0 ? -1 : std::min(prec, CString::kMaxFormatWidth);
             } else {
-                spec.nPrecision = ReadNumber(p);
+                conversion.nPrecision = ReadNumber(p);
             }
         }
-        spec.size = ReadSizeModifier(p);
+        conversion.size = ReadSizeModifier(p);
         const char16_t conv = *p;
         if (conv == 0) {
             out.append(specStart, p);
@@ -438,8 +438,8 @@ void FormatInto(std::u16string& out, const char16_t* fmt, va_list& args) {
         ++p;
         // Narrow for "h" and for the upper-case forms unless "l" or "w" asks for wide.
         using Size = FormatSpec::Size;
-        const bool bNarrowSize = spec.size == Size::Short || spec.size == Size::Char;
-        const bool bWideSize = spec.size == Size::Long || spec.size == Size::Wide;
+        const bool bNarrowSize = conversion.size == Size::Short || conversion.size == Size::Char;
+        const bool bWideSize = conversion.size == Size::Long || conversion.size == Size::Wide;
         switch (conv) {
         case u'd':
         case u'i':
@@ -447,7 +447,7 @@ void FormatInto(std::u16string& out, const char16_t* fmt, va_list& args) {
         case u'x':
         case u'X':
         case u'o':
-            FormatInteger(out, spec, static_cast<char>(conv), args);
+            FormatInteger(out, conversion, static_cast<char>(conv), args);
             break;
         case u'e':
         case u'E':
@@ -457,18 +457,18 @@ void FormatInto(std::u16string& out, const char16_t* fmt, va_list& args) {
         case u'G':
         case u'a':
         case u'A':
-            FormatFloat(out, spec, static_cast<char>(conv), args);
+            FormatFloat(out, conversion, static_cast<char>(conv), args);
             break;
         case u's':
         case u'S':
-            FormatString(out, spec, conv == u's' ? !bNarrowSize : bWideSize, args);
+            FormatString(out, conversion, conv == u's' ? !bNarrowSize : bWideSize, args);
             break;
         case u'c':
         case u'C':
-            FormatChar(out, spec, conv == u'c' ? !bNarrowSize : bWideSize, args);
+            FormatChar(out, conversion, conv == u'c' ? !bNarrowSize : bWideSize, args);
             break;
         case u'p':
-            FormatPointer(out, spec, args);
+            FormatPointer(out, conversion, args);
             break;
         case u'n':
             (void)va_arg(args, void*); // stores nothing, as the original platform does by default

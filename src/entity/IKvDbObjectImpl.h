@@ -21,6 +21,7 @@
 // Flags given as BOOL (Validate, SetHighlight) count as TRUE when nonzero, as for every host object.
 #pragma once
 
+#include "host/dorrin/CKvObjectIdentity.h"
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvDataBase.h"
 #include "host/idl/IKvDbObject.h"
@@ -67,16 +68,15 @@ HRESULT GetGroupCodeDescription(LONG i_lCode, BSTR* o_pbsDesc);
 } // namespace pravel::entity
 
 template <class T>
-class IKvDbObjectImpl : public IKvQelObjectImpl, public IDispatchImpl<T> {
+class IKvDbObjectImpl : public IKvQelObjectImpl, public IDispatchImpl<T>, protected CKvObjectIdentity {
 public:
-    IKvDbObjectImpl() : m_pPID(new PID) {
+    IKvDbObjectImpl() {
         if (m_pPID->m_pObject == nullptr)
             m_pPID->m_pObject = Self();
         for (LONG bits : {LONG(KVDB_INITIAL_1), LONG(KVDB_INITIAL_2), LONG(KVDB_INITIAL_3)})
             m_pPID->SetStatus(bits);
     }
     ~IKvDbObjectImpl() {
-        delete m_pPID;
         m_ipTrigger.Release();
         m_ipExtDataMgr.Release();
         ReleaseQelWrapperMember();
@@ -116,54 +116,21 @@ public:
     // Identity and owner.
     HRESULT GetPID(PID** o_ppPID) override { return Out(o_ppPID, m_pPID); }
     // Keeps the status of the record it replaces; the old record is deleted unless it is the same one.
-    HRESULT SetPID(PID* i_pPID) override {
-        if (i_pPID == nullptr)
-            return E_INVALIDARG;
-        const LONG status = m_pPID->m_lStatus;
-        if (i_pPID != m_pPID)
-            delete m_pPID;
-        m_pPID = i_pPID;
-        m_pPID->m_pObject = Self();
-        m_pPID->m_lStatus = status;
-        return S_OK;
-    }
+    HRESULT SetPID(PID* i_pPID) override { return SetIdentityPID(i_pPID, Self()); }
     HRESULT GetOwnerPID(PID** o_ppPID) override { return Out(o_ppPID, m_pOwnerPID); }
     HRESULT SetOwnerPID(PID* i_pPID) override {
         m_pOwnerPID = i_pPID;
         return S_OK;
     }
-    HRESULT SetOwner(IKvDbObject* i_ipOwner) override {
-        m_pOwnerPID = i_ipOwner != nullptr ? CPIDManager::GetSelfPID(i_ipOwner) : nullptr;
-        return S_OK;
-    }
-    HRESULT GetOwner(IKvDbObject** o_ppOwner) override {
-        if (o_ppOwner == nullptr)
-            return E_POINTER;
-        *o_ppOwner = m_pOwnerPID != nullptr ? m_pOwnerPID->m_pObject : nullptr;
-        if (*o_ppOwner != nullptr)
-            (*o_ppOwner)->AddRef();
-        return S_OK;
-    }
+    HRESULT SetOwner(IKvDbObject* i_ipOwner) override { return SetIdentityOwner(i_ipOwner); }
+    HRESULT GetOwner(IKvDbObject** o_ppOwner) override { return GetIdentityOwner(o_ppOwner); }
     HRESULT SetID(LONG i_lID) override {
         m_pPID->m_lID = i_lID;
         return S_OK;
     }
     HRESULT GetID(LONG* o_plID) override { return Out(o_plID, m_pPID->m_lID); }
-    // Without an owner identity: E_FAIL.
-    HRESULT SetOwnerID(LONG i_lID) override {
-        if (m_pOwnerPID == nullptr)
-            return E_FAIL;
-        m_pOwnerPID->m_lID = i_lID;
-        return S_OK;
-    }
-    HRESULT GetOwnerID(LONG* o_plID) override {
-        if (o_plID == nullptr)
-            return E_POINTER;
-        if (m_pOwnerPID == nullptr)
-            return E_FAIL;
-        *o_plID = m_pOwnerPID->m_lID;
-        return S_OK;
-    }
+    HRESULT SetOwnerID(LONG i_lID) override { return SetIdentityOwnerID(i_lID); }
+    HRESULT GetOwnerID(LONG* o_plID) override { return GetIdentityOwnerID(o_plID); }
     HRESULT JudgeSame(IKvDbObject* i_ipObj, BOOL* o_pbSame) override {
         return Out(o_pbSame, BOOL(i_ipObj != nullptr && i_ipObj == m_pPID->m_pObject ? TRUE : FALSE));
     }
@@ -384,16 +351,7 @@ protected:
             m_pPID->ClearStatus(i_lBits);
         return S_OK;
     }
-    template <class V>
-    static HRESULT Out(V* o_pOut, V i_Value) {
-        if (o_pOut == nullptr)
-            return E_POINTER;
-        *o_pOut = i_Value;
-        return S_OK;
-    }
 
-    PID* m_pPID;
-    PID* m_pOwnerPID = nullptr;
     CComPtr<IKvExtDataMgr> m_ipExtDataMgr;
     CComPtr<IKvDbObjectTigger> m_ipTrigger;
     // The flag byte of the header of the record being read (0 outside a Load).
