@@ -505,3 +505,13 @@ HRESULT CKvAttribData::Save(IStorage*, IStream* i_ipStream, IKvDataBase* i_ipDb)
 HRESULT CKvAttribData::GetClassID(CLSID* o_pClsid) {
     return GetValue(CLSID_KvAttribData, o_pClsid);
 }
+
+HRESULT KvIsOnLockedLayer(IKvAttribData* i_ipAtt, VARIANT_BOOL* o_pvbLocked) {
+    if (o_pvbLocked == nullptr)
+        return E_POINTER;
+    CComPtr<IKvLayer> layer;
+    if (i_ipAtt == nullptr || FAILED(i_ipAtt->get_Layer(&layer)) || layer == nullptr)
+        return S_FALSE;
+    layer->get_Lock(o_pvbLocked);
+    return S_OK;
+}

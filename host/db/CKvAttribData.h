@@ -79,3 +79,7 @@ private:
 
 // Whether each value lies within its coding.
 bool KvIsValidAttribValues(const CKvAttribData::Values& i_Values);
+
+// Whether the layer of any attribute data is locked: the layer's Lock into the out value, S_OK; S_FALSE, out
+// untouched, without a layer.
+HRESULT KvIsOnLockedLayer(IKvAttribData* i_ipAtt, VARIANT_BOOL* o_pvbLocked);

@@ -23,6 +23,7 @@
 // grips for kKvSnapCen (centres of arcs and circles are grips).
 #pragma once
 
+#include "host/db/CKvAttribData.h"
 #include "host/db/CKvDataBase.h"
 #include "host/db/CKvHostDbObjectImpl.h"
 #include "host/db/DbEntityObjects.h"
@@ -365,11 +366,7 @@ public:
         return S_OK;
     }
     HRESULT IsOnLockedLayer(VARIANT_BOOL* o_pvbLocked) override {
-        if (o_pvbLocked == nullptr)
-            return E_POINTER;
-        CComPtr<IKvLayer> layer;
-        m_ipAttData->get_Layer(&layer);
-        return layer ? layer->get_Lock(o_pvbLocked) : S_FALSE;
+        return KvIsOnLockedLayer(m_ipAttData, o_pvbLocked);
     }
     HRESULT GetHideFlag(BOOL* o_pbHide) override { return m_ipAttData->GetHideFlag(o_pbHide); }
     HRESULT SetHideFlag(BOOL i_bHide) override { return m_ipAttData->SetHideFlag(i_bHide); }

@@ -368,16 +368,6 @@ HRESULT GroupCodeOf(IKvAttribData* i_ipAtt, LONG i_lCode, IKvGroupCode** o_ppVal
     return S_OK;
 }
 
-HRESULT IsOnLockedLayerOf(IKvAttribData* i_ipAtt, VARIANT_BOOL* o_pvbLocked) {
-    if (o_pvbLocked == nullptr)
-        return E_POINTER;
-    CComPtr<IKvLayer> layer;
-    if (i_ipAtt == nullptr || FAILED(i_ipAtt->get_Layer(&layer)) || layer == nullptr)
-        return S_FALSE;
-    layer->get_Lock(o_pvbLocked);
-    return S_OK;
-}
-
 HRESULT PassValueTo(IUnknown* i_ipObj, LONG* o_plOut, LONG_PTR i_lValue) {
     if (i_ipObj == nullptr || i_lValue == 0)
         return S_OK;

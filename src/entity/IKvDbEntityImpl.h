@@ -21,6 +21,7 @@
 // The class supplies GetClassID, Generate, Trans, GetCategoryName and CreateQelWrapper.
 #pragma once
 
+#include "host/db/CKvAttribData.h"
 #include "host/idl/IBox.h"
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IKvAttribData.h"
@@ -73,7 +74,6 @@ HRESULT ArrayRectOf(IKvDbEntity* i_ipSelf, LONG i_lRows, LONG i_lCols, double i_
 HRESULT StretchPointsOf(IKvDbEntity* i_ipSelf, IKvIXYZColl* io_ipPts);
 HRESULT ObjGroupCodes(SAFEARRAY** o_ppCodes);
 HRESULT GroupCodeOf(IKvAttribData* i_ipAtt, LONG i_lCode, IKvGroupCode** o_ppValue);
-HRESULT IsOnLockedLayerOf(IKvAttribData* i_ipAtt, VARIANT_BOOL* o_pvbLocked);
 HRESULT PassValueTo(IUnknown* i_ipObj, LONG* o_plOut, LONG_PTR i_lValue);
 
 } // namespace pravel::entity
@@ -315,7 +315,7 @@ public:
         return S_OK;
     }
     HRESULT IsOnLockedLayer(VARIANT_BOOL* o_pvbLocked) override {
-        return pravel::entity::IsOnLockedLayerOf(m_ipAttData, o_pvbLocked);
+        return KvIsOnLockedLayer(m_ipAttData, o_pvbLocked);
     }
     HRESULT GetHideFlag(BOOL* o_pbHide) override {
         return m_ipAttData == nullptr ? E_UNEXPECTED : m_ipAttData->GetHideFlag(o_pbHide);
