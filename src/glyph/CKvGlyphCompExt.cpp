@@ -1,5 +1,6 @@
 #include "src/glyph/CKvGlyphCompExt.h"
 
+#include "src/glyph/CKvGlyphUniteMaj.h"
 #include "src/layout/CKvCompositor.h"
 
 void CKvGlyphCompExt::SetParent(CKvGlyph* parent) {
@@ -8,9 +9,13 @@ void CKvGlyphCompExt::SetParent(CKvGlyph* parent) {
         m_dLineWidth = ext->GetLineWidth();
 }
 
-void CKvGlyphCompExt::UniteGlyph() {}
+void CKvGlyphCompExt::UniteGlyph() {
+    CKvGlyphUniteMaj::UniteChildren(this);
+}
 
-void CKvGlyphCompExt::SplitStringGlyph() {}
+void CKvGlyphCompExt::SplitStringGlyph() {
+    CKvGlyphUniteMaj::SplitChildren(this);
+}
 
 void CKvGlyphCompExt::SetCompositor(CKvCompositor* compositor) {
     if (compositor == m_pCompositor)

@@ -20,8 +20,7 @@ public:
     // Sets the parent and copies the parent's line width when the parent is a CKvGlyphCompExt.
     void SetParent(CKvGlyph* parent) override;
 
-    // Merges runs of like characters into string glyphs, and splits them back. Glyph merging builds these;
-    // until then nothing is merged and nothing split.
+    // Merges runs of like characters into string glyphs (CKvGlyphUniteMaj), and splits them back.
     virtual void UniteGlyph();
     virtual void SplitStringGlyph();
 

@@ -621,12 +621,13 @@ TEST(GlyphChapter, UniteGlyphCollectsTheRowsOnce) {
     tree.AddLine(u"abc");
     tree.AddLine(u"d");
     tree.Layout();
+    CKvGlyph* c = tree.Glyph(0, 2);
+    CKvGlyph* d = tree.Glyph(1, 0);
     tree.Chapter().UniteGlyph();
     EXPECT_TRUE(tree.Chapter().GetDrawDataState());
-    EXPECT_EQ((std::vector<CKvGlyph*>{tree.Glyph(0, 0), tree.Glyph(0, 2), tree.Glyph(1, 0)}),
-              tree.Chapter().GetRowStartItems());
-    EXPECT_EQ((std::vector<CKvGlyph*>{tree.Glyph(0, 1), tree.Glyph(0, 2), tree.Glyph(1, 0)}),
-              tree.Chapter().GetRowEndItems());
+    // "ab" became one string glyph, so its characters are gone; "c" and "d" stay as runs of one.
+    EXPECT_EQ((std::vector<CKvGlyph*>{nullptr, c, d}), tree.Chapter().GetRowStartItems());
+    EXPECT_EQ((std::vector<CKvGlyph*>{nullptr, c, d}), tree.Chapter().GetRowEndItems());
     CKvGlyphCompChapter empty;
     empty.UniteGlyph();
     EXPECT_FALSE(empty.GetDrawDataState());

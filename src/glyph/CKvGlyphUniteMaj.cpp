@@ -1,0 +1,531 @@
+#include "src/glyph/CKvGlyphUniteMaj.h"
+
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/font/CKvShapeCharGlyph.h"
+#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCompChar.h"
+#include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/KvFontAccess.h"
+#include "src/idl/IKvDbText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+std::list<CKvGlyph*> CKvGlyphUniteMaj::m_UnitList;
+std::list<CKvGlyph*> CKvGlyphUniteMaj::m_ParList;
+std::list<CKvGlyph*> CKvGlyphUniteMaj::m_DellList;
+CKvGlyphCompParagraph* CKvGlyphUniteMaj::m_pCurPargraph = nullptr;
+double CKvGlyphUniteMaj::m_XPressRatio = 1.0;
+double CKvGlyphUniteMaj::m_YPressRatio = 1.0;
+double CKvGlyphUniteMaj::m_dObliqueAng = 0.0;
+double CKvGlyphUniteMaj::m_dXIntFac = 0.0;
+double CKvGlyphUniteMaj::m_dCharWidFac = 1.0;
+int CKvGlyphUniteMaj::m_iVertical = 0;
+BYTE CKvGlyphUniteMaj::m_cEffect = 0;
+unsigned int CKvGlyphUniteMaj::m_iNum = 1;
+
+namespace {
+
+constexpr double kSameWidthFactor = 0.001;
+constexpr double kNoAngle = 0.001;
+
+// The chapter of the text being merged or split.
+CKvGlyphCompChapter* g_pChapter = nullptr;
+
+double ChapterYPress() {
+    return g_pChapter != nullptr ? g_pChapter->GetYPressRatio() : 1.0;
+}
+
+int ChapterListSelector() {
+    return g_pChapter != nullptr ? g_pChapter->GetUseShapeList() : 0;
+}
+
+int CharClass(const CKvGlyph* glyph) {
+    const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph);
+    return character != nullptr ? character->GetCharType() : 2;
+}
+
+// The glyph's absolute position becomes its cached root position.
+void CacheRootPos(CKvGlyph* glyph) {
+    double x = 0.0;
+    double y = 0.0;
+    glyph->GetRootPos(x, y);
+    glyph->SetRootCache(x, y);
+}
+
+// The cached root y lowered from the glyph's top to its baseline.
+void LowerRootToBase(CKvGlyph* glyph) {
+    double x = 0.0;
+    double y = 0.0;
+    glyph->GetRootCache(x, y);
+    glyph->SetRootCache(x, y - glyph->GetHeight() * glyph->GetBaseRatio() * ChapterYPress());
+}
+
+void TransformCharStrokes(CKvGlyph* glyph, double xFac, double yFac) {
+    if (CKvCharGlyph* character = dynamic_cast<CKvCharGlyph*>(glyph))
+        character->TransformStrokes(xFac, yFac);
+}
+
+// Copies the source's own overrides with the given ids onto the target.
+void CopyOverrides(const CKvGlyph* source, CKvGlyph* target, LONG firstId) {
+    const CKvGlyph::AttributeMap* map = source->GetAttributeMap();
+    if (map == nullptr)
+        return;
+    for (const auto& [id, value] : *map) {
+        if (id >= firstId && (id <= GAID_RATIO || (id >= GAID_EWIDFAC && id <= GAID_TABLEWIDE)))
+            target->SetAttribute(id, value);
+    }
+}
+
+void SetHeightOverride(CKvGlyph* glyph, double height) {
+    CComVariant value(height);
+    glyph->SetAttribute(GAID_HEIGHT, value);
+}
+
+bool IsOwnerFramed() {
+    IKvDbText* text = g_pChapter != nullptr ? g_pChapter->GetDbText() : nullptr;
+    if (text == nullptr)
+        return false;
+    double width = 0.0;
+    double height = 0.0;
+    text->GetAreaWidth(&width);
+    text->GetAreaHeight(&height);
+    return width > 0.0 && height > 0.0;
+}
+
+// The state of one driving loop: the fonts that the run so far is merged under and the attribute changes
+// met since the run began.
+struct UniteLoop {
+    CString curE;
+    CString curC;
+    double curEhr = 1.0;
+    bool widthEqual = true;
+    int prevClass = 2;
+    bool flags[kGlyphAttIdCount] = {};
+
+    void ClearFlags() { std::fill(std::begin(flags), std::end(flags), false); }
+    bool AnySpanFlag() const {
+        for (LONG id : {GAID_HEIGHT, GAID_COLOR, GAID_OBLIQUEANG, GAID_IFTHICK, GAID_IFOBLIQUE})
+            if (flags[id])
+                return true;
+        for (LONG id = GAID_IFOVERLINE; id <= GAID_TABLEWIDE; ++id)
+            if (flags[id])
+                return true;
+        return false;
+    }
+};
+
+CString StringOf(const VARIANT& value) {
+    if (value.vt != VT_BSTR || value.bstrVal == nullptr)
+        return CString();
+    return CString(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+}
+
+} // namespace
+
+CKvGlyphUniteMaj::~CKvGlyphUniteMaj() {
+    m_UnitList.clear();
+}
+
+void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
+    if (node == nullptr || node->GetChildList().empty())
+        return;
+    CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(node);
+    g_pChapter = chapter;
+    UniteLoop loop;
+    if (chapter != nullptr) {
+        m_dObliqueAng = chapter->GetTxtOblique();
+        m_cEffect = chapter->GetMirrState() == 1 ? static_cast<BYTE>(m_cEffect | 0x82)
+                                                 : static_cast<BYTE>(m_cEffect & ~0x02);
+        loop.widthEqual = std::fabs(chapter->GetTxtEWidFac() - chapter->GetTxtCWidFac()) < kSameWidthFactor;
+        loop.curE = chapter->GetTxtFontEName();
+        loop.curC = chapter->GetTxtFontCName();
+        loop.curEhr = chapter->GetTxtEHeightRatio();
+        m_iVertical = chapter->GetTxtDirection() == 1 ? 1 : 0;
+    }
+    const std::vector<CKvGlyph*> children(node->GetChildList().begin(), node->GetChildList().end());
+    for (CKvGlyph* child : children) {
+        if (child == nullptr)
+            continue;
+        GlyphAtt att;
+        child->GetAllAttribute(att);
+        m_dObliqueAng = att.dObliqueAng;
+        m_dXIntFac = att.dXIntFac;
+        m_dCharWidFac = att.dCWidFac;
+        if (CKvGlyphTools::IsTrueTypeChar(child)) {
+            if (const CKvGlyph::AttributeMap* map = child->GetAttributeMap()) {
+                for (const auto& [id, value] : *map) {
+                    if (id == GAID_EFONTNAME)
+                        loop.curE = StringOf(value);
+                    else if (id == GAID_CFONTNAME)
+                        loop.curC = StringOf(value);
+                    else if (id == GAID_EHEIGHTRATIO && value.vt == VT_R8)
+                        loop.curEhr = value.dblVal;
+                    if (id != GAID_EHEIGHTRATIO && id != GAID_CHEIGHTRATIO && id != GAID_RATIO && id >= 0 &&
+                        id < kGlyphAttIdCount)
+                        loop.flags[id] = true;
+                }
+            }
+            const int c = CharClass(child);
+            if (loop.AnySpanFlag()) {
+                loop.prevClass = c;
+                CreatStringGlyph();
+                loop.ClearFlags();
+            } else {
+                if (c == loop.prevClass) {
+                    if ((loop.flags[GAID_EFONTNAME] && c == 2) || (loop.flags[GAID_CFONTNAME] && c == 1))
+                        CreatStringGlyph();
+                } else if (!loop.widthEqual) {
+                    CreatStringGlyph();
+                } else if (c == 1) {
+                    if (loop.flags[GAID_CFONTNAME]) {
+                        if (loop.curC != loop.curE)
+                            CreatStringGlyph();
+                    } else {
+                        loop.curC = att.sCFontName;
+                        if (loop.curC != loop.curE) {
+                            CComVariant font(loop.curC.GetString());
+                            child->SetAttribute(GAID_CFONTNAME, font);
+                            CComVariant ratio(att.dCHeightRatio);
+                            child->SetAttribute(GAID_CHEIGHTRATIO, ratio);
+                            CreatStringGlyph();
+                        }
+                    }
+                } else {
+                    if (loop.flags[GAID_EFONTNAME]) {
+                        if (loop.curE != loop.curC)
+                            CreatStringGlyph();
+                    } else {
+                        loop.curE = att.sEFontName;
+                        if (loop.curE != loop.curC) {
+                            CComVariant font(loop.curE.GetString());
+                            child->SetAttribute(GAID_EFONTNAME, font);
+                            CComVariant ratio(loop.curEhr);
+                            child->SetAttribute(GAID_EHEIGHTRATIO, ratio);
+                            CreatStringGlyph();
+                        }
+                    }
+                }
+                loop.prevClass = c;
+                loop.ClearFlags();
+            }
+        }
+        UniteGlyph(child);
+    }
+    if (CKvGlyphTools::IsChapter(node))
+        CreatGenerList(node);
+}
+
+void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
+    if (glyph == nullptr)
+        return;
+    if (CKvGlyphTools::IsShapeChar(glyph)) {
+        CreatStringGlyph();
+        CacheRootPos(glyph);
+        static_cast<CKvShapeCharGlyph*>(glyph)->TransformPolylines(m_XPressRatio * m_YPressRatio,
+                                                                   m_YPressRatio);
+        m_ParList.push_back(glyph);
+    } else if (CKvGlyphTools::IsTrueTypeChar(glyph)) {
+        if (m_iVertical == 1 || std::fabs(m_dXIntFac) > kSameWidthFactor ||
+            std::fabs(m_dCharWidFac - 1.0) > kSameWidthFactor) {
+            CreatStringGlyph();
+            m_UnitList.push_back(glyph);
+            CreatStringGlyph();
+        } else if (std::fabs(m_dObliqueAng) >= kNoAngle || ChapterListSelector() != 0) {
+            CreatStringGlyph();
+            CacheRootPos(glyph);
+            TransformCharStrokes(glyph, m_XPressRatio, m_YPressRatio);
+            m_ParList.push_back(glyph);
+        } else {
+            if (m_UnitList.empty())
+                m_pCurPargraph = CKvGlyphTools::GetParagraph(glyph);
+            else if (!CKvGlyphTools::IsInSameRow(m_UnitList.back(), glyph))
+                CreatStringGlyph();
+            m_UnitList.push_back(glyph);
+            if (glyph->Right(false) == glyph)
+                CreatStringGlyph();
+        }
+    } else if (CKvGlyphTools::IsParagraph(glyph)) {
+        CreatStringGlyph();
+        auto* paragraph = static_cast<CKvGlyphCompParagraph*>(glyph);
+        m_pCurPargraph = paragraph;
+        m_XPressRatio = paragraph->GetXPressRatio();
+        m_YPressRatio = ChapterYPress();
+        paragraph->UniteGlyph();
+    } else if (CKvGlyphTools::IsCompChar(glyph)) {
+        CreatStringGlyph();
+        const int kind = CKvGlyphTools::CompCharType(glyph);
+        if (kind == COMPCHAR_SUPER || kind == COMPCHAR_DIM)
+            Explode(glyph);
+        else
+            PlaceWhole(glyph, true);
+    } else {
+        m_DellList.push_back(glyph);
+    }
+}
+
+void CKvGlyphUniteMaj::Explode(CKvGlyph* comp) {
+    auto* composite = static_cast<CKvCompChar*>(comp);
+    GlyphAtt att;
+    comp->GetAllAttribute(att);
+    const bool sameFonts = att.sEFontName.CompareNoCase(att.sCFontName) == 0;
+    const double d = composite->GetHeightRatio() * att.dHeight;
+    const CKvFractionGlyph* twoString = dynamic_cast<const CKvFractionGlyph*>(comp);
+    const std::size_t upper = CKvGlyphTools::CompCharType(comp) == COMPCHAR_SUPER && twoString != nullptr
+                                  ? static_cast<std::size_t>(twoString->GetUpStr().GetLength())
+                                  : 0;
+    std::size_t counter = 1;
+    for (CKvGlyph* child : composite->GetChildList()) {
+        CacheRootPos(child);
+        if (CKvGlyphTools::IsShapeChar(child)) {
+            CreatStringforCompChar(comp, d);
+            if (CKvGlyph* copy = child->Copy()) {
+                static_cast<CKvShapeCharGlyph*>(copy)->TransformPolylines(m_XPressRatio, m_YPressRatio);
+                m_ParList.push_back(copy);
+            }
+        } else if (CKvGlyphTools::IsTrueTypeChar(child)) {
+            if (std::fabs(m_dObliqueAng) < kNoAngle && ChapterListSelector() == 0) {
+                if (CharClass(child) != 2 && !sameFonts)
+                    CreatStringforCompChar(comp, d);
+                m_UnitList.push_back(child);
+            } else {
+                CreatStringforCompChar(comp, d);
+                if (CKvGlyph* copy = child->Copy()) {
+                    TransformCharStrokes(copy, m_XPressRatio, m_YPressRatio);
+                    m_ParList.push_back(copy);
+                }
+            }
+        }
+        if (counter == upper)
+            CreatStringforCompChar(comp, d);
+        ++counter;
+    }
+    CreatStringforCompChar(comp, d);
+    m_DellList.push_back(comp);
+}
+
+void CKvGlyphUniteMaj::PlaceWhole(CKvGlyph* comp, bool intoOutput) {
+    CacheRootPos(comp);
+    const bool tolerance = CKvGlyphTools::CompCharType(comp) == COMPCHAR_TOL;
+    for (CKvGlyph* child : static_cast<CKvCompChar*>(comp)->GetChildList()) {
+        const int kind = CKvGlyphTools::CompCharType(child);
+        if (CKvGlyphTools::IsShapeChar(child)) {
+            CacheRootPos(child);
+            static_cast<CKvShapeCharGlyph*>(child)->TransformPolylines(m_XPressRatio, m_YPressRatio);
+        } else if (tolerance && (kind == COMPCHAR_FRACTION || kind == COMPCHAR_DEVIATION)) {
+            PlaceWhole(child, false);
+        } else {
+            CacheRootPos(child);
+            TransformCharStrokes(child, m_XPressRatio, m_YPressRatio);
+            LowerRootToBase(child);
+        }
+    }
+    if (CKvGlyphTools::CompCharType(comp) == COMPCHAR_FRACTION) {
+        double x = 0.0;
+        double y = 0.0;
+        comp->GetRootCache(x, y);
+        static_cast<CKvFractionGlyph*>(comp)->OffsetLine(x, y);
+    }
+    if (intoOutput)
+        m_ParList.push_back(comp);
+}
+
+void CKvGlyphUniteMaj::CreatStringGlyph() {
+    FlushRun(nullptr, 0.0);
+}
+
+void CKvGlyphUniteMaj::CreatStringforCompChar(CKvGlyph* comp, double height) {
+    if (comp != nullptr)
+        FlushRun(comp, height);
+}
+
+void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
+    if (m_UnitList.empty())
+        return;
+    if (m_UnitList.size() <= m_iNum) {
+        for (CKvGlyph* glyph : m_UnitList) {
+            if (comp == nullptr) {
+                CacheRootPos(glyph);
+                TransformCharStrokes(glyph, m_XPressRatio, m_YPressRatio);
+                LowerRootToBase(glyph);
+                m_ParList.push_back(glyph);
+            } else if (CKvGlyph* copy = glyph->Copy()) {
+                // The copy takes the root position cached on the composite's child.
+                LowerRootToBase(copy);
+                SetHeightOverride(copy, height);
+                m_ParList.push_back(copy);
+            }
+        }
+        m_UnitList.clear();
+        return;
+    }
+    CKvGlyph* first = m_UnitList.front();
+    CKvGlyph* last = m_UnitList.back();
+    CString text;
+    double D = 0.0;
+    double H = 0.0;
+    double T = -1e10;
+    for (CKvGlyph* glyph : m_UnitList) {
+        WCHAR code = 0;
+        if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph))
+            character->GetChar(code);
+        text += code;
+        D = std::max(D, glyph->GetHeight() * glyph->GetBaseRatio());
+        H = std::max(H, glyph->GetHeight());
+        double x = 0.0;
+        double y = 0.0;
+        glyph->GetRootPos(x, y);
+        T = std::max(T, y);
+    }
+    D *= ChapterYPress();
+    H *= ChapterYPress();
+    double firstX = 0.0;
+    double firstY = 0.0;
+    first->GetRelativePos(firstX, firstY);
+    double lastX = 0.0;
+    double lastY = 0.0;
+    last->GetRelativePos(lastX, lastY);
+    const double runWidth = last->GetWidth() * m_XPressRatio * m_YPressRatio + std::fabs(lastX - firstX);
+
+    GlyphAtt att;
+    (comp != nullptr ? comp : first)->GetAllAttribute(att);
+    KvSetCurEAndCFont(att.sEFontName, att.sCFontName);
+    const double eWidFac = g_pChapter != nullptr ? g_pChapter->GetTxtEWidFac() : 1.0;
+    const double cWidFac = g_pChapter != nullptr ? g_pChapter->GetTxtCWidFac() : 1.0;
+    const double charSpace = g_pChapter != nullptr ? g_pChapter->GetTxtCharSpace() : 0.0;
+
+    double rootX = 0.0;
+    double rootY = 0.0;
+    first->GetRootPos(rootX, rootY);
+    auto* string = new CKvStringGlyph();
+    string->SetString(text);
+    string->SetHeight(att.dHeight * (CharClass(first) == 2 ? att.dEHeightRatio : att.dCHeightRatio));
+    string->SetRunWidth(runWidth);
+    string->BuildCharWidths(first, m_XPressRatio, m_YPressRatio);
+    string->SetBaseRatio(first->GetBaseRatio());
+    string->SetRootCache(rootX, comp != nullptr || IsOwnerFramed() ? -D : T - D);
+    string->GenerateStringStrokes(eWidFac, cWidFac, charSpace, att);
+    string->SetRelativePos(firstX, firstY);
+    string->SetRootCache(rootX, T);
+    string->TransformDecorationLines(m_XPressRatio, m_YPressRatio);
+    string->SetRootCache(rootX, T - D);
+    string->SetBaseRatio(KvSafeDiv(D, H));
+    if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(first))
+        string->SetLeftBearing(character->GetLeftBearing());
+    if (comp == nullptr) {
+        CopyOverrides(first, string, GAID_HEIGHT);
+    } else {
+        CopyOverrides(comp, string, GAID_COLOR);
+        SetHeightOverride(string, height);
+    }
+    m_ParList.push_back(string);
+    if (comp == nullptr)
+        m_DellList.insert(m_DellList.end(), m_UnitList.begin(), m_UnitList.end());
+    m_UnitList.clear();
+}
+
+void CKvGlyphUniteMaj::CreatNewParagraph() {
+    if (m_pCurPargraph == nullptr)
+        return;
+    auto& children = m_pCurPargraph->GetChildList();
+    children.clear();
+    CKvGlyph* last = nullptr;
+    for (CKvGlyph* glyph : m_ParList) {
+        m_pCurPargraph->Insert(last, glyph);
+        last = glyph;
+    }
+    m_ParList.clear();
+    // The string glyphs whose characters took their place.
+    for (CKvGlyph* glyph : m_DellList)
+        delete glyph;
+    m_DellList.clear();
+    m_pCurPargraph = nullptr;
+}
+
+void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
+    auto* root = dynamic_cast<CKvGlyphCompExt*>(chapter);
+    if (root == nullptr)
+        return;
+    auto& children = root->GetChildList();
+    for (CKvGlyph* child : children) {
+        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
+            paragraph->GetChildList().clear();
+            delete paragraph;
+        }
+    }
+    children.clear();
+    CKvGlyph* last = nullptr;
+    for (CKvGlyph* glyph : m_ParList) {
+        root->Insert(last, glyph);
+        last = glyph;
+    }
+    m_ParList.clear();
+    for (CKvGlyph* glyph : m_DellList)
+        delete glyph;
+    m_DellList.clear();
+    m_pCurPargraph = nullptr;
+}
+
+void CKvGlyphUniteMaj::SplitChildren(CKvGlyphCompExt* node) {
+    if (node == nullptr || node->GetChildList().empty())
+        return;
+    const bool chapter = CKvGlyphTools::IsChapter(node);
+    g_pChapter = CKvGlyphTools::GetChapter(node);
+    if (chapter) {
+        for (const CKvGlyph* child : node->GetChildList())
+            if (!CKvGlyphTools::IsParagraph(child))
+                return;
+    }
+    const std::vector<CKvGlyph*> children(node->GetChildList().begin(), node->GetChildList().end());
+    for (CKvGlyph* child : children)
+        SplitStringGlyph(child);
+    if (CKvGlyphTools::IsParagraph(node) || chapter)
+        CreatNewParagraph();
+}
+
+void CKvGlyphUniteMaj::SplitStringGlyph(CKvGlyph* glyph) {
+    if (glyph == nullptr)
+        return;
+    if (CKvGlyphTools::IsParagraph(glyph)) {
+        CreatNewParagraph();
+        static_cast<CKvGlyphCompParagraph*>(glyph)->SplitStringGlyph();
+        return;
+    }
+    if (m_UnitList.empty())
+        m_pCurPargraph = CKvGlyphTools::GetParagraph(glyph);
+    if (CKvGlyphTools::IsStringGlyph(glyph)) {
+        CreatCharGlyphForString(glyph);
+        m_DellList.push_back(glyph);
+    } else {
+        m_ParList.push_back(glyph);
+    }
+}
+
+void CKvGlyphUniteMaj::CreatCharGlyphForString(CKvGlyph* string) {
+    auto* source = dynamic_cast<CKvStringGlyph*>(string);
+    if (source == nullptr)
+        return;
+    const double oblique = g_pChapter != nullptr ? g_pChapter->GetTxtOblique() : 0.0;
+    const double charSpace = g_pChapter != nullptr ? g_pChapter->GetTxtCharSpace() : 0.0;
+    GlyphAtt att;
+    source->GetAllAttribute(att);
+    const CString text = source->GetString();
+    for (int i = 0; i < text.GetLength(); ++i) {
+        KvSetCurEAndCFont(att.sEFontName, att.sCFontName);
+        auto* character = new CKvCharGlyph();
+        character->SetChar(text[i]);
+        character->SetHeight(att.dHeight *
+                             (character->GetCharType() == 2 ? att.dEHeightRatio : att.dCHeightRatio));
+        // A character whose strokes cannot be made is kept without them: the text keeps every character.
+        character->GenerateCharStrokes(1.0, 1.0, oblique, charSpace, att, 0, 0);
+        if (i == 0)
+            CopyOverrides(source, character, GAID_HEIGHT);
+        m_ParList.push_back(character);
+    }
+}

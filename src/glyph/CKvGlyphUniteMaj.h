@@ -1,0 +1,77 @@
+// CKvGlyphUniteMaj, glyph merging: flattens a laid-out text once into the glyphs it is drawn with (runs of
+// like TrueType characters of one row as string glyphs, the other characters and the kept composites moved to
+// root positions, exploded super/subscripts as runs of their own) and splits string glyphs back into
+// character glyphs inside their paragraphs for editing. Driven through CKvGlyphCompExt::UniteGlyph and
+// CKvGlyphCompExt::SplitStringGlyph.
+//
+// All state is static: merging and splitting are not re-entrant and run for one text at a time. Every merge
+// or split of a chapter leaves the three lists empty and no current paragraph.
+//
+// Where this differs from the plain reading of its design, deliberately:
+// - A fraction or deviation inside a tolerance glyph is moved to root positions but stays only its parent's
+//   child: it is not also put into the output, where it would be drawn and destroyed twice.
+// - A character of a split string whose strokes cannot be generated is kept, without strokes, and the
+//   split goes on, so that no character of the text is lost.
+// - A glyph of no known kind among a paragraph's children is destroyed with the merge instead of leaking, and
+//   kept by a split.
+// - Splitting a chapter whose children are not paragraphs (a merged text) is refused: nothing changes.
+#pragma once
+
+#include "platform/com/Types.h"
+
+#include <list>
+
+class CKvGlyph;
+class CKvGlyphCompExt;
+class CKvGlyphCompParagraph;
+
+class CKvGlyphUniteMaj {
+public:
+    CKvGlyphUniteMaj() = default;
+    // Empties the pending run without destroying its glyphs.
+    virtual ~CKvGlyphUniteMaj();
+
+    // The driving loops of CKvGlyphCompExt: merge or split the children of a chapter or a paragraph.
+    static void UniteChildren(CKvGlyphCompExt* node);
+    static void SplitChildren(CKvGlyphCompExt* node);
+    // Judges one glyph: into the pending run, the output or the recursion.
+    static void UniteGlyph(CKvGlyph* glyph);
+    static void SplitStringGlyph(CKvGlyph* glyph);
+    // Makes the output the children of the current paragraph; nothing without one.
+    static void CreatNewParagraph();
+    // Makes the output the children of the chapter, destroying its paragraphs and the merged glyphs.
+    static void CreatGenerList(CKvGlyph* chapter);
+    // Each flushes the pending run.
+    static void Updata() { CreatStringGlyph(); }
+    static void SetFont() { CreatStringGlyph(); }
+    static void SetFontHeightWideSpace() { CreatStringGlyph(); }
+    static void SetPenColor() { CreatStringGlyph(); }
+
+    static std::list<CKvGlyph*> m_UnitList;
+    static std::list<CKvGlyph*> m_ParList;
+    static std::list<CKvGlyph*> m_DellList;
+    static CKvGlyphCompParagraph* m_pCurPargraph;
+    static double m_XPressRatio;
+    static double m_YPressRatio;
+    static double m_dObliqueAng;
+    static double m_dXIntFac;
+    static double m_dCharWidFac;
+    static int m_iVertical;
+    static BYTE m_cEffect;
+    static unsigned int m_iNum;
+
+protected:
+    // Flushes the pending run: a short run as placed characters, a longer one as one string glyph.
+    static void CreatStringGlyph();
+    // Flushes a run of an exploded composite's characters at the composite's character height.
+    static void CreatStringforCompChar(CKvGlyph* comp, double height);
+    // The character glyphs of a string glyph, into the output.
+    static void CreatCharGlyphForString(CKvGlyph* string);
+
+private:
+    // The flush of either kind: comp is null for a run of the text itself.
+    static void FlushRun(CKvGlyph* comp, double height);
+    // Moves a kept composite's children to root positions; into the output when it is no nested child.
+    static void PlaceWhole(CKvGlyph* comp, bool intoOutput);
+    static void Explode(CKvGlyph* comp);
+};

@@ -1,0 +1,93 @@
+#include "src/glyph/CKvSuperGlyph.h"
+
+#include "host/idl/IKvTxtStyle.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/font/CKvFontManager.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/KvCompCharText.h"
+#include "src/idl/IKvDbText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+FontMetric CurrentEMetric() {
+    const CKvFontManager* engine = KvGetFontManager();
+    return engine != nullptr ? engine->GetCurEFontMetric() : FontMetric();
+}
+
+// The top of a measured string: its box's top, or the depth of its bottom when the top is at 0.
+double TopOf(const KvTextMeasure& measure) {
+    return std::fabs(measure.dMaxY) < 0.001 ? std::fabs(measure.dMinY) : measure.dMaxY;
+}
+
+} // namespace
+
+CKvGlyph* CKvSuperGlyph::Copy() {
+    auto* copy = new CKvSuperGlyph();
+    CopyTwoStringFieldsTo(*copy);
+    return copy;
+}
+
+int CKvSuperGlyph::Generate(IKvTxtStyle*, GlyphAtt att, BYTE flags, double scale, int listSelector) {
+    if (m_sUpStr.IsEmpty() && m_sDownStr.IsEmpty())
+        return 0;
+    const FontMetric ME = CurrentEMetric();
+    CComPtr<IKvDbText> text = KvNewBuildText(0.0, 0.0, flags, listSelector);
+    if (!text)
+        return 0;
+    att.dHeight = KvSafeDiv(ME.m_lSuperscriptSizeY * m_dHeight, ME.m_dHeight);
+    att.dObliqueAng = 0.0;
+    const double firstHeight = scale != 0.0 ? att.dHeight / scale : att.dHeight;
+    CKvGlyph* last = nullptr;
+    if (!KvInsertCharRun(text, this, m_sUpStr, att, last, &firstHeight) ||
+        !KvInsertCharRun(text, this, m_sDownStr, att, last, nullptr))
+        return 0;
+    return -1;
+}
+
+void CKvSuperGlyph::MeasureRows(double& xUp, double& xDown, double& lowerTop, double& base) {
+    xUp = xDown = lowerTop = base = 0.0;
+    if (m_sUpStr.IsEmpty() && m_sDownStr.IsEmpty())
+        return;
+    const CString& up = m_sUpStr.IsEmpty() ? m_sDownStr : m_sUpStr;
+    const CString& down = m_sDownStr.IsEmpty() ? m_sUpStr : m_sDownStr;
+    CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(this);
+    CComPtr<IKvTxtStyle> style;
+    if (chapter != nullptr)
+        chapter->GetTxtStyle(&style);
+    GlyphAtt att;
+    GetAllAttribute(att);
+    KvStyleFontSwap swap(style, att.sEFontName, att.sCFontName);
+    const FontMetric ME = CurrentEMetric();
+    const double H = att.dHeight;
+    const double P = chapter != nullptr ? chapter->GetPaperScale() : 1.0;
+    const double M = ME.m_dHeight;
+    const double height = KvSafeDiv(P * ME.m_lSuperscriptSizeY * H, M);
+    KvTextMeasure upper;
+    KvTextMeasure lower;
+    KvMeasureString(up, height, 0.0, style, upper);
+    KvMeasureString(down, height, 0.0, style, lower);
+    const double s = P * H * att.dEHeightRatio;
+    xUp = KvSafeDiv(s * ME.m_lSuperscriptOffsetX, M);
+    xDown = KvSafeDiv(s * ME.m_lSubscriptOffsetX, M);
+    base = TopOf(upper) + KvSafeDiv(s * ME.m_lSuperscriptOffsetY, M);
+    lowerTop = base + KvSafeDiv(s * ME.m_lSubscriptOffsetY, M) - TopOf(lower);
+    m_dHeightRatio = KvSafeDiv(ME.m_lSuperscriptSizeY, M);
+}
+
+void CKvSuperGlyph::Compose(int mode, double xScale, double yScale) {
+    if (mode == 1) {
+        ComposeRowsScaled(xScale, yScale);
+        return;
+    }
+    SplitTwoRows(m_sUpStr.GetLength(), true);
+    double xUp = 0.0;
+    double xDown = 0.0;
+    double lowerTop = 0.0;
+    double base = 0.0;
+    MeasureRows(xUp, xDown, lowerTop, base);
+    PlaceTwoRows(xUp, xDown, lowerTop, false);
+    m_dBaseRatio = KvSafeDiv(base, m_dHeight);
+}
