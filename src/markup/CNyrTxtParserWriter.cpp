@@ -3,9 +3,13 @@
 
 #include "host/kv/CKvColIndexMap.h"
 #include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvDeviationGlyph.h"
+#include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvSuperGlyph.h"
+#include "src/glyph/CKvTolGlyph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +39,27 @@ LONG IntegerPart(double value) {
 
 bool Near(double a, double b) {
     return std::fabs(a - b) < kSameTolerance;
+}
+
+// The record of a tolerance glyph's fields, as its code is written.
+TolGlyphInfo TolInfoOf(const CKvTolGlyph& glyph) {
+    TolGlyphInfo info;
+    info.dBaseVal = glyph.GetBaseVal();
+    info.sBaseVal = glyph.GetBaseValStr();
+    info.sPrefix = glyph.GetPrefix();
+    info.sPostfix = glyph.GetPostfix();
+    info.bUserText = glyph.GetUserText();
+    info.sTolSign = glyph.GetTolSign();
+    info.sUpTol = glyph.GetUpTol();
+    info.sDownTol = glyph.GetDownTol();
+    info.lTolInput = glyph.GetTolInput();
+    info.lTolOutPut = glyph.GetTolOutput();
+    info.iFitBase = glyph.GetFitBase();
+    info.iFitMode = glyph.GetFitMode();
+    info.sHoleSign = glyph.GetHoleSign();
+    info.sShaftSign = glyph.GetShaftSign();
+    info.dHighRatio = glyph.GetHeightRatio();
+    return info;
 }
 
 } // namespace
@@ -225,6 +250,17 @@ void CNyrTxtParser::WriteGlyph() {
         }
     }
     // The composite kinds write their codes from their own fields; other glyphs write nothing.
+    if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(m_pCurGlyph)) {
+        WriteTol(TolInfoOf(*tol));
+    } else if (const auto* super = dynamic_cast<const CKvSuperGlyph*>(m_pCurGlyph)) {
+        WriteSuper(super->GetUpStr(), super->GetDownStr());
+    } else if (const auto* deviation = dynamic_cast<const CKvDeviationGlyph*>(m_pCurGlyph)) {
+        WriteDeviation(deviation->GetUpStr(), deviation->GetDownStr(), deviation->GetHeightRatio(),
+                       deviation->GetType());
+    } else if (const auto* fraction = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph)) {
+        WriteFraction(fraction->GetUpStr(), fraction->GetDownStr(), fraction->GetHeightRatio(),
+                      fraction->GetType());
+    }
 }
 
 void CNyrTxtParser::WriteStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
