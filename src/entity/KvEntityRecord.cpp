@@ -2,6 +2,7 @@
 
 #include "platform/com/StreamIo.h"
 
+#include <bit>
 #include <climits>
 #include <type_traits>
 #include <vector>
@@ -105,6 +106,18 @@ HRESULT KvWriteLong(IStream* i_ipStream, LONG i_lValue) {
 
 HRESULT KvReadLong(IStream* i_ipStream, LONG& o_lValue) {
     return ReadValue(i_ipStream, o_lValue);
+}
+
+HRESULT KvWriteDouble(IStream* i_ipStream, double i_dValue) {
+    return WriteInteger(i_ipStream, std::bit_cast<ULONGLONG>(i_dValue), 8);
+}
+
+HRESULT KvReadDouble(IStream* i_ipStream, double& o_dValue) {
+    ULONGLONG v = 0;
+    const HRESULT hr = ReadInteger(i_ipStream, v, 8);
+    if (SUCCEEDED(hr))
+        o_dValue = std::bit_cast<double>(v);
+    return hr;
 }
 
 HRESULT KvWriteGuid(IStream* i_ipStream, const GUID& i_Guid) {
