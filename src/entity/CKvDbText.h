@@ -268,6 +268,10 @@ private:
     template <class Glyph, class Prepare, class Build>
     HRESULT CreateCharacter(BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph, Prepare&& i_Prepare,
                             Build&& i_Build);
+    // The composite creators' shared steps (CKvDbTextComposites.cpp): the glyph sized, configured and built
+    // with the text's style; handed out only when built.
+    template <class Glyph, class Build>
+    HRESULT CreateComposite(LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph, double i_dHighRatio, Build&& i_Build);
     double ScaledHeightOf(const GlyphAtt& i_Att) const;
     bool GenerateDisplayData() const;
     void MakeAttFontsCurrent(const GlyphAtt& i_Att) const;

@@ -1,9 +1,23 @@
 // The text's creators of composite glyphs (fractions, deviations, super/subscripts, dimension tolerances,
-// roughness, weld, geometric tolerance and special signs). A kind whose glyph class is not part of the
-// library yet makes no glyph: the out-value is null and the result E_NOTIMPL, so that a reader skips it.
+// roughness, weld, geometric tolerance and special signs). A creator sizes the glyph at the attribute's
+// height times the text's scale, configures it and runs its build step with the text's style; a glyph whose
+// build fails is freed and the out-value is null. A kind whose glyph class is not part of the library yet
+// makes no glyph: the out-value is null and the result E_NOTIMPL, so that a reader skips it.
 #include "src/entity/CKvDbText.h"
 
+#include "host/idl/IKvTxtStyle.h"
+#include "src/glyph/CKvDeviationGlyph.h"
+#include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvSuperGlyph.h"
+#include "src/glyph/CKvTolGlyph.h"
+
+#include <memory>
+
 namespace {
+
+// A glyph's build step reports -1 when it succeeded.
+constexpr int kBuilt = -1;
 
 HRESULT NoGlyph(LONG_PTR* o_Glyph) {
     if (o_Glyph == nullptr)
@@ -12,18 +26,91 @@ HRESULT NoGlyph(LONG_PTR* o_Glyph) {
     return E_NOTIMPL;
 }
 
+CString FromBstr(BSTR i_bs) {
+    return i_bs != nullptr ? CString(i_bs, static_cast<int>(SysStringLen(i_bs))) : CString();
+}
+
+// A ratio that does not apply (the super/subscript glyph takes its own from the font).
+constexpr double kNoRatio = -1.0;
+
 } // namespace
 
-HRESULT CKvDbText::CreatFractionGlyph(BSTR, BSTR, INT, LONG_PTR, double, LONG_PTR* o_Glyph) {
-    return NoGlyph(o_Glyph);
+template <class Glyph, class Build>
+HRESULT CKvDbText::CreateComposite(LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph, double i_dHighRatio,
+                                   Build&& i_Build) {
+    if (o_Glyph == nullptr)
+        return E_INVALIDARG;
+    *o_Glyph = 0;
+    if (i_GlyphAtt == 0 || m_pRoot == nullptr)
+        return E_INVALIDARG;
+    const GlyphAtt& att = *reinterpret_cast<const GlyphAtt*>(i_GlyphAtt);
+    if (GenerateDisplayData())
+        MakeAttFontsCurrent(att);
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    auto glyph = std::make_unique<Glyph>();
+    glyph->SetHeight(ScaledHeightOf(att));
+    if (i_dHighRatio != kNoRatio)
+        glyph->SetHeightRatio(i_dHighRatio);
+    if (i_Build(*glyph, att, style.p) != kBuilt)
+        return E_FAIL;
+    *o_Glyph = reinterpret_cast<LONG_PTR>(static_cast<CKvGlyph*>(glyph.release()));
+    return S_OK;
 }
 
-HRESULT CKvDbText::CreatDeviGlyph(BSTR, BSTR, INT, LONG_PTR, double, LONG_PTR* o_Glyph) {
-    return NoGlyph(o_Glyph);
+HRESULT CKvDbText::CreatFractionGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
+                                      double i_dHighRatio, LONG_PTR* o_Glyph) {
+    return CreateComposite<CKvFractionGlyph>(
+        i_GlyphAtt, o_Glyph, i_dHighRatio,
+        [&](CKvFractionGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
+            glyph.SetUpDownStr(FromBstr(i_UpStr), FromBstr(i_DownStr), i_Type);
+            return glyph.Generate(style, att, m_byTextFlags, m_dScaleChange, m_pRoot->GetUseShapeList());
+        });
 }
 
-HRESULT CKvDbText::CreatSuperGlyph(BSTR, BSTR, INT, LONG_PTR, LONG_PTR* o_Glyph) {
-    return NoGlyph(o_Glyph);
+HRESULT CKvDbText::CreatDeviGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
+                                  double i_dHighRatio, LONG_PTR* o_Glyph) {
+    return CreateComposite<CKvDeviationGlyph>(
+        i_GlyphAtt, o_Glyph, i_dHighRatio,
+        [&](CKvDeviationGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
+            glyph.SetUpDownStr(FromBstr(i_UpStr), FromBstr(i_DownStr), i_Type);
+            return glyph.Generate(style, att, m_byTextFlags, m_pRoot->GetUseShapeList());
+        });
+}
+
+HRESULT CKvDbText::CreatSuperGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
+                                   LONG_PTR* o_Glyph) {
+    return CreateComposite<CKvSuperGlyph>(
+        i_GlyphAtt, o_Glyph, kNoRatio, [&](CKvSuperGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
+            glyph.SetUpDownStr(FromBstr(i_UpStr), FromBstr(i_DownStr), i_Type);
+            return glyph.Generate(style, att, m_byTextFlags, m_dScaleChange, m_pRoot->GetUseShapeList());
+        });
+}
+
+HRESULT CKvDbText::CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL i_bUserText, BSTR i_sPrefix,
+                                  BSTR i_sPostfix, BSTR i_sTolSign, BSTR i_sUpTol, BSTR i_sDownTol,
+                                  LONG i_lTolInput, LONG i_lTolOutPut, INT i_iFitBase, INT i_iFitMode,
+                                  BSTR i_sHoleSign, BSTR i_sShaftSign, IKvDimStyle*, LONG_PTR i_GlyphAtt,
+                                  double i_dHighRatio, LONG_PTR* o_Glyph) {
+    return CreateComposite<CKvTolGlyph>(
+        i_GlyphAtt, o_Glyph, i_dHighRatio, [&](CKvTolGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
+            glyph.SetBaseVal(i_dBaseVal);
+            glyph.SetBaseValStr(FromBstr(i_sBaseVal));
+            // The flag is the BOOL's low 16 bits, widened with their sign.
+            glyph.SetUserText(static_cast<SHORT>(i_bUserText & 0xFFFF));
+            glyph.SetTolSign(FromBstr(i_sTolSign));
+            glyph.SetPrefix(FromBstr(i_sPrefix));
+            glyph.SetPostfix(FromBstr(i_sPostfix));
+            glyph.SetUpTol(FromBstr(i_sUpTol));
+            glyph.SetDownTol(FromBstr(i_sDownTol));
+            glyph.SetTolInput(i_lTolInput);
+            glyph.SetTolOutput(i_lTolOutPut);
+            glyph.SetFitBase(i_iFitBase);
+            glyph.SetFitMode(i_iFitMode);
+            glyph.SetHoleSign(FromBstr(i_sHoleSign));
+            glyph.SetShaftSign(FromBstr(i_sShaftSign));
+            return glyph.Generate(style, att, m_byTextFlags, m_dScaleChange, this);
+        });
 }
 
 HRESULT CKvDbText::CreatRoughGlyph(SHORT, BOOL, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IKvRoughStyle*,
@@ -33,11 +120,6 @@ HRESULT CKvDbText::CreatRoughGlyph(SHORT, BOOL, SHORT, BSTR, BSTR, BSTR, BSTR, B
 
 HRESULT CKvDbText::CreatRoughGlyph2(SHORT, BOOL, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IKvRoughStyle*,
                                     LONG_PTR, double, LONG_PTR* o_Glyph) {
-    return NoGlyph(o_Glyph);
-}
-
-HRESULT CKvDbText::CreateTolGryph(double, BSTR, BOOL, BSTR, BSTR, BSTR, BSTR, BSTR, LONG, LONG, INT, INT,
-                                  BSTR, BSTR, IKvDimStyle*, LONG_PTR, double, LONG_PTR* o_Glyph) {
     return NoGlyph(o_Glyph);
 }
 

@@ -1,0 +1,176 @@
+// The text entity's composite creators and its composite texts end to end: library markup in, glyphs built,
+// laid out, merged and drawn, markup out.
+#include "src/entity/CKvDbText.h"
+
+#include "host/gi/CKvRecordingDevice.h"
+#include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvSuperGlyph.h"
+#include "src/glyph/CKvTolGlyph.h"
+#include "tests/entity/TextFixture.h"
+#include "tests/support/DeviceTrace.h"
+#include "tests/support/lib/KvTraceCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class KvTextComposites : public KvTextTest {
+protected:
+    // The kinds of the united text's drawn glyphs, in order: "s" string, "c" character, or the kind code.
+    static std::string DrawnKinds(IKvDbText* text) {
+        std::string out;
+        CKvGlyphCompChapter* root = Impl(text).Root();
+        for (CKvGlyph* glyph : root->GetTextList()) {
+            if (!out.empty())
+                out += ' ';
+            if (CKvGlyphTools::IsStringGlyph(glyph))
+                out += 's';
+            else if (CKvGlyphTools::IsCompChar(glyph))
+                out += std::to_string(CKvGlyphTools::CompCharType(glyph));
+            else
+                out += 'c';
+        }
+        return out;
+    }
+    // A glyph attribute of the text's chapter, as the glyph factory passes it.
+    GlyphAtt AttOf(IKvDbText* text) {
+        GlyphAtt att;
+        Impl(text).Root()->GetAllAttribute(att);
+        return att;
+    }
+};
+
+struct RoundTrip {
+    const char* name;
+    const char16_t* markup;
+};
+
+class KvTextCompositeMarkup : public KvTextComposites, public ::testing::WithParamInterface<RoundTrip> {};
+
+} // namespace
+
+TEST_P(KvTextCompositeMarkup, IsWrittenBackAsRead) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, GetParam().markup, 0);
+    EXPECT_EQ(std::u16string(GetParam().markup), Contents(text));
+    CComBSTR written;
+    ASSERT_EQ(S_OK, text->GetNorvFormatStr(&written));
+    EXPECT_EQ(std::u16string(GetParam().markup), std::u16string(written.m_str, written.Length()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, KvTextCompositeMarkup,
+    ::testing::Values(RoundTrip{"Superscript", u"x\\S2^3;y"}, RoundTrip{"SuperscriptOnly", u"m\\S2^;"},
+                      RoundTrip{"SubscriptOnly", u"H\\S^2;O"},
+                      RoundTrip{"StackedFraction", u"a\\V\\H0.5x;1^22|a;b"},
+                      RoundTrip{"SlantedFraction", u"\\V\\H0.6x;3^4|b;"},
+                      RoundTrip{"DeviationBothWays", u"20\\D\\H0.5x;+0.02^-0.01|a;"},
+                      RoundTrip{"DeviationTypeB", u"\\D\\H0.5x;+0.1^0|b;"},
+                      RoundTrip{"SymmetricDeviation", u"\\D\\H1x;+0.1^-0.1|c;"},
+                      RoundTrip{"SameSignDeviations", u"\\D\\H0.5x;+0.1^+0.1|a;"},
+                      RoundTrip{"ToleranceDeviations", u"\\$\\H0.5x;50^50^^^0^^+0.1^-0.2^1^1^0^0^^^;"},
+                      RoundTrip{"ToleranceCode", u"\\$\\H1x;25.4^25.4^M^ x^1^H7^^^0^3^1^2^^^;"},
+                      RoundTrip{"ToleranceFit", u"\\$\\H1x;50^50^^^0^^^^2^0^0^0^H7^g6^;"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(KvTextComposites, EachKindIsMergedForDrawing) {
+    for (const auto& [markup, kinds] : {std::pair{u"ab\\S23^4;c", "s s c c"},
+                                        {u"ab\\V\\H0.5x;1^2|a;", "s 1"},
+                                        {u"\\D\\H0.5x;+0.02^-0.01|a;", "3"},
+                                        {u"\\$\\H1x;50^50^^^0^^^^2^0^0^0^H7^g6^;", "24"}}) {
+        CComPtr<IKvDbText> text = NewText();
+        Fill(text, markup);
+        EXPECT_EQ(kinds, DrawnKinds(text))
+            << std::string(markup, markup + std::char_traits<char16_t>::length(markup));
+    }
+}
+
+TEST_F(KvTextComposites, ADrawnFractionDrawsItsBarAtRootCoordinates) {
+    CComPtr<IKvDbText> text = NewText(10.0, 20.0);
+    Fill(text, u"\\V\\H0.5x;1^22|a;");
+    auto* fraction = dynamic_cast<CKvFractionGlyph*>(Impl(text).Root()->GetTextList().front());
+    ASSERT_NE(nullptr, fraction);
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    fraction->GetLinePos(x1, y1, x2, y2);
+    // Root coordinates are the text's own: drawing translates them to the insertion point.
+    double rx = 0.0;
+    double ry = 0.0;
+    fraction->GetRootCache(rx, ry);
+    EXPECT_DOUBLE_EQ(rx, x1);
+    EXPECT_GT(x2, x1) << "as long as the denominator";
+    EXPECT_LT(y1, ry) << "below the fraction's top";
+    EXPECT_EQ(y1, y2);
+    KvTestDevice<CKvRecordingDevice> device;
+    CComQIPtr<IKvDisplay> display(text);
+    ASSERT_EQ(S_OK, display->Draw(device.Itf()));
+    const std::vector<std::string> calls = KvTraceCalls(device.Obj());
+    EXPECT_EQ(1, std::count_if(calls.begin(), calls.end(),
+                               [](const std::string& call) { return call.rfind("DrawLine", 0) == 0; }));
+}
+
+TEST_F(KvTextComposites, TheCreatorsSizeAndBuildTheGlyph) {
+    CComPtr<IKvDbText> text = NewText();
+    text->SetScaleChange(2.0);
+    GlyphAtt att = AttOf(text);
+    att.dHeight = 1.5;
+    LONG_PTR created = 0;
+    ASSERT_EQ(S_OK, text->CreatFractionGlyph(CComBSTR(u"1"), CComBSTR(u"2"), 3,
+                                             reinterpret_cast<LONG_PTR>(&att), 0.5, &created));
+    std::unique_ptr<CKvGlyph> fraction(reinterpret_cast<CKvGlyph*>(created));
+    auto* built = dynamic_cast<CKvFractionGlyph*>(fraction.get());
+    ASSERT_NE(nullptr, built);
+    EXPECT_EQ(3.0, built->GetHeight()) << "the attribute's height times the scale";
+    EXPECT_EQ(0.5, built->GetHeightRatio());
+    EXPECT_EQ(3, built->GetType());
+    EXPECT_EQ(2u, built->GetChildCount());
+
+    ASSERT_EQ(S_OK, text->CreateTolGryph(50.0, CComBSTR(u"50"), 0x10001, nullptr, nullptr, nullptr,
+                                         CComBSTR(u"+0.100"), CComBSTR(u"-0.1"), 0, 1, 0, 0, nullptr, nullptr,
+                                         nullptr, reinterpret_cast<LONG_PTR>(&att), 0.7, &created));
+    std::unique_ptr<CKvGlyph> tolerance(reinterpret_cast<CKvGlyph*>(created));
+    auto* tol = dynamic_cast<CKvTolGlyph*>(tolerance.get());
+    ASSERT_NE(nullptr, tol);
+    EXPECT_EQ(1, tol->GetUserText()) << "the low 16 bits";
+    EXPECT_EQ(CString(u"+0.1"), tol->GetUpTol());
+    EXPECT_EQ(0.7, tol->GetHeightRatio());
+    EXPECT_EQ(7u, tol->GetChildCount()) << "50, the plus-minus sign and +0.1";
+}
+
+TEST_F(KvTextComposites, ACreatorWhoseBuildFailsHandsOutNothing) {
+    CComPtr<IKvDbText> text = NewText();
+    GlyphAtt att = AttOf(text);
+    const LONG_PTR address = reinterpret_cast<LONG_PTR>(&att);
+    LONG_PTR created = 1;
+    EXPECT_EQ(E_FAIL, text->CreatFractionGlyph(nullptr, nullptr, 3, address, 0.5, &created));
+    EXPECT_EQ(0, created);
+    created = 1;
+    EXPECT_EQ(E_FAIL, text->CreatSuperGlyph(CComBSTR(u""), CComBSTR(u""), 8, address, &created));
+    EXPECT_EQ(0, created);
+    EXPECT_EQ(E_INVALIDARG, text->CreatDeviGlyph(nullptr, nullptr, 2, address, 0.5, nullptr));
+    created = 1;
+    EXPECT_EQ(E_INVALIDARG, text->CreatDeviGlyph(nullptr, nullptr, 2, 0, 0.5, &created));
+    EXPECT_EQ(0, created);
+}
+
+TEST_F(KvTextComposites, ASuperscriptTextEditsBackFromItsMarkup) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"x\\S2^3;", 0);
+    CKvGlyphCompChapter* root = Impl(text).Root();
+    ASSERT_EQ(1u, root->GetChildCount());
+    auto* paragraph = dynamic_cast<CKvGlyphCompExt*>(root->GetChildList().front());
+    ASSERT_NE(nullptr, paragraph);
+    ASSERT_EQ(2u, paragraph->GetChildCount());
+    auto* super = dynamic_cast<CKvSuperGlyph*>(paragraph->GetChildList().back());
+    ASSERT_NE(nullptr, super);
+    EXPECT_GT(super->GetWidth(), 0.0);
+    EXPECT_GT(super->GetHeight(), 0.0);
+    EXPECT_LT(super->GetHeightRatio(), 1.0) << "the font's superscript size";
+}
