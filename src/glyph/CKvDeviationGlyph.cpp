@@ -1,8 +1,6 @@
 #include "src/glyph/CKvDeviationGlyph.h"
 
-#include "host/idl/IKvTxtStyle.h"
 #include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvFontManager.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvCompCharText.h"
 #include "src/idl/IKvDbText.h"
@@ -81,50 +79,28 @@ void CKvDeviationGlyph::MeasureGeneral(double& x1, double& x2, double& gap, doub
     if (m_sUpStr.IsEmpty() && m_sDownStr.IsEmpty())
         return;
     const CString u = IntegerPart(m_sUpStr, true);
-    const CString l = IntegerPart(m_sDownStr, false);
-    CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(this);
-    CComPtr<IKvTxtStyle> style;
-    if (chapter != nullptr)
-        chapter->GetTxtStyle(&style);
-    GlyphAtt att;
-    GetAllAttribute(att);
-    KvStyleFontSwap swap(style, att.sEFontName, att.sCFontName);
+    const KvCompMeasureScope scope(this);
+    const GlyphAtt& att = scope.m_Att;
     const double H = att.dHeight;
     const double Ehr = att.dEHeightRatio;
-    const double ps = chapter != nullptr ? chapter->GetPaperScale() : 1.0;
+    const double ps = scope.m_dPaperScale;
     const double F = ps * H * m_dHeightRatio;
-    KvTextMeasure up;
-    KvTextMeasure down;
-    KvMeasureString(u, F, kAreaFactor, style, up);
-    KvMeasureString(l, F, kAreaFactor, style, down);
+    const double w1 = scope.Measure(u, F, kAreaFactor).dWidth;
+    const double w2 = scope.Measure(IntegerPart(m_sDownStr, false), F, kAreaFactor).dWidth;
     const bool trueType = CKvGlyphTools::IsHaveTrueType(u, att.sEFontName, att.sCFontName);
-    const double m = std::max(up.dWidth, down.dWidth);
-    x1 = m - up.dWidth;
-    x2 = m - down.dWidth;
+    x1 = std::max(w1, w2) - w1;
+    x2 = std::max(w1, w2) - w2;
     gap = F + (trueType ? Ehr * ps * H : ps * H) / 10.0;
-    const CKvFontManager* engine = KvGetFontManager();
-    const FontMetric ME = engine != nullptr ? engine->GetCurEFontMetric() : FontMetric();
-    base = F * (trueType ? Ehr : 1.0) * KvSafeDiv(ME.m_dDescent, ME.m_dHeight);
+    base = F * (trueType ? Ehr : 1.0) * scope.DescentShare();
 }
 
 void CKvDeviationGlyph::MeasureSymmetric(double& gap, double& base) {
     gap = base = 0.0;
     if (m_sUpStr.IsEmpty() && m_sDownStr.IsEmpty())
         return;
-    const CString u = IntegerPart(m_sUpStr, true);
-    CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(this);
-    CComPtr<IKvTxtStyle> style;
-    if (chapter != nullptr)
-        chapter->GetTxtStyle(&style);
-    GlyphAtt att;
-    GetAllAttribute(att);
-    KvStyleFontSwap swap(style, att.sEFontName, att.sCFontName);
-    KvTextMeasure measure;
-    KvMeasureString(u, att.dHeight, kAreaFactor, style, measure);
-    gap = measure.BoxHeight();
-    const CKvFontManager* engine = KvGetFontManager();
-    const FontMetric ME = engine != nullptr ? engine->GetCurEFontMetric() : FontMetric();
-    base = gap * KvSafeDiv(ME.m_dDescent, ME.m_dHeight);
+    const KvCompMeasureScope scope(this);
+    gap = scope.Measure(IntegerPart(m_sUpStr, true), scope.m_Att.dHeight, kAreaFactor).BoxHeight();
+    base = gap * scope.DescentShare();
 }
 
 void CKvDeviationGlyph::Compose(int mode, double xScale, double yScale) {

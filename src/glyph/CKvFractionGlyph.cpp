@@ -59,27 +59,18 @@ int CKvFractionGlyph::Generate(IKvTxtStyle*, GlyphAtt att, BYTE flags, double sc
     return -1;
 }
 
-void CKvFractionGlyph::Measure(double& x1, double& x2, double& gap, double& base) {
+void CKvFractionGlyph::MeasureTwoRows(double& x1, double& x2, double& gap, double& base) {
     x1 = x2 = gap = base = 0.0;
     const CString u = m_sUpStr.IsEmpty() ? CString(u"1") : m_sUpStr;
     const CString l = m_sDownStr.IsEmpty() ? CString(u"1") : m_sDownStr;
-    CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(this);
-    CComPtr<IKvTxtStyle> style;
-    if (chapter != nullptr)
-        chapter->GetTxtStyle(&style);
-    GlyphAtt att;
-    GetAllAttribute(att);
-    KvStyleFontSwap swap(style, att.sEFontName, att.sCFontName);
-    const CKvFontManager* engine = KvGetFontManager();
-    const FontMetric ME = engine != nullptr ? engine->GetCurEFontMetric() : FontMetric();
-    const double dt = KvSafeDiv(ME.m_dDescent, ME.m_dHeight);
+    const KvCompMeasureScope scope(this);
+    const GlyphAtt& att = scope.m_Att;
+    const double dt = scope.DescentShare();
     const double H = att.dHeight;
-    const double ps = chapter != nullptr ? chapter->GetPaperScale() : 1.0;
+    const double ps = scope.m_dPaperScale;
     const double F = ps * H * m_dHeightRatio;
-    KvTextMeasure up;
-    KvTextMeasure down;
-    KvMeasureString(u, F, kMeasureAreaFactor, style, up);
-    KvMeasureString(l, F, kMeasureAreaFactor, style, down);
+    const KvTextMeasure up = scope.Measure(u, F, kMeasureAreaFactor);
+    const KvTextMeasure down = scope.Measure(l, F, kMeasureAreaFactor);
     const double w1 = up.dWidth;
     const double w2 = down.dWidth;
     const double h1 = up.BoxHeight();
@@ -139,7 +130,7 @@ void CKvFractionGlyph::Compose(int mode, double xScale, double yScale) {
     double x2 = 0.0;
     double gap = 0.0;
     double base = 0.0;
-    Measure(x1, x2, gap, base);
+    MeasureTwoRows(x1, x2, gap, base);
     PlaceTwoRows(x1, x2, gap, false);
     m_dBaseRatio = KvSafeDiv(base, m_dHeight);
 }

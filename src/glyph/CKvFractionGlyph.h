@@ -18,7 +18,8 @@ public:
 
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_FRACTION; }
-    // Mode 1 scales the current layout and the bar; any other mode lays the fraction out by its type.
+    // Mode 1 scales the current layout and the bar; any other mode splits the children into the upper and the
+    // lower row and places them by MeasureTwoRows.
     void Compose(int mode, double xScale, double yScale) override;
 
     CString GetUpStr() const { return m_sUpStr; }
@@ -37,6 +38,9 @@ public:
 
 protected:
     void DrawOwn(IKvGiDevice* device) override;
+    // The start x of both rows, the top offset of the lower row and the base, from the measured strings; the
+    // fraction sets its bar by its type.
+    virtual void MeasureTwoRows(double& x1, double& x2, double& lowerTop, double& base);
     // The compressed layout of the two rows: each moved from its current place by the factors.
     void ComposeRowsScaled(double xScale, double yScale);
     // The normal layout of the two split rows: row 1 at the top from x1, row 2 lowerTop below it from x2; the
@@ -51,9 +55,6 @@ protected:
     int m_iType = 0;
 
 private:
-    // The start x of both rows, the row gap and the base, and the bar, from the two measured strings.
-    void Measure(double& x1, double& x2, double& gap, double& base);
-
     double m_dLineStartX = 0.0;
     double m_dLineStartY = 0.0;
     double m_dLineEndX = 0.0;

@@ -430,22 +430,25 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
     m_UnitList.clear();
 }
 
-void CKvGlyphUniteMaj::CreatNewParagraph() {
-    if (m_pCurPargraph == nullptr)
-        return;
-    auto& children = m_pCurPargraph->GetChildList();
-    children.clear();
+void CKvGlyphUniteMaj::TakeOutput(CKvGlyphCompExt* node) {
+    node->GetChildList().clear();
     CKvGlyph* last = nullptr;
     for (CKvGlyph* glyph : m_ParList) {
-        m_pCurPargraph->Insert(last, glyph);
+        node->Insert(last, glyph);
         last = glyph;
     }
     m_ParList.clear();
-    // The string glyphs whose characters took their place.
     for (CKvGlyph* glyph : m_DellList)
         delete glyph;
     m_DellList.clear();
     m_pCurPargraph = nullptr;
+}
+
+void CKvGlyphUniteMaj::CreatNewParagraph() {
+    if (m_pCurPargraph == nullptr)
+        return;
+    // The string glyphs on the list of the destroyed are those whose characters took their place.
+    TakeOutput(m_pCurPargraph);
 }
 
 void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
@@ -459,17 +462,7 @@ void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
             delete paragraph;
         }
     }
-    children.clear();
-    CKvGlyph* last = nullptr;
-    for (CKvGlyph* glyph : m_ParList) {
-        root->Insert(last, glyph);
-        last = glyph;
-    }
-    m_ParList.clear();
-    for (CKvGlyph* glyph : m_DellList)
-        delete glyph;
-    m_DellList.clear();
-    m_pCurPargraph = nullptr;
+    TakeOutput(root);
 }
 
 void CKvGlyphUniteMaj::SplitChildren(CKvGlyphCompExt* node) {

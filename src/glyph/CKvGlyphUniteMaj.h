@@ -74,4 +74,7 @@ private:
     // Moves a kept composite's children to root positions; into the output when it is no nested child.
     static void PlaceWhole(CKvGlyph* comp, bool intoOutput);
     static void Explode(CKvGlyph* comp);
+    // The output becomes the node's children (its old child list emptied, the glyphs kept), the glyphs to
+    // destroy are destroyed, and no paragraph is current.
+    static void TakeOutput(CKvGlyphCompExt* node);
 };

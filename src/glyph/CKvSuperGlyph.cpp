@@ -53,41 +53,19 @@ void CKvSuperGlyph::MeasureRows(double& xUp, double& xDown, double& lowerTop, do
         return;
     const CString& up = m_sUpStr.IsEmpty() ? m_sDownStr : m_sUpStr;
     const CString& down = m_sDownStr.IsEmpty() ? m_sUpStr : m_sDownStr;
-    CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(this);
-    CComPtr<IKvTxtStyle> style;
-    if (chapter != nullptr)
-        chapter->GetTxtStyle(&style);
-    GlyphAtt att;
-    GetAllAttribute(att);
-    KvStyleFontSwap swap(style, att.sEFontName, att.sCFontName);
-    const FontMetric ME = CurrentEMetric();
+    const KvCompMeasureScope scope(this);
+    const GlyphAtt& att = scope.m_Att;
+    const FontMetric& ME = scope.m_Metric;
     const double H = att.dHeight;
-    const double P = chapter != nullptr ? chapter->GetPaperScale() : 1.0;
+    const double P = scope.m_dPaperScale;
     const double M = ME.m_dHeight;
     const double height = KvSafeDiv(P * ME.m_lSuperscriptSizeY * H, M);
-    KvTextMeasure upper;
-    KvTextMeasure lower;
-    KvMeasureString(up, height, 0.0, style, upper);
-    KvMeasureString(down, height, 0.0, style, lower);
+    const KvTextMeasure upper = scope.Measure(up, height, 0.0);
+    const KvTextMeasure lower = scope.Measure(down, height, 0.0);
     const double s = P * H * att.dEHeightRatio;
     xUp = KvSafeDiv(s * ME.m_lSuperscriptOffsetX, M);
     xDown = KvSafeDiv(s * ME.m_lSubscriptOffsetX, M);
     base = TopOf(upper) + KvSafeDiv(s * ME.m_lSuperscriptOffsetY, M);
     lowerTop = base + KvSafeDiv(s * ME.m_lSubscriptOffsetY, M) - TopOf(lower);
     m_dHeightRatio = KvSafeDiv(ME.m_lSuperscriptSizeY, M);
-}
-
-void CKvSuperGlyph::Compose(int mode, double xScale, double yScale) {
-    if (mode == 1) {
-        ComposeRowsScaled(xScale, yScale);
-        return;
-    }
-    SplitTwoRows(m_sUpStr.GetLength(), true);
-    double xUp = 0.0;
-    double xDown = 0.0;
-    double lowerTop = 0.0;
-    double base = 0.0;
-    MeasureRows(xUp, xDown, lowerTop, base);
-    PlaceTwoRows(xUp, xDown, lowerTop, false);
-    m_dBaseRatio = KvSafeDiv(base, m_dHeight);
 }

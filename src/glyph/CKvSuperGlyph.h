@@ -12,7 +12,6 @@ public:
 
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_SUPER; }
-    void Compose(int mode, double xScale, double yScale) override;
     // Builds the children with a temporary text of the host at the superscript size, never oblique; -1
     // done, 0 when both strings are empty or a character could not be made (the children made stay).
     virtual int Generate(IKvTxtStyle* style, GlyphAtt att, BYTE flags, double scale, int listSelector);
@@ -22,4 +21,8 @@ public:
 
 protected:
     void DrawOwn(IKvGiDevice*) override {}
+    // The two rows are placed by the font's offsets.
+    void MeasureTwoRows(double& x1, double& x2, double& lowerTop, double& base) override {
+        MeasureRows(x1, x2, lowerTop, base);
+    }
 };

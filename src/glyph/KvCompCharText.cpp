@@ -7,6 +7,8 @@
 #include "host/idl/IXYZ.h"
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/font/CKvFontManager.h"
 #include "src/glyph/CKvGlyphComp.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -180,4 +182,28 @@ KvStyleFontSwap::~KvStyleFontSwap() {
         m_pStyle->put_EFontName(Bstr(m_sEFontName));
         m_pStyle->put_CFontName(Bstr(m_sCFontName));
     }
+}
+
+KvCompMeasureScope::KvCompMeasureScope(CKvGlyph* glyph) {
+    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(glyph);
+    if (chapter != nullptr) {
+        chapter->GetTxtStyle(&m_ipStyle);
+        m_dPaperScale = chapter->GetPaperScale();
+    }
+    glyph->GetAllAttribute(m_Att);
+    m_pSwap = std::make_unique<KvStyleFontSwap>(m_ipStyle, m_Att.sEFontName, m_Att.sCFontName);
+    if (const CKvFontManager* engine = KvGetFontManager())
+        m_Metric = engine->GetCurEFontMetric();
+}
+
+KvCompMeasureScope::~KvCompMeasureScope() = default;
+
+KvTextMeasure KvCompMeasureScope::Measure(const CString& text, double height, double areaFactor) const {
+    KvTextMeasure measure;
+    KvMeasureString(text, height, areaFactor, m_ipStyle, measure);
+    return measure;
+}
+
+double KvCompMeasureScope::DescentShare() const {
+    return KvSafeDiv(m_Metric.m_dDescent, m_Metric.m_dHeight);
 }

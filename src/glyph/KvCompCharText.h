@@ -8,12 +8,16 @@
 
 #include "platform/com/CString.h"
 #include "platform/com/ComPtr.h"
+#include "src/font/FontRecords.h"
 #include "src/glyph/GlyphAtt.h"
+
+#include <memory>
 
 struct IKvDbText;
 struct IKvTxtStyle;
 class CKvGlyph;
 class CKvGlyphComp;
+class KvStyleFontSwap;
 
 // A new text entity of the host's factory (DoDbText); null when it has none.
 CComPtr<IKvDbText> KvNewTempText();
@@ -72,4 +76,28 @@ private:
     CString m_sEFontName;
     CString m_sCFontName;
     bool m_bSaved = false;
+};
+
+// What a composite measures its strings with, for the life of the object: its chapter's text style, with the
+// glyph's resolved fonts swapped in and made current, the glyph's resolved attributes, the chapter's paper
+// scale (1 without a chapter) and the current E font metric under those fonts.
+class KvCompMeasureScope {
+public:
+    explicit KvCompMeasureScope(CKvGlyph* glyph);
+    ~KvCompMeasureScope();
+    KvCompMeasureScope(const KvCompMeasureScope&) = delete;
+    KvCompMeasureScope& operator=(const KvCompMeasureScope&) = delete;
+
+    // The string's measure at the height (in an area of areaFactor x height when above 0) in the style.
+    KvTextMeasure Measure(const CString& text, double height, double areaFactor) const;
+    // The metric's descent over its height; 0 without a metric.
+    double DescentShare() const;
+
+    CComPtr<IKvTxtStyle> m_ipStyle;
+    GlyphAtt m_Att;
+    double m_dPaperScale = 1.0;
+    FontMetric m_Metric;
+
+private:
+    std::unique_ptr<KvStyleFontSwap> m_pSwap;
 };
