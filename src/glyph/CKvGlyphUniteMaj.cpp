@@ -110,6 +110,25 @@ struct UniteLoop {
     bool flags[kGlyphAttIdCount] = {};
 
     void ClearFlags() { std::fill(std::begin(flags), std::end(flags), false); }
+    // A character of the other class under equal width factors continues the run only when both classes
+    // draw with one font; a glyph whose font the text did not set here gets it as its own override, with
+    // its height ratio, so that the string made from the run that starts with it keeps them.
+    void ChangeClass(CKvGlyph* glyph, CString& font, const CString& otherFont, const CString& resolved,
+                     LONG fontId, LONG ratioId, double ratio) {
+        if (flags[fontId]) {
+            if (font != otherFont)
+                CKvGlyphUniteMaj::Updata();
+            return;
+        }
+        font = resolved;
+        if (font == otherFont)
+            return;
+        CComVariant fontValue(font.GetString());
+        glyph->SetAttribute(fontId, fontValue);
+        CComVariant ratioValue(ratio);
+        glyph->SetAttribute(ratioId, ratioValue);
+        CKvGlyphUniteMaj::Updata();
+    }
     bool AnySpanFlag() const {
         for (LONG id : {GAID_HEIGHT, GAID_COLOR, GAID_OBLIQUEANG, GAID_IFTHICK, GAID_IFOBLIQUE})
             if (flags[id])
@@ -184,33 +203,11 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
                 } else if (!loop.widthEqual) {
                     CreatStringGlyph();
                 } else if (c == 1) {
-                    if (loop.flags[GAID_CFONTNAME]) {
-                        if (loop.curC != loop.curE)
-                            CreatStringGlyph();
-                    } else {
-                        loop.curC = att.sCFontName;
-                        if (loop.curC != loop.curE) {
-                            CComVariant font(loop.curC.GetString());
-                            child->SetAttribute(GAID_CFONTNAME, font);
-                            CComVariant ratio(att.dCHeightRatio);
-                            child->SetAttribute(GAID_CHEIGHTRATIO, ratio);
-                            CreatStringGlyph();
-                        }
-                    }
+                    loop.ChangeClass(child, loop.curC, loop.curE, att.sCFontName, GAID_CFONTNAME,
+                                     GAID_CHEIGHTRATIO, att.dCHeightRatio);
                 } else {
-                    if (loop.flags[GAID_EFONTNAME]) {
-                        if (loop.curE != loop.curC)
-                            CreatStringGlyph();
-                    } else {
-                        loop.curE = att.sEFontName;
-                        if (loop.curE != loop.curC) {
-                            CComVariant font(loop.curE.GetString());
-                            child->SetAttribute(GAID_EFONTNAME, font);
-                            CComVariant ratio(loop.curEhr);
-                            child->SetAttribute(GAID_EHEIGHTRATIO, ratio);
-                            CreatStringGlyph();
-                        }
-                    }
+                    loop.ChangeClass(child, loop.curE, loop.curC, att.sEFontName, GAID_EFONTNAME,
+                                     GAID_EHEIGHTRATIO, loop.curEhr);
                 }
                 loop.prevClass = c;
                 loop.ClearFlags();

@@ -27,13 +27,15 @@ constexpr double kAdvance = kH * KvTestText::kAdvanceRatio;
 constexpr double kAscent = kH * KvTestText::kBaseRatio;
 
 // What the chapter holds after a merge, one entry per glyph: "[text]" a string glyph, "text" a character
-// glyph, "<code>" a composite of that kind.
+// glyph, "<code>" a composite of that kind; units from 128 show as "?".
 std::vector<std::string> Drawn(const CKvGlyphCompChapter& chapter) {
     std::vector<std::string> out;
     for (CKvGlyph* glyph : chapter.GetChildList()) {
         std::u16string text;
         glyph->GetText(text);
-        const std::string narrow(text.begin(), text.end());
+        std::string narrow;
+        for (char16_t unit : text)
+            narrow += unit < 128 ? char(unit) : '?';
         if (CKvGlyphTools::IsStringGlyph(glyph))
             out.push_back("[" + narrow + "]");
         else if (CKvGlyphTools::IsCompChar(glyph))
@@ -144,6 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     text.AddLine(u"ab");
                                 },
                                 {"a", "b"}},
+                      MergeCase{"MixedClassesOfOneFont",
+                                [](KvTestTree& text) {
+                                    text.Chapter().SetTxtFontCName(u"Arial");
+                                    text.AddLine(u"ab\u4E2Dc");
+                                },
+                                {"[ab?c]"}},
+                      MergeCase{"MixedClassesOfTwoFonts",
+                                [](KvTestTree& text) { text.AddLine(u"ab\u4E2D\u4E2Dc"); },
+                                {"[ab]", "[??]", "c"}},
                       MergeCase{"RunCutAtTheRowEnd",
                                 [](KvTestTree& text) {
                                     text.Chapter().SetLineWidth(2 * kAdvance + 0.1);
@@ -190,6 +201,23 @@ TEST(GlyphMergeRun, TheStringGlyphTakesTheRunsPlaceAndItsFirstOverrides) {
     EXPECT_EQ(0, run->GetAttributeInMap(GAID_COLOR, nullptr));
     EXPECT_EQ(2, run->GetAttributeInMap(GAID_IFDOWNLINE, nullptr)) << "decorations are not carried over";
     EXPECT_EQ(&tree.Chapter(), run->GetParent());
+}
+
+TEST(GlyphMergeRun, TheGlyphAtAChangeOfFontGetsTheFontAsItsOwn) {
+    KvTestTree tree;
+    tree.AddLine(u"a\u4E2D\u4E2Db");
+    tree.Layout();
+    CKvGlyph* western = tree.Glyph(0, 3);
+    tree.Chapter().UniteGlyph();
+    // The Chinese run became a string that carries its first glyph's font; the last character stays.
+    auto* run = dynamic_cast<CKvStringGlyph*>(*std::next(tree.Chapter().GetChildList().begin()));
+    ASSERT_NE(nullptr, run);
+    CComVariant font;
+    ASSERT_EQ(0, run->GetAttributeInMap(GAID_CFONTNAME, &font));
+    EXPECT_EQ(std::u16string(u"SimSun"), std::u16string(font.bstrVal));
+    EXPECT_EQ(0, run->GetAttributeInMap(GAID_CHEIGHTRATIO, nullptr));
+    ASSERT_EQ(0, western->GetAttributeInMap(GAID_EFONTNAME, &font));
+    EXPECT_EQ(std::u16string(u"Arial"), std::u16string(font.bstrVal));
 }
 
 TEST(GlyphMergeRun, ARunOfOneIsPlacedAtItsBaseline) {
