@@ -275,7 +275,7 @@ private:
     double ScaledHeightOf(const GlyphAtt& i_Att) const;
     bool GenerateDisplayData() const;
     void MakeAttFontsCurrent(const GlyphAtt& i_Att) const;
-    GlyphAttExt& CurAttribute();
+    GlyphAttExt& CommandAttribute();
     HRESULT AppendMarkup(const CString& i_sPiece);
     HRESULT AppendFontSwitch(bool i_bThick, INT i_bValue);
     double CurrentHeight();

@@ -174,7 +174,7 @@ HRESULT CKvDbText::AddString(BSTR i_bsString) {
 
 // Attribute commands.
 
-GlyphAttExt& CKvDbText::CurAttribute() {
+GlyphAttExt& CKvDbText::CommandAttribute() {
     if (m_pCurAttribute == nullptr)
         m_pCurAttribute = new GlyphAttExt();
     return *m_pCurAttribute;
@@ -187,7 +187,7 @@ HRESULT CKvDbText::AppendMarkup(const CString& i_sPiece) {
 
 // The height the height commands are relative to: the last one set, starting from the text's height.
 double CKvDbText::CurrentHeight() {
-    GlyphAttExt& att = CurAttribute();
+    GlyphAttExt& att = CommandAttribute();
     BYTE& unchanged = att.bChangeFlag[GlyphAttExt::FlagOfId(GAID_HEIGHT)];
     if (unchanged != 0) {
         att.dHeight = m_dTextHeight;
@@ -246,7 +246,7 @@ HRESULT CKvDbText::SetCurHight(double i_dHeight) {
     const HRESULT hr = current > 0.0 && std::isfinite(i_dHeight / current)
                            ? AppendMarkup(u"\\H" + FormatG(i_dHeight / current) + u"x;")
                            : AppendMarkup(u"\\H" + FormatG(i_dHeight) + u";");
-    CurAttribute().dHeight = i_dHeight;
+    CommandAttribute().dHeight = i_dHeight;
     return hr;
 }
 
@@ -270,7 +270,7 @@ HRESULT CKvDbText::SetCurFontEName(BSTR i_bsName) {
     const CString name = FromBstr(i_bsName);
     if (name.IsEmpty())
         return S_FALSE;
-    GlyphAttExt& att = CurAttribute();
+    GlyphAttExt& att = CommandAttribute();
     const INT bold = Started(att, GAID_IFTHICK, att.iIfThick, 0);
     const INT italic = Started(att, GAID_IFOBLIQUE, att.iIfOblique, 0);
     att.sEFontName = name;
@@ -282,7 +282,7 @@ HRESULT CKvDbText::SetCurFontCName(BSTR i_bsName) {
     const CString name = FromBstr(i_bsName);
     if (name.IsEmpty())
         return S_FALSE;
-    GlyphAttExt& att = CurAttribute();
+    GlyphAttExt& att = CommandAttribute();
     const INT bold = Started(att, GAID_IFTHICK, att.iIfThick, 0);
     const INT italic = Started(att, GAID_IFOBLIQUE, att.iIfOblique, 0);
     att.sCFontName = name;
@@ -291,7 +291,7 @@ HRESULT CKvDbText::SetCurFontCName(BSTR i_bsName) {
 }
 
 HRESULT CKvDbText::AppendFontSwitch(bool i_bThick, INT i_bValue) {
-    GlyphAttExt& att = CurAttribute();
+    GlyphAttExt& att = CommandAttribute();
     CComPtr<IKvTxtStyle> style;
     GetTxtStyle(&style);
     auto styleFont = [&style](bool other) {
@@ -329,13 +329,13 @@ HRESULT CKvDbText::SetCurIfOblique(INT i_bOblique) {
 }
 
 HRESULT CKvDbText::SetCurTxtEWidFac(double i_dFactor) {
-    GlyphAttExt& att = CurAttribute();
+    GlyphAttExt& att = CommandAttribute();
     Started(att, GAID_EWIDFAC, att.dEWidFac, 1.0) = i_dFactor;
     return AppendMarkup(u"\\W" + FormatG(i_dFactor) + u";");
 }
 
 HRESULT CKvDbText::SetCurTxtCWidFac(double i_dFactor) {
-    GlyphAttExt& att = CurAttribute();
+    GlyphAttExt& att = CommandAttribute();
     Started(att, GAID_CWIDFAC, att.dCWidFac, 1.0) = i_dFactor;
     return AppendMarkup(u"\\W^" + FormatG(i_dFactor) + u";");
 }

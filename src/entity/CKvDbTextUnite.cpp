@@ -357,7 +357,15 @@ void CKvDbText::PlaceRoot(bool i_bVertical) {
 }
 
 void CKvDbText::FlattenIntoDrawList() {
+    // A paragraph the merge left in place is looked into: its own text is only the break.
+    std::list<CKvGlyph*> shown;
     for (CKvGlyph* child : m_pRoot->GetChildList()) {
+        if (const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child))
+            shown.insert(shown.end(), paragraph->GetChildList().begin(), paragraph->GetChildList().end());
+        else
+            shown.push_back(child);
+    }
+    for (CKvGlyph* child : shown) {
         if (CKvGlyphTools::CompCharType(child) != 0) {
             m_iVisiable = 1;
             break;

@@ -14,6 +14,8 @@ void KvTextTest::SetUp() {
     ASSERT_NE(m_ipStyle, nullptr);
     m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
     m_ipStyle->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+    // Rows one and two thirds of the height apart, as drafting styles have them.
+    m_ipStyle->put_YIntFac(1.667);
 }
 
 void KvTextTest::TearDown() {

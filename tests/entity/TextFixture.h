@@ -1,6 +1,7 @@
 // The fixture of the text entity's tests: the host installed, the library served to the host's factory as an
 // in-process server (as a host that loaded it), a font library over generated shape fonts and the installed
-// TrueType fonts, and a text style of DejaVu Sans (Western) and WenQuanYi Micro Hei (Chinese).
+// TrueType fonts, and a text style of DejaVu Sans (Western) and WenQuanYi Micro Hei (Chinese) with rows 1.667
+// heights apart.
 #pragma once
 
 #include "host/idl/IKvTxtStyle.h"
