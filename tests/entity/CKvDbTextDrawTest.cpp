@@ -159,7 +159,7 @@ TEST_F(TextDrawTest, DrawingTranslatesToTheInsertionPointAndDrawsTheGlyphs) {
     EXPECT_NE(std::find(trace.begin(), trace.end(), "AddTranslate 3 4"), trace.end());
     EXPECT_EQ(CountCalls(trace, "AddReflexBy2Pt"), 0);
     EXPECT_EQ(CountCalls(trace, "FillPolygon"), 0) << "shown texts are not blanked";
-    EXPECT_EQ(CountCalls(trace, "DrawChar"), 2);
+    EXPECT_EQ(CountCalls(trace, "DrawString"), 1) << "the merged run of both characters";
 }
 
 TEST_F(TextDrawTest, AMirroredTextReflectsAndDrawsStrokesUnlessTheDeviceMirrorsToo) {

@@ -186,8 +186,8 @@ TEST_F(TextCreatorTest, ShapeCharactersAndRunsAreBuilt) {
     EXPECT_DOUBLE_EQ(run->GetHeight(), 2.5);
     // Composite kinds that the library does not make yet hand out nothing, and say so.
     LONG_PTR glyph = 1;
-    EXPECT_EQ(m_ipText->CreatSuperGlyph(CComBSTR(u"1"), CComBSTR(u"2"), 0, reinterpret_cast<LONG_PTR>(&m_Att),
-                                        &glyph),
+    EXPECT_EQ(m_ipText->CreatSpecialGlyph(reinterpret_cast<LONG_PTR>(&m_Att), nullptr, CComBSTR(u"1"), 2.5, 0,
+                                          &glyph),
               E_NOTIMPL);
     EXPECT_EQ(glyph, 0);
 }
