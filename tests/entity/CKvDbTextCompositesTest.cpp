@@ -174,3 +174,32 @@ TEST_F(KvTextComposites, ASuperscriptTextEditsBackFromItsMarkup) {
     EXPECT_GT(super->GetHeight(), 0.0);
     EXPECT_LT(super->GetHeightRatio(), 1.0) << "the font's superscript size";
 }
+
+TEST_F(KvTextComposites, EachKindDrawsEveryPartOnce) {
+    struct DrawCase {
+        const char16_t* markup;
+        int strings;
+        int chars;
+        int lines;
+    };
+    for (const DrawCase& c :
+         {DrawCase{u"x\\S23^4;", 1, 2, 0}, DrawCase{u"\\D\\H0.5x;+0.02^-0.01|a;", 0, 10, 0},
+          DrawCase{u"\\V\\H0.5x;1^22|b;", 0, 3, 1},
+          DrawCase{u"\\$\\H1x;50^50^^^0^^^^2^0^0^0^H7^g6^;", 0, 6, 1},
+          DrawCase{u"\\$\\H1x;50^50^^^0^^+0.1^-0.2^1^1^0^0^^^;", 0, 12, 0}}) {
+        CComPtr<IKvDbText> text = NewText();
+        Fill(text, c.markup);
+        KvTestDevice<CKvRecordingDevice> device;
+        CComQIPtr<IKvDisplay> display(text);
+        ASSERT_EQ(S_OK, display->Draw(device.Itf()));
+        const std::vector<std::string> calls = KvTraceCalls(device.Obj());
+        auto count = [&calls](const char* name) {
+            return std::count_if(calls.begin(), calls.end(),
+                                 [name](const std::string& call) { return call.rfind(name, 0) == 0; });
+        };
+        const std::string markup(c.markup, c.markup + std::char_traits<char16_t>::length(c.markup));
+        EXPECT_EQ(c.strings, count("DrawString ")) << markup;
+        EXPECT_EQ(c.chars, count("DrawChar ")) << markup;
+        EXPECT_EQ(c.lines, count("DrawLine ")) << markup;
+    }
+}
