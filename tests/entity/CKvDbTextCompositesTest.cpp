@@ -203,3 +203,28 @@ TEST_F(KvTextComposites, EachKindDrawsEveryPartOnce) {
         EXPECT_EQ(c.lines, count("DrawLine ")) << markup;
     }
 }
+
+TEST_F(KvTextComposites, OddCompositeCodesNeitherCrashNorLoseTheText) {
+    for (const char16_t* markup :
+         {u"\\S^;a", u"\\S;", u"\\D\\H0x;^|a;", u"\\D\\H0.5x;^|c;", u"\\V\\H-1x;1^|b;",
+          u"\\V\\H1e308x;1^2|a;", u"\\V\\H0.5x;\\S1^2;^3|a;", u"\\D\\H0.5x;abc^-abc|c;",
+          u"\\D\\H0.5x;+1e400^-1e400|c;", u"\\$\\H1x;50^50^^^0^^+0.1^-0.1^3^9^0^0^^^;",
+          u"\\$\\H1x;^^^^^^^^^^^^^^;", u"\\$\\H1x;50^50", u"x\\S\\"}) {
+        const std::string name(markup, markup + std::char_traits<char16_t>::length(markup));
+        for (const LONG unite : {0, 1}) {
+            CComPtr<IKvDbText> text = NewText();
+            text->GenFromNorvFormatStr(CComBSTR(markup), unite);
+            CComBSTR written;
+            text->GetNorvFormatStr(&written);
+            KvTestDevice<CKvRecordingDevice> device;
+            CComQIPtr<IKvDisplay> display(text);
+            display->Draw(device.Itf());
+            // What the text stored reads back into the same markup.
+            CComPtr<IKvDbText> again = NewText();
+            if (written.Length() != 0) {
+                again->GenFromNorvFormatStr(written, unite);
+                EXPECT_EQ(std::u16string(written.m_str, written.Length()), Contents(again)) << name;
+            }
+        }
+    }
+}
