@@ -215,8 +215,12 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
         }
         UniteGlyph(child);
     }
-    if (CKvGlyphTools::IsChapter(node))
+    if (CKvGlyphTools::IsChapter(node)) {
+        // A run still pending (its last glyph had a glyph to its right outside the text's paragraphs) must not
+        // be lost with the paragraphs.
+        CreatStringGlyph();
         CreatGenerList(node);
+    }
 }
 
 void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
