@@ -145,7 +145,8 @@ void CKvSvgDevice::OnDrawText(const CKvGiTextRun& i_Run) {
     }
     text +=
         " font-family=\"" + (font.m_Name.empty() ? std::string("sans-serif") : XmlEscape(font.m_Name)) + "\"";
-    text += " font-size=\"" + Num(i_Run.m_dSize) + "\"";
+    // SVG sizes a font by its em; the device's font height is the cell height.
+    text += " font-size=\"" + Num(i_Run.m_dSize * GetFontEmShare()) + "\"";
     if (font.m_lWeight >= 600)
         text += " font-weight=\"bold\"";
     if (font.m_bItalic)

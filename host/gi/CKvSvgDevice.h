@@ -8,7 +8,8 @@
 //   DrawVertexs: <polyline>;
 // - FillPolygon: <polygon> filled; FillPolyPolygon: one <path> filled by the even-odd rule;
 //   DrawPolyPolygon: one <path> of closed outlines;
-// - DrawChar, DrawString: <text> with the font name, the size, bold (weight 600 and above) and italic,
+// - DrawChar, DrawString: <text> with the font name, the size (the em of the font whose cell is the
+//   device's font height), bold (weight 600 and above) and italic,
 //   turned to the baseline's direction and stretched by the width ratio (scale in x); the characters of a
 //   run stand at their shares of its length.
 // Strokes take the pen colour as #rrggbb and the line width in world units; a width of 0 or below draws one
