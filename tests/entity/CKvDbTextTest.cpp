@@ -2,7 +2,9 @@
 // the record field by field, save / load / save again, truncated records, and copies.
 #include "tests/entity/TextFixture.h"
 
+#include "host/idl/IBox.h"
 #include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDbReltnColl.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvGlyphSelection.h"
 
@@ -274,6 +276,57 @@ TEST_F(KvTextTest, ACopyTakesEveryFieldAndTheDrawnTree) {
     // A source that is no text copies nothing of the text.
     CComPtr<IKvDbObject> line = m_host.Db<IKvDbObject>(DoDbLine);
     EXPECT_EQ(obj->CopyFrom(line), S_FALSE);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KvTextTest, TheTextReportsItsStyleAmongItsRelations) {
+    CComPtr<IKvDbText> text = NewText();
+    CComQIPtr<IKvDbObject> obj(text);
+    CComPtr<IKvDbReltnColl> relations = m_host.Db<IKvDbReltnColl>(DoReltnColl);
+    ASSERT_NE(relations, nullptr);
+    ULONG count = 0;
+    obj->GetRelations(0x1, relations);
+    relations->GetCount(&count);
+    const ULONG others = count;
+    obj->GetRelations(KVDB_RELATION_TYPE, relations);
+    relations->GetCount(&count);
+    EXPECT_EQ(count, 2 * others + 1) << "the style reference joins for the walked relation type";
+
+    BOOL related = FALSE;
+    CComQIPtr<IKvDbObject> style(m_ipStyle);
+    obj->IsDirectRelateTo(KVDB_RELATION_TYPE, style, &related);
+    EXPECT_EQ(related, VARIANT_TRUE);
+    obj->IsDirectRelateTo(0x1, style, &related);
+    EXPECT_EQ(related, FALSE);
+}
+
+TEST_F(KvTextTest, CategorySearchTargetAndClearing) {
+    CComPtr<IKvDbText> text = NewText();
+    CComQIPtr<IKvDbEntity> entity(text);
+    CComBSTR category;
+    entity->GetCategoryName(&category);
+    EXPECT_EQ(std::u16string(category.m_str, category.Length()), u"Text");
+    CComPtr<IKvDbObject> found;
+    entity->GetFindText(3, 4, &found);
+    EXPECT_TRUE(found.IsEqualObject(text));
+
+    Fill(text, u"AB");
+    CComPtr<IBox> box = m_host.Math<IBox>(MoBox);
+    box->SetMinPosCoord(100, 100, 0);
+    box->SetMaxPosCoord(101, 101, 0);
+    CComQIPtr<IKvDisplay>(text)->Union(box);
+    double x = 0, y = 0, z = 0;
+    box->GetMinPosCoord(&x, &y, &z);
+    EXPECT_LT(x, 100.0) << "a visible text widens the box";
+
+    entity->ClearDispData();
+    EXPECT_EQ(Impl(text).Root()->GetChildCount(), 0u);
+    EXPECT_TRUE(Impl(text).Root()->IsTextListEmpty());
+    EXPECT_TRUE(Impl(text).Root()->IsShapeListEmpty());
+    EXPECT_EQ(Contents(text), u"AB") << "clearing the drawing keeps the contents";
 }
 
 } // namespace
