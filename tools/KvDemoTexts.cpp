@@ -47,7 +47,7 @@ std::vector<KvDemoTextSpec> Specs() {
     specs.push_back({u"{\\H2;height 2} {\\H3.5;height 3.5} {\\H5;height 5}", 122.0, -30.0});
     specs.push_back({u"{\\W0.6;narrow 0.6} normal {\\W1.6;wide 1.6}", 122.0, -38.0});
     specs.push_back({u"中文文字 {\\H4;大字} {\\W0.6^0.6;窄字 narrow} {\\W1.6^1.6;宽字 wide}", 122.0, -46.0});
-    specs.push_back({u"Latin 与中文 mixed, {\\C1;red 红色} and {\\C5;blue 蓝色}", 122.0, -55.0});
+    specs.push_back({u"Latin 与中文 {\\C1;red 红色} and {\\C5;blue 蓝色}", 122.0, -55.0});
 
     // Framed texts wrap within their frame; frameless ones keep each paragraph on a row.
     specs.push_back({u"A framed text wraps its words within the width of its frame.\\P"
