@@ -34,12 +34,13 @@
 
 namespace {
 
-// The world the sheet shows: the host's section from y 0 to 150, the texts' section below it, and the
-// screen as many pixels per unit as before in both directions.
+// The world the sheet shows, the host's section from y 0 to 150 and the texts' section below it, at 5 pixels
+// per unit.
 constexpr double kSheetBottom = KvDemoTexts::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
-constexpr LONG kScreenWidth = 1000;
-constexpr LONG kScreenHeight = static_cast<LONG>((kSheetTop - kSheetBottom) * 5.0);
+constexpr double kPixelsPerUnit = 5.0;
+constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
+constexpr LONG kScreenHeight = static_cast<LONG>((kSheetTop - kSheetBottom) * kPixelsPerUnit);
 
 void DrawPolyline(IKvGiDevice* dev, const KvGePolyLn& poly) {
     std::vector<double> pts;
