@@ -223,18 +223,8 @@ bool CKvGlyphSelection::ProcessBackSpaceIP() {
         CKvGlyphComp* target = CKvGlyphTools::GetParagraph(left);
         if (target == nullptr || target == paragraph)
             return false;
-        std::list<CKvGlyph*> moved;
-        moved.splice(moved.end(), paragraph->GetChildList());
-        auto& children = target->GetChildList();
-        auto position = children.begin();
-        if (!CKvGlyphTools::IsParagraph(left)) {
-            position = std::find(children.begin(), children.end(), left);
-            if (position != children.end())
-                ++position;
-        }
-        for (CKvGlyph* glyph : moved)
-            glyph->SetParent(target);
-        children.splice(position, moved);
+        if (!paragraph->GetChildList().empty())
+            target->TakeChildren(paragraph, paragraph->GetChildList().front(), left);
         m_pChapter->Remove(paragraph);
         left->Update();
         left->Select(CARETPOS_AUTO);
@@ -338,7 +328,7 @@ bool CKvGlyphSelection::ProcessDeleteIP() {
     }
     if (!join)
         return false;
-    auto it = std::find(paragraphs.begin(), paragraphs.end(), paragraph);
+    auto it = m_pChapter->FindChild(paragraph);
     CKvGlyphComp* following = it != paragraphs.end() && std::next(it) != paragraphs.end()
                                   ? dynamic_cast<CKvGlyphComp*>(*std::next(it))
                                   : nullptr;
@@ -374,16 +364,16 @@ bool CKvGlyphSelection::ProcessEnterIP() {
     if (paragraph == nullptr)
         return false;
     CKvGlyphCompParagraph* created = m_pChapter->CreateParagraph();
-    auto& glyphs = paragraph->GetChildList();
+    // The glyphs after the caret, all of them for a caret at the paragraph's start.
+    const auto& glyphs = paragraph->GetChildList();
     auto from = glyphs.begin();
     if (caret != paragraph) {
-        from = std::find(glyphs.begin(), glyphs.end(), caret);
+        from = paragraph->FindChild(caret);
         if (from != glyphs.end())
             ++from;
     }
-    for (auto it = from; it != glyphs.end(); ++it)
-        (*it)->SetParent(created);
-    created->GetChildList().splice(created->GetChildList().end(), glyphs, from, glyphs.end());
+    if (from != glyphs.end())
+        created->TakeChildren(paragraph, *from, nullptr);
     if (!created->GetChildList().empty()) {
         // The new paragraph's first glyph carries what the glyph before the caret shows apart from the text.
         GlyphAttExt flags;
