@@ -404,31 +404,31 @@ void CKvGlyph::GetText(std::u16string& text) {
 }
 
 CKvGlyph* CKvGlyph::Left(const bool& enter) {
-    if (CKvGlyphTools::IsChapter(this))
+    if (IsRoot())
         return LeftDoor(enter);
-    CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(m_pParent);
+    CKvGlyphComp* parent = ParentComposite();
     if (parent == nullptr)
         return this;
     CKvGlyph* result = nullptr;
     if (CKvGlyph* brother = parent->GetLeftBrother(this)) {
         result = brother->RightDoor(enter);
-    } else if (CKvGlyphComp* grand = dynamic_cast<CKvGlyphComp*>(parent->GetParent())) {
+    } else if (CKvGlyphComp* grand = parent->ParentComposite()) {
         result = grand->GetLeftBrother(parent);
     }
     return result != nullptr ? result : this;
 }
 
 CKvGlyph* CKvGlyph::Right(const bool& enter) {
-    if (CKvGlyphTools::IsChapter(this))
+    if (IsRoot())
         return RightDoor(enter);
-    CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(m_pParent);
+    CKvGlyphComp* parent = ParentComposite();
     if (parent == nullptr)
         return this;
     if (CKvGlyph* brother = parent->GetRightBrother(this)) {
         CKvGlyph* door = brother->LeftDoor(enter);
         return door != nullptr ? door : this;
     }
-    CKvGlyphComp* grand = dynamic_cast<CKvGlyphComp*>(parent->GetParent());
+    CKvGlyphComp* grand = parent->ParentComposite();
     // At the root the grandparent is the parent itself, which is no child of itself: there is nothing after a
     // last paragraph, so the caret stays rather than wrapping round to the text's start.
     CKvGlyph* next = grand != nullptr && grand != parent ? grand->GetRightBrother(parent) : nullptr;
@@ -448,18 +448,18 @@ CKvGlyph* CKvGlyph::MoveVertically(bool up, const bool& enter) {
     auto door = [up, &enter](CKvGlyph* glyph, double x) {
         return up ? glyph->DownDoor(x, enter) : glyph->UpDoor(x, enter);
     };
-    if (CKvGlyphTools::IsChapter(this)) {
+    if (IsRoot()) {
         CKvGlyph* target = door(this, 0.0);
         return target != nullptr ? target : this;
     }
-    CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(m_pParent);
+    CKvGlyphComp* parent = ParentComposite();
     if (parent == nullptr)
         return this;
     if (CKvGlyph* brother = up ? parent->GetUpBrother(this) : parent->GetDownBrother(this)) {
         CKvGlyph* target = door(brother, 0.0);
         return target != nullptr ? target : this;
     }
-    CKvGlyphComp* grand = dynamic_cast<CKvGlyphComp*>(parent->GetParent());
+    CKvGlyphComp* grand = parent->ParentComposite();
     CKvGlyph* next = grand == nullptr ? nullptr
                      : up             ? grand->GetUpBrother(parent)
                                       : grand->GetDownBrother(parent);

@@ -24,6 +24,7 @@
 #include <string>
 
 struct IKvGiDevice;
+class CKvGlyphComp;
 class CKvGlyphCompChapter;
 
 class CKvGlyph {
@@ -32,7 +33,8 @@ public:
     using AttributeMap = std::map<LONG, CComVariant>;
 
     CKvGlyph();
-    // Copies every field but the override map: the copy has no overrides of its own.
+    // Copies every field but the override map and the place among a composite's children: the copy has no
+    // overrides of its own and stands in no child list.
     CKvGlyph(const CKvGlyph& other);
     CKvGlyph& operator=(const CKvGlyph& other);
     virtual ~CKvGlyph();
@@ -134,6 +136,11 @@ public:
 protected:
     // The root chapter: follow parents until a glyph is its own parent.
     CKvGlyphCompChapter* FindChapter() const;
+    // The parent as a composite, null when it is none; the caret steps through it for every move (defined
+    // with CKvGlyphComp).
+    CKvGlyphComp* ParentComposite() const;
+    // Whether the glyph is the root chapter, its own parent (CKvGlyphTools::IsChapter).
+    bool IsRoot() const { return m_pParent == this; }
     // Applies every override of this glyph, in ascending id order, to the record.
     void ApplyOverrides(GlyphAtt& att) const;
     // Up and Down: the glyph above (below) in the row layout, entered through its lower (upper) door.
@@ -152,4 +159,13 @@ protected:
     double m_dHighlightTop = 0.0;
     double m_dHighlightHeight = 0.0;
     double m_dGenHeight = 0.0;
+
+private:
+    // The composite whose child list holds the glyph, and the glyph's place in that list, both kept by the
+    // composite's child operations: the glyphs beside a child are found without searching the list. Copies
+    // are in no list.
+    CKvGlyphComp* m_pOwner = nullptr;
+    std::list<CKvGlyph*>::iterator m_itPlace;
+
+    friend class CKvGlyphComp;
 };

@@ -200,9 +200,7 @@ int TrueTypeKindOf(const CKvGlyph* glyph) {
 } // namespace
 
 CKvGlyphComp::~CKvGlyphComp() {
-    for (CKvGlyph* child : m_Children)
-        delete child;
-    m_Children.clear();
+    DeleteChildren();
 }
 
 void CKvGlyphComp::DeletAttribute(LONG id) {
@@ -251,14 +249,14 @@ CKvGlyph* CKvGlyphComp::LeftDoor(const bool& enter) {
 }
 
 CKvGlyph* CKvGlyphComp::GetLeftBrother(CKvGlyph* child) {
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    auto it = FindChild(child);
     if (it == m_Children.end() || it == m_Children.begin())
         return nullptr;
     return *std::prev(it);
 }
 
 CKvGlyph* CKvGlyphComp::GetRightBrother(CKvGlyph* child) {
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    auto it = FindChild(child);
     if (it == m_Children.end())
         return child;
     ++it;
@@ -288,28 +286,56 @@ bool CKvGlyphComp::GetItemListByPos(const double& x, const double& y, std::list<
     return true;
 }
 
-void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
-    if (glyph == nullptr)
-        return;
-    if (position == nullptr || position == this) {
-        m_Children.push_front(glyph);
-    } else {
-        auto it = std::find(m_Children.begin(), m_Children.end(), position);
-        m_Children.insert(it == m_Children.end() ? it : std::next(it), glyph);
-    }
+std::list<CKvGlyph*>::iterator CKvGlyphComp::InsertPlace(const CKvGlyph* position) {
+    if (position == nullptr || position == this)
+        return m_Children.begin();
+    return position->m_pOwner == this ? std::next(position->m_itPlace) : m_Children.end();
+}
+
+void CKvGlyphComp::Adopt(std::list<CKvGlyph*>::iterator place) {
+    CKvGlyph* glyph = *place;
+    glyph->m_pOwner = this;
+    glyph->m_itPlace = place;
     glyph->SetParent(this);
 }
 
+void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
+    if (glyph == nullptr)
+        return;
+    Adopt(m_Children.insert(InsertPlace(position), glyph));
+}
+
 void CKvGlyphComp::Remove(CKvGlyph* child) {
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    auto it = FindChild(child);
     if (it != m_Children.end())
         Remove(it);
 }
 
-void CKvGlyphComp::Remove(std::list<CKvGlyph*>::iterator it) {
+void CKvGlyphComp::Remove(std::list<CKvGlyph*>::const_iterator it) {
     CKvGlyph* child = *it;
     m_Children.erase(it);
+    if (child != nullptr)
+        child->m_pOwner = nullptr;
     delete child;
+}
+
+void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* position) {
+    if (from == nullptr || from == this || first == nullptr || first->m_pOwner != from)
+        return;
+    const auto moved = first->m_itPlace;
+    const auto place = InsertPlace(position);
+    // Splicing keeps every moved element's iterator, which now refers into this list.
+    m_Children.splice(place, from->m_Children, moved, from->m_Children.end());
+    for (auto it = moved; it != place; ++it) {
+        if (*it != nullptr)
+            Adopt(it);
+    }
+}
+
+void CKvGlyphComp::DeleteChildren() {
+    for (CKvGlyph* child : m_Children)
+        delete child;
+    m_Children.clear();
 }
 
 void CKvGlyphComp::GetChildren(std::list<CKvGlyph*>& descendants) const {

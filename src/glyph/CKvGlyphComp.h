@@ -44,22 +44,48 @@ public:
 
     // Inserts the glyph right after the child given as position, as the first child when the position is null
     // or the composite itself, and as the last child when the position is no child; the composite becomes the
-    // glyph's parent and owner. A null glyph is not inserted.
+    // glyph's parent and owner. A null glyph is not inserted; the glyph must be no other composite's child.
     void Insert(CKvGlyph* position, CKvGlyph* glyph);
     // Unlinks and destroys the child; nothing when it is no child.
     void Remove(CKvGlyph* child);
-    void Remove(std::list<CKvGlyph*>::iterator it);
+    void Remove(std::list<CKvGlyph*>::const_iterator it);
+    // Moves the children of another composite, from the given child to its last, here: placed as Insert
+    // places one glyph, in their order, each re-parented. Nothing when the first glyph is no child of it.
+    void TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* position);
+    // Destroys every child, front to back.
+    void DeleteChildren();
     // Appends all descendants in post-order: a composite child's descendants before the child itself.
     void GetChildren(std::list<CKvGlyph*>& descendants) const;
 
+    // The children in order. They change only through the operations above, which keep every child's place.
     const std::list<CKvGlyph*>& GetChildList() const { return m_Children; }
-    std::list<CKvGlyph*>& GetChildList() { return m_Children; }
     std::size_t GetChildCount() const { return m_Children.size(); }
+    // The place of a child in the child list, in constant time; the end of the list for a glyph that is no
+    // child.
+    std::list<CKvGlyph*>::const_iterator FindChild(const CKvGlyph* child) const {
+        return child != nullptr && child->m_pOwner == this
+                   ? std::list<CKvGlyph*>::const_iterator(child->m_itPlace)
+                   : m_Children.end();
+    }
 
 protected:
     // Draws the glyphs of a source in order, keeping the device font in step (the chapter draws its side
     // lists through this).
     void DrawGlyphs(const std::list<CKvGlyph*>& glyphs, IKvGiDevice* device);
 
+    // Derived kinds read the list; changing it other than through the child operations would leave the
+    // children's places stale.
     std::list<CKvGlyph*> m_Children;
+
+private:
+    // Makes the glyph at the place a child of this composite.
+    void Adopt(std::list<CKvGlyph*>::iterator place);
+    // Where Insert puts a glyph for the position.
+    std::list<CKvGlyph*>::iterator InsertPlace(const CKvGlyph* position);
 };
+
+inline CKvGlyphComp* CKvGlyph::ParentComposite() const {
+    if (m_pOwner != nullptr && m_pOwner == m_pParent)
+        return m_pOwner;
+    return dynamic_cast<CKvGlyphComp*>(m_pParent);
+}

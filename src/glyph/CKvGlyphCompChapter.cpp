@@ -237,7 +237,7 @@ void CKvGlyphCompChapter::Repair() {
 }
 
 CKvGlyph* CKvGlyphCompChapter::GetLeftBrother(CKvGlyph* paragraph) {
-    auto it = std::find(m_Children.begin(), m_Children.end(), paragraph);
+    auto it = FindChild(paragraph);
     if (it == m_Children.end())
         return nullptr;
     if (it == m_Children.begin())
@@ -246,14 +246,14 @@ CKvGlyph* CKvGlyphCompChapter::GetLeftBrother(CKvGlyph* paragraph) {
 }
 
 CKvGlyph* CKvGlyphCompChapter::GetUpBrother(CKvGlyph* paragraph) {
-    auto it = std::find(m_Children.begin(), m_Children.end(), paragraph);
+    auto it = FindChild(paragraph);
     if (it == m_Children.end())
         return nullptr;
     return it == m_Children.begin() ? paragraph : *std::prev(it);
 }
 
 CKvGlyph* CKvGlyphCompChapter::GetDownBrother(CKvGlyph* paragraph) {
-    auto it = std::find(m_Children.begin(), m_Children.end(), paragraph);
+    auto it = FindChild(paragraph);
     if (it == m_Children.end())
         return nullptr;
     ++it;
@@ -713,9 +713,7 @@ void CKvGlyphCompChapter::UpdateStyle() {
 void CKvGlyphCompChapter::CopyFrom(CKvGlyphCompChapter* other) {
     if (other == nullptr || other == this)
         return;
-    for (CKvGlyph* child : m_Children)
-        delete child;
-    m_Children.clear();
+    DeleteChildren();
     DestroySideLists();
     Select(CARETPOS_AUTO);
     m_bDrawDataState = false;

@@ -73,7 +73,7 @@ CKvGlyph* CKvGlyphCompParagraph::DownDoor(const double& x, const bool&) {
 CKvGlyph* CKvGlyphCompParagraph::GetLeftBrother(CKvGlyph* child) {
     if (m_Children.empty() || child == m_Children.front())
         return this;
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    auto it = FindChild(child);
     CKvGlyph* before = it == m_Children.end() ? m_Children.back() : *std::prev(it);
     return before->RightDoor(true);
 }
@@ -209,6 +209,7 @@ bool CKvGlyphCompParagraph::FindRow(std::size_t index, std::list<CKvGlyph*>::con
                                     std::list<CKvGlyph*>::const_iterator& last) const {
     if (index >= m_RowStarts.size() || index >= m_RowEnds.size())
         return false;
+    // Row entries may name glyphs destroyed since the last layout: they are compared, never followed.
     first = std::find(m_Children.begin(), m_Children.end(), m_RowStarts[index]);
     if (first == m_Children.end())
         return false;

@@ -2,6 +2,8 @@
 
 #include "platform/com/Bstr.h"
 
+#include <cmath>
+
 namespace {
 
 // The fields of a record by attribute id; null for an id of another kind.
@@ -138,6 +140,22 @@ bool GlyphAtt::IsValueEqual(LONG id, const VARIANT& value) const {
     if (const CString* s = StringField(*this, id))
         return StringOf(value) == *s;
     return value.ulVal == ulColor;
+}
+
+bool GlyphAtt::IsFieldDiffer(const GlyphAtt& other, LONG id, double tolerance) const {
+    if (const double* d = DoubleField(*this, id)) {
+        const double o = *DoubleField(other, id);
+        return std::fabs(*d - o) > tolerance || std::isnan(*d) != std::isnan(o);
+    }
+    if (const INT* i = IntField(*this, id)) {
+        const INT o = *IntField(other, id);
+        if (TypeOfId(id) == VT_BOOL)
+            return (*i != 0) != (o != 0);
+        return static_cast<SHORT>(*i) != static_cast<SHORT>(o);
+    }
+    if (const CString* s = StringField(*this, id))
+        return *s != *StringField(other, id);
+    return id == GAID_COLOR && ulColor != other.ulColor;
 }
 
 int GlyphAttExt::FlagOfId(LONG id) noexcept {

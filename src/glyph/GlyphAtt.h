@@ -79,6 +79,11 @@ struct GlyphAtt {
     // names when the override is a string of the same contents (case-sensitive). False for ids outside 0
     // to 16.
     bool IsValueEqual(LONG id, const VARIANT& value) const;
+    // Whether the field of an id differs from the other record's as their VARIANTs (GetValue) would:
+    // doubles when farther apart than the tolerance or when one of them only is a NaN, bold and italic in
+    // their 16-bit values, the line flags as on or off, the colour and the font names exactly. False for ids
+    // outside 0 to 16.
+    bool IsFieldDiffer(const GlyphAtt& other, LONG id, double tolerance) const;
 };
 
 // A GlyphAtt followed by 16 change flags, one per attribute id but the ratio (id 9): flag n stands for id n

@@ -28,8 +28,8 @@ bool FindEnds(CKvGlyph* start, CKvGlyph* end, RangeEnd& first, RangeEnd& last) {
     last.paragraph = CKvGlyphTools::GetParagraph(end);
     if (first.paragraph == nullptr || last.paragraph == nullptr)
         return false;
-    first.pos = first.AtNode(start) ? first.Begin() : std::find(first.Begin(), first.End(), start);
-    last.pos = std::find(last.Begin(), last.End(), end);
+    first.pos = first.AtNode(start) ? first.Begin() : first.paragraph->FindChild(start);
+    last.pos = last.paragraph->FindChild(end);
     return true;
 }
 
@@ -41,7 +41,7 @@ bool ParagraphsBetween(CKvGlyphCompParagraph* from, CKvGlyphCompParagraph* to,
     if (chapter == nullptr)
         return false;
     const auto& children = chapter->GetChildList();
-    auto it = std::find(children.begin(), children.end(), from);
+    auto it = chapter->FindChild(from);
     if (it == children.end())
         return false;
     for (++it; it != children.end(); ++it) {
@@ -213,8 +213,7 @@ void CKvGlyphRange::ClearRange() {
 }
 
 void CKvGlyphRange::AppendChildren(CKvGlyphComp* from, CKvGlyphComp* to) {
-    std::list<CKvGlyph*>& moved = from->GetChildList();
-    for (CKvGlyph* glyph : moved)
-        glyph->SetParent(to);
-    to->GetChildList().splice(to->GetChildList().end(), moved);
+    if (!from->GetChildList().empty())
+        to->TakeChildren(from, from->GetChildList().front(),
+                         to->GetChildList().empty() ? nullptr : to->GetChildList().back());
 }

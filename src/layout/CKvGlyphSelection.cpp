@@ -82,6 +82,7 @@ void CKvGlyphSelection::SetCaretPosByItem(CKvGlyph* glyph, unsigned int const& t
     }
     m_Caret.SetGlyph(glyph);
     m_Caret.SetLogCaretPos(x, y);
+    m_uCaretPlace = type;
 }
 
 void CKvGlyphSelection::ResetCaretPos(CKvGlyph* start, CKvGlyph* end, eCaretPosType type) {

@@ -16,10 +16,13 @@
 // Where the text keeps a glyph no longer (deletion, joining paragraphs), the glyph is destroyed. Joining a
 // paragraph to the one before (Backspace) moves its glyphs over rather than copying them, so glyph kinds
 // without a copy survive it. A range replaced by a typed glyph gets the glyph in the paragraph where the
-// range began. The numeric setters judge equality by the host's distance tolerance (the host's math constants
-// object, or the host math library's own tolerance when no factory is installed); the font setters need the
-// font library and do nothing without one. SetCurAttExtAt converts the value to the attribute's type and
-// ignores a value that does not convert.
+// range began. Delete at a paragraph's start keeps the look of the glyph after the deleted one as Delete
+// inside a paragraph does, whatever the number of paragraphs; Enter leaves the new paragraph's first glyph
+// the attributes it overrides itself. Extending a range of one glyph to the left or right moves the end the
+// caret stands at, so that moving back over it collapses the range. The numeric setters judge equality by the
+// host's distance tolerance (the host's math constants object, or the host math library's own tolerance when
+// no factory is installed); the font setters need the font library and do nothing without one. SetCurAttExtAt
+// converts the value to the attribute's type and ignores a value that does not convert.
 #pragma once
 
 #include "src/glyph/GlyphAtt.h"
@@ -223,9 +226,14 @@ private:
     // Gives the glyph its effective value of each listed attribute as its own override.
     static void PinAttributes(CKvGlyph* glyph, const LONG* ids, std::size_t count);
     // The range end at the caret moves one step (the start first when the flag says so, else the end), and
-    // a range that the collapse step shows to be empty becomes its end glyph.
+    // a range that the collapse step shows to be empty becomes its end glyph. Where start and end are the
+    // same glyph, the horizontal moves choose the end by the side of it the caret stands on.
     using Step = CKvGlyph* (CKvGlyph::*)(const bool&);
     void ExtendRange(Step step, Step collapse, bool startFirst);
+    // Whether the caret was last placed after its glyph (or at the glyph that follows it).
+    bool CaretStandsAfter() const {
+        return m_uCaretPlace == CARETPOS_AFTER || m_uCaretPlace == CARETPOS_NEXT;
+    }
     // The last glyph of the row (from 1) of the paragraph; null when there is none.
     static CKvGlyph* RowEnd(CKvGlyphCompParagraph* paragraph, LONG row);
     // Stores a numeric field with the tolerance rule.
@@ -247,4 +255,6 @@ private:
     CKvTxtUndo* m_pUndo = nullptr;
     eKvSelChangeState m_eUndoState = SELCHANGE_INITIAL;
     int m_iAttChange = 0;
+    // The eCaretPosType the caret was last placed with.
+    unsigned int m_uCaretPlace = CARETPOS_BEFORE;
 };

@@ -43,15 +43,7 @@ double HostDistanceTolerance() {
 } // namespace
 
 bool CKvGlyphSelection::IsAttributeDiffer(const GlyphAtt& a, const GlyphAtt& b, LONG id, double tolerance) {
-    if (id == GAID_RATIO)
-        return false;
-    CComVariant va;
-    CComVariant vb;
-    a.GetValue(id, &va);
-    b.GetValue(id, &vb);
-    if (va.vt == VT_R8)
-        return std::fabs(va.dblVal - vb.dblVal) > tolerance || std::isnan(va.dblVal) != std::isnan(vb.dblVal);
-    return !CKvGlyphTools::IsEqual(va, vb);
+    return id != GAID_RATIO && a.IsFieldDiffer(b, id, tolerance);
 }
 
 void CKvGlyphSelection::SetCurAttExt(GlyphAttExt att) {

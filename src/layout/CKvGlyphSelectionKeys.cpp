@@ -12,13 +12,9 @@
 
 namespace {
 
-// The attributes that Delete pins on the glyph after the one it removes, in the order they are set: at a
-// paragraph's start, and inside a paragraph.
-constexpr LONG kPinAtParagraphStart[] = {
-    GAID_IFDOWNLINE,   GAID_IFMIDLINE, GAID_IFOVERLINE, GAID_COLOR,     GAID_CHEIGHTRATIO,
-    GAID_EHEIGHTRATIO, GAID_HEIGHT,    GAID_OBLIQUEANG, GAID_CFONTNAME, GAID_EFONTNAME,
-    GAID_IFOBLIQUE,    GAID_IFTHICK,   GAID_CWIDFAC,    GAID_EWIDFAC};
-constexpr LONG kPinInParagraph[] = {GAID_IFDOWNLINE,   GAID_IFMIDLINE,    GAID_IFOVERLINE, GAID_COLOR,
+// The attributes that Delete pins on the glyph after the one it removes, in the order they are set. At a
+// paragraph's start the spacing and the table width are pinned too, which otherwise the glyph would lose.
+constexpr LONG kPinnedByDelete[] = {GAID_IFDOWNLINE,   GAID_IFMIDLINE,    GAID_IFOVERLINE, GAID_COLOR,
                                     GAID_CHEIGHTRATIO, GAID_EHEIGHTRATIO, GAID_HEIGHT,     GAID_OBLIQUEANG,
                                     GAID_CFONTNAME,    GAID_EFONTNAME,    GAID_IFOBLIQUE,  GAID_IFTHICK,
                                     GAID_CWIDFAC,      GAID_EWIDFAC,      GAID_TABLEWIDE,  GAID_XINTFAC};
@@ -223,18 +219,8 @@ bool CKvGlyphSelection::ProcessBackSpaceIP() {
         CKvGlyphComp* target = CKvGlyphTools::GetParagraph(left);
         if (target == nullptr || target == paragraph)
             return false;
-        std::list<CKvGlyph*> moved;
-        moved.splice(moved.end(), paragraph->GetChildList());
-        auto& children = target->GetChildList();
-        auto position = children.begin();
-        if (!CKvGlyphTools::IsParagraph(left)) {
-            position = std::find(children.begin(), children.end(), left);
-            if (position != children.end())
-                ++position;
-        }
-        for (CKvGlyph* glyph : moved)
-            glyph->SetParent(target);
-        children.splice(position, moved);
+        if (!paragraph->GetChildList().empty())
+            target->TakeChildren(paragraph, paragraph->GetChildList().front(), left);
         m_pChapter->Remove(paragraph);
         left->Update();
         left->Select(CARETPOS_AUTO);
@@ -298,28 +284,19 @@ bool CKvGlyphSelection::ProcessDeleteIP() {
     const bool lastParagraph = paragraphs.back() == paragraph;
     bool join = false;
     if (caret == paragraph) {
-        if (paragraphs.size() == 1) {
-            if (paragraph->GetChildList().empty())
-                return false;
-            CKvGlyph* first = paragraph->GetChildList().front();
-            CKvGlyph* following = paragraph->GetRightBrother(first);
-            paragraph->Remove(first);
-            if (following != nullptr)
-                following->Update();
-            paragraph->Select(CARETPOS_AUTO);
-            return true;
-        }
         // A laid-out paragraph has rows exactly when it has glyphs; the glyphs are asked, as the row vectors
-        // are stale until the next layout.
+        // are stale until the next layout. The glyph after the deleted one keeps its look, in a text of one
+        // paragraph as in a longer one.
         if (!paragraph->GetChildList().empty()) {
             CKvGlyph* first = paragraph->GetChildList().front();
             CKvGlyph* following = paragraph->GetRightBrother(first);
             if (following != nullptr)
-                PinAttributes(following, kPinAtParagraphStart, std::size(kPinAtParagraphStart));
+                PinAttributes(following, kPinnedByDelete, std::size(kPinnedByDelete));
             paragraph->Remove(first);
             if (following != nullptr)
                 following->Update();
-            paragraph->Update();
+            if (paragraphs.size() > 1)
+                paragraph->Update();
             paragraph->Select(CARETPOS_AUTO);
             return true;
         }
@@ -328,7 +305,7 @@ bool CKvGlyphSelection::ProcessDeleteIP() {
         join = true;
     } else if (caret != paragraph->GetChildList().back() || lastParagraph) {
         if (CKvGlyph* after = NextTextGlyph(next))
-            PinAttributes(after, kPinInParagraph, std::size(kPinInParagraph));
+            PinAttributes(after, kPinnedByDelete, std::size(kPinnedByDelete));
         Destroy(next);
         m_pChapter->Update();
         caret->Select(CARETPOS_AUTO);
@@ -338,7 +315,7 @@ bool CKvGlyphSelection::ProcessDeleteIP() {
     }
     if (!join)
         return false;
-    auto it = std::find(paragraphs.begin(), paragraphs.end(), paragraph);
+    auto it = m_pChapter->FindChild(paragraph);
     CKvGlyphComp* following = it != paragraphs.end() && std::next(it) != paragraphs.end()
                                   ? dynamic_cast<CKvGlyphComp*>(*std::next(it))
                                   : nullptr;
@@ -374,24 +351,32 @@ bool CKvGlyphSelection::ProcessEnterIP() {
     if (paragraph == nullptr)
         return false;
     CKvGlyphCompParagraph* created = m_pChapter->CreateParagraph();
-    auto& glyphs = paragraph->GetChildList();
+    // The glyphs after the caret, all of them for a caret at the paragraph's start.
+    const auto& glyphs = paragraph->GetChildList();
     auto from = glyphs.begin();
     if (caret != paragraph) {
-        from = std::find(glyphs.begin(), glyphs.end(), caret);
+        from = paragraph->FindChild(caret);
         if (from != glyphs.end())
             ++from;
     }
-    for (auto it = from; it != glyphs.end(); ++it)
-        (*it)->SetParent(created);
-    created->GetChildList().splice(created->GetChildList().end(), glyphs, from, glyphs.end());
+    if (from != glyphs.end())
+        created->TakeChildren(paragraph, *from, nullptr);
     if (!created->GetChildList().empty()) {
-        // The new paragraph's first glyph carries what the glyph before the caret shows apart from the text.
+        // The new paragraph's first glyph carries what the glyph before the caret shows apart from the text,
+        // but for the attributes it overrides itself: those it keeps.
+        CKvGlyph* first = created->GetChildList().front();
         GlyphAttExt flags;
         m_pChapter->GetAllAttribute(flags);
         SetAttributeChangeFlag(flags);
+        if (const CKvGlyph::AttributeMap* own = first->GetAttributeMap()) {
+            for (const auto& entry : *own) {
+                if (const int flag = GlyphAttExt::FlagOfId(entry.first); flag >= 0)
+                    flags.bChangeFlag[flag] = 1;
+            }
+        }
         GlyphAtt caretAtt;
         caret->GetAllAttribute(caretAtt);
-        ChangeAttribute(flags, caretAtt, created->GetChildList().front());
+        ChangeAttribute(flags, caretAtt, first);
     }
     m_pChapter->Insert(paragraph, created);
     m_pChapter->Update();
@@ -446,7 +431,8 @@ void CKvGlyphSelection::MoveLeft(int const&, LONG const& type) {
         SetCaretPosByItem(m_pStart, CARETPOS_BEFORE);
         ChangeCurAttExtSelExt();
     } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_EXT && m_pEnd != nullptr) {
-        ExtendRange(&CKvGlyph::Left, &CKvGlyph::Right, true);
+        // A range of one glyph gives up its end when the caret stands after it: it collapses again.
+        ExtendRange(&CKvGlyph::Left, &CKvGlyph::Right, m_pStart != m_pEnd || !CaretStandsAfter());
     }
     m_lSelType = type;
 }
@@ -467,7 +453,8 @@ void CKvGlyphSelection::MoveRight(int const&, LONG const& type) {
         SetCaretPosByItem(next, CARETPOS_AFTER);
         ChangeCurAttExtSelExt();
     } else if (type == SELTYPE_EXT && m_lSelType == SELTYPE_EXT && m_pEnd != nullptr) {
-        ExtendRange(&CKvGlyph::Right, &CKvGlyph::Right, false);
+        // A range of one glyph gives up its start when the caret stands before it: it collapses again.
+        ExtendRange(&CKvGlyph::Right, &CKvGlyph::Right, m_pStart == m_pEnd && !CaretStandsAfter());
     }
     m_lSelType = type;
 }

@@ -61,6 +61,43 @@ TEST(GlyphComp, InsertAndRemoveKeepTheOrderAndOwnership) {
     EXPECT_EQ(3u, comp.GetChildCount());
 }
 
+// Moved glyphs are the children of their new composite only: their brothers are found there, and the
+// composite they left no longer knows them.
+TEST(GlyphComp, TakeChildrenMovesTheTailAndItsPlaces) {
+    CKvGlyphComp from;
+    CKvGlyphComp to;
+    CKvGlyph* a = new CKvGlyph();
+    CKvGlyph* b = new CKvGlyph();
+    CKvGlyph* c = new CKvGlyph();
+    CKvGlyph* x = new CKvGlyph();
+    CKvGlyph* y = new CKvGlyph();
+    from.Insert(nullptr, c);
+    from.Insert(nullptr, b);
+    from.Insert(nullptr, a);
+    to.Insert(nullptr, y);
+    to.Insert(nullptr, x);
+    to.TakeChildren(&from, b, x);
+    EXPECT_EQ((std::vector<CKvGlyph*>{a}), ChildrenOf(from));
+    EXPECT_EQ((std::vector<CKvGlyph*>{x, b, c, y}), ChildrenOf(to)) << "placed right after the position";
+    for (CKvGlyph* moved : {b, c})
+        EXPECT_EQ(&to, moved->GetParent());
+    EXPECT_EQ(x, to.GetLeftBrother(b));
+    EXPECT_EQ(y, to.GetRightBrother(c));
+    EXPECT_EQ(c, from.GetRightBrother(c)) << "no child of the composite it left";
+    EXPECT_EQ(nullptr, from.GetRightBrother(a));
+    from.Remove(b);
+    EXPECT_EQ(4u, to.GetChildCount()) << "removing through the old composite does nothing";
+
+    to.TakeChildren(&from, y, nullptr);
+    EXPECT_EQ(1u, from.GetChildCount()) << "a first glyph that is no child of it moves nothing";
+    to.TakeChildren(&from, a, &to);
+    EXPECT_EQ((std::vector<CKvGlyph*>{a, x, b, c, y}), ChildrenOf(to)) << "the composite itself: first";
+    EXPECT_EQ(0u, from.GetChildCount());
+    to.Remove(b);
+    EXPECT_EQ(c, to.GetRightBrother(x));
+    EXPECT_EQ(x, to.GetLeftBrother(c));
+}
+
 TEST(GlyphComp, BrothersAndDoors) {
     CKvGlyphComp comp;
     EXPECT_EQ(&comp, comp.LeftDoor(true));

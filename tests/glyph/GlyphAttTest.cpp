@@ -1,7 +1,10 @@
-// The attribute records: defaults, the id types and the flag numbering of the change flags.
+// The attribute records: defaults, the id types, the flag numbering of the change flags and the field
+// comparison.
 #include "src/glyph/GlyphAtt.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -89,6 +92,45 @@ TEST(SameAttribute, AllDifferentOnlyWhenEveryFlagIsCleared) {
     EXPECT_FALSE(same.IsAllDifferent());
     same.bWidFac = false;
     EXPECT_TRUE(same.IsAllDifferent());
+}
+
+// The field comparison answers as a comparison of the two fields' VARIANTs would.
+TEST(GlyphAtt, FieldsDifferAsTheirVariants) {
+    struct Case {
+        const char* name;
+        LONG id;
+        void (*change)(GlyphAtt&);
+        double tolerance;
+        bool differs;
+    };
+    const Case cases[] = {
+        {"height within the tolerance", GAID_HEIGHT, [](GlyphAtt& a) { a.dHeight += 0.0005; }, 0.001, false},
+        {"height beyond it", GAID_HEIGHT, [](GlyphAtt& a) { a.dHeight += 0.002; }, 0.001, true},
+        {"height exactly", GAID_HEIGHT, [](GlyphAtt& a) { a.dHeight += 1e-9; }, 0.0, true},
+        {"a NaN", GAID_XINTFAC, [](GlyphAtt& a) { a.dXIntFac = std::nan(""); }, 0.001, true},
+        {"bold in 16 bits", GAID_IFTHICK, [](GlyphAtt& a) { a.iIfThick += 65536; }, 0.0, false},
+        {"bold", GAID_IFTHICK, [](GlyphAtt& a) { a.iIfThick = 400; }, 0.0, true},
+        {"a line flag on either way", GAID_IFDOWNLINE, [](GlyphAtt& a) { a.iIfDownLine = 2; }, 0.0, false},
+        {"a line flag off", GAID_IFDOWNLINE, [](GlyphAtt& a) { a.iIfDownLine = 0; }, 0.0, true},
+        {"colour", GAID_COLOR, [](GlyphAtt& a) { a.ulColor ^= 0x80000000u; }, 0.0, true},
+        {"font name case", GAID_EFONTNAME, [](GlyphAtt& a) { a.sEFontName = u"arial"; }, 0.0, true},
+        {"another field", GAID_CFONTNAME, [](GlyphAtt& a) { a.sEFontName = u"txt.shx"; }, 0.0, false},
+        {"an unknown id", 17, [](GlyphAtt& a) { a.dHeight = 9.0; }, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        GlyphAtt a;
+        a.dHeight = 2.5;
+        a.dXIntFac = 0.0;
+        a.iIfThick = 700;
+        a.iIfDownLine = 1;
+        a.ulColor = 0x00FF00u;
+        a.sEFontName = u"Arial";
+        a.sCFontName = u"SimSun";
+        GlyphAtt b = a;
+        c.change(b);
+        EXPECT_EQ(c.differs, a.IsFieldDiffer(b, c.id, c.tolerance)) << c.name;
+        EXPECT_EQ(c.differs, b.IsFieldDiffer(a, c.id, c.tolerance)) << c.name;
+    }
 }
 
 } // namespace

@@ -117,6 +117,10 @@ TEST(SelectionKeys, Delete) {
                 // The glyph after the deleted one keeps its look.
                 {u"x{\\H2x;ab}c", At(0, 0), u"x{\\H2x;b}c", At(0, 0)},
                 {u"x\\P{\\H2x;ab}c", Node(1), u"x\\P{\\H2x;b}c", Node(1)},
+                // It keeps it at the start of a text of one paragraph, where nothing else would hold it.
+                {u"{\\H2x;ab}c", Node(0), u"{\\H2x;b}c", Node(0)},
+                // And at a paragraph's start it keeps its spacing.
+                {u"x\\P{\\T0.5;ab}c", Node(1), u"x\\P{\\T0.5;b}c", Node(1)},
             });
 }
 
@@ -127,6 +131,8 @@ TEST(SelectionKeys, Enter) {
                 {u"abcd", Node(0), u"\\Pabcd", Node(1)},
                 {u"a{\\H2x;bc}d", At(0, 1), u"a{\\H2x;b\\Pc}d", Node(1)},
                 {u"ab", At(0, 1), u"ab\\P", Node(1)},
+                // The glyph after the caret keeps the attributes it overrides itself.
+                {u"{\\H2x;a\\H1.5x;b}", At(0, 0), u"{\\H2x;a\\P\\H1.5x;b}", Node(1)},
             });
     MarkupTestText empty;
     empty.Selection().KeyEnter();
@@ -288,6 +294,41 @@ TEST(SelectionKeys, ArrowsAndTheRange) {
     EXPECT_EQ(text.Glyph(0, 1), selection.GetEnd());
     selection.MoveLeft(0, SELTYPE_IP);
     EXPECT_EQ(text.Paragraph(0), selection.GetStart());
+}
+
+// Extending over one glyph and back collapses the range where it began: the end the caret stands at moves,
+// rather than the start whenever start and end are the same glyph.
+TEST(SelectionKeys, ExtendingBackOverOneGlyphCollapses) {
+    struct Case {
+        const char* keys;
+        void (CKvGlyphSelection::*first)(int const&, LONG const&);
+        void (CKvGlyphSelection::*second)(int const&, LONG const&);
+        std::size_t caret;  // the glyph the insertion point starts after
+        std::size_t picked; // the glyph the first key selects
+    };
+    const Case cases[] = {
+        {"right, then left", &CKvGlyphSelection::MoveRight, &CKvGlyphSelection::MoveLeft, 0, 1},
+        {"left, then right", &CKvGlyphSelection::MoveLeft, &CKvGlyphSelection::MoveRight, 1, 1},
+    };
+    for (const Case& c : cases) {
+        MarkupTestText text;
+        text.Read(u"abcd");
+        CKvGlyphSelection& selection = text.Selection();
+        text.Glyph(0, c.caret)->Select(CARETPOS_AUTO);
+        double startX = 0.0;
+        double y = 0.0;
+        selection.GetCaret().GetLogCaretPos(startX, y);
+        (selection.*c.first)(0, SELTYPE_EXT);
+        EXPECT_EQ(text.Glyph(0, c.picked), selection.GetStart()) << c.keys;
+        EXPECT_EQ(text.Glyph(0, c.picked), selection.GetEnd()) << c.keys;
+        (selection.*c.second)(0, SELTYPE_EXT);
+        EXPECT_EQ(text.Glyph(0, c.caret), selection.GetStart()) << c.keys;
+        EXPECT_EQ(text.Glyph(0, c.caret), selection.GetEnd()) << c.keys;
+        double x = 0.0;
+        selection.GetCaret().GetLogCaretPos(x, y);
+        EXPECT_EQ(startX, x) << c.keys << ": the caret is back where it began";
+        EXPECT_EQ(SELTYPE_EXT, selection.GetSelType()) << c.keys;
+    }
 }
 
 // "abcdefgh" wraps into rows of four glyphs (advance 2.5 in a line width of 10).
