@@ -338,6 +338,15 @@ void CKvGlyphComp::DeleteChildren() {
     m_Children.clear();
 }
 
+void CKvGlyphComp::ReleaseChildren(std::list<CKvGlyph*>* io_pReleased) {
+    for (CKvGlyph* child : m_Children)
+        if (child != nullptr && child->m_pOwner == this)
+            child->m_pOwner = nullptr;
+    if (io_pReleased != nullptr)
+        io_pReleased->splice(io_pReleased->end(), m_Children);
+    m_Children.clear();
+}
+
 void CKvGlyphComp::GetChildren(std::list<CKvGlyph*>& descendants) const {
     for (CKvGlyph* child : m_Children) {
         if (const CKvGlyphComp* comp = dynamic_cast<const CKvGlyphComp*>(child))

@@ -216,8 +216,8 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
         UniteGlyph(child);
     }
     if (CKvGlyphTools::IsChapter(node)) {
-        // A run still pending (its last glyph had a glyph to its right outside the text's paragraphs) must not
-        // be lost with the paragraphs.
+        // A run still pending (its last glyph had a glyph to its right outside the text's paragraphs) must
+        // not be lost with the paragraphs.
         CreatStringGlyph();
         CreatGenerList(node);
     }
@@ -432,7 +432,7 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
 }
 
 void CKvGlyphUniteMaj::TakeOutput(CKvGlyphCompExt* node) {
-    node->GetChildList().clear();
+    node->ReleaseChildren();
     CKvGlyph* last = nullptr;
     for (CKvGlyph* glyph : m_ParList) {
         node->Insert(last, glyph);
@@ -456,10 +456,12 @@ void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
     auto* root = dynamic_cast<CKvGlyphCompExt*>(chapter);
     if (root == nullptr)
         return;
-    auto& children = root->GetChildList();
+    // The paragraphs go; their glyphs now stand in the merge output or on the list of the destroyed.
+    std::list<CKvGlyph*> children;
+    root->ReleaseChildren(&children);
     for (CKvGlyph* child : children) {
         if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
-            paragraph->GetChildList().clear();
+            paragraph->ReleaseChildren();
             delete paragraph;
         }
     }
