@@ -72,6 +72,15 @@ std::vector<KvDemoTextSpec> Specs() {
         specs.push_back({u"Mirror 镜像 right", 158.0, -139.0, 2, 0.0, mirror});
         specs.push_back({u"Turned 镜像", 158.0, -156.0, 6, 25.0 * kDegree, mirror});
     }
+
+    // Composite characters in running text: super- and subscripts, stacked and slanted fractions, stacked and
+    // plus-minus deviations, and sizes with a fit and with deviations in parentheses.
+    specs.push_back({u"{\\H4;x\\S2^; + y\\S^i; H\\S^2;O}", 12.0, -181.0});
+    specs.push_back({u"{\\H4;a\\V\\H0.5x;1^2|a;b or \\V\\H0.5x;3^4|b;}", 56.0, -181.0});
+    specs.push_back({u"{\\H4;20\\D\\H0.5x;+0.02^-0.01|a; 30\\D\\H1x;+0.1^-0.1|c;}", 100.0, -181.0});
+    specs.push_back(
+        {u"{\\H4;\\$\\H1x;50^50^^^0^^^^2^0^0^0^H7^g6^; \\$\\H1x;50^50^^^0^^+0.1^-0.2^1^1^0^0^^^;}", 146.0,
+         -181.0});
     return specs;
 }
 
@@ -165,6 +174,8 @@ void KvDemoTexts::Draw(IKvGiDevice* i_ipDevice) const {
     KvDemoDrawLabel(i_ipDevice, u"Heights, width factors, colours", 122, -21, 3);
     KvDemoDrawLabel(i_ipDevice, u"Framed (grey frame) and frameless paragraphs", 10, -70, 3);
     KvDemoDrawLabel(i_ipDevice, u"Turned and mirrored texts (blue: mirror axis)", 10, -119, 3);
+    KvDemoDrawLabel(i_ipDevice, u"Composite characters: super/subscripts, fractions, deviations, tolerances",
+                    10, -172, 3);
 
     const std::vector<KvDemoTextSpec> specs = Specs();
     DrawGuides(i_ipDevice, specs);

@@ -1,9 +1,9 @@
 // KvDemoTexts: the demonstration sheet's section of texts. The texts come from the host factory (DoDbText,
 // served by the library), are filled from library markup and drawn by the library on the host's device, as a
 // host does it: Latin and Chinese text, heights and width factors, the alignment codes, framed and frameless
-// paragraphs, rotated and mirrored texts. Guides for the reader are drawn with them: a cross at every
-// insertion point, the frames of framed texts, the mirror axes, and the outlines of the rows as the library
-// reports them (the text's border). The texts are saved into the sheet's stream
+// paragraphs, rotated and mirrored texts, composite characters. Guides for the reader are drawn with them: a
+// cross at every insertion point, the frames of framed texts, the mirror axes, and the outlines of the rows
+// as the library reports them (the text's border). The texts are saved into the sheet's stream
 // and loaded back from it.
 #pragma once
 
@@ -21,7 +21,7 @@ class KvDemoTexts {
 public:
     // The section's place on the sheet: its outline runs from (5, kBottom) to (195, kTop).
     static constexpr double kTop = -5.0;
-    static constexpr double kBottom = -170.0;
+    static constexpr double kBottom = -195.0;
 
     // Makes and generates the texts of the section in the style given.
     HRESULT Make(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle);
