@@ -97,6 +97,10 @@ TEST(LibraryMarkupReader, GroupsSaveAndRestoreTheCurrentAttribute) {
         {u"a{\\H2x;b", {5, 10}}, // an unclosed "{" leaves the group's attribute
         {u"{\\H2x;a{\\H2x;b}c}d", {10, 20, 10, 5}},
         {u"{\\H3;a\\H2x;b}", {3, 6}},
+        // A glyph typed at a new paragraph's start is compared with the glyph before the break, whose
+        // attributes it would inherit, not with the empty paragraph, which answers with the text's own.
+        {u"{\\H2x;a}\\Pb", {10, 5}},
+        {u"{\\H2x;a}\\P\\P\\Pb", {10, 5}},
     };
     for (const Case& c : cases) {
         MarkupTestText text;
