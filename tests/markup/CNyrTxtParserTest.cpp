@@ -251,7 +251,7 @@ TEST(LibraryMarkupReader, FontCodes) {
     }
 }
 
-// Font names read back as the writer escapes them: "\\F" reads "%|" as "\\f" does, where it used to give up
+// Font names read back as the writer escapes them: "\F" reads "%|" as "\f" does, where it used to give up
 // the code and lose the font, and a ";" in a name is written "%;" rather than ending the code.
 TEST(LibraryMarkup, FontNamesWithReservedCharactersReadBack) {
     struct Case {
