@@ -1,5 +1,7 @@
-// Loads arbitrary bytes as an entity record, into an entity with display data on the native entity base and
-// into one on the proxy-capable base, and saves whatever was loaded.
+// Loads arbitrary bytes as an entity record, into an entity with display data on the native entity base, into
+// one on the proxy-capable base and into a text (which is then generated from whatever contents it read), and
+// saves whatever was loaded.
+#include "src/entity/CKvDbText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 
 #include "host/factory/CKvClassFactoryList.h"
@@ -59,7 +61,8 @@ void LoadAndSave(const uint8_t* i_pData, size_t i_nSize) {
     ULONG written = 0;
     in->Write(i_pData, static_cast<ULONG>(i_nSize), &written);
     in->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    ent->Load(nullptr, in, nullptr);
+    if (SUCCEEDED(ent->Load(nullptr, in, nullptr)))
+        ent->Generate();
     ent->SetStatus(0x40000000);
     ent->Save(nullptr, out, nullptr);
 }
@@ -78,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)installed;
     LoadAndSave<CFuzzEntity<IKvDbEntityImpl>>(data, size);
     LoadAndSave<CFuzzEntity<IKvDbEntityToProxyImpl>>(data, size);
+    LoadAndSave<CKvDbText>(data, size);
     return 0;
 }

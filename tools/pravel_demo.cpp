@@ -1,23 +1,29 @@
-// The demonstration host. It installs the host's object factory and global data, creates objects by number,
-// draws on the SVG device and writes the sheet to <output folder>/sheet.svg; it saves what it made to
-// <output folder>/sheet.stream, reads that file back and checks that the objects came back as they were.
+// The demonstration host. It installs the host's object factory and global data, serves the library to the
+// factory, creates objects by number, draws on the SVG device and writes the sheet to
+// <output folder>/sheet.svg; it saves what it made to <output folder>/sheet.stream, reads that file back,
+// checks that the objects came back as they were and that saving them again gives the same bytes.
+//
+// The sheet has two sections: the host's own geometry and objects at the top, the library's texts below.
 //
 //   pravel_demo <output folder>
 #include "host/factory/CKvClassFactoryList.h"
-#include "host/idl/IKvColor.h"
-#include "host/idl/IKvFiler.h"
-#include "host/idl/IMatrix.h"
-#include "host/idl/IXYZ.h"
-#include "host/kv/CKvGlobalData.h"
-#include "host/stream/CKvHostStream.h"
-#include "platform/com/Stream.h"
 #include "host/ge/KvGeArc.h"
 #include "host/ge/KvGePolyLn.h"
 #include "host/gi/CKvSvgDevice.h"
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvFiler.h"
 #include "host/idl/IKvGiDevice.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IXYZ.h"
+#include "host/kv/CKvGlobalData.h"
 #include "host/math/CMT.h"
+#include "host/stream/CKvHostStream.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/Stream.h"
+#include "tools/KvDemoHost.h"
+#include "tools/KvDemoTexts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,9 +34,13 @@
 
 namespace {
 
-constexpr COLORREF kInk = RGB(20, 20, 20);
-constexpr COLORREF kRed = RGB(200, 30, 30);
-constexpr COLORREF kBlue = RGB(30, 60, 200);
+// The world the sheet shows, the host's section from y 0 to 150 and the texts' section below it, at 5 pixels
+// per unit.
+constexpr double kSheetBottom = KvDemoTexts::kBottom - 5.0;
+constexpr double kSheetTop = 150.0;
+constexpr double kPixelsPerUnit = 5.0;
+constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
+constexpr LONG kScreenHeight = static_cast<LONG>((kSheetTop - kSheetBottom) * kPixelsPerUnit);
 
 void DrawPolyline(IKvGiDevice* dev, const KvGePolyLn& poly) {
     std::vector<double> pts;
@@ -42,41 +52,33 @@ void DrawPolyline(IKvGiDevice* dev, const KvGePolyLn& poly) {
     dev->DrawVertexs(static_cast<LONG>(poly.GetPtCount()), pts.data());
 }
 
-void DrawLabel(IKvGiDevice* dev, const char16_t* text, double x, double y, double height) {
-    BSTR s = SysAllocString(text);
-    dev->SetFontName(u"DejaVu Sans");
-    dev->SetFontHeight(height);
-    dev->SetFontWidthRatio(1.0);
-    dev->DrawString(s, x, y, 0.0, 0.8, nullptr, static_cast<LONG>(SysStringLen(s)));
-    SysFreeString(s);
-}
-
 // The host's own geometry: a frame, arcs discretised within a chord height, a filled polygon and a rosette of
 // rotated copies drawn through the device's transformation stack.
 void DrawHostGeometry(IKvGiDevice* dev) {
-    dev->SetPenColor(kInk);
+    dev->SetPenColor(kDemoInk);
     dev->SetLineWidth(0.35);
     dev->DrawLine(5, 5, 195, 5);
     dev->DrawLine(195, 5, 195, 145);
     dev->DrawLine(195, 145, 5, 145);
     dev->DrawLine(5, 145, 5, 5);
-    DrawLabel(dev, u"Host geometry", 10, 135, 5);
+    KvDemoDrawLabel(dev, u"Host geometry", 10, 135, 5);
 
     KvGeArc arc;
     KvGePolyLn poly;
     for (int i = 0; i < 4; ++i) {
-        arc.SetByCenRadAng(XYZ(40, 80, 0), 10.0 + 6.0 * i, CMT::PI * (1.9 - 0.1 * i), CMT::PI * (0.1 + 0.2 * i));
+        arc.SetByCenRadAng(XYZ(40, 80, 0), 10.0 + 6.0 * i, CMT::PI * (1.9 - 0.1 * i),
+                           CMT::PI * (0.1 + 0.2 * i));
         arc.DscrtByHeight(0.05, poly);
-        dev->SetPenColor(i % 2 == 0 ? kRed : kBlue);
+        dev->SetPenColor(i % 2 == 0 ? kDemoRed : kDemoBlue);
         DrawPolyline(dev, poly);
     }
 
     const double star[] = {100, 100, 0, 106, 84, 0, 122, 84, 0, 109, 74, 0, 114, 58, 0,
-                           100, 68, 0, 86, 58, 0,  91, 74, 0, 78, 84, 0,  94, 84, 0};
+                           100, 68,  0, 86,  58, 0, 91,  74, 0, 78,  84, 0, 94,  84, 0};
     dev->SetPenColor(RGB(240, 180, 40));
     dev->FillPolygon(star, 10);
 
-    dev->SetPenColor(kBlue);
+    dev->SetPenColor(kDemoBlue);
     for (int i = 0; i < 12; ++i) {
         dev->PushTransMatrix(0);
         dev->AddScaleRotateAt(1.0, 1.0, CMT::PI * i / 6.0, 160, 80);
@@ -84,25 +86,7 @@ void DrawHostGeometry(IKvGiDevice* dev) {
         dev->DrawLine(185, 80, 180, 84);
         dev->PopTransMatrix(0);
     }
-    DrawLabel(dev, u"Arcs, polygon and rotated copies", 10, 20, 4);
-}
-
-template <class Q>
-CComPtr<Q> CreateMath(IKvClassFactoryList* f, LONG number) {
-    CComPtr<IUnknown> unk;
-    CComPtr<Q> q;
-    if (SUCCEEDED(f->CreateMathObject(number, nullptr, &unk)))
-        unk.QueryInterface(&q);
-    return q;
-}
-
-template <class Q>
-CComPtr<Q> CreateDb(IKvClassFactoryList* f, LONG number) {
-    CComPtr<IUnknown> unk;
-    CComPtr<Q> q;
-    if (SUCCEEDED(f->CreateDbObject(number, nullptr, &unk)))
-        unk.QueryInterface(&q);
-    return q;
+    KvDemoDrawLabel(dev, u"Arcs, polygon and rotated copies", 10, 20, 4);
 }
 
 // What the host makes through its factory: a hexagon of points, turned by a matrix about its centre, in a
@@ -115,15 +99,15 @@ struct FactoryObjects {
 
 bool MakeFactoryObjects(IKvClassFactoryList* f, FactoryObjects& out) {
     for (int i = 0; i < 6; ++i) {
-        CComPtr<IXYZ> p = CreateMath<IXYZ>(f, MoXYZ);
+        CComPtr<IXYZ> p = KvDemoCreateMath<IXYZ>(f, MoXYZ);
         if (!p)
             return false;
         p->PutXYZ(100 + 14 * std::cos(CMT::PI * i / 3.0), 30 + 14 * std::sin(CMT::PI * i / 3.0), 0);
         out.points.push_back(p);
     }
-    CComPtr<IXYZ> centre = CreateMath<IXYZ>(f, MoXYZ);
-    out.turn = CreateMath<IMatrix>(f, MoMatrix);
-    out.colour = CreateDb<IKvColor>(f, DoColor);
+    CComPtr<IXYZ> centre = KvDemoCreateMath<IXYZ>(f, MoXYZ);
+    out.turn = KvDemoCreateMath<IMatrix>(f, MoMatrix);
+    out.colour = KvDemoCreateDb<IKvColor>(f, DoColor);
     if (!centre || !out.turn || !out.colour)
         return false;
     centre->PutXYZ(100, 30, 0);
@@ -149,7 +133,7 @@ void DrawFactoryObjects(IKvGiDevice* dev, const FactoryObjects& objs) {
         for (const CComPtr<IXYZ>& p : objs.points)
             p->Trans(objs.turn);
     }
-    DrawLabel(dev, u"Points, matrix and colour made by number", 70, 8, 3);
+    KvDemoDrawLabel(dev, u"Points, matrix and colour made by number", 70, 8, 3);
 }
 
 HRESULT SaveFactoryObjects(const FactoryObjects& objs, IStream* stream) {
@@ -173,49 +157,103 @@ HRESULT LoadFactoryObjects(IKvClassFactoryList* f, IStream* stream, FactoryObjec
     if (!filer || FAILED(filer->ReadLong(&count)) || count < 0 || count > 1000)
         return E_FAIL;
     for (LONG i = 0; i < count; ++i) {
-        CComPtr<IXYZ> p = CreateMath<IXYZ>(f, MoXYZ);
+        CComPtr<IXYZ> p = KvDemoCreateMath<IXYZ>(f, MoXYZ);
         if (!p || FAILED(p->Load(filer)))
             return E_FAIL;
         objs.points.push_back(p);
     }
-    objs.turn = CreateMath<IMatrix>(f, MoMatrix);
-    objs.colour = CreateDb<IKvColor>(f, DoColor);
+    objs.turn = KvDemoCreateMath<IMatrix>(f, MoMatrix);
+    objs.colour = KvDemoCreateDb<IKvColor>(f, DoColor);
     if (!objs.turn || !objs.colour || FAILED(objs.turn->Load(filer)))
         return E_FAIL;
     return objs.colour->Load(nullptr, stream, nullptr);
 }
 
-// Saves to the file, reads it back into fresh objects and compares them with what was saved.
-bool SaveAndReload(IKvClassFactoryList* f, const FactoryObjects& objs, const std::filesystem::path& file) {
-    CComPtr<IStream> out;
-    if (FAILED(KvCreateHostStream(&out)) || FAILED(SaveFactoryObjects(objs, out)))
-        return false;
-    std::vector<BYTE> bytes;
-    if (FAILED(GetMemoryStreamBytes(out, &bytes)))
-        return false;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+// Everything the sheet saves: the host's objects, then the library's texts.
+struct Sheet {
+    FactoryObjects objs;
+    KvDemoTexts texts;
+};
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<BYTE> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+HRESULT SaveSheet(const Sheet& sheet, std::vector<BYTE>& bytes) {
+    CComPtr<IStream> out;
+    HRESULT hr = KvCreateHostStream(&out);
+    if (SUCCEEDED(hr))
+        hr = SaveFactoryObjects(sheet.objs, out);
+    if (SUCCEEDED(hr))
+        hr = sheet.texts.Save(out);
+    if (SUCCEEDED(hr))
+        hr = GetMemoryStreamBytes(out, &bytes);
+    return hr;
+}
+
+HRESULT LoadSheet(IKvClassFactoryList* f, const std::vector<BYTE>& bytes, Sheet& sheet) {
     CComPtr<IStream> back;
-    if (FAILED(KvCreateHostStream(&back)) || FAILED(back->Write(read.data(), static_cast<ULONG>(read.size()), nullptr)))
-        return false;
+    HRESULT hr = KvCreateHostStream(&back);
+    if (SUCCEEDED(hr))
+        hr = back->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
     LARGE_INTEGER zero{0};
-    back->Seek(zero, STREAM_SEEK_SET, nullptr);
-    FactoryObjects loaded;
-    if (FAILED(LoadFactoryObjects(f, back, loaded)) || loaded.points.size() != objs.points.size())
+    if (SUCCEEDED(hr))
+        hr = back->Seek(zero, STREAM_SEEK_SET, nullptr);
+    if (SUCCEEDED(hr))
+        hr = LoadFactoryObjects(f, back, sheet.objs);
+    if (SUCCEEDED(hr))
+        hr = sheet.texts.Load(f, back);
+    return hr;
+}
+
+CComBSTR ContentsOf(IKvDbText* text) {
+    CComBSTR contents;
+    text->GetContents(&contents);
+    return contents;
+}
+
+// Whether the loaded sheet holds what was saved: the same points, colour and texts.
+bool SameObjects(const Sheet& saved, const Sheet& loaded) {
+    if (loaded.objs.points.size() != saved.objs.points.size() ||
+        loaded.texts.Texts().size() != saved.texts.Texts().size())
         return false;
-    for (std::size_t i = 0; i < objs.points.size(); ++i) {
+    for (std::size_t i = 0; i < saved.objs.points.size(); ++i) {
         VARIANT_BOOL same = VARIANT_FALSE;
-        loaded.points[i]->IsSame(objs.points[i], &same);
+        loaded.objs.points[i]->IsSame(saved.objs.points[i], &same);
         if (same != VARIANT_TRUE)
             return false;
     }
     VARIANT_BOOL sameColour = VARIANT_FALSE;
-    loaded.colour->JudgeSame(objs.colour, &sameColour);
-    std::printf("pravel_demo: saved %zu bytes to %s and read them back\n", read.size(), file.string().c_str());
-    return sameColour == VARIANT_TRUE;
+    loaded.objs.colour->JudgeSame(saved.objs.colour, &sameColour);
+    if (sameColour != VARIANT_TRUE)
+        return false;
+    // The loaded texts, generated, hold the contents and lie where the saved ones lie.
+    if (FAILED(loaded.texts.Generate()))
+        return false;
+    for (std::size_t i = 0; i < saved.texts.Texts().size(); ++i) {
+        IKvDbText* before = saved.texts.Texts()[i];
+        IKvDbText* after = loaded.texts.Texts()[i];
+        if (ContentsOf(after) != ContentsOf(before) ||
+            KvDemoTexts::BorderOf(after) != KvDemoTexts::BorderOf(before))
+            return false;
+    }
+    return true;
+}
+
+// Saves to the file, reads it back into fresh objects, compares them with what was saved, and saves them
+// again: the second save must give the bytes of the first.
+bool SaveAndReload(IKvClassFactoryList* f, const Sheet& sheet, const std::filesystem::path& file) {
+    std::vector<BYTE> bytes;
+    if (FAILED(SaveSheet(sheet, bytes)))
+        return false;
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<BYTE> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Sheet loaded;
+    std::vector<BYTE> again;
+    if (FAILED(LoadSheet(f, read, loaded)) || !SameObjects(sheet, loaded) || FAILED(SaveSheet(loaded, again)))
+        return false;
+    std::printf("pravel_demo: saved %zu bytes (%zu texts) to %s, read them back and saved them again\n",
+                read.size(), loaded.texts.Texts().size(), file.string().c_str());
+    return again == read;
 }
 
 } // namespace
@@ -234,31 +272,45 @@ int main(int argc, char** argv) {
         return 1;
     }
     CKvGlobalData::SetCCFL(factory);
+    int result = 0;
+    {
+        KvDemoLibrary library;
+        if (FAILED(library.Install(factory, out / "fonts"))) {
+            std::fprintf(stderr, "pravel_demo: the library could not be served to the host\n");
+            return 1;
+        }
 
-    CComObject<CKvSvgDevice>* svg = nullptr;
-    if (FAILED(CComObject<CKvSvgDevice>::CreateInstance(&svg)))
-        return 1;
-    CComPtr<IKvGiDevice> device(static_cast<IKvGiDevice*>(svg));
-    svg->SetWorldWindow(0, 0, 200, 150);
+        CComObject<CKvSvgDevice>* svg = nullptr;
+        if (FAILED(CComObject<CKvSvgDevice>::CreateInstance(&svg)))
+            return 1;
+        CComPtr<IKvGiDevice> device(static_cast<IKvGiDevice*>(svg));
+        svg->SetScreenSize(kScreenWidth, kScreenHeight);
+        svg->SetWorldWindow(0, kSheetBottom, 200, kSheetTop);
 
-    DrawHostGeometry(device);
-    FactoryObjects objs;
-    if (!MakeFactoryObjects(factory, objs)) {
-        std::fprintf(stderr, "pravel_demo: the factory did not make the host objects\n");
-        return 1;
-    }
-    DrawFactoryObjects(device, objs);
+        DrawHostGeometry(device);
+        Sheet sheet;
+        if (!MakeFactoryObjects(factory, sheet.objs)) {
+            std::fprintf(stderr, "pravel_demo: the factory did not make the host objects\n");
+            return 1;
+        }
+        DrawFactoryObjects(device, sheet.objs);
+        if (FAILED(sheet.texts.Make(factory, library.Style()))) {
+            std::fprintf(stderr, "pravel_demo: the texts could not be made\n");
+            return 1;
+        }
+        sheet.texts.Draw(device);
 
-    std::filesystem::path sheet = out / "sheet.svg";
-    if (FAILED(svg->WriteSvg(sheet))) {
-        std::fprintf(stderr, "pravel_demo: cannot write %s\n", sheet.string().c_str());
-        return 1;
-    }
-    std::printf("pravel_demo: wrote %s\n", sheet.string().c_str());
-    if (!SaveAndReload(factory, objs, out / "sheet.stream")) {
-        std::fprintf(stderr, "pravel_demo: the saved objects did not come back as they were\n");
-        return 1;
+        std::filesystem::path file = out / "sheet.svg";
+        if (FAILED(svg->WriteSvg(file))) {
+            std::fprintf(stderr, "pravel_demo: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+        std::printf("pravel_demo: wrote %s\n", file.string().c_str());
+        if (!SaveAndReload(factory, sheet, out / "sheet.stream")) {
+            std::fprintf(stderr, "pravel_demo: the saved objects did not come back as they were\n");
+            result = 1;
+        }
     }
     CKvGlobalData::SetCCFL(nullptr);
-    return 0;
+    return result;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cwctype>
 #include <initializer_list>
 #include <new>
 
@@ -748,6 +749,16 @@ public:
     CKvGiCallFont& operator=(const CKvGiCallFont&) = delete;
 
     bool IsSelected() const { return m_hOld != nullptr; }
+    // Whether the face chosen is the one named (ignoring case), not a substitute.
+    bool IsFace(std::u16string_view i_Name) const {
+        WCHAR face[LF_FACESIZE] = {};
+        const int n = GetTextFaceW(m_hDC, LF_FACESIZE, face);
+        if (n <= 0 || i_Name.empty())
+            return false;
+        const std::u16string_view chosen(face, static_cast<std::size_t>(n - 1));
+        return std::equal(chosen.begin(), chosen.end(), i_Name.begin(), i_Name.end(),
+                          [](char16_t a, char16_t b) { return std::towlower(a) == std::towlower(b); });
+    }
     // Whether the font has a glyph for the UTF-16 unit.
     bool HasGlyph(WCHAR i_Char) const {
         WORD glyph = kMissingGlyph;
@@ -771,6 +782,26 @@ CKvGiTraceLine& AddGlyphMetrics(CKvGiTraceLine& io_Line, const GLYPHMETRICS& i_G
 }
 
 } // namespace
+
+double CKvGiDeviceBase::GetFontEmShare() {
+    const CKvGiFont& f = m_Font;
+    const CKvGiFont& last = m_EmShareFont;
+    if (m_dEmShare > 0.0 && f.m_Name == last.m_Name && f.m_lWeight == last.m_lWeight &&
+        f.m_bItalic == last.m_bItalic && f.m_byCharSet == last.m_byCharSet)
+        return m_dEmShare;
+    // Measured large so that the rounding of the metrics to whole units does not show.
+    constexpr LONG kMeasureHeight = 10000;
+    HDC dc = FontDC();
+    CKvGiCallFont font(dc, kMeasureHeight, f.m_lWeight, f.m_bItalic, f.m_byCharSet, f.m_Name.c_str());
+    TEXTMETRICW tm{};
+    double share = 1.0;
+    if (font.IsSelected() && font.IsFace(f.m_Name) && GetTextMetricsW(dc, &tm) && tm.tmHeight > 0 &&
+        tm.tmInternalLeading >= 0)
+        share = static_cast<double>(tm.tmHeight - tm.tmInternalLeading) / static_cast<double>(tm.tmHeight);
+    m_EmShareFont = f;
+    m_dEmShare = share;
+    return share;
+}
 
 HDC CKvGiDeviceBase::FontDC() {
     if (m_hFontDC == nullptr)

@@ -242,6 +242,10 @@ protected:
     virtual void OnDrawText(const CKvGiTextRun&) {}
     // One line per call, only while m_bTracing is set.
     virtual void OnTrace(std::string) {}
+    // The font height of device text is its cell height (ascent + descent), as for a GDI font of positive
+    // height; this is the share of it that the em takes in the current font (1 when the font cannot be
+    // measured).
+    double GetFontEmShare();
 
     bool m_bTracing = false;
 
@@ -303,6 +307,9 @@ private:
     HANDLE m_hDC = nullptr;
     HWND m_hWnd = nullptr;
     HDC m_hFontDC = nullptr;
+    // The font GetFontEmShare measured last and its answer.
+    CKvGiFont m_EmShareFont;
+    double m_dEmShare = 0.0;
 
     // Drawing state.
     CKvGiPen m_Pen;

@@ -2,6 +2,7 @@
 
 #include "host/gi/KvGiFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -145,11 +146,17 @@ void CKvSvgDevice::OnDrawText(const CKvGiTextRun& i_Run) {
     }
     text +=
         " font-family=\"" + (font.m_Name.empty() ? std::string("sans-serif") : XmlEscape(font.m_Name)) + "\"";
-    text += " font-size=\"" + Num(i_Run.m_dSize) + "\"";
+    // SVG sizes a font by its em; the device's font height is the cell height.
+    text += " font-size=\"" + Num(i_Run.m_dSize * GetFontEmShare()) + "\"";
     if (font.m_lWeight >= 600)
         text += " font-weight=\"bold\"";
     if (font.m_bItalic)
         text += " font-style=\"italic\"";
+    // SVG drops a run's leading and trailing white space and merges the rest, which would give the
+    // characters after it the places of the spaces: a run with white space keeps it.
+    if (std::any_of(i_Run.m_Text.begin(), i_Run.m_Text.end(),
+                    [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }))
+        text += " xml:space=\"preserve\"";
     text += " fill=\"" + KvGiFormatHtmlColor(GetDrawColor()) + "\"" + BlendAttribute() + ">";
     Add(text + XmlEscape(i_Run.m_Text) + "</text>");
 }

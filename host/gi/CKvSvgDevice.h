@@ -8,9 +8,10 @@
 //   DrawVertexs: <polyline>;
 // - FillPolygon: <polygon> filled; FillPolyPolygon: one <path> filled by the even-odd rule;
 //   DrawPolyPolygon: one <path> of closed outlines;
-// - DrawChar, DrawString: <text> with the font name, the size, bold (weight 600 and above) and italic,
-//   turned to the baseline's direction and stretched by the width ratio (scale in x); the characters of a
-//   run stand at their shares of its length.
+// - DrawChar, DrawString: <text> with the font name, the size (the em of the font whose cell is the
+//   device's font height), bold (weight 600 and above) and italic, turned to the baseline's direction and
+//   stretched by the width ratio (scale in x); the characters of a run stand at their shares of its length,
+//   and a run with white space keeps it (xml:space="preserve").
 // Strokes take the pen colour as #rrggbb and the line width in world units; a width of 0 or below draws one
 // pixel wide. While colour logic is on with IOP_XOR the element blends by difference.
 #pragma once

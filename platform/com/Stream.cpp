@@ -76,13 +76,19 @@ HRESULT CMemoryStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten) {
     if (end > kMaxSize)
         return STG_E_MEDIUMFULL;
     std::vector<BYTE>& data = *m_data;
+    const auto* bytes = static_cast<const BYTE*>(pv);
     try {
-        if (end > data.size())
-            data.resize(end);
+        if (m_position == data.size()) {
+            // Bytes written at the end are appended, not zero-filled first and then overwritten.
+            data.insert(data.end(), bytes, bytes + cb);
+        } else {
+            if (end > data.size())
+                data.resize(end);
+            std::memcpy(data.data() + m_position, bytes, cb);
+        }
     } catch (const std::bad_alloc&) {
         return STG_E_MEDIUMFULL;
     }
-    std::memcpy(data.data() + m_position, pv, cb);
     m_position = end;
     if (pcbWritten != nullptr)
         *pcbWritten = cb;

@@ -17,15 +17,19 @@ ULONGLONG ReadLittleEndian(const BYTE* p, std::size_t bytes) {
     return value;
 }
 
-HRESULT WriteRecord(IStream* pStream, const std::vector<BYTE>& record) {
-    if (record.size() > std::numeric_limits<ULONG>::max())
+HRESULT WriteRecord(IStream* pStream, const BYTE* record, std::size_t size) {
+    if (size > std::numeric_limits<ULONG>::max())
         return STG_E_MEDIUMFULL;
-    const auto cb = static_cast<ULONG>(record.size());
+    const auto cb = static_cast<ULONG>(size);
     ULONG written = 0;
-    const HRESULT hr = pStream->Write(record.data(), cb, &written);
+    const HRESULT hr = pStream->Write(record, cb, &written);
     if (FAILED(hr))
         return hr;
     return written == cb ? S_OK : STG_E_MEDIUMFULL;
+}
+
+HRESULT WriteRecord(IStream* pStream, const std::vector<BYTE>& record) {
+    return WriteRecord(pStream, record.data(), record.size());
 }
 
 HRESULT ReadExact(IStream* pStream, void* pv, ULONG cb) {
@@ -61,13 +65,13 @@ void AppendBstrStreamForm(std::vector<BYTE>& out, BSTR bstr) {
     }
     const UINT byteLen = SysStringByteLen(bstr);
     AppendLittleEndian(out, ULONGLONG(byteLen) + sizeof(OLECHAR), sizeof(ULONG));
-    // Whole code units; the last byte of an odd byte length is the low byte of its unit, followed by the
-    // terminator's two zero bytes.
+    // Whole code units; the last byte of an odd byte length is the low byte of its unit. The two zero bytes
+    // of the terminator follow.
     const std::size_t start = out.size();
-    for (UINT i = 0; i < (byteLen + 1) / 2; ++i)
-        AppendLittleEndian(out, bstr[i], sizeof(OLECHAR));
-    out.resize(start + byteLen);
-    AppendLittleEndian(out, 0, sizeof(OLECHAR));
+    out.resize(start + byteLen + sizeof(OLECHAR));
+    BYTE* p = out.data() + start;
+    for (UINT i = 0; i < byteLen; ++i)
+        p[i] = static_cast<BYTE>(bstr[i / 2] >> (8 * (i % 2)));
 }
 
 HRESULT ReadBstrStreamForm(IStream* pStream, BSTR* pbstr) {
@@ -89,23 +93,22 @@ HRESULT ReadBstrStreamForm(IStream* pStream, BSTR* pbstr) {
         return S_OK;
     if (count < sizeof(OLECHAR) || remaining < sizeof head || count > remaining - sizeof head)
         return fail(E_FAIL);
-    std::vector<BYTE> bytes;
-    try {
-        bytes.resize(count);
-    } catch (const std::bad_alloc&) {
-        return fail(E_OUTOFMEMORY);
-    }
-    hr = ReadExact(pStream, bytes.data(), count);
-    if (FAILED(hr))
-        return fail(hr);
     const UINT byteLen = count - sizeof(OLECHAR);
     BSTR b = SysAllocStringByteLen(nullptr, byteLen);
     if (b == nullptr)
         return fail(E_OUTOFMEMORY);
-    for (UINT i = 0; i < byteLen / 2; ++i)
-        b[i] = static_cast<OLECHAR>(ReadLittleEndian(&bytes[2 * i], sizeof(OLECHAR)));
-    if (byteLen % 2 != 0)
-        b[byteLen / 2] = bytes[byteLen - 1];
+    // The bytes are read straight into the string (zeroed beyond them) and put into code units in place.
+    auto* raw = reinterpret_cast<BYTE*>(b);
+    BYTE terminator[sizeof(OLECHAR)];
+    hr = ReadExact(pStream, raw, byteLen);
+    if (SUCCEEDED(hr))
+        hr = ReadExact(pStream, terminator, sizeof terminator);
+    if (FAILED(hr)) {
+        SysFreeString(b);
+        return fail(hr);
+    }
+    for (UINT i = 0; i < (byteLen + 1) / 2; ++i)
+        b[i] = static_cast<OLECHAR>(raw[2 * i] | (raw[2 * i + 1] << 8));
     *pbstr = b;
     return S_OK;
 }

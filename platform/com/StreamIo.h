@@ -15,6 +15,7 @@ void AppendLittleEndian(std::vector<BYTE>& out, ULONGLONG value, std::size_t byt
 ULONGLONG ReadLittleEndian(const BYTE* p, std::size_t bytes);
 
 // Writes the whole record in one call: the stream's error, or STG_E_MEDIUMFULL when it took fewer bytes.
+HRESULT WriteRecord(IStream* pStream, const BYTE* record, std::size_t size);
 HRESULT WriteRecord(IStream* pStream, const std::vector<BYTE>& record);
 
 // Reads exactly cb bytes: the stream's error, or E_FAIL when fewer bytes came.

@@ -2,20 +2,29 @@
 
 #include "platform/com/StreamIo.h"
 
+#include <bit>
 #include <climits>
 #include <type_traits>
-#include <vector>
 
 namespace {
 
-using pravel::com::AppendLittleEndian;
 using pravel::com::ReadLittleEndian;
 
-void AppendGuid(std::vector<BYTE>& io_Out, const GUID& i_Guid) {
-    AppendLittleEndian(io_Out, i_Guid.Data1, 4);
-    AppendLittleEndian(io_Out, i_Guid.Data2, 2);
-    AppendLittleEndian(io_Out, i_Guid.Data3, 2);
-    io_Out.insert(io_Out.end(), i_Guid.Data4, i_Guid.Data4 + 8);
+// Records are written field by field; the bytes of a field are put together on the stack where they are
+// written.
+void PutLittleEndian(BYTE* o_p, ULONGLONG i_Value, std::size_t i_nBytes) {
+    for (std::size_t i = 0; i < i_nBytes; ++i)
+        o_p[i] = static_cast<BYTE>(i_Value >> (8 * i));
+}
+
+constexpr std::size_t kGuidSize = 16;
+
+void PutGuid(BYTE* o_p, const GUID& i_Guid) {
+    PutLittleEndian(o_p, i_Guid.Data1, 4);
+    PutLittleEndian(o_p + 4, i_Guid.Data2, 2);
+    PutLittleEndian(o_p + 6, i_Guid.Data3, 2);
+    for (int i = 0; i < 8; ++i)
+        o_p[8 + i] = i_Guid.Data4[i];
 }
 
 GUID GuidAt(const BYTE* i_p) {
@@ -31,9 +40,9 @@ GUID GuidAt(const BYTE* i_p) {
 HRESULT WriteInteger(IStream* i_ipStream, ULONGLONG i_Value, std::size_t i_nBytes) {
     if (i_ipStream == nullptr)
         return E_POINTER;
-    std::vector<BYTE> bytes;
-    AppendLittleEndian(bytes, i_Value, i_nBytes);
-    return pravel::com::WriteRecord(i_ipStream, bytes);
+    BYTE bytes[8];
+    PutLittleEndian(bytes, i_Value, i_nBytes);
+    return pravel::com::WriteRecord(i_ipStream, bytes, i_nBytes);
 }
 
 HRESULT ReadInteger(IStream* i_ipStream, ULONGLONG& o_Value, std::size_t i_nBytes) {
@@ -61,12 +70,12 @@ HRESULT ReadValue(IStream* i_ipStream, T& o_Value) {
 HRESULT KvWriteDbObjectHeader(IStream* i_ipStream, const KvDbObjectHeader& i_Header) {
     if (i_ipStream == nullptr)
         return E_POINTER;
-    std::vector<BYTE> bytes;
-    AppendGuid(bytes, i_Header.clsid);
-    AppendLittleEndian(bytes, static_cast<DWORD>(i_Header.lID), 4);
-    AppendLittleEndian(bytes, static_cast<DWORD>(i_Header.lOwnerID), 4);
-    bytes.push_back(i_Header.byFlag);
-    return pravel::com::WriteRecord(i_ipStream, bytes);
+    BYTE bytes[kKvDbObjectHeaderSize];
+    PutGuid(bytes, i_Header.clsid);
+    PutLittleEndian(bytes + kGuidSize, static_cast<DWORD>(i_Header.lID), 4);
+    PutLittleEndian(bytes + kGuidSize + 4, static_cast<DWORD>(i_Header.lOwnerID), 4);
+    bytes[kGuidSize + 8] = i_Header.byFlag;
+    return pravel::com::WriteRecord(i_ipStream, bytes, sizeof bytes);
 }
 
 HRESULT KvReadDbObjectHeader(IStream* i_ipStream, KvDbObjectHeader& o_Header) {
@@ -107,18 +116,30 @@ HRESULT KvReadLong(IStream* i_ipStream, LONG& o_lValue) {
     return ReadValue(i_ipStream, o_lValue);
 }
 
+HRESULT KvWriteDouble(IStream* i_ipStream, double i_dValue) {
+    return WriteInteger(i_ipStream, std::bit_cast<ULONGLONG>(i_dValue), 8);
+}
+
+HRESULT KvReadDouble(IStream* i_ipStream, double& o_dValue) {
+    ULONGLONG v = 0;
+    const HRESULT hr = ReadInteger(i_ipStream, v, 8);
+    if (SUCCEEDED(hr))
+        o_dValue = std::bit_cast<double>(v);
+    return hr;
+}
+
 HRESULT KvWriteGuid(IStream* i_ipStream, const GUID& i_Guid) {
     if (i_ipStream == nullptr)
         return E_POINTER;
-    std::vector<BYTE> bytes;
-    AppendGuid(bytes, i_Guid);
-    return pravel::com::WriteRecord(i_ipStream, bytes);
+    BYTE bytes[kGuidSize];
+    PutGuid(bytes, i_Guid);
+    return pravel::com::WriteRecord(i_ipStream, bytes, sizeof bytes);
 }
 
 HRESULT KvReadGuid(IStream* i_ipStream, GUID& o_Guid) {
     if (i_ipStream == nullptr)
         return E_POINTER;
-    BYTE bytes[16];
+    BYTE bytes[kGuidSize];
     const HRESULT hr = pravel::com::ReadExact(i_ipStream, bytes, sizeof bytes);
     if (SUCCEEDED(hr))
         o_Guid = GuidAt(bytes);

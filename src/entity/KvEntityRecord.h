@@ -37,6 +37,9 @@ HRESULT KvWriteShort(IStream* i_ipStream, SHORT i_sValue);
 HRESULT KvReadShort(IStream* i_ipStream, SHORT& o_sValue);
 HRESULT KvWriteLong(IStream* i_ipStream, LONG i_lValue);
 HRESULT KvReadLong(IStream* i_ipStream, LONG& o_lValue);
+// IEEE 754 binary64, little-endian.
+HRESULT KvWriteDouble(IStream* i_ipStream, double i_dValue);
+HRESULT KvReadDouble(IStream* i_ipStream, double& o_dValue);
 HRESULT KvWriteGuid(IStream* i_ipStream, const GUID& i_Guid);
 HRESULT KvReadGuid(IStream* i_ipStream, GUID& o_Guid);
 

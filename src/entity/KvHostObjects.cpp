@@ -61,3 +61,15 @@ HRESULT KvCreateByClsid(REFCLSID i_clsid, REFIID i_riid, void** o_ppv) {
                                         IID_IUnknown, reinterpret_cast<void**>(&unk));
     return Query(hr, unk, i_riid, o_ppv);
 }
+
+CComPtr<IKvFiler> KvFilerOf(IStream* i_ipStream) {
+    CComPtr<IKvFiler> filer;
+    if (i_ipStream == nullptr)
+        return filer;
+    if (FAILED(i_ipStream->QueryInterface(uuidof<IKvFiler>(), reinterpret_cast<void**>(&filer)))) {
+        CComPtr<IUnknown> made;
+        if (CKvGlobalData::GenIStreamFiler(i_ipStream, &made))
+            made.QueryInterface(&filer);
+    }
+    return filer;
+}

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvFiler.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/Stream.h"
 
 // The installed factory, or null.
 CComPtr<IKvClassFactoryList> KvGetClassFactoryList();
@@ -15,6 +17,10 @@ HRESULT KvCreateMathObject(LONG i_lNumber, REFIID i_riid, void** o_ppv);
 // Through the factory's CreateByClsid; when there is no factory or it fails, through CoCreateInstance
 // (in-process server or handler).
 HRESULT KvCreateByClsid(REFCLSID i_clsid, REFIID i_riid, void** o_ppv);
+
+// The stream's own filer (IKvFiler), else one made for it by the host (CKvGlobalData::GenIStreamFiler); null
+// when neither exists.
+CComPtr<IKvFiler> KvFilerOf(IStream* i_ipStream);
 
 template <class Q>
 HRESULT KvCreateDbObject(LONG i_lNumber, Q** o_pp) {

@@ -39,9 +39,8 @@ int CKvStringGlyph::GenerateStringStrokes(double, double, double charSpace, Glyp
     CKvFontManager* engine = KvGetFontManager();
     const FontMetric ME = engine != nullptr ? engine->GetCurEFontMetric() : FontMetric();
     const double h = m_dHeight;
-    if (att.iIfDownLine != 0 || att.iIfMidLine != 0 || att.iIfOverLine != 0)
-        m_DecorationLines = KvBuildDecorationLines(att, charSpace * h, m_dWidth, h, std::fabs(m_dRootY), 0.0,
-                                                   KvSafeDiv(h, ME.m_dHeight), ME);
+    m_DecorationLines = KvBuildDecorationLines(att, charSpace * h, m_dWidth, h, std::fabs(m_dRootY), 0.0,
+                                               KvSafeDiv(h, ME.m_dHeight), ME);
     return -1;
 }
 

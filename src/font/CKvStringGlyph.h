@@ -35,7 +35,8 @@ public:
     // 2 when the first character's code is at most 256 (U+2205 is not singled out here), else 1; 2 for an
     // empty run.
     int GetCharType() const;
-    // The width becomes the run width; the decoration lines come from the current E metric block. -1.
+    // The width becomes the run width; the decoration lines are made again from the current E metric block
+    // (none when the attribute sets no line). -1.
     int GenerateStringStrokes(double eWidFac, double cWidFac, double charSpace, GlyphAtt att);
     // Moves the lines to the cached root position; xFac is not applied, the lines keep their x extent.
     void TransformDecorationLines(double xFac, double yFac);

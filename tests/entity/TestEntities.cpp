@@ -8,16 +8,6 @@
 
 namespace {
 
-CComPtr<IKvFiler> FilerOf(IStream* i_ipStream) {
-    CComPtr<IKvFiler> filer;
-    if (FAILED(i_ipStream->QueryInterface(uuidof<IKvFiler>(), reinterpret_cast<void**>(&filer)))) {
-        CComPtr<IUnknown> made;
-        if (CKvGlobalData::GenIStreamFiler(i_ipStream, &made))
-            made.QueryInterface(&filer);
-    }
-    return filer;
-}
-
 HRESULT TransformPoint(IMatrix* i_ipMat, double& io_dX, double& io_dY) {
     CComPtr<IXYZ> pt;
     HRESULT hr = KvCreateMathObject(MoXYZ, &pt);
@@ -54,7 +44,7 @@ HRESULT CTestEntityBase<TBase, pclsid>::SaveData(IStream* i_ipStream, IKvDataBas
     HRESULT hr = TBase<IKvDbEntity>::SaveData(i_ipStream, i_ipDb);
     if (FAILED(hr))
         return hr;
-    CComPtr<IKvFiler> filer = FilerOf(i_ipStream);
+    CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
     if (filer == nullptr)
         return E_NOINTERFACE;
     for (double d : m_dLine)
@@ -68,7 +58,7 @@ HRESULT CTestEntityBase<TBase, pclsid>::LoadData(IStream* i_ipStream, IKvDataBas
     HRESULT hr = TBase<IKvDbEntity>::LoadData(i_ipStream, i_ipDb);
     if (FAILED(hr))
         return hr;
-    CComPtr<IKvFiler> filer = FilerOf(i_ipStream);
+    CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
     if (filer == nullptr)
         return E_NOINTERFACE;
     double line[4];

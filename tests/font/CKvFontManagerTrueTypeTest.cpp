@@ -7,17 +7,11 @@
 
 namespace {
 
-constexpr const char16_t* kWestern = u"DejaVu Sans";
-constexpr const char16_t* kChinese = u"WenQuanYi Micro Hei";
+constexpr const char16_t* kWestern = kKvTestWesternFont;
+constexpr const char16_t* kChinese = kKvTestChineseFont;
 
-class TrueTypeTest : public FontEngineTest {
+class TrueTypeTest : public TrueTypeFontTest {
 protected:
-    void SetUp() override {
-        FontEngineTest::SetUp();
-        if (Record(CString(kWestern), FONTKIND_E) == nullptr ||
-            Record(CString(kChinese), FONTKIND_C) == nullptr)
-            GTEST_SKIP() << "the test fonts are not installed (DejaVu, fonts-wqy-microhei)";
-    }
     // The outline text metrics of a record's font, read straight from the GDI layer.
     static std::vector<BYTE> Outline(const FontItemInfo& info) {
         HDC dc = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);

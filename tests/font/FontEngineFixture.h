@@ -23,6 +23,12 @@ protected:
         ASSERT_NE(m_engine, nullptr);
     }
     void Reinit() { ASSERT_EQ(m_lib->Init(), S_OK); }
+    // Makes a run's two fonts current, as a text does before it builds its glyphs.
+    void MakeCurrent(const char16_t* e, const char16_t* c) {
+        CString eName(e);
+        CString cName(c);
+        ASSERT_EQ(SetCurEAndCFont(eName, cName), KVFONT_OK);
+    }
 
     static CString Path(const std::filesystem::path& p) { return KvTestFontFolder::ToCString(p); }
 
@@ -42,4 +48,20 @@ protected:
     KvTestFontFolder m_fonts;
     CComPtr<IKvFontLib> m_lib;
     CKvFontManager* m_engine = nullptr;
+};
+
+// The TrueType fonts the setup step installs: DejaVu for Western faces, WenQuanYi Micro Hei for Chinese
+// faces.
+inline constexpr const char16_t* kKvTestWesternFont = u"DejaVu Sans";
+inline constexpr const char16_t* kKvTestChineseFont = u"WenQuanYi Micro Hei";
+
+// The font engine tests over the installed TrueType fonts; skipped where they are not installed.
+class TrueTypeFontTest : public FontEngineTest {
+protected:
+    void SetUp() override {
+        FontEngineTest::SetUp();
+        if (Record(CString(kKvTestWesternFont), FONTKIND_E) == nullptr ||
+            Record(CString(kKvTestChineseFont), FONTKIND_C) == nullptr)
+            GTEST_SKIP() << "the test fonts are not installed (DejaVu, fonts-wqy-microhei)";
+    }
 };

@@ -87,6 +87,7 @@ public:
     HRESULT GetMirrState(INT*) override { return Unexpected("GetMirrState"); }
     HRESULT SetMirrState(INT) override { return Unexpected("SetMirrState"); }
     HRESULT GetHideFlag(INT*) override { return Unexpected("GetHideFlag"); }
+    HRESULT SetHideFlag(INT) override { return Unexpected("SetHideFlag"); }
     HRESULT GetActWidth(double*) override { return Unexpected("GetActWidth"); }
     HRESULT GetBox(IBox**) override { return Unexpected("GetBox"); }
     HRESULT Press(IMatrix*) override { return Unexpected("Press"); }
@@ -128,6 +129,79 @@ public:
                               LONG_PTR i_GlyphAtt, double i_dHighRatio, LONG_PTR* o_Glyph) override;
     HRESULT CreatSpecialGlyph(LONG_PTR i_GlyphAtt, IKvTxtStyle* i_pStyle, BSTR i_sContent, double i_dHeight,
                               INT i_Type, LONG_PTR* o_Glyph) override;
+
+    // Not called by the glyph engine.
+    HRESULT GetInsertPt(IXYZ**) override { return Unexpected("GetInsertPt"); }
+    HRESULT SetRotation(double) override { return Unexpected("SetRotation"); }
+    HRESULT GetRotation(double*) override { return Unexpected("GetRotation"); }
+    HRESULT GetTextHeight(double*) override { return Unexpected("GetTextHeight"); }
+    HRESULT SetTextAlign(INT) override { return Unexpected("SetTextAlign"); }
+    HRESULT SetFitMode(INT) override { return Unexpected("SetFitMode"); }
+    HRESULT SetCurAttribute(LONG_PTR) override { return Unexpected("SetCurAttribute"); }
+    HRESULT SetCurColor(LONG) override { return Unexpected("SetCurColor"); }
+    HRESULT SetCurHight(double) override { return Unexpected("SetCurHight"); }
+    HRESULT SetCurObliqueAng(double) override { return Unexpected("SetCurObliqueAng"); }
+    HRESULT SetCurFontEName(BSTR) override { return Unexpected("SetCurFontEName"); }
+    HRESULT SetCurFontCName(BSTR) override { return Unexpected("SetCurFontCName"); }
+    HRESULT SetCurIfThick(INT) override { return Unexpected("SetCurIfThick"); }
+    HRESULT SetCurIfOblique(INT) override { return Unexpected("SetCurIfOblique"); }
+    HRESULT AddDeviation(BSTR, BSTR, double, INT) override { return Unexpected("AddDeviation"); }
+    HRESULT ClearContents() override { return Unexpected("ClearContents"); }
+    HRESULT AddFractionGlyph(BSTR, BSTR, double, INT) override { return Unexpected("AddFractionGlyph"); }
+    HRESULT UniteGlyph() override { return Unexpected("UniteGlyph"); }
+    HRESULT AddSuperGlyph(BSTR, BSTR, INT) override { return Unexpected("AddSuperGlyph"); }
+    HRESULT GetBorder(LONG_PTR*) override { return Unexpected("GetBorder"); }
+    HRESULT SetScaleChange(double) override { return Unexpected("SetScaleChange"); }
+    HRESULT GetScaleChange(double*) override { return Unexpected("GetScaleChange"); }
+    HRESULT SetRoughStyle(IKvRoughStyle*) override { return Unexpected("SetRoughStyle"); }
+    HRESULT GetRoughStyle(IKvRoughStyle**) override { return Unexpected("GetRoughStyle"); }
+    HRESULT SetTextDirection(INT) override { return Unexpected("SetTextDirection"); }
+    HRESULT TurnChapter() override { return Unexpected("TurnChapter"); }
+    HRESULT SetOutlineDraw(INT) override { return Unexpected("SetOutlineDraw"); }
+    HRESULT GetOutlineDraw(INT*) override { return Unexpected("GetOutlineDraw"); }
+    HRESULT SetIfGenerateDisplayData(INT) override { return Unexpected("SetIfGenerateDisplayData"); }
+    HRESULT GetIfGenerateDisplayData(INT*) override { return Unexpected("GetIfGenerateDisplayData"); }
+    HRESULT SetVisiable(INT) override { return Unexpected("SetVisiable"); }
+    HRESULT GetVisiable(INT*) override { return Unexpected("GetVisiable"); }
+    HRESULT GetMirrorAxisAng(double*) override { return Unexpected("GetMirrorAxisAng"); }
+    HRESULT SetMirrorAxisAng(double) override { return Unexpected("SetMirrorAxisAng"); }
+    HRESULT SetTextEWidFac(double) override { return Unexpected("SetTextEWidFac"); }
+    HRESULT GetTextEWidFac(double*) override { return Unexpected("GetTextEWidFac"); }
+    HRESULT SetTextCWidFac(double) override { return Unexpected("SetTextCWidFac"); }
+    HRESULT GetTextCWidFac(double*) override { return Unexpected("GetTextCWidFac"); }
+    HRESULT SetCurTxtEWidFac(double) override { return Unexpected("SetCurTxtEWidFac"); }
+    HRESULT SetCurTxtCWidFac(double) override { return Unexpected("SetCurTxtCWidFac"); }
+    HRESULT SetEditState(INT) override { return Unexpected("SetEditState"); }
+    HRESULT GetEditState(INT*) override { return Unexpected("GetEditState"); }
+    HRESULT SetCompositorFlag(INT) override { return Unexpected("SetCompositorFlag"); }
+    HRESULT GetCompositorFlag(INT*) override { return Unexpected("GetCompositorFlag"); }
+    HRESULT SetCfgMirrState(INT) override { return Unexpected("SetCfgMirrState"); }
+    HRESULT GetCfgMirrState(INT*) override { return Unexpected("GetCfgMirrState"); }
+    HRESULT GetTextMinXFac(double*) override { return Unexpected("GetTextMinXFac"); }
+    HRESULT GetTextYFac(double*) override { return Unexpected("GetTextYFac"); }
+    HRESULT FindStringForFontName(BSTR, BSTR, BSTR, INT*) override {
+        return Unexpected("FindStringForFontName");
+    }
+    HRESULT IsHaveTrueType(INT*) override { return Unexpected("IsHaveTrueType"); }
+    HRESULT DeleteStringForFontName(BSTR, BSTR, BSTR, BSTR*) override {
+        return Unexpected("DeleteStringForFontName");
+    }
+    HRESULT SetYIntFac(double) override { return Unexpected("SetYIntFac"); }
+    HRESULT SetYIntStyle(INT) override { return Unexpected("SetYIntStyle"); }
+    HRESULT SetSingleExplode(INT) override { return Unexpected("SetSingleExplode"); }
+    HRESULT GetSingleExplode(INT*) override { return Unexpected("GetSingleExplode"); }
+    HRESULT ReplaceFormattedString(BSTR, IKvTxtStyle*, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR*) override {
+        return Unexpected("ReplaceFormattedString");
+    }
+    HRESULT GetLeftSpace(double*) override { return Unexpected("GetLeftSpace"); }
+    HRESULT SetSpaceExpLode(INT) override { return Unexpected("SetSpaceExpLode"); }
+    HRESULT GetSpaceExpLode(INT*) override { return Unexpected("GetSpaceExpLode"); }
+    HRESULT SetIndent(double) override { return Unexpected("SetIndent"); }
+    HRESULT SetCompositor(INT) override { return Unexpected("SetCompositor"); }
+    HRESULT GetCompositor(INT*) override { return Unexpected("GetCompositor"); }
+    HRESULT SetRowHeight(double) override { return Unexpected("SetRowHeight"); }
+    HRESULT ExplodeForCapp(IKvDbEntColl**) override { return Unexpected("ExplodeForCapp"); }
+    HRESULT SetChapterHeight(double) override { return Unexpected("SetChapterHeight"); }
 
 private:
     HRESULT Unexpected(const char* method);

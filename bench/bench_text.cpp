@@ -1,0 +1,143 @@
+// The text entity's main paths, as a host runs them: a text made through the host factory, filled from 1 KB
+// of mixed library markup (Latin and Chinese text, attribute groups, paragraphs) in a frame, generated,
+// merged and drawn on a device that draws nothing; and 1,000 such texts saved into one stream and loaded back
+// into fresh texts. Both report texts per second.
+#include "host/gi/CKvGiDeviceBase.h"
+#include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IXYZ.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/DllExports.h"
+#include "platform/com/Stream.h"
+#include "src/idl/IKvDbText.h"
+#include "tests/support/HostFixture.h"
+#include "tests/support/lib/KvTestFontFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMarkupUnits = 512; // 1 KB of UTF-16
+constexpr std::size_t kSavedTexts = 1000;
+
+// About 250 units of a drawing's notes; repeated up to kMarkupUnits.
+const std::u16string kNotes =
+    u"Technical requirements: {\\H1.4x;\\C1;NOTE} all edges deburred, %c25 holes reamed to H7.\\P"
+    u"\u6280\u672F\u8981\u6C42\uFF1A{\\W0.8^0.8;\u672A\u6CE8\u5012\u89D2} C0.5\uFF0C"
+    u"\u8868\u9762\u7C97\u7CD9\u5EA6\u6309\u56FE\u793A\u3002{\\L\\H0.7x;see sheet 2} "
+    u"Hardness {\\C5;HRC 45-50} after heat treatment, {\\W1.2;wide} and {\\W0.7;narrow} words.\\P";
+
+std::u16string Markup() {
+    std::u16string markup;
+    while (markup.size() + kNotes.size() <= kMarkupUnits)
+        markup += kNotes;
+    markup += u"Mixed \u4E2D\u6587 and Latin text to fill the kilobyte.";
+    markup.resize(kMarkupUnits, u'x');
+    return markup;
+}
+
+// A device that takes every call and draws nothing: the library's own drawing is measured.
+class KvNullDevice : public CKvGiDeviceBase {};
+
+// The host with the library served to its factory, a font library and a text style, as the text's tests set
+// them up.
+class KvTextBenchHost {
+public:
+    KvTextBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
+        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
+        m_ipStyle = m_host.Db<IKvTxtStyle>(DoTxtStyle);
+        m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
+        m_ipStyle->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+        m_ipStyle->put_YIntFac(1.667);
+    }
+    ~KvTextBenchHost() {
+        m_ipStyle.Release();
+        m_ipFontLib.Release();
+        CoRevokeInprocServer(m_dwServer);
+    }
+    KvTextBenchHost(const KvTextBenchHost&) = delete;
+    KvTextBenchHost& operator=(const KvTextBenchHost&) = delete;
+
+    CComPtr<IKvDbText> NewText() const { return m_host.Db<IKvDbText>(DoDbText); }
+
+    // A new text in a frame of 120 by 80, valid as the host's objects are, filled from the markup.
+    CComPtr<IKvDbText> FilledText(const CComBSTR& i_Markup) const {
+        CComPtr<IKvDbText> text = NewText();
+        CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
+        point->PutXYZ(10.0, 200.0, 0.0);
+        text->SetTxtStyle(m_ipStyle);
+        text->SetTextHeight(2.5);
+        text->SetInsertPt(point);
+        text->SetAreaWidth(120.0);
+        text->SetAreaHeight(80.0);
+        text->GenFromNorvFormatStr(i_Markup, 1);
+        CComQIPtr<IKvDbObject>(text)->Validate(TRUE, nullptr);
+        return text;
+    }
+
+private:
+    KvTestHost m_host;
+    KvTestFontFolder m_fonts;
+    CComPtr<IKvFontLib> m_ipFontLib;
+    CComPtr<IKvTxtStyle> m_ipStyle;
+    DWORD m_dwServer = 0;
+};
+
+void BM_TextGenerateAndDraw(benchmark::State& state) {
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup().c_str());
+    CComObject<KvNullDevice>* null = nullptr;
+    CComObject<KvNullDevice>::CreateInstance(&null);
+    CComPtr<IKvGiDevice> device(static_cast<IKvGiDevice*>(null));
+    null->SetWorldWindow(0.0, 0.0, 200.0, 300.0);
+    for (auto _ : state) {
+        CComPtr<IKvDbText> text = host.FilledText(markup);
+        benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(text)->Draw(device));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("texts");
+}
+BENCHMARK(BM_TextGenerateAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_TextSaveAndLoad(benchmark::State& state) {
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup().c_str());
+    // One text generated from the markup and copies of it, as a drawing's notes copied by the host.
+    std::vector<CComPtr<IKvDbText>> texts = {host.FilledText(markup)};
+    while (texts.size() < kSavedTexts) {
+        CComPtr<IKvDbText> copy = host.NewText();
+        CComQIPtr<IKvDbObject>(copy)->CopyFrom(CComQIPtr<IKvDbObject>(texts.front()));
+        CComQIPtr<IKvDbObject>(copy)->Validate(TRUE, nullptr);
+        texts.push_back(copy);
+    }
+    // One stream, emptied before each save: its memory stays, so that the save is measured rather than the
+    // operating system handing out fresh pages for a growing buffer.
+    CComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        stream->SetSize(ULARGE_INTEGER{0});
+        stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+        for (const CComPtr<IKvDbText>& text : texts)
+            CComQIPtr<IKvDbObject>(text)->Save(nullptr, stream, nullptr);
+        ULARGE_INTEGER end{};
+        LARGE_INTEGER zero{};
+        stream->Seek(zero, STREAM_SEEK_CUR, &end);
+        bytes = static_cast<std::size_t>(end.QuadPart);
+        stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+        for (std::size_t i = 0; i < kSavedTexts; ++i) {
+            CComPtr<IKvDbText> back = host.NewText();
+            benchmark::DoNotOptimize(CComQIPtr<IKvDbObject>(back)->Load(nullptr, stream, nullptr));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSavedTexts));
+    state.counters["stream_bytes"] = static_cast<double>(bytes);
+    state.SetLabel("texts saved and loaded");
+}
+BENCHMARK(BM_TextSaveAndLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace

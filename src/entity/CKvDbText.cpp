@@ -1,0 +1,482 @@
+#include "src/entity/CKvDbText.h"
+
+#include "host/idl/IBox.h"
+#include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/math/CBox.h"
+#include "src/entity/KvMirrol.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/layout/CKvCompositorChapter.h"
+#include "src/layout/CKvCompositorParagraph.h"
+#include "src/layout/CKvGlyphSelection.h"
+
+#include <cmath>
+
+OBJECT_ENTRY_AUTO(CLSID_CKvDbText, CKvDbText)
+
+namespace {
+
+constexpr UINT kTextCategoryString = 42294;
+
+// Every getter checks its out-pointer.
+template <class V>
+HRESULT Give(V* o_pValue, V i_Value) {
+    if (o_pValue == nullptr)
+        return E_INVALIDARG;
+    *o_pValue = i_Value;
+    return S_OK;
+}
+
+// The text's own property keys that a property filter matches: style, and height to line-spacing factor.
+bool IsTextMatchKey(LONG i_lKey) {
+    return i_lKey == 120 || (i_lKey >= 125 && i_lKey <= 132);
+}
+
+} // namespace
+
+CKvDbText::CKvDbText() {
+    m_dTextHeight = 0.0;
+    m_byTextFlags = 0;
+    m_dAreaHeight = 0.0;
+    m_iTextAlign = 0;
+    m_dAreaWidth = 0.0;
+    m_dRotation = 0.0;
+    m_dScaleChange = 1.0;
+    KvCreateMathObject(MoXYZ, &m_ipInsertPt);
+    m_pParaCompositor = new CKvCompositorParagraph();
+    m_pChapterCompositor = new CKvCompositorChapter();
+    m_pRoot = new CKvGlyphCompChapter(m_pChapterCompositor, m_pParaCompositor);
+    m_pRoot->SetParent(m_pRoot);
+    m_pRoot->SetText(this);
+    KvCreateDbObject(DoStyleRef, &m_ipTxtStyle);
+    m_byTextFlags = static_cast<BYTE>((m_byTextFlags & ~KVTEXT_VERTICAL) | KVTEXT_SHOWN);
+    m_byFindLookAhead = 1;
+}
+
+CKvDbText::~CKvDbText() {
+    delete m_pRoot;
+    m_pRoot = nullptr;
+    DestroyCompositors();
+    delete m_pCurAttribute;
+    m_pCurAttribute = nullptr;
+    m_ipTxtStyle.Release();
+    m_ipInsertPt.Release();
+}
+
+HRESULT CKvDbText::GetClassID(CLSID* o_pClsid) {
+    if (o_pClsid == nullptr)
+        return E_POINTER;
+    *o_pClsid = CLSID_CKvDbText;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetCategoryName(BSTR* o_pbsName) {
+    if (o_pbsName == nullptr)
+        return E_POINTER;
+    *o_pbsName = KvLoadMirrolString(kTextCategoryString);
+    return S_OK;
+}
+
+HRESULT CKvDbText::CreateQelWrapper(QelObject** o_ppWrapper) {
+    if (o_ppWrapper == nullptr)
+        return E_POINTER;
+    *o_ppWrapper = new QelDbText(this);
+    return S_OK;
+}
+
+HRESULT CKvDbText::FilterMatchProp(IKvDbProperty* i_ipProp) {
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    return IsTextMatchKey(key) || pravel::entity::IsCommonPropKey(key) ? S_OK : S_FALSE;
+}
+
+HRESULT CKvDbText::GetFindText(int, int, IKvDbObject** o_ppObj) {
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    return static_cast<IKvDbText*>(this)->QueryInterface(uuidof<IKvDbObject>(),
+                                                         reinterpret_cast<void**>(o_ppObj));
+}
+
+HRESULT CKvDbText::ClearDispData() {
+    ClearGlyphTree();
+    return S_OK;
+}
+
+HRESULT CKvDbText::Union(IBox* io_ipBox) {
+    if (io_ipBox == nullptr)
+        return E_INVALIDARG;
+    if (m_iVisiable == 1)
+        io_ipBox->UnionByBoxCoord(m_Box.dMinX, m_Box.dMinY, m_Box.dMaxX, m_Box.dMaxY);
+    return S_OK;
+}
+
+HRESULT CKvDbText::IsInArea(IBox* i_ipBox, VARIANT_BOOL* o_pvbIn) {
+    if (i_ipBox == nullptr || o_pvbIn == nullptr)
+        return E_INVALIDARG;
+    CBox box;
+    i_ipBox->GetCBox(&box);
+    const bool in =
+        box.IfPtIn(XYZ(m_Box.dMinX, m_Box.dMinY, 0.0)) && box.IfPtIn(XYZ(m_Box.dMaxX, m_Box.dMaxY, 0.0));
+    *o_pvbIn = in ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+// Transforms follow with the text's grips and transforms; until then the text does not move by a matrix.
+HRESULT CKvDbText::Trans(IMatrix*) {
+    return E_NOTIMPL;
+}
+
+// Simple accessors.
+
+HRESULT CKvDbText::GetInsertPt(IXYZ** o_ppPt) {
+    if (o_ppPt == nullptr)
+        return E_INVALIDARG;
+    return m_ipInsertPt.CopyTo(o_ppPt);
+}
+
+HRESULT CKvDbText::GetContents(BSTR* o_pbsContents) {
+    if (o_pbsContents == nullptr)
+        return E_INVALIDARG;
+    *o_pbsContents = m_sContents.AllocSysString();
+    return *o_pbsContents != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CKvDbText::GetRotation(double* o_pdRotation) {
+    return Give(o_pdRotation, m_dRotation);
+}
+
+HRESULT CKvDbText::GetTextHeight(double* o_pdHeight) {
+    return Give(o_pdHeight, m_dTextHeight);
+}
+
+HRESULT CKvDbText::SetAreaHeight(double i_dHeight) {
+    m_dAreaHeight = i_dHeight;
+    if (m_pRoot != nullptr)
+        m_pRoot->SetEditorHeight(i_dHeight * m_dScaleChange);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetAreaHeight(double* o_pdHeight) {
+    return Give(o_pdHeight, m_dAreaHeight * m_dScaleChange);
+}
+
+HRESULT CKvDbText::SetAreaWidth(double i_dWidth) {
+    m_dAreaWidth = i_dWidth;
+    if (m_pRoot != nullptr) {
+        m_pRoot->CKvGlyphCompExt::SetLineWidth(i_dWidth * m_dScaleChange);
+        m_pRoot->SetAreaWidth(i_dWidth * m_dScaleChange);
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetAreaWidth(double* o_pdWidth) {
+    return Give(o_pdWidth, m_dAreaWidth * m_dScaleChange);
+}
+
+HRESULT CKvDbText::GetRoot(LONG_PTR* o_pRoot) {
+    if (o_pRoot == nullptr)
+        return E_INVALIDARG;
+    *o_pRoot = reinterpret_cast<LONG_PTR>(m_pRoot);
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetTextAlign(INT i_iAlign) {
+    m_iTextAlign = i_iAlign;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetTextAlign(INT* o_piAlign) {
+    return Give(o_piAlign, m_iTextAlign);
+}
+
+HRESULT CKvDbText::SetFitMode(INT i_iFitMode) {
+    if (i_iFitMode < 0 || i_iFitMode > 2)
+        return S_FALSE;
+    m_byTextFlags &= static_cast<BYTE>(~(KVTEXT_FIT_ONEROW | KVTEXT_FIT_NOWRAP));
+    if (i_iFitMode == 1)
+        m_byTextFlags |= KVTEXT_FIT_ONEROW;
+    else if (i_iFitMode == 2)
+        m_byTextFlags |= KVTEXT_FIT_NOWRAP;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetFitMode(INT* o_piFitMode) {
+    if (o_piFitMode == nullptr)
+        return E_INVALIDARG;
+    *o_piFitMode =
+        (m_byTextFlags & KVTEXT_FIT_NOWRAP) != 0 ? 2 : ((m_byTextFlags & KVTEXT_FIT_ONEROW) != 0 ? 1 : 0);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetBorder(LONG_PTR* o_pBorder) {
+    if (o_pBorder == nullptr)
+        return E_INVALIDARG;
+    *o_pBorder = reinterpret_cast<LONG_PTR>(&m_Border);
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetScaleChange(double i_dScale) {
+    if (!(i_dScale > 0.0))
+        return S_OK;
+    m_dScaleChange *= i_dScale;
+    if (m_pRoot != nullptr)
+        m_pRoot->SetPaperScale(m_dScaleChange);
+    SetAreaHeight(m_dAreaHeight);
+    SetAreaWidth(m_dAreaWidth);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetScaleChange(double* o_pdScale) {
+    if (o_pdScale == nullptr)
+        return E_INVALIDARG;
+    *o_pdScale = m_dScaleChange;
+    return S_OK;
+}
+
+// Flag bits: each setter takes 0 or 1 and refuses other values with S_FALSE, the text unchanged.
+namespace {
+HRESULT SetFlagBit(BYTE& io_byFlags, BYTE i_byBit, INT i_iValue) {
+    if (i_iValue == 0)
+        io_byFlags &= static_cast<BYTE>(~i_byBit);
+    else if (i_iValue == 1)
+        io_byFlags |= i_byBit;
+    else
+        return S_FALSE;
+    return S_OK;
+}
+INT FlagBit(BYTE i_byFlags, BYTE i_byBit) {
+    return (i_byFlags & i_byBit) != 0 ? 1 : 0;
+}
+} // namespace
+
+HRESULT CKvDbText::GetTextHideFlag(INT* o_piShown) {
+    if (o_piShown == nullptr)
+        return E_INVALIDARG;
+    *o_piShown = FlagBit(m_byTextFlags, KVTEXT_SHOWN);
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetTextHideFlag(INT i_iShown) {
+    return SetFlagBit(m_byTextFlags, KVTEXT_SHOWN, i_iShown);
+}
+
+HRESULT CKvDbText::SetTextDirection(INT i_iDirection) {
+    return SetFlagBit(m_byTextFlags, KVTEXT_VERTICAL, i_iDirection);
+}
+
+HRESULT CKvDbText::GetTextDirection(INT* o_piDirection) {
+    return Give(o_piDirection, FlagBit(m_byTextFlags, KVTEXT_VERTICAL));
+}
+
+HRESULT CKvDbText::GetMirrState(INT* o_piState) {
+    if (o_piState == nullptr)
+        return E_INVALIDARG;
+    *o_piState = FlagBit(m_byTextFlags, KVTEXT_MIRROR);
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetMirrState(INT i_iState) {
+    const HRESULT hr = SetFlagBit(m_byTextFlags, KVTEXT_MIRROR, i_iState);
+    if (hr == S_OK && m_pRoot != nullptr)
+        m_pRoot->SetMirrState(i_iState);
+    return hr;
+}
+
+HRESULT CKvDbText::SetOutlineDraw(INT i_iOutline) {
+    return SetFlagBit(m_byTextFlags, KVTEXT_OUTLINE, i_iOutline);
+}
+
+HRESULT CKvDbText::GetOutlineDraw(INT* o_piOutline) {
+    return Give(o_piOutline, FlagBit(m_byTextFlags, KVTEXT_OUTLINE));
+}
+
+HRESULT CKvDbText::SetIfGenerateDisplayData(INT i_iFlag) {
+    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr)
+        m_pRoot->GetSelection()->SetIfGenerateDisplayData(i_iFlag);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetIfGenerateDisplayData(INT* o_piFlag) {
+    if (m_pRoot == nullptr || m_pRoot->GetSelection() == nullptr)
+        return S_FALSE;
+    if (o_piFlag == nullptr)
+        return E_INVALIDARG;
+    int flag = 1;
+    m_pRoot->GetSelection()->GetIfGenerateDisplayData(&flag);
+    *o_piFlag = flag;
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetVisiable(INT i_iVisible) {
+    m_iVisiable = i_iVisible;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetVisiable(INT* o_piVisible) {
+    return Give(o_piVisible, m_iVisiable);
+}
+
+HRESULT CKvDbText::SetMirrorAxisAng(double i_dAngle) {
+    m_dMirrorAxisAng = i_dAngle;
+    return S_OK;
+}
+
+// The mirror axis angle as stored; reading it from the text's transforms comes with them.
+HRESULT CKvDbText::GetMirrorAxisAng(double* o_pdAngle) {
+    return Give(o_pdAngle, m_dMirrorAxisAng);
+}
+
+HRESULT CKvDbText::SetEditState(INT i_iState) {
+    if (m_pRoot != nullptr)
+        m_pRoot->SetEditState(i_iState != 0);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetEditState(INT* o_piState) {
+    return Give(o_piState, m_pRoot != nullptr && m_pRoot->GetEditState() ? 1 : 0);
+}
+
+HRESULT CKvDbText::SetCompositorFlag(INT i_iFlag) {
+    if (m_pRoot != nullptr)
+        m_pRoot->SetCompositorFlag(i_iFlag);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetCompositorFlag(INT* o_piFlag) {
+    return Give(o_piFlag, m_pRoot != nullptr ? m_pRoot->GetCompositorFlag() : 0);
+}
+
+HRESULT CKvDbText::SetCfgMirrState(INT i_iState) {
+    m_iCfgMirrState = i_iState;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetCfgMirrState(INT* o_piState) {
+    return Give(o_piState, m_iCfgMirrState);
+}
+
+HRESULT CKvDbText::SetYIntFac(double i_dYIntFac) {
+    m_dYIntFac = i_dYIntFac;
+    if (m_pRoot != nullptr)
+        m_pRoot->SetYIntFac(i_dYIntFac);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetYIntFac(double* o_pdYIntFac) {
+    return Give(o_pdYIntFac, m_dYIntFac);
+}
+
+HRESULT CKvDbText::SetYIntStyle(INT i_iYIntStyle) {
+    m_iYIntStyle = i_iYIntStyle;
+    if (m_pRoot != nullptr)
+        m_pRoot->SetYIntStyle(i_iYIntStyle);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetYIntStyle(INT* o_piYIntStyle) {
+    return Give(o_piYIntStyle, m_iYIntStyle);
+}
+
+HRESULT CKvDbText::SetSingleExplode(INT i_iSingle) {
+    m_iSingleExplode = i_iSingle;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetSingleExplode(INT* o_piSingle) {
+    return Give(o_piSingle, m_iSingleExplode);
+}
+
+HRESULT CKvDbText::SetSpaceExpLode(INT i_iSpace) {
+    m_iSpaceExpLode = i_iSpace;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetSpaceExpLode(INT* o_piSpace) {
+    return Give(o_piSpace, m_iSpaceExpLode);
+}
+
+HRESULT CKvDbText::SetIndent(double i_dIndent) {
+    m_dIndent = i_dIndent;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetIndent(double* o_pdIndent) {
+    return Give(o_pdIndent, m_dIndent);
+}
+
+HRESULT CKvDbText::SetRowHeight(double i_dRowHeight) {
+    m_dRowHeight = i_dRowHeight;
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetRowHeight(double* o_pdRowHeight) {
+    return Give(o_pdRowHeight, m_dRowHeight);
+}
+
+HRESULT CKvDbText::SetRoughStyle(IKvRoughStyle*) {
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetRoughStyle(IKvRoughStyle**) {
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetChapterHeight(double i_dHeight) {
+    if (m_pRoot != nullptr)
+        m_pRoot->SetHeight(i_dHeight);
+    return S_OK;
+}
+
+// The width factor the text was last given (through its current attribute); 1.0 while it follows the style.
+HRESULT CKvDbText::GetTextEWidFac(double* o_pdFactor) {
+    if (o_pdFactor == nullptr)
+        return E_INVALIDARG;
+    GlyphAttExt att;
+    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr)
+        m_pRoot->GetSelection()->GetCurAttExt(att);
+    *o_pdFactor = att.dEWidFac > 0.0 ? att.dEWidFac : (m_pRoot != nullptr ? m_pRoot->GetTxtEWidFac() : 1.0);
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetTextCWidFac(double* o_pdFactor) {
+    if (o_pdFactor == nullptr)
+        return E_INVALIDARG;
+    GlyphAttExt att;
+    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr)
+        m_pRoot->GetSelection()->GetCurAttExt(att);
+    *o_pdFactor = att.dCWidFac > 0.0 ? att.dCWidFac : (m_pRoot != nullptr ? m_pRoot->GetTxtCWidFac() : 1.0);
+    return S_OK;
+}
+
+// Operations of the text's search, transforms, fitting and explodes, which come with those features.
+HRESULT CKvDbText::Press(IMatrix*) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::TurnChapter() {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::GetTextMinXFac(double*) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::FindStringForFontName(BSTR, BSTR, BSTR, INT*) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::IsHaveTrueType(INT*) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::DeleteStringForFontName(BSTR, BSTR, BSTR, BSTR*) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::ReplaceFormattedString(BSTR, IKvTxtStyle*, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR*) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::GetLeftSpace(double*) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::ExplodeForCapp(IKvDbEntColl** o_ppColl) {
+    if (o_ppColl != nullptr)
+        *o_ppColl = nullptr;
+    return E_NOTIMPL;
+}

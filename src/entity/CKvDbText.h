@@ -1,0 +1,320 @@
+// CKvDbText, the library's rich-text entity (coclass CKvDbText): it keeps its text as library markup in
+// Contents, builds a glyph tree rooted in a chapter from it when generated, lets its pair of compositors lay
+// the tree out, merges the laid-out tree into draw lists, and draws, hit-tests, saves and loads itself. Every
+// other annotation that shows text owns CKvDbText objects, obtained from the host factory as DoDbText.
+//
+// Ownership: the text owns its root chapter (and the whole tree with its selection), the compositor pair it
+// installed last, the border points and the current attribute of its markup commands; it holds one reference
+// on its insertion point and on its style reference. The chapter keeps a plain pointer back to the text.
+//
+// The record (after DbEntityCommonData): Contents (ATL stream string, never the null form), TextHeight,
+// AreaHeight, AreaWidth, Rotation (doubles), TextFlags (byte), TextAlign (int32), ScaleChange (double), the
+// style reference's own record, the insertion point through the stream's filer, the compositor flag (int32),
+// YIntFac (double), YIntStyle (int32).
+//
+// The class's operations are spread over files by concern: construction, accessors and record
+// (CKvDbText.cpp, CKvDbTextRecord.cpp), generation and markup (CKvDbTextGenerate.cpp), glyph creators and
+// attribute commands (CKvDbTextCreators.cpp, CKvDbTextComposites.cpp), merging (CKvDbTextUnite.cpp), drawing
+// and hit tests (CKvDbTextDraw.cpp).
+#pragma once
+
+#include "host/idl/IXYZ.h"
+#include "host/idl/StyleRef.h"
+#include "host/math/XYZ.h"
+#include "host/qel/QelDbText.h"
+#include "platform/com/CString.h"
+#include "src/entity/CPravelModule.h"
+#include "src/entity/IKvDbTextImpl.h"
+#include "src/glyph/GlyphAtt.h"
+
+#include <vector>
+
+class CKvCompositor;
+class CKvGlyphCompChapter;
+struct KvTextRowBox;
+
+inline constexpr CLSID CLSID_CKvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
+
+// Bits of TextFlags.
+enum eKvTextFlag : BYTE {
+    KVTEXT_MIRROR = 0x02,     // MirrState
+    KVTEXT_OUTLINE = 0x04,    // OutlineDraw
+    KVTEXT_VERTICAL = 0x08,   // TextDirection 1
+    KVTEXT_SHOWN = 0x10,      // HideFlag: 1 = drawn without blanking the rows first
+    KVTEXT_FIT_ONEROW = 0x20, // FitMode 1
+    KVTEXT_FIT_NOWRAP = 0x40, // FitMode 2
+};
+
+// The corner points of the laid-out rows, four per row: top left, top right, bottom right, bottom left.
+using KvTextBorder = std::vector<XYZ>;
+
+class CKvDbText : public IKvDbTextImpl<IKvDbText>,
+                  public CComObjectRootEx<CComSingleThreadModel>,
+                  public CComCoClass<CKvDbText, &CLSID_CKvDbText> {
+public:
+    CKvDbText();
+    ~CKvDbText() override;
+    CKvDbText(const CKvDbText&) = delete;
+    CKvDbText& operator=(const CKvDbText&) = delete;
+
+    DECLARE_REGISTRY_RESOURCEID(102)
+
+    BEGIN_COM_MAP(CKvDbText)
+    COM_INTERFACE_ENTRY(IKvDbText)
+    COM_INTERFACE_ENTRY(IKvDbEntity)
+    COM_INTERFACE_ENTRY(IKvDbObject)
+    COM_INTERFACE_ENTRY(IKvDisplay)
+    COM_INTERFACE_ENTRY(IKvQelObject)
+    COM_INTERFACE_ENTRY2(IDispatch, IKvDbText)
+    END_COM_MAP()
+
+    // IKvDbObject / IKvDbEntity operations of the text.
+    HRESULT GetClassID(CLSID* o_pClsid) override;
+    HRESULT GetCategoryName(BSTR* o_pbsName) override;
+    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
+    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
+    HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
+    HRESULT ClearDispData() override;
+    HRESULT Union(IBox* io_ipBox) override;
+    HRESULT IsInArea(IBox* i_ipBox, VARIANT_BOOL* o_pvbIn) override;
+    HRESULT Generate() override;
+    HRESULT Trans(IMatrix* i_ipMat) override;
+    HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
+
+    // Drawing, hit tests, box and relations.
+    HRESULT Draw(IKvGiDevice* i_ipDevice) override;
+    HRESULT Drag(IKvGiDevice* i_ipDevice) override;
+    HRESULT IsInBox(IMatrix* i_ipMat, IBox* i_ipBox, BOOL* o_pbIn, double* o_pdDist) override;
+    HRESULT IsIntWithBox(IMatrix* i_ipMat, IBox* i_ipBox, BOOL* o_pbIn, double* o_pdDist) override;
+    HRESULT GetBox(IBox** o_ppBox) override;
+    HRESULT CalBox() override;
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
+    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
+    HRESULT Update(LONG* o_plDone) override;
+    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
+    HRESULT DeduceStatusFromRelations() override;
+
+    // IKvDbText.
+    HRESULT GetActWidth(double* o_pdWidth) override;
+    HRESULT SetInsertPt(IXYZ* i_ipPt) override;
+    HRESULT GetInsertPt(IXYZ** o_ppPt) override;
+    HRESULT SetContents(BSTR i_bsContents) override;
+    HRESULT GetContents(BSTR* o_pbsContents) override;
+    HRESULT SetRotation(double i_dRotation) override;
+    HRESULT GetRotation(double* o_pdRotation) override;
+    HRESULT SetTextHeight(double i_dHeight) override;
+    HRESULT GetTextHeight(double* o_pdHeight) override;
+    HRESULT SetAreaHeight(double i_dHeight) override;
+    HRESULT GetAreaHeight(double* o_pdHeight) override;
+    HRESULT SetAreaWidth(double i_dWidth) override;
+    HRESULT GetAreaWidth(double* o_pdWidth) override;
+    HRESULT CreatCharGlyph(BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph) override;
+    HRESULT GetRoot(LONG_PTR* o_pRoot) override;
+    HRESULT GetTxtStyle(IKvTxtStyle** o_ppStyle) override;
+    HRESULT SetTxtStyle(IKvTxtStyle* i_ipStyle) override;
+    HRESULT CreatShapCharGlyph(BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph) override;
+    HRESULT CreatFractionGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
+                               double i_dHighRatio, LONG_PTR* o_Glyph) override;
+    HRESULT SetTextAlign(INT i_iAlign) override;
+    HRESULT GetTextAlign(INT* o_piAlign) override;
+    HRESULT CreatDeviGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt, double i_dHighRatio,
+                           LONG_PTR* o_Glyph) override;
+    HRESULT SetFitMode(INT i_iFitMode) override;
+    HRESULT GetFitMode(INT* o_piFitMode) override;
+    HRESULT AddString(BSTR i_bsString) override;
+    HRESULT SetCurAttribute(LONG_PTR i_CurAttExt) override;
+    HRESULT SetCurColor(LONG i_lColor) override;
+    HRESULT SetCurHight(double i_dHeight) override;
+    HRESULT SetCurObliqueAng(double i_dAngle) override;
+    HRESULT SetCurFontEName(BSTR i_bsName) override;
+    HRESULT SetCurFontCName(BSTR i_bsName) override;
+    HRESULT SetCurIfThick(INT i_bThick) override;
+    HRESULT SetCurIfOblique(INT i_bOblique) override;
+    HRESULT AddDeviation(BSTR i_sUpStr, BSTR i_sDownStr, double i_dRatio, INT i_iAlign) override;
+    HRESULT ClearContents() override;
+    HRESULT AddFractionGlyph(BSTR i_sUpStr, BSTR i_sDownStr, double i_dRatio, INT i_iAlign) override;
+    HRESULT GetNorvFormatStr(BSTR* o_pbsFormatStr) override;
+    HRESULT GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) override;
+    HRESULT CreatStringGlyph(BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph) override;
+    HRESULT UniteGlyph() override;
+    HRESULT CreatSuperGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
+                            LONG_PTR* o_Glyph) override;
+    HRESULT AddSuperGlyph(BSTR i_sUpStr, BSTR i_sDownStr, INT i_iAlign) override;
+    HRESULT GetOyrFormatStr(BSTR* o_pbsFormatStr) override;
+    HRESULT GenFromOyrFormatStr(BSTR i_sFormatStr, LONG i_bUnite) override;
+    HRESULT GetBorder(LONG_PTR* o_pBorder) override;
+    HRESULT SetScaleChange(double i_dScale) override;
+    HRESULT GetScaleChange(double* o_pdScale) override;
+    HRESULT GetAutoCadFormatStr(BSTR* o_pbsFormatStr) override;
+    HRESULT GenFromAutoCadFormatStr(BSTR i_sFormatStr, LONG i_bUnite) override;
+    HRESULT GetTextHideFlag(INT* o_piShown) override;
+    HRESULT SetTextHideFlag(INT i_iShown) override;
+    HRESULT CreatRoughGlyph(SHORT i_iSymbol, BOOL i_bSameRequirement, SHORT i_iVein, BSTR i_sUpVal,
+                            BSTR i_sDownVal, BSTR i_sUpCaption, BSTR i_sDownCaption, BSTR i_sExcess,
+                            BSTR i_sMinRough, IKvRoughStyle* i_ipRoughStyle, LONG_PTR i_GlyphAtt,
+                            double i_dHighRatio, LONG_PTR* o_Glyph) override;
+    HRESULT Press(IMatrix* i_ipMat) override;
+    HRESULT SetRoughStyle(IKvRoughStyle* i_ipStyle) override;
+    HRESULT GetRoughStyle(IKvRoughStyle** o_ppStyle) override;
+    HRESULT SetTextDirection(INT i_iDirection) override;
+    HRESULT GetTextDirection(INT* o_piDirection) override;
+    HRESULT GetStr4Find(BSTR* o_pbsFindStr) override;
+    HRESULT GetMirrState(INT* o_piState) override;
+    HRESULT SetMirrState(INT i_iState) override;
+    HRESULT TurnChapter() override;
+    HRESULT GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) override;
+    HRESULT SetOutlineDraw(INT i_iOutline) override;
+    HRESULT GetOutlineDraw(INT* o_piOutline) override;
+    HRESULT SetIfGenerateDisplayData(INT i_iFlag) override;
+    HRESULT GetIfGenerateDisplayData(INT* o_piFlag) override;
+    HRESULT SetVisiable(INT i_iVisible) override;
+    HRESULT GetVisiable(INT* o_piVisible) override;
+    HRESULT GetMirrorAxisAng(double* o_pdAngle) override;
+    HRESULT SetMirrorAxisAng(double i_dAngle) override;
+    HRESULT SetTextEWidFac(double i_dFactor) override;
+    HRESULT GetTextEWidFac(double* o_pdFactor) override;
+    HRESULT SetTextCWidFac(double i_dFactor) override;
+    HRESULT GetTextCWidFac(double* o_pdFactor) override;
+    HRESULT SetCurTxtEWidFac(double i_dFactor) override;
+    HRESULT SetCurTxtCWidFac(double i_dFactor) override;
+    HRESULT SetEditState(INT i_iState) override;
+    HRESULT GetEditState(INT* o_piState) override;
+    HRESULT SetCompositorFlag(INT i_iFlag) override;
+    HRESULT GetCompositorFlag(INT* o_piFlag) override;
+    HRESULT SetCfgMirrState(INT i_iState) override;
+    HRESULT GetCfgMirrState(INT* o_piState) override;
+    HRESULT GetTextMinXFac(double* o_pdFactor) override;
+    HRESULT GetTextYFac(double* o_pdFactor) override;
+    HRESULT FindStringForFontName(BSTR i_bsFindStr, BSTR i_bsEFontName, BSTR i_bsCFontName,
+                                  INT* o_Index) override;
+    HRESULT IsHaveTrueType(INT* o_piHave) override;
+    HRESULT DeleteStringForFontName(BSTR i_bsDelStr, BSTR i_bsEFontName, BSTR i_bsCFontName,
+                                    BSTR* o_bsDeleteContent) override;
+    HRESULT GetNonFormatGontents(BSTR* o_pbsContents) override;
+    HRESULT SetYIntFac(double i_dYIntFac) override;
+    HRESULT GetYIntFac(double* o_pdYIntFac) override;
+    HRESULT SetYIntStyle(INT i_iYIntStyle) override;
+    HRESULT GetYIntStyle(INT* o_piYIntStyle) override;
+    HRESULT SetSingleExplode(INT i_iSingle) override;
+    HRESULT GetSingleExplode(INT* o_piSingle) override;
+    HRESULT ReplaceFormattedString(BSTR i_bsSourceStr, IKvTxtStyle* i_ipTxtStyle, BSTR i_bsFindStr,
+                                   BSTR i_bsSourceEFontName, BSTR i_bsSourceCFontName, BSTR i_bsReplaceStr,
+                                   BSTR i_bsReplacedEFontName, BSTR i_bsReplacedCFontName,
+                                   BSTR* o_bsReplacedStr) override;
+    HRESULT GetLeftSpace(double* o_pdSpace) override;
+    HRESULT SetSpaceExpLode(INT i_iSpace) override;
+    HRESULT GetSpaceExpLode(INT* o_piSpace) override;
+    HRESULT SetIndent(double i_dIndent) override;
+    HRESULT GetIndent(double* o_pdIndent) override;
+    HRESULT SetCompositor(INT i_iFlag) override;
+    HRESULT GetCompositor(INT* o_piFlag) override;
+    HRESULT SetRowHeight(double i_dRowHeight) override;
+    HRESULT GetRowHeight(double* o_pdRowHeight) override;
+    HRESULT ExplodeForCapp(IKvDbEntColl** o_ppColl) override;
+    HRESULT CreatSpecialGlyph(LONG_PTR i_GlyphAtt, IKvTxtStyle* i_pStyle, BSTR i_sContent, double i_dHeight,
+                              INT i_Type, LONG_PTR* o_Glyph) override;
+    HRESULT CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL i_bUserText, BSTR i_sPrefix,
+                           BSTR i_sPostfix, BSTR i_sTolSign, BSTR i_sUpTol, BSTR i_sDownTol, LONG i_lTolInput,
+                           LONG i_lTolOutPut, INT i_iFitBase, INT i_iFitMode, BSTR i_sHoleSign,
+                           BSTR i_sShaftSign, IKvDimStyle* i_ipDimStyle, LONG_PTR i_GlyphAtt,
+                           double i_dHighRatio, LONG_PTR* o_Glyph) override;
+    HRESULT CreateWeldGryph(INT i_iUpBasicSymbol, INT i_iDownBasicSymbol, INT i_iUpAuxiliarySymbol,
+                            INT i_iDownAuxiliarySymbol, INT i_iSupplementSymbol, INT i_iSpecialSymbol,
+                            SHORT i_iDotLine, BSTR i_sUpRightText1, BSTR i_sUpLeftText, BSTR i_sDownLeftText,
+                            BSTR i_sUpRightText2, BSTR i_sDownRightText1, BSTR i_sDownRightText2,
+                            BSTR i_sUpMiddleText, BSTR i_sDownMiddleText, BSTR i_sCaption, BSTR i_sUpSpace,
+                            BSTR i_sDownSpace, BSTR i_sUpTextInSymbol, BSTR i_sDownTextInSymbol,
+                            BOOL i_bCaptionFrm, INT i_iLocation, LONG_PTR i_GlyphAtt, double i_dHighRatio,
+                            LONG_PTR* o_Glyph) override;
+    HRESULT CreateGeoTolGryph(LONG i_lSymbol, BSTR i_sVal1, BSTR i_sVal2, BSTR i_sTolePrefix1,
+                              BSTR i_sTolePrefix2, BSTR i_sTolePostfix1, BSTR i_sTolePostfix2,
+                              BSTR i_sTopNote, BSTR i_sDownNote, BSTR i_sBase1, BSTR i_sBase2, BSTR i_sBase3,
+                              BOOL i_bAllRoundSymbol, INT i_iRank, double i_dBaseVal, BOOL i_bIfSelF,
+                              LONG_PTR i_GlyphAtt, double i_dHighRatio, LONG_PTR* o_Glyph) override;
+    HRESULT SetChapterHeight(double i_dHeight) override;
+    HRESULT CreatRoughGlyph2(SHORT i_iSymbol, BOOL i_bSameRequirement, SHORT i_iVein, BSTR i_sUpVal,
+                             BSTR i_sDownVal, BSTR i_sUpCaption, BSTR i_sDownCaption, BSTR i_sExcess,
+                             BSTR i_sMinRough, IKvRoughStyle* i_ipRoughStyle, LONG_PTR i_GlyphAtt,
+                             double i_dHighRatio, LONG_PTR* o_Glyph) override;
+
+    // What the class's own code and tests reach beyond the interfaces.
+    CKvGlyphCompChapter* Root() const { return m_pRoot; }
+    const KvTextBorder& Border() const { return m_Border; }
+    const KvEntityBox& EntityBox() const { return m_Box; }
+    bool IsUnited() const { return m_byUnited != 0; }
+    BYTE TextFlags() const { return m_byTextFlags; }
+    const GlyphAttExt* CurAttribute() const { return m_pCurAttribute; }
+
+private:
+    // Generation (CKvDbTextGenerate.cpp).
+    void ClearGlyphTree();
+    void ResetCompositors();
+    void InstallCompositors(CKvCompositor* i_pPara, CKvCompositor* i_pChapter);
+    void DestroyCompositors();
+    // Runs one reader over the markup (steps shared by the GenFrom operations).
+    template <class Reader>
+    HRESULT GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read);
+    // The answer of a writer of a united text: the contents rebuilt in a temporary text and written there.
+    HRESULT WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR*), bool i_bFramed, bool i_bQuiet,
+                                      BSTR* o_pbsOut);
+    void ApplyTextHeight(double i_dHeight);
+    HRESULT ApplyWidFac(double i_dFactor, bool i_bWestern);
+    bool RootHasContent() const;
+
+    // Glyph creators (CKvDbTextCreators.cpp). CreateCharacter runs the steps every character creator shares
+    // around the glyph's own preparation and build step.
+    template <class Glyph, class Prepare, class Build>
+    HRESULT CreateCharacter(BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph, Prepare&& i_Prepare,
+                            Build&& i_Build);
+    double ScaledHeightOf(const GlyphAtt& i_Att) const;
+    bool GenerateDisplayData() const;
+    void MakeAttFontsCurrent(const GlyphAtt& i_Att) const;
+    GlyphAttExt& CommandAttribute();
+    HRESULT AppendMarkup(const CString& i_sPiece);
+    HRESULT AppendFontSwitch(bool i_bThick, INT i_bValue);
+    double CurrentHeight();
+
+    // Merging (CKvDbTextUnite.cpp).
+    void BuildRowBorderHorizontal();
+    void BuildRowBorderVertical();
+    void AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i_bVertical);
+    void MirrorBorder(std::size_t i_nFirst);
+    void PlaceRoot(bool i_bVertical);
+    void BoxFromBorder();
+    void FlattenIntoDrawList();
+
+    // Drawing (CKvDbTextDraw.cpp).
+    HRESULT DrawText(IKvGiDevice* i_ipDevice, bool i_bBlank);
+    void ChooseDrawList(IKvGiDevice* i_ipDevice, INT i_iMirror);
+    void BlankRows(IKvGiDevice* i_ipDevice);
+
+    CComPtr<IXYZ> m_ipInsertPt;
+    CString m_sContents;
+    double m_dTextHeight = -1.0;
+    double m_dAreaHeight = 0.0;
+    double m_dAreaWidth = 0.0;
+    double m_dRotation = 0.0;
+    double m_dIndent = 0.0;
+    double m_dRowHeight = 0.0;
+    BYTE m_byTextFlags = 0;
+    INT m_iTextAlign = 0;
+    double m_dWidFacBase = -1.0;
+    double m_dScaleChange = 1.0;
+    KvTextBorder m_Border;
+    CKvGlyphCompChapter* m_pRoot = nullptr;
+    CComPtr<StyleRef> m_ipTxtStyle;
+    CKvCompositor* m_pParaCompositor = nullptr;
+    CKvCompositor* m_pChapterCompositor = nullptr;
+    GlyphAttExt* m_pCurAttribute = nullptr;
+    BYTE m_byUnited = 0;
+    BYTE m_byFindLookAhead = 1;
+    INT m_iVisiable = 0;
+    double m_dMirrorAxisAng = 1.5707963267948966;
+    INT m_iCfgMirrState = 0;
+    double m_dYIntFac = -1.0;
+    INT m_iYIntStyle = 0;
+    INT m_iSingleExplode = 1;
+    INT m_iSpaceExpLode = 0;
+};

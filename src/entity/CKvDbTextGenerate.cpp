@@ -1,0 +1,383 @@
+// Generation of the text from markup and markup output: the glyph tree is rebuilt from the contents, the
+// compositor pair is chosen and installed, and the chapter's cached values follow the text's fields.
+#include "src/entity/CKvDbText.h"
+
+#include "host/idl/IKvTxtStyle.h"
+#include "platform/com/CComBSTR.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/layout/CKvCappCompositorChapter.h"
+#include "src/layout/CKvCappCompositorParagraph.h"
+#include "src/layout/CKvCompositorChapter.h"
+#include "src/layout/CKvCompositorChapterVer.h"
+#include "src/layout/CKvCompositorParagraph.h"
+#include "src/layout/CKvCompositorParagraphVer.h"
+#include "src/layout/CKvGlyphSelection.h"
+#include "src/markup/CTxt_Parser.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kMinLength = 0.001;
+constexpr double kMinApplied = 1e-6;
+constexpr double kDefaultHeight = 3.5;
+
+std::u16string ToU16(BSTR i_bs) {
+    return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
+}
+
+HRESULT GiveString(const std::u16string& i_s, BSTR* o_pbs) {
+    if (o_pbs == nullptr)
+        return E_INVALIDARG;
+    *o_pbs = SysAllocStringLen(i_s.data(), static_cast<UINT>(i_s.size()));
+    return *o_pbs != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+bool UsableHeight(double i_dHeight) {
+    return !(i_dHeight < 0.0 || std::fabs(i_dHeight) < kMinLength);
+}
+
+} // namespace
+
+bool CKvDbText::RootHasContent() const {
+    return m_pRoot != nullptr &&
+           (m_pRoot->GetChildCount() != 0 || !m_pRoot->IsShapeListEmpty() || !m_pRoot->IsTextListEmpty());
+}
+
+void CKvDbText::ClearGlyphTree() {
+    if (m_pRoot == nullptr)
+        return;
+    for (std::list<CKvGlyph*>* list :
+         {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList(), &m_pRoot->GetChildList()}) {
+        for (CKvGlyph* glyph : *list)
+            delete glyph;
+        list->clear();
+    }
+    m_pRoot->Select(CARETPOS_AUTO);
+    m_pRoot->SetDrawDataState(false);
+}
+
+void CKvDbText::InstallCompositors(CKvCompositor* i_pPara, CKvCompositor* i_pChapter) {
+    // The root's setters destroy the pair they replace, which is the pair the text installed last.
+    m_pParaCompositor = i_pPara;
+    m_pChapterCompositor = i_pChapter;
+    if (m_pRoot != nullptr) {
+        m_pRoot->SetCompsitorPara(i_pPara);
+        m_pRoot->CKvGlyphCompExt::SetCompositor(i_pChapter);
+    }
+}
+
+void CKvDbText::DestroyCompositors() {
+    if (m_pRoot != nullptr) {
+        InstallCompositors(nullptr, nullptr);
+        return;
+    }
+    delete m_pParaCompositor;
+    delete m_pChapterCompositor;
+    m_pParaCompositor = nullptr;
+    m_pChapterCompositor = nullptr;
+}
+
+void CKvDbText::ResetCompositors() {
+    INT direction = -1;
+    GetTextDirection(&direction);
+    if (m_pRoot != nullptr && m_pRoot->GetCompositorFlag() == COMPOSITOR_CAPP)
+        InstallCompositors(new CKvCappCompositorParagraph(), new CKvCappCompositorChapter());
+    else if (direction != 0)
+        InstallCompositors(new CKvCompositorParagraphVer(), new CKvCompositorChapterVer());
+    else
+        InstallCompositors(new CKvCompositorParagraph(), new CKvCompositorChapter());
+}
+
+// The pair follows the flag it sets (3 the process-planning pair), so that the flag and the layout agree.
+HRESULT CKvDbText::SetCompositor(INT i_iFlag) {
+    if (m_pRoot != nullptr)
+        m_pRoot->SetCompositorFlag(i_iFlag);
+    ResetCompositors();
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetCompositor(INT* o_piFlag) {
+    return GetCompositorFlag(o_piFlag);
+}
+
+HRESULT CKvDbText::Generate() {
+    const bool noHeight = std::fabs(m_dAreaHeight) < kMinLength;
+    const bool noWidth = std::fabs(m_dAreaWidth) < kMinLength;
+    if (noHeight != noWidth || m_dAreaHeight < 0.0 || m_dAreaWidth < 0.0)
+        return S_FALSE;
+    if (m_sContents.IsEmpty() || !UsableHeight(m_dTextHeight))
+        return S_FALSE;
+    ClearGlyphTree();
+    if (m_pRoot != nullptr)
+        m_pRoot->Init();
+    ResetCompositors();
+    CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
+    const HRESULT hr = GenFromNorvFormatStr(contents, 1);
+    delete m_pCurAttribute;
+    m_pCurAttribute = nullptr;
+    return hr;
+}
+
+template <class Reader>
+HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read) {
+    if (i_sFormatStr == nullptr || SysStringLen(i_sFormatStr) == 0 || !UsableHeight(m_dTextHeight) ||
+        m_pRoot == nullptr)
+        return S_FALSE;
+    if (!i_bAdd) {
+        ClearContents();
+        m_pRoot->Init();
+        ResetCompositors();
+    }
+    m_byUnited = 0;
+    if (!i_bAdd)
+        m_pRoot->UpdateStyle();
+    i_Read(ToU16(i_sFormatStr));
+    CComBSTR normalised;
+    GetNorvFormatStr(&normalised);
+    SetContents(normalised);
+    if (i_bUnite != 0)
+        UniteGlyph();
+    return normalised.Length() != 0 ? S_OK : S_FALSE;
+}
+
+HRESULT CKvDbText::GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
+    return GenerateFrom(i_sFormatStr, i_bUnite, false, [this](const std::u16string& markup) {
+        CTxt_Parser parser;
+        parser.GenFromNorvFormatStr(markup, this, 1, nullptr);
+    });
+}
+
+HRESULT CKvDbText::GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) {
+    return GenerateFrom(i_sFormatStr, i_bUnite, true, [this](const std::u16string& markup) {
+        CTxt_Parser parser;
+        parser.GenFromNorvFormatStr(markup, this, 1, nullptr);
+    });
+}
+
+// The old product markup and the AutoCAD-style markup are read and written once their dialects exist.
+HRESULT CKvDbText::GenFromOyrFormatStr(BSTR, LONG) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::GenFromAutoCadFormatStr(BSTR, LONG) {
+    return E_NOTIMPL;
+}
+HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
+    return o_pbsFormatStr == nullptr ? E_INVALIDARG : E_NOTIMPL;
+}
+HRESULT CKvDbText::GetAutoCadFormatStr(BSTR* o_pbsFormatStr) {
+    return o_pbsFormatStr == nullptr ? E_INVALIDARG : E_NOTIMPL;
+}
+HRESULT CKvDbText::GetNonFormatGontents(BSTR* o_pbsContents) {
+    return o_pbsContents == nullptr ? E_INVALIDARG : E_NOTIMPL;
+}
+
+HRESULT CKvDbText::GetNorvFormatStr(BSTR* o_pbsFormatStr) {
+    if (o_pbsFormatStr == nullptr)
+        return E_INVALIDARG;
+    if (m_byUnited != 0 || m_pRoot == nullptr)
+        return GiveString(std::u16string(m_sContents.GetString(), m_sContents.GetLength()), o_pbsFormatStr);
+    std::u16string markup;
+    CTxt_Parser parser;
+    parser.GetNorvFormatStr(m_pRoot, markup, nullptr);
+    return GiveString(markup, o_pbsFormatStr);
+}
+
+HRESULT CKvDbText::GetStr4Find(BSTR* o_pbsFindStr) {
+    if (o_pbsFindStr == nullptr)
+        return E_INVALIDARG;
+    if (m_byUnited != 0)
+        return WriteThroughTemporaryText(&IKvDbText::GetStr4Find, false, false, o_pbsFindStr);
+    std::u16string text;
+    if (m_pRoot != nullptr) {
+        CTxt_Parser parser;
+        parser.GetStr4Find(m_pRoot, text, nullptr);
+    }
+    return GiveString(text, o_pbsFindStr);
+}
+
+HRESULT CKvDbText::WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR*), bool i_bFramed,
+                                             bool i_bQuiet, BSTR* o_pbsOut) {
+    CComPtr<IKvDbText> temp;
+    HRESULT hr = KvCreateDbObject(DoDbText, &temp);
+    if (FAILED(hr))
+        return hr;
+    temp->SetTextHeight(10.0);
+    temp->SetAreaHeight(i_bFramed ? m_dAreaHeight : 0.0);
+    temp->SetAreaWidth(i_bFramed ? m_dAreaWidth : 0.0);
+    temp->SetRotation(0.0);
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    temp->SetTxtStyle(style);
+    temp->SetTextAlign(4);
+    INT flag = 1;
+    if (i_bQuiet) {
+        temp->GetIfGenerateDisplayData(&flag);
+        temp->SetIfGenerateDisplayData(0);
+    }
+    CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
+    temp->GenFromNorvFormatStr(contents, 0);
+    if (i_bQuiet)
+        temp->SetIfGenerateDisplayData(flag);
+    return (temp.p->*i_Writer)(o_pbsOut);
+}
+
+HRESULT CKvDbText::SetContents(BSTR i_bsContents) {
+    m_sContents = i_bsContents != nullptr
+                      ? CString(i_bsContents, static_cast<int>(SysStringLen(i_bsContents)))
+                      : CString();
+    return S_OK;
+}
+
+HRESULT CKvDbText::ClearContents() {
+    ClearGlyphTree();
+    m_sContents.Empty();
+    return S_OK;
+}
+
+HRESULT CKvDbText::GetTxtStyle(IKvTxtStyle** o_ppStyle) {
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    *o_ppStyle = nullptr;
+    if (m_ipTxtStyle == nullptr)
+        return S_OK;
+    CComPtr<IKvDbObject> obj;
+    m_ipTxtStyle->GetRefObj(&obj);
+    if (obj != nullptr)
+        obj->QueryInterface(uuidof<IKvTxtStyle>(), reinterpret_cast<void**>(o_ppStyle));
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetTxtStyle(IKvTxtStyle* i_ipStyle) {
+    if (i_ipStyle != nullptr) {
+        CComPtr<IKvDbObject> obj;
+        i_ipStyle->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj));
+        if (obj != nullptr && m_ipTxtStyle != nullptr)
+            m_ipTxtStyle->SetRefObj(obj);
+    }
+    if (m_pRoot != nullptr)
+        m_pRoot->UpdateStyle();
+    return S_OK;
+}
+
+void CKvDbText::ApplyTextHeight(double i_dHeight) {
+    if (m_pRoot == nullptr)
+        return;
+    if (CKvGlyphSelection* selection = m_pRoot->GetSelection()) {
+        selection->SetCurGlyphHight(i_dHeight);
+        selection->SetCurGlyphTableWide(4.0 * i_dHeight);
+    }
+    m_pRoot->SetTxtHeight(i_dHeight);
+}
+
+HRESULT CKvDbText::SetTextHeight(double i_dHeight) {
+    if (!(i_dHeight > 0.0))
+        return S_FALSE;
+    m_dTextHeight = i_dHeight;
+    if (std::fabs(i_dHeight) >= kMinApplied) {
+        ApplyTextHeight(i_dHeight);
+        return S_OK;
+    }
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    double styleHeight = 0.0;
+    if (style != nullptr && SUCCEEDED(style->get_Height(&styleHeight)) &&
+        std::fabs(styleHeight) >= kMinApplied)
+        return S_OK;
+    m_dTextHeight = kDefaultHeight;
+    ApplyTextHeight(kDefaultHeight);
+    return S_OK;
+}
+
+HRESULT CKvDbText::ApplyWidFac(double i_dFactor, bool i_bWestern) {
+    if (m_pRoot == nullptr)
+        return S_OK;
+    CKvGlyphSelection* selection = m_pRoot->GetSelection();
+    auto apply = [&](double factor) {
+        if (selection != nullptr) {
+            if (i_bWestern)
+                selection->SetCurGlyphEWidFac(factor);
+            else
+                selection->SetCurGlyphCWidFac(factor);
+        }
+        m_pRoot->SetWidth(factor * m_dTextHeight);
+    };
+    if (std::fabs(i_dFactor) >= kMinLength) {
+        apply(i_dFactor);
+        return S_OK;
+    }
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    double styleFactor = 0.0;
+    if (style != nullptr &&
+        SUCCEEDED(i_bWestern ? style->get_EWidFac(&styleFactor) : style->get_CWidFac(&styleFactor)) &&
+        std::fabs(styleFactor) < kMinLength)
+        apply(1.0);
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetTextEWidFac(double i_dFactor) {
+    return ApplyWidFac(i_dFactor, true);
+}
+
+HRESULT CKvDbText::SetTextCWidFac(double i_dFactor) {
+    return ApplyWidFac(i_dFactor, false);
+}
+
+HRESULT CKvDbText::GetTextYFac(double* o_pdFactor) {
+    if (o_pdFactor == nullptr)
+        return E_INVALIDARG;
+    if (m_sContents.IsEmpty())
+        return S_FALSE;
+    *o_pdFactor = m_pRoot != nullptr ? m_pRoot->GetYPressRatio() : 1.0;
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetRotation(double i_dRotation) {
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    double a = i_dRotation;
+    if (a > -1e-9 && a < 1e-9) {
+        a = 0.0;
+    } else if (a < 0.00001) {
+        a += twoPi;
+        while (!(a > 0.00001))
+            a += twoPi;
+    } else {
+        a = std::fmod(a, twoPi);
+    }
+    if (std::isfinite(a))
+        m_dRotation = a;
+    return S_OK;
+}
+
+HRESULT CKvDbText::SetInsertPt(IXYZ* i_ipPt) {
+    if (i_ipPt == nullptr || m_ipInsertPt == nullptr)
+        return E_INVALIDARG;
+    if (RootHasContent() && m_pRoot->GetDrawDataState()) {
+        double nx = 0.0, ny = 0.0, nz = 0.0, ox = 0.0, oy = 0.0, oz = 0.0;
+        i_ipPt->GetXYZ(&nx, &ny, &nz);
+        m_ipInsertPt->GetXYZ(&ox, &oy, &oz);
+        const double dx = nx - ox;
+        const double dy = ny - oy;
+        m_Box.dMinX += dx;
+        m_Box.dMaxX += dx;
+        m_Box.dMinY += dy;
+        m_Box.dMaxY += dy;
+        for (XYZ& p : m_Border) {
+            p.x += dx;
+            p.y += dy;
+        }
+    }
+    return m_ipInsertPt->PutIXYZ(i_ipPt);
+}
+
+HRESULT CKvDbText::GetActWidth(double* o_pdWidth) {
+    if (o_pdWidth == nullptr || !RootHasContent())
+        return S_OK;
+    double widest = 0.0;
+    for (std::size_t i = 0; i + 3 < m_Border.size(); i += 4)
+        widest = std::max(widest, m_Border[i].GetDistToPt(m_Border[i + 1]));
+    *o_pdWidth = widest;
+    return S_OK;
+}

@@ -1,0 +1,401 @@
+// Freezing a laid-out text for drawing (UniteGlyph): the corner points of every row into the border and the
+// entity box, the root chapter placed at the insertion point by the alignment, runs merged by the chapter,
+// the merged glyphs flattened into one of the chapter's draw lists, and the compositors dropped.
+//
+// Decisions:
+// - A frameless text of several rows is placed as one block: the block of all rows (as the layout put them)
+//   is aligned at the insertion point and every row keeps its place in it. For one row this is the row
+//   placed by the alignment table.
+// - A mirrored text is mirrored once, after all rows, about the axis that its first row gives.
+#include "src/entity/CKvDbText.h"
+
+#include "src/font/CKvCharGlyph.h"
+#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/layout/CKvGlyphSelection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+// One laid-out row in the root's coordinates: its left and top, length along and across the writing
+// direction, the parts above and below the base line, and its paragraph's horizontal press ratio.
+struct KvTextRowBox {
+    double left = 0.0;
+    double top = 0.0;
+    double width = 0.0;
+    double depth = 0.0;
+    double above = 0.0;
+    double below = 0.0;
+    double xPress = 1.0;
+    double firstBase = 0.0;
+};
+
+namespace {
+
+constexpr double kNoFrame = 0.001;
+constexpr double kNoRotation = 1e-9;
+
+double LeftBearingOf(const CKvGlyph* i_pGlyph) {
+    if (const auto* ch = dynamic_cast<const CKvCharGlyph*>(i_pGlyph))
+        return ch->GetLeftBearing();
+    if (const auto* run = dynamic_cast<const CKvStringGlyph*>(i_pGlyph))
+        return run->GetLeftBearing();
+    return 0.0;
+}
+
+std::vector<CKvGlyphCompParagraph*> ParagraphsOf(CKvGlyphCompChapter* i_pRoot) {
+    std::vector<CKvGlyphCompParagraph*> paragraphs;
+    for (CKvGlyph* child : i_pRoot->GetChildList())
+        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+            paragraphs.push_back(paragraph);
+    return paragraphs;
+}
+
+// The rows of every paragraph, measured as the layout left them.
+template <class Measure>
+std::vector<KvTextRowBox> MeasureRows(CKvGlyphCompChapter* i_pRoot, Measure&& i_Measure) {
+    std::vector<KvTextRowBox> rows;
+    for (CKvGlyphCompParagraph* paragraph : ParagraphsOf(i_pRoot)) {
+        double px = 0.0, py = 0.0;
+        paragraph->GetRelativePos(px, py);
+        for (int r = 1; r <= paragraph->GetRowCount(); ++r) {
+            std::vector<CKvGlyph*> items;
+            paragraph->GetRowItem(r, items);
+            if (items.empty())
+                continue;
+            KvTextRowBox box = i_Measure(items);
+            box.left += px;
+            box.top += py;
+            box.xPress = paragraph->GetXPressRatio();
+            rows.push_back(box);
+        }
+    }
+    return rows;
+}
+
+// Where a box of the given size goes at (X, Y) by the alignment code; false for a code outside 0 to 11.
+// Codes 9 to 11 put the base line at Y, with `above` over it.
+bool AlignedCorner(INT i_iAlign, double X, double Y, double W, double D, double above, double& o_dLeft,
+                   double& o_dTop) {
+    if (i_iAlign < 0 || i_iAlign > 11)
+        return false;
+    const int column = i_iAlign % 3;
+    o_dLeft = column == 0 ? X : (column == 1 ? X - W / 2.0 : X - W);
+    switch (i_iAlign / 3) {
+    case 0:
+        o_dTop = Y;
+        break;
+    case 1:
+        o_dTop = Y + D / 2.0;
+        break;
+    case 2:
+        o_dTop = Y + D;
+        break;
+    default:
+        o_dTop = Y + above;
+        break;
+    }
+    return true;
+}
+
+// Reflects p about the line through a and b.
+XYZ Reflected(const XYZ& p, const XYZ& a, const XYZ& b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0.0))
+        return p;
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
+    const double fx = a.x + t * dx;
+    const double fy = a.y + t * dy;
+    return XYZ(2.0 * fx - p.x, 2.0 * fy - p.y, 0.0);
+}
+
+bool IsVisibleUnit(char16_t c) {
+    return std::iswgraph(static_cast<wint_t>(c)) != 0 || (c >= 33 && c <= 65276) ||
+           (c >= 65281 && c <= 65509);
+}
+
+} // namespace
+
+HRESULT CKvDbText::UniteGlyph() {
+    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr && !GenerateDisplayData())
+        return S_FALSE;
+    if (m_pRoot == nullptr)
+        return S_OK;
+    if (m_byUnited == 0) {
+        const auto paragraphs = ParagraphsOf(m_pRoot);
+        if (paragraphs.size() == 1 && paragraphs.front()->GetRowCount() == 1)
+            m_pRoot->SetSingleLine(true);
+        INT direction = 0;
+        GetTextDirection(&direction);
+        if (direction == 0)
+            BuildRowBorderHorizontal();
+        else
+            BuildRowBorderVertical();
+        PlaceRoot(direction != 0);
+        m_pRoot->UniteGlyph();
+        DestroyCompositors();
+        m_byUnited = 1;
+        m_pRoot->SetDrawDataState(true);
+    }
+    FlattenIntoDrawList();
+    return S_OK;
+}
+
+void CKvDbText::BuildRowBorderHorizontal() {
+    m_Border.clear();
+    const double s = m_pRoot->GetTxtCharSpace();
+    const double H = m_pRoot->GetTxtHeight() * m_pRoot->GetPaperScale();
+    const bool acad = m_pRoot->GetCompositorFlag() == COMPOSITOR_ACAD;
+    const std::vector<KvTextRowBox> rows = MeasureRows(m_pRoot, [&](const std::vector<CKvGlyph*>& items) {
+        KvTextRowBox box;
+        double x = 0.0, y = 0.0;
+        items.front()->GetRelativePos(x, y);
+        box.left = x + (CKvGlyphTools::IsChar(items.front()) ? LeftBearingOf(items.front()) : 0.0);
+        box.top = y;
+        bool spaced = false;
+        for (CKvGlyph* glyph : items) {
+            glyph->GetRelativePos(x, y);
+            box.top = std::max(box.top, y);
+            box.above = std::max(box.above, glyph->GetHeight() * glyph->GetBaseRatio());
+            box.below = std::max(box.below, glyph->GetHeight() * (1.0 - glyph->GetBaseRatio()));
+            const auto* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
+            if (acad && ch != nullptr) {
+                box.width += ch->GetAdvance();
+            } else {
+                box.width += H * s + glyph->GetWidth();
+                spaced = true;
+            }
+        }
+        if (spaced)
+            box.width -= H * s;
+        box.depth = box.above + box.below;
+        return box;
+    });
+
+    AppendRowCorners(rows, false);
+    if ((m_byTextFlags & KVTEXT_MIRROR) != 0)
+        MirrorBorder(0);
+    BoxFromBorder();
+}
+
+void CKvDbText::MirrorBorder(std::size_t i_nFirst) {
+    if (m_Border.size() < i_nFirst + 4 || m_iTextAlign > 11 || m_iTextAlign < 0)
+        return;
+    const XYZ* p = &m_Border[i_nFirst];
+    XYZ a, b;
+    switch (m_iTextAlign % 3) {
+    case 1:
+        a = XYZ((p[0].x + p[1].x) / 2.0, (p[0].y + p[1].y) / 2.0, 0.0);
+        b = XYZ((p[3].x + p[2].x) / 2.0, (p[3].y + p[2].y) / 2.0, 0.0);
+        break;
+    case 2:
+        a = p[1];
+        b = p[2];
+        break;
+    default:
+        a = p[0];
+        b = p[3];
+        break;
+    }
+    for (XYZ& point : m_Border)
+        point = Reflected(point, a, b);
+}
+
+void CKvDbText::BuildRowBorderVertical() {
+    m_Border.clear();
+    const double s = m_pRoot->GetTxtCharSpace();
+    const double H = m_pRoot->GetTxtHeight() * m_pRoot->GetPaperScale();
+    const std::vector<KvTextRowBox> columns = MeasureRows(m_pRoot, [&](const std::vector<CKvGlyph*>& items) {
+        KvTextRowBox box;
+        double x = 0.0, y = 0.0;
+        items.front()->GetRelativePos(x, y);
+        box.left = x;
+        box.top = y;
+        box.firstBase = items.front()->GetBaseRatio();
+        for (CKvGlyph* glyph : items) {
+            glyph->GetRelativePos(x, y);
+            box.top = std::max(box.top, y);
+            box.width = std::max(box.width, glyph->GetWidth());
+            box.depth += H * s + glyph->GetHeight();
+        }
+        box.depth -= H * s;
+        return box;
+    });
+
+    AppendRowCorners(columns, true);
+    BoxFromBorder();
+}
+
+void CKvDbText::AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i_bVertical) {
+    double X = 0.0, Y = 0.0, Z = 0.0;
+    if (m_ipInsertPt != nullptr)
+        m_ipInsertPt->GetXYZ(&X, &Y, &Z);
+    const bool framed = !(std::fabs(m_dAreaHeight) < kNoFrame && std::fabs(m_dAreaWidth) < kNoFrame);
+    INT fitMode = 0;
+    GetFitMode(&fitMode);
+    const double yPress = m_pRoot->GetYPressRatio();
+
+    // The block of all rows, for placing a frameless text.
+    double blockLeft = 0.0, blockTop = 0.0, placedLeft = 0.0, placedTop = 0.0;
+    if (!i_Rows.empty()) {
+        double right = -CMT::GetInfinite(), bottom = CMT::GetInfinite();
+        blockLeft = CMT::GetInfinite();
+        blockTop = -CMT::GetInfinite();
+        for (const KvTextRowBox& row : i_Rows) {
+            blockLeft = std::min(blockLeft, row.left);
+            blockTop = std::max(blockTop, row.top);
+            right = std::max(right, row.left + row.width);
+            bottom = std::min(bottom, row.top - row.depth);
+        }
+        const double depth = blockTop - bottom;
+        // Codes 9 to 11 put the base line at the insertion point: a row's part above it, a column's share.
+        const double above = i_bVertical ? i_Rows.front().firstBase * depth : i_Rows.front().above;
+        if (!AlignedCorner(m_iTextAlign, X, Y, right - blockLeft, depth, above, placedLeft, placedTop)) {
+            placedLeft = blockLeft;
+            placedTop = blockTop;
+        }
+    }
+
+    const double c = std::cos(m_dRotation), sn = std::sin(m_dRotation);
+    const bool rotated = std::fabs(m_dRotation) >= kNoRotation;
+    for (const KvTextRowBox& row : i_Rows) {
+        double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+        if (framed) {
+            left = row.left + X;
+            top = row.top + Y;
+            right = left + (fitMode == 1 ? row.width * row.xPress * yPress : row.width);
+            bottom = top - (fitMode == 1 ? row.depth * yPress : row.depth);
+        } else {
+            left = placedLeft + (row.left - blockLeft);
+            top = placedTop + (row.top - blockTop);
+            right = left + row.width;
+            bottom = top - row.depth;
+        }
+        XYZ corners[4] = {XYZ(left, top, 0.0), XYZ(right, top, 0.0), XYZ(right, bottom, 0.0),
+                          XYZ(left, bottom, 0.0)};
+        // A framed column starts at its top right corner.
+        if (i_bVertical && framed)
+            std::rotate(std::begin(corners), std::begin(corners) + 1, std::end(corners));
+        for (const XYZ& corner : corners) {
+            const double dx = corner.x - X, dy = corner.y - Y;
+            m_Border.push_back(rotated ? XYZ(X + dx * c - dy * sn, Y + dx * sn + dy * c, 0.0) : corner);
+        }
+    }
+}
+
+void CKvDbText::BoxFromBorder() {
+    if (m_Border.empty())
+        return;
+    KvEntityBox box;
+    for (const XYZ& p : m_Border) {
+        box.dMinX = std::min(box.dMinX, p.x);
+        box.dMinY = std::min(box.dMinY, p.y);
+        box.dMaxX = std::max(box.dMaxX, p.x);
+        box.dMaxY = std::max(box.dMaxY, p.y);
+    }
+    m_Box = box;
+}
+
+void CKvDbText::PlaceRoot(bool i_bVertical) {
+    double X = 0.0, Y = 0.0, Z = 0.0;
+    if (m_ipInsertPt != nullptr)
+        m_ipInsertPt->GetXYZ(&X, &Y, &Z);
+    const bool framed = !(std::fabs(m_dAreaHeight) < kNoFrame && std::fabs(m_dAreaWidth) < kNoFrame);
+    if (framed) {
+        m_pRoot->SetRelativePos(0.0, 0.0);
+        m_pRoot->SetRootCache(X, Y);
+        return;
+    }
+    if (m_Border.size() < 4)
+        return;
+    // The block's size: for one row the distances from the first corner to the second and to the last.
+    double w = 0.0, h = 0.0;
+    {
+        double minX = CMT::GetInfinite(), maxX = -CMT::GetInfinite();
+        double minY = CMT::GetInfinite(), maxY = -CMT::GetInfinite();
+        const double c = std::cos(-m_dRotation), sn = std::sin(-m_dRotation);
+        for (const XYZ& p : m_Border) {
+            const double dx = p.x - X, dy = p.y - Y;
+            const double ux = dx * c - dy * sn, uy = dx * sn + dy * c;
+            minX = std::min(minX, ux);
+            maxX = std::max(maxX, ux);
+            minY = std::min(minY, uy);
+            maxY = std::max(maxY, uy);
+        }
+        w = maxX - minX;
+        h = maxY - minY;
+        if (m_Border.size() == 4) {
+            w = m_Border[0].GetDistToPt(m_Border[1]);
+            h = m_Border[0].GetDistToPt(m_Border[3]);
+        }
+    }
+    const auto paragraphs = ParagraphsOf(m_pRoot);
+    CKvGlyphCompParagraph* first = paragraphs.empty() ? nullptr : paragraphs.front();
+    const double e = first != nullptr && !i_bVertical ? first->GetMaxWideRowLeftSpace() : 0.0;
+    double dx = 0.0, dy = 0.0;
+    if (m_iTextAlign >= 0 && m_iTextAlign <= 11) {
+        const int column = m_iTextAlign % 3;
+        const int row = m_iTextAlign / 3;
+        const double centred = i_bVertical || row == 3 ? -w / 2.0 : e - w / 2.0;
+        dx = column == 0 ? 0.0 : (column == 1 ? centred : -w);
+        if (row == 1)
+            dy = h / 2.0;
+        else if (row == 2)
+            dy = h;
+        else if (row == 3 && first != nullptr && first->GetChildCount() != 0)
+            dy = i_bVertical ? first->GetChildList().front()->GetBaseRatio() * h : first->GetBaseYStart();
+        else if (row == 3)
+            dx = 0.0;
+    }
+    m_pRoot->SetRelativePos(dx, dy);
+    m_pRoot->SetRootCache(X + dx, Y + dy);
+}
+
+void CKvDbText::FlattenIntoDrawList() {
+    // A paragraph the merge left in place is looked into: its own text is only the break.
+    std::list<CKvGlyph*> shown;
+    for (CKvGlyph* child : m_pRoot->GetChildList()) {
+        if (const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child))
+            shown.insert(shown.end(), paragraph->GetChildList().begin(), paragraph->GetChildList().end());
+        else
+            shown.push_back(child);
+    }
+    for (CKvGlyph* child : shown) {
+        if (CKvGlyphTools::CompCharType(child) != 0) {
+            m_iVisiable = 1;
+            break;
+        }
+        std::u16string text;
+        child->GetText(text);
+        if (std::any_of(text.begin(), text.end(), IsVisibleUnit))
+            m_iVisiable = 1;
+    }
+    const bool shapes = m_pRoot->GetUseShapeList() == 1;
+    std::list<CKvGlyph*>& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
+    std::list<CKvGlyph*>& children = m_pRoot->GetChildList();
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        CKvGlyph* child = *it;
+        // The fractions and deviations of a tolerance glyph draw with it; as entries of their own they would
+        // be drawn twice.
+        if (!shapes && CKvGlyphTools::CompCharType(child) == COMPCHAR_TOL) {
+            if (const auto* tol = dynamic_cast<const CKvGlyphComp*>(child)) {
+                for (const CKvGlyph* part : tol->GetChildList()) {
+                    const int kind = CKvGlyphTools::CompCharType(part);
+                    if (kind != COMPCHAR_FRACTION && kind != COMPCHAR_DEVIATION)
+                        continue;
+                    target.remove(const_cast<CKvGlyph*>(part));
+                    for (auto later = std::next(it); later != children.end();)
+                        later = *later == part ? children.erase(later) : std::next(later);
+                }
+            }
+        }
+        target.push_back(child);
+    }
+    children.clear();
+    m_pRoot->SetDrawDataState(true);
+}

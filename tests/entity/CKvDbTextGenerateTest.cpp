@@ -1,0 +1,260 @@
+// Generation of a text from library markup and its markup output, the compositor pair, the character
+// creators and the attribute commands that compose markup.
+#include "tests/entity/TextFixture.h"
+
+#include "platform/win/Utf.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/layout/CKvCappCompositorChapter.h"
+#include "src/layout/CKvCappCompositorParagraph.h"
+#include "src/layout/CKvCompositorChapter.h"
+#include "src/layout/CKvGlyphSelection.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::u16string Markup(IKvDbText* i_ipText) {
+    CComBSTR markup;
+    EXPECT_EQ(i_ipText->GetNorvFormatStr(&markup), S_OK);
+    return markup.m_str != nullptr ? std::u16string(markup.m_str, markup.Length()) : std::u16string();
+}
+
+TEST_F(KvTextTest, GenerateChecksTheFrameTheContentsAndTheHeight) {
+    struct Case {
+        double areaHeight, areaWidth, height;
+        const char16_t* contents;
+        HRESULT expected;
+    };
+    for (const Case& c : {Case{5.0, 0.0, 2.5, u"A", S_FALSE}, Case{0.0, 5.0, 2.5, u"A", S_FALSE},
+                          Case{-5.0, -5.0, 2.5, u"A", S_FALSE}, Case{0.0, 0.0, 2.5, u"", S_FALSE},
+                          Case{0.0, 0.0, 0.0005, u"A", S_FALSE}, Case{0.0, 0.0, 0.001, u"A", S_OK},
+                          Case{0.0, 0.0, 2.5, u"A", S_OK}, Case{5.0, 20.0, 2.5, u"A", S_OK}}) {
+        SCOPED_TRACE(testing::Message() << c.areaHeight << " " << c.areaWidth << " " << c.height);
+        CComPtr<IKvDbText> text = NewText();
+        text->SetAreaHeight(c.areaHeight);
+        text->SetAreaWidth(c.areaWidth);
+        text->SetTextHeight(c.height);
+        text->SetContents(CComBSTR(c.contents));
+        CComQIPtr<IKvDbEntity> entity(text);
+        EXPECT_EQ(entity->Generate(), c.expected);
+        EXPECT_EQ(Impl(text).Root()->GetChildCount() != 0 || !Impl(text).Root()->IsTextListEmpty(),
+                  c.expected == S_OK);
+    }
+}
+
+TEST_F(KvTextTest, GenerationStoresTheNormalisedMarkup) {
+    CComPtr<IKvDbText> united = NewText();
+    Fill(united, u"{\\H2x;A}B\\PC");
+    const std::u16string contents = Contents(united);
+    EXPECT_EQ(Markup(united), contents) << "a united text answers with its contents";
+    EXPECT_TRUE(Impl(united).IsUnited());
+
+    CComPtr<IKvDbText> open = NewText();
+    Fill(open, u"{\\H2x;A}B\\PC", 0);
+    EXPECT_FALSE(Impl(open).IsUnited());
+    EXPECT_EQ(Markup(open), Contents(open)) << "the tree written anew equals the contents";
+    EXPECT_EQ(Contents(open), contents);
+
+    // A second generation from the normalised markup changes nothing.
+    CComPtr<IKvDbText> again = NewText();
+    Fill(again, contents.c_str());
+    EXPECT_EQ(Contents(again), contents);
+}
+
+TEST_F(KvTextTest, EmptyMarkupOrAnUnusableHeightGeneratesNothing) {
+    CComPtr<IKvDbText> text = NewText();
+    text->SetContents(CComBSTR(u"kept"));
+    EXPECT_EQ(text->GenFromNorvFormatStr(nullptr, 1), S_FALSE);
+    EXPECT_EQ(text->GenFromNorvFormatStr(CComBSTR(u""), 1), S_FALSE);
+    EXPECT_EQ(Contents(text), u"kept");
+    // Markup whose normalised form is empty.
+    EXPECT_EQ(text->GenFromNorvFormatStr(CComBSTR(u"{}"), 1), S_FALSE);
+    EXPECT_EQ(Contents(text), u"");
+}
+
+TEST_F(KvTextTest, AddedMarkupExtendsTheTree) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"A", 0);
+    EXPECT_EQ(text->GenFromNorvFormatStrAdd(CComBSTR(u"B"), 0), S_OK);
+    EXPECT_EQ(Contents(text), u"AB");
+}
+
+TEST_F(KvTextTest, CompositorFlagThreeInstallsTheProcessPlanningPair) {
+    CComPtr<IKvDbText> text = NewText();
+    EXPECT_EQ(text->SetCompositor(3), S_OK);
+    EXPECT_NE(dynamic_cast<CKvCappCompositorChapter*>(Impl(text).Root()->GetCompositor()), nullptr);
+    EXPECT_NE(dynamic_cast<CKvCappCompositorParagraph*>(Impl(text).Root()->GetCompsitorPara()), nullptr);
+    INT flag = 0;
+    text->GetCompositor(&flag);
+    EXPECT_EQ(flag, 3);
+    // The pair follows the flag: another flag gives the horizontal pair.
+    EXPECT_EQ(text->SetCompositor(5), S_OK);
+    EXPECT_NE(dynamic_cast<CKvCompositorChapter*>(Impl(text).Root()->GetCompositor()), nullptr);
+    text->GetCompositor(&flag);
+    EXPECT_EQ(flag, 5);
+}
+
+TEST_F(KvTextTest, MarkupWritersOfAUnitedTextRebuildTheTreeForTheSearchText) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"{\\H2x;Ab}\\Pcd");
+    CComBSTR find;
+    ASSERT_EQ(text->GetStr4Find(&find), S_OK);
+    EXPECT_EQ(std::u16string(find.m_str, find.Length()), u"Abcd");
+    // The dialects that are not part of the library yet say so.
+    CComBSTR out;
+    EXPECT_EQ(text->GetOyrFormatStr(&out), E_NOTIMPL);
+    EXPECT_EQ(text->GenFromAutoCadFormatStr(CComBSTR(u"A"), 1), E_NOTIMPL);
+}
+
+// The glyph creators.
+
+class TextCreatorTest : public KvTextTest {
+protected:
+    void SetUp() override {
+        KvTextTest::SetUp();
+        m_ipText = NewText();
+        Impl(m_ipText).Root()->UpdateStyle();
+        m_Att.dHeight = 2.5;
+        m_Att.dEHeightRatio = 1.0;
+        m_Att.dCHeightRatio = 1.0;
+        m_Att.sEFontName = u"DejaVu Sans";
+        m_Att.sCFontName = u"WenQuanYi Micro Hei";
+    }
+    std::unique_ptr<CKvGlyph> Create(HRESULT (IKvDbText::*i_Creator)(BSTR, LONG_PTR, LONG_PTR*),
+                                     const char16_t* c, HRESULT i_hrExpected = S_OK) {
+        LONG_PTR glyph = 0;
+        EXPECT_EQ((m_ipText.p->*i_Creator)(CComBSTR(c), reinterpret_cast<LONG_PTR>(&m_Att), &glyph),
+                  i_hrExpected);
+        return std::unique_ptr<CKvGlyph>(reinterpret_cast<CKvGlyph*>(glyph));
+    }
+    CComPtr<IKvDbText> m_ipText;
+    GlyphAtt m_Att;
+};
+
+TEST_F(TextCreatorTest, CharacterGlyphsTakeTheScaledHeightAndMarkBraces) {
+    // The glyph is built at the attribute's height times the paper scale.
+    auto one = Create(&IKvDbText::CreatCharGlyph, u"A");
+    m_ipText->SetScaleChange(2.0);
+    auto a = Create(&IKvDbText::CreatCharGlyph, u"A");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(one, nullptr);
+    EXPECT_GT(one->GetHeight(), 0.0);
+    EXPECT_DOUBLE_EQ(a->GetHeight(), 2.0 * one->GetHeight());
+    EXPECT_DOUBLE_EQ(static_cast<CKvCharGlyph*>(a.get())->GetAdvance(),
+                     2.0 * static_cast<CKvCharGlyph*>(one.get())->GetAdvance());
+
+    struct Case {
+        const char16_t* text;
+        int mark;
+    };
+    for (const Case& c : {Case{u"{", 20}, Case{u"}", 21}, Case{u"{a", 0}, Case{u"a", 0}}) {
+        auto g = Create(&IKvDbText::CreatCharGlyph, c.text);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(static_cast<CKvCharGlyph*>(g.get())->GetSpecificGlyphType(), c.mark) << c.mark;
+    }
+    // A Chinese character takes the ratio of other characters.
+    const double full = Create(&IKvDbText::CreatCharGlyph, u"\u4E2D")->GetHeight();
+    m_Att.dCHeightRatio = 0.5;
+    EXPECT_DOUBLE_EQ(Create(&IKvDbText::CreatCharGlyph, u"\u4E2D")->GetHeight(), full / 2.0);
+}
+
+TEST_F(TextCreatorTest, WithoutDisplayDataCharactersCarryNoMetrics) {
+    m_ipText->SetIfGenerateDisplayData(0);
+    auto a = Create(&IKvDbText::CreatCharGlyph, u"A");
+    ASSERT_NE(a, nullptr);
+    auto* ch = static_cast<CKvCharGlyph*>(a.get());
+    EXPECT_EQ(ch->GetStrokeCount(), 0);
+    EXPECT_EQ(ch->GetAdvance(), 0.0);
+    INT flag = 1;
+    m_ipText->GetIfGenerateDisplayData(&flag);
+    EXPECT_EQ(flag, 0);
+}
+
+TEST_F(TextCreatorTest, ShapeCharactersAndRunsAreBuilt) {
+    m_Att.sEFontName = u"simplex.fnt";
+    auto shape = Create(&IKvDbText::CreatShapCharGlyph, u"A");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_GT(shape->GetHeight(), 0.0);
+    m_Att.sEFontName = u"DejaVu Sans";
+    auto run = Create(&IKvDbText::CreatStringGlyph, u"AB");
+    ASSERT_NE(run, nullptr);
+    std::u16string text;
+    run->GetText(text);
+    EXPECT_EQ(text, u"AB");
+    EXPECT_DOUBLE_EQ(run->GetHeight(), 2.5);
+    // Composite kinds that the library does not make yet hand out nothing, and say so.
+    LONG_PTR glyph = 1;
+    EXPECT_EQ(m_ipText->CreatSuperGlyph(CComBSTR(u"1"), CComBSTR(u"2"), 0, reinterpret_cast<LONG_PTR>(&m_Att),
+                                        &glyph),
+              E_NOTIMPL);
+    EXPECT_EQ(glyph, 0);
+}
+
+// The attribute commands.
+
+TEST_F(KvTextTest, AttributeCommandsAppendTheirMarkup) {
+    CComPtr<IKvDbText> text = NewText();
+    text->SetTextHeight(5.0);
+    struct Step {
+        std::function<HRESULT(IKvDbText*)> command;
+        const char16_t* appended;
+    };
+    const std::vector<Step> steps = {
+        {[](IKvDbText* t) { return t->AddDeviation(CComBSTR(u"+0.1"), CComBSTR(u"-0.2"), 0.5, 0); },
+         u"\\D\\H0.5x;+0.1^-0.2|c;"},
+        {[](IKvDbText* t) { return t->AddDeviation(CComBSTR(u"+0.1"), CComBSTR(u"-0.2"), 0.5, 7); },
+         u"\\D\\H0.5x;+0.1^-0.2|a;"},
+        {[](IKvDbText* t) { return t->AddFractionGlyph(CComBSTR(u"1"), CComBSTR(u"2"), 0.5, 4); },
+         u"\\V\\H0.5x;1^2|b;"},
+        {[](IKvDbText* t) { return t->AddSuperGlyph(CComBSTR(u"a"), CComBSTR(u"b"), 3); }, u"\\Sa^b;"},
+        {[](IKvDbText* t) { return t->SetCurHight(10.0); }, u"\\H2x;"},
+        {[](IKvDbText* t) { return t->SetCurHight(5.0); }, u"\\H0.5x;"},
+        {[](IKvDbText* t) { return t->SetCurObliqueAng(15.0); }, u"\\Q15;"},
+        {[](IKvDbText* t) { return t->SetCurFontEName(CComBSTR(u"simplex.fnt")); }, u"\\Fsimplex.fnt;"},
+        {[](IKvDbText* t) { return t->SetCurFontCName(CComBSTR(u"DejaVu Sans")); },
+         u"\\f^DejaVu Sans|b0|i0;"},
+        {[](IKvDbText* t) { return t->SetCurTxtEWidFac(0.8); }, u"\\W0.8;"},
+        {[](IKvDbText* t) { return t->SetCurTxtCWidFac(1.25); }, u"\\W^1.25;"},
+        {[](IKvDbText* t) { return t->SetCurColor(RGB(255, 0, 0)); }, u"\\C1;"},
+        {[](IKvDbText* t) { return t->SetCurColor(RGB(1, 2, 3)); }, u"\\c197121;"},
+        {[](IKvDbText* t) { return t->AddString(CComBSTR(u"xy")); }, u"xy"},
+    };
+    std::u16string expected;
+    for (const Step& step : steps) {
+        EXPECT_EQ(step.command(text), S_OK) << pravel::win::Utf16ToUtf8(step.appended);
+        expected += step.appended;
+        EXPECT_EQ(Contents(text), expected);
+    }
+    // An empty font name appends nothing.
+    EXPECT_EQ(text->SetCurFontEName(CComBSTR(u"")), S_FALSE);
+    EXPECT_EQ(Contents(text), expected);
+}
+
+TEST_F(KvTextTest, BoldAndItalicSwitchesNameATrueTypeFont) {
+    CComPtr<IKvDbText> text = NewText();
+    EXPECT_EQ(text->SetCurIfThick(1), S_OK);
+    EXPECT_EQ(text->SetCurIfOblique(1), S_OK);
+    EXPECT_EQ(Contents(text), u"\\fDejaVu Sans|b1|i0;\\fDejaVu Sans|b1|i1;");
+    // Neither font of the style a TrueType font: nothing.
+    m_ipStyle->put_EFontName(CComBSTR(u"simplex.fnt"));
+    m_ipStyle->put_CFontName(CComBSTR(u"hztxt.shx"));
+    CComPtr<IKvDbText> shapes = NewText();
+    EXPECT_EQ(shapes->SetCurIfThick(1), S_FALSE);
+    EXPECT_EQ(Contents(shapes), u"");
+}
+
+// A height command on a text of height 0 used to write "inf"; it writes the height itself.
+TEST_F(KvTextTest, AHeightCommandOnATextWithoutHeightWritesNoInfinity) {
+    CComPtr<IKvDbText> text = m_host.Db<IKvDbText>(DoDbText);
+    EXPECT_EQ(text->SetCurHight(3.0), S_OK);
+    EXPECT_EQ(Contents(text), u"\\H3;");
+    // The commands' state goes with the next generation.
+    text->SetTextHeight(2.5);
+    text->AddString(CComBSTR(u"A"));
+    CComQIPtr<IKvDbEntity>(text)->Generate();
+    EXPECT_EQ(Impl(text).CurAttribute(), nullptr);
+}
+
+} // namespace

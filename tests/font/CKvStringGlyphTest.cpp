@@ -1,0 +1,237 @@
+// String glyphs: the width shares of their characters, their type, their decoration lines below the cached
+// root position, regeneration from the resolved attributes, absolute lines, copies and drawing.
+#include "src/font/CKvStringGlyph.h"
+
+#include "platform/com/CComVariant.h"
+#include "tests/font/FontEngineFixture.h"
+#include "tests/support/DeviceTrace.h"
+#include "tests/support/lib/KvTestTree.h"
+#include "tests/support/lib/KvTraceCalls.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The E font iso9.fnt is current: its metric block is 8 high with descent 1.6, underscore position -0.64 and
+// strikeout position 2.
+class StringGlyphTest : public FontEngineTest {
+protected:
+    void SetUp() override {
+        FontEngineTest::SetUp();
+        CString e(u"iso9.fnt");
+        CString c(u"norvdx.fnt");
+        ASSERT_EQ(SetCurEAndCFont(e, c), KVFONT_OK);
+        ASSERT_EQ(m_engine->GetCurEFontMetric().m_dHeight, 8.0);
+    }
+
+    // A run of the text 4 high and 10 wide whose top lies 7 above its baseline, generated with the lines.
+    static std::unique_ptr<CKvStringGlyph> Run(bool under, bool mid, bool over, double charSpace = 0.25) {
+        auto glyph = std::make_unique<CKvStringGlyph>();
+        glyph->SetString(CString(u"abc"));
+        glyph->SetHeight(4.0);
+        glyph->SetRunWidth(10.0);
+        glyph->SetRootCache(20.0, -7.0);
+        GlyphAtt att;
+        att.iIfDownLine = under;
+        att.iIfMidLine = mid;
+        att.iIfOverLine = over;
+        EXPECT_EQ(glyph->GenerateStringStrokes(2.0, 3.0, charSpace, att), -1);
+        return glyph;
+    }
+};
+
+::testing::AssertionResult ValuesAre(const std::vector<double>& actual, const std::vector<double>& expected) {
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " values, expected " << expected.size();
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        if (std::fabs(actual[i] - expected[i]) > 1e-6)
+            return ::testing::AssertionFailure()
+                   << "value " << i << ": " << actual[i] << " != " << expected[i];
+    return ::testing::AssertionSuccess();
+}
+
+TEST(StringGlyphWidthsTest, EachCharacterTakesItsShareOfTheRunWidth) {
+    KvTestTree tree;
+    CKvGlyphCompParagraph* paragraph = tree.AddLine(u"abc");
+    const double widths[] = {2, 3, 5};
+    int i = 0;
+    for (CKvGlyph* glyph : paragraph->GetChildList())
+        glyph->SetWidth(widths[i++]);
+    CKvGlyph* first = paragraph->GetChildList().front();
+
+    const struct {
+        const char16_t* text;
+        double runWidth, xPress, yPress;
+        std::vector<double> shares;
+    } cases[] = {
+        {u"abc", 10, 1, 1, {0.2, 0.3, 0.5}},
+        {u"abc", 10, 0.5, 1, {0.1, 0.15, 0.25}},
+        {u"abc", 20, 2, 0.5, {0.1, 0.15, 0.25}},
+        {u"ab", 10, 1, 1, {0.2, 0.3}},
+        {u"abc", 0, 1, 1, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        CKvStringGlyph run;
+        run.SetString(CString(c.text));
+        run.SetRunWidth(c.runWidth);
+        run.BuildCharWidths(first, c.xPress, c.yPress);
+        const std::vector<float>& shares = run.GetCharWidths();
+        EXPECT_TRUE(ValuesAre(std::vector<double>(shares.begin(), shares.end()), c.shares))
+            << pravel::win::Utf16ToUtf8(c.text) << " over " << c.runWidth;
+    }
+}
+
+TEST(StringGlyphTypeTest, TypeFollowsTheFirstCharacterWithoutTheDiameterException) {
+    const struct {
+        const char16_t* text;
+        int type;
+    } cases[] = {{u"abc", 2}, {u"\u0100x", 2}, {u"\u0101", 1}, {u"\u2205x", 1}, {u"x\u4E2D", 2}, {u"", 2}};
+    for (const auto& c : cases) {
+        CKvStringGlyph run;
+        run.SetString(CString(c.text));
+        EXPECT_EQ(run.GetCharType(), c.type) << pravel::win::Utf16ToUtf8(c.text);
+    }
+    CKvCharGlyph diameter;
+    diameter.SetChar(u'\u2205');
+    EXPECT_EQ(diameter.GetCharType(), 2);
+
+    CKvStringGlyph run;
+    EXPECT_EQ(run.GetLength(), -1);
+    run.SetString(CString(u"\u4E2D\u6587"));
+    EXPECT_EQ(run.GetLength(), 2);
+    std::u16string text;
+    run.GetText(text);
+    EXPECT_EQ(text, u"\u4E2D\u6587");
+}
+
+TEST_F(StringGlyphTest, LinesLieBelowTheCachedRootAndReachOutByTheSpacing) {
+    // k = 4 / 8; u = 0.64 below the descent: the underline lies u x k below the baseline 7 down.
+    const double d = 0.25 * 4;
+    const struct {
+        bool under, mid, over;
+        std::vector<double> lines;
+    } cases[] = {
+        {true, false, false, {-d, -7.32, 10 + d, -7.32}},
+        {false, true, false, {-d, 2 * 0.5 - 7, 10, 2 * 0.5 - 7}},
+        {false, false, true, {-d, -0.04, 10, -0.04}},
+        {true, true, true, {-d, -7.32, 10 + d, -7.32, -d, -6, 10, -6, -d, -0.04, 10, -0.04}},
+        {false, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.under << c.mid << c.over);
+        const auto run = Run(c.under, c.mid, c.over);
+        EXPECT_DOUBLE_EQ(run->GetWidth(), 10.0) << "the run width";
+        EXPECT_TRUE(ValuesAre(run->GetDecorationLines(), c.lines));
+        EXPECT_EQ(run->GetDecorationValueCount(), static_cast<int>(c.lines.size()));
+    }
+}
+
+TEST_F(StringGlyphTest, RegeneratingWithoutFlagsRemovesTheLines) {
+    KvTestTree tree;
+    tree.Chapter().SetTxtFontEName(u"iso9.fnt");
+    tree.Chapter().SetTxtFontCName(u"norvdx.fnt");
+    CKvGlyphCompParagraph* paragraph = tree.AddParagraph();
+    auto* run = new CKvStringGlyph();
+    run->SetString(CString(u"ab"));
+    run->SetRunWidth(6.0);
+    run->SetRootCache(0.0, -2.0);
+    paragraph->Insert(nullptr, run);
+    run->SetAttribute(GAID_IFDOWNLINE, CComVariant(true));
+
+    EXPECT_EQ(run->ModifyOwner(), 0);
+    EXPECT_DOUBLE_EQ(run->GetHeight(), KvTestTree::kTextHeight);
+    EXPECT_DOUBLE_EQ(run->GetWidth(), 6.0);
+    EXPECT_EQ(run->GetDecorationValueCount(), 4);
+
+    run->DeletAttribute(GAID_IFDOWNLINE);
+    EXPECT_EQ(run->ModifyOwner(), 0);
+    EXPECT_EQ(run->GetDecorationValueCount(), 0);
+
+    CKvStringGlyph lone;
+    EXPECT_EQ(lone.ModifyOwner(), 2);
+    EXPECT_DOUBLE_EQ(lone.GetHeight(), 0.0);
+}
+
+TEST_F(StringGlyphTest, TransformedLinesKeepTheirExtentAtTheCachedRoot) {
+    const auto run = Run(true, false, true);
+    const std::vector<double> before = run->GetDecorationLines();
+    run->TransformDecorationLines(0.5, 1.0);
+    std::vector<double> expected = before;
+    for (std::size_t i = 0; i < expected.size(); i += 2) {
+        expected[i] += 20.0;
+        expected[i + 1] += -7.0;
+    }
+    EXPECT_TRUE(ValuesAre(run->GetDecorationLines(), expected));
+
+    run->TransformDecorationLines(1.0, 2.0);
+    for (std::size_t i = 0; i < expected.size(); i += 2) {
+        expected[i] += 20.0;
+        expected[i + 1] = 2.0 * expected[i + 1] - 7.0;
+    }
+    EXPECT_TRUE(ValuesAre(run->GetDecorationLines(), expected));
+}
+
+TEST_F(StringGlyphTest, DrawsTheRunThenItsLinesInItsFrame) {
+    const auto run = Run(true, false, false);
+    run->SetBaseRatio(0.75);
+    run->SetRelativePos(3.0, 5.0);
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().Clear();
+    run->Draw(device.Itf());
+    const auto N = [](double v) { return CKvGiTraceLine::Number(v); };
+    const std::vector<double>& line = run->GetDecorationLines();
+    EXPECT_TRUE(KvCallsAre(device.Obj(), {"DrawString \"abc\" 20 -7 10 0.75 null 3", "PushTransMatrix 0",
+                                          "AddTranslate 3 5", "MoveTo " + N(line[0]) + " " + N(line[1]),
+                                          "LineTo " + N(line[2]) + " " + N(line[3]), "PopTransMatrix 0"}));
+
+    // With width shares and without lines: the string alone.
+    KvTestTree tree;
+    CKvGlyphCompParagraph* paragraph = tree.AddLine(u"abc");
+    const auto plain = Run(false, false, false);
+    plain->SetBaseRatio(0.75);
+    plain->BuildCharWidths(paragraph->GetChildList().front(), 1.0, 1.0);
+    device.Obj().Clear();
+    plain->Draw(device.Itf());
+    const double share = KvTestTree::kTextHeight * KvTestText::kAdvanceRatio / 10.0;
+    EXPECT_TRUE(KvCallsAre(device.Obj(), {"DrawString \"abc\" 20 -7 10 0.75 [" + N(share) + " " + N(share) +
+                                          " " + N(share) + "] 3"}));
+}
+
+TEST_F(StringGlyphTest, CopyKeepsTheRunItsSharesLinesAndOverrides) {
+    KvTestTree tree;
+    CKvGlyphCompParagraph* paragraph = tree.AddLine(u"abc");
+    const auto run = Run(true, true, false);
+    run->BuildCharWidths(paragraph->GetChildList().front(), 1.0, 1.0);
+    run->SetLeftBearing(0.5);
+    run->SetRightBearing(0.25);
+    run->SetBaseRatio(0.75);
+    run->SetRelativePos(1.0, 2.0);
+    run->SetAttribute(GAID_XINTFAC, CComVariant(0.3));
+
+    const std::unique_ptr<CKvGlyph> copied(run->Copy());
+    auto* copy = dynamic_cast<CKvStringGlyph*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetString(), CString(u"abc"));
+    EXPECT_EQ(copy->GetLength(), 3);
+    EXPECT_EQ(copy->GetRunWidth(), 10.0);
+    EXPECT_EQ(copy->GetWidth(), 10.0);
+    EXPECT_EQ(copy->GetHeight(), 4.0);
+    EXPECT_EQ(copy->GetBaseRatio(), 0.75);
+    EXPECT_EQ(copy->GetLeftBearing(), 0.5);
+    EXPECT_EQ(copy->GetRightBearing(), 0.25);
+    EXPECT_EQ(copy->GetCharWidths(), run->GetCharWidths());
+    EXPECT_EQ(copy->GetDecorationLines(), run->GetDecorationLines());
+    double x = 0, y = 0;
+    copy->GetRelativePos(x, y);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(y, 2.0);
+    copy->GetRootCache(x, y);
+    EXPECT_EQ(x, 20.0);
+    EXPECT_EQ(y, -7.0);
+    CComVariant value;
+    EXPECT_EQ(copy->GetAttributeInMap(GAID_XINTFAC, &value), 0);
+    EXPECT_EQ(value.dblVal, 0.3);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "tools/KvDemoHost.h"
+
+#include "host/dorrin/CPIDManager.h"
+#include "host/idl/IKvDbObject.h"
+#include "host/kv/CKvGlobalData.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CString.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/DllExports.h"
+
+void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_dX, double i_dY,
+                     double i_dHeight) {
+    BSTR s = SysAllocString(i_sText);
+    i_ipDevice->SetFontName(u"DejaVu Sans");
+    i_ipDevice->SetFontHeight(i_dHeight);
+    i_ipDevice->SetFontWidthRatio(1.0);
+    i_ipDevice->DrawString(s, i_dX, i_dY, 0.0, 0.8, nullptr, static_cast<LONG>(SysStringLen(s)));
+    SysFreeString(s);
+}
+
+void KvDemoDrawCross(IKvGiDevice* i_ipDevice, double i_dX, double i_dY) {
+    constexpr double kArm = 1.2;
+    i_ipDevice->SetPenColor(kDemoRed);
+    i_ipDevice->SetLineWidth(0.15);
+    i_ipDevice->DrawLine(i_dX - kArm, i_dY, i_dX + kArm, i_dY);
+    i_ipDevice->DrawLine(i_dX, i_dY - kArm, i_dX, i_dY + kArm);
+}
+
+void KvDemoDrawOutline(IKvGiDevice* i_ipDevice, const std::vector<XYZ>& i_Pts) {
+    std::vector<double> pts;
+    for (const XYZ& p : i_Pts)
+        pts.insert(pts.end(), {p.x, p.y, p.z});
+    if (!i_Pts.empty())
+        pts.insert(pts.end(), {i_Pts.front().x, i_Pts.front().y, i_Pts.front().z});
+    i_ipDevice->DrawVertexs(static_cast<LONG>(pts.size() / 3), pts.data());
+}
+
+KvDemoLibrary::~KvDemoLibrary() {
+    m_ipStyle.Release();
+    if (m_ipFontLib != nullptr)
+        CKvGlobalData::SetFontlib(nullptr);
+    m_ipFontLib.Release();
+    if (m_bRegistered)
+        CoRevokeInprocServer(m_dwServer);
+}
+
+HRESULT KvDemoLibrary::Install(IKvClassFactoryList* i_ipFactory, const std::filesystem::path& i_Folder) {
+    HRESULT hr = CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
+    if (FAILED(hr))
+        return hr;
+    m_bRegistered = true;
+    hr = CoCreateInstance(CLSID_KvFontLib, nullptr, CLSCTX_INPROC_SERVER, IID_IKvFontLib,
+                          reinterpret_cast<void**>(&m_ipFontLib));
+    if (FAILED(hr))
+        return hr;
+    const std::filesystem::path loc = i_Folder / "loc", extra = i_Folder / "extra", temp = i_Folder / "temp";
+    std::error_code ec;
+    for (const std::filesystem::path& folder : {loc, extra, temp})
+        std::filesystem::create_directories(folder, ec);
+    auto path = [](const std::filesystem::path& i_Path) {
+        const CString text(i_Path.string().c_str());
+        return CComBSTR(text.GetString());
+    };
+    m_ipFontLib->SetLocFontpath(path(loc));
+    m_ipFontLib->SetExtraFontsPath(path(extra));
+    m_ipFontLib->SetTempPath(path(temp));
+    if (FAILED(hr = m_ipFontLib->Init()))
+        return hr;
+    CKvGlobalData::SetFontlib(m_ipFontLib);
+
+    m_ipStyle = KvDemoCreateDb<IKvTxtStyle>(i_ipFactory, DoTxtStyle);
+    if (m_ipStyle == nullptr)
+        return E_FAIL;
+    m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
+    m_ipStyle->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+    // Rows one and two thirds of the height apart, as drafting styles have them.
+    m_ipStyle->put_YIntFac(1.667);
+    // Registered under an id, as the styles of a drawing are, so that a loaded text finds its style again.
+    CPIDManager::SetSelfPID(CComQIPtr<IKvDbObject>(m_ipStyle));
+    return S_OK;
+}

@@ -1,0 +1,68 @@
+// What the demonstration host shares between the parts of its sheet: objects made by number through the host
+// factory, the ink colours, labels in device text, marks for the reader (a cross at a point, an outline), and
+// KvDemoLibrary, which serves the library to the host as a host that loaded it does: its classes through the
+// in-process server, a font library over the installed fonts and a text style of DejaVu Sans and WenQuanYi
+// Micro Hei, registered under an id as the styles of a drawing are.
+#pragma once
+
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvGiDevice.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/math/XYZ.h"
+#include "platform/com/ComPtr.h"
+#include "src/idl/IKvFontLib.h"
+
+#include <filesystem>
+#include <vector>
+
+inline constexpr COLORREF kDemoInk = RGB(20, 20, 20);
+inline constexpr COLORREF kDemoRed = RGB(200, 30, 30);
+inline constexpr COLORREF kDemoBlue = RGB(30, 60, 200);
+inline constexpr COLORREF kDemoGuide = RGB(190, 190, 190);
+inline constexpr COLORREF kDemoRows = RGB(60, 190, 60);
+
+// An object made by number through one of the factory's creators, queried for Q; null when that fails.
+using KvDemoCreator = HRESULT (IKvClassFactoryList::*)(LONG, IUnknown*, IUnknown**);
+template <class Q>
+CComPtr<Q> KvDemoCreate(IKvClassFactoryList* i_ipFactory, KvDemoCreator i_Create, LONG i_lNumber) {
+    CComPtr<IUnknown> unk;
+    CComPtr<Q> q;
+    if (SUCCEEDED((i_ipFactory->*i_Create)(i_lNumber, nullptr, &unk)))
+        unk.QueryInterface(&q);
+    return q;
+}
+template <class Q>
+CComPtr<Q> KvDemoCreateMath(IKvClassFactoryList* i_ipFactory, LONG i_lNumber) {
+    return KvDemoCreate<Q>(i_ipFactory, &IKvClassFactoryList::CreateMathObject, i_lNumber);
+}
+template <class Q>
+CComPtr<Q> KvDemoCreateDb(IKvClassFactoryList* i_ipFactory, LONG i_lNumber) {
+    return KvDemoCreate<Q>(i_ipFactory, &IKvClassFactoryList::CreateDbObject, i_lNumber);
+}
+
+// A label in device text (DejaVu Sans) with its base line at (x, y).
+void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_dX, double i_dY,
+                     double i_dHeight);
+// A small red cross at the point, where a text is inserted.
+void KvDemoDrawCross(IKvGiDevice* i_ipDevice, double i_dX, double i_dY);
+// A closed outline through the points in the current pen.
+void KvDemoDrawOutline(IKvGiDevice* i_ipDevice, const std::vector<XYZ>& i_Pts);
+
+class KvDemoLibrary {
+public:
+    KvDemoLibrary() = default;
+    ~KvDemoLibrary();
+    KvDemoLibrary(const KvDemoLibrary&) = delete;
+    KvDemoLibrary& operator=(const KvDemoLibrary&) = delete;
+
+    // Registers the library's classes, makes the font library over the font folders under i_Folder (created
+    // empty: TrueType fonts are found through fontconfig) and installs it, and makes the text style.
+    HRESULT Install(IKvClassFactoryList* i_ipFactory, const std::filesystem::path& i_Folder);
+    IKvTxtStyle* Style() const { return m_ipStyle; }
+
+private:
+    DWORD m_dwServer = 0;
+    bool m_bRegistered = false;
+    CComPtr<IKvFontLib> m_ipFontLib;
+    CComPtr<IKvTxtStyle> m_ipStyle;
+};
