@@ -48,12 +48,12 @@ bool CKvDbText::RootHasContent() const {
 void CKvDbText::ClearGlyphTree() {
     if (m_pRoot == nullptr)
         return;
-    for (std::list<CKvGlyph*>* list :
-         {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList(), &m_pRoot->GetChildList()}) {
+    for (std::list<CKvGlyph*>* list : {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList()}) {
         for (CKvGlyph* glyph : *list)
             delete glyph;
         list->clear();
     }
+    m_pRoot->DeleteChildren();
     m_pRoot->Select(CARETPOS_AUTO);
     m_pRoot->SetDrawDataState(false);
 }

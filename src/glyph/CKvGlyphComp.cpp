@@ -332,6 +332,16 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
     }
 }
 
+std::list<CKvGlyph*> CKvGlyphComp::ReleaseChildren() {
+    for (CKvGlyph* child : m_Children) {
+        if (child != nullptr)
+            child->m_pOwner = nullptr;
+    }
+    std::list<CKvGlyph*> released;
+    released.swap(m_Children);
+    return released;
+}
+
 void CKvGlyphComp::DeleteChildren() {
     for (CKvGlyph* child : m_Children)
         delete child;

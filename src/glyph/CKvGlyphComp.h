@@ -54,6 +54,9 @@ public:
     void TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* position);
     // Destroys every child, front to back.
     void DeleteChildren();
+    // Hands every child over to the caller, who owns them from then on, and leaves the composite empty; the
+    // glyphs keep their parent.
+    std::list<CKvGlyph*> ReleaseChildren();
     // Appends all descendants in post-order: a composite child's descendants before the child itself.
     void GetChildren(std::list<CKvGlyph*>& descendants) const;
 
