@@ -1,7 +1,6 @@
 // Runs arbitrary UTF-16 text (the bytes taken two by two, little-endian) through the library markup reader,
-// writes the tree back, and reads and writes the result twice more. The last two writings must agree: the
-// first may still hold what the markup cannot carry (a group that differs only in a height ratio, a spacing
-// of 0), which the next reading drops, but from then on the markup stays. Texts are the test tree of the
+// writes the tree back, and reads and writes the result once more: the second writing must give the first
+// again, so that whatever the reader made of the input, its markup then stays. Texts are the test tree of the
 // glyph engine (fixed-metric glyphs, composites of every kind) with the test font library installed.
 #include "src/markup/CTxt_Parser.h"
 #include "tests/support/lib/KvTestFontLib.h"
@@ -34,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string markup;
     for (std::size_t i = 0; i + 1 < size && markup.size() < kMaxUnits; i += 2)
         markup += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-    const std::u16string twice = ReadThenWrite(ReadThenWrite(markup));
-    if (ReadThenWrite(twice) != twice)
+    const std::u16string once = ReadThenWrite(markup);
+    if (ReadThenWrite(once) != once)
         __builtin_trap();
     return 0;
 }

@@ -377,8 +377,7 @@ void CKvDbText::FlattenIntoDrawList() {
     }
     const bool shapes = m_pRoot->GetUseShapeList() == 1;
     std::list<CKvGlyph*>& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
-    std::list<CKvGlyph*> children;
-    m_pRoot->ReleaseChildren(&children);
+    std::list<CKvGlyph*> children = m_pRoot->ReleaseChildren();
     for (auto it = children.begin(); it != children.end(); ++it) {
         CKvGlyph* child = *it;
         // The fractions and deviations of a tolerance glyph draw with it; as entries of their own they would

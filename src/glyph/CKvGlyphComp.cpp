@@ -332,18 +332,19 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
     }
 }
 
+std::list<CKvGlyph*> CKvGlyphComp::ReleaseChildren() {
+    for (CKvGlyph* child : m_Children) {
+        if (child != nullptr)
+            child->m_pOwner = nullptr;
+    }
+    std::list<CKvGlyph*> released;
+    released.swap(m_Children);
+    return released;
+}
+
 void CKvGlyphComp::DeleteChildren() {
     for (CKvGlyph* child : m_Children)
         delete child;
-    m_Children.clear();
-}
-
-void CKvGlyphComp::ReleaseChildren(std::list<CKvGlyph*>* io_pReleased) {
-    for (CKvGlyph* child : m_Children)
-        if (child != nullptr && child->m_pOwner == this)
-            child->m_pOwner = nullptr;
-    if (io_pReleased != nullptr)
-        io_pReleased->splice(io_pReleased->end(), m_Children);
     m_Children.clear();
 }
 

@@ -54,9 +54,9 @@ public:
     void TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* position);
     // Destroys every child, front to back.
     void DeleteChildren();
-    // Unlinks every child without destroying it (the glyphs keep this composite as their parent); they are
-    // appended to io_pReleased when given, and whoever holds them owns them.
-    void ReleaseChildren(std::list<CKvGlyph*>* io_pReleased = nullptr);
+    // Hands every child over to the caller, who owns them from then on, and leaves the composite empty; the
+    // glyphs keep their parent.
+    std::list<CKvGlyph*> ReleaseChildren();
     // Appends all descendants in post-order: a composite child's descendants before the child itself.
     void GetChildren(std::list<CKvGlyph*>& descendants) const;
 

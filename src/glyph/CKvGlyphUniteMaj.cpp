@@ -457,8 +457,7 @@ void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
     if (root == nullptr)
         return;
     // The paragraphs go; their glyphs now stand in the merge output or on the list of the destroyed.
-    std::list<CKvGlyph*> children;
-    root->ReleaseChildren(&children);
+    const std::list<CKvGlyph*> children = root->ReleaseChildren();
     for (CKvGlyph* child : children) {
         if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
             paragraph->ReleaseChildren();

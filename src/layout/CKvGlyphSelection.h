@@ -18,7 +18,9 @@
 // without a copy survive it. A range replaced by a typed glyph gets the glyph in the paragraph where the
 // range began. Delete at a paragraph's start keeps the look of the glyph after the deleted one as Delete
 // inside a paragraph does, whatever the number of paragraphs; Enter leaves the new paragraph's first glyph
-// the attributes it overrides itself. Extending a range of one glyph to the left or right moves the end the
+// the attributes it overrides itself. A glyph typed at a paragraph's start gets as overrides what the current
+// attribute changes from the attributes the text has reached there (the glyph before the break), not from
+// what the paragraph node answers. Extending a range of one glyph to the left or right moves the end the
 // caret stands at, so that moving back over it collapses the range. The numeric setters judge equality by the
 // host's distance tolerance (the host's math constants object, or the host math library's own tolerance when
 // no factory is installed); the font setters need the font library and do nothing without one. SetCurAttExtAt
@@ -213,6 +215,12 @@ private:
     // The glyph after which typing inserts: the start glyph, or the first paragraph for a caret on a chapter
     // that has paragraphs; null when there is none.
     CKvGlyph* InsertionCaret() const;
+    // What a glyph typed after the caret glyph shows before it has overrides of its own: the caret glyph's
+    // attributes, and at a paragraph's start those the text has reached there, not the paragraph node's own
+    // answer (its last glyph's, or the chapter's when it is empty).
+    void GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const;
+    // Sets each flag of the record to 1 where its value equals the reference's, else 0; exactly.
+    static void SetChangeFlags(GlyphAttExt& att, const GlyphAtt& reference);
     // Inserts the glyph after the caret glyph with the overrides that keep the look of the glyph after it.
     void InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags);
     // Clears the range and inserts the glyph where it began, the glyph after it keeping its look.

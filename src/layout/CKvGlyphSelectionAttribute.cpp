@@ -179,6 +179,10 @@ void CKvGlyphSelection::SetAttributeChangeFlag(GlyphAttExt& att) {
     GlyphAtt reference;
     if (m_pStart != nullptr)
         m_pStart->GetAllAttribute(reference);
+    SetChangeFlags(att, reference);
+}
+
+void CKvGlyphSelection::SetChangeFlags(GlyphAttExt& att, const GlyphAtt& reference) {
     for (int flag = 0; flag < kGlyphAttFlagCount; ++flag)
         att.bChangeFlag[flag] = IsAttributeDiffer(att, reference, GlyphAttExt::IdOfFlag(flag), 0.0) ? 0 : 1;
 }

@@ -81,6 +81,32 @@ CKvGlyph* CKvGlyphSelection::InsertionCaret() const {
     return nullptr;
 }
 
+void CKvGlyphSelection::GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const {
+    att = GlyphAtt();
+    if (!CKvGlyphTools::IsParagraph(caret)) {
+        caret->GetAllAttribute(att);
+        return;
+    }
+    // Back over the empty paragraphs before this one to the glyph before them: the text reaches the
+    // paragraph's start with that glyph's attributes and the paragraph nodes' own overrides.
+    std::vector<const CKvGlyph*> nodes{caret};
+    CKvGlyph* before = m_pChapter->GetLeftBrother(caret);
+    while (before != nullptr && before != nodes.back() && CKvGlyphTools::IsParagraph(before)) {
+        nodes.push_back(before);
+        before = m_pChapter->GetLeftBrother(before);
+    }
+    if (before != nullptr && before != nodes.back())
+        before->GetAllAttribute(att);
+    else
+        m_pChapter->GetAllAttribute(att);
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+        if (const CKvGlyph::AttributeMap* own = (*node)->GetAttributeMap()) {
+            for (const auto& [id, value] : *own)
+                att.ApplyValue(id, value);
+        }
+    }
+}
+
 void CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags) {
     CKvGlyphComp* parent =
         CKvGlyphTools::IsParagraph(caret) ? dynamic_cast<CKvGlyphComp*>(caret) : ParentOf(caret);
@@ -115,7 +141,9 @@ bool CKvGlyphSelection::ProcessInsertIP(unsigned int const& code, int heightFlag
     if (caret == nullptr || (!CKvGlyphTools::IsParagraph(caret) && ParentOf(caret) == nullptr))
         return false;
     GlyphAttExt flags = m_CurAttExt;
-    SetAttributeChangeFlag(flags);
+    GlyphAtt inherited;
+    GetInheritedAttrib(caret, inherited);
+    SetChangeFlags(flags, inherited);
     CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
     if (glyph == nullptr)
         return false;
@@ -592,7 +620,9 @@ bool CKvGlyphSelection::ProcessInsertIPSpecific(CKvGlyph* glyph) {
         return false;
     }
     GlyphAttExt flags = m_CurAttExt;
-    SetAttributeChangeFlag(flags);
+    GlyphAtt inherited;
+    GetInheritedAttrib(caret, inherited);
+    SetChangeFlags(flags, inherited);
     InsertAtCaret(caret, glyph, flags);
     glyph->Update();
     glyph->Select(CARETPOS_AUTO);

@@ -22,7 +22,8 @@ namespace {
 constexpr double kSpecialSignHeightShare = 0.8;
 // Attributes restored by "}" count as unchanged within this distance of the caret glyph's.
 constexpr double kRestoreTolerance = 0.001;
-// A "\T" value smaller in magnitude than this sets no spacing.
+// A "\T" value smaller in magnitude than this sets no spacing, but for 0: the writer writes a spacing of 0
+// as "\T0;", which must read back.
 constexpr double kMinCharSpacing = 0.0001;
 
 bool IsBlank(char16_t c) {
@@ -366,7 +367,7 @@ void CNyrTxtParser::ParseBackslashCode() {
     case u'T': {
         ++m_iIndex;
         double spacing = 0.0;
-        if (ReadPlainValue(spacing) && std::fabs(spacing) >= kMinCharSpacing)
+        if (ReadPlainValue(spacing) && (spacing == 0.0 || std::fabs(spacing) >= kMinCharSpacing))
             selection->SetCurGlyphXIntFac(spacing);
         break;
     }
@@ -418,7 +419,10 @@ void CNyrTxtParser::ReadColour(bool rgb) {
     CKvGlyphSelection* selection = Selection();
     const DWORD colour = static_cast<DWORD>(value);
     if (rgb) {
-        selection->SetCurGlyphColor(colour);
+        // A value with the by-layer or by-block bit is no colour of "\c": the writer writes every colour that
+        // has them as "\C256;" or "\C0;".
+        if ((colour & (kGlyphColorByLayer | kGlyphColorByBlock)) == 0)
+            selection->SetCurGlyphColor(colour);
         return;
     }
     const DWORD textRgb = m_pChapter->GetTxtColor() & kGlyphColorRGBMask;
@@ -451,7 +455,8 @@ void CNyrTxtParser::ReadFont(bool trueType) {
         SkipCode();
         return;
     }
-    const std::u16string_view escaped = trueType ? u"{}\\^%;|" : u"{}\\^%;";
+    // Both font codes read the escapes the writer writes in every font name, "%|" included.
+    const std::u16string_view escaped = u"{}\\^%;|";
     CString name;
     while (m_iIndex < m_iLength) {
         const WCHAR unit = Unit(m_iIndex);

@@ -4,10 +4,9 @@
 // The markup in short: characters stand for themselves except "\", "{", "}", "%" and CR; "%" escapes those
 // and codes the special characters ("%c" diameter, "%d" degree, "%p" plus-minus, "%x" multiplication sign)
 // and the special sign ("%@" content "%" type "%b"); "{" and "}" save and restore the current attribute; CR
-// LF,
-// "\P" and "\p" break paragraphs; "\" and a letter is an attribute code ("\F" "\f" fonts, "\H" height, "\Q"
-// slant, "\W" width factors, "\T" spacing, "\C" "\c" colour, "\O" "\M" "\L" lines on, lower case off) or a
-// composite code ("\D" deviation, "\V" fraction, "\S" super/subscript, "\R" roughness, "\$" tolerance, "\~"
+// LF, "\P" and "\p" break paragraphs; "\" and a letter is an attribute code ("\F" "\f" fonts, "\H" height,
+// "\Q" slant, "\W" width factors, "\T" spacing, "\C" "\c" colour, "\O" "\M" "\L" lines on, lower case off) or
+// a composite code ("\D" deviation, "\V" fraction, "\S" super/subscript, "\R" roughness, "\$" tolerance, "\~"
 // weld, "\#" geometric tolerance) with its fields.
 //
 // The reader types the markup into the chapter's selection as a user would: characters, paragraph breaks,
@@ -18,14 +17,18 @@
 // double range reads as 0, and a height whose product is not finite is ignored.
 //
 // The writer walks the tree and writes each glyph with the attribute codes it needs, one level of groups
-// deep. Its output reads back: "\P" always breaks a paragraph; the text fields of every
-// composite escape "%", "^", "{", "}", "\", "|" and ";" (and "$" in the "$"-ended fields of "\#", which read
-// their escapes and special codes as the other fields do); "%" in a special sign's content is written "%%";
-// "\C0;" and "\C256;" stand for the text's colour by block and by layer and look up no index; "\c" sets its
-// RGB value as given; the nominal value of a tolerance is written with "%g" and read as a decimal. The markup
-// does not carry height ratios and table widths (a group that differs only in them holds no codes), nor a
-// spacing below 0.0001, which the reader ignores; the base value of a geometric tolerance is written as its
-// integer part.
+// deep. Its output reads back as it was written: "\P" always breaks a paragraph; font names and the text
+// fields of every composite escape "%", "^", "{", "}", "\", "|" and ";" (and "$" in the "$"-ended fields of
+// "\#", which read their escapes and special codes as the other fields do), and both font codes read "%|";
+// "%" in a special sign's content is written "%%"; "\C0;" and "\C256;" stand for the text's colour by block
+// and by layer and look up no index; "\c" sets its value as given, but for one with the by-layer or by-block
+// bit, which sets nothing; the nominal value of a tolerance and the base value of a geometric tolerance are
+// written with "%g" and read as decimals; an oblique angle is written in whole degrees unless it lies farther
+// than 0.001 radians from one; a spacing of 0 is written "\T0;" and read back, while other values below
+// 0.0001 in magnitude are ignored. A code is written only where what it writes changes what the reader holds.
+// The markup does not carry the height ratios and the table width, nor weights but bold and normal, nor the
+// weight and slant of shape fonts: a glyph that differs from the text only in them opens no group, and a
+// glyph that writes nothing (a string glyph) writes no codes either.
 //
 // The composite kinds write through WriteDeviation ... WriteSpecial from their fields; a composite glyph
 // whose kind this build does not hold, a string glyph and any other glyph write nothing.
@@ -129,6 +132,12 @@ private:
     bool WalkTree(CKvGlyphCompChapter* chapter, bool formatted);
     void WriteRun();
     void WriteAttributeChange();
+    // The codes for the difference between an attribute and the current attribute.
+    void AppendAttributeChange(const GlyphAtt& prev);
+    // Whether any code carries how the current attribute differs from the text's own. A glyph that differs
+    // only in what no code writes (the height ratios, the table width, the weight and slant of shape fonts)
+    // opens no group: the group would hold no codes and be gone once read back.
+    bool HasCodesFromBase();
     void WriteFontCode(bool chinese, const CString& name, bool withFlags);
     // A composite text field, escaped ("$" too for a "$"-ended field) and with its special characters coded.
     CString Field(const CString& text, bool dollarEnded);

@@ -11,7 +11,6 @@
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -23,18 +22,25 @@ constexpr double kSameTolerance = 0.001;
 // The weight that "|b1" stands for.
 constexpr INT kBoldWeight = 700;
 
-// The reserved characters that font names and composite text fields escape, the escape character first.
-const std::vector<WCHAR> kNameEscapes = {u'%', u'^', u'{', u'}', u'\\', u'|'};
+// The reserved characters that font names and composite text fields escape, the escape character first; a
+// ";" would end the code early.
 const std::vector<WCHAR> kFieldEscapes = {u'%', u'^', u'{', u'}', u'\\', u'|', u';'};
 const std::vector<WCHAR> kDollarFieldEscapes = {u'%', u'^', u'{', u'}', u'\\', u'|', u';', u'$'};
 // The characters that a plain character glyph escapes.
 const std::vector<WCHAR> kCharEscapes = {u'%', u'{', u'}', u'\\'};
 
-// The integer part of a value, truncated toward zero and clamped to the LONG range; 0 for a non-number.
-LONG IntegerPart(double value) {
-    if (std::isnan(value))
-        return 0;
-    return static_cast<LONG>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+CString Formatted(const char16_t* format, double value) {
+    CString text;
+    text.Format(format, value);
+    return text;
+}
+
+// The oblique angle in degrees as "\Q" writes it: whole degrees for an angle within the tolerance of one,
+// else with "%g", so that a slant of a fraction of a degree is not rounded to another.
+CString ObliqueText(double radians) {
+    const double degrees = radians * 180.0 / std::numbers::pi;
+    const bool whole = std::fabs(radians - std::round(degrees) * std::numbers::pi / 180.0) <= kSameTolerance;
+    return Formatted(whole ? u"%.0f" : u"%g", degrees);
 }
 
 bool Near(double a, double b) {
@@ -80,9 +86,7 @@ void CNyrTxtParser::AppendInt(LONG value) {
 }
 
 void CNyrTxtParser::AppendDouble(const char16_t* format, double value) {
-    CString text;
-    text.Format(format, value);
-    Append(text);
+    Append(Formatted(format, value));
 }
 
 bool CNyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, bool formatted) {
@@ -133,11 +137,19 @@ void CNyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
 }
 
 void CNyrTxtParser::WriteRun() {
+    // A glyph that writes nothing (a string glyph, a kind this build does not write) needs no codes either:
+    // they would stand for nothing once read back.
+    const std::size_t length = m_sMarkup.size();
+    WriteGlyph();
+    const std::u16string glyph = m_sMarkup.substr(length);
+    m_sMarkup.resize(length);
+    if (glyph.empty())
+        return;
     if (IsSameAttribute(m_PrevAtt, m_CurAtt)) {
-        WriteGlyph();
+        m_sMarkup += glyph;
         return;
     }
-    if (!IsSameAttribute(m_CurAtt, m_BaseAtt)) {
+    if (!IsSameAttribute(m_CurAtt, m_BaseAtt) && HasCodesFromBase()) {
         if (m_iGroupOpen == 0) {
             Append(u"{");
             m_iGroupOpen = 1;
@@ -147,7 +159,7 @@ void CNyrTxtParser::WriteRun() {
         Append(u"}");
         m_iGroupOpen = 0;
     }
-    WriteGlyph();
+    m_sMarkup += glyph;
     m_PrevAtt = m_CurAtt;
 }
 
@@ -157,7 +169,7 @@ void CNyrTxtParser::WriteFontCode(bool chinese, const CString& name, bool withFl
     if (chinese)
         Append(u"^");
     CString escaped;
-    EscapeChars(name, escaped, kNameEscapes);
+    EscapeChars(name, escaped, kFieldEscapes);
     Append(escaped);
     if (trueType && withFlags) {
         Append(m_CurAtt.iIfThick == kBoldWeight ? u"|b1" : u"|b0");
@@ -166,8 +178,19 @@ void CNyrTxtParser::WriteFontCode(bool chinese, const CString& name, bool withFl
     Append(u";");
 }
 
+bool CNyrTxtParser::HasCodesFromBase() {
+    const std::size_t length = m_sMarkup.size();
+    AppendAttributeChange(m_BaseAtt);
+    const bool written = m_sMarkup.size() > length;
+    m_sMarkup.resize(length);
+    return written;
+}
+
 void CNyrTxtParser::WriteAttributeChange() {
-    const GlyphAtt& prev = m_PrevAtt;
+    AppendAttributeChange(m_PrevAtt);
+}
+
+void CNyrTxtParser::AppendAttributeChange(const GlyphAtt& prev) {
     const GlyphAtt& cur = m_CurAtt;
     bool trueTypeWritten = false;
     if (cur.sEFontName != prev.sEFontName) {
@@ -178,36 +201,50 @@ void CNyrTxtParser::WriteAttributeChange() {
         WriteFontCode(true, cur.sCFontName, true);
         trueTypeWritten = trueTypeWritten || CKvGlyphTools::IsTrueFile(cur.sCFontName);
     }
-    // Weight and slant travel with a TrueType font code; shape fonts carry neither.
-    if (!trueTypeWritten && (cur.iIfThick != prev.iIfThick || cur.iIfOblique != prev.iIfOblique)) {
+    // Weight and slant travel with a TrueType font code; shape fonts carry neither. The code tells bold from
+    // not bold and italic from upright only, so other weights and slants change nothing it writes.
+    const auto bold = [](const GlyphAtt& att) { return att.iIfThick == kBoldWeight; };
+    const auto italic = [](const GlyphAtt& att) { return att.iIfOblique != 0; };
+    if (!trueTypeWritten && (bold(cur) != bold(prev) || italic(cur) != italic(prev))) {
         if (CKvGlyphTools::IsTrueFile(cur.sCFontName))
             WriteFontCode(true, cur.sCFontName, true);
         else if (CKvGlyphTools::IsTrueFile(cur.sEFontName))
             WriteFontCode(false, cur.sEFontName, true);
     }
-    if (cur.dHeight != prev.dHeight) {
+    // A number is written only where its text changes what the reader holds: a code that reads back as the
+    // value already current would be gone the next time round.
+    if (const CString factor = Formatted(u"%g", cur.dHeight / prev.dHeight);
+        cur.dHeight != prev.dHeight && factor != u"1") {
         Append(u"\\H");
-        AppendDouble(u"%g", cur.dHeight / prev.dHeight);
+        Append(factor);
         Append(u"x;");
     }
-    if (std::fabs(cur.dObliqueAng - prev.dObliqueAng) > kSameTolerance) {
+    if (const CString angle = ObliqueText(cur.dObliqueAng);
+        std::fabs(cur.dObliqueAng - prev.dObliqueAng) > kSameTolerance &&
+        angle != ObliqueText(prev.dObliqueAng)) {
         Append(u"\\Q");
-        AppendDouble(u"%.0f", cur.dObliqueAng * 180.0 / std::numbers::pi);
+        Append(angle);
         Append(u";");
     }
-    if (cur.dEWidFac != prev.dEWidFac || cur.dCWidFac != prev.dCWidFac) {
+    const CString eWidth = Formatted(u"%g", cur.dEWidFac);
+    const CString cWidth = Formatted(u"%g", cur.dCWidFac);
+    const bool eWidthChanged = cur.dEWidFac != prev.dEWidFac && eWidth != Formatted(u"%g", prev.dEWidFac);
+    const bool cWidthChanged = cur.dCWidFac != prev.dCWidFac && cWidth != Formatted(u"%g", prev.dCWidFac);
+    if (eWidthChanged || cWidthChanged) {
         Append(u"\\W");
-        if (cur.dEWidFac != prev.dEWidFac)
-            AppendDouble(u"%g", cur.dEWidFac);
-        if (cur.dCWidFac != prev.dCWidFac) {
+        if (eWidthChanged)
+            Append(eWidth);
+        if (cWidthChanged) {
             Append(u"^");
-            AppendDouble(u"%g", cur.dCWidFac);
+            Append(cWidth);
         }
         Append(u";");
     }
-    if (std::fabs(cur.dXIntFac - prev.dXIntFac) > kSameTolerance) {
+    if (const CString spacing = Formatted(u"%g", cur.dXIntFac);
+        std::fabs(cur.dXIntFac - prev.dXIntFac) > kSameTolerance &&
+        spacing != Formatted(u"%g", prev.dXIntFac)) {
         Append(u"\\T");
-        AppendDouble(u"%g", cur.dXIntFac);
+        Append(spacing);
         Append(u";");
     }
     if (cur.iIfOverLine != prev.iIfOverLine)
@@ -415,7 +452,8 @@ void CNyrTxtParser::WriteGeoTol(const GeoTolGlyphInfo& info) {
     Append(u"^");
     AppendInt(info.iRank);
     Append(u"^");
-    AppendInt(IntegerPart(info.dBaseVal));
+    // The base value keeps its fraction, as the nominal value of a tolerance does.
+    AppendDouble(u"%g", info.dBaseVal);
     Append(u"^");
     AppendInt(info.bIfSelF != 0 ? 1 : 0);
     Append(u"^;");

@@ -98,6 +98,24 @@ TEST(GlyphComp, TakeChildrenMovesTheTailAndItsPlaces) {
     EXPECT_EQ(x, to.GetLeftBrother(c));
 }
 
+// Released glyphs belong to the caller: the composite is empty and no longer knows them.
+TEST(GlyphComp, ReleaseChildrenHandsThemOver) {
+    CKvGlyphComp comp;
+    CKvGlyph* a = new CKvGlyph();
+    CKvGlyph* b = new CKvGlyph();
+    comp.Insert(nullptr, b);
+    comp.Insert(nullptr, a);
+    std::list<CKvGlyph*> released = comp.ReleaseChildren();
+    EXPECT_EQ((std::list<CKvGlyph*>{a, b}), released);
+    EXPECT_EQ(0u, comp.GetChildCount());
+    EXPECT_EQ(a, comp.GetRightBrother(a));
+    EXPECT_EQ(nullptr, comp.GetLeftBrother(b));
+    EXPECT_EQ(&comp, a->GetParent()) << "the parent stays";
+    comp.Remove(a);
+    for (CKvGlyph* glyph : released)
+        delete glyph;
+}
+
 TEST(GlyphComp, BrothersAndDoors) {
     CKvGlyphComp comp;
     EXPECT_EQ(&comp, comp.LeftDoor(true));

@@ -30,8 +30,10 @@ TEST(LibraryMarkup, WrittenFormsRoundTripExactly) {
         u"%%%\\%{%}^|;$@\n",
         u"{\\H0.5x;a\\H3x;b\\H0.333333x;c}",
         u"{\\Q15;a\\Q-30;b}c",
+        u"{\\Q0.5;a\\Q-12.25;b}c",
         u"{\\W0.8;a\\W^1.5;b\\W1.2^0.9;c}",
         u"{\\T0.5;a\\O\\M\\Lb\\o\\m\\lc}",
+        u"{\\H2x;a\\T0.5;b\\T0;c}",
         u"{\\C1;r\\C256;l\\C0;b\\c1193046;x}",
         u"{\\Ftxt.shx;ab\\F^gbcbig.shx;\u4E2D}c",
         u"{\\fMono%|%{%%%}%^%\\|b0|i0;t\\f^SimSun|b1|i1;u}",
@@ -58,6 +60,12 @@ TEST(LibraryMarkup, ReadFormsNormalise) {
         {u"{\\fArial|b1|i0;b}", u"{\\f^SimSun|b1|i0;b}"},
         {u"\\B1;\\E2;\\t3;\\G4;a", u"a"},
         {u"a\\\\b\\{c\\zd", u"abcd"},
+        // An unknown font falls back to the text's own with the library's height ratio, and "|b0" is the
+        // normal weight 400: the markup carries neither, so both glyphs show as the text.
+        {u"\\Fnone.shx;a\\fArial|b0|i0;b", u"ab"},
+        // The spacing that the inner group's end restores.
+        {u"{\\H2x;a{\\T0.5;b}c}", u"{\\H2x;a\\T0.5;b\\T0;c}"},
+        {u"{\\H2x;a}\\Pb", u"{\\H2x;a\\P}b"},
         {u"a%qb%", u"ab"},
     };
     for (const Case& c : cases)
@@ -97,6 +105,10 @@ TEST(LibraryMarkupReader, GroupsSaveAndRestoreTheCurrentAttribute) {
         {u"a{\\H2x;b", {5, 10}}, // an unclosed "{" leaves the group's attribute
         {u"{\\H2x;a{\\H2x;b}c}d", {10, 20, 10, 5}},
         {u"{\\H3;a\\H2x;b}", {3, 6}},
+        // A glyph typed at a new paragraph's start is compared with the glyph before the break, whose
+        // attributes it would inherit, not with the empty paragraph, which answers with the text's own.
+        {u"{\\H2x;a}\\Pb", {10, 5}},
+        {u"{\\H2x;a}\\P\\P\\Pb", {10, 5}},
     };
     for (const Case& c : cases) {
         MarkupTestText text;
@@ -168,6 +180,7 @@ TEST(LibraryMarkupReader, AttributeCodes) {
         {u"\\Q15;\\Q0;a", GAID_OBLIQUEANG, 0.0},
         {u"\\T0.25;a", GAID_XINTFAC, 0.25},
         {u"\\T0.00001;a", GAID_XINTFAC, 0.0},
+        {u"\\T0.5;\\T0;a", GAID_XINTFAC, 0.0}, // a spacing of 0 is written so, and reads back
         {u"\\W0.5;a", GAID_EWIDFAC, 0.5},
         {u"\\W^0.5;a", GAID_CWIDFAC, 0.5},
         {u"\\W0.5^0.25;a", GAID_CWIDFAC, 0.25},
@@ -238,6 +251,25 @@ TEST(LibraryMarkupReader, FontCodes) {
     }
 }
 
+// Font names read back as the writer escapes them: "\F" reads "%|" as "\f" does, where it used to give up
+// the code and lose the font, and a ";" in a name is written "%;" rather than ending the code.
+TEST(LibraryMarkup, FontNamesWithReservedCharactersReadBack) {
+    struct Case {
+        const char16_t* name;
+        const char16_t* markup;
+    };
+    const Case cases[] = {
+        {u"a|b.shx", u"{\\Fa%|b.shx;y}"},
+        {u"Semi;colon", u"{\\fSemi%;colon|b0|i0;y}"},
+    };
+    for (const Case& c : cases) {
+        MarkupTestText text;
+        text.Fonts().m_ERatios.emplace(c.name, 1.0);
+        text.Read(c.markup);
+        EXPECT_EQ(std::u16string(c.markup), text.Write()) << Narrow(c.name);
+    }
+}
+
 TEST(LibraryMarkupReader, Colours) {
     struct Case {
         const char16_t* markup;
@@ -253,7 +285,11 @@ TEST(LibraryMarkupReader, Colours) {
         {u"\\C1x;a", 0x00123456},
         {u"\\c255;a", 0x000000FF}, // an RGB the map knows as an index is applied too
         {u"\\c1193046;a", 0x00123456},
-        {u"\\c99999999999;a", 0xFFFFFFFF},
+        // A value with the by-layer or by-block bit is no colour value: it would be written "\\C256;" or
+        // "\\C0;" and read back as another colour.
+        {u"\\c99999999999;a", 0x00123456},
+        {u"\\c1192593043;a", 0x00123456},
+        {u"\\c536870912;a", kGlyphColorForeground},
     };
     for (const Case& c : cases) {
         MarkupTestText text;
@@ -334,6 +370,7 @@ TEST(LibraryMarkup, CompositeCodesRoundTripThroughTheirRecords) {
         u"\\$\\H0.7x;25.4^25.4^%c^ H7^0^%p^+0.021^0^1^2^3^4^H^h^;",
         u"\\~\\H1x;1^2^3^4^5^-1^-7^a^b^c^d^e^f^g^h^caption^s1^s2^i1^i2^1^3^;",
         u"\\#\\H1x;2^0.05^0.1^%c^p2^5%%$%$x$top %{n%}$%;bottom$A$B%^$C%|$1^3^12^1^;",
+        u"\\#\\H1x;1^a^^^^$$$$$$$0^0^25.4^0^;",
         u"%@abc%3%b",
         u"%@50%%%0%b",
     };
@@ -451,16 +488,19 @@ TEST(LibraryMarkupWriter, GroupsAndCodes) {
     const Case cases[] = {
         {"height", GAID_HEIGHT, CComVariant(10.0), CComVariant(20.0), u"a{\\H2x;b\\H2x;c}d"},
         {"ratio only", GAID_RATIO, CComVariant(0.5), CComVariant(0.5), u"abcd"},
-        {"height ratio", GAID_EHEIGHTRATIO, CComVariant(1.2), CComVariant(1.2), u"a{bc}d"},
-        {"table width", GAID_TABLEWIDE, CComVariant(3.0), CComVariant(3.0), u"a{bc}d"},
+        // No code carries these: a group for them would hold no codes and be gone once read back.
+        {"height ratio", GAID_EHEIGHTRATIO, CComVariant(1.2), CComVariant(1.2), u"abcd"},
+        {"table width", GAID_TABLEWIDE, CComVariant(3.0), CComVariant(3.0), u"abcd"},
         {"oblique", GAID_OBLIQUEANG, CComVariant(0.2618), CComVariant(0.2618), u"a{\\Q15;bc}d"},
         {"spacing", GAID_XINTFAC, CComVariant(0.5), CComVariant(0.5004), u"a{\\T0.5;bc}d"},
         {"colour", GAID_COLOR, CComVariant(ULONG(0x00123456)), CComVariant(ULONG(0x000000FF)),
          u"a{\\c1193046;b\\C1;c}d"},
         {"by layer", GAID_COLOR, CComVariant(ULONG(0x80000000)), CComVariant(ULONG(0x40000000)),
          u"a{\\C256;b\\C0;c}d"},
+        {"normal weights", GAID_IFTHICK, CComVariant(SHORT(400)), CComVariant(SHORT(0)), u"abcd"},
+        // Back to a normal weight is back to the text's attribute as far as the markup goes.
         {"weight", GAID_IFTHICK, CComVariant(SHORT(700)), CComVariant(SHORT(400)),
-         u"a{\\f^SimSun|b1|i0;b\\f^SimSun|b0|i0;c}d"},
+         u"a{\\f^SimSun|b1|i0;b}cd"},
     };
     for (const Case& c : cases) {
         MarkupTestText text;
@@ -489,7 +529,7 @@ TEST(LibraryMarkupWriter, WeightAndSlantTravelWithATrueTypeFont) {
     const Case cases[] = {
         {u"Arial", u"SimSun", u"a{\\f^SimSun|b1|i1;b}"},
         {u"Arial", u"gbcbig.shx", u"a{\\fArial|b1|i1;b}"},
-        {u"txt.shx", u"gbcbig.shx", u"a{b}"},
+        {u"txt.shx", u"gbcbig.shx", u"ab"}, // shape fonts carry neither, and no group opens for nothing
     };
     for (const Case& c : cases) {
         MarkupTestText text;
@@ -533,6 +573,10 @@ TEST(LibraryMarkupWriter, CompositeFormats) {
         call(writer);
         return writer.GetOutput();
     };
+    GeoTolGlyphInfo geoTol;
+    geoTol.lSymbol = 1;
+    geoTol.dBaseVal = 25.4;
+    geoTol.dHighRatio = 1.0;
     TolGlyphInfo tolerance;
     tolerance.dBaseVal = 25.4;
     tolerance.sBaseVal = u"25.4";
@@ -546,6 +590,9 @@ TEST(LibraryMarkupWriter, CompositeFormats) {
         // The nominal value keeps its fraction; written as its integer part it read back as 25.
         {"tolerance", write([&](CNyrTxtParser& w) { w.WriteTol(tolerance); }),
          u"\\$\\H0.7x;25.4^25.4^^^0^^^^0^0^0^0^^^;"},
+        // So does the base value of a geometric tolerance.
+        {"geometric tolerance", write([&](CNyrTxtParser& w) { w.WriteGeoTol(geoTol); }),
+         u"\\#\\H1x;1^^^^^$$$$$$$0^0^25.4^0^;"},
         {"special sign", write([](CNyrTxtParser& w) { w.WriteSpecial(u"5%", 2); }), u"%@5%%%2%b"},
     };
     for (const Case& c : cases)
