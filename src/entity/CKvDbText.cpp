@@ -429,25 +429,24 @@ HRESULT CKvDbText::SetChapterHeight(double i_dHeight) {
     return S_OK;
 }
 
-// The width factor the text was last given (through its current attribute); 1.0 while it follows the style.
-HRESULT CKvDbText::GetTextEWidFac(double* o_pdFactor) {
-    if (o_pdFactor == nullptr)
-        return E_INVALIDARG;
+// The width factor the text was last given (through its current attribute); the chapter's while it follows
+// the style.
+double CKvDbText::CurrentWidFac(bool i_bWestern) const {
+    if (m_pRoot == nullptr)
+        return 1.0;
     GlyphAttExt att;
-    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr)
+    if (m_pRoot->GetSelection() != nullptr)
         m_pRoot->GetSelection()->GetCurAttExt(att);
-    *o_pdFactor = att.dEWidFac > 0.0 ? att.dEWidFac : (m_pRoot != nullptr ? m_pRoot->GetTxtEWidFac() : 1.0);
-    return S_OK;
+    const double factor = i_bWestern ? att.dEWidFac : att.dCWidFac;
+    return factor > 0.0 ? factor : (i_bWestern ? m_pRoot->GetTxtEWidFac() : m_pRoot->GetTxtCWidFac());
+}
+
+HRESULT CKvDbText::GetTextEWidFac(double* o_pdFactor) {
+    return Give(o_pdFactor, CurrentWidFac(true));
 }
 
 HRESULT CKvDbText::GetTextCWidFac(double* o_pdFactor) {
-    if (o_pdFactor == nullptr)
-        return E_INVALIDARG;
-    GlyphAttExt att;
-    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr)
-        m_pRoot->GetSelection()->GetCurAttExt(att);
-    *o_pdFactor = att.dCWidFac > 0.0 ? att.dCWidFac : (m_pRoot != nullptr ? m_pRoot->GetTxtCWidFac() : 1.0);
-    return S_OK;
+    return Give(o_pdFactor, CurrentWidFac(false));
 }
 
 // Operations of the text's search, transforms, fitting and explodes, which come with those features.

@@ -27,6 +27,7 @@
 #include "src/entity/IKvDbTextImpl.h"
 #include "src/glyph/GlyphAtt.h"
 
+#include <utility>
 #include <vector>
 
 class CKvCompositor;
@@ -261,6 +262,7 @@ private:
                                       BSTR* o_pbsOut);
     void ApplyTextHeight(double i_dHeight);
     HRESULT ApplyWidFac(double i_dFactor, bool i_bWestern);
+    double CurrentWidFac(bool i_bWestern) const;
     bool RootHasContent() const;
 
     // Glyph creators (CKvDbTextCreators.cpp). CreateCharacter runs the steps every character creator shares
@@ -281,11 +283,12 @@ private:
     double CurrentHeight();
 
     // Merging (CKvDbTextUnite.cpp).
-    void BuildRowBorderHorizontal();
-    void BuildRowBorderVertical();
-    void AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i_bVertical);
+    // Each fills the border and gives the size of the block of all rows (width, depth) before rotation.
+    std::pair<double, double> BuildRowBorderHorizontal();
+    std::pair<double, double> BuildRowBorderVertical();
+    std::pair<double, double> AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i_bVertical);
     void MirrorBorder(std::size_t i_nFirst);
-    void PlaceRoot(bool i_bVertical);
+    void PlaceRoot(bool i_bVertical, std::pair<double, double> i_Block);
     void BoxFromBorder();
     void FlattenIntoDrawList();
 

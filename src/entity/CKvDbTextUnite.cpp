@@ -132,11 +132,9 @@ HRESULT CKvDbText::UniteGlyph() {
             m_pRoot->SetSingleLine(true);
         INT direction = 0;
         GetTextDirection(&direction);
-        if (direction == 0)
-            BuildRowBorderHorizontal();
-        else
-            BuildRowBorderVertical();
-        PlaceRoot(direction != 0);
+        const std::pair<double, double> block =
+            direction == 0 ? BuildRowBorderHorizontal() : BuildRowBorderVertical();
+        PlaceRoot(direction != 0, block);
         m_pRoot->UniteGlyph();
         DestroyCompositors();
         m_byUnited = 1;
@@ -146,7 +144,7 @@ HRESULT CKvDbText::UniteGlyph() {
     return S_OK;
 }
 
-void CKvDbText::BuildRowBorderHorizontal() {
+std::pair<double, double> CKvDbText::BuildRowBorderHorizontal() {
     m_Border.clear();
     const double s = m_pRoot->GetTxtCharSpace();
     const double H = m_pRoot->GetTxtHeight() * m_pRoot->GetPaperScale();
@@ -177,10 +175,11 @@ void CKvDbText::BuildRowBorderHorizontal() {
         return box;
     });
 
-    AppendRowCorners(rows, false);
+    const std::pair<double, double> block = AppendRowCorners(rows, false);
     if ((m_byTextFlags & KVTEXT_MIRROR) != 0)
         MirrorBorder(0);
     BoxFromBorder();
+    return block;
 }
 
 void CKvDbText::MirrorBorder(std::size_t i_nFirst) {
@@ -206,7 +205,7 @@ void CKvDbText::MirrorBorder(std::size_t i_nFirst) {
         point = Reflected(point, a, b);
 }
 
-void CKvDbText::BuildRowBorderVertical() {
+std::pair<double, double> CKvDbText::BuildRowBorderVertical() {
     m_Border.clear();
     const double s = m_pRoot->GetTxtCharSpace();
     const double H = m_pRoot->GetTxtHeight() * m_pRoot->GetPaperScale();
@@ -227,11 +226,13 @@ void CKvDbText::BuildRowBorderVertical() {
         return box;
     });
 
-    AppendRowCorners(columns, true);
+    const std::pair<double, double> block = AppendRowCorners(columns, true);
     BoxFromBorder();
+    return block;
 }
 
-void CKvDbText::AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i_bVertical) {
+std::pair<double, double> CKvDbText::AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows,
+                                                      bool i_bVertical) {
     double X = 0.0, Y = 0.0, Z = 0.0;
     if (m_ipInsertPt != nullptr)
         m_ipInsertPt->GetXYZ(&X, &Y, &Z);
@@ -242,6 +243,7 @@ void CKvDbText::AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i
 
     // The block of all rows, for placing a frameless text.
     double blockLeft = 0.0, blockTop = 0.0, placedLeft = 0.0, placedTop = 0.0;
+    std::pair<double, double> block(0.0, 0.0);
     if (!i_Rows.empty()) {
         double right = -CMT::GetInfinite(), bottom = CMT::GetInfinite();
         blockLeft = CMT::GetInfinite();
@@ -253,6 +255,7 @@ void CKvDbText::AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i
             bottom = std::min(bottom, row.top - row.depth);
         }
         const double depth = blockTop - bottom;
+        block = {right - blockLeft, depth};
         // Codes 9 to 11 put the base line at the insertion point: a row's part above it, a column's share.
         const double above = i_bVertical ? i_Rows.front().firstBase * depth : i_Rows.front().above;
         if (!AlignedCorner(m_iTextAlign, X, Y, right - blockLeft, depth, above, placedLeft, placedTop)) {
@@ -286,6 +289,7 @@ void CKvDbText::AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i
             m_Border.push_back(rotated ? XYZ(X + dx * c - dy * sn, Y + dx * sn + dy * c, 0.0) : corner);
         }
     }
+    return block;
 }
 
 void CKvDbText::BoxFromBorder() {
@@ -301,7 +305,7 @@ void CKvDbText::BoxFromBorder() {
     m_Box = box;
 }
 
-void CKvDbText::PlaceRoot(bool i_bVertical) {
+void CKvDbText::PlaceRoot(bool i_bVertical, std::pair<double, double> i_Block) {
     double X = 0.0, Y = 0.0, Z = 0.0;
     if (m_ipInsertPt != nullptr)
         m_ipInsertPt->GetXYZ(&X, &Y, &Z);
@@ -313,26 +317,11 @@ void CKvDbText::PlaceRoot(bool i_bVertical) {
     }
     if (m_Border.size() < 4)
         return;
-    // The block's size: for one row the distances from the first corner to the second and to the last.
-    double w = 0.0, h = 0.0;
-    {
-        double minX = CMT::GetInfinite(), maxX = -CMT::GetInfinite();
-        double minY = CMT::GetInfinite(), maxY = -CMT::GetInfinite();
-        const double c = std::cos(-m_dRotation), sn = std::sin(-m_dRotation);
-        for (const XYZ& p : m_Border) {
-            const double dx = p.x - X, dy = p.y - Y;
-            const double ux = dx * c - dy * sn, uy = dx * sn + dy * c;
-            minX = std::min(minX, ux);
-            maxX = std::max(maxX, ux);
-            minY = std::min(minY, uy);
-            maxY = std::max(maxY, uy);
-        }
-        w = maxX - minX;
-        h = maxY - minY;
-        if (m_Border.size() == 4) {
-            w = m_Border[0].GetDistToPt(m_Border[1]);
-            h = m_Border[0].GetDistToPt(m_Border[3]);
-        }
+    // The block's size; for one row the distances from its first corner to its second and to its last.
+    auto [w, h] = i_Block;
+    if (m_Border.size() == 4) {
+        w = m_Border[0].GetDistToPt(m_Border[1]);
+        h = m_Border[0].GetDistToPt(m_Border[3]);
     }
     const auto paragraphs = ParagraphsOf(m_pRoot);
     CKvGlyphCompParagraph* first = paragraphs.empty() ? nullptr : paragraphs.front();
@@ -357,15 +346,7 @@ void CKvDbText::PlaceRoot(bool i_bVertical) {
 }
 
 void CKvDbText::FlattenIntoDrawList() {
-    // A paragraph the merge left in place is looked into: its own text is only the break.
-    std::list<CKvGlyph*> shown;
     for (CKvGlyph* child : m_pRoot->GetChildList()) {
-        if (const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child))
-            shown.insert(shown.end(), paragraph->GetChildList().begin(), paragraph->GetChildList().end());
-        else
-            shown.push_back(child);
-    }
-    for (CKvGlyph* child : shown) {
         if (CKvGlyphTools::CompCharType(child) != 0) {
             m_iVisiable = 1;
             break;
