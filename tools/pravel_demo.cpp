@@ -3,7 +3,8 @@
 // <output folder>/sheet.svg; it saves what it made to <output folder>/sheet.stream, reads that file back,
 // checks that the objects came back as they were and that saving them again gives the same bytes.
 //
-// The sheet has two sections: the host's own geometry and objects at the top, the library's texts below.
+// The sheet has three sections: the host's own geometry and objects at the top, the library's texts below,
+// and the operations on placed texts (mirrors, grips) at the bottom.
 //
 //   pravel_demo <output folder>
 #include "host/factory/CKvClassFactoryList.h"
@@ -23,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
 
 #include <cmath>
@@ -34,9 +36,9 @@
 
 namespace {
 
-// The world the sheet shows, the host's section from y 0 to 150 and the texts' section below it, at 5 pixels
-// per unit.
-constexpr double kSheetBottom = KvDemoTexts::kBottom - 5.0;
+// The world the sheet shows, the host's section from y 0 to 150 and the sections of texts below it, at 5
+// pixels per unit.
+constexpr double kSheetBottom = KvDemoTextOps::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -299,6 +301,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         sheet.texts.Draw(device);
+        KvDemoTextOps::Draw(factory, library.Style(), device);
 
         std::filesystem::path file = out / "sheet.svg";
         if (FAILED(svg->WriteSvg(file))) {
