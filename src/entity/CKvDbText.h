@@ -325,6 +325,8 @@ private:
     // Find and replace (CKvDbTextFind.cpp): the text rebuilt unmerged from its contents, so that every
     // character is a glyph of its own.
     void UnmergeForSearch();
+    // -94 for a match, -93 when the look-ahead from the position finds another one.
+    LONG CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iFrom);
     void TypeReplacementString(const std::u16string& i_sReplace);
 
     // Drawing (CKvDbTextDraw.cpp).

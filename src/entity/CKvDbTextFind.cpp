@@ -215,6 +215,24 @@ BSTR OldMarkupOf(IKvDbText* i_ipText) {
     return markup;
 }
 
+// The rule of the host's searches: case by the low 16 bits of the match flag, whole text or not.
+KvFindRule EntityRule(BOOL i_vbMatch, bool i_bWhole, int i_iBegin) {
+    KvFindRule rule;
+    rule.mode = i_bWhole ? eKvFindMode::WholeText : eKvFindMode::Entity;
+    rule.exactCase = (i_vbMatch & 0xFFFF) != 0;
+    rule.begin = i_iBegin;
+    return rule;
+}
+
+// The answer of a search without a match: the position after the text, or the pattern's length when the
+// whole text did not agree with it.
+void NotFound(const KvFindResult& i_Found, const std::u16string& i_sPattern, int i_iLastPos, int* o_piNext,
+              BSTR* o_pbsContent, LONG* o_plVal) {
+    *o_piNext = i_Found.mismatch ? static_cast<int>(i_sPattern.size()) : i_iLastPos + 1;
+    *o_pbsContent = NewBstr(std::u16string());
+    *o_plVal = kFindNone;
+}
+
 // Selects the glyphs from the first to the last as a range.
 void SelectRange(CKvGlyphSelection* i_pSelection, CKvGlyph* i_pFirst, CKvGlyph* i_pLast) {
     i_pSelection->SetStart(i_pFirst);
@@ -223,6 +241,21 @@ void SelectRange(CKvGlyphSelection* i_pSelection, CKvGlyph* i_pFirst, CKvGlyph* 
 }
 
 } // namespace
+
+LONG CKvDbText::CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                            int i_iFrom) {
+    if (m_byFindLookAhead != 1)
+        return kFindOne;
+    // The same search once more from the position after the match, to learn whether another follows.
+    m_byFindLookAhead = 0;
+    int strNext = 0, next = 0;
+    BSTR content = nullptr;
+    LONG further = kFindNone;
+    FindText(i_bsPattern, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iFrom, &strNext, &next, &content, &further);
+    SysFreeString(content);
+    m_byFindLookAhead = 1;
+    return further == kFindOne || further == kFindAhead ? kFindMore : kFindOne;
+}
 
 void CKvDbText::UnmergeForSearch() {
     if (m_byUnited != 1)
@@ -273,35 +306,20 @@ HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, 
         return S_OK;
     }
     const bool whole = i_vbWholeWord == -1;
-    KvFindRule rule;
-    rule.mode = whole ? eKvFindMode::WholeText : eKvFindMode::Entity;
-    rule.exactCase = (i_vbMatch & 0xFFFF) != 0;
-    rule.begin = i_iInxBegin;
+    const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
     int lastPos = -1;
     const KvFindResult found = Scan(m_pRoot, pattern, rule, lastPos);
     *o_piInxStrNext = 0;
     if (!found.found) {
-        *o_iInxNext = found.mismatch ? static_cast<int>(pattern.size()) : lastPos + 1;
-        *o_pbsContent = NewBstr(std::u16string());
-        *o_plVal = kFindNone;
+        NotFound(found, pattern, lastPos, o_iInxNext, o_pbsContent, o_plVal);
         UniteGlyph();
         return S_OK;
     }
     *o_iInxNext = found.lastPos + 1;
     *o_pbsContent = OldMarkupOf(this);
-    *o_plVal = kFindOne;
-    if (!whole && m_byFindLookAhead == 1) {
-        m_byFindLookAhead = 0;
-        int strNext = 0, next = 0;
-        BSTR content = nullptr;
-        LONG further = kFindNone;
-        FindText(i_bsFirst, rule.exactCase ? i_vbMatch : 0, i_vbWholeWord, i_iInxStr, *o_iInxNext, &strNext,
-                 &next, &content, &further);
-        SysFreeString(content);
-        if (further == kFindOne || further == kFindAhead)
-            *o_plVal = kFindMore;
-        m_byFindLookAhead = 1;
-    }
+    *o_plVal =
+        whole ? kFindOne
+              : CodeOfMatch(i_bsFirst, rule.exactCase ? i_vbMatch : 0, i_vbWholeWord, i_iInxStr, *o_iInxNext);
     UniteGlyph();
     return S_OK;
 }
@@ -325,17 +343,12 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     CComBSTR before;
     before.Attach(OldMarkupOf(this));
     const bool whole = i_vbWholeWord == -1;
-    KvFindRule rule;
-    rule.mode = whole ? eKvFindMode::WholeText : eKvFindMode::Entity;
-    rule.exactCase = (i_vbMatch & 0xFFFF) != 0;
-    rule.begin = i_iInxBegin;
+    const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
     int lastPos = -1;
     const KvFindResult found = Scan(m_pRoot, pattern, rule, lastPos);
     *o_piInxStrNext = 0;
     if (!found.found) {
-        *o_piInxNext = found.mismatch ? static_cast<int>(pattern.size()) : lastPos + 1;
-        *o_pbsFindContent = NewBstr(std::u16string());
-        *o_plVal = kFindNone;
+        NotFound(found, pattern, lastPos, o_piInxNext, o_pbsFindContent, o_plVal);
         UniteGlyph();
         return S_OK;
     }
@@ -354,19 +367,9 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     *o_pbsFindContent = before.Detach();
     *o_pbsReplaceContent = OldMarkupOf(this);
     SetContents(markup);
-    *o_plVal = kFindOne;
-    if (!whole && m_byFindLookAhead == 1) {
-        m_byFindLookAhead = 0;
-        int strNext = 0, next = 0;
-        BSTR content = nullptr;
-        LONG further = kFindNone;
-        FindText(i_bsFirst, rule.exactCase ? i_vbMatch : 0, i_vbWholeWord, i_iInxStr, *o_piInxNext, &strNext,
-                 &next, &content, &further);
-        SysFreeString(content);
-        if (further == kFindOne || further == kFindAhead)
-            *o_plVal = kFindMore;
-        m_byFindLookAhead = 1;
-    }
+    *o_plVal = whole ? kFindOne
+                     : CodeOfMatch(i_bsFirst, rule.exactCase ? i_vbMatch : 0, i_vbWholeWord, i_iInxStr,
+                                   *o_piInxNext);
     UniteGlyph();
     return S_OK;
 }

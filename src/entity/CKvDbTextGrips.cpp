@@ -38,16 +38,6 @@ CComPtr<IXYZ> NewPoint(const XYZ& i_Pt) {
     return pt;
 }
 
-double DistanceTolerance() {
-    double tol = CMT::GetTol().GetDist();
-    CComPtr<MathConstService> consts;
-    CComPtr<ITol> tolerance;
-    if (SUCCEEDED(KvCreateMathObject(MoMathConst, &consts)) && SUCCEEDED(consts->GetTol(&tolerance)) &&
-        tolerance != nullptr)
-        tolerance->GetDist(&tol);
-    return tol;
-}
-
 // The frame as the text shows it: its corners' offsets and the frame in which they are drawn.
 struct KvTextGripFrame {
     KvTextFrame frame;
@@ -105,13 +95,22 @@ HRESULT CKvDbText::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     return S_OK;
 }
 
-HRESULT CKvDbText::UpdateGripPosition(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+namespace {
+
+// Grips stay valid whatever happens to them; the id of the grip, 0 for none.
+LONG GripIdOf(IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     if (o_pbValid != nullptr)
         *o_pbValid = TRUE;
-    if (i_ipGrip == nullptr)
-        return S_OK;
     LONG id = 0;
-    i_ipGrip->get_ID(&id);
+    if (i_ipGrip != nullptr)
+        i_ipGrip->get_ID(&id);
+    return id;
+}
+
+} // namespace
+
+HRESULT CKvDbText::UpdateGripPosition(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const LONG id = GripIdOf(i_ipGrip, o_pbValid);
     if (id == KVTEXTGRIP_INSERT)
         return i_ipGrip->put_Position(m_ipInsertPt);
     if (id == KVTEXTGRIP_TOPLEFT || id == KVTEXTGRIP_BOTTOMRIGHT) {
@@ -122,14 +121,10 @@ HRESULT CKvDbText::UpdateGripPosition(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbVali
 }
 
 HRESULT CKvDbText::UpdateByGrip(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
-    if (o_pbValid != nullptr)
-        *o_pbValid = TRUE;
-    if (i_ipGrip == nullptr)
-        return S_OK;
-    LONG id = 0;
-    i_ipGrip->get_ID(&id);
+    const LONG id = GripIdOf(i_ipGrip, o_pbValid);
     CComPtr<IXYZ> position;
-    i_ipGrip->get_Position(&position);
+    if (i_ipGrip != nullptr)
+        i_ipGrip->get_Position(&position);
     if (position == nullptr)
         return S_OK;
     if (id == KVTEXTGRIP_INSERT)
@@ -141,7 +136,7 @@ HRESULT CKvDbText::UpdateByGrip(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const KvTextGripFrame g = GripFrameOf(this);
     if (id == KVTEXTGRIP_BOTTOMRIGHT) {
         // A corner dropped onto the insertion point is taken for a slip.
-        const double tol = DistanceTolerance();
+        const double tol = KvHostDistanceTolerance();
         if (std::fabs(g.frame.origin.x - dropped.x) < tol && std::fabs(g.frame.origin.y - dropped.y) < tol)
             return S_OK;
     }

@@ -120,16 +120,6 @@ double Pi() {
     return pi;
 }
 
-double DistanceTolerance() {
-    double tol = CMT::GetTol().GetDist();
-    CComPtr<MathConstService> consts;
-    CComPtr<ITol> tolerance;
-    if (SUCCEEDED(KvCreateMathObject(MoMathConst, &consts)) && SUCCEEDED(consts->GetTol(&tolerance)) &&
-        tolerance != nullptr)
-        tolerance->GetDist(&tol);
-    return tol;
-}
-
 HRESULT PutDouble(IKvDbProperty* io_ipProp, double i_dValue) {
     return io_ipProp->put_PropValue(CComVariant(i_dValue));
 }
@@ -334,7 +324,7 @@ HRESULT CKvDbText::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipI
             io_ipInfluenced->AddPropKey(key);
         return S_OK;
     };
-    const double tol = DistanceTolerance();
+    const double tol = KvHostDistanceTolerance();
     double current = 0.0;
     switch (key) {
     case KVPROP_TXTSTYLE: {

@@ -11,6 +11,10 @@
 #include "host/math/XYZ.h"
 #include "platform/com/Types.h"
 
+// The host's distance tolerance (its mathematical constants' tolerance object), else the host mathematics
+// library's own.
+double KvHostDistanceTolerance();
+
 struct KvTextFrame {
     XYZ origin;
     double rotation = 0.0;

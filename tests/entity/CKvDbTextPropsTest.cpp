@@ -15,15 +15,6 @@
 
 namespace {
 
-template <class Q>
-CComPtr<Q> Made(HRESULT (*i_Create)(IUnknown*, IUnknown**)) {
-    CComPtr<IUnknown> unk;
-    CComPtr<Q> obj;
-    EXPECT_EQ(i_Create(nullptr, &unk), S_OK);
-    unk.QueryInterface(&obj);
-    return obj;
-}
-
 class TextPropsTest : public KvTextTest {
 protected:
     CComPtr<IKvDbProperty> Prop(LONG i_lKey, LONG i_lNumber = DoProperty) {

@@ -10,17 +10,9 @@
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
+#include "tests/entity/TextOpsSupport.h"
 
 namespace {
-
-template <class Q>
-CComPtr<Q> Made(HRESULT (*i_Create)(IUnknown*, IUnknown**)) {
-    CComPtr<IUnknown> unk;
-    CComPtr<Q> obj;
-    EXPECT_EQ(i_Create(nullptr, &unk), S_OK);
-    unk.QueryInterface(&obj);
-    return obj;
-}
 
 std::u16string NameOf(IUnknown* i_ipObj) {
     CComBSTR name;

@@ -1,6 +1,6 @@
-// Helpers of the tests of a placed text's operations (transforms, grips, property sheet, fitting, find and
-// replace): reading a text's values, points made through the host, and the outline of a text's block of rows
-// or frame as drawing points.
+// Helpers of the entity tests: host objects made by their creators; and, for the tests of a placed text's
+// operations (transforms, grips, property sheet, fitting, find and replace), reading a text's values and the
+// outline of a text's block of rows as drawing points.
 #pragma once
 
 #include "host/idl/IKvDbEntity.h"
@@ -14,6 +14,16 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+// A host object made by its creator and queried for Q.
+template <class Q>
+CComPtr<Q> Made(HRESULT (*i_Create)(IUnknown*, IUnknown**)) {
+    CComPtr<IUnknown> unk;
+    CComPtr<Q> obj;
+    EXPECT_EQ(i_Create(nullptr, &unk), S_OK);
+    unk.QueryInterface(&obj);
+    return obj;
+}
 
 template <class V, class Getter>
 V TextValue(IKvDbText* i_ipText, Getter i_Get) {
