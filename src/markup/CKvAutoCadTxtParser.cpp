@@ -123,6 +123,15 @@ bool IsBareFileName(const CString& name) {
     return name.View().find_first_of(std::u16string_view(u"/\\\0", 3)) == std::u16string_view::npos;
 }
 
+// The name as the font engine lists the font, whose case the markup need not keep.
+CString ListedName(const CString& name, int kind) {
+    FontItemInfo* info = nullptr;
+    if (CKvFontManager* engine = KvGetFontManager();
+        engine != nullptr && engine->FindFont(name, kind, &info) == KVFONT_OK && info != nullptr)
+        return info->m_sName;
+    return name;
+}
+
 } // namespace
 
 CKvAutoCadTxtParser::~CKvAutoCadTxtParser() {
@@ -593,8 +602,8 @@ void CKvAutoCadTxtParser::ReadTrueTypeFont() {
         chinese = name.Mid(comma + 1);
     }
     CKvGlyphSelection* selection = Selection();
-    selection->SetCurGlyphFontCName(chinese);
-    selection->SetCurGlyphFontEName(western);
+    selection->SetCurGlyphFontCName(ListedName(chinese, FONTKIND_C));
+    selection->SetCurGlyphFontEName(ListedName(western, FONTKIND_E));
     int bold = 0;
     int italic = 0;
     if (Unit(m_iIndex) == u'|')
