@@ -545,7 +545,8 @@ CString CKvAutoCadTxtParser::ShapeFontName(CString name, int kind, bool mapSymbo
     CKvFontManager* engine = KvGetFontManager();
     if (engine != nullptr && IsBareFileName(name) && engine->FindFont(name, kind) != KVFONT_OK) {
         if (CComPtr<IKvFontLib> fontLib = KvGetFontLib())
-            fontLib->AddShxFontByFileName(CComBSTR(name.GetLength(), name.GetString()), static_cast<BYTE>(kind));
+            fontLib->AddShxFontByFileName(CComBSTR(name.GetLength(), name.GetString()),
+                                          static_cast<BYTE>(kind));
     }
     return name;
 }
@@ -694,9 +695,8 @@ bool CKvAutoCadTxtParser::ReadDoubleByte(int backslash) {
     if (backslash + kDoubleByteCodeLength > m_iLength || !At(backslash + 2, u'+'))
         return false;
     const int digits = backslash + 4;
-    const char bytes[2] = {
-        static_cast<char>(HexValue(Unit(digits)) * 16 + HexValue(Unit(digits + 1))),
-        static_cast<char>(HexValue(Unit(digits + 2)) * 16 + HexValue(Unit(digits + 3)))};
+    const char bytes[2] = {static_cast<char>(HexValue(Unit(digits)) * 16 + HexValue(Unit(digits + 1))),
+                           static_cast<char>(HexValue(Unit(digits + 2)) * 16 + HexValue(Unit(digits + 3)))};
     const UINT codePage = CodePageOfDigit(Unit(backslash + 3));
     WCHAR converted[2] = {0, 0};
     const int count = MultiByteToWideChar(codePage, 0, bytes, 2, converted, 2);
@@ -823,7 +823,8 @@ void CKvAutoCadTxtParser::ReadStackUnit(std::u16string& text) {
         // The unit after a "\" is taken as it stands.
         ++m_iIndex;
         if (m_iIndex < m_iLength)
-            AppendStackUnits(text, std::u16string_view(m_sMarkup).substr(static_cast<std::size_t>(m_iIndex++), 1));
+            AppendStackUnits(text,
+                             std::u16string_view(m_sMarkup).substr(static_cast<std::size_t>(m_iIndex++), 1));
         return;
     }
     if (unit == u'%') {

@@ -68,9 +68,10 @@ CString AutoCadShapeFontName(const CString& file) {
 
 bool CKvAutoCadTxtParser::IsSameAttribute(const GlyphAtt& x, const GlyphAtt& y, int fontKind) {
     return x.ulColor == y.ulColor && Near(x.dHeight, y.dHeight, kSameTolerance) &&
-           Near(x.dObliqueAng, y.dObliqueAng, kSameTolerance) && Near(x.dXIntFac, y.dXIntFac, kSameTolerance) &&
-           Near(x.dCWidFac, y.dCWidFac, kSameTolerance) && x.iIfThick == y.iIfThick &&
-           x.iIfOblique == y.iIfOblique && x.iIfOverLine == y.iIfOverLine && x.iIfDownLine == y.iIfDownLine &&
+           Near(x.dObliqueAng, y.dObliqueAng, kSameTolerance) &&
+           Near(x.dXIntFac, y.dXIntFac, kSameTolerance) && Near(x.dCWidFac, y.dCWidFac, kSameTolerance) &&
+           x.iIfThick == y.iIfThick && x.iIfOblique == y.iIfOblique && x.iIfOverLine == y.iIfOverLine &&
+           x.iIfDownLine == y.iIfDownLine &&
            FontOfKind(x, fontKind).CompareNoCase(FontOfKind(y, fontKind)) == 0;
 }
 
@@ -94,7 +95,8 @@ void CKvAutoCadTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16s
         m_PrevAtt = m_BaseAtt;
         const auto& nodes = chapter->GetChildList();
         for (auto node = nodes.begin(); complete && node != nodes.end(); ++node) {
-            CKvGlyphCompParagraph* paragraph = *node != nullptr ? CKvGlyphTools::GetParagraph(*node) : nullptr;
+            CKvGlyphCompParagraph* paragraph =
+                *node != nullptr ? CKvGlyphTools::GetParagraph(*node) : nullptr;
             if (paragraph == nullptr) {
                 complete = false;
                 break;
@@ -232,8 +234,8 @@ void CKvAutoCadTxtParser::WriteFont(const CString& fontName, int bold, int itali
     if (CKvGlyphTools::IsTrueFile(fontName)) {
         Append(u"\\f");
         Append(fontName.CompareNoCase(u"RIROR") == 0 ? CString(u"GDT") : fontName);
-        options.Format(u"|b%d|i%d|c%d|p%d;", bold != 0 ? 1 : 0, italic != 0 ? 1 : 0, static_cast<int>(charset),
-                       static_cast<int>(pitch));
+        options.Format(u"|b%d|i%d|c%d|p%d;", bold != 0 ? 1 : 0, italic != 0 ? 1 : 0,
+                       static_cast<int>(charset), static_cast<int>(pitch));
     } else {
         Append(u"\\F");
         Append(AutoCadShapeFontName(fontName));

@@ -21,7 +21,8 @@ void CTxt_Parser::GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& outp
     parser.WriteStr4Find(chapter, output, o_piResult);
 }
 
-void CTxt_Parser::GetNonFormatGontents(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+void CTxt_Parser::GetNonFormatGontents(CKvGlyphCompChapter* chapter, std::u16string& output,
+                                       int* o_piResult) {
     COyrTxtParser parser;
     parser.WriteNonFormatStr(chapter, output, o_piResult);
 }

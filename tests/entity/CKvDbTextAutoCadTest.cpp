@@ -180,7 +180,8 @@ TEST_F(KvTextAutoCadTest, LibraryMarkupKeepsWhatAutoCadMarkupSays) {
 
 // Our plain content in the notation of the peer's plain text, for the differences that are the plain
 // content's own: "\P" for a paragraph break, "%d", "%p" and "%c" for the degree, plus-minus and diameter
-// characters, "%x" for the letter x of a shape font (the table holds no multiplication sign), "%%" for a "%", "%o", "%m" and "%u" toggles of the line styles, and fractions written as
+// characters, "%x" for the letter x of a shape font (the table holds no multiplication sign), "%%" for a "%",
+// "%o", "%m" and "%u" toggles of the line styles, and fractions written as
 // "\V\H" ratio "x;" upper "^" lower "|a;" (or "|b;" for a "#" stack).
 std::u16string InPeerNotation(std::u16string_view plain) {
     std::u16string out;
@@ -252,7 +253,8 @@ TEST_F(KvTextAutoCadTest, PlainContentAgreesWithThePeerReader) {
         const char16_t* peer;
     };
     const Case cases[] = {
-        {u"NOTES:\\P1. ALL DIMENSIONS IN MM.\\P2. BREAK ALL SHARP EDGES.", u"NOTES:\n1. ALL DIMENSIONS IN MM.\n2. BREAK ALL SHARP EDGES."},
+        {u"NOTES:\\P1. ALL DIMENSIONS IN MM.\\P2. BREAK ALL SHARP EDGES.",
+         u"NOTES:\n1. ALL DIMENSIONS IN MM.\n2. BREAK ALL SHARP EDGES."},
         {u"{\\fArial|b1|i0|c0|p34;GENERAL NOTES}", u"GENERAL NOTES"},
         {u"{\\fArial|b0|i1|c0|p34;italic remark}", u"italic remark"},
         {u"{\\C1;RED} AND {\\C5;BLUE}", u"RED AND BLUE"},
@@ -281,7 +283,8 @@ TEST_F(KvTextAutoCadTest, PlainContentAgreesWithThePeerReader) {
         {u"{\\Fromans|c0;ROMANS}", u"ROMANS"},
         {u"\\Fgdt,gbcbig;xyz", u"xyz"},
         {u"\\fSimSun|b0|i0|c134|p2;\u4E2D\u6587\u8BF4\u660E", u"\u4E2D\u6587\u8BF4\u660E"},
-        {u"\u6280\u672F\u8981\u6C42\\P1.\u672A\u6CE8\u5706\u89D2R2", u"\u6280\u672F\u8981\u6C42\n1.\u672A\u6CE8\u5706\u89D2R2"},
+        {u"\u6280\u672F\u8981\u6C42\\P1.\u672A\u6CE8\u5706\u89D2R2",
+         u"\u6280\u672F\u8981\u6C42\n1.\u672A\u6CE8\u5706\u89D2R2"},
         {u"\\{NOT A GROUP\\}", u"{NOT A GROUP}"},
         {u"C:\\\\TEMP\\\\FILE", u"C:\\TEMP\\FILE"},
         {u"a\\~b\\~c", u"a b c"},

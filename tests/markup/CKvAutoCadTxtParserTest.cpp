@@ -3,11 +3,14 @@
 #include "src/markup/CKvAutoCadTxtParser.h"
 
 #include "host/kv/CKvColIndexMap.h"
+#include "host/kv/CKvGlobalData.h"
 #include "platform/win/CodePage.h"
+#include "src/font/CKvFontManager.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/markup/CTxt_Parser.h"
 #include "tests/markup/MarkupTestText.h"
+#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +74,8 @@ COLORREF IndexColor(LONG index) {
     second.ReadAcad(once, area);
     const std::u16string twice = second.WriteAcad();
     if (twice != once)
-        return ::testing::AssertionFailure() << "read " << Narrow(once) << " again\n  wrote " << Narrow(twice);
+        return ::testing::AssertionFailure()
+               << "read " << Narrow(once) << " again\n  wrote " << Narrow(twice);
     return ::testing::AssertionSuccess();
 }
 
@@ -298,6 +302,32 @@ TEST(AutoCadMarkupReader, FontCodes) {
     EXPECT_EQ(1, trueType.Att(0, 1).iIfOblique);
     EXPECT_EQ(CString(u"Mono|{%}^\\"), trueType.Att(0, 2).sEFontName);
     EXPECT_EQ(0, trueType.Att(0, 2).iIfOblique);
+}
+
+// A shape-font name from markup is a file name: a name with a path is not looked up in the font folders,
+// so markup cannot list a file outside them.
+TEST(AutoCadMarkupReader, ShapeFontNamesAreBareFileNames) {
+    KvTestFontFolder folder;
+    const pravel::test::Bytes font = pravel::test::ShxWriter::Shapes(KvTestFontFolder::EFont());
+    folder.Write(folder.Extra() / "inside.shx", font);
+    folder.Write(folder.Root() / "outside.shx", font);
+    CComPtr<IKvFontLib> lib = KvCreateTestFontLib(folder);
+    ASSERT_NE(nullptr, lib);
+    lib->SetDefShxFilePath(CComBSTR(KvTestFontFolder::ToCString(folder.Extra()).GetString()));
+    {
+        KvTestTree tree;
+        tree.Chapter().SetTxtHeight(5.0);
+        tree.Chapter().SetEditState(false);
+        CTxt_Parser parser;
+        parser.GenFromAutoCadFormatStr(u"\\Finside;a\\F../outside;b\\F..\\\\outside;c", 0, &tree.Text(),
+                                       nullptr);
+        CKvFontManager* engine = KvGetFontManager();
+        ASSERT_NE(nullptr, engine);
+        EXPECT_EQ(KVFONT_OK, engine->FindFont(u"inside.shx", FONTKIND_E));
+        EXPECT_NE(KVFONT_OK, engine->FindFont(u"../outside.shx", FONTKIND_E));
+        EXPECT_NE(KVFONT_OK, engine->FindFont(u"..\\outside.shx", FONTKIND_E));
+    }
+    CKvGlobalData::SetFontlib(nullptr);
 }
 
 TEST(AutoCadMarkupReader, StackedTexts) {
