@@ -15,6 +15,11 @@ namespace {
 
 constexpr double kDegree = CMT::PI / 180.0;
 
+// The section's points are given as for a section whose top is at y -200.
+constexpr double Y(double i_dY) {
+    return i_dY + (KvDemoTextOps::kTop + 200.0);
+}
+
 struct KvDemoAxis {
     XYZ a, b;
 };
@@ -153,13 +158,14 @@ HRESULT KvDemoTextOps::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
                     10, kTop - 8.0, 4);
 
     // A text and its mirror images about a vertical, a horizontal and a slanted axis.
-    CComPtr<IKvDbText> original = MakeText(i_ipFactory, i_ipStyle, u"Mirror 镜像 text", 12, -215, 0, 0.0);
-    CComPtr<IKvDbText> turned = MakeText(i_ipFactory, i_ipStyle, u"Turned 镜像", 12, -262, 6, 15 * kDegree);
+    CComPtr<IKvDbText> original = MakeText(i_ipFactory, i_ipStyle, u"Mirror 镜像 text", 12, Y(-215), 0, 0.0);
+    CComPtr<IKvDbText> turned =
+        MakeText(i_ipFactory, i_ipStyle, u"Turned 镜像", 12, Y(-262), 6, 15 * kDegree);
     if (original == nullptr || turned == nullptr)
         return E_FAIL;
-    const KvDemoAxis vertical{XYZ(52, -210, 0), XYZ(52, -247, 0)};
-    const KvDemoAxis horizontal{XYZ(8, -229, 0), XYZ(48, -229, 0)};
-    const KvDemoAxis slanted{XYZ(52, -285, 0), XYZ(62, -247.6, 0)};
+    const KvDemoAxis vertical{XYZ(52, Y(-210), 0), XYZ(52, Y(-247), 0)};
+    const KvDemoAxis horizontal{XYZ(8, Y(-229), 0), XYZ(48, Y(-229), 0)};
+    const KvDemoAxis slanted{XYZ(52, Y(-285), 0), XYZ(62, Y(-247.6), 0)};
     std::vector<CComPtr<IKvDbText>> shown = {original, turned};
     for (const auto& [text, axis] :
          {std::pair(original.p, vertical), std::pair(original.p, horizontal), std::pair(turned.p, slanted)}) {
@@ -173,20 +179,20 @@ HRESULT KvDemoTextOps::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     // original.
     if (CComPtr<IKvDbText> both = MirroredCopy(i_ipFactory, shown[2], horizontal))
         shown.push_back(both);
-    DrawAxis(i_ipDevice, KvDemoAxis{XYZ(52, -229, 0), XYZ(92, -229, 0)});
+    DrawAxis(i_ipDevice, KvDemoAxis{XYZ(52, Y(-229), 0), XYZ(92, Y(-229), 0)});
 
     // Framed texts with their grips: the insertion point (blue) and the frame's corners (red); the second one
     // after its bottom-right corner was dragged further out.
     CComPtr<IKvDbText> framed = MakeText(i_ipFactory, i_ipStyle, u"A framed note with its three grips", 128,
-                                         -213, 0, -8 * kDegree, 36, 16);
+                                         Y(-213), 0, -8 * kDegree, 36, 16);
     CComPtr<IKvDbText> dragged =
-        MakeText(i_ipFactory, i_ipStyle, u"The bottom-right grip dragged out", 150, -250, 4, 0.0, 30, 14);
+        MakeText(i_ipFactory, i_ipStyle, u"The bottom-right grip dragged out", 150, Y(-250), 4, 0.0, 30, 14);
     if (framed == nullptr || dragged == nullptr)
         return E_FAIL;
-    DragGrip(i_ipFactory, dragged, 3, 185, -272);
+    DragGrip(i_ipFactory, dragged, 3, 185, Y(-272));
     i_ipDevice->SetPenColor(kDemoInk);
-    KvDemoDrawLabel(i_ipDevice, u"a turned frame", 166, -216, 3);
-    KvDemoDrawLabel(i_ipDevice, u"after a corner drag", 128, -283, 3);
+    KvDemoDrawLabel(i_ipDevice, u"a turned frame", 166, Y(-216), 3);
+    KvDemoDrawLabel(i_ipDevice, u"after a corner drag", 128, Y(-283), 3);
     shown.push_back(framed);
     shown.push_back(dragged);
     for (const CComPtr<IKvDbText>& text : shown)

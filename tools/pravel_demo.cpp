@@ -3,8 +3,8 @@
 // <output folder>/sheet.svg; it saves what it made to <output folder>/sheet.stream, reads that file back,
 // checks that the objects came back as they were and that saving them again gives the same bytes.
 //
-// The sheet has three sections: the host's own geometry and objects at the top, the library's texts below,
-// and the operations on placed texts (mirrors, grips) at the bottom.
+// The sheet has four sections: the host's own geometry and objects at the top, the library's texts below, a
+// row of texts from AutoCAD markup, and the operations on placed texts (mirrors, grips) at the bottom.
 //
 //   pravel_demo <output folder>
 #include "host/factory/CKvClassFactoryList.h"
@@ -23,6 +23,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
+#include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
@@ -36,8 +37,8 @@
 
 namespace {
 
-// The world the sheet shows, the host's section from y 0 to 150 and the sections of texts below it, at 5
-// pixels per unit.
+// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, the row of
+// AutoCAD texts below that and the operations on placed texts at the bottom, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoTextOps::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -301,6 +302,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         sheet.texts.Draw(device);
+        if (!KvDemoAutoCadMarkup::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the texts from AutoCAD markup could not be made\n");
+            return 1;
+        }
         KvDemoTextOps::Draw(factory, library.Style(), device);
 
         std::filesystem::path file = out / "sheet.svg";
