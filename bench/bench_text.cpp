@@ -1,8 +1,10 @@
 // The text entity's main paths, as a host runs them: a text made through the host factory, filled from 1 KB
 // of mixed library markup (Latin and Chinese text, attribute groups, paragraphs) in a frame, generated,
-// merged and drawn on a device that draws nothing; and 1,000 such texts saved into one stream and loaded back
-// into fresh texts. Both report texts per second.
+// merged and drawn on a device that draws nothing; 1,000 such texts saved into one stream and loaded back
+// into fresh texts; and find and replace, as the host's find dialog runs them, across 1,000 short texts of
+// the demonstration sheet's kind. Each reports texts per second.
 #include "host/gi/CKvGiDeviceBase.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
@@ -139,5 +141,76 @@ void BM_TextSaveAndLoad(benchmark::State& state) {
     state.SetLabel("texts saved and loaded");
 }
 BENCHMARK(BM_TextSaveAndLoad)->Unit(benchmark::kMillisecond);
+
+// Short notes as the demonstration sheet has them: one row or a small frame, Latin and Chinese, special
+// characters and composites; each holds the word searched for.
+const char16_t* const kSheetNotes[] = {
+    u"Drill hole %c8 through",
+    u"Mirror \u955C\u50CF hole left",
+    u"{\\H3.5;Countersunk} hole 90%d",
+    u"\u5B54 hole {\\C1;red} and {\\W0.6;narrow}",
+    u"First hole\\PSecond, a longer paragraph",
+    u"Tolerance 20\\D\\H0.5x;+0.02^-0.01|a; per hole",
+    u"A framed note wraps each hole within its frame",
+    u"x\\S2^; hole y\\S^i;",
+};
+
+std::vector<CComPtr<IKvDbText>> SheetTexts(const KvTextBenchHost& i_Host) {
+    std::vector<CComPtr<IKvDbText>> texts;
+    for (std::size_t i = 0; i < kSavedTexts; ++i) {
+        CComPtr<IKvDbText> text = i_Host.FilledText(CComBSTR(kSheetNotes[i % std::size(kSheetNotes)]));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Every match of the word in every text, each search going on where the last one ended.
+void BM_TextFindAcrossSheet(benchmark::State& state) {
+    KvTextBenchHost host;
+    const std::vector<CComPtr<IKvDbText>> texts = SheetTexts(host);
+    const CComBSTR word(u"hole");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const CComPtr<IKvDbText>& text : texts) {
+            CComQIPtr<IKvDbEntity> entity(text);
+            int next = 0;
+            for (LONG val = -93; val != -99 && val != -94;) {
+                int strNext = 0;
+                BSTR content = nullptr;
+                entity->FindText(word, 0, 0, 0, next, &strNext, &next, &content, &val);
+                SysFreeString(content);
+                found += val != -99 ? 1 : 0;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+    state.counters["matches"] = static_cast<double>(found);
+    state.SetLabel("texts searched");
+}
+BENCHMARK(BM_TextFindAcrossSheet)->Unit(benchmark::kMillisecond);
+
+// The word replaced in every text and put back, so that every iteration starts from the same sheet.
+void BM_TextReplaceAcrossSheet(benchmark::State& state) {
+    KvTextBenchHost host;
+    const std::vector<CComPtr<IKvDbText>> texts = SheetTexts(host);
+    const CComBSTR word(u"hole"), other(u"bore");
+    for (auto _ : state) {
+        for (const CComPtr<IKvDbText>& text : texts) {
+            CComQIPtr<IKvDbEntity> entity(text);
+            for (const auto& [from, to] : {std::pair(&word, &other), std::pair(&other, &word)}) {
+                int strNext = 0, next = 0;
+                BSTR found = nullptr, replaced = nullptr;
+                LONG val = 0;
+                entity->ReplaceText(*from, *to, 1, 0, 0, 0, &strNext, &next, &found, &replaced, &val);
+                SysFreeString(found);
+                SysFreeString(replaced);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+    state.SetLabel("texts replaced and put back");
+}
+BENCHMARK(BM_TextReplaceAcrossSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,8 @@
 // <output folder>/sheet.svg; it saves what it made to <output folder>/sheet.stream, reads that file back,
 // checks that the objects came back as they were and that saving them again gives the same bytes.
 //
-// The sheet has two sections: the host's own geometry and objects at the top, the library's texts below.
+// The sheet has four sections: the host's own geometry and objects at the top, the library's texts below, a
+// row of texts from AutoCAD markup, and the operations on placed texts (mirrors, grips) at the bottom.
 //
 //   pravel_demo <output folder>
 #include "host/factory/CKvClassFactoryList.h"
@@ -24,6 +25,7 @@
 #include "platform/com/Stream.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
 
 #include <cmath>
@@ -35,9 +37,9 @@
 
 namespace {
 
-// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it and the row of
-// AutoCAD texts below that, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoAutoCadMarkup::kBottom - 5.0;
+// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, the row of
+// AutoCAD texts below that and the operations on placed texts at the bottom, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoTextOps::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -304,6 +306,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pravel_demo: the texts from AutoCAD markup could not be made\n");
             return 1;
         }
+        KvDemoTextOps::Draw(factory, library.Style(), device);
 
         std::filesystem::path file = out / "sheet.svg";
         if (FAILED(svg->WriteSvg(file))) {

@@ -2,6 +2,7 @@
 // built; library classes are named by class id and created through the library's class factory.
 #include "host/factory/CKvClassFactoryList.h"
 
+#include "host/db/CKvTxtStyleTable.h"
 #include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
 #include "host/gi/GiDevices.h"
@@ -100,6 +101,7 @@ constexpr KvHostClassEntry kClasses[] = {
     {&CLSID_KvLineType, &KvCreateLineType},
     {&CLSID_KvLayerTable, &KvCreateLayerTable},
     {&CLSID_KvLineTypeTable, &KvCreateLineTypeTable},
+    {&CLSID_KvTxtStyleTable, &KvCreateTxtStyleTable},
     {&CLSID_KvDataBase, &KvCreateDataBase},
     {&CLSID_KvExtDataObj, &KvCreateExtDataObj},
     {&CLSID_KvExtDataMgr, &KvCreateExtDataMgr},

@@ -123,11 +123,6 @@ HRESULT CKvDbText::IsInArea(IBox* i_ipBox, VARIANT_BOOL* o_pvbIn) {
     return S_OK;
 }
 
-// Transforms follow with the text's grips and transforms; until then the text does not move by a matrix.
-HRESULT CKvDbText::Trans(IMatrix*) {
-    return E_NOTIMPL;
-}
-
 // Simple accessors.
 
 HRESULT CKvDbText::GetInsertPt(IXYZ** o_ppPt) {
@@ -449,31 +444,7 @@ HRESULT CKvDbText::GetTextCWidFac(double* o_pdFactor) {
     return Give(o_pdFactor, CurrentWidFac(false));
 }
 
-// Operations of the text's search, transforms, fitting and explodes, which come with those features.
-HRESULT CKvDbText::Press(IMatrix*) {
-    return E_NOTIMPL;
-}
-HRESULT CKvDbText::TurnChapter() {
-    return E_NOTIMPL;
-}
-HRESULT CKvDbText::GetTextMinXFac(double*) {
-    return E_NOTIMPL;
-}
-HRESULT CKvDbText::FindStringForFontName(BSTR, BSTR, BSTR, INT*) {
-    return E_NOTIMPL;
-}
-HRESULT CKvDbText::IsHaveTrueType(INT*) {
-    return E_NOTIMPL;
-}
-HRESULT CKvDbText::DeleteStringForFontName(BSTR, BSTR, BSTR, BSTR*) {
-    return E_NOTIMPL;
-}
-HRESULT CKvDbText::ReplaceFormattedString(BSTR, IKvTxtStyle*, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR*) {
-    return E_NOTIMPL;
-}
-HRESULT CKvDbText::GetLeftSpace(double*) {
-    return E_NOTIMPL;
-}
+// The explode for process planning comes with the explodes.
 HRESULT CKvDbText::ExplodeForCapp(IKvDbEntColl** o_ppColl) {
     if (o_ppColl != nullptr)
         *o_ppColl = nullptr;

@@ -97,6 +97,21 @@ public:
     HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT DeduceStatusFromRelations() override;
 
+    // Grips (CKvDbTextGrips.cpp).
+    HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
+    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    // The property sheet (CKvDbTextProps.cpp).
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
+    // Find and replace (CKvDbTextFind.cpp).
+    HRESULT FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
+                     int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) override;
+    HRESULT ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                        int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_piInxNext,
+                        BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
+
     // IKvDbText.
     HRESULT GetActWidth(double* o_pdWidth) override;
     HRESULT SetInsertPt(IXYZ* i_ipPt) override;
@@ -240,6 +255,15 @@ public:
                              BSTR i_sMinRough, IKvRoughStyle* i_ipRoughStyle, LONG_PTR i_GlyphAtt,
                              double i_dHighRatio, LONG_PTR* o_Glyph) override;
 
+    // Operations of the class beyond its interfaces, which the attribute classes use too.
+    // The size of the last row's outline rectangle (first to second corner, second to third); 0 and 0
+    // without rows.
+    HRESULT GetBorderSize(double* o_pdWidth, double* o_pdHeight);
+    // The style at the 1-based place of the table that holds the text's style; nothing past its end.
+    HRESULT GetTxtStyleByIndex(LONG i_lIndex, IKvTxtStyle** o_ppStyle);
+    // The 1-based place of the style's name in the style's own table; 0 when it is not there.
+    LONG FindTxtStyleIndex(IKvTxtStyle* i_ipStyle);
+
     // What the class's own code and tests reach beyond the interfaces.
     CKvGlyphCompChapter* Root() const { return m_pRoot; }
     const KvTextBorder& Border() const { return m_Border; }
@@ -291,6 +315,19 @@ private:
     void PlaceRoot(bool i_bVertical, std::pair<double, double> i_Block);
     void BoxFromBorder();
     void FlattenIntoDrawList();
+
+    // Transforms (CKvDbTextTrans.cpp).
+    HRESULT MirrorReadable(IMatrix* i_ipMat, bool i_bFramed);
+    HRESULT ReverseDirection(IMatrix* i_ipMat);
+    // Rebuilds and merges the tree from the contents after the placement changed.
+    void RegenerateMerged();
+
+    // Find and replace (CKvDbTextFind.cpp): the text rebuilt unmerged from its contents, so that every
+    // character is a glyph of its own.
+    void UnmergeForSearch();
+    // -94 for a match, -93 when the look-ahead from the position finds another one.
+    LONG CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iFrom);
+    void TypeReplacementString(const std::u16string& i_sReplace);
 
     // Drawing (CKvDbTextDraw.cpp).
     HRESULT DrawText(IKvGiDevice* i_ipDevice, bool i_bBlank);

@@ -366,20 +366,19 @@ HRESULT CKvDbText::GetTextYFac(double* o_pdFactor) {
     return S_OK;
 }
 
+// Every angle is brought into [0, 2pi); an angle within 1e-9 of a whole turn counts as no rotation, so that
+// turns that add up to whole turns give back 0.
 HRESULT CKvDbText::SetRotation(double i_dRotation) {
     constexpr double twoPi = 2.0 * std::numbers::pi;
-    double a = i_dRotation;
-    if (a > -1e-9 && a < 1e-9) {
-        a = 0.0;
-    } else if (a < 0.00001) {
+    constexpr double kWholeTurn = 1e-9;
+    if (!std::isfinite(i_dRotation))
+        return S_OK;
+    double a = std::fmod(i_dRotation, twoPi);
+    if (a < 0.0)
         a += twoPi;
-        while (!(a > 0.00001))
-            a += twoPi;
-    } else {
-        a = std::fmod(a, twoPi);
-    }
-    if (std::isfinite(a))
-        m_dRotation = a;
+    if (a < kWholeTurn || twoPi - a < kWholeTurn)
+        a = 0.0;
+    m_dRotation = a;
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "host/idl/MathConstService.h"
 #include "host/math/CMT.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
 #include "platform/com/ComPtr.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
@@ -263,15 +264,24 @@ HRESULT SetCommonPropVal(IKvAttribData* i_ipAttData, IKvDbProperty* i_ipProp) {
         return S_FALSE;
     if (i_ipAttData == nullptr)
         return E_UNEXPECTED;
-    // The field of the expected type is read whatever type the value has.
-    VARIANT v;
-    VariantInit(&v);
-    HRESULT hr = i_ipProp->get_PropValue(&v);
+    // The value is converted to the key's type; one that does not convert is refused, nothing changed. A
+    // colour is taken as an unsigned or a signed 32-bit value, since its flag codes are negative.
+    CComVariant raw, v;
+    HRESULT hr = i_ipProp->get_PropValue(&raw);
+    if (FAILED(hr))
+        return hr;
+    if (key == KVPROP_COLOR && raw.vt == VT_UI4)
+        hr = v.Copy(&raw);
+    else
+        hr = v.ChangeType(key == KVPROP_COLOR                             ? VT_I4
+                          : key == KVPROP_LAYER || key == KVPROP_LINETYPE ? VT_I2
+                                                                          : VT_R8,
+                          &raw);
     if (FAILED(hr))
         return hr;
     switch (key) {
     case KVPROP_COLOR:
-        hr = SetColor(i_ipAttData, static_cast<LONG>(v.ulVal));
+        hr = SetColor(i_ipAttData, v.vt == VT_UI4 ? static_cast<LONG>(v.ulVal) : v.lVal);
         break;
     case KVPROP_LAYER:
         hr = SetLayer(i_ipAttData, v.iVal);
@@ -286,7 +296,6 @@ HRESULT SetCommonPropVal(IKvAttribData* i_ipAttData, IKvDbProperty* i_ipProp) {
         hr = i_ipAttData->put_LineTypeScale(static_cast<float>(v.dblVal));
         break;
     }
-    VariantClear(&v);
     return hr;
 }
 

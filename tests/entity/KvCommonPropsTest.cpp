@@ -10,17 +10,9 @@
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
+#include "tests/entity/TextOpsSupport.h"
 
 namespace {
-
-template <class Q>
-CComPtr<Q> Made(HRESULT (*i_Create)(IUnknown*, IUnknown**)) {
-    CComPtr<IUnknown> unk;
-    CComPtr<Q> obj;
-    EXPECT_EQ(i_Create(nullptr, &unk), S_OK);
-    unk.QueryInterface(&obj);
-    return obj;
-}
 
 std::u16string NameOf(IUnknown* i_ipObj) {
     CComBSTR name;
@@ -307,12 +299,29 @@ TEST_F(CommonPropsTest, OtherKeysAreNotTheBases) {
     for (LONG key = 14; key <= 20; ++key)
         EXPECT_EQ(m_ipEnt->FilterMatchProp(Prop(key)), key >= 15 && key <= 19 ? S_OK : S_FALSE) << key;
     EXPECT_EQ(m_ipEnt->GetPropVal(nullptr), E_INVALIDARG);
-    // The value's type is not checked: the field of the expected type is read.
+}
+
+// An edited value is converted to the key's type: a value that does not fit is refused, the entity unchanged
+// (formerly the low 16 bits of a 32-bit value were read, so 0x10000 chose the first layer).
+TEST_F(CommonPropsTest, ValuesAreConvertedToTheKeysType) {
+    const std::u16string before = CurrentLayer();
     VARIANT v4;
     VariantInit(&v4);
-    v4.lVal = 0x00010000; // low 16 bits 0
+    v4.lVal = 0x00010000;
+    EXPECT_EQ(Set(16, VT_I4, v4), DISP_E_OVERFLOW);
+    EXPECT_EQ(CurrentLayer(), before);
+    v4.lVal = 0;
     ASSERT_EQ(Set(16, VT_I4, v4), S_OK);
     EXPECT_EQ(CurrentLayer(), u"0");
+    VARIANT text;
+    VariantInit(&text);
+    text.bstrVal = SysAllocString(u"wide");
+    EXPECT_EQ(Set(18, VT_BSTR, text), DISP_E_TYPEMISMATCH);
+    SysFreeString(text.bstrVal);
+    text.bstrVal = SysAllocString(u"0.5");
+    EXPECT_EQ(Set(19, VT_BSTR, text), S_OK);
+    SysFreeString(text.bstrVal);
+    EXPECT_EQ(Get(19).dblVal, 0.5);
 }
 
 } // namespace

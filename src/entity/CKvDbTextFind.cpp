@@ -1,0 +1,457 @@
+// Find and replace over the characters of a text: the host's FindText and ReplaceText, which go on from a
+// glyph position where the previous match ended, and the three searches that match only characters of a
+// given Western font (FindStringForFontName, DeleteStringForFontName, ReplaceFormattedString).
+//
+// Positions number the glyphs of all paragraphs from 0; a character made from a two-character special code
+// takes two positions. In a pattern, "%c", "%d", "%p", "%x", "%%", "%{" and "%}" match a character made from
+// that special code. A match never runs from one paragraph into the next.
+//
+// Decision: after a failed attempt the search goes on at the glyph after the attempt's first glyph, so that
+// every occurrence is found ("ab" in "aab").
+#include "src/entity/CKvDbText.h"
+
+#include "platform/com/CComBSTR.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/layout/CKvGlyphSelection.h"
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The result codes of FindText and ReplaceText.
+constexpr LONG kFindNone = -99;
+constexpr LONG kFindOne = -94;
+constexpr LONG kFindMore = -93;
+constexpr LONG kFindAhead = -95;
+
+// The special type of the character glyph that "%" followed by the character stands for; 0 for none.
+int SpecialOfPattern(char16_t i_c) {
+    switch (i_c) {
+    case u'c':
+        return 8;
+    case u'd':
+        return 5;
+    case u'p':
+        return 7;
+    case u'x':
+        return 6;
+    case u'%':
+        return 9;
+    case u'{':
+        return 20;
+    case u'}':
+        return 21;
+    default:
+        return 0;
+    }
+}
+
+enum class eKvFindMode {
+    Entity,    // a glyph that is no character ends an attempt
+    WholeText, // the one paragraph must be the pattern
+    FontName,  // exact case, the Western font must agree, glyphs that are no characters are skipped
+};
+
+struct KvFindRule {
+    eKvFindMode mode = eKvFindMode::Entity;
+    bool exactCase = false;
+    std::u16string fontName;
+    int begin = 0;
+};
+
+// A glyph with its first and last position.
+struct KvNumberedGlyph {
+    CKvGlyph* glyph;
+    int first;
+    int last;
+};
+
+struct KvFindResult {
+    bool found = false;
+    // The whole text did not agree with the pattern.
+    bool mismatch = false;
+    CKvGlyph* first = nullptr;
+    CKvGlyph* last = nullptr;
+    int firstPos = -1;
+    int lastPos = -1;
+};
+
+std::vector<CKvGlyphCompParagraph*> ParagraphsOf(CKvGlyphCompChapter* i_pRoot) {
+    std::vector<CKvGlyphCompParagraph*> paragraphs;
+    if (i_pRoot != nullptr)
+        for (CKvGlyph* child : i_pRoot->GetChildList())
+            if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+                paragraphs.push_back(paragraph);
+    return paragraphs;
+}
+
+std::vector<std::vector<KvNumberedGlyph>> NumberedGlyphs(CKvGlyphCompChapter* i_pRoot, int& o_iLast) {
+    std::vector<std::vector<KvNumberedGlyph>> paragraphs;
+    int p = -1;
+    for (CKvGlyphCompParagraph* paragraph : ParagraphsOf(i_pRoot)) {
+        std::vector<KvNumberedGlyph>& glyphs = paragraphs.emplace_back();
+        for (CKvGlyph* glyph : paragraph->GetChildList()) {
+            const int first = ++p;
+            if (const auto* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
+                ch != nullptr && ch->GetSpecificGlyphType() != 0)
+                ++p;
+            glyphs.push_back({glyph, first, p});
+        }
+    }
+    o_iLast = p;
+    return paragraphs;
+}
+
+std::u16string FontNameOf(CKvGlyph* i_pGlyph) {
+    CComVariant name;
+    i_pGlyph->GetAttribute(GAID_EFONTNAME, &name);
+    return name.vt == VT_BSTR && name.bstrVal != nullptr
+               ? std::u16string(name.bstrVal, SysStringLen(name.bstrVal))
+               : std::u16string();
+}
+
+bool SameTextIgnoringCase(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
+            return false;
+    return true;
+}
+
+// The pattern characters the character glyph takes at k: 2 for a special-code match, 1 for a character
+// match, 0 for a mismatch.
+int MatchAt(const CKvCharGlyph& i_Glyph, CKvGlyph* i_pGlyph, const std::u16string& i_sPattern, std::size_t k,
+            const KvFindRule& i_Rule) {
+    if (i_Rule.mode == eKvFindMode::FontName && !SameTextIgnoringCase(FontNameOf(i_pGlyph), i_Rule.fontName))
+        return 0;
+    const int special = i_Glyph.GetSpecificGlyphType();
+    const int wanted =
+        i_sPattern[k] == u'%' && k + 1 < i_sPattern.size() ? SpecialOfPattern(i_sPattern[k + 1]) : 0;
+    if (special != 0 && special == wanted)
+        return 2;
+    WCHAR c = 0;
+    i_Glyph.GetChar(c);
+    const char16_t p = i_sPattern[k];
+    if (i_Rule.exactCase)
+        return c == p ? 1 : 0;
+    return std::towlower(static_cast<wint_t>(c)) == std::towlower(static_cast<wint_t>(p)) ? 1 : 0;
+}
+
+// The index of the glyph that completes the pattern from glyph i; -1 when the attempt fails.
+int AttemptAt(const std::vector<KvNumberedGlyph>& i_Glyphs, std::size_t i, const std::u16string& i_sPattern,
+              const KvFindRule& i_Rule) {
+    std::size_t k = 0;
+    for (std::size_t j = i; j < i_Glyphs.size(); ++j) {
+        const auto* ch = dynamic_cast<const CKvCharGlyph*>(i_Glyphs[j].glyph);
+        if (ch == nullptr) {
+            if (i_Rule.mode == eKvFindMode::FontName)
+                continue;
+            return -1;
+        }
+        const int used = MatchAt(*ch, i_Glyphs[j].glyph, i_sPattern, k, i_Rule);
+        if (used == 0)
+            return -1;
+        k += static_cast<std::size_t>(used);
+        if (k >= i_sPattern.size())
+            return static_cast<int>(j);
+    }
+    return -1;
+}
+
+KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern, const KvFindRule& i_Rule,
+                  int& o_iLastPos) {
+    KvFindResult result;
+    const auto paragraphs = NumberedGlyphs(i_pRoot, o_iLastPos);
+    if (i_Rule.mode == eKvFindMode::WholeText && paragraphs.size() != 1) {
+        o_iLastPos = -1;
+        return result;
+    }
+    for (const std::vector<KvNumberedGlyph>& glyphs : paragraphs) {
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (glyphs[i].last < i_Rule.begin)
+                continue;
+            if (i_Rule.mode == eKvFindMode::FontName &&
+                dynamic_cast<const CKvCharGlyph*>(glyphs[i].glyph) == nullptr)
+                continue;
+            const int end = AttemptAt(glyphs, i, i_sPattern, i_Rule);
+            if (i_Rule.mode == eKvFindMode::WholeText && end != static_cast<int>(glyphs.size()) - 1) {
+                result.mismatch = true;
+                return result;
+            }
+            if (end < 0)
+                continue;
+            result.found = true;
+            result.first = glyphs[i].glyph;
+            result.last = glyphs[static_cast<std::size_t>(end)].glyph;
+            result.firstPos = glyphs[i].first;
+            result.lastPos = glyphs[static_cast<std::size_t>(end)].last;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::u16string ToU16(BSTR i_bs) {
+    return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
+}
+
+BSTR NewBstr(const std::u16string& i_s) {
+    return SysAllocStringLen(i_s.data(), static_cast<UINT>(i_s.size()));
+}
+
+// The text in the old product markup; empty when it cannot be written.
+BSTR OldMarkupOf(IKvDbText* i_ipText) {
+    BSTR markup = nullptr;
+    if (FAILED(i_ipText->GetOyrFormatStr(&markup)) || markup == nullptr) {
+        SysFreeString(markup);
+        return NewBstr(std::u16string());
+    }
+    return markup;
+}
+
+// The rule of the host's searches: case by the low 16 bits of the match flag, whole text or not.
+KvFindRule EntityRule(BOOL i_vbMatch, bool i_bWhole, int i_iBegin) {
+    KvFindRule rule;
+    rule.mode = i_bWhole ? eKvFindMode::WholeText : eKvFindMode::Entity;
+    rule.exactCase = (i_vbMatch & 0xFFFF) != 0;
+    rule.begin = i_iBegin;
+    return rule;
+}
+
+// The answer of a search without a match: the position after the text, or the pattern's length when the
+// whole text did not agree with it.
+void NotFound(const KvFindResult& i_Found, const std::u16string& i_sPattern, int i_iLastPos, int* o_piNext,
+              BSTR* o_pbsContent, LONG* o_plVal) {
+    *o_piNext = i_Found.mismatch ? static_cast<int>(i_sPattern.size()) : i_iLastPos + 1;
+    *o_pbsContent = NewBstr(std::u16string());
+    *o_plVal = kFindNone;
+}
+
+// Selects the glyphs from the first to the last as a range.
+void SelectRange(CKvGlyphSelection* i_pSelection, CKvGlyph* i_pFirst, CKvGlyph* i_pLast) {
+    i_pSelection->SetStart(i_pFirst);
+    i_pSelection->SetEnd(i_pLast);
+    i_pSelection->SetSelType(SELTYPE_EXT);
+}
+
+} // namespace
+
+LONG CKvDbText::CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                            int i_iFrom) {
+    if (m_byFindLookAhead != 1)
+        return kFindOne;
+    // The same search once more from the position after the match, to learn whether another follows.
+    m_byFindLookAhead = 0;
+    int strNext = 0, next = 0;
+    BSTR content = nullptr;
+    LONG further = kFindNone;
+    FindText(i_bsPattern, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iFrom, &strNext, &next, &content, &further);
+    SysFreeString(content);
+    m_byFindLookAhead = 1;
+    return further == kFindOne || further == kFindAhead ? kFindMore : kFindOne;
+}
+
+void CKvDbText::UnmergeForSearch() {
+    if (m_byUnited != 1)
+        return;
+    CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
+    GenFromNorvFormatStr(contents, 0);
+}
+
+void CKvDbText::TypeReplacementString(const std::u16string& i_sReplace) {
+    CKvGlyphSelection* selection = m_pRoot->GetSelection();
+    // The typed characters take the attribute of the replaced text.
+    selection->IntCurAttExtState();
+    GlyphAtt att;
+    selection->GetCurAttrib(att);
+    GlyphAttExt current;
+    selection->GetCurAttExt(current);
+    static_cast<GlyphAtt&>(current) = att;
+    selection->SetCurAttExt(current);
+    for (std::size_t i = 0; i < i_sReplace.size(); ++i) {
+        const char16_t c = i_sReplace[i];
+        if (c != u'%' || i + 1 >= i_sReplace.size()) {
+            selection->KeyInsert(c, -1);
+            continue;
+        }
+        const char16_t next = i_sReplace[++i];
+        if (next == u'c' || next == u'd' || next == u'p' || next == u'x' || next == u'%') {
+            const char16_t token[] = {u'%', next, 0};
+            selection->KeyInsertSpecific(CString(token));
+        } else {
+            selection->KeyInsert(u'%', -1);
+            selection->KeyInsert(next, -1);
+        }
+    }
+}
+
+HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                            int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
+                            LONG* o_plVal) {
+    if (o_piInxStrNext == nullptr || o_iInxNext == nullptr || o_pbsContent == nullptr || o_plVal == nullptr)
+        return E_INVALIDARG;
+    const std::u16string pattern = ToU16(i_bsFirst);
+    if (pattern.empty())
+        return E_INVALIDARG;
+    UnmergeForSearch();
+    if (ParagraphsOf(m_pRoot).empty()) {
+        *o_plVal = kFindNone;
+        UniteGlyph();
+        return S_OK;
+    }
+    const bool whole = i_vbWholeWord == -1;
+    const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
+    int lastPos = -1;
+    const KvFindResult found = Scan(m_pRoot, pattern, rule, lastPos);
+    *o_piInxStrNext = 0;
+    if (!found.found) {
+        NotFound(found, pattern, lastPos, o_iInxNext, o_pbsContent, o_plVal);
+        UniteGlyph();
+        return S_OK;
+    }
+    *o_iInxNext = found.lastPos + 1;
+    *o_pbsContent = OldMarkupOf(this);
+    *o_plVal =
+        whole ? kFindOne
+              : CodeOfMatch(i_bsFirst, rule.exactCase ? i_vbMatch : 0, i_vbWholeWord, i_iInxStr, *o_iInxNext);
+    UniteGlyph();
+    return S_OK;
+}
+
+HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                               int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_piInxNext,
+                               BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) {
+    if (o_piInxStrNext == nullptr || o_piInxNext == nullptr || o_pbsFindContent == nullptr ||
+        o_pbsReplaceContent == nullptr || o_plVal == nullptr)
+        return E_INVALIDARG;
+    const std::u16string pattern = ToU16(i_bsFirst);
+    if (pattern.empty())
+        return E_INVALIDARG;
+    const std::u16string replacement = ToU16(i_bsReplaceStr);
+    UnmergeForSearch();
+    if (ParagraphsOf(m_pRoot).empty() || m_pRoot->GetSelection() == nullptr) {
+        *o_plVal = kFindNone;
+        UniteGlyph();
+        return S_OK;
+    }
+    CComBSTR before;
+    before.Attach(OldMarkupOf(this));
+    const bool whole = i_vbWholeWord == -1;
+    const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
+    int lastPos = -1;
+    const KvFindResult found = Scan(m_pRoot, pattern, rule, lastPos);
+    *o_piInxStrNext = 0;
+    if (!found.found) {
+        NotFound(found, pattern, lastPos, o_piInxNext, o_pbsFindContent, o_plVal);
+        UniteGlyph();
+        return S_OK;
+    }
+    CKvGlyphSelection* selection = m_pRoot->GetSelection();
+    SelectRange(selection, found.first, found.last);
+    if (!replacement.empty())
+        TypeReplacementString(replacement);
+    else
+        selection->KeyDelete();
+    m_pRoot->Repair();
+    CComBSTR markup;
+    GetNorvFormatStr(&markup);
+    *o_piInxNext =
+        whole ? static_cast<int>(pattern.size())
+              : found.lastPos + static_cast<int>(replacement.size()) - static_cast<int>(pattern.size()) + 1;
+    *o_pbsFindContent = before.Detach();
+    *o_pbsReplaceContent = OldMarkupOf(this);
+    SetContents(markup);
+    *o_plVal = whole ? kFindOne
+                     : CodeOfMatch(i_bsFirst, rule.exactCase ? i_vbMatch : 0, i_vbWholeWord, i_iInxStr,
+                                   *o_piInxNext);
+    UniteGlyph();
+    return S_OK;
+}
+
+namespace {
+
+KvFindRule FontRule(BSTR i_bsEFontName) {
+    KvFindRule rule;
+    rule.mode = eKvFindMode::FontName;
+    rule.exactCase = true;
+    rule.fontName = ToU16(i_bsEFontName);
+    return rule;
+}
+
+} // namespace
+
+HRESULT CKvDbText::FindStringForFontName(BSTR i_bsFindStr, BSTR i_bsEFontName, BSTR, INT* o_Index) {
+    if (o_Index == nullptr)
+        return E_INVALIDARG;
+    const std::u16string pattern = ToU16(i_bsFindStr);
+    if (pattern.empty())
+        return E_INVALIDARG;
+    UnmergeForSearch();
+    int lastPos = -1;
+    const KvFindResult found = Scan(m_pRoot, pattern, FontRule(i_bsEFontName), lastPos);
+    *o_Index = found.found ? found.firstPos : -1;
+    UniteGlyph();
+    return S_OK;
+}
+
+HRESULT CKvDbText::DeleteStringForFontName(BSTR i_bsDelStr, BSTR i_bsEFontName, BSTR,
+                                           BSTR* o_bsDeleteContent) {
+    if (o_bsDeleteContent == nullptr)
+        return E_INVALIDARG;
+    const std::u16string pattern = ToU16(i_bsDelStr);
+    if (pattern.empty())
+        return E_INVALIDARG;
+    UnmergeForSearch();
+    int lastPos = -1;
+    const KvFindResult found = Scan(m_pRoot, pattern, FontRule(i_bsEFontName), lastPos);
+    if (!found.found || m_pRoot->GetSelection() == nullptr) {
+        UniteGlyph();
+        return S_OK;
+    }
+    // The caller stores the returned markup: the text keeps neither its contents nor its merged state.
+    SelectRange(m_pRoot->GetSelection(), found.first, found.last);
+    m_pRoot->GetSelection()->KeyDelete();
+    m_pRoot->Repair();
+    return GetNorvFormatStr(o_bsDeleteContent);
+}
+
+HRESULT CKvDbText::ReplaceFormattedString(BSTR, IKvTxtStyle*, BSTR i_bsFindStr, BSTR i_bsSourceEFontName,
+                                          BSTR, BSTR i_bsReplaceStr, BSTR i_bsReplacedEFontName,
+                                          BSTR i_bsReplacedCFontName, BSTR* o_bsReplacedStr) {
+    if (o_bsReplacedStr == nullptr)
+        return E_INVALIDARG;
+    const std::u16string pattern = ToU16(i_bsFindStr);
+    if (pattern.empty())
+        return E_INVALIDARG;
+    UnmergeForSearch();
+    int lastPos = -1;
+    const KvFindResult found = Scan(m_pRoot, pattern, FontRule(i_bsSourceEFontName), lastPos);
+    CKvGlyphSelection* selection = m_pRoot != nullptr ? m_pRoot->GetSelection() : nullptr;
+    if (!found.found || selection == nullptr) {
+        UniteGlyph();
+        return S_OK;
+    }
+    found.last->Select(CARETPOS_AUTO);
+    const CComBSTR eFont(ToU16(i_bsReplacedEFontName).c_str());
+    const CComBSTR cFont(ToU16(i_bsReplacedCFontName).c_str());
+    for (char16_t c : ToU16(i_bsReplaceStr)) {
+        GlyphAtt att;
+        found.last->GetAllAttribute(att);
+        CKvGlyph* glyph = m_pRoot->CreateGlyph(c, att, -1);
+        if (glyph == nullptr)
+            continue;
+        glyph->SetAttribute(GAID_EFONTNAME, CComVariant(eFont));
+        glyph->SetAttribute(GAID_CFONTNAME, CComVariant(cFont));
+        selection->ProcessInsertIPSpecific(glyph);
+    }
+    SelectRange(selection, found.first, found.last);
+    selection->KeyDelete();
+    m_pRoot->Repair();
+    return GetNorvFormatStr(o_bsReplacedStr);
+}

@@ -1,0 +1,142 @@
+// Find and replace over a text's characters: the positions that let a search go on, the look-ahead codes,
+// case and whole-text modes, special codes, paragraphs; replacing; and the searches by Western font.
+#include "tests/entity/TextFixture.h"
+#include "tests/entity/TextOpsSupport.h"
+
+namespace {
+
+struct FindAnswer {
+    HRESULT hr = E_FAIL;
+    int strNext = -7;
+    int next = -7;
+    std::u16string content;
+    LONG val = 0;
+};
+
+class TextFindTest : public KvTextTest {
+protected:
+    CComPtr<IKvDbText> TextOf(const char16_t* i_sMarkup) {
+        CComPtr<IKvDbText> text = NewText();
+        Fill(text, i_sMarkup);
+        return text;
+    }
+    static FindAnswer Find(IKvDbText* i_ipText, const char16_t* i_sPattern, int i_iBegin, BOOL i_bMatch = 1,
+                           BOOL i_bWhole = 0) {
+        FindAnswer a;
+        BSTR content = nullptr;
+        a.hr = CComQIPtr<IKvDbEntity>(i_ipText)->FindText(CComBSTR(i_sPattern), i_bMatch, i_bWhole, 0,
+                                                          i_iBegin, &a.strNext, &a.next, &content, &a.val);
+        if (content != nullptr)
+            a.content.assign(content, SysStringLen(content));
+        SysFreeString(content);
+        return a;
+    }
+    static FindAnswer Replace(IKvDbText* i_ipText, const char16_t* i_sPattern, const char16_t* i_sBy,
+                              int i_iBegin = 0) {
+        FindAnswer a;
+        BSTR found = nullptr, replaced = nullptr;
+        a.hr = CComQIPtr<IKvDbEntity>(i_ipText)->ReplaceText(CComBSTR(i_sPattern), CComBSTR(i_sBy), 1, 0, 0,
+                                                             i_iBegin, &a.strNext, &a.next, &found, &replaced,
+                                                             &a.val);
+        SysFreeString(found);
+        SysFreeString(replaced);
+        return a;
+    }
+};
+
+TEST_F(TextFindTest, ASearchGoesOnWhereTheLastMatchEnded) {
+    CComPtr<IKvDbText> text = TextOf(u"xabyab");
+    struct Step {
+        int begin;
+        LONG val;
+        int next;
+    };
+    for (const Step& s : {Step{0, -93, 3}, Step{3, -94, 6}, Step{6, -99, 6}}) {
+        const FindAnswer a = Find(text, u"ab", s.begin);
+        EXPECT_EQ(a.hr, S_OK);
+        EXPECT_EQ(a.val, s.val) << s.begin;
+        EXPECT_EQ(a.next, s.next) << s.begin;
+        EXPECT_EQ(a.strNext, 0);
+    }
+    // The text is merged again after every search.
+    EXPECT_TRUE(Impl(text).IsUnited());
+    EXPECT_EQ(Contents(text), u"xabyab");
+}
+
+// After a failed attempt the search goes on at the next glyph (formerly "ab" was not found in "aab").
+TEST_F(TextFindTest, AMismatchRestartsAtTheNextGlyph) {
+    const FindAnswer a = Find(TextOf(u"aab"), u"ab", 0);
+    EXPECT_EQ(a.val, -94);
+    EXPECT_EQ(a.next, 3);
+    EXPECT_EQ(Find(TextOf(u"xaxab"), u"xab", 0).val, -94);
+}
+
+TEST_F(TextFindTest, CaseWholeTextSpecialCodesAndParagraphs) {
+    EXPECT_EQ(Find(TextOf(u"xaby"), u"AB", 0, 0).val, -94);
+    EXPECT_EQ(Find(TextOf(u"xaby"), u"AB", 0, 1).val, -99);
+    EXPECT_EQ(Find(TextOf(u"xaby"), u"AB", 0, 0x10000).val, -94); // only the low 16 bits count
+    EXPECT_EQ(Find(TextOf(u"ab"), u"ab", 0, 1, -1).val, -94);
+    const FindAnswer longer = Find(TextOf(u"abc"), u"ab", 0, 1, -1);
+    EXPECT_EQ(longer.val, -99);
+    EXPECT_EQ(longer.next, 2);
+    EXPECT_EQ(Find(TextOf(u"ab\\Pab"), u"ab", 0, 1, -1).val, -99);
+    // A special character takes two positions.
+    const FindAnswer degree = Find(TextOf(u"30%d"), u"%d", 0);
+    EXPECT_EQ(degree.val, -94);
+    EXPECT_EQ(degree.next, 4);
+    EXPECT_EQ(Find(TextOf(u"30%d C"), u"0%d", 0).val, -94);
+    // A match never runs from one paragraph into the next.
+    EXPECT_EQ(Find(TextOf(u"xa\\Pby"), u"ab", 0).val, -99);
+    EXPECT_EQ(Find(TextOf(u"xa\\Pab"), u"ab", 0).next, 4); // a paragraph break takes no position
+    // An empty pattern is refused.
+    EXPECT_EQ(Find(TextOf(u"ab"), u"", 0).hr, E_INVALIDARG);
+}
+
+TEST_F(TextFindTest, AReplacementTakesThePlaceOfTheMatch) {
+    CComPtr<IKvDbText> text = TextOf(u"xaby");
+    const FindAnswer gone = Replace(text, u"ab", u"");
+    EXPECT_EQ(gone.val, -94);
+    EXPECT_EQ(gone.next, 1);
+    EXPECT_EQ(Contents(text), u"xy");
+    CComPtr<IKvDbText> degrees = TextOf(u"t = ab");
+    EXPECT_EQ(Replace(degrees, u"ab", u"5%d").val, -94);
+    EXPECT_EQ(Contents(degrees), u"t = 5%d");
+    CComPtr<IKvDbText> percent = TextOf(u"ab, ab");
+    const FindAnswer first = Replace(percent, u"ab", u"%q");
+    EXPECT_EQ(first.val, -93);
+    EXPECT_EQ(Contents(percent), u"%%q, ab");
+    EXPECT_EQ(Replace(percent, u"ab", u"z", first.next).val, -94);
+    EXPECT_EQ(Contents(percent), u"%%q, z");
+    EXPECT_EQ(Replace(percent, u"ab", u"z").val, -99);
+}
+
+TEST_F(TextFindTest, TheFontSearchesMatchOnlyCharactersOfTheFont) {
+    CComPtr<IKvDbText> text = TextOf(u"ab{\\fDejaVu Serif|b0|i0;cd}ef");
+    INT index = 0;
+    ASSERT_EQ(text->FindStringForFontName(CComBSTR(u"cd"), CComBSTR(u"dejavu serif"), nullptr, &index), S_OK);
+    EXPECT_EQ(index, 2);
+    ASSERT_EQ(text->FindStringForFontName(CComBSTR(u"cd"), CComBSTR(u"DejaVu Sans"), nullptr, &index), S_OK);
+    EXPECT_EQ(index, -1);
+    ASSERT_EQ(text->FindStringForFontName(CComBSTR(u"ef"), CComBSTR(u"DejaVu Sans"), nullptr, &index), S_OK);
+    EXPECT_EQ(index, 4);
+
+    CComBSTR deleted;
+    ASSERT_EQ(text->DeleteStringForFontName(CComBSTR(u"cd"), CComBSTR(u"DejaVu Serif"), nullptr, &deleted),
+              S_OK);
+    EXPECT_EQ(std::u16string(deleted.m_str), u"abef");
+
+    CComPtr<IKvDbText> other = TextOf(u"ab{\\fDejaVu Serif|b0|i0;cd}ef");
+    CComBSTR replaced;
+    ASSERT_EQ(other->ReplaceFormattedString(nullptr, nullptr, CComBSTR(u"cd"), CComBSTR(u"DejaVu Serif"),
+                                            nullptr, CComBSTR(u"XY"), CComBSTR(u"DejaVu Sans Mono"),
+                                            CComBSTR(u"DejaVu Sans"), &replaced),
+              S_OK);
+    const std::u16string markup(replaced.m_str);
+    EXPECT_NE(markup.find(u"DejaVu Sans Mono"), std::u16string::npos)
+        << std::string(markup.begin(), markup.end());
+    EXPECT_NE(markup.find(u"X"), std::u16string::npos);
+    EXPECT_NE(markup.find(u"Y"), std::u16string::npos);
+    EXPECT_EQ(markup.find(u"cd"), std::u16string::npos);
+}
+
+} // namespace
