@@ -4,6 +4,7 @@
 
 #include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
+#include "host/db/StyleObjects.h"
 #include "host/gi/GiDevices.h"
 #include "host/mo/MathObjects.h"
 
@@ -67,7 +68,7 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoGripColl, "DoGripColl", &KvCreateGripColl, nullptr},
     {Db, DoColor, "DoColor", &KvCreateColor, nullptr},
     {Db, DoStyleRef, "DoStyleRef", &KvCreateStyleRef, nullptr},
-    {Db, DoDimStyle, "DoDimStyle", nullptr, nullptr},
+    {Db, DoDimStyle, "DoDimStyle", &KvCreateDimStyle, nullptr},
     {Db, DoTxtStyle, "DoTxtStyle", &KvCreateTxtStyle, nullptr},
     {Db, DoObj114, "DoObj114", nullptr, nullptr},
     {Db, DoDbLine, "DoDbLine", &KvCreateDbLine, nullptr},
@@ -108,6 +109,7 @@ constexpr KvHostClassEntry kClasses[] = {
     {&CLSID_KvDbCircle, &KvCreateDbCircle},
     {&CLSID_KvDbPolyline, &KvCreateDbPolyline},
     {&CLSID_KvDbSolid, &KvCreateDbSolid},
+    {&CLSID_KvDimStyle, &KvCreateDimStyle},
     {nullptr, nullptr},
 };
 
