@@ -12,6 +12,9 @@ namespace {
 
 using enum eKvObjTable;
 
+// The curve math objects (MoGeArc, MoGeCircle, MoGeLine, MoGePolyline) are the host's curve entities, left
+// unregistered: the curve forms and the entities share one geometry and one implementation.
+
 // Class ids of the library classes that the host hands out by number.
 constexpr CLSID CLSID_KvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
 constexpr CLSID CLSID_KvDbDimLinear = pravel::com::GuidLiteral("{1DA848B5-8C84-4C11-80D6-45CF9B26AA48}");
@@ -36,13 +39,13 @@ constexpr KvHostObjectEntry kTable[] = {
     {Math, MoObj12, "MoObj12", nullptr, nullptr},
     {Math, MoIXYZColl, "MoIXYZColl", &KvCreateIXYZColl, nullptr},
     {Math, MoObj18, "MoObj18", nullptr, nullptr},
-    {Math, MoGeArc, "MoGeArc", nullptr, nullptr},
-    {Math, MoGeCircle, "MoGeCircle", nullptr, nullptr},
-    {Math, MoGeLine, "MoGeLine", nullptr, nullptr},
-    {Math, MoGePolyline, "MoGePolyline", nullptr, nullptr},
-    {Math, MoCurCoord, "MoCurCoord", nullptr, nullptr},
+    {Math, MoGeArc, "MoGeArc", &KvCreateDbArc, nullptr},
+    {Math, MoGeCircle, "MoGeCircle", &KvCreateDbCircle, nullptr},
+    {Math, MoGeLine, "MoGeLine", &KvCreateDbLine, nullptr},
+    {Math, MoGePolyline, "MoGePolyline", &KvCreateDbPolyline, nullptr},
+    {Math, MoCurCoord, "MoCurCoord", &KvCreateCurCoord, nullptr},
     {Math, MoGeomCalc, "MoGeomCalc", &KvCreateGeomCalc, nullptr},
-    {Math, MoCurveIntersector, "MoCurveIntersector", nullptr, nullptr},
+    {Math, MoCurveIntersector, "MoCurveIntersector", &KvCreateCurveIntersector, nullptr},
     {Math, MoObj29, "MoObj29", nullptr, nullptr},
     {Math, MoGeCurveColl, "MoGeCurveColl", &KvCreateGeCurveColl, nullptr},
     {Math, MoObj32, "MoObj32", nullptr, nullptr},
