@@ -4,6 +4,7 @@
 
 #include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
+#include "host/db/RefPtObjects.h"
 #include "host/db/StyleObjects.h"
 #include "host/gi/GiDevices.h"
 #include "host/mo/MathObjects.h"
@@ -66,7 +67,7 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoDispData, "DoDispData", &KvCreateDispData, nullptr},
     {Db, DoAttribData, "DoAttribData", &KvCreateAttribData, nullptr},
     {Db, DoDbSolid, "DoDbSolid", &KvCreateDbSolid, nullptr},
-    {Db, DoDbRefPt, "DoDbRefPt", nullptr, nullptr},
+    {Db, DoDbRefPt, "DoDbRefPt", &KvCreateDbRefPt, nullptr},
     {Db, DoGrip, "DoGrip", &KvCreateGrip, nullptr},
     {Db, DoGripColl, "DoGripColl", &KvCreateGripColl, nullptr},
     {Db, DoColor, "DoColor", &KvCreateColor, nullptr},
@@ -75,7 +76,7 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoTxtStyle, "DoTxtStyle", &KvCreateTxtStyle, nullptr},
     {Db, DoObj114, "DoObj114", nullptr, nullptr},
     {Db, DoDbLine, "DoDbLine", &KvCreateDbLine, nullptr},
-    {Db, DoObj117, "DoObj117", nullptr, nullptr},
+    {Db, DoObj117, "DoObj117", &KvCreateOriginMarker, nullptr},
     {Db, DoDbArc, "DoDbArc", &KvCreateDbArc, nullptr},
     {Db, DoDbCircle, "DoDbCircle", &KvCreateDbCircle, nullptr},
     {Db, DoDbPolyline, "DoDbPolyline", &KvCreateDbPolyline, nullptr},
@@ -113,6 +114,9 @@ constexpr KvHostClassEntry kClasses[] = {
     {&CLSID_KvDbPolyline, &KvCreateDbPolyline},
     {&CLSID_KvDbSolid, &KvCreateDbSolid},
     {&CLSID_KvDimStyle, &KvCreateDimStyle},
+    {&CLSID_KvDbRefPt, &KvCreateDbRefPt},
+    {&CLSID_KvBlockInsert, &KvCreateBlockInsert},
+    {&CLSID_KvOriginMarker, &KvCreateOriginMarker},
     {nullptr, nullptr},
 };
 
