@@ -64,30 +64,20 @@ HRESULT KvStylePutColor(LONG& o_lColor, IKvColor* i_ipColor) {
     return S_OK;
 }
 
-HRESULT KvStyleGetTxtStyle(IKvTxtStyle* i_ipStyle, IKvTxtStyle** o_ppStyle) {
-    if (o_ppStyle == nullptr)
-        return E_POINTER;
-    *o_ppStyle = i_ipStyle;
-    if (i_ipStyle == nullptr)
-        return S_FALSE;
-    i_ipStyle->AddRef();
-    return S_OK;
-}
-
-void KvWriteStyleRef(IKvTxtStyle* i_ipStyle, CKvRecordWriter& io_Writer) {
+void KvWriteObjRef(IUnknown* i_ipObj, CKvRecordWriter& io_Writer) {
     LONG id = 0;
-    if (CComQIPtr<IKvDbObject> obj = i_ipStyle)
+    if (CComQIPtr<IKvDbObject> obj = i_ipObj)
         obj->GetID(&id);
     io_Writer.I32(id);
 }
 
-bool KvReadStyleRef(CKvRecordReader& io_Reader, CComPtr<IKvTxtStyle>& o_ipStyle) {
+bool KvReadObjRef(CKvRecordReader& io_Reader, REFIID i_riid, void** o_ppObj) {
+    *o_ppObj = nullptr;
     LONG id = 0;
     if (!io_Reader.I32(id))
         return false;
-    o_ipStyle = nullptr;
     if (PID* p = id > 0 ? CPIDManager::FindPID(id) : nullptr; p != nullptr && p->m_pObject != nullptr)
-        p->m_pObject->QueryInterface(&o_ipStyle);
+        p->m_pObject->QueryInterface(i_riid, o_ppObj);
     return true;
 }
 

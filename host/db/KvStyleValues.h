@@ -31,13 +31,37 @@ HRESULT KvStylePutFlag(VARIANT_BOOL& o_vbValue, VARIANT_BOOL i_vbValue);
 // A new colour object (DoColor) of the encoded colour.
 HRESULT KvStyleGetColor(LONG i_lColor, IKvColor** o_ppColor);
 HRESULT KvStylePutColor(LONG& o_lColor, IKvColor* i_ipColor);
-// The text style with a reference, null with S_FALSE when there is none.
-HRESULT KvStyleGetTxtStyle(IKvTxtStyle* i_ipStyle, IKvTxtStyle** o_ppStyle);
+// An object the style refers to (a text style, a line type) with a reference, null with S_FALSE when there is
+// none.
+template <class I>
+HRESULT KvStyleGetObj(I* i_ipObj, I** o_ppObj) {
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    *o_ppObj = i_ipObj;
+    if (i_ipObj == nullptr)
+        return S_FALSE;
+    i_ipObj->AddRef();
+    return S_OK;
+}
+inline HRESULT KvStyleGetTxtStyle(IKvTxtStyle* i_ipStyle, IKvTxtStyle** o_ppStyle) {
+    return KvStyleGetObj(i_ipStyle, o_ppStyle);
+}
 
-// A text style in a record is the id value of the style (0 for none); reading finds the style registered
-// under that id (CPIDManager::FindPID), none when no such style is registered.
-void KvWriteStyleRef(IKvTxtStyle* i_ipStyle, CKvRecordWriter& io_Writer);
-bool KvReadStyleRef(CKvRecordReader& io_Reader, CComPtr<IKvTxtStyle>& o_ipStyle);
+// An object a style refers to is written as the object's id value (0 for none); reading finds the object
+// registered under that id (CPIDManager::FindPID), none when no such object is registered.
+void KvWriteObjRef(IUnknown* i_ipObj, CKvRecordWriter& io_Writer);
+bool KvReadObjRef(CKvRecordReader& io_Reader, REFIID i_riid, void** o_ppObj);
+template <class I>
+bool KvReadObjRef(CKvRecordReader& io_Reader, CComPtr<I>& o_ipObj) {
+    o_ipObj = nullptr;
+    return KvReadObjRef(io_Reader, uuidof<I>(), reinterpret_cast<void**>(&o_ipObj.p));
+}
+inline void KvWriteStyleRef(IKvTxtStyle* i_ipStyle, CKvRecordWriter& io_Writer) {
+    KvWriteObjRef(i_ipStyle, io_Writer);
+}
+inline bool KvReadStyleRef(CKvRecordReader& io_Reader, CComPtr<IKvTxtStyle>& o_ipStyle) {
+    return KvReadObjRef(io_Reader, o_ipStyle);
+}
 // Flags and codes take 16 bits in a record (an int32 holding the value); a flag other than -1 or 0, like a
 // code outside its range, marks the record damaged.
 void KvWriteShort(SHORT i_sValue, CKvRecordWriter& io_Writer);

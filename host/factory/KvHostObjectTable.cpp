@@ -5,6 +5,7 @@
 #include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
 #include "host/db/RefPtObjects.h"
+#include "host/db/CKvStyleTable.h"
 #include "host/db/StyleObjects.h"
 #include "host/gi/GiDevices.h"
 #include "host/mo/MathObjects.h"
@@ -74,7 +75,7 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoStyleRef, "DoStyleRef", &KvCreateStyleRef, nullptr},
     {Db, DoDimStyle, "DoDimStyle", &KvCreateDimStyle, nullptr},
     {Db, DoTxtStyle, "DoTxtStyle", &KvCreateTxtStyle, nullptr},
-    {Db, DoObj114, "DoObj114", nullptr, nullptr},
+    {Db, DoObj114, "DoObj114", &KvCreateGeoTolStyle, nullptr},
     {Db, DoDbLine, "DoDbLine", &KvCreateDbLine, nullptr},
     {Db, DoObj117, "DoObj117", &KvCreateOriginMarker, nullptr},
     {Db, DoDbArc, "DoDbArc", &KvCreateDbArc, nullptr},
@@ -85,8 +86,8 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoPointProperty, "DoPointProperty", &KvCreatePointProperty, nullptr},
     {Db, DoEnumProperty, "DoEnumProperty", &KvCreateEnumProperty, nullptr},
 
-    {List, McfRoughStyle, "McfRoughStyle", nullptr, nullptr},
-    {List, McfWeldStyle, "McfWeldStyle", nullptr, nullptr},
+    {List, McfRoughStyle, "McfRoughStyle", &KvCreateRoughStyle, nullptr},
+    {List, McfWeldStyle, "McfWeldStyle", &KvCreateWeldStyle, nullptr},
     {List, McfDbDimRough, "McfDbDimRough", nullptr, &CLSID_KvDbDimRough},
     {List, McfDbDimWeld, "McfDbDimWeld", nullptr, &CLSID_KvDbDimWeld},
     {List, McfWeldColl, "McfWeldColl", nullptr, &CLSID_KvWeldColl},
@@ -114,6 +115,13 @@ constexpr KvHostClassEntry kClasses[] = {
     {&CLSID_KvDbPolyline, &KvCreateDbPolyline},
     {&CLSID_KvDbSolid, &KvCreateDbSolid},
     {&CLSID_KvDimStyle, &KvCreateDimStyle},
+    {&CLSID_KvGeoTolStyle, &KvCreateGeoTolStyle},
+    {&CLSID_KvRoughStyle, &KvCreateRoughStyle},
+    {&CLSID_KvWeldStyle, &KvCreateWeldStyle},
+    {&CLSID_KvDatumStyle, &KvCreateDatumStyle},
+    {&CLSID_KvCutsStyle, &KvCreateCutsStyle},
+    {&CLSID_KvLeaderStyle, &KvCreateLeaderStyle},
+    {&CLSID_KvStyleTable, &KvCreateStyleTable},
     {&CLSID_KvDbRefPt, &KvCreateDbRefPt},
     {&CLSID_KvBlockInsert, &KvCreateBlockInsert},
     {&CLSID_KvOriginMarker, &KvCreateOriginMarker},
