@@ -48,7 +48,7 @@ constexpr KvHostObjectEntry kTable[] = {
     {Math, MoCurCoord, "MoCurCoord", &KvCreateCurCoord, nullptr},
     {Math, MoGeomCalc, "MoGeomCalc", &KvCreateGeomCalc, nullptr},
     {Math, MoCurveIntersector, "MoCurveIntersector", &KvCreateCurveIntersector, nullptr},
-    {Math, MoObj29, "MoObj29", nullptr, nullptr},
+    {Math, MoObj29, "MoObj29", &KvCreateOutlineTracer, nullptr},
     {Math, MoGeCurveColl, "MoGeCurveColl", &KvCreateGeCurveColl, nullptr},
     {Math, MoObj32, "MoObj32", nullptr, nullptr},
     {Math, MoObj33, "MoObj33", nullptr, nullptr},
