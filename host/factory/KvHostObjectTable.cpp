@@ -15,7 +15,9 @@ namespace {
 using enum eKvObjTable;
 
 // The curve math objects (MoGeArc, MoGeCircle, MoGeLine, MoGePolyline) are the host's curve entities, left
-// unregistered: the curve forms and the entities share one geometry and one implementation.
+// unregistered: the curve forms and the entities share one geometry and one implementation. MoObj12 is the
+// placement tolerance that text placement reads, the host's tolerance object (ITol); MoObj32 and MoObj33,
+// which no caller names a use for, are served by the same tolerance object.
 
 // Class ids of the library classes that the host hands out by number.
 constexpr CLSID CLSID_KvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
@@ -38,9 +40,9 @@ constexpr KvHostObjectEntry kTable[] = {
     {Math, MoMatrix, "MoMatrix", &KvCreateMatrix, nullptr},
     {Math, MoMathConst, "MoMathConst", &KvCreateMathConst, nullptr},
     {Math, MoXYZArray, "MoXYZArray", &KvCreateXYZArray, nullptr},
-    {Math, MoObj12, "MoObj12", nullptr, nullptr},
+    {Math, MoObj12, "MoObj12", &KvCreateTol, nullptr},
     {Math, MoIXYZColl, "MoIXYZColl", &KvCreateIXYZColl, nullptr},
-    {Math, MoObj18, "MoObj18", nullptr, nullptr},
+    {Math, MoObj18, "MoObj18", &KvCreateGeEllipse, nullptr},
     {Math, MoGeArc, "MoGeArc", &KvCreateDbArc, nullptr},
     {Math, MoGeCircle, "MoGeCircle", &KvCreateDbCircle, nullptr},
     {Math, MoGeLine, "MoGeLine", &KvCreateDbLine, nullptr},
@@ -50,8 +52,8 @@ constexpr KvHostObjectEntry kTable[] = {
     {Math, MoCurveIntersector, "MoCurveIntersector", &KvCreateCurveIntersector, nullptr},
     {Math, MoObj29, "MoObj29", &KvCreateOutlineTracer, nullptr},
     {Math, MoGeCurveColl, "MoGeCurveColl", &KvCreateGeCurveColl, nullptr},
-    {Math, MoObj32, "MoObj32", nullptr, nullptr},
-    {Math, MoObj33, "MoObj33", nullptr, nullptr},
+    {Math, MoObj32, "MoObj32", &KvCreateTol, nullptr},
+    {Math, MoObj33, "MoObj33", &KvCreateTol, nullptr},
     {Math, MoGiDevice, "MoGiDevice", &KvCreateGiDevice, nullptr},
 
     {Db, DoReltnColl, "DoReltnColl", &KvCreateReltnColl, nullptr},

@@ -2,7 +2,8 @@
 // where they cross, and the results are read by index or as a point array. Conventions as in IGeCurve.h; the
 // geometry (bounds, tangents, order of the results) is that of host/mo/KvCurveIntersect.h.
 //
-// Line segments count as infinite lines unless SetExtendLines(VARIANT_FALSE) was called. Calculate answers
+// Ellipses cross through the chords they are drawn with (within kKvArcChordHeight). Line segments count as
+// infinite lines unless SetExtendLines(VARIANT_FALSE) was called. Calculate answers
 // S_OK (0) when the curves cross, S_FALSE when they do not (parallel or coincident lines, curves apart),
 // E_FAIL when a curve is missing and E_INVALIDARG for a curve that is not a host curve; the results of the
 // last Calculate stay until the next one or until a curve is set.

@@ -34,11 +34,19 @@ std::vector<Piece> Pieces(const KvHostCurveGeom& i_Curve, bool i_bExtendLines) {
         p.isArc = true;
         p.arc = arc;
         pieces.push_back(p);
-    } else if (const auto* poly = dynamic_cast<const KvPolyGeom*>(&i_Curve)) {
-        std::vector<XYZ> pts = poly->m_Pts;
-        if (poly->m_bClosed && pts.size() > 1)
-            pts.push_back(pts.front());
-        const double total = poly->Length();
+    } else {
+        // Polylines piece by piece; other curves (ellipses) through the chords they are drawn with.
+        std::vector<XYZ> pts;
+        if (const auto* poly = dynamic_cast<const KvPolyGeom*>(&i_Curve)) {
+            pts = poly->m_Pts;
+            if (poly->m_bClosed && pts.size() > 1)
+                pts.push_back(pts.front());
+        } else {
+            i_Curve.Outline(pts);
+        }
+        double total = 0.0;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+            total += pts[i].GetDistToPt(pts[i + 1]);
         double at = 0.0;
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
             Piece p;
