@@ -202,9 +202,9 @@ HRESULT CKvDbRefPt::Load(IStorage*, IStream* i_ipStream, IKvDataBase*) {
     Data d;
     bool ok = SUCCEEDED(in.ReadI32(d.lRelnType)) && SUCCEEDED(in.ReadI32(d.lStatus)) &&
               SUCCEEDED(in.ReadI32(d.lType)) && SUCCEEDED(in.ReadI32(d.lSnap)) &&
-              SUCCEEDED(in.ReadF64(d.dPara)) && SUCCEEDED(in.ReadF64(d.pt.x)) && SUCCEEDED(in.ReadF64(d.pt.y)) &&
-              SUCCEEDED(in.ReadF64(d.pt.z)) && SUCCEEDED(in.ReadI32(d.lObjID)) && ReadIdList(in, d.path) &&
-              ReadIdList(in, d.tags);
+              SUCCEEDED(in.ReadF64(d.dPara)) && SUCCEEDED(in.ReadF64(d.pt.x)) &&
+              SUCCEEDED(in.ReadF64(d.pt.y)) && SUCCEEDED(in.ReadF64(d.pt.z)) &&
+              SUCCEEDED(in.ReadI32(d.lObjID)) && ReadIdList(in, d.path) && ReadIdList(in, d.tags);
     ok = ok && std::isfinite(d.dPara) && IsFinitePt(d.pt) &&
          (d.lType == kKvRefPtFree || d.lType == kKvRefPtBound || d.lType == kKvRefPtBoundInInsert) &&
          (d.lSnap == kKvRefPtSnapCurve || d.lSnap == kKvRefPtSnapCentre);

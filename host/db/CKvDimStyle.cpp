@@ -8,7 +8,6 @@
 
 #include <cmath>
 
-
 namespace {
 
 using Fields = CKvDimStyle::HostFields;
@@ -32,24 +31,39 @@ constexpr double Fields::*kLengths[] = {&Fields::txtHeight, &Fields::gapToDL,  &
                                         &Fields::scale,     &Fields::mScale,   &Fields::round,
                                         &Fields::altScale,  &Fields::altRound, &Fields::tolHScale};
 constexpr CodeField kCodes[] = {
-    {&Fields::txtVPos, 0, 2},         {&Fields::txtAlign, 0, 2},
-    {&Fields::angTxtAlign, 0, 2},     {&Fields::angTxtVPos, 0, 2},
-    {&Fields::txtHPos, 0, 2},         {&Fields::fit, 0, 3},
-    {&Fields::txtPlace, 0, 2},        {&Fields::lArrowStyle, 0, kMaxArrowKind},
-    {&Fields::rArrowStyle, 0, kMaxArrowKind}, {&Fields::leadArrowStyle, 0, kMaxArrowKind},
-    {&Fields::arcLenStyle, 0, 1},     {&Fields::arcLenSymStyle, 0, 1},
-    {&Fields::oriDotStyle, 0, 1},     {&Fields::unit, 0, kKvMaxDimUnit},
-    {&Fields::prec, 0, kMaxPrec},     {&Fields::decimal, 1, 0x7FFF},
-    {&Fields::zeroSuppress, 0, kZeroSuppressBits}, {&Fields::angUnit, 0, kKvAngRadians},
-    {&Fields::angPrec, 0, kMaxAngPrec}, {&Fields::angZeroSuppress, 0, kZeroSuppressBits},
-    {&Fields::altUnit, 0, kKvMaxDimUnit}, {&Fields::altPrec, 0, kMaxPrec},
-    {&Fields::altZeroSuppress, 0, kZeroSuppressBits}, {&Fields::altValPlace, 0, 1},
-    {&Fields::tolPrec, 0, kMaxPrec},  {&Fields::altTolPrec, 0, kMaxPrec},
-    {&Fields::tolZeroSuppress, 0, kZeroSuppressBits}, {&Fields::altTolZeroSuppress, 0, kZeroSuppressBits},
-    {&Fields::tolAlign, 0, 2},        {&Fields::assemTolStyle, 0, 2},
+    {&Fields::txtVPos, 0, 2},
+    {&Fields::txtAlign, 0, 2},
+    {&Fields::angTxtAlign, 0, 2},
+    {&Fields::angTxtVPos, 0, 2},
+    {&Fields::txtHPos, 0, 2},
+    {&Fields::fit, 0, 3},
+    {&Fields::txtPlace, 0, 2},
+    {&Fields::lArrowStyle, 0, kMaxArrowKind},
+    {&Fields::rArrowStyle, 0, kMaxArrowKind},
+    {&Fields::leadArrowStyle, 0, kMaxArrowKind},
+    {&Fields::arcLenStyle, 0, 1},
+    {&Fields::arcLenSymStyle, 0, 1},
+    {&Fields::oriDotStyle, 0, 1},
+    {&Fields::unit, 0, kKvMaxDimUnit},
+    {&Fields::prec, 0, kMaxPrec},
+    {&Fields::decimal, 1, 0x7FFF},
+    {&Fields::zeroSuppress, 0, kZeroSuppressBits},
+    {&Fields::angUnit, 0, kKvAngRadians},
+    {&Fields::angPrec, 0, kMaxAngPrec},
+    {&Fields::angZeroSuppress, 0, kZeroSuppressBits},
+    {&Fields::altUnit, 0, kKvMaxDimUnit},
+    {&Fields::altPrec, 0, kMaxPrec},
+    {&Fields::altZeroSuppress, 0, kZeroSuppressBits},
+    {&Fields::altValPlace, 0, 1},
+    {&Fields::tolPrec, 0, kMaxPrec},
+    {&Fields::altTolPrec, 0, kMaxPrec},
+    {&Fields::tolZeroSuppress, 0, kZeroSuppressBits},
+    {&Fields::altTolZeroSuppress, 0, kZeroSuppressBits},
+    {&Fields::tolAlign, 0, 2},
+    {&Fields::assemTolStyle, 0, 2},
 };
-constexpr VARIANT_BOOL Fields::*kFlags[] = {&Fields::drawTxtFrm, &Fields::omitArrow, &Fields::lblOn,
-                                            &Fields::rblOn,      &Fields::ldlOn,     &Fields::rdlOn,
+constexpr VARIANT_BOOL Fields::*kFlags[] = {&Fields::drawTxtFrm, &Fields::omitArrow,  &Fields::lblOn,
+                                            &Fields::rblOn,      &Fields::ldlOn,      &Fields::rdlOn,
                                             &Fields::drawDimLn,  &Fields::dispAltUnit};
 constexpr LONG Fields::*kColors[] = {&Fields::txtColor, &Fields::dlColor, &Fields::blColor};
 
@@ -152,24 +166,42 @@ HRESULT CKvDimStyle::CopyFrom(IKvDbObject* i_ipSource) {
     return S_OK;
 }
 
-#define PRAVEL_DIM_LEN(Get, Set, member)                                                                    \
-    HRESULT CKvDimStyle::Get(double* o_pdValue) { return KvStyleGet(m_Fields.member, o_pdValue); }          \
-    HRESULT CKvDimStyle::Set(double i_dValue) { return KvStylePutLen(m_Fields.member, i_dValue); }
-#define PRAVEL_DIM_CODE(Get, Set, member)                                                                   \
-    HRESULT CKvDimStyle::Get(SHORT* o_psValue) { return KvStyleGet(m_Fields.member, o_psValue); }           \
-    HRESULT CKvDimStyle::Set(SHORT i_sValue) {                                                              \
-        const CodeField& c = Code(&Fields::member);                                                         \
-        return KvStylePutCode(m_Fields.member, i_sValue, c.min, c.max);                                     \
+#define PRAVEL_DIM_LEN(Get, Set, member)                                                                     \
+    HRESULT CKvDimStyle::Get(double* o_pdValue) {                                                            \
+        return KvStyleGet(m_Fields.member, o_pdValue);                                                       \
+    }                                                                                                        \
+    HRESULT CKvDimStyle::Set(double i_dValue) {                                                              \
+        return KvStylePutLen(m_Fields.member, i_dValue);                                                     \
     }
-#define PRAVEL_DIM_FLAG(Get, Set, member)                                                                   \
-    HRESULT CKvDimStyle::Get(VARIANT_BOOL* o_pvbValue) { return KvStyleGet(m_Fields.member, o_pvbValue); }  \
-    HRESULT CKvDimStyle::Set(VARIANT_BOOL i_vbValue) { return KvStylePutFlag(m_Fields.member, i_vbValue); }
-#define PRAVEL_DIM_TEXT(Get, Set, member)                                                                   \
-    HRESULT CKvDimStyle::Get(BSTR* o_pbsText) { return KvGetText(m_Fields.member, o_pbsText); }             \
-    HRESULT CKvDimStyle::Set(BSTR i_bsText) { return KvPutText(m_Fields.member, i_bsText); }
-#define PRAVEL_DIM_COLOR(Get, Set, member)                                                                  \
-    HRESULT CKvDimStyle::Get(IKvColor** o_ppColor) { return KvStyleGetColor(m_Fields.member, o_ppColor); }  \
-    HRESULT CKvDimStyle::Set(IKvColor* i_ipColor) { return KvStylePutColor(m_Fields.member, i_ipColor); }
+#define PRAVEL_DIM_CODE(Get, Set, member)                                                                    \
+    HRESULT CKvDimStyle::Get(SHORT* o_psValue) {                                                             \
+        return KvStyleGet(m_Fields.member, o_psValue);                                                       \
+    }                                                                                                        \
+    HRESULT CKvDimStyle::Set(SHORT i_sValue) {                                                               \
+        const CodeField& c = Code(&Fields::member);                                                          \
+        return KvStylePutCode(m_Fields.member, i_sValue, c.min, c.max);                                      \
+    }
+#define PRAVEL_DIM_FLAG(Get, Set, member)                                                                    \
+    HRESULT CKvDimStyle::Get(VARIANT_BOOL* o_pvbValue) {                                                     \
+        return KvStyleGet(m_Fields.member, o_pvbValue);                                                      \
+    }                                                                                                        \
+    HRESULT CKvDimStyle::Set(VARIANT_BOOL i_vbValue) {                                                       \
+        return KvStylePutFlag(m_Fields.member, i_vbValue);                                                   \
+    }
+#define PRAVEL_DIM_TEXT(Get, Set, member)                                                                    \
+    HRESULT CKvDimStyle::Get(BSTR* o_pbsText) {                                                              \
+        return KvGetText(m_Fields.member, o_pbsText);                                                        \
+    }                                                                                                        \
+    HRESULT CKvDimStyle::Set(BSTR i_bsText) {                                                                \
+        return KvPutText(m_Fields.member, i_bsText);                                                         \
+    }
+#define PRAVEL_DIM_COLOR(Get, Set, member)                                                                   \
+    HRESULT CKvDimStyle::Get(IKvColor** o_ppColor) {                                                         \
+        return KvStyleGetColor(m_Fields.member, o_ppColor);                                                  \
+    }                                                                                                        \
+    HRESULT CKvDimStyle::Set(IKvColor* i_ipColor) {                                                          \
+        return KvStylePutColor(m_Fields.member, i_ipColor);                                                  \
+    }
 
 PRAVEL_DIM_TEXT(get_Name, put_Name, name)
 PRAVEL_DIM_COLOR(GetTxtColor, SetTxtColor, txtColor)
@@ -239,7 +271,8 @@ HRESULT CKvDimStyle::SetTxtStyle(IKvTxtStyle* i_ipStyle) {
 }
 
 HRESULT CKvDimStyle::GetTxtHeight(SHORT i_sType, double* o_pdHeight) {
-    return KvStyleGet(i_sType == 1 ? m_Fields.txtHeight * m_Fields.tolHScale : m_Fields.txtHeight, o_pdHeight);
+    return KvStyleGet(i_sType == 1 ? m_Fields.txtHeight * m_Fields.tolHScale : m_Fields.txtHeight,
+                      o_pdHeight);
 }
 
 HRESULT CKvDimStyle::SetTxtHeight(double i_dHeight) {

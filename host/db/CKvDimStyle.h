@@ -41,8 +41,8 @@ public:
               altPrec = 3, altZeroSuppress = 0, altValPlace = 0, tolPrec = 3, altTolPrec = 4,
               tolZeroSuppress = 0, altTolZeroSuppress = 0, tolAlign = 1, assemTolStyle = 0;
         VARIANT_BOOL drawTxtFrm = VARIANT_FALSE, omitArrow = VARIANT_FALSE, lblOn = VARIANT_TRUE,
-                     rblOn = VARIANT_TRUE, ldlOn = VARIANT_TRUE, rdlOn = VARIANT_TRUE, drawDimLn = VARIANT_TRUE,
-                     dispAltUnit = VARIANT_FALSE;
+                     rblOn = VARIANT_TRUE, ldlOn = VARIANT_TRUE, rdlOn = VARIANT_TRUE,
+                     drawDimLn = VARIANT_TRUE, dispAltUnit = VARIANT_FALSE;
         LONG txtColor = kKvColorByLayer, dlColor = kKvColorByLayer, blColor = kKvColorByLayer;
         CComPtr<IKvTxtStyle> txtStyle;
     };

@@ -36,7 +36,8 @@ HRESULT KvFindStyleByName(IKvDbObjMgr* i_ipOwner, BSTR i_bsName, REFIID i_riid, 
     *o_ppStyle = nullptr;
     if (i_ipOwner == nullptr)
         return E_INVALIDARG;
-    const std::u16string wanted = i_bsName != nullptr ? std::u16string(i_bsName, SysStringLen(i_bsName)) : u"";
+    const std::u16string wanted =
+        i_bsName != nullptr ? std::u16string(i_bsName, SysStringLen(i_bsName)) : u"";
     constexpr LONG kValid = 0x40000000;
     LONG_PTR pos = 0;
     HRESULT hr = i_ipOwner->GetHeadStatusPosition(kValid, &pos);

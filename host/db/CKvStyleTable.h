@@ -7,7 +7,8 @@
 #include "host/db/CKvHostDbObjectImpl.h"
 #include "host/kv/CKvHostObjectRoot.h"
 
-inline constexpr CLSID CLSID_KvStyleTable = pravel::com::GuidLiteral("{4C9E2A71-D05B-4F38-B6E3-8A1F7D2C90E5}");
+inline constexpr CLSID CLSID_KvStyleTable =
+    pravel::com::GuidLiteral("{4C9E2A71-D05B-4F38-B6E3-8A1F7D2C90E5}");
 
 class CKvStyleTable : public CKvHostObjectRoot,
                       public CKvHostDbObjectImpl<CKvStyleTable>,

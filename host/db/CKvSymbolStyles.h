@@ -59,38 +59,70 @@ protected:
 #define PRAVEL_STYLE_READ(kind, Name, member, def, lo, hi) PRAVEL_STYLE_READ_##kind(member, lo, hi)
 
 #define PRAVEL_STYLE_IMPL_LEN(Name, member, lo, hi)                                                          \
-    HRESULT get_##Name(double* o_pdValue) override { return KvStyleGet(m_Fields.member, o_pdValue); }        \
-    HRESULT put_##Name(double i_dValue) override { return KvStylePutLen(m_Fields.member, i_dValue); }
+    HRESULT get_##Name(double* o_pdValue) override {                                                         \
+        return KvStyleGet(m_Fields.member, o_pdValue);                                                       \
+    }                                                                                                        \
+    HRESULT put_##Name(double i_dValue) override {                                                           \
+        return KvStylePutLen(m_Fields.member, i_dValue);                                                     \
+    }
 #define PRAVEL_STYLE_IMPL_TXTH(Name, member, lo, hi)                                                         \
-    HRESULT get_##Name(SHORT, double* o_pdValue) override { return KvStyleGet(m_Fields.member, o_pdValue); } \
-    HRESULT put_##Name(double i_dValue) override { return KvStylePutLen(m_Fields.member, i_dValue); }
+    HRESULT get_##Name(SHORT, double* o_pdValue) override {                                                  \
+        return KvStyleGet(m_Fields.member, o_pdValue);                                                       \
+    }                                                                                                        \
+    HRESULT put_##Name(double i_dValue) override {                                                           \
+        return KvStylePutLen(m_Fields.member, i_dValue);                                                     \
+    }
 #define PRAVEL_STYLE_IMPL_CODE(Name, member, lo, hi)                                                         \
-    HRESULT get_##Name(SHORT* o_psValue) override { return KvStyleGet(m_Fields.member, o_psValue); }         \
-    HRESULT put_##Name(SHORT i_sValue) override { return KvStylePutCode(m_Fields.member, i_sValue, lo, hi); }
+    HRESULT get_##Name(SHORT* o_psValue) override {                                                          \
+        return KvStyleGet(m_Fields.member, o_psValue);                                                       \
+    }                                                                                                        \
+    HRESULT put_##Name(SHORT i_sValue) override {                                                            \
+        return KvStylePutCode(m_Fields.member, i_sValue, lo, hi);                                            \
+    }
 #define PRAVEL_STYLE_IMPL_FLAG(Name, member, lo, hi)                                                         \
-    HRESULT get_##Name(VARIANT_BOOL* o_pvbValue) override { return KvStyleGet(m_Fields.member, o_pvbValue); } \
-    HRESULT put_##Name(VARIANT_BOOL i_vbValue) override { return KvStylePutFlag(m_Fields.member, i_vbValue); }
+    HRESULT get_##Name(VARIANT_BOOL* o_pvbValue) override {                                                  \
+        return KvStyleGet(m_Fields.member, o_pvbValue);                                                      \
+    }                                                                                                        \
+    HRESULT put_##Name(VARIANT_BOOL i_vbValue) override {                                                    \
+        return KvStylePutFlag(m_Fields.member, i_vbValue);                                                   \
+    }
 #define PRAVEL_STYLE_IMPL_TEXT(Name, member, lo, hi)                                                         \
-    HRESULT get_##Name(BSTR* o_pbsValue) override { return KvGetText(m_Fields.member, o_pbsValue); }         \
-    HRESULT put_##Name(BSTR i_bsValue) override { return KvPutText(m_Fields.member, i_bsValue); }
+    HRESULT get_##Name(BSTR* o_pbsValue) override {                                                          \
+        return KvGetText(m_Fields.member, o_pbsValue);                                                       \
+    }                                                                                                        \
+    HRESULT put_##Name(BSTR i_bsValue) override {                                                            \
+        return KvPutText(m_Fields.member, i_bsValue);                                                        \
+    }
 #define PRAVEL_STYLE_IMPL_COLOR(Name, member, lo, hi)                                                        \
-    HRESULT get_##Name(IKvColor** o_ppColor) override { return KvStyleGetColor(m_Fields.member, o_ppColor); } \
-    HRESULT put_##Name(IKvColor* i_ipColor) override { return KvStylePutColor(m_Fields.member, i_ipColor); }
+    HRESULT get_##Name(IKvColor** o_ppColor) override {                                                      \
+        return KvStyleGetColor(m_Fields.member, o_ppColor);                                                  \
+    }                                                                                                        \
+    HRESULT put_##Name(IKvColor* i_ipColor) override {                                                       \
+        return KvStylePutColor(m_Fields.member, i_ipColor);                                                  \
+    }
 #define PRAVEL_STYLE_IMPL_LTYPE(Name, member, lo, hi)                                                        \
-    HRESULT get_##Name(IKvDbObject** o_ppObj) override { return KvStyleGetObj(m_Fields.member.p, o_ppObj); } \
+    HRESULT get_##Name(IKvDbObject** o_ppObj) override {                                                     \
+        return KvStyleGetObj(m_Fields.member.p, o_ppObj);                                                    \
+    }                                                                                                        \
     HRESULT put_##Name(IKvDbObject* i_ipObj) override {                                                      \
         m_Fields.member = i_ipObj;                                                                           \
         return S_OK;                                                                                         \
     }
 #define PRAVEL_STYLE_IMPL_TXTSTYLE(Name, member, lo, hi)                                                     \
-    HRESULT get_##Name(IKvTxtStyle** o_ppObj) override { return KvStyleGetObj(m_Fields.member.p, o_ppObj); } \
+    HRESULT get_##Name(IKvTxtStyle** o_ppObj) override {                                                     \
+        return KvStyleGetObj(m_Fields.member.p, o_ppObj);                                                    \
+    }                                                                                                        \
     HRESULT put_##Name(IKvTxtStyle* i_ipObj) override {                                                      \
         m_Fields.member = i_ipObj;                                                                           \
         return S_OK;                                                                                         \
     }
 #define PRAVEL_STYLE_IMPL_LEADER(Name, member, lo, hi)                                                       \
-    HRESULT get_##Name(IKvLeaderStyle** o_ppStyle) override { return KvNewLeaderStyle(m_Fields.member, o_ppStyle); } \
-    HRESULT put_##Name(IKvLeaderStyle* i_ipStyle) override { return KvTakeLeaderStyle(i_ipStyle, m_Fields.member); }
+    HRESULT get_##Name(IKvLeaderStyle** o_ppStyle) override {                                                \
+        return KvNewLeaderStyle(m_Fields.member, o_ppStyle);                                                 \
+    }                                                                                                        \
+    HRESULT put_##Name(IKvLeaderStyle* i_ipStyle) override {                                                 \
+        return KvTakeLeaderStyle(i_ipStyle, m_Fields.member);                                                \
+    }
 #define PRAVEL_STYLE_IMPL(kind, Name, member, def, lo, hi) PRAVEL_STYLE_IMPL_##kind(Name, member, lo, hi)
 
 // One style class: Cls over the interface Itf, with the property list Props and the class id Clsid.

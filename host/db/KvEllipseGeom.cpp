@@ -110,7 +110,8 @@ double KvEllipseGeom::Nearest(const XYZ& i_Pt) const {
         }
     }
     auto dist = [&](double k) { return i_Pt.GetDistToPt(PtAtAng(m_dStartAng + m_iSense * m_dSweep * k)); };
-    double lo = std::max(0.0, bestK - 1.0 / kKvEllipseSamples), hi = std::min(1.0, bestK + 1.0 / kKvEllipseSamples);
+    double lo = std::max(0.0, bestK - 1.0 / kKvEllipseSamples),
+           hi = std::min(1.0, bestK + 1.0 / kKvEllipseSamples);
     const double g = (std::sqrt(5.0) - 1.0) / 2.0;
     for (int n = 0; n < 60; ++n) {
         const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);

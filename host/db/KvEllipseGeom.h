@@ -13,7 +13,7 @@ public:
     double m_dMajor = 1.0;
     double m_dMinor = 1.0;
     double m_dRotation = 0.0;
-    double m_dStartAng = 0.0;   // eccentric angle of the start, [0, 2pi)
+    double m_dStartAng = 0.0;      // eccentric angle of the start, [0, 2pi)
     double m_dSweep = CMT::TWO_PI; // (0, 2pi]
     int m_iSense = 1;
 

@@ -7,8 +7,10 @@
 #include "platform/com/Unknown.h"
 
 inline constexpr CLSID CLSID_KvDbRefPt = pravel::com::GuidLiteral("{0C4B7E19-5A2D-4F3E-8B61-9D7A2C5E0F83}");
-inline constexpr CLSID CLSID_KvBlockInsert = pravel::com::GuidLiteral("{E6A19D3B-27C4-4B58-9F0A-4C3D8E1B7A52}");
-inline constexpr CLSID CLSID_KvOriginMarker = pravel::com::GuidLiteral("{73F0C2B8-4E6A-4D1F-A925-B8E4D07C61A3}");
+inline constexpr CLSID CLSID_KvBlockInsert =
+    pravel::com::GuidLiteral("{E6A19D3B-27C4-4B58-9F0A-4C3D8E1B7A52}");
+inline constexpr CLSID CLSID_KvOriginMarker =
+    pravel::com::GuidLiteral("{73F0C2B8-4E6A-4D1F-A925-B8E4D07C61A3}");
 
 HRESULT KvCreateDbRefPt(IUnknown* i_ipOuter, IUnknown** o_ppObj);
 HRESULT KvCreateBlockInsert(IUnknown* i_ipOuter, IUnknown** o_ppObj);

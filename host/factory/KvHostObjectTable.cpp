@@ -2,10 +2,10 @@
 // built; library classes are named by class id and created through the library's class factory.
 #include "host/factory/CKvClassFactoryList.h"
 
+#include "host/db/CKvStyleTable.h"
 #include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
 #include "host/db/RefPtObjects.h"
-#include "host/db/CKvStyleTable.h"
 #include "host/db/StyleObjects.h"
 #include "host/gi/GiDevices.h"
 #include "host/mo/MathObjects.h"

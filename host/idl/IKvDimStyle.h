@@ -58,8 +58,8 @@ struct IKvDimStyle : IDispatch {
     virtual HRESULT put_Name(BSTR i_bsName) = 0;
 
     // Text.
-    virtual HRESULT GetTxtStyle(IKvTxtStyle** o_ppStyle) = 0;   // null with S_FALSE when none is set
-    virtual HRESULT SetTxtStyle(IKvTxtStyle* i_ipStyle) = 0;    // null: none
+    virtual HRESULT GetTxtStyle(IKvTxtStyle** o_ppStyle) = 0; // null with S_FALSE when none is set
+    virtual HRESULT SetTxtStyle(IKvTxtStyle* i_ipStyle) = 0;  // null: none
     // The text height; i_sType 0 the dimension text, 1 the tolerance text (height x TolHScale).
     virtual HRESULT GetTxtHeight(SHORT i_sType, double* o_pdHeight) = 0;
     virtual HRESULT SetTxtHeight(double i_dHeight) = 0;
@@ -144,9 +144,9 @@ struct IKvDimStyle : IDispatch {
     virtual HRESULT SetMScale(double i_dScale) = 0;
 
     // Primary units.
-    virtual HRESULT GetUnit(SHORT* o_psUnit) = 0;   // eKvDimUnit
+    virtual HRESULT GetUnit(SHORT* o_psUnit) = 0; // eKvDimUnit
     virtual HRESULT SetUnit(SHORT i_sUnit) = 0;
-    virtual HRESULT GetPrec(SHORT* o_psPrec) = 0;   // 0..kKvMaxNumberPrec
+    virtual HRESULT GetPrec(SHORT* o_psPrec) = 0; // 0..kKvMaxNumberPrec
     virtual HRESULT SetPrec(SHORT i_sPrec) = 0;
     virtual HRESULT GetRound(double* o_pdRound) = 0;
     virtual HRESULT SetRound(double i_dRound) = 0;
@@ -158,9 +158,9 @@ struct IKvDimStyle : IDispatch {
     virtual HRESULT SetZeroSuppress(SHORT i_sBits) = 0;
 
     // Angles.
-    virtual HRESULT GetAngUnit(SHORT* o_psUnit) = 0;   // eKvAngUnit
+    virtual HRESULT GetAngUnit(SHORT* o_psUnit) = 0; // eKvAngUnit
     virtual HRESULT SetAngUnit(SHORT i_sUnit) = 0;
-    virtual HRESULT GetAngPrec(SHORT* o_psPrec) = 0;   // 0..kKvMaxDmsPrec
+    virtual HRESULT GetAngPrec(SHORT* o_psPrec) = 0; // 0..kKvMaxDmsPrec
     virtual HRESULT SetAngPrec(SHORT i_sPrec) = 0;
     virtual HRESULT GetAngZeroSuppress(SHORT* o_psBits) = 0;
     virtual HRESULT SetAngZeroSuppress(SHORT i_sBits) = 0;

@@ -1,6 +1,6 @@
-// Numbers as text the way the host writes them in drawings: fixed-point decimal in the "C" locale whatever the
-// process locale is, rounding to a multiple, zero suppression, the decimal character of a style, and angles as
-// degrees, minutes and seconds with the markup's degree code "%d".
+// Numbers as text the way the host writes them in drawings: fixed-point decimal in the "C" locale whatever
+// the process locale is, rounding to a multiple, zero suppression, the decimal character of a style, and
+// angles as degrees, minutes and seconds with the markup's degree code "%d".
 #pragma once
 
 #include "platform/com/Types.h"
@@ -34,6 +34,7 @@ inline constexpr int kKvMaxDmsPrec = 8;
 
 // The magnitude of an angle in degrees as degrees, minutes and seconds: i_iPrec 0 whole degrees ("30%d"),
 // 1 and 2 degrees and whole minutes ("30%d15'"), 3 and 4 degrees, minutes and whole seconds
-// ("30%d15'20\""), 5 to kKvMaxDmsPrec the seconds with i_iPrec - 4 decimals (more is taken as kKvMaxDmsPrec). The value is rounded at the last part
-// written before it is split, so that no part reaches 60. False for a value that is not finite or above kKvMaxDmsDegrees.
+// ("30%d15'20\""), 5 to kKvMaxDmsPrec the seconds with i_iPrec - 4 decimals (more is taken as kKvMaxDmsPrec).
+// The value is rounded at the last part written before it is split, so that no part reaches 60. False for a
+// value that is not finite or above kKvMaxDmsDegrees.
 bool KvFormatDms(double i_dDegrees, int i_iPrec, std::u16string& o_Text);

@@ -44,7 +44,8 @@ HRESULT CKvCurveIntersectorObj::GetCount(LONG* o_plCount) {
     return S_OK;
 }
 
-HRESULT CKvCurveIntersectorObj::GetResult(LONG i_lIndex, IXYZ** o_ppPt, double* o_pdPara1, double* o_pdPara2) {
+HRESULT CKvCurveIntersectorObj::GetResult(LONG i_lIndex, IXYZ** o_ppPt, double* o_pdPara1,
+                                          double* o_pdPara2) {
     if (o_ppPt == nullptr)
         return E_POINTER;
     *o_ppPt = nullptr;

@@ -10,11 +10,11 @@ namespace {
 // One straight or circular piece of a curve, with the part of the curve's parameter range it covers.
 struct Piece {
     bool isArc = false;
-    XYZ a, b;                 // line: start and end
-    bool unbounded = false;   // line: the whole infinite line
+    XYZ a, b;               // line: start and end
+    bool unbounded = false; // line: the whole infinite line
     const KvArcGeom* arc = nullptr;
-    double para0 = 0.0;       // the curve's parameter at the piece's start
-    double paraSpan = 1.0;    // and its share of the parameter range
+    double para0 = 0.0;    // the curve's parameter at the piece's start
+    double paraSpan = 1.0; // and its share of the parameter range
 };
 
 double Tol() {
@@ -112,7 +112,8 @@ void LineLine(const Piece& i_P, const Piece& i_Q, std::vector<XYZ>& o_Pts) {
     o_Pts.emplace_back(i_P.a.x + t * rx, i_P.a.y + t * ry, i_P.a.z);
 }
 
-void LineCircle(const Piece& i_Line, const XYZ& i_Cen, double i_dRadius, double i_dZ, std::vector<XYZ>& o_Pts) {
+void LineCircle(const Piece& i_Line, const XYZ& i_Cen, double i_dRadius, double i_dZ,
+                std::vector<XYZ>& o_Pts) {
     const double dx = i_Line.b.x - i_Line.a.x, dy = i_Line.b.y - i_Line.a.y;
     const double len = std::hypot(dx, dy);
     if (len <= Tol())
@@ -158,8 +159,8 @@ void CircleCircle(const KvArcGeom& i_A, const KvArcGeom& i_B, double i_dZ, std::
 
 } // namespace
 
-std::vector<KvCurveCrossing> KvIntersectCurves(const KvHostCurveGeom& i_Curve1, const KvHostCurveGeom& i_Curve2,
-                                               bool i_bExtendLines) {
+std::vector<KvCurveCrossing> KvIntersectCurves(const KvHostCurveGeom& i_Curve1,
+                                               const KvHostCurveGeom& i_Curve2, bool i_bExtendLines) {
     std::vector<KvCurveCrossing> result;
     if (!i_Curve1.IsFinite() || !i_Curve2.IsFinite())
         return result;

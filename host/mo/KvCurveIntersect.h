@@ -20,5 +20,5 @@ struct KvCurveCrossing {
     double para2 = 0.0;
 };
 
-std::vector<KvCurveCrossing> KvIntersectCurves(const KvHostCurveGeom& i_Curve1, const KvHostCurveGeom& i_Curve2,
-                                               bool i_bExtendLines);
+std::vector<KvCurveCrossing> KvIntersectCurves(const KvHostCurveGeom& i_Curve1,
+                                               const KvHostCurveGeom& i_Curve2, bool i_bExtendLines);

@@ -4,8 +4,8 @@
 // record saved, loaded and saved again to the same bytes, damage refused.
 #include "host/db/CKvDbRefPt.h"
 
-#include "host/db/DbEntityObjects.h"
 #include "host/db/CKvHostDbObjectImpl.h"
+#include "host/db/DbEntityObjects.h"
 #include "host/db/RefPtObjects.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"

@@ -62,19 +62,19 @@ TEST_F(CKvDimStyleTest, LinearValuesFollowPrecisionRoundingScaleZerosAndDecimalC
     };
     const Case cases[] = {
         {2, 0.0, 1.0, 0, u'.', 25.0, u"25.00"},
-        {2, 0.0, 1.0, 0, u'.', 12.345, u"12.35"},   // 12.345 lies above the half in binary
+        {2, 0.0, 1.0, 0, u'.', 12.345, u"12.35"}, // 12.345 lies above the half in binary
         {0, 0.0, 1.0, 0, u'.', 99.5, u"100"},
         {3, 0.0, 1.0, 0, u'.', 0.5, u"0.500"},
         {3, 0.0, 1.0, kKvZeroSuppressLeading, u'.', 0.5, u".500"},
         {3, 0.0, 1.0, kKvZeroSuppressTrailing, u'.', 2.5, u"2.5"},
         {3, 0.0, 1.0, kKvZeroSuppressTrailing, u'.', 3.0, u"3"},
         {3, 0.0, 1.0, 3, u'.', 0.25, u".25"},
-        {3, 0.0, 1.0, 3, u'.', 0.0, u"0"},           // a number keeps one digit
+        {3, 0.0, 1.0, 3, u'.', 0.0, u"0"}, // a number keeps one digit
         {2, 0.5, 1.0, 0, u'.', 12.3, u"12.50"},
         {2, 0.0, 2.0, 0, u'.', 20.0, u"40.00"},
         {2, 0.0, 1.0, 0, u',', 7.25, u"7,25"},
         {2, 0.0, 1.0, kKvZeroSuppressLeading, u',', -0.75, u"-,75"},
-        {2, 0.0, 1.0, 0, u'.', -0.001, u"0.00"},      // no minus sign on a zero
+        {2, 0.0, 1.0, 0, u'.', -0.001, u"0.00"}, // no minus sign on a zero
     };
     for (const Case& c : cases) {
         ASSERT_EQ(m_Style->SetPrec(c.prec), S_OK);
@@ -250,7 +250,12 @@ TEST_F(CKvDimStyleTest, RecordRoundTripsAndDamageIsRefused) {
     auto loaded = Make<IKvDimStyle>(KvCreateDimStyle);
     CComQIPtr<IKvDbObject> loadedObj(loaded);
     ASSERT_EQ(loadedObj->Load(nullptr, stream, nullptr), S_OK);
-    EXPECT_EQ(Text([&] { CComBSTR b; loaded->get_Name(&b); return b; }()), u"ISO-25");
+    EXPECT_EQ(Text([&] {
+                  CComBSTR b;
+                  loaded->get_Name(&b);
+                  return b;
+              }()),
+              u"ISO-25");
     CComBSTR b;
     loaded->TransRealToString(1.5, &b);
     EXPECT_EQ(Text(b), u"1,5000");

@@ -146,8 +146,10 @@ TEST_F(SymbolStyleTest, RecordsRoundTripAndClonesKeepOwnerAndTextStyle) {
         const char* name;
         pravel::test::KvCreator create;
     };
-    const Kind kinds[] = {{"geometric tolerance", KvCreateGeoTolStyle}, {"roughness", KvCreateRoughStyle},
-                          {"weld", KvCreateWeldStyle},   {"datum", KvCreateDatumStyle},
+    const Kind kinds[] = {{"geometric tolerance", KvCreateGeoTolStyle},
+                          {"roughness", KvCreateRoughStyle},
+                          {"weld", KvCreateWeldStyle},
+                          {"datum", KvCreateDatumStyle},
                           {"section cut", KvCreateCutsStyle}};
     for (const Kind& k : kinds) {
         auto style = Make<IKvDbObject>(k.create);
@@ -231,8 +233,8 @@ TEST_F(SymbolStyleTest, FactoryNumbersAndStylesFoundByName) {
     b->put_Name(nb);
     hidden->put_Name(nb);
     dim->put_Name(nb);
-    for (IUnknown* s : {static_cast<IUnknown*>(hidden), static_cast<IUnknown*>(dim), static_cast<IUnknown*>(a),
-                        static_cast<IUnknown*>(b)}) {
+    for (IUnknown* s : {static_cast<IUnknown*>(hidden), static_cast<IUnknown*>(dim),
+                        static_cast<IUnknown*>(a), static_cast<IUnknown*>(b)}) {
         CComQIPtr<IKvDbObject> obj(s);
         table->AddMember(obj);
         if (s != hidden)
@@ -243,7 +245,8 @@ TEST_F(SymbolStyleTest, FactoryNumbersAndStylesFoundByName) {
     EXPECT_EQ(found.p, b.p) << "not the style without status 0x40000000, not the dimension style";
     CComPtr<IKvRoughStyle> none;
     CComBSTR nc(u"C");
-    EXPECT_EQ(KvFindStyleByName(table, nc, uuidof<IKvRoughStyle>(), reinterpret_cast<void**>(&none)), S_FALSE);
+    EXPECT_EQ(KvFindStyleByName(table, nc, uuidof<IKvRoughStyle>(), reinterpret_cast<void**>(&none)),
+              S_FALSE);
     EXPECT_EQ(none, nullptr);
 }
 

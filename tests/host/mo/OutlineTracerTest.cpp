@@ -91,8 +91,8 @@ TEST_F(OutlineTracerTest, LinePiecesOfAFrameGiveTheFrame) {
     const KvGePolyLn loop = Trace(200, 4);
     EXPECT_NEAR(Area(loop), 160.0, 1e-9) << "counterclockwise, the cells united";
     ExpectIn(loop, 10, 4, CGA::PT_IN_LOOP);
-    ExpectIn(loop, 12, 4, CGA::PT_IN_LOOP); // the divider is inside
-    ExpectIn(loop, 21, 4, CGA::PT_OUT_LOOP); // overshoots shape nothing
+    ExpectIn(loop, 12, 4, CGA::PT_IN_LOOP);   // the divider is inside
+    ExpectIn(loop, 21, 4, CGA::PT_OUT_LOOP);  // overshoots shape nothing
     ExpectIn(loop, 30, 17, CGA::PT_OUT_LOOP); // nor does the leader
 }
 
@@ -131,7 +131,7 @@ TEST_F(OutlineTracerTest, CircleWithALineThroughIt) {
     ExpectIn(loop, 0, 0, CGA::PT_IN_LOOP);
     ExpectIn(loop, 0, 4.9, CGA::PT_IN_LOOP);
     ExpectIn(loop, 0, -4.9, CGA::PT_IN_LOOP); // both halves united
-    ExpectIn(loop, 8, 0, CGA::PT_OUT_LOOP); // the line beyond the circle shapes nothing
+    ExpectIn(loop, 8, 0, CGA::PT_OUT_LOOP);   // the line beyond the circle shapes nothing
     ExpectIn(loop, 0, 5.1, CGA::PT_OUT_LOOP);
 }
 
