@@ -2,15 +2,22 @@
 // built; library classes are named by class id and created through the library's class factory.
 #include "host/factory/CKvClassFactoryList.h"
 
-#include "host/db/CKvTxtStyleTable.h"
+#include "host/db/CKvStyleTable.h"
 #include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
+#include "host/db/RefPtObjects.h"
+#include "host/db/StyleObjects.h"
 #include "host/gi/GiDevices.h"
 #include "host/mo/MathObjects.h"
 
 namespace {
 
 using enum eKvObjTable;
+
+// The curve math objects (MoGeArc, MoGeCircle, MoGeLine, MoGePolyline) are the host's curve entities, left
+// unregistered: the curve forms and the entities share one geometry and one implementation. MoObj12 is the
+// placement tolerance that text placement reads, the host's tolerance object (ITol); MoObj32 and MoObj33,
+// which no caller names a use for, are served by the same tolerance object.
 
 // Class ids of the library classes that the host hands out by number.
 constexpr CLSID CLSID_KvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
@@ -33,20 +40,20 @@ constexpr KvHostObjectEntry kTable[] = {
     {Math, MoMatrix, "MoMatrix", &KvCreateMatrix, nullptr},
     {Math, MoMathConst, "MoMathConst", &KvCreateMathConst, nullptr},
     {Math, MoXYZArray, "MoXYZArray", &KvCreateXYZArray, nullptr},
-    {Math, MoObj12, "MoObj12", nullptr, nullptr},
+    {Math, MoObj12, "MoObj12", &KvCreateTol, nullptr},
     {Math, MoIXYZColl, "MoIXYZColl", &KvCreateIXYZColl, nullptr},
-    {Math, MoObj18, "MoObj18", nullptr, nullptr},
-    {Math, MoGeArc, "MoGeArc", nullptr, nullptr},
-    {Math, MoGeCircle, "MoGeCircle", nullptr, nullptr},
-    {Math, MoGeLine, "MoGeLine", nullptr, nullptr},
-    {Math, MoGePolyline, "MoGePolyline", nullptr, nullptr},
-    {Math, MoCurCoord, "MoCurCoord", nullptr, nullptr},
+    {Math, MoObj18, "MoObj18", &KvCreateGeEllipse, nullptr},
+    {Math, MoGeArc, "MoGeArc", &KvCreateDbArc, nullptr},
+    {Math, MoGeCircle, "MoGeCircle", &KvCreateDbCircle, nullptr},
+    {Math, MoGeLine, "MoGeLine", &KvCreateDbLine, nullptr},
+    {Math, MoGePolyline, "MoGePolyline", &KvCreateDbPolyline, nullptr},
+    {Math, MoCurCoord, "MoCurCoord", &KvCreateCurCoord, nullptr},
     {Math, MoGeomCalc, "MoGeomCalc", &KvCreateGeomCalc, nullptr},
-    {Math, MoCurveIntersector, "MoCurveIntersector", nullptr, nullptr},
-    {Math, MoObj29, "MoObj29", nullptr, nullptr},
+    {Math, MoCurveIntersector, "MoCurveIntersector", &KvCreateCurveIntersector, nullptr},
+    {Math, MoObj29, "MoObj29", &KvCreateOutlineTracer, nullptr},
     {Math, MoGeCurveColl, "MoGeCurveColl", &KvCreateGeCurveColl, nullptr},
-    {Math, MoObj32, "MoObj32", nullptr, nullptr},
-    {Math, MoObj33, "MoObj33", nullptr, nullptr},
+    {Math, MoObj32, "MoObj32", &KvCreateTol, nullptr},
+    {Math, MoObj33, "MoObj33", &KvCreateTol, nullptr},
     {Math, MoGiDevice, "MoGiDevice", &KvCreateGiDevice, nullptr},
 
     {Db, DoReltnColl, "DoReltnColl", &KvCreateReltnColl, nullptr},
@@ -63,16 +70,16 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoDispData, "DoDispData", &KvCreateDispData, nullptr},
     {Db, DoAttribData, "DoAttribData", &KvCreateAttribData, nullptr},
     {Db, DoDbSolid, "DoDbSolid", &KvCreateDbSolid, nullptr},
-    {Db, DoDbRefPt, "DoDbRefPt", nullptr, nullptr},
+    {Db, DoDbRefPt, "DoDbRefPt", &KvCreateDbRefPt, nullptr},
     {Db, DoGrip, "DoGrip", &KvCreateGrip, nullptr},
     {Db, DoGripColl, "DoGripColl", &KvCreateGripColl, nullptr},
     {Db, DoColor, "DoColor", &KvCreateColor, nullptr},
     {Db, DoStyleRef, "DoStyleRef", &KvCreateStyleRef, nullptr},
-    {Db, DoDimStyle, "DoDimStyle", nullptr, nullptr},
+    {Db, DoDimStyle, "DoDimStyle", &KvCreateDimStyle, nullptr},
     {Db, DoTxtStyle, "DoTxtStyle", &KvCreateTxtStyle, nullptr},
-    {Db, DoObj114, "DoObj114", nullptr, nullptr},
+    {Db, DoObj114, "DoObj114", &KvCreateGeoTolStyle, nullptr},
     {Db, DoDbLine, "DoDbLine", &KvCreateDbLine, nullptr},
-    {Db, DoObj117, "DoObj117", nullptr, nullptr},
+    {Db, DoObj117, "DoObj117", &KvCreateOriginMarker, nullptr},
     {Db, DoDbArc, "DoDbArc", &KvCreateDbArc, nullptr},
     {Db, DoDbCircle, "DoDbCircle", &KvCreateDbCircle, nullptr},
     {Db, DoDbPolyline, "DoDbPolyline", &KvCreateDbPolyline, nullptr},
@@ -81,8 +88,8 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoPointProperty, "DoPointProperty", &KvCreatePointProperty, nullptr},
     {Db, DoEnumProperty, "DoEnumProperty", &KvCreateEnumProperty, nullptr},
 
-    {List, McfRoughStyle, "McfRoughStyle", nullptr, nullptr},
-    {List, McfWeldStyle, "McfWeldStyle", nullptr, nullptr},
+    {List, McfRoughStyle, "McfRoughStyle", &KvCreateRoughStyle, nullptr},
+    {List, McfWeldStyle, "McfWeldStyle", &KvCreateWeldStyle, nullptr},
     {List, McfDbDimRough, "McfDbDimRough", nullptr, &CLSID_KvDbDimRough},
     {List, McfDbDimWeld, "McfDbDimWeld", nullptr, &CLSID_KvDbDimWeld},
     {List, McfWeldColl, "McfWeldColl", nullptr, &CLSID_KvWeldColl},
@@ -101,7 +108,6 @@ constexpr KvHostClassEntry kClasses[] = {
     {&CLSID_KvLineType, &KvCreateLineType},
     {&CLSID_KvLayerTable, &KvCreateLayerTable},
     {&CLSID_KvLineTypeTable, &KvCreateLineTypeTable},
-    {&CLSID_KvTxtStyleTable, &KvCreateTxtStyleTable},
     {&CLSID_KvDataBase, &KvCreateDataBase},
     {&CLSID_KvExtDataObj, &KvCreateExtDataObj},
     {&CLSID_KvExtDataMgr, &KvCreateExtDataMgr},
@@ -110,6 +116,17 @@ constexpr KvHostClassEntry kClasses[] = {
     {&CLSID_KvDbCircle, &KvCreateDbCircle},
     {&CLSID_KvDbPolyline, &KvCreateDbPolyline},
     {&CLSID_KvDbSolid, &KvCreateDbSolid},
+    {&CLSID_KvDimStyle, &KvCreateDimStyle},
+    {&CLSID_KvGeoTolStyle, &KvCreateGeoTolStyle},
+    {&CLSID_KvRoughStyle, &KvCreateRoughStyle},
+    {&CLSID_KvWeldStyle, &KvCreateWeldStyle},
+    {&CLSID_KvDatumStyle, &KvCreateDatumStyle},
+    {&CLSID_KvCutsStyle, &KvCreateCutsStyle},
+    {&CLSID_KvLeaderStyle, &KvCreateLeaderStyle},
+    {&CLSID_KvStyleTable, &KvCreateStyleTable},
+    {&CLSID_KvDbRefPt, &KvCreateDbRefPt},
+    {&CLSID_KvBlockInsert, &KvCreateBlockInsert},
+    {&CLSID_KvOriginMarker, &KvCreateOriginMarker},
     {nullptr, nullptr},
 };
 

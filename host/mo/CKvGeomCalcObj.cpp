@@ -1,6 +1,7 @@
 #include "host/mo/CKvGeomCalcObj.h"
 
 #include "host/idl/IPlane.h"
+#include "host/math/KvNumberText.h"
 #include "host/mo/KvMoValues.h"
 #include "host/mo/MathObjects.h"
 
@@ -399,26 +400,9 @@ HRESULT CKvGeomCalcObj::FormatNumber(double i_dValue, SHORT /*i_sUnit*/, SHORT i
     if (o_pbsText == nullptr)
         return E_POINTER;
     *o_pbsText = nullptr;
-    if (!std::isfinite(i_dValue) || !std::isfinite(i_dRound) || i_dRound < 0.0 || i_sPrec < 0 ||
-        i_sPrec > kMaxPrec)
+    std::u16string text;
+    if (!KvFormatFixed(i_dValue, i_sPrec, i_dRound, text))
         return E_INVALIDARG;
-    double value = i_dValue;
-    if (i_dRound > 0.0) {
-        value = std::round(value / i_dRound) * i_dRound;
-        if (!std::isfinite(value))
-            return E_INVALIDARG;
-    }
-    // Room for the 309 digits of the largest double, the sign, the point and kMaxPrec decimals.
-    char text[340];
-    const std::to_chars_result res =
-        std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, int(i_sPrec));
-    if (res.ec != std::errc())
-        return E_FAIL;
-    const char* first = text;
-    const char* last = res.ptr;
-    if (*first == '-' && std::all_of(first + 1, last, [](char c) { return c == '0' || c == '.'; }))
-        ++first;
-    const std::u16string wide(first, last);
-    *o_pbsText = SysAllocStringLen(wide.data(), UINT(wide.size()));
+    *o_pbsText = SysAllocStringLen(text.data(), UINT(text.size()));
     return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
 }

@@ -21,3 +21,9 @@ HRESULT KvCreateXYZArray(IUnknown* i_ipOuter, IUnknown** o_ppObj);
 HRESULT KvCreateIXYZColl(IUnknown* i_ipOuter, IUnknown** o_ppObj);
 HRESULT KvCreateGeomCalc(IUnknown* i_ipOuter, IUnknown** o_ppObj);
 HRESULT KvCreateTol(IUnknown* i_ipOuter, IUnknown** o_ppObj);
+// MoCurCoord 25 (ICoord, IKvCurCoord) and MoCurveIntersector 27 (CurveIntersector).
+HRESULT KvCreateCurCoord(IUnknown* i_ipOuter, IUnknown** o_ppObj);
+HRESULT KvCreateCurveIntersector(IUnknown* i_ipOuter, IUnknown** o_ppObj);
+// MoObj18 (IGeCurve, IGeEllipse) and MoObj29 (IKvOutlineTracer).
+HRESULT KvCreateGeEllipse(IUnknown* i_ipOuter, IUnknown** o_ppObj);
+HRESULT KvCreateOutlineTracer(IUnknown* i_ipOuter, IUnknown** o_ppObj);

@@ -4,7 +4,7 @@
 #include "tests/entity/TextFixture.h"
 #include "tests/entity/TextOpsSupport.h"
 
-#include "host/db/CKvTxtStyleTable.h"
+#include "host/db/CKvStyleTable.h"
 #include "host/db/DbEntityObjects.h"
 #include "host/idl/IKvDbObjMgr.h"
 #include "host/idl/IKvDbPropertyGroup.h"
@@ -133,7 +133,7 @@ TEST_F(TextPropsTest, EditsChangeTheTextAndRegenerateIt) {
     // Styles are told apart by name.
     m_ipStyle->put_Name(CComBSTR(u"Standard"));
     wide->put_Name(CComBSTR(u"Wide"));
-    CComPtr<IKvDbObjMgr> table = Made<IKvDbObjMgr>(&KvCreateTxtStyleTable);
+    CComPtr<IKvDbObjMgr> table = Made<IKvDbObjMgr>(&KvCreateStyleTable);
     table->AddMember(CComQIPtr<IKvDbObject>(m_ipStyle));
     table->AddMember(CComQIPtr<IKvDbObject>(wide));
     text->SetTextAlign(0);

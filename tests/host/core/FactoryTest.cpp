@@ -44,8 +44,9 @@ TEST_F(FactoryTest, EveryReservedNumberYieldsAnObjectOrFailsHonestly) {
             obj->Release();
         } else {
             EXPECT_EQ(obj, nullptr) << e->name;
-            // Library classes are not registered in this test: the class table says so.
-            EXPECT_EQ(hr, e->clsid != nullptr ? REGDB_E_CLASSNOTREG : E_NOTIMPL) << e->name;
+            // Every host number is served; only library classes, not registered in this test, fail.
+            EXPECT_NE(e->clsid, nullptr) << e->name;
+            EXPECT_EQ(hr, REGDB_E_CLASSNOTREG) << e->name;
         }
     }
 }

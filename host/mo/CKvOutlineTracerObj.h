@@ -1,0 +1,23 @@
+// CKvOutlineTracerObj: the host's outline tracer MoObj29 (IKvOutlineTracer). The objects' curves are read
+// when the outline is traced: host curves through the points they are drawn through (arcs within
+// kKvArcChordHeight), solids through their loops.
+#pragma once
+
+#include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvOutlineTracer.h"
+#include "host/kv/CKvHostObjectRoot.h"
+#include "platform/com/ComPtr.h"
+
+class CKvOutlineTracerObj : public CKvHostObjectRoot, public IDispatchImpl<IKvOutlineTracer> {
+public:
+    BEGIN_COM_MAP(CKvOutlineTracerObj)
+    COM_INTERFACE_ENTRY(IKvOutlineTracer)
+    COM_INTERFACE_ENTRY(IDispatch)
+    END_COM_MAP()
+
+    HRESULT SetObjects(IKvDbObjColl* i_ipObjs) override;
+    HRESULT TraceOutline(IXYZ* i_ipOutsidePt, LONG i_lMode, IKvGeCurveColl** o_ppBoundary) override;
+
+private:
+    CComPtr<IKvDbObjColl> m_ipObjs;
+};
