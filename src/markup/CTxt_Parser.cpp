@@ -1,6 +1,7 @@
 #include "src/markup/CTxt_Parser.h"
 
 #include "src/markup/CNyrTxtParser.h"
+#include "src/markup/COyrTxtParser.h"
 
 bool CTxt_Parser::GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* text, int, int* o_piResult) {
     CNyrTxtParser parser;
@@ -17,4 +18,14 @@ void CTxt_Parser::GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
 void CTxt_Parser::GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
     CNyrTxtParser parser;
     parser.WriteStr4Find(chapter, output, o_piResult);
+}
+
+bool CTxt_Parser::GenFromOyrFormatStr(const std::u16string& markup, IKvDbText* text, int* o_piResult) {
+    COyrTxtParser parser;
+    return parser.ReadFormatStr(markup, text, o_piResult);
+}
+
+void CTxt_Parser::GetOyrFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    COyrTxtParser parser;
+    parser.WriteFormatStr(chapter, output, o_piResult);
 }

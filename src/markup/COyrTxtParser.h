@@ -1,0 +1,159 @@
+// COyrTxtParser, the reader and writer of the old product markup (OyrFormatStr), the text format of the
+// product's earlier generation: a plain string in which "%" codes mark special characters, line styles,
+// paragraph breaks and composite glyphs.
+//
+// The markup in short: CR LF (or LF) breaks a paragraph where the text has a frame width, a lone CR is
+// dropped; "%%" is "%"; "%c" "%d" "%p" "%x" are the diameter, degree, plus-minus and multiplication signs of
+// the current Western font; "%T" digit "%b" a character of the symbol font KVGDTSHP.shx; "%u" "%o" "%m"
+// toggle underline, overline and midline; "%&" upper "%/" lower "%b" is a fraction, "%*p" upper "%*p" lower
+// "%*b" a super/subscript, "%+" or "%-" values "%b" a deviation, "%@" content "%" type "%b" a special sign;
+// "%TOLERANCE", "%#", "%a" "%A" "%E" and "%$" carry a dimension tolerance, a geometric tolerance, a surface
+// roughness and a weld symbol with their fields. Any other "%" code is the character "%".
+//
+// The reader types the string into the chapter's selection as a user would; whatever the old markup does not
+// carry comes from the text's own attribute. A code that is cut off or malformed is typed as the characters
+// it consists of, and every reader stops at the string's end with what it has read. The writer walks the
+// tree and writes characters, paragraph breaks, special and symbol-font characters, line toggles and the
+// composites; every other attribute is dropped, so that writing is lossy and the string is meant to be read
+// back into a text whose own attribute supplies the rest.
+//
+// Where the reader's codes would change the tree or the current fonts while it collects the text of a
+// composite, they do not: "%T" in such a text is collected as "%T", and "%T" digit "%b" as the symbol's
+// character without switching fonts, so that a composite's text stays inside it and the text after it keeps
+// its font. The tolerance code is read only where "%TOLERANCE" stands in full; "%T" before anything else
+// stands for itself.
+#pragma once
+
+#include "src/glyph/GlyphInfo.h"
+#include "src/markup/CTxt_ParserBase.h"
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+struct IKvDbText;
+class CKvTolGlyph;
+
+class COyrTxtParser : public CTxt_ParserBase {
+public:
+    // The symbol font of the "%T" codes.
+    static constexpr const char16_t* kSymbolFont = u"KVGDTSHP.shx";
+
+    COyrTxtParser() = default;
+    ~COyrTxtParser() override;
+    // The line toggles, the deviation parts and the base's state back to their initial values; the fonts
+    // saved by the last symbol-font code are kept.
+    void Reset() override;
+
+    // Reading. Fills the text's tree at its selection; true when the chapter has a paragraph afterwards (it
+    // is then updated). The pair (complete, non-empty) goes to o_piResult when given: (0, 1) for a text
+    // without chapter, (1, 0) for an empty string, which changes nothing.
+    bool ReadFormatStr(const std::u16string& markup, IKvDbText* text, int* o_piResult);
+
+    // Writing. The old markup of the whole tree; a broken tree (a node without paragraph or glyph) leaves
+    // the output as it was and reports the complete flag 0.
+    void WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    // The glyph that WriteGlyph writes, with its resolved attribute.
+    void SetCurGlyph(CKvGlyph* glyph, const GlyphAtt& att) {
+        m_pCurGlyph = glyph;
+        m_CurAtt = att;
+    }
+    // Appends the current glyph, after the line toggles that bring the previous attribute to its own.
+    void WriteGlyph();
+    const std::u16string& GetOutput() const { return m_sMarkup; }
+
+    // The drafting-symbol codes, appended from their records; field texts are written as they stand.
+    void WriteTol(const TolGlyphInfo& info);
+    void WriteGeoTol(const GeoTolGlyphInfo& info);
+    void WriteRough(const RoughGlyphInfo& info);
+    void WriteWeld(const WeldGlyphInfo& info);
+    void WriteSpecial(const CString& content, int type);
+
+private:
+    // One value of a deviation being read: its sign unit and its text after the sign.
+    struct DeviationPart {
+        WCHAR sign = u'+';
+        CString pieces;
+        CString Text() const;
+    };
+    // How a deviation value ended: at "%b", at "%+" or "%-" (the position on the sign), at the end of the
+    // string, or at a LF, CR or a code it does not know (the position on that unit, to be read next).
+    enum class PartEnd { Close, Sign, End, Other };
+    // How a field of a composite ended.
+    enum class FieldEnd { Done, Failed };
+
+    // Reader steps. Each construct is entered with the position on the unit after "%" and leaves it on the
+    // next unit to read.
+    void ParseLoop();
+    void TypeUnit(WCHAR unit);
+    void TypeLiteral(std::u16string_view text);
+    void TypePlainChar(WCHAR unit, bool& widened);
+    bool HasFrameWidth() const;
+    void ReadPercentCode();
+    // A special code at the position: the character it stands for, the position left on the code's last
+    // unit. While collecting a composite's text (collecting true) "%T" changes neither the tree nor the
+    // fonts. A lookahead, when given, sets the flag where the units after "%%" equal it.
+    bool ExpandSpecialCode(WCHAR& result, bool collecting, std::u16string_view lookahead = {},
+                           bool* o_pbLookahead = nullptr);
+    bool IsToleranceCode() const;
+    WCHAR SpecialOf(WCHAR code) const;
+    void RestoreFonts();
+    void ToggleLineCode(WCHAR unit);
+    void ReadFraction();
+    // A fraction text up to "%" end unit; false when it ended otherwise (the position then on the unit
+    // before the "%" of the failing code, or at the end).
+    bool ReadFractionText(WCHAR end, CString& text);
+    void ReadScript();
+    bool ReadScriptText(WCHAR end, CString& text);
+    void ReadDeviation();
+    PartEnd ReadDeviationPart(WCHAR sign);
+    void ReadDeviationPair(WCHAR sign);
+    void InsertOneDeviation(const DeviationPart& part, int type);
+    void TypePlusMinus();
+    void ReadSpecialSign();
+    void SkipScriptMarker();
+
+    // The drafting-symbol codes and their field readers (each leaves the position on the unit that ended
+    // the field).
+    void ReadToleranceCode();
+    void ReadGeoTolCode();
+    void ReadRoughCode(int kind);
+    void ReadRoughFull(RoughGlyphInfo& info, int bar, int close);
+    void ReadWeldCode();
+    bool ReadPercentField(CString& field);
+    bool ReadCodeField(CString& field);
+    bool ReadNoteField(CString& field);
+    bool ReadWeldField(WCHAR end, CString& field);
+    // Up to "|" or "%|", "/" or "%/", or "%b"; "%b" is skipped inside the first two, other codes stay.
+    bool ReadFieldTo(WCHAR end, bool closeOnly, CString& field);
+    // The first unit at or after from that is the unit; -1 when there is none.
+    int FindUnit(WCHAR unit, int from) const;
+    int FindClose(int from) const;
+
+    // Writer steps.
+    bool WalkTree(CKvGlyphCompChapter* chapter);
+    void WriteLineToggles();
+    void WriteCharGlyph();
+    // A composite text: "%" doubled, then the special characters coded for the current Western font.
+    CString Prepared(const CString& text);
+    void WriteCompositeGlyph();
+    void WriteDeviation(const CString& up, const CString& down);
+    void Append(const CString& text) { m_sMarkup.append(text.View()); }
+    void Append(const char16_t* text) { m_sMarkup.append(text); }
+    void AppendInt(LONG value);
+
+    bool At(int index, WCHAR unit) const {
+        return index >= 0 && index < m_iLength && m_sMarkup[static_cast<std::size_t>(index)] == unit;
+    }
+    bool AtText(int index, std::u16string_view text) const;
+    WCHAR Unit(int index) const { return m_sMarkup[static_cast<std::size_t>(index)]; }
+
+    IKvDbText* m_pText = nullptr;
+    double m_dTextHeight = 0.0;
+    CString m_sSavedEFont;
+    CString m_sSavedCFont;
+    std::deque<DeviationPart> m_Parts;
+    int m_iOverLine = 0;
+    int m_iMidLine = 0;
+    int m_iUnderLine = 0;
+};
