@@ -23,6 +23,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTexts.h"
 
 #include <cmath>
@@ -34,9 +35,9 @@
 
 namespace {
 
-// The world the sheet shows, the host's section from y 0 to 150 and the texts' section below it, at 5 pixels
+// The world the sheet shows, the host's section from y 0 to 150 and the texts' sections below it, at 5 pixels
 // per unit.
-constexpr double kSheetBottom = KvDemoTexts::kBottom - 5.0;
+constexpr double kSheetBottom = KvDemoOldMarkup::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -299,6 +300,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         sheet.texts.Draw(device);
+        if (FAILED(KvDemoOldMarkup::Draw(factory, library.Style(), device))) {
+            std::fprintf(stderr, "pravel_demo: the texts of old markup could not be made\n");
+            return 1;
+        }
 
         std::filesystem::path file = out / "sheet.svg";
         if (FAILED(svg->WriteSvg(file))) {

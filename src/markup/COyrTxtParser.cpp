@@ -159,8 +159,18 @@ void COyrTxtParser::TypeUnit(WCHAR unit) {
 }
 
 void COyrTxtParser::TypeLiteral(std::u16string_view text) {
-    for (const WCHAR unit : text)
+    // The units of a code read as text break paragraphs as the same units outside a code do: a CR is
+    // dropped (before a LF, the LF breaks), a LF breaks where the text has a frame width.
+    for (const WCHAR unit : text) {
+        if (unit == u'\r')
+            continue;
+        if (unit == u'\n') {
+            if (HasFrameWidth())
+                Selection()->KeyEnter();
+            continue;
+        }
         TypeUnit(unit);
+    }
 }
 
 void COyrTxtParser::TypePlainChar(WCHAR unit, bool& widened) {
@@ -356,56 +366,74 @@ void COyrTxtParser::ToggleLineCode(WCHAR unit) {
     }
 }
 
-bool COyrTxtParser::ReadFractionText(WCHAR end, CString& text) {
+
+bool COyrTxtParser::ReadCodeText(const CodeText& rule, CString& text) {
     text.Empty();
-    const WCHAR ending[] = {end};
     while (m_iIndex < m_iLength) {
         const WCHAR unit = Unit(m_iIndex);
+        if (rule.bare != 0 && unit == rule.bare)
+            return true;
         if (unit != u'%') {
             text.AppendChar(unit);
             ++m_iIndex;
             continue;
         }
         if (m_iIndex + 1 >= m_iLength) {
-            text.AppendChar(u'%');
-            m_iIndex = m_iLength;
-            return false;
+            if (rule.lastPercentAdded)
+                text.AppendChar(u'%');
+            break;
         }
         ++m_iIndex;
-        const WCHAR code = Unit(m_iIndex);
-        if (code == end)
+        if (AtText(m_iIndex, rule.end)) {
+            m_iIndex += static_cast<int>(rule.end.size()) - 1;
             return true;
+        }
+        const WCHAR code = Unit(m_iIndex);
+        // "%b" is skipped where it does not end the text.
         if (code == u'b') {
             ++m_iIndex;
             continue;
         }
         WCHAR special = 0;
         bool ends = false;
-        if (ExpandSpecialCode(special, true, std::u16string_view(ending, 1), &ends)) {
+        if (ExpandSpecialCode(special, true, rule.percentEnds ? rule.end : std::u16string_view(), &ends)) {
             text.AppendChar(special);
-            ++m_iIndex;
-            if (ends)
+            if (ends) {
+                m_iIndex += static_cast<int>(rule.end.size());
                 return true;
+            }
+            ++m_iIndex;
             continue;
         }
-        // Reading goes on with the code that ended the text.
-        --m_iIndex;
-        return false;
+        switch (rule.other) {
+        case OtherCode::Fail:
+            // Reading goes on with the code that ended the text.
+            --m_iIndex;
+            return false;
+        case OtherCode::Keep:
+            text.AppendChar(u'%');
+            text.AppendChar(code);
+            break;
+        case OtherCode::Drop:
+            break;
+        }
+        ++m_iIndex;
     }
+    m_iIndex = m_iLength;
     return false;
 }
 
 void COyrTxtParser::ReadFraction() {
     ++m_iIndex;
     CString up;
-    if (!ReadFractionText(u'/', up)) {
+    if (!ReadCodeText(kFractionUpper, up)) {
         TypeLiteral(u"%&");
         TypeLiteral(up.View());
         return;
     }
     ++m_iIndex;
     CString down;
-    const bool lowerRead = ReadFractionText(u'b', down);
+    const bool lowerRead = ReadCodeText(kFractionLower, down);
     if (lowerRead)
         ++m_iIndex;
     if (!up.IsEmpty() || !down.IsEmpty()) {
@@ -416,46 +444,6 @@ void COyrTxtParser::ReadFraction() {
     }
 }
 
-bool COyrTxtParser::ReadScriptText(WCHAR end, CString& text) {
-    text.Empty();
-    const WCHAR ending[] = {u'*', end};
-    while (m_iIndex < m_iLength) {
-        const WCHAR unit = Unit(m_iIndex);
-        if (unit != u'%') {
-            text.AppendChar(unit);
-            ++m_iIndex;
-            continue;
-        }
-        if (m_iIndex + 1 >= m_iLength) {
-            text.AppendChar(u'%');
-            m_iIndex = m_iLength;
-            return false;
-        }
-        ++m_iIndex;
-        const WCHAR code = Unit(m_iIndex);
-        if (code == u'*' && At(m_iIndex + 1, end)) {
-            ++m_iIndex;
-            return true;
-        }
-        if (code == u'b') {
-            ++m_iIndex;
-            continue;
-        }
-        WCHAR special = 0;
-        bool ends = false;
-        if (ExpandSpecialCode(special, true, std::u16string_view(ending, 2), &ends)) {
-            text.AppendChar(special);
-            m_iIndex += ends ? 2 : 1;
-            if (ends)
-                return true;
-            continue;
-        }
-        text.AppendChar(u'%');
-        text.AppendChar(code);
-        ++m_iIndex;
-    }
-    return false;
-}
 
 void COyrTxtParser::ReadScript() {
     ++m_iIndex;
@@ -465,14 +453,14 @@ void COyrTxtParser::ReadScript() {
     }
     ++m_iIndex;
     CString up;
-    if (!ReadScriptText(u'p', up)) {
+    if (!ReadCodeText(kScriptUpper, up)) {
         TypeLiteral(u"%*p");
         TypeLiteral(up.View());
         return;
     }
     ++m_iIndex;
     CString down;
-    if (ReadScriptText(u'b', down))
+    if (ReadCodeText(kScriptLower, down))
         ++m_iIndex;
     if (!up.IsEmpty() || !down.IsEmpty()) {
         Selection()->KeyInsertSuper(up, down, kScriptType);
@@ -603,7 +591,9 @@ void COyrTxtParser::ReadDeviationPair(WCHAR sign) {
         } else if (aHas != bHas) {
             InsertOneDeviation(aHas ? a : b, kPairDeviationType);
         } else {
-            const bool aOnTop = cutOff || KvMarkupToDouble(a.Text().View()) >= KvMarkupToDouble(b.Text().View());
+            // The larger value goes on top also where the string's end cut the pair off: the smaller one on
+            // top would show the deviations the wrong way round.
+            const bool aOnTop = KvMarkupToDouble(a.Text().View()) >= KvMarkupToDouble(b.Text().View());
             Selection()->KeyInsertDeviation(aOnTop ? a.Text() : b.Text(), aOnTop ? b.Text() : a.Text(),
                                             kStackedRatio, kPairDeviationType);
             AfterTyped(1);

@@ -12,16 +12,16 @@
 //
 // The reader types the string into the chapter's selection as a user would; whatever the old markup does not
 // carry comes from the text's own attribute. A code that is cut off or malformed is typed as the characters
-// it consists of, and every reader stops at the string's end with what it has read. The writer walks the
-// tree and writes characters, paragraph breaks, special and symbol-font characters, line toggles and the
-// composites; every other attribute is dropped, so that writing is lossy and the string is meant to be read
-// back into a text whose own attribute supplies the rest.
+// it consists of (its line breaks break paragraphs as elsewhere), and every reader stops at the string's end
+// with what it has read; a pair of deviations cut off by the end has its larger value on top, as a closed
+// pair has. The writer walks the tree and writes characters, paragraph breaks, special and symbol-font
+// characters, line toggles and the composites; every other attribute is dropped, so that writing is lossy and
+// the string is meant to be read back into a text whose own attribute supplies the rest.
 //
-// Where the reader's codes would change the tree or the current fonts while it collects the text of a
-// composite, they do not: "%T" in such a text is collected as "%T", and "%T" digit "%b" as the symbol's
-// character without switching fonts, so that a composite's text stays inside it and the text after it keeps
-// its font. The tolerance code is read only where "%TOLERANCE" stands in full; "%T" before anything else
-// stands for itself.
+// Inside the text of a composite the reader changes neither the tree nor the current fonts: there "%T" is a
+// code only as "%T" digit "%b", which stands for the symbol's character, so that a composite's text stays
+// inside it and the text after it keeps its font. The tolerance code is read only where "%TOLERANCE" stands
+// in full; "%T" before anything else stands for itself.
 #pragma once
 
 #include "src/glyph/GlyphInfo.h"
@@ -58,7 +58,8 @@ public:
         m_pCurGlyph = glyph;
         m_CurAtt = att;
     }
-    // Appends the current glyph, after the line toggles that bring the previous attribute to its own.
+    // Appends the current glyph, after the line toggles that bring the previous attribute to its own; a
+    // glyph that writes nothing (a kind without a code) writes no toggles.
     void WriteGlyph();
     const std::u16string& GetOutput() const { return m_sMarkup; }
 
@@ -79,8 +80,28 @@ private:
     // How a deviation value ended: at "%b", at "%+" or "%-" (the position on the sign), at the end of the
     // string, or at a LF, CR or a code it does not know (the position on that unit, to be read next).
     enum class PartEnd { Close, Sign, End, Other };
-    // How a field of a composite ended.
-    enum class FieldEnd { Done, Failed };
+    // What the text of a composite does with a "%" code that is neither its end nor a special code: it ends
+    // the text as failed (the position then on that "%"), stays in it as its two units, or is dropped.
+    enum class OtherCode { Fail, Keep, Drop };
+    // How a composite's text is read: a unit that ends it where it stands (0 for none), the units after a
+    // "%" that end it, the other codes, whether "%%" before the end units ends it with a "%", and whether a
+    // "%" as the string's last unit is added before the text fails. "%b" is skipped where it is no end;
+    // special codes are their characters.
+    struct CodeText {
+        WCHAR bare;
+        std::u16string_view end;
+        OtherCode other;
+        bool percentEnds;
+        bool lastPercentAdded;
+    };
+    static constexpr CodeText kFractionUpper{0, u"/", OtherCode::Fail, true, true};
+    static constexpr CodeText kFractionLower{0, u"b", OtherCode::Fail, true, true};
+    static constexpr CodeText kScriptUpper{0, u"*p", OtherCode::Keep, true, true};
+    static constexpr CodeText kScriptLower{0, u"*b", OtherCode::Keep, true, true};
+    static constexpr CodeText kNoteField{0, u"b", OtherCode::Keep, false, false};
+    static constexpr CodeText kFieldToBar{u'|', u"|", OtherCode::Keep, false, true};
+    static constexpr CodeText kFieldToSlash{u'/', u"/", OtherCode::Keep, false, true};
+    static constexpr CodeText kFieldToClose{0, u"b", OtherCode::Keep, false, true};
 
     // Reader steps. Each construct is entered with the position on the unit after "%" and leaves it on the
     // next unit to read.
@@ -92,7 +113,7 @@ private:
     void ReadPercentCode();
     // A special code at the position: the character it stands for, the position left on the code's last
     // unit. While collecting a composite's text (collecting true) "%T" changes neither the tree nor the
-    // fonts. A lookahead, when given, sets the flag where the units after "%%" equal it.
+    // fonts, and "%T" digit "%b" is read to its "b". A lookahead, when given, sets the flag where the units after "%%" equal it.
     bool ExpandSpecialCode(WCHAR& result, bool collecting, std::u16string_view lookahead = {},
                            bool* o_pbLookahead = nullptr);
     bool IsToleranceCode() const;
@@ -100,11 +121,7 @@ private:
     void RestoreFonts();
     void ToggleLineCode(WCHAR unit);
     void ReadFraction();
-    // A fraction text up to "%" end unit; false when it ended otherwise (the position then on the unit
-    // before the "%" of the failing code, or at the end).
-    bool ReadFractionText(WCHAR end, CString& text);
     void ReadScript();
-    bool ReadScriptText(WCHAR end, CString& text);
     void ReadDeviation();
     PartEnd ReadDeviationPart(WCHAR sign);
     void ReadDeviationPair(WCHAR sign);
@@ -120,12 +137,11 @@ private:
     void ReadRoughCode(int kind);
     void ReadRoughFull(RoughGlyphInfo& info, int bar, int close);
     void ReadWeldCode();
+    // A composite's text by its rule; true when its end was read (the position on the end's last unit),
+    // false at the string's end or at a code that fails it.
+    bool ReadCodeText(const CodeText& rule, CString& text);
     bool ReadPercentField(CString& field);
     bool ReadCodeField(CString& field);
-    bool ReadNoteField(CString& field);
-    bool ReadWeldField(WCHAR end, CString& field);
-    // Up to "|" or "%|", "/" or "%/", or "%b"; "%b" is skipped inside the first two, other codes stay.
-    bool ReadFieldTo(WCHAR end, bool closeOnly, CString& field);
     // The first unit at or after from that is the unit; -1 when there is none.
     int FindUnit(WCHAR unit, int from) const;
     int FindClose(int from) const;

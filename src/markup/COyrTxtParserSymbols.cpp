@@ -118,94 +118,8 @@ bool COyrTxtParser::ReadCodeField(CString& field) {
     return true;
 }
 
-bool COyrTxtParser::ReadNoteField(CString& field) {
-    field.Empty();
-    while (m_iIndex < m_iLength) {
-        const WCHAR unit = Unit(m_iIndex);
-        if (unit != u'%') {
-            field.AppendChar(unit);
-            ++m_iIndex;
-            continue;
-        }
-        if (m_iIndex + 1 >= m_iLength)
-            break;
-        ++m_iIndex;
-        const WCHAR code = Unit(m_iIndex);
-        if (code == u'b')
-            return true;
-        WCHAR special = 0;
-        if (ExpandSpecialCode(special, true)) {
-            field.AppendChar(special);
-        } else {
-            field.AppendChar(u'%');
-            field.AppendChar(code);
-        }
-        ++m_iIndex;
-    }
-    m_iIndex = m_iLength;
-    return false;
-}
 
-bool COyrTxtParser::ReadWeldField(WCHAR end, CString& field) {
-    field.Empty();
-    while (m_iIndex < m_iLength) {
-        const WCHAR unit = Unit(m_iIndex);
-        if (unit == end)
-            return true;
-        if (unit != u'%') {
-            field.AppendChar(unit);
-            ++m_iIndex;
-            continue;
-        }
-        if (m_iIndex + 1 >= m_iLength)
-            break;
-        ++m_iIndex;
-        if (Unit(m_iIndex) == u'b')
-            return true;
-        WCHAR special = 0;
-        if (ExpandSpecialCode(special, true))
-            field.AppendChar(special);
-        ++m_iIndex;
-    }
-    m_iIndex = m_iLength;
-    return false;
-}
 
-bool COyrTxtParser::ReadFieldTo(WCHAR end, bool closeOnly, CString& field) {
-    field.Empty();
-    while (m_iIndex < m_iLength) {
-        const WCHAR unit = Unit(m_iIndex);
-        if (!closeOnly && unit == end)
-            return true;
-        if (unit != u'%') {
-            field.AppendChar(unit);
-            ++m_iIndex;
-            continue;
-        }
-        if (m_iIndex + 1 >= m_iLength) {
-            field.AppendChar(u'%');
-            break;
-        }
-        ++m_iIndex;
-        const WCHAR code = Unit(m_iIndex);
-        if (code == (closeOnly ? u'b' : end))
-            return true;
-        if (!closeOnly && code == u'b') {
-            ++m_iIndex;
-            continue;
-        }
-        WCHAR special = 0;
-        if (ExpandSpecialCode(special, true)) {
-            field.AppendChar(special);
-        } else {
-            field.AppendChar(u'%');
-            field.AppendChar(code);
-        }
-        ++m_iIndex;
-    }
-    m_iIndex = m_iLength;
-    return false;
-}
 
 void COyrTxtParser::ReadToleranceCode() {
     // Past "TOLERANCE", which the caller has seen in full.
@@ -282,7 +196,7 @@ void COyrTxtParser::ReadGeoTolCode() {
         ++m_iIndex;
     }
     CString note;
-    if (!ReadNoteField(note))
+    if (!ReadCodeText(kNoteField, note))
         return;
     ++m_iIndex;
 
@@ -340,11 +254,11 @@ void COyrTxtParser::ReadRoughCode(int kind) {
     const bool simple = bar >= 0 && slash > bar && slash < end && FindUnit(u'|', bar + 1) < 0;
     if (simple) {
         // What was read is inserted even when a field fails.
-        ReadFieldTo(u'|', false, info.sDownVal);
+        ReadCodeText(kFieldToBar, info.sDownVal);
         m_iIndex = std::min(m_iIndex + 1, m_iLength);
-        ReadFieldTo(u'/', false, info.sUpCaption);
+        ReadCodeText(kFieldToSlash, info.sUpCaption);
         m_iIndex = std::min(m_iIndex + 1, m_iLength);
-        if (ReadFieldTo(0, true, info.sDownCaption))
+        if (ReadCodeText(kFieldToClose, info.sDownCaption))
             ++m_iIndex;
         info.bSameRequirement = 0;
         info.iVein = kRoughNoVein;
@@ -374,33 +288,33 @@ void COyrTxtParser::ReadRoughFull(RoughGlyphInfo& info, int bar, int close) {
             info.iVein = kRoughDefaultVein;
         }
     }
-    const auto read = [&](WCHAR unit, bool closeOnly, CString& field) {
-        ReadFieldTo(unit, closeOnly, field);
+    const auto read = [&](const CodeText& rule, CString& field) {
+        ReadCodeText(rule, field);
         m_iIndex = std::min(m_iIndex + 1, m_iLength);
     };
     const bool lastToBar = secondBar >= 0;
     if (bar >= 0 && bar < end) {
         const int slash = FindUnit(u'/', m_iIndex);
         if (slash >= 0 && slash < bar) {
-            read(u'/', false, info.sUpVal);
-            read(u'|', false, info.sDownVal);
+            read(kFieldToSlash, info.sUpVal);
+            read(kFieldToBar, info.sDownVal);
         } else {
-            read(u'|', false, info.sDownVal);
+            read(kFieldToBar, info.sDownVal);
         }
         const int captionSlash = FindUnit(u'/', bar + 1);
         if (captionSlash >= 0 && captionSlash < end) {
-            read(u'/', false, info.sUpCaption);
-            read(u'|', !lastToBar, info.sDownCaption);
+            read(kFieldToSlash, info.sUpCaption);
+            read(lastToBar ? kFieldToBar : kFieldToClose, info.sDownCaption);
         } else {
-            read(u'|', !lastToBar, info.sUpCaption);
+            read(lastToBar ? kFieldToBar : kFieldToClose, info.sUpCaption);
         }
     } else {
         const int slash = FindUnit(u'/', m_iIndex);
         if (slash >= 0 && slash < end) {
-            read(u'/', false, info.sUpVal);
-            read(0, true, info.sDownVal);
+            read(kFieldToSlash, info.sUpVal);
+            read(kFieldToClose, info.sDownVal);
         } else {
-            read(0, true, info.sDownVal);
+            read(kFieldToClose, info.sDownVal);
         }
     }
     info.dHighRatio = kRoughFullRatio;
@@ -415,7 +329,8 @@ void COyrTxtParser::ReadWeldCode() {
                                       u'/', u'|', u'/', u'|', u'/', u'|', u'|', u'/', u'%'};
     CString fields[std::size(kEnds)];
     for (std::size_t i = 0; i < std::size(kEnds); ++i) {
-        if (!ReadWeldField(kEnds[i], fields[i]))
+        const WCHAR bare = kEnds[i];
+        if (!ReadCodeText({bare, u"b", OtherCode::Drop, false, false}, fields[i]))
             return;
         ++m_iIndex;
     }

@@ -135,11 +135,19 @@ void COyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
 void COyrTxtParser::WriteGlyph() {
     if (m_pCurGlyph == nullptr)
         return;
-    WriteLineToggles();
+    // A glyph that writes nothing writes no line codes either: at the text's end they would stand for
+    // nothing once read back.
+    const std::size_t start = m_sMarkup.size();
     if (dynamic_cast<const CKvCharGlyph*>(m_pCurGlyph) != nullptr)
         WriteCharGlyph();
     else
         WriteCompositeGlyph();
+    if (m_sMarkup.size() == start)
+        return;
+    const std::u16string glyph = m_sMarkup.substr(start);
+    m_sMarkup.resize(start);
+    WriteLineToggles();
+    m_sMarkup += glyph;
 }
 
 void COyrTxtParser::WriteLineToggles() {

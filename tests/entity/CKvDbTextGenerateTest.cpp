@@ -103,8 +103,6 @@ TEST_F(KvTextTest, MarkupWritersOfAUnitedTextRebuildTheTreeForTheSearchText) {
     ASSERT_EQ(text->GetStr4Find(&find), S_OK);
     EXPECT_EQ(std::u16string(find.m_str, find.Length()), u"Abcd");
     // The dialects that are not part of the library yet say so.
-    CComBSTR out;
-    EXPECT_EQ(text->GetOyrFormatStr(&out), E_NOTIMPL);
     EXPECT_EQ(text->GenFromAutoCadFormatStr(CComBSTR(u"A"), 1), E_NOTIMPL);
 }
 

@@ -182,7 +182,9 @@ TEST(OldMarkupReader, TheDiameterIsTheCurrentFontsOwn) {
 TEST(OldMarkupReader, LineBreaksNeedAFrameWidth) {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
         {u"x\r\ny", u"x/y"}, {u"x\ny", u"x/y"}, {u"x\ry", u"xy"}, {u"%+0.1\nX", u"%+0.1/X"},
-        {u"%+0.1\r\nX", u"%+0.1/X"}, {u"\r\n", u"/"}};
+        {u"%+0.1\r\nX", u"%+0.1/X"}, {u"\r\n", u"/"},
+        // The units of a cut-off code that are typed as text break paragraphs as they do outside it.
+        {u"%&1\r\n2", u"%&1/2"}, {u"%*pa\nb", u"%*pa/b"}};
     for (const auto& [markup, plain] : cases) {
         OldText text(kFrameWidth);
         text.Read(markup);
@@ -213,8 +215,8 @@ TEST(OldMarkupReader, CompositesAreInsertedWithTheirTexts) {
         {u"%+0.1", u"#", {"CreatDeviGlyph \"+0.1\" \"0\" 2 5" + kRatio}},
         {u"%+0.1%-0.2%b", u"#", {"CreatDeviGlyph \"+0.1\" \"-0.2\" 0 5" + kRatio}},
         {u"%-0.2%+0.1%b", u"#", {"CreatDeviGlyph \"+0.1\" \"-0.2\" 0 5" + kRatio}},
-        // Cut off by the string's end, the first value stays on top.
-        {u"%-0.2%+0.1", u"#", {"CreatDeviGlyph \"-0.2\" \"+0.1\" 0 5" + kRatio}},
+        // Cut off by the string's end, the larger value is still on top.
+        {u"%-0.2%+0.1", u"#", {"CreatDeviGlyph \"+0.1\" \"-0.2\" 0 5" + kRatio}},
         {u"%+0.1%-%b", u"#", {"CreatDeviGlyph \"+0.1\" \"0\" 0 5" + kRatio}},
         {u"%+%-0.3%b", u"#", {"CreatDeviGlyph \"0\" \"-0.3\" 0 5" + kRatio}},
         {u"%+1%+2%+3%b", u"%+1#", {"CreatDeviGlyph \"+3\" \"+2\" 0 5" + kRatio}},
