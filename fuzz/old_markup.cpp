@@ -2,8 +2,8 @@
 // writes the tree back, and reads and writes the result again: once the reader has read what the writer
 // wrote, the markup stays. One round more than for the library markup, because the old markup's writer
 // writes a deviation of two equal values ("+0" over "0") in a form that the reader takes for the plus-minus
-// sign and the value, which then stay. The text's fractions, deviations, super/subscripts and tolerances are glyphs with their fields, and
-// its chapter has a frame width, so that paragraph breaks are kept.
+// sign and the value, which then stay. The text's fractions, deviations, super/subscripts and tolerances are
+// glyphs with their fields, and its chapter has a frame width, so that paragraph breaks are kept.
 #include "src/markup/CTxt_Parser.h"
 #include "tests/support/lib/KvTestFontLib.h"
 #include "tests/support/lib/KvTestKindText.h"

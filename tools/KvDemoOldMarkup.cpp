@@ -69,11 +69,12 @@ HRESULT KvDemoOldMarkup::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_i
                                         : std::u16string();
         if (back != old.markup) {
             std::fprintf(stderr, "pravel_demo: the text read from %s wrote %s back\n",
-                         pravel::win::Utf16ToUtf8(old.markup).c_str(), pravel::win::Utf16ToUtf8(back).c_str());
+                         pravel::win::Utf16ToUtf8(old.markup).c_str(),
+                         pravel::win::Utf16ToUtf8(back).c_str());
             return E_FAIL;
         }
         i_ipDevice->SetPenColor(kDemoBlue);
-        KvDemoDrawLabel(i_ipDevice, old.markup, old.x, old.y + 4.5, 2);
+        KvDemoDrawLabel(i_ipDevice, old.markup, old.x, old.y + 5.5, 2);
         CComQIPtr<IKvDisplay> display(text);
         if (display != nullptr)
             display->Draw(i_ipDevice);

@@ -130,7 +130,8 @@ void CKvFormatStrManager::AppendRatio(const char16_t* i_sCode, double i_dRatio) 
     m_sFormatStr.Append(u"x;");
 }
 
-void CKvFormatStrManager::AppendStacked(const CString& i_sUp, const CString& i_sDown, const char16_t* i_sEnd) {
+void CKvFormatStrManager::AppendStacked(const CString& i_sUp, const CString& i_sDown,
+                                        const char16_t* i_sEnd) {
     m_sFormatStr.Append(TransformStr(i_sUp, kFieldEscapes));
     m_sFormatStr.Append(u"^");
     m_sFormatStr.Append(TransformStr(i_sDown, kFieldEscapes));

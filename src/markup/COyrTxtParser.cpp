@@ -366,7 +366,6 @@ void COyrTxtParser::ToggleLineCode(WCHAR unit) {
     }
 }
 
-
 bool COyrTxtParser::ReadCodeText(const CodeText& rule, CString& text) {
     text.Empty();
     while (m_iIndex < m_iLength) {
@@ -443,7 +442,6 @@ void COyrTxtParser::ReadFraction() {
         TypeLiteral(u"%&%/");
     }
 }
-
 
 void COyrTxtParser::ReadScript() {
     ++m_iIndex;
@@ -614,9 +612,8 @@ void COyrTxtParser::ReadSpecialSign() {
         int percent = FindUnit(u'%', m_iIndex);
         if (percent < 0)
             percent = m_iLength;
-        const std::u16string_view content =
-            std::u16string_view(m_sMarkup).substr(static_cast<std::size_t>(m_iIndex),
-                                                  static_cast<std::size_t>(percent - m_iIndex));
+        const std::u16string_view content = std::u16string_view(m_sMarkup).substr(
+            static_cast<std::size_t>(m_iIndex), static_cast<std::size_t>(percent - m_iIndex));
         SysFreeString(info.bsContent);
         info.bsContent = SysAllocStringLen(content.data(), static_cast<UINT>(content.size()));
         if (info.bsContent == nullptr)

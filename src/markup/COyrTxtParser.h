@@ -113,7 +113,8 @@ private:
     void ReadPercentCode();
     // A special code at the position: the character it stands for, the position left on the code's last
     // unit. While collecting a composite's text (collecting true) "%T" changes neither the tree nor the
-    // fonts, and "%T" digit "%b" is read to its "b". A lookahead, when given, sets the flag where the units after "%%" equal it.
+    // fonts, and "%T" digit "%b" is read to its "b". A lookahead, when given, sets the flag where the units
+    // after "%%" equal it.
     bool ExpandSpecialCode(WCHAR& result, bool collecting, std::u16string_view lookahead = {},
                            bool* o_pbLookahead = nullptr);
     bool IsToleranceCode() const;

@@ -118,9 +118,6 @@ bool COyrTxtParser::ReadCodeField(CString& field) {
     return true;
 }
 
-
-
-
 void COyrTxtParser::ReadToleranceCode() {
     // Past "TOLERANCE", which the caller has seen in full.
     m_iIndex += 9;
@@ -343,9 +340,9 @@ void COyrTxtParser::ReadWeldCode() {
     for (std::size_t i = 0; i < std::size(symbols); ++i)
         *symbols[i] = KvMarkupToInt(fields[i].View());
     info.iDotLine = static_cast<SHORT>(KvMarkupToInt(fields[6].View()));
-    CString* texts[] = {&info.sUpLeftText,     &info.sDownLeftText,     &info.sUpMiddleText,
-                        &info.sDownMiddleText, &info.sUpRightText1,     &info.sDownRightText1,
-                        &info.sUpRightText2,   &info.sDownRightText2,   &info.sCaption,
+    CString* texts[] = {&info.sUpLeftText,     &info.sDownLeftText,   &info.sUpMiddleText,
+                        &info.sDownMiddleText, &info.sUpRightText1,   &info.sDownRightText1,
+                        &info.sUpRightText2,   &info.sDownRightText2, &info.sCaption,
                         &info.sUpSpace,        &info.sDownSpace};
     for (std::size_t i = 0; i < std::size(texts); ++i)
         *texts[i] = fields[7 + i];

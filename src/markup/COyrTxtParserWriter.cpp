@@ -356,10 +356,10 @@ void COyrTxtParser::WriteWeld(const WeldGlyphInfo& info) {
         AppendInt(numbers[i]);
         Append(kNumberEnds[i]);
     }
-    const CString* texts[] = {&info.sUpLeftText,   &info.sDownLeftText,   &info.sUpMiddleText,
-                              &info.sDownMiddleText, &info.sUpRightText1, &info.sDownRightText1,
-                              &info.sUpRightText2, &info.sDownRightText2, &info.sCaption,
-                              &info.sUpSpace,      &info.sDownSpace};
+    const CString* texts[] = {&info.sUpLeftText,     &info.sDownLeftText,   &info.sUpMiddleText,
+                              &info.sDownMiddleText, &info.sUpRightText1,   &info.sDownRightText1,
+                              &info.sUpRightText2,   &info.sDownRightText2, &info.sCaption,
+                              &info.sUpSpace,        &info.sDownSpace};
     static constexpr const char16_t* kTextEnds[] = {u"/", u"|", u"/", u"|", u"/", u"|",
                                                     u"/", u"|", u"|", u"/", u"%b"};
     for (std::size_t i = 0; i < std::size(texts); ++i) {

@@ -19,9 +19,8 @@ std::u16string Library(IKvDbText* i_ipText) {
 }
 
 // Special characters, a fraction, deviations, a super/subscript, line toggles and a dimension tolerance.
-constexpr const char16_t* kOldMarkup =
-    u"%%d 1%d %p0.1 %&1%/2%b 20%+0.02%-0.01%b x%*p2%*p%*b %ulined%u "
-    u"%TOLERANCEM20%+0.1%-0.2%b%TOL%%PREM%POST%";
+constexpr const char16_t* kOldMarkup = u"%%d 1%d %p0.1 %&1%/2%b 20%+0.02%-0.01%b x%*p2%*p%*b %ulined%u "
+                                       u"%TOLERANCEM20%+0.1%-0.2%b%TOL%%PREM%POST%";
 
 TEST_F(KvTextTest, OldMarkupReadsAndWritesBackMergedOrNot) {
     for (const LONG unite : {0, 1}) {

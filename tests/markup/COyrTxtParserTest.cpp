@@ -32,7 +32,9 @@ public:
 
     CKvGlyphCompChapter& Chapter() { return m_Tree.Chapter(); }
     KvTestKindTree& Tree() { return m_Tree; }
-    CKvGlyph* Glyph(std::size_t paragraph, std::size_t index) { return m_Tree.Tree().Glyph(paragraph, index); }
+    CKvGlyph* Glyph(std::size_t paragraph, std::size_t index) {
+        return m_Tree.Tree().Glyph(paragraph, index);
+    }
 
     bool Read(std::u16string_view markup, int* o_piPair = nullptr) {
         CTxt_Parser parser;
@@ -99,7 +101,8 @@ private:
     second.Read(once);
     const std::u16string twice = second.Write();
     if (twice != once)
-        return ::testing::AssertionFailure() << "read " << Narrow(once) << " again\n  wrote " << Narrow(twice);
+        return ::testing::AssertionFailure()
+               << "read " << Narrow(once) << " again\n  wrote " << Narrow(twice);
     return ::testing::AssertionSuccess();
 }
 
@@ -113,8 +116,8 @@ private:
     again.ReadLibrary(library);
     const std::u16string back = again.Write();
     if (back != markup)
-        return ::testing::AssertionFailure() << "read " << Narrow(markup) << "\n  library  " << Narrow(library)
-                                             << "\n  wrote    " << Narrow(back);
+        return ::testing::AssertionFailure() << "read " << Narrow(markup) << "\n  library  "
+                                             << Narrow(library) << "\n  wrote    " << Narrow(back);
     return ::testing::AssertionSuccess();
 }
 
@@ -181,10 +184,15 @@ TEST(OldMarkupReader, TheDiameterIsTheCurrentFontsOwn) {
 
 TEST(OldMarkupReader, LineBreaksNeedAFrameWidth) {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"x\r\ny", u"x/y"}, {u"x\ny", u"x/y"}, {u"x\ry", u"xy"}, {u"%+0.1\nX", u"%+0.1/X"},
-        {u"%+0.1\r\nX", u"%+0.1/X"}, {u"\r\n", u"/"},
+        {u"x\r\ny", u"x/y"},
+        {u"x\ny", u"x/y"},
+        {u"x\ry", u"xy"},
+        {u"%+0.1\nX", u"%+0.1/X"},
+        {u"%+0.1\r\nX", u"%+0.1/X"},
+        {u"\r\n", u"/"},
         // The units of a cut-off code that are typed as text break paragraphs as they do outside it.
-        {u"%&1\r\n2", u"%&1/2"}, {u"%*pa\nb", u"%*pa/b"}};
+        {u"%&1\r\n2", u"%&1/2"},
+        {u"%*pa\nb", u"%*pa/b"}};
     for (const auto& [markup, plain] : cases) {
         OldText text(kFrameWidth);
         text.Read(markup);
@@ -255,8 +263,8 @@ TEST(OldMarkupReader, LineCodesToggleFromOff) {
 TEST(OldMarkupReader, SymbolCodesTypeInTheSymbolFontAndPutTheFontsBack) {
     OldText text;
     text.Read(u"%T3%bx");
-    EXPECT_EQ(text.Characters(),
-              (Calls{"CreatShapCharGlyph \"e\" 5 \"KVGDTSHP.shx\" \"SimSun\"", "CreatCharGlyph \"x\" 5 \"Arial\" \"SimSun\""}));
+    EXPECT_EQ(text.Characters(), (Calls{"CreatShapCharGlyph \"e\" 5 \"KVGDTSHP.shx\" \"SimSun\"",
+                                        "CreatCharGlyph \"x\" 5 \"Arial\" \"SimSun\""}));
 }
 
 TEST(OldMarkupReader, ASpaceBetweenShapeFontCharactersIsWidened) {
@@ -385,7 +393,8 @@ TEST(OldMarkupSymbols, ToleranceFormsByInputAndOutput) {
     // A deviation above 0 gets a "+" in front even when it has one; the reader takes one off.
     TolGlyphInfo plus = record(1, 0);
     plus.sUpTol = u"+0.1";
-    EXPECT_EQ(Written([&](COyrTxtParser& w) { w.WriteTol(plus); }), u"%TOLERANCEM20%++0.1%-0.2%b%TOL%%PREM%POST%");
+    EXPECT_EQ(Written([&](COyrTxtParser& w) { w.WriteTol(plus); }),
+              u"%TOLERANCEM20%++0.1%-0.2%b%TOL%%PREM%POST%");
 }
 
 TEST(OldMarkupSymbols, GeometricToleranceWrittenAndRead) {
@@ -396,8 +405,9 @@ TEST(OldMarkupSymbols, GeometricToleranceWrittenAndRead) {
     EXPECT_EQ(written, u"%#%SYMBOLc%SI0%FI0%KN0%MT0.05%ML10%ML20%BT1%BL10%BT2%BL20%BT3%BL30%NOTE%b");
     OldText text;
     text.Read(written);
-    EXPECT_EQ(text.Composites(), Calls{"CreateGeoTolGryph 2 \"0.05\" null null null null null null null null null "
-                                       "null 0 0 0 0 5 0.55"});
+    EXPECT_EQ(text.Composites(),
+              Calls{"CreateGeoTolGryph 2 \"0.05\" null null null null null null null null null "
+                    "null 0 0 0 0 5 0.55"});
 
     GeoTolGlyphInfo full;
     full.lSymbol = 13;
@@ -412,18 +422,18 @@ TEST(OldMarkupSymbols, GeometricToleranceWrittenAndRead) {
               u"%#%SYMBOLn%SI1%FI1%KN1%MT0.1%ML12%ML22%BT1A%BL11%BT2B%BL20%BT3%BL30%NOTE2x%+0.1%-0.2%b");
     OldText fullText;
     fullText.Read(fullWritten);
-    EXPECT_EQ(fullText.Composites(),
-              Calls{"CreateGeoTolGryph 13 \"0.1\" null \"S%c\" null "
-                    "\"\\fKVGDTSHP|b0|i0;+\\fRIROR|b0|i0;m\\fKVGDTSHP|b0|i0;%}\" null "
-                    "\"2x\\D\\H0.707107x;+0.1^-0.2|b;\" null \"A%\\fRIROR|b0|i0;m\" \"B\" null 0 0 0 0 5 0.55"});
+    EXPECT_EQ(
+        fullText.Composites(),
+        Calls{"CreateGeoTolGryph 13 \"0.1\" null \"S%c\" null "
+              "\"\\fKVGDTSHP|b0|i0;+\\fRIROR|b0|i0;m\\fKVGDTSHP|b0|i0;%}\" null "
+              "\"2x\\D\\H0.707107x;+0.1^-0.2|b;\" null \"A%\\fRIROR|b0|i0;m\" \"B\" null 0 0 0 0 5 0.55"});
 
     // A fraction note, an unknown symbol letter, and the material conditions only the reader knows.
     OldText other;
     other.Read(u"%#%SYMBOLz%SI0%FI0%KN0%MT1%ML13%ML20%BT1A%BL12%BT2%BL20%BT3C%BL33%NOTEn%&1%/2%b");
-    EXPECT_EQ(other.Composites(),
-              Calls{"CreateGeoTolGryph -1 \"1\" null null null \"\\fRIROR|b0|i0;e\" null "
-                    "\"n\\V\\H0.707107x;1^2|a;\" null \"A%\\fRIROR|b0|i0;e\" null "
-                    "\"C%\\fRIROR|b0|i0;l\" 0 0 0 0 5 0.55"});
+    EXPECT_EQ(other.Composites(), Calls{"CreateGeoTolGryph -1 \"1\" null null null \"\\fRIROR|b0|i0;e\" null "
+                                        "\"n\\V\\H0.707107x;1^2|a;\" null \"A%\\fRIROR|b0|i0;e\" null "
+                                        "\"C%\\fRIROR|b0|i0;l\" 0 0 0 0 5 0.55"});
 }
 
 TEST(OldMarkupSymbols, RoughnessSimpleAndFullForms) {
@@ -486,14 +496,16 @@ TEST(OldMarkupSymbols, WeldWrittenAndRead) {
     EXPECT_EQ(written, u"%$1/2|3/4|5/6/-1|L1/L2|M1/M2|R1/R2|S1/S2|C|U/D%b");
     OldText text;
     text.Read(written + u"x");
-    EXPECT_EQ(text.Composites(), Calls{"CreateWeldGryph 1 2 3 4 5 6 -1 \"R1\" \"L1\" \"L2\" \"S1\" \"R2\" \"S2\" "
-                                       "\"M1\" \"M2\" \"C\" \"U\" \"D\" null null 0 0 5 0.5"});
+    EXPECT_EQ(text.Composites(),
+              Calls{"CreateWeldGryph 1 2 3 4 5 6 -1 \"R1\" \"L1\" \"L2\" \"S1\" \"R2\" \"S2\" "
+                    "\"M1\" \"M2\" \"C\" \"U\" \"D\" null null 0 0 5 0.5"});
     EXPECT_EQ(text.Plain(), u"#x");
     // Codes inside the fields: "%b" ends a field, a special code is its character, others are dropped.
     OldText codes;
     codes.Read(u"%$1%b2|3/4|5/6/7|%d%q/b|c/d|e/f|g/h|i|j/k%b");
-    EXPECT_EQ(codes.Composites(), Calls{"CreateWeldGryph 1 2 3 4 5 6 7 \"e\" \"\\u00B0\" \"b\" \"g\" \"f\" \"h\" "
-                                        "\"c\" \"d\" \"i\" \"j\" \"k\" null null 0 0 5 0.5"});
+    EXPECT_EQ(codes.Composites(),
+              Calls{"CreateWeldGryph 1 2 3 4 5 6 7 \"e\" \"\\u00B0\" \"b\" \"g\" \"f\" \"h\" "
+                    "\"c\" \"d\" \"i\" \"j\" \"k\" null null 0 0 5 0.5"});
 }
 
 TEST(OldMarkupWriter, SpecialSignForm) {
@@ -527,7 +539,8 @@ TEST(OldMarkupWriter, SymbolFontCharacters) {
         auto* glyph = new CKvShapeCharGlyph();
         glyph->SetChar(code);
         glyph->SetAttribute(GAID_EFONTNAME, CComVariant(u"kvgdtshp.SHX"));
-        paragraph->Insert(paragraph->GetChildList().empty() ? nullptr : paragraph->GetChildList().back(), glyph);
+        paragraph->Insert(paragraph->GetChildList().empty() ? nullptr : paragraph->GetChildList().back(),
+                          glyph);
     }
     EXPECT_EQ(text.Write(), u"%T3%b%T9%b");
 }

@@ -70,10 +70,10 @@ HRESULT KvTestKindText::CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL 
                                        LONG i_lTolInput, LONG i_lTolOutPut, INT i_iFitBase, INT i_iFitMode,
                                        BSTR i_sHoleSign, BSTR i_sShaftSign, IKvDimStyle* i_ipDimStyle,
                                        LONG_PTR i_GlyphAtt, double i_dHighRatio, LONG_PTR* o_Glyph) {
-    const HRESULT hr = KvTestText::CreateTolGryph(
-        i_dBaseVal, i_sBaseVal, i_bUserText, i_sPrefix, i_sPostfix, i_sTolSign, i_sUpTol, i_sDownTol,
-        i_lTolInput, i_lTolOutPut, i_iFitBase, i_iFitMode, i_sHoleSign, i_sShaftSign, i_ipDimStyle, i_GlyphAtt,
-        i_dHighRatio, o_Glyph);
+    const HRESULT hr = KvTestText::CreateTolGryph(i_dBaseVal, i_sBaseVal, i_bUserText, i_sPrefix, i_sPostfix,
+                                                  i_sTolSign, i_sUpTol, i_sDownTol, i_lTolInput, i_lTolOutPut,
+                                                  i_iFitBase, i_iFitMode, i_sHoleSign, i_sShaftSign,
+                                                  i_ipDimStyle, i_GlyphAtt, i_dHighRatio, o_Glyph);
     return Replace<CKvTolGlyph>(hr, i_GlyphAtt, m_dScale, o_Glyph, [&](CKvTolGlyph& glyph) {
         glyph.SetBaseVal(i_dBaseVal);
         glyph.SetBaseValStr(StringOf(i_sBaseVal));
