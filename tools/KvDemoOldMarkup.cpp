@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr double kFirstRow = KvDemoOldMarkup::kTop - 14.0;
+constexpr double kSecondRow = KvDemoOldMarkup::kTop - 27.0;
+
 struct KvDemoOldText {
     const char16_t* markup;
     double x, y;
@@ -20,12 +23,12 @@ struct KvDemoOldText {
 
 // Two rows of three texts; each shows the markup it is read from above it.
 constexpr KvDemoOldText kTexts[] = {
-    {u"%%%d 45%d %p0.02 %c20 3%x4", 10.0, -214.0},
-    {u"%&1%/2%b and %&3%/16%b", 75.0, -214.0},
-    {u"20%+0.02%-0.01%b 30%p0.1 5%+0%-0.2%b", 135.0, -214.0},
-    {u"x%*p2%*p%*b + H%*p%*p2%*bO", 10.0, -227.0},
-    {u"%uunder%u %oover%o %mmid%m lines", 75.0, -227.0},
-    {u"%TOLERANCE50%&H7%/g6%b%TOL%%PRE%POST%", 135.0, -227.0},
+    {u"%%%d 45%d %p0.02 %c20 3%x4", 10.0, kFirstRow},
+    {u"%&1%/2%b and %&3%/16%b", 75.0, kFirstRow},
+    {u"20%+0.02%-0.01%b 30%p0.1 5%+0%-0.2%b", 135.0, kFirstRow},
+    {u"x%*p2%*p%*b + H%*p%*p2%*bO", 10.0, kSecondRow},
+    {u"%uunder%u %oover%o %mmid%m lines", 75.0, kSecondRow},
+    {u"%TOLERANCE50%&H7%/g6%b%TOL%%PRE%POST%", 135.0, kSecondRow},
 };
 
 CComPtr<IKvDbText> MakeOldText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,

@@ -11,8 +11,8 @@
 class KvDemoOldMarkup {
 public:
     // The row's place on the sheet: its outline runs from (5, kBottom) to (195, kTop).
-    static constexpr double kTop = -200.0;
-    static constexpr double kBottom = -232.0;
+    static constexpr double kTop = -267.0;
+    static constexpr double kBottom = -299.0;
 
     // Makes the texts in the style, draws the row, and fails when a text is not made or does not write
     // back the markup it was read from.

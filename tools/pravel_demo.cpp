@@ -22,6 +22,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
+#include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTexts.h"
@@ -35,8 +36,8 @@
 
 namespace {
 
-// The world the sheet shows, the host's section from y 0 to 150 and the texts' sections below it, at 5 pixels
-// per unit.
+// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, the row of
+// AutoCAD texts below that and the row of texts of old markup at the bottom, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoOldMarkup::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -300,6 +301,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         sheet.texts.Draw(device);
+        if (!KvDemoAutoCadMarkup::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the texts from AutoCAD markup could not be made\n");
+            return 1;
+        }
         if (FAILED(KvDemoOldMarkup::Draw(factory, library.Style(), device))) {
             std::fprintf(stderr, "pravel_demo: the texts of old markup could not be made\n");
             return 1;

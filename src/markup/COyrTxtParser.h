@@ -1,6 +1,7 @@
 // COyrTxtParser, the reader and writer of the old product markup (OyrFormatStr), the text format of the
 // product's earlier generation: a plain string in which "%" codes mark special characters, line styles,
-// paragraph breaks and composite glyphs.
+// paragraph breaks and composite glyphs. It also writes the plain content of a text (NonFormatGontents):
+// what the text says without how it looks.
 //
 // The markup in short: CR LF (or LF) breaks a paragraph where the text has a frame width, a lone CR is
 // dropped; "%%" is "%"; "%c" "%d" "%p" "%x" are the diameter, degree, plus-minus and multiplication signs of
@@ -17,6 +18,12 @@
 // pair has. The writer walks the tree and writes characters, paragraph breaks, special and symbol-font
 // characters, line toggles and the composites; every other attribute is dropped, so that writing is lossy and
 // the string is meant to be read back into a text whose own attribute supplies the rest.
+//
+// The plain content keeps characters, the special characters ("%c", "%d", "%p", "%x") and the line styles
+// ("%o", "%m", "%u" toggles) as the old markup writes them, paragraph breaks as "\P", and the deviation,
+// fraction and super/subscript glyphs in the composite codes of the library markup ("\D", "\V", "\S"); a
+// "%" is written "%%". No font, height, colour, slant, weight, width or spacing code and no group is
+// written. Composite kinds that this build does not write, and merged string glyphs, write nothing.
 //
 // Inside the text of a composite the reader changes neither the tree nor the current fonts: there "%T" is a
 // code only as "%T" digit "%b", which stands for the symbol's character, so that a composite's text stays
@@ -62,6 +69,12 @@ public:
     // glyph that writes nothing (a kind without a code) writes no toggles.
     void WriteGlyph();
     const std::u16string& GetOutput() const { return m_sMarkup; }
+
+    // The plain content of the tree. A broken tree (a node without paragraph or glyph) leaves the output as
+    // it was and reports the complete flag 0.
+    void WriteNonFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    // Appends the current glyph, with the line styles it changes, to the output.
+    void WriteNonFormatContents();
 
     // The drafting-symbol codes, appended from their records; field texts are written as they stand.
     void WriteTol(const TolGlyphInfo& info);
@@ -158,6 +171,8 @@ private:
     void Append(const CString& text) { m_sMarkup.append(text.View()); }
     void Append(const char16_t* text) { m_sMarkup.append(text); }
     void AppendInt(LONG value);
+    // A composite text field of the plain content, escaped and with its special characters coded.
+    CString Field(const CString& text);
 
     bool At(int index, WCHAR unit) const {
         return index >= 0 && index < m_iLength && m_sMarkup[static_cast<std::size_t>(index)] == unit;

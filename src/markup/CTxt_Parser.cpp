@@ -1,5 +1,6 @@
 #include "src/markup/CTxt_Parser.h"
 
+#include "src/markup/CKvAutoCadTxtParser.h"
 #include "src/markup/CNyrTxtParser.h"
 #include "src/markup/COyrTxtParser.h"
 
@@ -18,6 +19,23 @@ void CTxt_Parser::GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
 void CTxt_Parser::GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
     CNyrTxtParser parser;
     parser.WriteStr4Find(chapter, output, o_piResult);
+}
+
+void CTxt_Parser::GetNonFormatGontents(CKvGlyphCompChapter* chapter, std::u16string& output,
+                                       int* o_piResult) {
+    COyrTxtParser parser;
+    parser.WriteNonFormatStr(chapter, output, o_piResult);
+}
+
+bool CTxt_Parser::GenFromAutoCadFormatStr(const std::u16string& markup, int area, IKvDbText* text,
+                                          int* o_piResult) {
+    CKvAutoCadTxtParser parser;
+    return parser.ReadFormatStr(markup, area, text, o_piResult);
+}
+
+void CTxt_Parser::GetAutoCadFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    CKvAutoCadTxtParser parser;
+    parser.WriteFormatStr(chapter, output, o_piResult);
 }
 
 bool CTxt_Parser::GenFromOyrFormatStr(const std::u16string& markup, IKvDbText* text, int* o_piResult) {

@@ -102,8 +102,6 @@ TEST_F(KvTextTest, MarkupWritersOfAUnitedTextRebuildTheTreeForTheSearchText) {
     CComBSTR find;
     ASSERT_EQ(text->GetStr4Find(&find), S_OK);
     EXPECT_EQ(std::u16string(find.m_str, find.Length()), u"Abcd");
-    // The dialects that are not part of the library yet say so.
-    EXPECT_EQ(text->GenFromAutoCadFormatStr(CComBSTR(u"A"), 1), E_NOTIMPL);
 }
 
 // The glyph creators.
