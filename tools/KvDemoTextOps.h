@@ -12,8 +12,8 @@
 class KvDemoTextOps {
 public:
     // The section's outline runs from (5, kBottom) to (195, kTop).
-    static constexpr double kTop = -267.0;
-    static constexpr double kBottom = -357.0;
+    static constexpr double kTop = -304.0;
+    static constexpr double kBottom = -394.0;
 
     // Makes the texts, mirrors them, drags a grip and draws the section.
     static HRESULT Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice);

@@ -25,6 +25,7 @@
 #include "platform/com/Stream.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
 
@@ -38,7 +39,8 @@
 namespace {
 
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, the row of
-// AutoCAD texts below that and the operations on placed texts at the bottom, at 5 pixels per unit.
+// AutoCAD texts below that, the row of texts of old markup and the operations on placed texts at the bottom,
+// at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoTextOps::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -304,6 +306,10 @@ int main(int argc, char** argv) {
         sheet.texts.Draw(device);
         if (!KvDemoAutoCadMarkup::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the texts from AutoCAD markup could not be made\n");
+            return 1;
+        }
+        if (FAILED(KvDemoOldMarkup::Draw(factory, library.Style(), device))) {
+            std::fprintf(stderr, "pravel_demo: the texts of old markup could not be made\n");
             return 1;
         }
         KvDemoTextOps::Draw(factory, library.Style(), device);

@@ -156,12 +156,36 @@ HRESULT CKvDbText::GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) {
     });
 }
 
-// The old product markup is read and written once its dialect exists.
-HRESULT CKvDbText::GenFromOyrFormatStr(BSTR, LONG) {
-    return E_NOTIMPL;
+HRESULT CKvDbText::GenFromOyrFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
+    return GenerateFrom(i_sFormatStr, i_bUnite, false, [this](const std::u16string& markup) {
+        CTxt_Parser parser;
+        parser.GenFromOyrFormatStr(markup, this, nullptr);
+    });
 }
+
+// A text of line-spacing style 100 writes its old markup after a carriage return; the contents stay as
+// they are, so that asking twice gives the same string.
 HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
-    return o_pbsFormatStr == nullptr ? E_INVALIDARG : E_NOTIMPL;
+    if (o_pbsFormatStr == nullptr)
+        return E_INVALIDARG;
+    constexpr INT kReturnFirstStyle = 100;
+    std::u16string markup = m_iYIntStyle == kReturnFirstStyle ? u"\r" : u"";
+    if (m_byUnited != 0) {
+        if (!m_sContents.IsEmpty()) {
+            CComBSTR written;
+            const HRESULT hr = WriteThroughTemporaryText(&IKvDbText::GetOyrFormatStr, true, true, &written);
+            if (FAILED(hr))
+                return hr;
+            markup.append(written.m_str != nullptr ? std::u16string_view(written.m_str, written.Length())
+                                                   : std::u16string_view());
+        }
+    } else if (m_pRoot != nullptr) {
+        std::u16string tree;
+        CTxt_Parser parser;
+        parser.GetOyrFormatStr(m_pRoot, tree, nullptr);
+        markup += tree;
+    }
+    return GiveString(markup, o_pbsFormatStr);
 }
 
 HRESULT CKvDbText::GenFromAutoCadFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
@@ -239,6 +263,9 @@ HRESULT CKvDbText::WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR
     temp->SetAreaHeight(i_bFramed ? m_dAreaHeight : 0.0);
     temp->SetAreaWidth(i_bFramed ? m_dAreaWidth : 0.0);
     temp->SetRotation(0.0);
+    // The old markup's special signs take their height from the row height.
+    if (i_Writer == &IKvDbText::GetOyrFormatStr)
+        temp->SetRowHeight(m_dRowHeight);
     CComPtr<IKvTxtStyle> style;
     GetTxtStyle(&style);
     temp->SetTxtStyle(style);

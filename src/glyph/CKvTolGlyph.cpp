@@ -170,3 +170,23 @@ void CKvTolGlyph::Compose(int mode, double xScale, double yScale) {
     SetRelativePos(0.0, 0.0);
     ClearRows();
 }
+
+TolGlyphInfo CKvTolGlyph::GetTolInfo() const {
+    TolGlyphInfo info;
+    info.dBaseVal = m_dBaseVal;
+    info.sBaseVal = m_sBaseVal;
+    info.sPrefix = m_sPrefix;
+    info.sPostfix = m_sPostfix;
+    info.bUserText = m_iUserText;
+    info.sTolSign = m_sTolSign;
+    info.sUpTol = m_sUpTol;
+    info.sDownTol = m_sDownTol;
+    info.lTolInput = m_iTolInput;
+    info.lTolOutPut = m_iTolOutput;
+    info.iFitBase = m_iFitBase;
+    info.iFitMode = m_iFitMode;
+    info.sHoleSign = m_sHoleSign;
+    info.sShaftSign = m_sShaftSign;
+    info.dHighRatio = GetHeightRatio();
+    return info;
+}

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "src/glyph/CKvCompChar.h"
+#include "src/glyph/GlyphInfo.h"
 
 struct IKvTxtStyle;
 struct IKvDbText;
@@ -30,6 +31,9 @@ public:
     // A deviation text without the zeros that end its fraction, and without a "." left at its end ("+0.100"
     // gives "+0.1", "10.0" gives "10"); a text without "." stays.
     static CString NormalizeDeviation(CString text);
+    // The glyph's fields as the argument record that builds it (no dimension style), as the markup writers
+    // write them.
+    TolGlyphInfo GetTolInfo() const;
 
     double GetBaseVal() const { return m_dBaseVal; }
     void SetBaseVal(double value) { m_dBaseVal = value; }

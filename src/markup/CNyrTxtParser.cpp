@@ -7,9 +7,9 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvGlyphSelection.h"
+#include "src/markup/KvMarkupNumbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -26,67 +26,16 @@ constexpr double kRestoreTolerance = 0.001;
 // as "\T0;", which must read back.
 constexpr double kMinCharSpacing = 0.0001;
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
-// A decimal number as the run-time library reads it: leading blanks, an optional sign, digits with an
-// optional fraction, an optional exponent; reading stops at the first unit that does not fit. Empty, and
-// beyond the double range, give 0.
 double ToDouble(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        number += static_cast<char>(text[i++]);
-    std::size_t digits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits)
-        number += static_cast<char>(text[i]);
-    if (i < text.size() && text[i] == u'.') {
-        number += '.';
-        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++digits)
-            number += static_cast<char>(text[i]);
-    }
-    if (digits == 0)
-        return 0.0;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
-            exponent += static_cast<char>(text[j++]);
-        if (j < text.size() && IsDigit(text[j])) {
-            for (; j < text.size() && IsDigit(text[j]); ++j)
-                exponent += static_cast<char>(text[j]);
-            number += exponent;
-        }
-    }
-    const char* first = number.data();
-    if (*first == '+')
-        ++first;
-    double value = 0.0;
-    const auto result = std::from_chars(first, number.data() + number.size(), value);
-    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
+    return KvMarkupToDouble(text);
 }
 
-// An integer as the run-time library reads it: leading blanks, an optional sign, digits; clamped to the int
-// range.
 int ToInt(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i)
-        value = std::min<long long>(value * 10 + (text[i] - u'0'), static_cast<long long>(INT_MAX) + 1);
-    value = negative ? -value : value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return KvMarkupToInt(text);
 }
 
 std::u16string_view ViewOf(const CString& text) {

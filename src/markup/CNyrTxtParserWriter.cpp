@@ -47,27 +47,6 @@ bool Near(double a, double b) {
     return std::fabs(a - b) < kSameTolerance;
 }
 
-// The record of a tolerance glyph's fields, as its code is written.
-TolGlyphInfo TolInfoOf(const CKvTolGlyph& glyph) {
-    TolGlyphInfo info;
-    info.dBaseVal = glyph.GetBaseVal();
-    info.sBaseVal = glyph.GetBaseValStr();
-    info.sPrefix = glyph.GetPrefix();
-    info.sPostfix = glyph.GetPostfix();
-    info.bUserText = glyph.GetUserText();
-    info.sTolSign = glyph.GetTolSign();
-    info.sUpTol = glyph.GetUpTol();
-    info.sDownTol = glyph.GetDownTol();
-    info.lTolInput = glyph.GetTolInput();
-    info.lTolOutPut = glyph.GetTolOutput();
-    info.iFitBase = glyph.GetFitBase();
-    info.iFitMode = glyph.GetFitMode();
-    info.sHoleSign = glyph.GetHoleSign();
-    info.sShaftSign = glyph.GetShaftSign();
-    info.dHighRatio = glyph.GetHeightRatio();
-    return info;
-}
-
 } // namespace
 
 bool CNyrTxtParser::IsSameAttribute(GlyphAtt a, GlyphAtt b) {
@@ -288,7 +267,7 @@ void CNyrTxtParser::WriteGlyph() {
     }
     // The composite kinds write their codes from their own fields; other glyphs write nothing.
     if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(m_pCurGlyph)) {
-        WriteTol(TolInfoOf(*tol));
+        WriteTol(tol->GetTolInfo());
     } else if (const auto* super = dynamic_cast<const CKvSuperGlyph*>(m_pCurGlyph)) {
         WriteSuper(super->GetUpStr(), super->GetDownStr());
     } else if (const auto* deviation = dynamic_cast<const CKvDeviationGlyph*>(m_pCurGlyph)) {

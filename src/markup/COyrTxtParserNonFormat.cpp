@@ -21,14 +21,6 @@ const char16_t* DeviationKind(int type) {
 
 } // namespace
 
-COyrTxtParser::~COyrTxtParser() {
-    COyrTxtParser::Reset();
-}
-
-void COyrTxtParser::Reset() {
-    CTxt_ParserBase::Reset();
-}
-
 void COyrTxtParser::WriteNonFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
     m_iComplete = 1;
     m_iNotEmpty = 1;
@@ -90,18 +82,7 @@ CString COyrTxtParser::Field(const CString& text) {
 }
 
 void COyrTxtParser::WriteNonFormatContents() {
-    bool lineStyleWritten = false;
-    const auto lineStyle = [&](INT cur, INT prev, const char16_t* code) {
-        if (cur != prev) {
-            Append(code);
-            lineStyleWritten = true;
-        }
-    };
-    lineStyle(m_CurAtt.iIfOverLine, m_PrevAtt.iIfOverLine, u"%o");
-    lineStyle(m_CurAtt.iIfMidLine, m_PrevAtt.iIfMidLine, u"%m");
-    lineStyle(m_CurAtt.iIfDownLine, m_PrevAtt.iIfDownLine, u"%u");
-    if (lineStyleWritten)
-        m_PrevAtt = m_CurAtt;
+    WriteLineToggles();
 
     if (const auto* character = dynamic_cast<const CKvCharGlyph*>(m_pCurGlyph)) {
         WCHAR code = 0;

@@ -37,3 +37,13 @@ void CTxt_Parser::GetAutoCadFormatStr(CKvGlyphCompChapter* chapter, std::u16stri
     CKvAutoCadTxtParser parser;
     parser.WriteFormatStr(chapter, output, o_piResult);
 }
+
+bool CTxt_Parser::GenFromOyrFormatStr(const std::u16string& markup, IKvDbText* text, int* o_piResult) {
+    COyrTxtParser parser;
+    return parser.ReadFormatStr(markup, text, o_piResult);
+}
+
+void CTxt_Parser::GetOyrFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    COyrTxtParser parser;
+    parser.WriteFormatStr(chapter, output, o_piResult);
+}

@@ -35,6 +35,10 @@ public:
     bool GenFromAutoCadFormatStr(const std::u16string& markup, int area, IKvDbText* text, int* o_piResult);
     // The AutoCAD-style markup of the tree; a broken tree leaves the output unchanged.
     void GetAutoCadFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    // Fills the text's tree from the old product markup; true when it was filled.
+    bool GenFromOyrFormatStr(const std::u16string& markup, IKvDbText* text, int* o_piResult);
+    // The old product markup of the tree; a broken tree leaves the output unchanged.
+    void GetOyrFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
 
     // The roughness style that the library markup reader gives every roughness glyph it creates.
     void SetRoughStyle(IKvRoughStyle* style) { m_ipRoughStyle = style; }

@@ -102,9 +102,6 @@ TEST_F(KvTextTest, MarkupWritersOfAUnitedTextRebuildTheTreeForTheSearchText) {
     CComBSTR find;
     ASSERT_EQ(text->GetStr4Find(&find), S_OK);
     EXPECT_EQ(std::u16string(find.m_str, find.Length()), u"Abcd");
-    // The dialects that are not part of the library yet say so.
-    CComBSTR out;
-    EXPECT_EQ(text->GetOyrFormatStr(&out), E_NOTIMPL);
 }
 
 // The glyph creators.

@@ -198,9 +198,13 @@ std::u16string MarkupTestText::Write(int* o_piPair) {
 }
 
 std::u16string MarkupTestText::Plain() {
+    return PlainOf(Chapter());
+}
+
+std::u16string PlainOf(CKvGlyphCompChapter& chapter) {
     std::u16string text;
-    for (CKvGlyph* node : Chapter().GetChildList()) {
-        if (!text.empty() || node != Chapter().GetChildList().front())
+    for (CKvGlyph* node : chapter.GetChildList()) {
+        if (!text.empty() || node != chapter.GetChildList().front())
             text += u'/';
         const CKvGlyphComp* paragraph = dynamic_cast<const CKvGlyphComp*>(node);
         for (CKvGlyph* glyph : paragraph->GetChildList()) {

@@ -59,6 +59,10 @@ private:
     MarkupCaptureText* m_pText = nullptr;
 };
 
+// The characters of each paragraph of a chapter, "/" between paragraphs, "#" for a glyph that is no
+// character.
+std::u16string PlainOf(CKvGlyphCompChapter& chapter);
+
 // The markup as gtest prints it.
 inline std::string Narrow(std::u16string_view text) {
     return ::testing::PrintToString(std::u16string(text));
