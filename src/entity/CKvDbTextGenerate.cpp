@@ -4,7 +4,9 @@
 
 #include "host/idl/IKvTxtStyle.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/KvFontAccess.h"
 #include "src/layout/CKvCappCompositorChapter.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorChapter.h"
@@ -43,6 +45,20 @@ bool UsableHeight(double i_dHeight) {
 bool CKvDbText::RootHasContent() const {
     return m_pRoot != nullptr &&
            (m_pRoot->GetChildCount() != 0 || !m_pRoot->IsShapeListEmpty() || !m_pRoot->IsTextListEmpty());
+}
+
+bool CKvDbText::CanMeasure() {
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    CComBSTR e;
+    CComBSTR c;
+    if (style != nullptr) {
+        style->get_EFontName(&e);
+        style->get_CFontName(&c);
+    }
+    CString eName = e.m_str != nullptr ? CString(e.m_str, static_cast<int>(e.Length())) : CString();
+    CString cName = c.m_str != nullptr ? CString(c.m_str, static_cast<int>(c.Length())) : CString();
+    return KvMakeFontsCurrent(eName, cName);
 }
 
 void CKvDbText::ClearGlyphTree() {
@@ -92,6 +108,7 @@ void CKvDbText::ResetCompositors() {
 
 // The pair follows the flag it sets (3 the process-planning pair), so that the flag and the layout agree.
 HRESULT CKvDbText::SetCompositor(INT i_iFlag) {
+    const CKvLibraryLock lock;
     if (m_pRoot != nullptr)
         m_pRoot->SetCompositorFlag(i_iFlag);
     ResetCompositors();
@@ -99,16 +116,20 @@ HRESULT CKvDbText::SetCompositor(INT i_iFlag) {
 }
 
 HRESULT CKvDbText::GetCompositor(INT* o_piFlag) {
+    const CKvLibraryLock lock;
     return GetCompositorFlag(o_piFlag);
 }
 
 HRESULT CKvDbText::Generate() {
+    const CKvLibraryLock lock;
     const bool noHeight = std::fabs(m_dAreaHeight) < kMinLength;
     const bool noWidth = std::fabs(m_dAreaWidth) < kMinLength;
     if (noHeight != noWidth || m_dAreaHeight < 0.0 || m_dAreaWidth < 0.0)
         return S_FALSE;
     if (m_sContents.IsEmpty() || !UsableHeight(m_dTextHeight))
         return S_FALSE;
+    if (!CanMeasure())
+        return E_FAIL;
     ClearGlyphTree();
     if (m_pRoot != nullptr)
         m_pRoot->Init();
@@ -122,9 +143,12 @@ HRESULT CKvDbText::Generate() {
 
 template <class Reader>
 HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read) {
+    const CKvLibraryLock lock;
     if (i_sFormatStr == nullptr || SysStringLen(i_sFormatStr) == 0 || !UsableHeight(m_dTextHeight) ||
         m_pRoot == nullptr)
         return S_FALSE;
+    if (!CanMeasure())
+        return E_FAIL;
     if (!i_bAdd) {
         ClearContents();
         m_pRoot->Init();
@@ -143,6 +167,7 @@ HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, R
 }
 
 HRESULT CKvDbText::GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
+    const CKvLibraryLock lock;
     return GenerateFrom(i_sFormatStr, i_bUnite, false, [this](const std::u16string& markup) {
         CTxt_Parser parser;
         parser.GenFromNorvFormatStr(markup, this, 1, nullptr);
@@ -150,6 +175,7 @@ HRESULT CKvDbText::GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
 }
 
 HRESULT CKvDbText::GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) {
+    const CKvLibraryLock lock;
     return GenerateFrom(i_sFormatStr, i_bUnite, true, [this](const std::u16string& markup) {
         CTxt_Parser parser;
         parser.GenFromNorvFormatStr(markup, this, 1, nullptr);
@@ -158,22 +184,28 @@ HRESULT CKvDbText::GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) {
 
 // The old product markup and the AutoCAD-style markup are read and written once their dialects exist.
 HRESULT CKvDbText::GenFromOyrFormatStr(BSTR, LONG) {
+    const CKvLibraryLock lock;
     return E_NOTIMPL;
 }
 HRESULT CKvDbText::GenFromAutoCadFormatStr(BSTR, LONG) {
+    const CKvLibraryLock lock;
     return E_NOTIMPL;
 }
 HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
+    const CKvLibraryLock lock;
     return o_pbsFormatStr == nullptr ? E_INVALIDARG : E_NOTIMPL;
 }
 HRESULT CKvDbText::GetAutoCadFormatStr(BSTR* o_pbsFormatStr) {
+    const CKvLibraryLock lock;
     return o_pbsFormatStr == nullptr ? E_INVALIDARG : E_NOTIMPL;
 }
 HRESULT CKvDbText::GetNonFormatGontents(BSTR* o_pbsContents) {
+    const CKvLibraryLock lock;
     return o_pbsContents == nullptr ? E_INVALIDARG : E_NOTIMPL;
 }
 
 HRESULT CKvDbText::GetNorvFormatStr(BSTR* o_pbsFormatStr) {
+    const CKvLibraryLock lock;
     if (o_pbsFormatStr == nullptr)
         return E_INVALIDARG;
     if (m_byUnited != 0 || m_pRoot == nullptr)
@@ -185,6 +217,7 @@ HRESULT CKvDbText::GetNorvFormatStr(BSTR* o_pbsFormatStr) {
 }
 
 HRESULT CKvDbText::GetStr4Find(BSTR* o_pbsFindStr) {
+    const CKvLibraryLock lock;
     if (o_pbsFindStr == nullptr)
         return E_INVALIDARG;
     if (m_byUnited != 0)
@@ -199,6 +232,7 @@ HRESULT CKvDbText::GetStr4Find(BSTR* o_pbsFindStr) {
 
 HRESULT CKvDbText::WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR*), bool i_bFramed,
                                              bool i_bQuiet, BSTR* o_pbsOut) {
+    const CKvLibraryLock lock;
     CComPtr<IKvDbText> temp;
     HRESULT hr = KvCreateDbObject(DoDbText, &temp);
     if (FAILED(hr))
@@ -224,6 +258,7 @@ HRESULT CKvDbText::WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR
 }
 
 HRESULT CKvDbText::SetContents(BSTR i_bsContents) {
+    const CKvLibraryLock lock;
     m_sContents = i_bsContents != nullptr
                       ? CString(i_bsContents, static_cast<int>(SysStringLen(i_bsContents)))
                       : CString();
@@ -231,12 +266,14 @@ HRESULT CKvDbText::SetContents(BSTR i_bsContents) {
 }
 
 HRESULT CKvDbText::ClearContents() {
+    const CKvLibraryLock lock;
     ClearGlyphTree();
     m_sContents.Empty();
     return S_OK;
 }
 
 HRESULT CKvDbText::GetTxtStyle(IKvTxtStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
     if (o_ppStyle == nullptr)
         return E_INVALIDARG;
     *o_ppStyle = nullptr;
@@ -250,6 +287,7 @@ HRESULT CKvDbText::GetTxtStyle(IKvTxtStyle** o_ppStyle) {
 }
 
 HRESULT CKvDbText::SetTxtStyle(IKvTxtStyle* i_ipStyle) {
+    const CKvLibraryLock lock;
     if (i_ipStyle != nullptr) {
         CComPtr<IKvDbObject> obj;
         i_ipStyle->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj));
@@ -272,6 +310,7 @@ void CKvDbText::ApplyTextHeight(double i_dHeight) {
 }
 
 HRESULT CKvDbText::SetTextHeight(double i_dHeight) {
+    const CKvLibraryLock lock;
     if (!(i_dHeight > 0.0))
         return S_FALSE;
     m_dTextHeight = i_dHeight;
@@ -291,6 +330,7 @@ HRESULT CKvDbText::SetTextHeight(double i_dHeight) {
 }
 
 HRESULT CKvDbText::ApplyWidFac(double i_dFactor, bool i_bWestern) {
+    const CKvLibraryLock lock;
     if (m_pRoot == nullptr)
         return S_OK;
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
@@ -318,14 +358,17 @@ HRESULT CKvDbText::ApplyWidFac(double i_dFactor, bool i_bWestern) {
 }
 
 HRESULT CKvDbText::SetTextEWidFac(double i_dFactor) {
+    const CKvLibraryLock lock;
     return ApplyWidFac(i_dFactor, true);
 }
 
 HRESULT CKvDbText::SetTextCWidFac(double i_dFactor) {
+    const CKvLibraryLock lock;
     return ApplyWidFac(i_dFactor, false);
 }
 
 HRESULT CKvDbText::GetTextYFac(double* o_pdFactor) {
+    const CKvLibraryLock lock;
     if (o_pdFactor == nullptr)
         return E_INVALIDARG;
     if (m_sContents.IsEmpty())
@@ -335,6 +378,7 @@ HRESULT CKvDbText::GetTextYFac(double* o_pdFactor) {
 }
 
 HRESULT CKvDbText::SetRotation(double i_dRotation) {
+    const CKvLibraryLock lock;
     constexpr double twoPi = 2.0 * std::numbers::pi;
     double a = i_dRotation;
     if (a > -1e-9 && a < 1e-9) {
@@ -352,6 +396,7 @@ HRESULT CKvDbText::SetRotation(double i_dRotation) {
 }
 
 HRESULT CKvDbText::SetInsertPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
     if (i_ipPt == nullptr || m_ipInsertPt == nullptr)
         return E_INVALIDARG;
     if (RootHasContent() && m_pRoot->GetDrawDataState()) {
@@ -373,6 +418,7 @@ HRESULT CKvDbText::SetInsertPt(IXYZ* i_ipPt) {
 }
 
 HRESULT CKvDbText::GetActWidth(double* o_pdWidth) {
+    const CKvLibraryLock lock;
     if (o_pdWidth == nullptr || !RootHasContent())
         return S_OK;
     double widest = 0.0;
