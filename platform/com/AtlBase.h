@@ -28,8 +28,12 @@ inline constexpr LONG kAtlDestroyingRefCount = -(INT32_MAX / 2);
 // from several threads.
 class CComSingleThreadModel {
 public:
-    static ULONG Increment(LONG* p) noexcept { return static_cast<ULONG>(__atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST)); }
-    static ULONG Decrement(LONG* p) noexcept { return static_cast<ULONG>(__atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST)); }
+    static ULONG Increment(LONG* p) noexcept {
+        return static_cast<ULONG>(__atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST));
+    }
+    static ULONG Decrement(LONG* p) noexcept {
+        return static_cast<ULONG>(__atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST));
+    }
 };
 using CComObjectThreadModel = CComSingleThreadModel;
 using CComGlobalsThreadModel = CComSingleThreadModel;

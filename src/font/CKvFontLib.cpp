@@ -67,7 +67,8 @@ HRESULT CKvFontLib::Init() {
     if (m_pFontManager->Init() != KVFONT_OK)
         return E_OUTOFMEMORY;
     // With no font at all nothing can be measured: the host is told, the lists stay empty.
-    const bool none = m_pFontManager->GetFontCount(FONTKIND_E) == 0 && m_pFontManager->GetFontCount(FONTKIND_C) == 0;
+    const bool none =
+        m_pFontManager->GetFontCount(FONTKIND_E) == 0 && m_pFontManager->GetFontCount(FONTKIND_C) == 0;
     return none ? S_FALSE : S_OK;
 }
 

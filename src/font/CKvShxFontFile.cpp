@@ -269,7 +269,8 @@ bool CKvShxFontFile::IsBigFont(const CKvShxSource& src) {
     int height = 0;
     int second = 0;
     int modes = 0;
-    return ReadInfoBytes(r, infoAt, height, second, modes, nullptr) && modes <= 2 && Indexes(src, SHAPEFONT_BIGFONT);
+    return ReadInfoBytes(r, infoAt, height, second, modes, nullptr) && modes <= 2 &&
+           Indexes(src, SHAPEFONT_BIGFONT);
 }
 
 bool CKvShxFontFile::IsShapesFont(const CKvShxSource& src) {

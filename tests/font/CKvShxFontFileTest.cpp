@@ -166,8 +166,9 @@ TEST(CKvShxFontFile, CutFilesPassTheTestOnlyWhenTheyIndex) {
             SCOPED_TRACE(testing::Message() << layout.name << " cut to " << n);
             const Bytes cut = Truncated(layout.bytes, n);
             const CKvShxMemorySource src(cut);
-            const bool passes = layout.type == SHAPEFONT_BIGFONT ? CKvShxFontFile::IsBigFont(src)
-                                                                 : CKvShxFontFile::TestEFont(src) == layout.type;
+            const bool passes = layout.type == SHAPEFONT_BIGFONT
+                                    ? CKvShxFontFile::IsBigFont(src)
+                                    : CKvShxFontFile::TestEFont(src) == layout.type;
             ShapeFontState st;
             const bool indexed = CKvShxFontFile::Index(src, layout.type, st);
             if (passes) {
@@ -179,7 +180,8 @@ TEST(CKvShxFontFile, CutFilesPassTheTestOnlyWhenTheyIndex) {
         }
     }
     // The information shape: its name, the 0 byte, above, below and modes.
-    const std::size_t firstShapeAt = ShxWriter::ShapesDefinitionsAt(SmallEFont()) + SmallEFont().name.size() + 4;
+    const std::size_t firstShapeAt =
+        ShxWriter::ShapesDefinitionsAt(SmallEFont()) + SmallEFont().name.size() + 4;
     const Bytes infoOnly = Truncated(ShxWriter::Shapes(SmallEFont()), firstShapeAt);
     ShapeFontState st;
     EXPECT_EQ(CKvShxFontFile::TestEFont(CKvShxMemorySource(infoOnly)), 0);

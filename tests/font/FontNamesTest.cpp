@@ -80,9 +80,9 @@ TEST(FontNames, NameTableRecords) {
     EXPECT_EQ(CUniqueFontNameGetter::ParseNameTable(std::vector<BYTE>(t.begin(), t.begin() + 46)).size(), 1u);
 }
 
-// Many records may point at one stored string; a table whose records reference far more string bytes than it
-// holds (here 5,000 records on one string of nearly the whole table) cost seconds and hundreds of megabytes to
-// decode. It is refused whole; records that share a few strings are still read.
+// Many records may point at one stored string; a table whose records reference far more string bytes than
+// it holds (here 5,000 records on one string) cost seconds and hundreds of megabytes to decode. It is refused
+// whole; records that share a few strings are still read.
 TEST(FontNames, NameTableWhoseRecordsOverlapBeyondItsSizeIsRefused) {
     const auto table = [](std::size_t count, std::size_t length) {
         const std::size_t storage = 6 + 12 * count;
