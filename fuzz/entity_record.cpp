@@ -1,6 +1,6 @@
 // Loads arbitrary bytes as an entity record, into an entity with display data on the native entity base, into
-// one on the proxy-capable base and into a text (which is then generated from whatever contents it read), and
-// saves whatever was loaded.
+// one on the proxy-capable base and into a filled text (which is then generated from whatever contents it
+// read), and saves whatever was loaded; a load that fails must leave the entity byte-identical.
 #include "src/entity/CKvDbText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 
@@ -8,6 +8,9 @@
 #include "host/kv/CKvGlobalData.h"
 #include "host/qel/QelDbObject.h"
 #include "host/stream/CKvHostStream.h"
+#include "platform/com/CComBSTR.h"
+
+#include <vector>
 
 namespace {
 
@@ -49,22 +52,48 @@ public:
     }
 };
 
+// The whole record of the entity as bytes (empty when it cannot be saved).
+std::vector<BYTE> Saved(IKvDbEntity* i_ipEnt) {
+    CComPtr<IStream> out;
+    std::vector<BYTE> bytes;
+    if (FAILED(KvCreateHostStream(&out)) || FAILED(i_ipEnt->Save(nullptr, out, nullptr)))
+        return bytes;
+    ULARGE_INTEGER end{};
+    out->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &end);
+    out->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    bytes.resize(static_cast<std::size_t>(end.QuadPart));
+    ULONG read = 0;
+    out->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    bytes.resize(read);
+    return bytes;
+}
+
+// A load that fails must leave the entity exactly as it was: its record is saved before and after.
 template <class T>
 void LoadAndSave(const uint8_t* i_pData, size_t i_nSize) {
     CComObject<T>* raw = nullptr;
     if (FAILED(CComObject<T>::CreateInstance(&raw)))
         return;
     CComPtr<IKvDbEntity> ent = static_cast<IKvDbEntity*>(raw);
-    CComPtr<IStream> in, out;
-    if (FAILED(KvCreateHostStream(&in)) || FAILED(KvCreateHostStream(&out)))
+    ent->SetStatus(0x40000000);
+    if (CComQIPtr<IKvDbText> text = ent) {
+        text->SetContents(CComBSTR(u"filled {\\C1;text}"));
+        text->SetTextHeight(2.5);
+    }
+    const std::vector<BYTE> before = Saved(ent);
+    CComPtr<IStream> in;
+    if (FAILED(KvCreateHostStream(&in)))
         return;
     ULONG written = 0;
     in->Write(i_pData, static_cast<ULONG>(i_nSize), &written);
     in->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    if (SUCCEEDED(ent->Load(nullptr, in, nullptr)))
-        ent->Generate();
-    ent->SetStatus(0x40000000);
-    ent->Save(nullptr, out, nullptr);
+    if (FAILED(ent->Load(nullptr, in, nullptr))) {
+        if (Saved(ent) != before)
+            __builtin_trap();
+        return;
+    }
+    ent->Generate();
+    Saved(ent);
 }
 
 } // namespace

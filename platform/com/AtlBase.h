@@ -23,11 +23,17 @@ class CAtlModule;
 // again and delete it twice.
 inline constexpr LONG kAtlDestroyingRefCount = -(INT32_MAX / 2);
 
-// Reference counting without synchronisation: every object lives on the host's user-interface thread.
+// Reference counting as the interlocked functions do it: the objects of one apartment stay on its thread,
+// but objects shared by the apartments of one host (the font library, the host's objects) are referenced
+// from several threads.
 class CComSingleThreadModel {
 public:
-    static ULONG Increment(LONG* p) noexcept { return static_cast<ULONG>(++(*p)); }
-    static ULONG Decrement(LONG* p) noexcept { return static_cast<ULONG>(--(*p)); }
+    static ULONG Increment(LONG* p) noexcept {
+        return static_cast<ULONG>(__atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST));
+    }
+    static ULONG Decrement(LONG* p) noexcept {
+        return static_cast<ULONG>(__atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST));
+    }
 };
 using CComObjectThreadModel = CComSingleThreadModel;
 using CComGlobalsThreadModel = CComSingleThreadModel;

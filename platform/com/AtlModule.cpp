@@ -1,6 +1,7 @@
 #include "platform/com/AtlModule.h"
 
 #include "platform/com/AtlBaseModule.h"
+#include "platform/com/LibraryLock.h"
 #include "platform/win/Module.h"
 #include "platform/win/Resource.h"
 #include "platform/win/Utf.h"
@@ -21,9 +22,10 @@ CAtlModule::~CAtlModule() {
         _pAtlModule = nullptr;
 }
 
-LONG CAtlModule::Lock() { return ++m_nLockCnt; }
-LONG CAtlModule::Unlock() { return --m_nLockCnt; }
-LONG CAtlModule::GetLockCount() { return m_nLockCnt; }
+// Objects of every apartment count on the one module.
+LONG CAtlModule::Lock() { return __atomic_add_fetch(&m_nLockCnt, 1, __ATOMIC_SEQ_CST); }
+LONG CAtlModule::Unlock() { return __atomic_sub_fetch(&m_nLockCnt, 1, __ATOMIC_SEQ_CST); }
+LONG CAtlModule::GetLockCount() { return __atomic_load_n(&m_nLockCnt, __ATOMIC_SEQ_CST); }
 
 HRESULT CAtlModule::GetGITPtr(IGlobalInterfaceTable** ppGIT) {
     if (ppGIT == nullptr)
@@ -106,6 +108,7 @@ IUnknown* CComObjectRootBase::FirstInterface(void* pThis, const _ATL_INTMAP_ENTR
 }
 
 HRESULT CAtlDllModule::DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
+    const CKvLibraryLock lock;
     if (ppv == nullptr)
         return E_POINTER;
     *ppv = nullptr;
@@ -147,6 +150,7 @@ HRESULT CAtlDllModule::UnregisterServer(BOOL bUnRegTypeLib) {
 }
 
 void CAtlDllModule::Term() {
+    const CKvLibraryLock lock;
     for (_ATL_OBJMAP_ENTRY* e = m_pObjMap; e != nullptr && e->pclsid != nullptr; ++e) {
         if (e->pCF != nullptr) {
             IUnknown* cf = e->pCF;

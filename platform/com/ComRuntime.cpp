@@ -1,5 +1,6 @@
 #include "platform/com/ComRuntime.h"
 
+#include "platform/com/LibraryLock.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Utf.h"
 
@@ -46,6 +47,7 @@ ClassTable& Table() {
 // The in-process server of a class as the registry names it: the default value of
 // HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32. Libraries once loaded stay loaded.
 LPFNGETCLASSOBJECT RegisteredInprocServer(REFCLSID rclsid) {
+    const CKvLibraryLock lock;
     std::u16string key = u"CLSID\\" + pravel::com::GuidToString(rclsid) + u"\\InprocServer32";
     HKEY hKey = nullptr;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
@@ -149,6 +151,7 @@ HRESULT CoInitializeEx(LPVOID, DWORD) { return S_OK; }
 void CoUninitialize() {}
 
 HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD, LPDWORD lpdwRegister) {
+    const CKvLibraryLock lock;
     if (lpdwRegister == nullptr || pUnk == nullptr)
         return E_INVALIDARG;
     ClassTable& t = Table();
@@ -160,6 +163,7 @@ HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContex
 }
 
 HRESULT CoRevokeClassObject(DWORD dwRegister) {
+    const CKvLibraryLock lock;
     ClassTable& t = Table();
     for (auto it = t.classes.begin(); it != t.classes.end(); ++it) {
         if (it->cookie == dwRegister) {
@@ -173,6 +177,7 @@ HRESULT CoRevokeClassObject(DWORD dwRegister) {
 }
 
 HRESULT CoRegisterInprocServer(LPFNGETCLASSOBJECT pfnGetClassObject, LPDWORD lpdwRegister) {
+    const CKvLibraryLock lock;
     if (lpdwRegister == nullptr || pfnGetClassObject == nullptr)
         return E_INVALIDARG;
     ClassTable& t = Table();
@@ -183,6 +188,7 @@ HRESULT CoRegisterInprocServer(LPFNGETCLASSOBJECT pfnGetClassObject, LPDWORD lpd
 }
 
 HRESULT CoRevokeInprocServer(DWORD dwRegister) {
+    const CKvLibraryLock lock;
     ClassTable& t = Table();
     for (auto it = t.servers.begin(); it != t.servers.end(); ++it) {
         if (it->cookie == dwRegister) {
@@ -194,6 +200,7 @@ HRESULT CoRevokeInprocServer(DWORD dwRegister) {
 }
 
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID riid, LPVOID* ppv) {
+    const CKvLibraryLock lock;
     if (ppv == nullptr)
         return E_INVALIDARG;
     *ppv = nullptr;
@@ -218,6 +225,7 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID rii
 }
 
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
+    const CKvLibraryLock lock;
     if (ppv == nullptr)
         return E_POINTER;
     *ppv = nullptr;

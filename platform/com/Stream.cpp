@@ -38,11 +38,11 @@ HRESULT CMemoryStream::QueryInterface(REFIID riid, void** ppvObject) {
 }
 
 ULONG CMemoryStream::AddRef() {
-    return ++m_cRef;
+    return __atomic_add_fetch(&m_cRef, 1, __ATOMIC_SEQ_CST);
 }
 
 ULONG CMemoryStream::Release() {
-    const ULONG count = --m_cRef;
+    const ULONG count = __atomic_sub_fetch(&m_cRef, 1, __ATOMIC_SEQ_CST);
     if (count == 0)
         delete this;
     return count;

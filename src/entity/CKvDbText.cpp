@@ -4,6 +4,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/math/CBox.h"
+#include "platform/com/LibraryLock.h"
 #include "src/entity/KvMirrol.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvCompositorChapter.h"
@@ -64,6 +65,7 @@ CKvDbText::~CKvDbText() {
 }
 
 HRESULT CKvDbText::GetClassID(CLSID* o_pClsid) {
+    const CKvLibraryLock lock;
     if (o_pClsid == nullptr)
         return E_POINTER;
     *o_pClsid = CLSID_CKvDbText;
@@ -71,6 +73,7 @@ HRESULT CKvDbText::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvDbText::GetCategoryName(BSTR* o_pbsName) {
+    const CKvLibraryLock lock;
     if (o_pbsName == nullptr)
         return E_POINTER;
     *o_pbsName = KvLoadMirrolString(kTextCategoryString);
@@ -78,6 +81,7 @@ HRESULT CKvDbText::GetCategoryName(BSTR* o_pbsName) {
 }
 
 HRESULT CKvDbText::CreateQelWrapper(QelObject** o_ppWrapper) {
+    const CKvLibraryLock lock;
     if (o_ppWrapper == nullptr)
         return E_POINTER;
     *o_ppWrapper = new QelDbText(this);
@@ -85,6 +89,7 @@ HRESULT CKvDbText::CreateQelWrapper(QelObject** o_ppWrapper) {
 }
 
 HRESULT CKvDbText::FilterMatchProp(IKvDbProperty* i_ipProp) {
+    const CKvLibraryLock lock;
     if (i_ipProp == nullptr)
         return E_INVALIDARG;
     LONG key = 0;
@@ -93,6 +98,7 @@ HRESULT CKvDbText::FilterMatchProp(IKvDbProperty* i_ipProp) {
 }
 
 HRESULT CKvDbText::GetFindText(int, int, IKvDbObject** o_ppObj) {
+    const CKvLibraryLock lock;
     if (o_ppObj == nullptr)
         return E_POINTER;
     return static_cast<IKvDbText*>(this)->QueryInterface(uuidof<IKvDbObject>(),
@@ -100,11 +106,13 @@ HRESULT CKvDbText::GetFindText(int, int, IKvDbObject** o_ppObj) {
 }
 
 HRESULT CKvDbText::ClearDispData() {
+    const CKvLibraryLock lock;
     ClearGlyphTree();
     return S_OK;
 }
 
 HRESULT CKvDbText::Union(IBox* io_ipBox) {
+    const CKvLibraryLock lock;
     if (io_ipBox == nullptr)
         return E_INVALIDARG;
     if (m_iVisiable == 1)
@@ -113,6 +121,7 @@ HRESULT CKvDbText::Union(IBox* io_ipBox) {
 }
 
 HRESULT CKvDbText::IsInArea(IBox* i_ipBox, VARIANT_BOOL* o_pvbIn) {
+    const CKvLibraryLock lock;
     if (i_ipBox == nullptr || o_pvbIn == nullptr)
         return E_INVALIDARG;
     CBox box;
@@ -126,12 +135,14 @@ HRESULT CKvDbText::IsInArea(IBox* i_ipBox, VARIANT_BOOL* o_pvbIn) {
 // Simple accessors.
 
 HRESULT CKvDbText::GetInsertPt(IXYZ** o_ppPt) {
+    const CKvLibraryLock lock;
     if (o_ppPt == nullptr)
         return E_INVALIDARG;
     return m_ipInsertPt.CopyTo(o_ppPt);
 }
 
 HRESULT CKvDbText::GetContents(BSTR* o_pbsContents) {
+    const CKvLibraryLock lock;
     if (o_pbsContents == nullptr)
         return E_INVALIDARG;
     *o_pbsContents = m_sContents.AllocSysString();
@@ -139,14 +150,17 @@ HRESULT CKvDbText::GetContents(BSTR* o_pbsContents) {
 }
 
 HRESULT CKvDbText::GetRotation(double* o_pdRotation) {
+    const CKvLibraryLock lock;
     return Give(o_pdRotation, m_dRotation);
 }
 
 HRESULT CKvDbText::GetTextHeight(double* o_pdHeight) {
+    const CKvLibraryLock lock;
     return Give(o_pdHeight, m_dTextHeight);
 }
 
 HRESULT CKvDbText::SetAreaHeight(double i_dHeight) {
+    const CKvLibraryLock lock;
     m_dAreaHeight = i_dHeight;
     if (m_pRoot != nullptr)
         m_pRoot->SetEditorHeight(i_dHeight * m_dScaleChange);
@@ -154,10 +168,12 @@ HRESULT CKvDbText::SetAreaHeight(double i_dHeight) {
 }
 
 HRESULT CKvDbText::GetAreaHeight(double* o_pdHeight) {
+    const CKvLibraryLock lock;
     return Give(o_pdHeight, m_dAreaHeight * m_dScaleChange);
 }
 
 HRESULT CKvDbText::SetAreaWidth(double i_dWidth) {
+    const CKvLibraryLock lock;
     m_dAreaWidth = i_dWidth;
     if (m_pRoot != nullptr) {
         m_pRoot->CKvGlyphCompExt::SetLineWidth(i_dWidth * m_dScaleChange);
@@ -167,10 +183,12 @@ HRESULT CKvDbText::SetAreaWidth(double i_dWidth) {
 }
 
 HRESULT CKvDbText::GetAreaWidth(double* o_pdWidth) {
+    const CKvLibraryLock lock;
     return Give(o_pdWidth, m_dAreaWidth * m_dScaleChange);
 }
 
 HRESULT CKvDbText::GetRoot(LONG_PTR* o_pRoot) {
+    const CKvLibraryLock lock;
     if (o_pRoot == nullptr)
         return E_INVALIDARG;
     *o_pRoot = reinterpret_cast<LONG_PTR>(m_pRoot);
@@ -178,15 +196,18 @@ HRESULT CKvDbText::GetRoot(LONG_PTR* o_pRoot) {
 }
 
 HRESULT CKvDbText::SetTextAlign(INT i_iAlign) {
+    const CKvLibraryLock lock;
     m_iTextAlign = i_iAlign;
     return S_OK;
 }
 
 HRESULT CKvDbText::GetTextAlign(INT* o_piAlign) {
+    const CKvLibraryLock lock;
     return Give(o_piAlign, m_iTextAlign);
 }
 
 HRESULT CKvDbText::SetFitMode(INT i_iFitMode) {
+    const CKvLibraryLock lock;
     if (i_iFitMode < 0 || i_iFitMode > 2)
         return S_FALSE;
     m_byTextFlags &= static_cast<BYTE>(~(KVTEXT_FIT_ONEROW | KVTEXT_FIT_NOWRAP));
@@ -198,6 +219,7 @@ HRESULT CKvDbText::SetFitMode(INT i_iFitMode) {
 }
 
 HRESULT CKvDbText::GetFitMode(INT* o_piFitMode) {
+    const CKvLibraryLock lock;
     if (o_piFitMode == nullptr)
         return E_INVALIDARG;
     *o_piFitMode =
@@ -206,6 +228,7 @@ HRESULT CKvDbText::GetFitMode(INT* o_piFitMode) {
 }
 
 HRESULT CKvDbText::GetBorder(LONG_PTR* o_pBorder) {
+    const CKvLibraryLock lock;
     if (o_pBorder == nullptr)
         return E_INVALIDARG;
     *o_pBorder = reinterpret_cast<LONG_PTR>(&m_Border);
@@ -213,6 +236,7 @@ HRESULT CKvDbText::GetBorder(LONG_PTR* o_pBorder) {
 }
 
 HRESULT CKvDbText::SetScaleChange(double i_dScale) {
+    const CKvLibraryLock lock;
     if (!(i_dScale > 0.0))
         return S_OK;
     m_dScaleChange *= i_dScale;
@@ -224,6 +248,7 @@ HRESULT CKvDbText::SetScaleChange(double i_dScale) {
 }
 
 HRESULT CKvDbText::GetScaleChange(double* o_pdScale) {
+    const CKvLibraryLock lock;
     if (o_pdScale == nullptr)
         return E_INVALIDARG;
     *o_pdScale = m_dScaleChange;
@@ -247,6 +272,7 @@ INT FlagBit(BYTE i_byFlags, BYTE i_byBit) {
 } // namespace
 
 HRESULT CKvDbText::GetTextHideFlag(INT* o_piShown) {
+    const CKvLibraryLock lock;
     if (o_piShown == nullptr)
         return E_INVALIDARG;
     *o_piShown = FlagBit(m_byTextFlags, KVTEXT_SHOWN);
@@ -254,18 +280,22 @@ HRESULT CKvDbText::GetTextHideFlag(INT* o_piShown) {
 }
 
 HRESULT CKvDbText::SetTextHideFlag(INT i_iShown) {
+    const CKvLibraryLock lock;
     return SetFlagBit(m_byTextFlags, KVTEXT_SHOWN, i_iShown);
 }
 
 HRESULT CKvDbText::SetTextDirection(INT i_iDirection) {
+    const CKvLibraryLock lock;
     return SetFlagBit(m_byTextFlags, KVTEXT_VERTICAL, i_iDirection);
 }
 
 HRESULT CKvDbText::GetTextDirection(INT* o_piDirection) {
+    const CKvLibraryLock lock;
     return Give(o_piDirection, FlagBit(m_byTextFlags, KVTEXT_VERTICAL));
 }
 
 HRESULT CKvDbText::GetMirrState(INT* o_piState) {
+    const CKvLibraryLock lock;
     if (o_piState == nullptr)
         return E_INVALIDARG;
     *o_piState = FlagBit(m_byTextFlags, KVTEXT_MIRROR);
@@ -273,6 +303,7 @@ HRESULT CKvDbText::GetMirrState(INT* o_piState) {
 }
 
 HRESULT CKvDbText::SetMirrState(INT i_iState) {
+    const CKvLibraryLock lock;
     const HRESULT hr = SetFlagBit(m_byTextFlags, KVTEXT_MIRROR, i_iState);
     if (hr == S_OK && m_pRoot != nullptr)
         m_pRoot->SetMirrState(i_iState);
@@ -280,20 +311,24 @@ HRESULT CKvDbText::SetMirrState(INT i_iState) {
 }
 
 HRESULT CKvDbText::SetOutlineDraw(INT i_iOutline) {
+    const CKvLibraryLock lock;
     return SetFlagBit(m_byTextFlags, KVTEXT_OUTLINE, i_iOutline);
 }
 
 HRESULT CKvDbText::GetOutlineDraw(INT* o_piOutline) {
+    const CKvLibraryLock lock;
     return Give(o_piOutline, FlagBit(m_byTextFlags, KVTEXT_OUTLINE));
 }
 
 HRESULT CKvDbText::SetIfGenerateDisplayData(INT i_iFlag) {
+    const CKvLibraryLock lock;
     if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr)
         m_pRoot->GetSelection()->SetIfGenerateDisplayData(i_iFlag);
     return S_OK;
 }
 
 HRESULT CKvDbText::GetIfGenerateDisplayData(INT* o_piFlag) {
+    const CKvLibraryLock lock;
     if (m_pRoot == nullptr || m_pRoot->GetSelection() == nullptr)
         return S_FALSE;
     if (o_piFlag == nullptr)
@@ -305,54 +340,65 @@ HRESULT CKvDbText::GetIfGenerateDisplayData(INT* o_piFlag) {
 }
 
 HRESULT CKvDbText::SetVisiable(INT i_iVisible) {
+    const CKvLibraryLock lock;
     m_iVisiable = i_iVisible;
     return S_OK;
 }
 
 HRESULT CKvDbText::GetVisiable(INT* o_piVisible) {
+    const CKvLibraryLock lock;
     return Give(o_piVisible, m_iVisiable);
 }
 
 HRESULT CKvDbText::SetMirrorAxisAng(double i_dAngle) {
+    const CKvLibraryLock lock;
     m_dMirrorAxisAng = i_dAngle;
     return S_OK;
 }
 
 // The mirror axis angle as stored; reading it from the text's transforms comes with them.
 HRESULT CKvDbText::GetMirrorAxisAng(double* o_pdAngle) {
+    const CKvLibraryLock lock;
     return Give(o_pdAngle, m_dMirrorAxisAng);
 }
 
 HRESULT CKvDbText::SetEditState(INT i_iState) {
+    const CKvLibraryLock lock;
     if (m_pRoot != nullptr)
         m_pRoot->SetEditState(i_iState != 0);
     return S_OK;
 }
 
 HRESULT CKvDbText::GetEditState(INT* o_piState) {
+    const CKvLibraryLock lock;
     return Give(o_piState, m_pRoot != nullptr && m_pRoot->GetEditState() ? 1 : 0);
 }
 
 HRESULT CKvDbText::SetCompositorFlag(INT i_iFlag) {
+    const CKvLibraryLock lock;
     if (m_pRoot != nullptr)
         m_pRoot->SetCompositorFlag(i_iFlag);
     return S_OK;
 }
 
 HRESULT CKvDbText::GetCompositorFlag(INT* o_piFlag) {
+    const CKvLibraryLock lock;
     return Give(o_piFlag, m_pRoot != nullptr ? m_pRoot->GetCompositorFlag() : 0);
 }
 
 HRESULT CKvDbText::SetCfgMirrState(INT i_iState) {
+    const CKvLibraryLock lock;
     m_iCfgMirrState = i_iState;
     return S_OK;
 }
 
 HRESULT CKvDbText::GetCfgMirrState(INT* o_piState) {
+    const CKvLibraryLock lock;
     return Give(o_piState, m_iCfgMirrState);
 }
 
 HRESULT CKvDbText::SetYIntFac(double i_dYIntFac) {
+    const CKvLibraryLock lock;
     m_dYIntFac = i_dYIntFac;
     if (m_pRoot != nullptr)
         m_pRoot->SetYIntFac(i_dYIntFac);
@@ -360,10 +406,12 @@ HRESULT CKvDbText::SetYIntFac(double i_dYIntFac) {
 }
 
 HRESULT CKvDbText::GetYIntFac(double* o_pdYIntFac) {
+    const CKvLibraryLock lock;
     return Give(o_pdYIntFac, m_dYIntFac);
 }
 
 HRESULT CKvDbText::SetYIntStyle(INT i_iYIntStyle) {
+    const CKvLibraryLock lock;
     m_iYIntStyle = i_iYIntStyle;
     if (m_pRoot != nullptr)
         m_pRoot->SetYIntStyle(i_iYIntStyle);
@@ -371,54 +419,66 @@ HRESULT CKvDbText::SetYIntStyle(INT i_iYIntStyle) {
 }
 
 HRESULT CKvDbText::GetYIntStyle(INT* o_piYIntStyle) {
+    const CKvLibraryLock lock;
     return Give(o_piYIntStyle, m_iYIntStyle);
 }
 
 HRESULT CKvDbText::SetSingleExplode(INT i_iSingle) {
+    const CKvLibraryLock lock;
     m_iSingleExplode = i_iSingle;
     return S_OK;
 }
 
 HRESULT CKvDbText::GetSingleExplode(INT* o_piSingle) {
+    const CKvLibraryLock lock;
     return Give(o_piSingle, m_iSingleExplode);
 }
 
 HRESULT CKvDbText::SetSpaceExpLode(INT i_iSpace) {
+    const CKvLibraryLock lock;
     m_iSpaceExpLode = i_iSpace;
     return S_OK;
 }
 
 HRESULT CKvDbText::GetSpaceExpLode(INT* o_piSpace) {
+    const CKvLibraryLock lock;
     return Give(o_piSpace, m_iSpaceExpLode);
 }
 
 HRESULT CKvDbText::SetIndent(double i_dIndent) {
+    const CKvLibraryLock lock;
     m_dIndent = i_dIndent;
     return S_OK;
 }
 
 HRESULT CKvDbText::GetIndent(double* o_pdIndent) {
+    const CKvLibraryLock lock;
     return Give(o_pdIndent, m_dIndent);
 }
 
 HRESULT CKvDbText::SetRowHeight(double i_dRowHeight) {
+    const CKvLibraryLock lock;
     m_dRowHeight = i_dRowHeight;
     return S_OK;
 }
 
 HRESULT CKvDbText::GetRowHeight(double* o_pdRowHeight) {
+    const CKvLibraryLock lock;
     return Give(o_pdRowHeight, m_dRowHeight);
 }
 
 HRESULT CKvDbText::SetRoughStyle(IKvRoughStyle*) {
+    const CKvLibraryLock lock;
     return S_OK;
 }
 
 HRESULT CKvDbText::GetRoughStyle(IKvRoughStyle**) {
+    const CKvLibraryLock lock;
     return S_OK;
 }
 
 HRESULT CKvDbText::SetChapterHeight(double i_dHeight) {
+    const CKvLibraryLock lock;
     if (m_pRoot != nullptr)
         m_pRoot->SetHeight(i_dHeight);
     return S_OK;
@@ -437,15 +497,18 @@ double CKvDbText::CurrentWidFac(bool i_bWestern) const {
 }
 
 HRESULT CKvDbText::GetTextEWidFac(double* o_pdFactor) {
+    const CKvLibraryLock lock;
     return Give(o_pdFactor, CurrentWidFac(true));
 }
 
 HRESULT CKvDbText::GetTextCWidFac(double* o_pdFactor) {
+    const CKvLibraryLock lock;
     return Give(o_pdFactor, CurrentWidFac(false));
 }
 
 // The explode for process planning comes with the explodes.
 HRESULT CKvDbText::ExplodeForCapp(IKvDbEntColl** o_ppColl) {
+    const CKvLibraryLock lock;
     if (o_ppColl != nullptr)
         *o_ppColl = nullptr;
     return E_NOTIMPL;

@@ -288,6 +288,9 @@ private:
     HRESULT ApplyWidFac(double i_dFactor, bool i_bWestern);
     double CurrentWidFac(bool i_bWestern) const;
     bool RootHasContent() const;
+    // Whether the style's fonts (or the defaults in their place) can be made current: without them nothing
+    // can be measured, and generation fails with the contents kept.
+    bool CanMeasure();
 
     // Glyph creators (CKvDbTextCreators.cpp). CreateCharacter runs the steps every character creator shares
     // around the glyph's own preparation and build step.

@@ -6,6 +6,7 @@
 #include "src/entity/CKvDbText.h"
 
 #include "host/idl/IKvTxtStyle.h"
+#include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -38,6 +39,7 @@ constexpr double kNoRatio = -1.0;
 template <class Glyph, class Build>
 HRESULT CKvDbText::CreateComposite(LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph, double i_dHighRatio,
                                    Build&& i_Build) {
+    const CKvLibraryLock lock;
     if (o_Glyph == nullptr)
         return E_INVALIDARG;
     *o_Glyph = 0;
@@ -60,6 +62,7 @@ HRESULT CKvDbText::CreateComposite(LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph, doubl
 
 HRESULT CKvDbText::CreatFractionGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
                                       double i_dHighRatio, LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return CreateComposite<CKvFractionGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio,
         [&](CKvFractionGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
@@ -70,6 +73,7 @@ HRESULT CKvDbText::CreatFractionGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, 
 
 HRESULT CKvDbText::CreatDeviGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
                                   double i_dHighRatio, LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return CreateComposite<CKvDeviationGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio,
         [&](CKvDeviationGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
@@ -80,6 +84,7 @@ HRESULT CKvDbText::CreatDeviGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG
 
 HRESULT CKvDbText::CreatSuperGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
                                    LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return CreateComposite<CKvSuperGlyph>(
         i_GlyphAtt, o_Glyph, kNoRatio, [&](CKvSuperGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
             glyph.SetUpDownStr(FromBstr(i_UpStr), FromBstr(i_DownStr), i_Type);
@@ -92,6 +97,7 @@ HRESULT CKvDbText::CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL i_bUs
                                   LONG i_lTolInput, LONG i_lTolOutPut, INT i_iFitBase, INT i_iFitMode,
                                   BSTR i_sHoleSign, BSTR i_sShaftSign, IKvDimStyle*, LONG_PTR i_GlyphAtt,
                                   double i_dHighRatio, LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return CreateComposite<CKvTolGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio, [&](CKvTolGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
             glyph.SetBaseVal(i_dBaseVal);
@@ -115,25 +121,30 @@ HRESULT CKvDbText::CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL i_bUs
 
 HRESULT CKvDbText::CreatRoughGlyph(SHORT, BOOL, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IKvRoughStyle*,
                                    LONG_PTR, double, LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return NoGlyph(o_Glyph);
 }
 
 HRESULT CKvDbText::CreatRoughGlyph2(SHORT, BOOL, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IKvRoughStyle*,
                                     LONG_PTR, double, LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return NoGlyph(o_Glyph);
 }
 
 HRESULT CKvDbText::CreateWeldGryph(INT, INT, INT, INT, INT, INT, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR,
                                    BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BOOL, INT, LONG_PTR, double,
                                    LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return NoGlyph(o_Glyph);
 }
 
 HRESULT CKvDbText::CreateGeoTolGryph(LONG, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR,
                                      BOOL, INT, double, BOOL, LONG_PTR, double, LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return NoGlyph(o_Glyph);
 }
 
 HRESULT CKvDbText::CreatSpecialGlyph(LONG_PTR, IKvTxtStyle*, BSTR, double, INT, LONG_PTR* o_Glyph) {
+    const CKvLibraryLock lock;
     return NoGlyph(o_Glyph);
 }

@@ -298,7 +298,7 @@ HRESULT CKvDbText::AppendFontSwitch(bool i_bThick, INT i_bValue) {
         CComBSTR name;
         if (style != nullptr)
             other ? style->get_CFontName(&name) : style->get_EFontName(&name);
-        return name.m_str != nullptr ? CString(name.m_str) : CString();
+        return name.m_str != nullptr ? CString(name.m_str, static_cast<int>(name.Length())) : CString();
     };
     const CString eName = Started(att, GAID_EFONTNAME, att.sEFontName, styleFont(false));
     CString prefix;

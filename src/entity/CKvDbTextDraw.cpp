@@ -12,6 +12,7 @@
 #include "host/math/CBox.h"
 #include "host/math/CMT.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 
 #include <cmath>
@@ -129,6 +130,7 @@ void CKvDbText::BlankRows(IKvGiDevice* i_ipDevice) {
 }
 
 HRESULT CKvDbText::DrawText(IKvGiDevice* i_ipDevice, bool i_bBlank) {
+    const CKvLibraryLock lock;
     if (i_ipDevice == nullptr)
         return E_INVALIDARG;
     if (m_sContents.IsEmpty() || m_pRoot == nullptr)
@@ -208,14 +210,17 @@ HRESULT CKvDbText::DrawText(IKvGiDevice* i_ipDevice, bool i_bBlank) {
 }
 
 HRESULT CKvDbText::Draw(IKvGiDevice* i_ipDevice) {
+    const CKvLibraryLock lock;
     return DrawText(i_ipDevice, true);
 }
 
 HRESULT CKvDbText::Drag(IKvGiDevice* i_ipDevice) {
+    const CKvLibraryLock lock;
     return DrawText(i_ipDevice, false);
 }
 
 HRESULT CKvDbText::IsInBox(IMatrix*, IBox* i_ipBox, BOOL* o_pbIn, double* o_pdDist) {
+    const CKvLibraryLock lock;
     if (i_ipBox == nullptr || o_pbIn == nullptr || o_pdDist == nullptr)
         return E_INVALIDARG;
     *o_pbIn = FALSE;
@@ -238,6 +243,7 @@ HRESULT CKvDbText::IsInBox(IMatrix*, IBox* i_ipBox, BOOL* o_pbIn, double* o_pdDi
 }
 
 HRESULT CKvDbText::IsIntWithBox(IMatrix* i_ipMat, IBox* i_ipBox, BOOL* o_pbIn, double* o_pdDist) {
+    const CKvLibraryLock lock;
     if (i_ipBox == nullptr || o_pbIn == nullptr || o_pdDist == nullptr)
         return E_INVALIDARG;
     *o_pbIn = FALSE;
@@ -279,10 +285,12 @@ HRESULT CKvDbText::IsIntWithBox(IMatrix* i_ipMat, IBox* i_ipBox, BOOL* o_pbIn, d
 }
 
 HRESULT CKvDbText::GetBox(IBox** o_ppBox) {
+    const CKvLibraryLock lock;
     return pravel::entity::NewBoxObject(m_Box, o_ppBox);
 }
 
 HRESULT CKvDbText::CalBox() {
+    const CKvLibraryLock lock;
     if (m_pRoot != nullptr && m_pRoot->GetChildCount() == 0 && m_pRoot->IsTextListEmpty() &&
         m_pRoot->IsShapeListEmpty())
         Generate();
@@ -294,6 +302,7 @@ HRESULT CKvDbText::CalBox() {
 }
 
 HRESULT CKvDbText::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
+    const CKvLibraryLock lock;
     const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
     if (FAILED(hr))
         return hr;
@@ -303,6 +312,7 @@ HRESULT CKvDbText::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
 }
 
 HRESULT CKvDbText::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
     if (m_ipTxtStyle != nullptr)
         m_ipTxtStyle->UpdateRelation(i_lpIdMap, i_ipDb);
@@ -310,6 +320,7 @@ HRESULT CKvDbText::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
 }
 
 HRESULT CKvDbText::DeduceStatusFromRelations() {
+    const CKvLibraryLock lock;
     if (m_ipTxtStyle == nullptr)
         return S_FALSE;
     m_ipTxtStyle->DeduceStatus(KVDB_MODIFIED);
@@ -322,6 +333,7 @@ HRESULT CKvDbText::DeduceStatusFromRelations() {
 }
 
 HRESULT CKvDbText::Update(LONG* o_plDone) {
+    const CKvLibraryLock lock;
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
     if (contents.m_str == nullptr)
         return E_OUTOFMEMORY;
@@ -332,6 +344,7 @@ HRESULT CKvDbText::Update(LONG* o_plDone) {
 }
 
 HRESULT CKvDbText::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
+    const CKvLibraryLock lock;
     const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
     if (FAILED(hr) || *o_pbRelate == VARIANT_TRUE || *o_pbRelate == TRUE ||
         (i_lStatus != KVDB_RELATION_TYPE && i_lStatus != KVDB_VALID))

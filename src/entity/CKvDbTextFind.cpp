@@ -11,6 +11,7 @@
 #include "src/entity/CKvDbText.h"
 
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -294,6 +295,7 @@ void CKvDbText::TypeReplacementString(const std::u16string& i_sReplace) {
 HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
                             int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
                             LONG* o_plVal) {
+    const CKvLibraryLock lock;
     if (o_piInxStrNext == nullptr || o_iInxNext == nullptr || o_pbsContent == nullptr || o_plVal == nullptr)
         return E_INVALIDARG;
     const std::u16string pattern = ToU16(i_bsFirst);
@@ -327,6 +329,7 @@ HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, 
 HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord,
                                int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_piInxNext,
                                BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) {
+    const CKvLibraryLock lock;
     if (o_piInxStrNext == nullptr || o_piInxNext == nullptr || o_pbsFindContent == nullptr ||
         o_pbsReplaceContent == nullptr || o_plVal == nullptr)
         return E_INVALIDARG;
@@ -387,6 +390,7 @@ KvFindRule FontRule(BSTR i_bsEFontName) {
 } // namespace
 
 HRESULT CKvDbText::FindStringForFontName(BSTR i_bsFindStr, BSTR i_bsEFontName, BSTR, INT* o_Index) {
+    const CKvLibraryLock lock;
     if (o_Index == nullptr)
         return E_INVALIDARG;
     const std::u16string pattern = ToU16(i_bsFindStr);
@@ -402,6 +406,7 @@ HRESULT CKvDbText::FindStringForFontName(BSTR i_bsFindStr, BSTR i_bsEFontName, B
 
 HRESULT CKvDbText::DeleteStringForFontName(BSTR i_bsDelStr, BSTR i_bsEFontName, BSTR,
                                            BSTR* o_bsDeleteContent) {
+    const CKvLibraryLock lock;
     if (o_bsDeleteContent == nullptr)
         return E_INVALIDARG;
     const std::u16string pattern = ToU16(i_bsDelStr);
@@ -424,6 +429,7 @@ HRESULT CKvDbText::DeleteStringForFontName(BSTR i_bsDelStr, BSTR i_bsEFontName, 
 HRESULT CKvDbText::ReplaceFormattedString(BSTR, IKvTxtStyle*, BSTR i_bsFindStr, BSTR i_bsSourceEFontName,
                                           BSTR, BSTR i_bsReplaceStr, BSTR i_bsReplacedEFontName,
                                           BSTR i_bsReplacedCFontName, BSTR* o_bsReplacedStr) {
+    const CKvLibraryLock lock;
     if (o_bsReplacedStr == nullptr)
         return E_INVALIDARG;
     const std::u16string pattern = ToU16(i_bsFindStr);

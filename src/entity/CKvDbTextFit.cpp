@@ -14,6 +14,7 @@
 #include "host/idl/IMatrix.h"
 #include "host/math/CMatrix.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -102,6 +103,7 @@ void SmallestWidthCommand(const std::u16string& s, double& io_dOut) {
 } // namespace
 
 HRESULT CKvDbText::Press(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
     if (i_ipMat == nullptr)
         return E_INVALIDARG;
     if (m_dAreaHeight > 0.0 && m_dAreaWidth > 0.0)
@@ -129,6 +131,7 @@ HRESULT CKvDbText::Press(IMatrix* i_ipMat) {
 }
 
 HRESULT CKvDbText::GetTextMinXFac(double* o_pdFactor) {
+    const CKvLibraryLock lock;
     if (o_pdFactor == nullptr)
         return E_INVALIDARG;
     *o_pdFactor = 1.0;
@@ -167,6 +170,7 @@ HRESULT CKvDbText::GetTextMinXFac(double* o_pdFactor) {
 }
 
 HRESULT CKvDbText::GetLeftSpace(double* o_pdSpace) {
+    const CKvLibraryLock lock;
     if (o_pdSpace == nullptr)
         return E_INVALIDARG;
     *o_pdSpace = 0.0;

@@ -4,7 +4,9 @@
 
 #include "host/idl/IKvTxtStyle.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/KvFontAccess.h"
 #include "src/layout/CKvCappCompositorChapter.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorChapter.h"
@@ -43,6 +45,20 @@ bool UsableHeight(double i_dHeight) {
 bool CKvDbText::RootHasContent() const {
     return m_pRoot != nullptr &&
            (m_pRoot->GetChildCount() != 0 || !m_pRoot->IsShapeListEmpty() || !m_pRoot->IsTextListEmpty());
+}
+
+bool CKvDbText::CanMeasure() {
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    CComBSTR e;
+    CComBSTR c;
+    if (style != nullptr) {
+        style->get_EFontName(&e);
+        style->get_CFontName(&c);
+    }
+    CString eName = e.m_str != nullptr ? CString(e.m_str, static_cast<int>(e.Length())) : CString();
+    CString cName = c.m_str != nullptr ? CString(c.m_str, static_cast<int>(c.Length())) : CString();
+    return KvMakeFontsCurrent(eName, cName);
 }
 
 void CKvDbText::ClearGlyphTree() {
@@ -92,6 +108,7 @@ void CKvDbText::ResetCompositors() {
 
 // The pair follows the flag it sets (3 the process-planning pair), so that the flag and the layout agree.
 HRESULT CKvDbText::SetCompositor(INT i_iFlag) {
+    const CKvLibraryLock lock;
     if (m_pRoot != nullptr)
         m_pRoot->SetCompositorFlag(i_iFlag);
     ResetCompositors();
@@ -99,16 +116,20 @@ HRESULT CKvDbText::SetCompositor(INT i_iFlag) {
 }
 
 HRESULT CKvDbText::GetCompositor(INT* o_piFlag) {
+    const CKvLibraryLock lock;
     return GetCompositorFlag(o_piFlag);
 }
 
 HRESULT CKvDbText::Generate() {
+    const CKvLibraryLock lock;
     const bool noHeight = std::fabs(m_dAreaHeight) < kMinLength;
     const bool noWidth = std::fabs(m_dAreaWidth) < kMinLength;
     if (noHeight != noWidth || m_dAreaHeight < 0.0 || m_dAreaWidth < 0.0)
         return S_FALSE;
     if (m_sContents.IsEmpty() || !UsableHeight(m_dTextHeight))
         return S_FALSE;
+    if (!CanMeasure())
+        return E_FAIL;
     ClearGlyphTree();
     if (m_pRoot != nullptr)
         m_pRoot->Init();
@@ -122,9 +143,12 @@ HRESULT CKvDbText::Generate() {
 
 template <class Reader>
 HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read) {
+    const CKvLibraryLock lock;
     if (i_sFormatStr == nullptr || SysStringLen(i_sFormatStr) == 0 || !UsableHeight(m_dTextHeight) ||
         m_pRoot == nullptr)
         return S_FALSE;
+    if (!CanMeasure())
+        return E_FAIL;
     if (!i_bAdd) {
         ClearContents();
         m_pRoot->Init();
@@ -143,6 +167,7 @@ HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, R
 }
 
 HRESULT CKvDbText::GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
+    const CKvLibraryLock lock;
     return GenerateFrom(i_sFormatStr, i_bUnite, false, [this](const std::u16string& markup) {
         CTxt_Parser parser;
         parser.GenFromNorvFormatStr(markup, this, 1, nullptr);
@@ -150,6 +175,7 @@ HRESULT CKvDbText::GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
 }
 
 HRESULT CKvDbText::GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) {
+    const CKvLibraryLock lock;
     return GenerateFrom(i_sFormatStr, i_bUnite, true, [this](const std::u16string& markup) {
         CTxt_Parser parser;
         parser.GenFromNorvFormatStr(markup, this, 1, nullptr);
@@ -157,6 +183,7 @@ HRESULT CKvDbText::GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) {
 }
 
 HRESULT CKvDbText::GenFromOyrFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
+    const CKvLibraryLock lock;
     return GenerateFrom(i_sFormatStr, i_bUnite, false, [this](const std::u16string& markup) {
         CTxt_Parser parser;
         parser.GenFromOyrFormatStr(markup, this, nullptr);
@@ -166,6 +193,7 @@ HRESULT CKvDbText::GenFromOyrFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
 // A text of line-spacing style 100 writes its old markup after a carriage return; the contents stay as
 // they are, so that asking twice gives the same string.
 HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
+    const CKvLibraryLock lock;
     if (o_pbsFormatStr == nullptr)
         return E_INVALIDARG;
     constexpr INT kReturnFirstStyle = 100;
@@ -189,6 +217,7 @@ HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
 }
 
 HRESULT CKvDbText::GenFromAutoCadFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
+    const CKvLibraryLock lock;
     return GenerateFrom(i_sFormatStr, i_bUnite, false, [this](const std::u16string& markup) {
         const int area = m_dAreaHeight != 0.0 || m_dAreaWidth != 0.0 ? 1 : 0;
         CTxt_Parser parser;
@@ -198,6 +227,7 @@ HRESULT CKvDbText::GenFromAutoCadFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
 
 // A merged tree is not written: the text is rebuilt unmerged in a temporary text, which writes it.
 HRESULT CKvDbText::GetAutoCadFormatStr(BSTR* o_pbsFormatStr) {
+    const CKvLibraryLock lock;
     if (o_pbsFormatStr == nullptr)
         return E_INVALIDARG;
     if (m_byUnited != 0) {
@@ -214,6 +244,7 @@ HRESULT CKvDbText::GetAutoCadFormatStr(BSTR* o_pbsFormatStr) {
 }
 
 HRESULT CKvDbText::GetNonFormatGontents(BSTR* o_pbsContents) {
+    const CKvLibraryLock lock;
     if (o_pbsContents == nullptr)
         return E_INVALIDARG;
     if (m_byUnited != 0) {
@@ -230,6 +261,7 @@ HRESULT CKvDbText::GetNonFormatGontents(BSTR* o_pbsContents) {
 }
 
 HRESULT CKvDbText::GetNorvFormatStr(BSTR* o_pbsFormatStr) {
+    const CKvLibraryLock lock;
     if (o_pbsFormatStr == nullptr)
         return E_INVALIDARG;
     if (m_byUnited != 0 || m_pRoot == nullptr)
@@ -241,6 +273,7 @@ HRESULT CKvDbText::GetNorvFormatStr(BSTR* o_pbsFormatStr) {
 }
 
 HRESULT CKvDbText::GetStr4Find(BSTR* o_pbsFindStr) {
+    const CKvLibraryLock lock;
     if (o_pbsFindStr == nullptr)
         return E_INVALIDARG;
     if (m_byUnited != 0)
@@ -255,6 +288,7 @@ HRESULT CKvDbText::GetStr4Find(BSTR* o_pbsFindStr) {
 
 HRESULT CKvDbText::WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR*), bool i_bFramed,
                                              bool i_bQuiet, BSTR* o_pbsOut) {
+    const CKvLibraryLock lock;
     CComPtr<IKvDbText> temp;
     HRESULT hr = KvCreateDbObject(DoDbText, &temp);
     if (FAILED(hr))
@@ -283,6 +317,7 @@ HRESULT CKvDbText::WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR
 }
 
 HRESULT CKvDbText::SetContents(BSTR i_bsContents) {
+    const CKvLibraryLock lock;
     m_sContents = i_bsContents != nullptr
                       ? CString(i_bsContents, static_cast<int>(SysStringLen(i_bsContents)))
                       : CString();
@@ -290,12 +325,14 @@ HRESULT CKvDbText::SetContents(BSTR i_bsContents) {
 }
 
 HRESULT CKvDbText::ClearContents() {
+    const CKvLibraryLock lock;
     ClearGlyphTree();
     m_sContents.Empty();
     return S_OK;
 }
 
 HRESULT CKvDbText::GetTxtStyle(IKvTxtStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
     if (o_ppStyle == nullptr)
         return E_INVALIDARG;
     *o_ppStyle = nullptr;
@@ -309,6 +346,7 @@ HRESULT CKvDbText::GetTxtStyle(IKvTxtStyle** o_ppStyle) {
 }
 
 HRESULT CKvDbText::SetTxtStyle(IKvTxtStyle* i_ipStyle) {
+    const CKvLibraryLock lock;
     if (i_ipStyle != nullptr) {
         CComPtr<IKvDbObject> obj;
         i_ipStyle->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj));
@@ -331,6 +369,7 @@ void CKvDbText::ApplyTextHeight(double i_dHeight) {
 }
 
 HRESULT CKvDbText::SetTextHeight(double i_dHeight) {
+    const CKvLibraryLock lock;
     if (!(i_dHeight > 0.0))
         return S_FALSE;
     m_dTextHeight = i_dHeight;
@@ -350,6 +389,7 @@ HRESULT CKvDbText::SetTextHeight(double i_dHeight) {
 }
 
 HRESULT CKvDbText::ApplyWidFac(double i_dFactor, bool i_bWestern) {
+    const CKvLibraryLock lock;
     if (m_pRoot == nullptr)
         return S_OK;
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
@@ -377,14 +417,17 @@ HRESULT CKvDbText::ApplyWidFac(double i_dFactor, bool i_bWestern) {
 }
 
 HRESULT CKvDbText::SetTextEWidFac(double i_dFactor) {
+    const CKvLibraryLock lock;
     return ApplyWidFac(i_dFactor, true);
 }
 
 HRESULT CKvDbText::SetTextCWidFac(double i_dFactor) {
+    const CKvLibraryLock lock;
     return ApplyWidFac(i_dFactor, false);
 }
 
 HRESULT CKvDbText::GetTextYFac(double* o_pdFactor) {
+    const CKvLibraryLock lock;
     if (o_pdFactor == nullptr)
         return E_INVALIDARG;
     if (m_sContents.IsEmpty())
@@ -396,6 +439,7 @@ HRESULT CKvDbText::GetTextYFac(double* o_pdFactor) {
 // Every angle is brought into [0, 2pi); an angle within 1e-9 of a whole turn counts as no rotation, so that
 // turns that add up to whole turns give back 0.
 HRESULT CKvDbText::SetRotation(double i_dRotation) {
+    const CKvLibraryLock lock;
     constexpr double twoPi = 2.0 * std::numbers::pi;
     constexpr double kWholeTurn = 1e-9;
     if (!std::isfinite(i_dRotation))
@@ -410,6 +454,7 @@ HRESULT CKvDbText::SetRotation(double i_dRotation) {
 }
 
 HRESULT CKvDbText::SetInsertPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
     if (i_ipPt == nullptr || m_ipInsertPt == nullptr)
         return E_INVALIDARG;
     if (RootHasContent() && m_pRoot->GetDrawDataState()) {
@@ -431,6 +476,7 @@ HRESULT CKvDbText::SetInsertPt(IXYZ* i_ipPt) {
 }
 
 HRESULT CKvDbText::GetActWidth(double* o_pdWidth) {
+    const CKvLibraryLock lock;
     if (o_pdWidth == nullptr || !RootHasContent())
         return S_OK;
     double widest = 0.0;

@@ -9,6 +9,7 @@
 
 #include "host/idl/IKvGrip.h"
 #include "host/idl/MathConstService.h"
+#include "platform/com/LibraryLock.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvTextFrame.h"
 
@@ -73,6 +74,7 @@ KvTextGripFrame GripFrameOf(IKvDbText* i_ipText) {
 } // namespace
 
 HRESULT CKvDbText::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
+    const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
     CComPtr<IKvDbObject> self;
@@ -110,6 +112,7 @@ LONG GripIdOf(IKvGrip* i_ipGrip, BOOL* o_pbValid) {
 } // namespace
 
 HRESULT CKvDbText::UpdateGripPosition(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
     const LONG id = GripIdOf(i_ipGrip, o_pbValid);
     if (id == KVTEXTGRIP_INSERT)
         return i_ipGrip->put_Position(m_ipInsertPt);
@@ -121,6 +124,7 @@ HRESULT CKvDbText::UpdateGripPosition(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbVali
 }
 
 HRESULT CKvDbText::UpdateByGrip(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
     const LONG id = GripIdOf(i_ipGrip, o_pbValid);
     CComPtr<IXYZ> position;
     if (i_ipGrip != nullptr)

@@ -15,6 +15,7 @@
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/MathConstService.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
 #include "src/entity/KvTextFrame.h"
@@ -181,6 +182,7 @@ std::u16string NameOf(IKvTxtStyle* i_ipStyle) {
 } // namespace
 
 HRESULT CKvDbText::GetTxtStyleByIndex(LONG i_lIndex, IKvTxtStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
     if (o_ppStyle == nullptr)
         return E_INVALIDARG;
     CComPtr<IKvTxtStyle> current;
@@ -209,6 +211,7 @@ LONG CKvDbText::FindTxtStyleIndex(IKvTxtStyle* i_ipStyle) {
 }
 
 HRESULT CKvDbText::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
+    const CKvLibraryLock lock;
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
     IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
@@ -235,6 +238,7 @@ HRESULT CKvDbText::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
 }
 
 HRESULT CKvDbText::GetPropVal(IKvDbProperty* io_ipProp) {
+    const CKvLibraryLock lock;
     if (io_ipProp == nullptr)
         return E_INVALIDARG;
     LONG key = 0;
@@ -293,6 +297,7 @@ HRESULT CKvDbText::GetPropVal(IKvDbProperty* io_ipProp) {
 }
 
 HRESULT CKvDbText::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
+    const CKvLibraryLock lock;
     if (i_ipProp == nullptr)
         return E_INVALIDARG;
     LONG key = 0;
@@ -397,6 +402,7 @@ HRESULT CKvDbText::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipI
 }
 
 HRESULT CKvDbText::IsHaveTrueType(INT* o_piHave) {
+    const CKvLibraryLock lock;
     if (o_piHave == nullptr)
         return E_INVALIDARG;
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());

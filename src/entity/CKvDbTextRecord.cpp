@@ -4,13 +4,16 @@
 #include "host/idl/IBox.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+
+#include <memory>
 
 namespace {
 
-// The fields of the record after the common data, read in full before any of them is applied.
+// The text's fields after the common data, as the record holds them.
 struct TextRecord {
-    CComBSTR bsContents;
+    CString sContents;
     double dTextHeight = 0.0;
     double dAreaHeight = 0.0;
     double dAreaWidth = 0.0;
@@ -18,9 +21,73 @@ struct TextRecord {
     BYTE byTextFlags = 0;
     LONG lTextAlign = 0;
     double dScaleChange = 1.0;
+    CComPtr<StyleRef> ipTxtStyle;
+    CComPtr<IXYZ> ipInsertPt;
     LONG lCompositorFlag = 0;
     double dYIntFac = -1.0;
     LONG lYIntStyle = 0;
+};
+
+// The one list of the record's fields in their stored order; SaveData runs it with a writer, LoadData with a
+// reader. The first failing field ends it.
+template <class Io>
+HRESULT TextRecordFields(Io& io, TextRecord& r) {
+    HRESULT hr = S_OK;
+    if (FAILED(hr = io.String(r.sContents)) || FAILED(hr = io.Double(r.dTextHeight)) ||
+        FAILED(hr = io.Double(r.dAreaHeight)) || FAILED(hr = io.Double(r.dAreaWidth)) ||
+        FAILED(hr = io.Double(r.dRotation)) || FAILED(hr = io.Byte(r.byTextFlags)) ||
+        FAILED(hr = io.Long(r.lTextAlign)) || FAILED(hr = io.Double(r.dScaleChange)) ||
+        FAILED(hr = io.Style(r.ipTxtStyle)) || FAILED(hr = io.Point(r.ipInsertPt)) ||
+        FAILED(hr = io.Long(r.lCompositorFlag)) || FAILED(hr = io.Double(r.dYIntFac)) ||
+        FAILED(hr = io.Long(r.lYIntStyle)))
+        return hr;
+    return S_OK;
+}
+
+struct TextRecordWriter {
+    IStream* ipStream;
+    IKvDataBase* ipDb;
+    IKvFiler* ipFiler;
+
+    // The contents are always written as a string (never the null form), an empty one as well.
+    HRESULT String(CString& s) const {
+        CComBSTR contents;
+        contents.Attach(SysAllocStringLen(s.GetString(), static_cast<UINT>(s.GetLength())));
+        return contents.m_str == nullptr ? E_OUTOFMEMORY : contents.WriteToStream(ipStream);
+    }
+    HRESULT Double(double& d) const { return KvWriteDouble(ipStream, d); }
+    HRESULT Byte(BYTE& b) const { return KvWriteByte(ipStream, b); }
+    HRESULT Long(LONG& l) const { return KvWriteLong(ipStream, l); }
+    HRESULT Style(CComPtr<StyleRef>& style) const { return style->Save(nullptr, ipStream, ipDb); }
+    HRESULT Point(CComPtr<IXYZ>& point) const { return point->Save(ipFiler); }
+};
+
+// Reads into the record only; the style reference and the point into new objects.
+struct TextRecordReader {
+    IStream* ipStream;
+    IKvDataBase* ipDb;
+    IKvFiler* ipFiler;
+
+    // By the stored length: a U+0000 inside the contents is kept.
+    HRESULT String(CString& s) const {
+        CComBSTR contents;
+        const HRESULT hr = contents.ReadFromStream(ipStream);
+        if (SUCCEEDED(hr))
+            s = contents.m_str != nullptr ? CString(contents.m_str, static_cast<int>(contents.Length()))
+                                          : CString();
+        return hr;
+    }
+    HRESULT Double(double& d) const { return KvReadDouble(ipStream, d); }
+    HRESULT Byte(BYTE& b) const { return KvReadByte(ipStream, b); }
+    HRESULT Long(LONG& l) const { return KvReadLong(ipStream, l); }
+    HRESULT Style(CComPtr<StyleRef>& style) const {
+        const HRESULT hr = KvCreateDbObject(DoStyleRef, &style);
+        return FAILED(hr) ? hr : style->Load(nullptr, ipStream, ipDb);
+    }
+    HRESULT Point(CComPtr<IXYZ>& point) const {
+        const HRESULT hr = KvCreateMathObject(MoXYZ, &point);
+        return FAILED(hr) ? hr : point->Load(ipFiler);
+    }
 };
 
 // A stored compositor flag of -1 (a text of the process-planning layout from an old writer) reads as 3.
@@ -29,81 +96,69 @@ constexpr LONG kOldCappFlag = -1;
 } // namespace
 
 HRESULT CKvDbText::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
     HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::SaveData(i_ipStream, i_ipDb);
     if (FAILED(hr))
         return hr;
     CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
     if (filer == nullptr || m_ipTxtStyle == nullptr || m_ipInsertPt == nullptr)
         return E_UNEXPECTED;
-    // The contents are always written as a string (never the null form), whatever the compositor flag.
-    CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
-    if (contents.m_str == nullptr)
-        return E_OUTOFMEMORY;
-    const LONG flag = m_pRoot != nullptr ? m_pRoot->GetCompositorFlag() : 0;
-    if (FAILED(hr = contents.WriteToStream(i_ipStream)) ||
-        FAILED(hr = KvWriteDouble(i_ipStream, m_dTextHeight)) ||
-        FAILED(hr = KvWriteDouble(i_ipStream, m_dAreaHeight)) ||
-        FAILED(hr = KvWriteDouble(i_ipStream, m_dAreaWidth)) ||
-        FAILED(hr = KvWriteDouble(i_ipStream, m_dRotation)) ||
-        FAILED(hr = KvWriteByte(i_ipStream, m_byTextFlags)) ||
-        FAILED(hr = KvWriteLong(i_ipStream, m_iTextAlign)) ||
-        FAILED(hr = KvWriteDouble(i_ipStream, m_dScaleChange)) ||
-        FAILED(hr = m_ipTxtStyle->Save(nullptr, i_ipStream, i_ipDb)) ||
-        FAILED(hr = m_ipInsertPt->Save(filer)) || FAILED(hr = KvWriteLong(i_ipStream, flag)) ||
-        FAILED(hr = KvWriteDouble(i_ipStream, m_dYIntFac)) ||
-        FAILED(hr = KvWriteLong(i_ipStream, m_iYIntStyle)))
-        return hr;
-    return S_OK;
+    TextRecord r;
+    r.sContents = m_sContents;
+    r.dTextHeight = m_dTextHeight;
+    r.dAreaHeight = m_dAreaHeight;
+    r.dAreaWidth = m_dAreaWidth;
+    r.dRotation = m_dRotation;
+    r.byTextFlags = m_byTextFlags;
+    r.lTextAlign = m_iTextAlign;
+    r.dScaleChange = m_dScaleChange;
+    r.ipTxtStyle = m_ipTxtStyle;
+    r.ipInsertPt = m_ipInsertPt;
+    r.lCompositorFlag = m_pRoot != nullptr ? m_pRoot->GetCompositorFlag() : 0;
+    r.dYIntFac = m_dYIntFac;
+    r.lYIntStyle = m_iYIntStyle;
+    TextRecordWriter writer{i_ipStream, i_ipDb, filer};
+    return TextRecordFields(writer, r);
 }
 
 HRESULT CKvDbText::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
     HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::LoadData(i_ipStream, i_ipDb);
     if (FAILED(hr))
         return hr;
     CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
     if (filer == nullptr)
         return E_NOINTERFACE;
-    // The style reference and the point are read into new objects, so that a damaged record changes nothing.
-    CComPtr<StyleRef> style;
-    CComPtr<IXYZ> point;
-    if (FAILED(hr = KvCreateDbObject(DoStyleRef, &style)) || FAILED(hr = KvCreateMathObject(MoXYZ, &point)))
+    auto r = std::make_shared<TextRecord>();
+    TextRecordReader reader{i_ipStream, i_ipDb, filer};
+    if (FAILED(hr = TextRecordFields(reader, *r)))
         return hr;
-    TextRecord r;
-    if (FAILED(hr = r.bsContents.ReadFromStream(i_ipStream)) ||
-        FAILED(hr = KvReadDouble(i_ipStream, r.dTextHeight)) ||
-        FAILED(hr = KvReadDouble(i_ipStream, r.dAreaHeight)) ||
-        FAILED(hr = KvReadDouble(i_ipStream, r.dAreaWidth)) ||
-        FAILED(hr = KvReadDouble(i_ipStream, r.dRotation)) ||
-        FAILED(hr = KvReadByte(i_ipStream, r.byTextFlags)) ||
-        FAILED(hr = KvReadLong(i_ipStream, r.lTextAlign)) ||
-        FAILED(hr = KvReadDouble(i_ipStream, r.dScaleChange)) ||
-        FAILED(hr = style->Load(nullptr, i_ipStream, i_ipDb)) || FAILED(hr = point->Load(filer)) ||
-        FAILED(hr = KvReadLong(i_ipStream, r.lCompositorFlag)) ||
-        FAILED(hr = KvReadDouble(i_ipStream, r.dYIntFac)) ||
-        FAILED(hr = KvReadLong(i_ipStream, r.lYIntStyle)))
-        return FAILED(hr) ? hr : E_FAIL;
-
-    m_sContents = r.bsContents.m_str != nullptr ? CString(r.bsContents.m_str) : CString();
-    m_dTextHeight = r.dTextHeight;
-    m_dAreaHeight = r.dAreaHeight;
-    m_dAreaWidth = r.dAreaWidth;
-    m_dRotation = r.dRotation;
-    m_byTextFlags = r.byTextFlags;
-    m_iTextAlign = r.lTextAlign;
-    m_ipTxtStyle = style;
-    if (m_ipInsertPt != nullptr)
-        m_ipInsertPt->PutIXYZ(point);
-    m_dScaleChange = 1.0;
-    SetScaleChange(r.dScaleChange);
-    SetTextHeight(m_dTextHeight);
-    if (m_pRoot != nullptr)
-        m_pRoot->SetCompositorFlag(r.lCompositorFlag == kOldCappFlag ? COMPOSITOR_CAPP : r.lCompositorFlag);
-    m_dYIntFac = r.dYIntFac;
-    m_iYIntStyle = r.lYIntStyle;
+    // Applied only when the whole record, its block length checked, was read.
+    m_LoadCommit.Defer([this, r] {
+        m_sContents = r->sContents;
+        m_dTextHeight = r->dTextHeight;
+        m_dAreaHeight = r->dAreaHeight;
+        m_dAreaWidth = r->dAreaWidth;
+        m_dRotation = r->dRotation;
+        m_byTextFlags = r->byTextFlags;
+        m_iTextAlign = r->lTextAlign;
+        m_ipTxtStyle = r->ipTxtStyle;
+        if (m_ipInsertPt != nullptr)
+            m_ipInsertPt->PutIXYZ(r->ipInsertPt);
+        m_dScaleChange = 1.0;
+        SetScaleChange(r->dScaleChange);
+        SetTextHeight(m_dTextHeight);
+        if (m_pRoot != nullptr)
+            m_pRoot->SetCompositorFlag(r->lCompositorFlag == kOldCappFlag ? COMPOSITOR_CAPP
+                                                                          : r->lCompositorFlag);
+        m_dYIntFac = r->dYIntFac;
+        m_iYIntStyle = r->lYIntStyle;
+    });
     return S_OK;
 }
 
 HRESULT CKvDbText::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
     if (i_ipSource == nullptr)
         return E_INVALIDARG;
     IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
@@ -167,7 +222,8 @@ HRESULT CKvDbText::CopyFrom(IKvDbObject* i_ipSource) {
 
     CComBSTR contents;
     if (SUCCEEDED(source->GetContents(&contents)))
-        m_sContents = contents.m_str != nullptr ? CString(contents.m_str) : CString();
+        m_sContents = contents.m_str != nullptr ? CString(contents.m_str, static_cast<int>(contents.Length()))
+                                                : CString();
 
     CComPtr<IBox> box;
     if (SUCCEEDED(source->GetBox(&box)) && box != nullptr) {

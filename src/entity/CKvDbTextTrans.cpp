@@ -21,6 +21,7 @@
 #include "host/idl/IMatrix.h"
 #include "host/math/CMatrix.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -72,6 +73,7 @@ double DirectionAngle(const CVector& i_Dir) {
 } // namespace
 
 HRESULT CKvDbText::GetBorderSize(double* o_pdWidth, double* o_pdHeight) {
+    const CKvLibraryLock lock;
     double width = 0.0, height = 0.0;
     if (m_Border.size() >= 4) {
         const std::size_t last = (m_Border.size() / 4 - 1) * 4;
@@ -110,6 +112,7 @@ void ScaleText(IKvDbText* i_ipText, double i_dHeight, double i_dAreaWidth, doubl
 } // namespace
 
 HRESULT CKvDbText::Trans(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
     if (i_ipMat == nullptr || m_ipInsertPt == nullptr)
         return E_INVALIDARG;
     CMatrix mat;
@@ -205,6 +208,7 @@ HRESULT CKvDbText::ReverseDirection(IMatrix* i_ipMat) {
 }
 
 HRESULT CKvDbText::TurnChapter() {
+    const CKvLibraryLock lock;
     if (m_pRoot == nullptr)
         return S_OK;
     for (CKvGlyph* child : m_pRoot->GetChildList()) {

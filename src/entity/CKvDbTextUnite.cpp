@@ -9,6 +9,7 @@
 // - A mirrored text is mirrored once, after all rows, about the axis that its first row gives.
 #include "src/entity/CKvDbText.h"
 
+#include "platform/com/LibraryLock.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -122,6 +123,7 @@ bool IsVisibleUnit(char16_t c) {
 } // namespace
 
 HRESULT CKvDbText::UniteGlyph() {
+    const CKvLibraryLock lock;
     if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr && !GenerateDisplayData())
         return S_FALSE;
     if (m_pRoot == nullptr)

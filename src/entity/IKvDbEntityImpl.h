@@ -36,6 +36,9 @@
 #include "src/entity/IKvDbObjectImpl.h"
 #include "src/entity/KvCommonProps.h"
 
+#include <memory>
+#include <utility>
+
 // The entity's box: min x, min y, max x, max y; empty is min +infinite, max -infinite.
 struct KvEntityBox {
     double dMinX = CMT::GetInfinite();
@@ -107,11 +110,11 @@ public:
             return E_POINTER;
         HRESULT hr = S_OK;
         if (RecordCarriesWrapperData())
-            hr = this->m_pQelObj != nullptr ? this->m_pQelObj->loadData(i_ipStream) : E_FAIL;
+            hr = LoadWrapperData(i_ipStream);
         if (SUCCEEDED(hr))
-            hr = m_ipAttData != nullptr ? m_ipAttData->Load(nullptr, i_ipStream, i_ipDb) : E_UNEXPECTED;
+            hr = KvLoadSubObject<IKvAttribData>(m_ipAttData, i_ipStream, i_ipDb, this->m_LoadCommit);
         if (SUCCEEDED(hr) && m_ipDispData != nullptr)
-            hr = m_ipDispData->Load(nullptr, i_ipStream, i_ipDb);
+            hr = KvLoadSubObject<IKvDispData>(m_ipDispData, i_ipStream, i_ipDb, this->m_LoadCommit);
         return FAILED(hr) ? hr : S_OK;
     }
     // Copying: the object part (whose S_FALSE for another class is not passed on), then the entity part.
@@ -376,6 +379,40 @@ protected:
     // Makes the display data, for the classes that draw through this base (their final construction).
     HRESULT CreateDispData() { return KvCreateDbObject(DoDispData, &m_ipDispData); }
     // Whether the record being read carries the wrapper's data (see the decisions above).
+    // The wrapper's data is read ahead of the commit. A wrapper's record (flag 100) reads it into a fresh
+    // wrapper, which replaces the entity's at the commit; any other record reads it into a plain wrapper of
+    // the host's, whose data the wrapper the entity holds takes at the commit.
+    HRESULT LoadWrapperData(IStream* i_ipStream) {
+        if (this->m_byRecordFlag != KVDB_HEADER_WRAPPER) {
+            if (this->m_pQelObj == nullptr)
+                return E_FAIL;
+            auto read = std::make_shared<QelObject>(nullptr);
+            const HRESULT hr = read->loadData(i_ipStream);
+            if (FAILED(hr))
+                return hr;
+            this->m_LoadCommit.Defer([this, read] {
+                CComPtr<IStream> stream;
+                if (this->m_pQelObj != nullptr && SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) &&
+                    SUCCEEDED(read->saveData(stream)) &&
+                    SUCCEEDED(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr)))
+                    this->m_pQelObj->loadData(stream);
+            });
+            return S_OK;
+        }
+        struct Pending {
+            QelObject* p = nullptr;
+            ~Pending() { IKvQelObjectImpl::ReleaseQelWrapper(p); }
+        };
+        auto fresh = std::make_shared<Pending>();
+        this->CreateQelWrapper(&fresh->p);
+        if (fresh->p == nullptr)
+            return E_FAIL;
+        const HRESULT hr = fresh->p->loadData(i_ipStream);
+        if (FAILED(hr))
+            return hr;
+        this->m_LoadCommit.Defer([this, fresh] { this->PutQelWrapper(std::exchange(fresh->p, nullptr)); });
+        return S_OK;
+    }
     bool RecordCarriesWrapperData() const {
         if (this->m_byRecordFlag == KVDB_HEADER_WRAPPER)
             return true;

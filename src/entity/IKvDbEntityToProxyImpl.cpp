@@ -93,7 +93,8 @@ HRESULT LoadProxyDispDataFrom(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     return FAILED(hr) ? hr : disp->Load(nullptr, i_ipStream, i_ipDb);
 }
 
-HRESULT LoadProxyTrailerFrom(IKvDbEntity* i_ipSelf, IStream* i_ipStream) {
+HRESULT LoadProxyTrailerFrom(IStream* i_ipStream, IMatrix** o_ppMat) {
+    *o_ppMat = nullptr;
     BYTE trailer = 0;
     HRESULT hr = KvReadByte(i_ipStream, trailer);
     if (FAILED(hr) || trailer != 1)
@@ -110,7 +111,9 @@ HRESULT LoadProxyTrailerFrom(IKvDbEntity* i_ipSelf, IStream* i_ipStream) {
     hr = KvCreateMathObject(MoMatrix, &mat);
     if (SUCCEEDED(hr))
         hr = mat->Load(filer);
-    return FAILED(hr) ? hr : i_ipSelf->Trans(mat);
+    if (SUCCEEDED(hr))
+        *o_ppMat = mat.Detach();
+    return hr;
 }
 
 } // namespace pravel::entity

@@ -20,6 +20,7 @@
 // error. At most kMaxProxyRelations relations are read.
 #pragma once
 
+#include "host/idl/IMatrix.h"
 #include "src/entity/IKvDbEntityImpl.h"
 
 inline constexpr CLSID ProxyClassId = pravel::com::GuidLiteral("{0FBB54E7-FC10-4B09-9499-924097C3BF94}");
@@ -32,7 +33,8 @@ HRESULT SaveProxyRelationsOf(IKvDbObject* i_ipSelf, IStream* i_ipStream, IKvData
 HRESULT LoadProxyRelationsFrom(IStream* i_ipStream, IKvDataBase* i_ipDb);
 HRESULT SaveProxyDispDataOf(IKvDbEntity* i_ipSelf, IStream* i_ipStream, IKvDataBase* i_ipDb);
 HRESULT LoadProxyDispDataFrom(IStream* i_ipStream, IKvDataBase* i_ipDb);
-HRESULT LoadProxyTrailerFrom(IKvDbEntity* i_ipSelf, IStream* i_ipStream);
+// The trailer's transform, read into o_ppMat (null when the trailer carries none); the caller applies it.
+HRESULT LoadProxyTrailerFrom(IStream* i_ipStream, IMatrix** o_ppMat);
 
 } // namespace pravel::entity
 
@@ -84,10 +86,12 @@ public:
             hr = LoadProxyTrailer(i_ipStream, i_ipDb);
         if (FAILED(hr))
             return hr;
-        m_ProxyClassId = clsid;
-        m_sProxyField1 = field1;
-        m_lProxyField2 = field2;
-        m_ulProxyField3 = static_cast<ULONG>(field3);
+        this->m_LoadCommit.Defer([this, clsid, field1, field2, field3] {
+            m_ProxyClassId = clsid;
+            m_sProxyField1 = field1;
+            m_lProxyField2 = field2;
+            m_ulProxyField3 = static_cast<ULONG>(field3);
+        });
         return S_OK;
     }
 
@@ -103,8 +107,7 @@ public:
                                             : this->m_ipAttData->Save(nullptr, i_ipStream, i_ipDb);
     }
     virtual HRESULT LoadProxyAttData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
-        return this->m_ipAttData == nullptr ? E_UNEXPECTED
-                                            : this->m_ipAttData->Load(nullptr, i_ipStream, i_ipDb);
+        return KvLoadSubObject<IKvAttribData>(this->m_ipAttData, i_ipStream, i_ipDb, this->m_LoadCommit);
     }
     virtual HRESULT SaveProxyDispData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
         return pravel::entity::SaveProxyDispDataOf(this->Entity(), i_ipStream, i_ipDb);
@@ -114,7 +117,11 @@ public:
     }
     virtual HRESULT SaveProxyTrailer(IStream* i_ipStream, IKvDataBase*) { return KvWriteByte(i_ipStream, 0); }
     virtual HRESULT LoadProxyTrailer(IStream* i_ipStream, IKvDataBase*) {
-        return pravel::entity::LoadProxyTrailerFrom(this->Entity(), i_ipStream);
+        CComPtr<IMatrix> mat;
+        const HRESULT hr = pravel::entity::LoadProxyTrailerFrom(i_ipStream, &mat);
+        if (SUCCEEDED(hr) && mat != nullptr)
+            this->m_LoadCommit.Defer([this, mat] { this->Entity()->Trans(mat); });
+        return hr;
     }
 
 protected:

@@ -9,14 +9,14 @@
 //           only an object whose identity has KVDB_VALID writes anything (S_OK either way). The first failing
 //           write is returned.
 //   Load  = LoadHead (ReadHeader, LoadExtData), LoadDataBlock (LoadData inside the block), LoadProxyData.
-//           A short or damaged record fails with an error and the stream goes back to where the record began;
-//           sub-records that were read before the failure stay loaded, each of them whole (host objects
-//           refuse a damaged record of their own and stay as they were). The class id and id values of the
-//           header are not applied: the host restores identities itself.
-//   A header with the wrapper flag releases the entity's wrapper and makes a fresh one, which reads its own
-//   data first in the data block (IKvDbEntityImpl::LoadData). An extension-data manager that already exists
-//   reads the stored manager record in place (it replaces its collections only when the record is whole); a
-//   new one is kept only when its record was read.
+//           Every reader reads its fields into temporaries (sub-objects into fresh objects of their class)
+//           and defers applying them to the load commit (src/entity/KvLoadCommit.h), which runs only when the
+//           whole record, checked against its block length, was read: a short or damaged record fails with an
+//           error, the stream goes back to where the record began and the object stays exactly as it was.
+//           The class id and id values of the header are not applied: the host restores identities itself.
+//   A header with the wrapper flag makes a fresh wrapper, which reads its own data first in the data block
+//   (IKvDbEntityImpl::LoadData) and replaces the entity's wrapper at the commit. An extension-data manager
+//   that already exists takes the stored manager record at the commit; a new one is kept only then.
 //
 // Flags given as BOOL (Validate, SetHighlight) count as TRUE when nonzero, as for every host object.
 #pragma once
@@ -32,6 +32,7 @@
 #include "src/entity/IKvQelObjectImpl.h"
 #include "src/entity/KvEntityRecord.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/entity/KvLoadCommit.h"
 
 // Status bits of an identity record as the templates use them.
 enum eKvDbStatus : LONG {
@@ -88,6 +89,8 @@ public:
         HRESULT hr = KvTell(i_ipStream, start);
         if (FAILED(hr))
             return hr;
+        // The readers defer every change to the commit, which runs only when the whole record was good.
+        m_LoadCommit.Discard();
         hr = LoadHead(i_ipStorage, i_ipStream, i_ipDb);
         if (SUCCEEDED(hr))
             hr = LoadDataBlock(i_ipStorage, i_ipStream, i_ipDb);
@@ -95,9 +98,11 @@ public:
             hr = LoadProxyData(i_ipStorage, i_ipStream, i_ipDb);
         m_byRecordFlag = 0;
         if (FAILED(hr)) {
+            m_LoadCommit.Discard();
             KvSeekTo(i_ipStream, start);
             return hr;
         }
+        m_LoadCommit.Apply();
         return S_OK;
     }
     HRESULT Save(IStorage* i_ipStorage, IStream* i_ipStream, IKvDataBase* i_ipDb) override {
@@ -277,13 +282,13 @@ public:
         if (FAILED(hr) || flag == 0)
             return hr;
         if (m_ipExtDataMgr != nullptr)
-            return m_ipExtDataMgr->Load(i_ipStorage, i_ipStream, i_ipDb);
+            return KvLoadSubObject<IKvExtDataMgr>(m_ipExtDataMgr, i_ipStream, i_ipDb, m_LoadCommit);
         CComPtr<IKvExtDataMgr> mgr;
         hr = KvCreateDbObject(DoExtDataMgr, &mgr);
         if (SUCCEEDED(hr))
             hr = mgr->Load(i_ipStorage, i_ipStream, i_ipDb);
         if (SUCCEEDED(hr))
-            m_ipExtDataMgr = mgr;
+            m_LoadCommit.Defer([this, mgr] { m_ipExtDataMgr = mgr; });
         return hr;
     }
     virtual HRESULT LoadData(IStream*, IKvDataBase*) { return S_OK; }
@@ -324,9 +329,8 @@ public:
         const HRESULT hr = KvReadDbObjectHeader(i_ipStream, header);
         if (FAILED(hr))
             return hr;
+        // A wrapper's record gets a fresh wrapper, made when its data is read (IKvDbEntityImpl::LoadData).
         m_byRecordFlag = header.byFlag;
-        if (header.byFlag == KVDB_HEADER_WRAPPER)
-            RecreateQelWrapper();
         return S_OK;
     }
 
@@ -356,4 +360,6 @@ protected:
     CComPtr<IKvDbObjectTigger> m_ipTrigger;
     // The flag byte of the header of the record being read (0 outside a Load).
     BYTE m_byRecordFlag = 0;
+    // The changes of the record being read, applied when all of it was read.
+    CKvLoadCommit m_LoadCommit;
 };

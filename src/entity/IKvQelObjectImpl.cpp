@@ -53,7 +53,10 @@ HRESULT IKvQelObjectImpl::CopyFromQel(IKvQelObject* i_ipSource) {
 }
 
 void IKvQelObjectImpl::ReleaseQelWrapperMember() {
-    QelObject* wrapper = std::exchange(m_pQelObj, nullptr);
+    ReleaseQelWrapper(std::exchange(m_pQelObj, nullptr));
+}
+
+void IKvQelObjectImpl::ReleaseQelWrapper(QelObject* wrapper) {
     if (wrapper == nullptr)
         return;
     wrapper->SetQelObject(nullptr);

@@ -32,6 +32,7 @@ protected:
     ~IKvQelObjectImpl();
     // Releases the wrapper, when there is one, as described above.
     void ReleaseQelWrapperMember();
+    static void ReleaseQelWrapper(QelObject* i_pWrapper);
     // A fresh wrapper in place of the one held.
     void RecreateQelWrapper();
 

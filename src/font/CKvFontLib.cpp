@@ -1,5 +1,6 @@
 #include "src/font/CKvFontLib.h"
 
+#include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphTools.h"
 
 #include <new>
@@ -43,6 +44,7 @@ HRESULT CurrentFontResult(int result) {
 } // namespace
 
 HRESULT CKvFontLib::FinalConstruct() {
+    const CKvLibraryLock lock;
     m_pFontManager.reset(new (std::nothrow) CKvFontManager);
     return m_pFontManager ? S_OK : E_OUTOFMEMORY;
 }
@@ -52,6 +54,7 @@ void CKvFontLib::FinalRelease() {
 }
 
 HRESULT CKvFontLib::GetFontLib(LONG_PTR* o_FontLib) {
+    const CKvLibraryLock lock;
     if (o_FontLib == nullptr)
         return E_POINTER;
     *o_FontLib = reinterpret_cast<LONG_PTR>(m_pFontManager.get());
@@ -59,11 +62,18 @@ HRESULT CKvFontLib::GetFontLib(LONG_PTR* o_FontLib) {
 }
 
 HRESULT CKvFontLib::Init() {
+    const CKvLibraryLock lock;
     m_HeightRatios.clear();
-    return m_pFontManager->Init() == KVFONT_OK ? S_OK : E_OUTOFMEMORY;
+    if (m_pFontManager->Init() != KVFONT_OK)
+        return E_OUTOFMEMORY;
+    // With no font at all nothing can be measured: the host is told, the lists stay empty.
+    const bool none =
+        m_pFontManager->GetFontCount(FONTKIND_E) == 0 && m_pFontManager->GetFontCount(FONTKIND_C) == 0;
+    return none ? S_FALSE : S_OK;
 }
 
 HRESULT CKvFontLib::GetFontCount(BYTE i_cType, INT* o_iCount) {
+    const CKvLibraryLock lock;
     if (o_iCount == nullptr)
         return E_POINTER;
     *o_iCount = m_pFontManager->GetFontCount(i_cType);
@@ -71,12 +81,14 @@ HRESULT CKvFontLib::GetFontCount(BYTE i_cType, INT* o_iCount) {
 }
 
 HRESULT CKvFontLib::GetFontName(BYTE i_cType, INT i_iIndex, BSTR* o_sFontName) {
+    const CKvLibraryLock lock;
     CString name;
     const bool found = m_pFontManager->GetFontName(i_cType, i_iIndex, name) == KVFONT_OK;
     return FoundString(found, name, o_sFontName);
 }
 
 HRESULT CKvFontLib::GetFontInfo(BSTR i_sFontName, BYTE i_cType, LONG_PTR* o_ppFontInfo) {
+    const CKvLibraryLock lock;
     const CString name = FromBstr(i_sFontName);
     FontItemInfo* info = nullptr;
     if (name.IsEmpty() || m_pFontManager->FindFont(name, i_cType, &info) != KVFONT_OK)
@@ -87,14 +99,17 @@ HRESULT CKvFontLib::GetFontInfo(BSTR i_sFontName, BYTE i_cType, LONG_PTR* o_ppFo
 }
 
 HRESULT CKvFontLib::SetCurEFont(BSTR i_sEFontName) {
+    const CKvLibraryLock lock;
     return CurrentFontResult(m_pFontManager->SetCurEFont(FromBstr(i_sEFontName)));
 }
 
 HRESULT CKvFontLib::SetCurCFont(BSTR i_sCFontName) {
+    const CKvLibraryLock lock;
     return CurrentFontResult(m_pFontManager->SetCurCFont(FromBstr(i_sCFontName)));
 }
 
 HRESULT CKvFontLib::GetEFontMetric(LONG_PTR* o_pMetric) {
+    const CKvLibraryLock lock;
     if (o_pMetric == nullptr)
         return E_POINTER;
     *o_pMetric = reinterpret_cast<LONG_PTR>(&m_pFontManager->GetCurEFontMetric());
@@ -102,6 +117,7 @@ HRESULT CKvFontLib::GetEFontMetric(LONG_PTR* o_pMetric) {
 }
 
 HRESULT CKvFontLib::GetCFontMetric(LONG_PTR* o_pMetric) {
+    const CKvLibraryLock lock;
     if (o_pMetric == nullptr)
         return E_POINTER;
     *o_pMetric = reinterpret_cast<LONG_PTR>(&m_pFontManager->GetCurCFontMetric());
@@ -109,6 +125,7 @@ HRESULT CKvFontLib::GetCFontMetric(LONG_PTR* o_pMetric) {
 }
 
 HRESULT CKvFontLib::GetHightRatio(BSTR i_sFontName, BYTE i_cType, double* o_dHighRatio) {
+    const CKvLibraryLock lock;
     if (o_dHighRatio == nullptr)
         return E_POINTER;
     *o_dHighRatio = 1.0;
@@ -135,28 +152,33 @@ HRESULT CKvFontLib::GetHightRatio(BSTR i_sFontName, BYTE i_cType, double* o_dHig
 }
 
 HRESULT CKvFontLib::GetSysFontName(BYTE i_cType, INT i_iIndex, BSTR* o_sSysFontName) {
+    const CKvLibraryLock lock;
     CString name;
     const bool found = m_pFontManager->GetSysFontName(i_cType, i_iIndex, name) == KVFONT_OK;
     return FoundString(found, name, o_sSysFontName);
 }
 
 HRESULT CKvFontLib::GetOnlyFontName(BYTE i_cType, INT i_iIndex, BSTR* o_sOnlyFontName) {
+    const CKvLibraryLock lock;
     CString name;
     const bool found = m_pFontManager->GetOnlyFontName(i_cType, i_iIndex, name) == KVFONT_OK;
     return FoundString(found, name, o_sOnlyFontName);
 }
 
 HRESULT CKvFontLib::GetOnlyFontBySysFont(BSTR i_sSysFontName, BSTR* o_sOnlyFontName) {
+    const CKvLibraryLock lock;
     const CString name = m_pFontManager->GetOnlyFontBySysFont(FromBstr(i_sSysFontName));
     return FoundString(!name.IsEmpty(), name, o_sOnlyFontName);
 }
 
 HRESULT CKvFontLib::GetSysFontByOnlyFont(BSTR i_sOnlyFontName, BSTR* o_sSysFontName) {
+    const CKvLibraryLock lock;
     const CString name = m_pFontManager->GetSysFontByOnlyFont(FromBstr(i_sOnlyFontName));
     return FoundString(!name.IsEmpty(), name, o_sSysFontName);
 }
 
 HRESULT CKvFontLib::AddOtherFont(BYTE cType, BSTR i_sFontName, BSTR i_sFontFilePath) {
+    const CKvLibraryLock lock;
     if (m_pFontManager->AddOtherFont(cType, FromBstr(i_sFontName), FromBstr(i_sFontFilePath)) != KVFONT_OK)
         return S_FALSE;
     m_HeightRatios.clear();
@@ -164,6 +186,7 @@ HRESULT CKvFontLib::AddOtherFont(BYTE cType, BSTR i_sFontName, BSTR i_sFontFileP
 }
 
 HRESULT CKvFontLib::FindShxFilePosition(BSTR i_sFontFileName, BSTR* o_sFontFilePath) {
+    const CKvLibraryLock lock;
     if (o_sFontFilePath == nullptr)
         return E_POINTER;
     CString path;
@@ -172,6 +195,7 @@ HRESULT CKvFontLib::FindShxFilePosition(BSTR i_sFontFileName, BSTR* o_sFontFileP
 }
 
 HRESULT CKvFontLib::GetDefaultFontName(BSTR* o_sEFontName, BSTR* o_sCFontName) {
+    const CKvLibraryLock lock;
     CString eName;
     CString cName;
     m_pFontManager->GetDefaultFontName(eName, cName);
@@ -188,6 +212,7 @@ HRESULT CKvFontLib::GetDefaultFontName(BSTR* o_sEFontName, BSTR* o_sCFontName) {
 }
 
 HRESULT CKvFontLib::GetUseCFontName(BSTR i_sEnglishCFontName, BSTR* o_sUseCFontName) {
+    const CKvLibraryLock lock;
     CString name;
     if (CKvFontManager::GetUseCFontName(FromBstr(i_sEnglishCFontName), name) == 0)
         return S_FALSE;
@@ -195,6 +220,7 @@ HRESULT CKvFontLib::GetUseCFontName(BSTR i_sEnglishCFontName, BSTR* o_sUseCFontN
 }
 
 HRESULT CKvFontLib::AddShxFontByFileName(BSTR i_sFontFileName, BYTE i_cType) {
+    const CKvLibraryLock lock;
     const CString name = FromBstr(i_sFontFileName);
     if (name.IsEmpty())
         return S_FALSE;
@@ -206,67 +232,81 @@ HRESULT CKvFontLib::AddShxFontByFileName(BSTR i_sFontFileName, BYTE i_cType) {
 }
 
 HRESULT CKvFontLib::SetCallbackFun(LONG_PTR i_pfnCallback) {
+    const CKvLibraryLock lock;
     m_pFontManager->SetCallbackFun(reinterpret_cast<FSHXCALLBACKFUN>(i_pfnCallback));
     return S_OK;
 }
 
 HRESULT CKvFontLib::AddOtherFontToCfg(BYTE i_cType, BSTR i_bsFontName, BSTR i_bsFontFileName) {
+    const CKvLibraryLock lock;
     const int result =
         m_pFontManager->AddOtherFontToCfg(i_cType, FromBstr(i_bsFontName), FromBstr(i_bsFontFileName));
     return result == KVFONT_OK ? S_OK : S_FALSE;
 }
 
 HRESULT CKvFontLib::RealGenShape(IKvDbObjMgr**, BSTR) {
+    const CKvLibraryLock lock;
     return S_OK;
 }
 
 HRESULT CKvFontLib::GetOnlyFontByFont(BSTR i_sFontName, BYTE i_cCharSet, BSTR* o_sOnlyFontName) {
+    const CKvLibraryLock lock;
     const CString name = m_pFontManager->GetOnlyFontByFont(FromBstr(i_sFontName), i_cCharSet);
     return FoundString(!name.IsEmpty(), name, o_sOnlyFontName);
 }
 
 HRESULT CKvFontLib::IsNorvShxFont(BSTR i_sFontName) {
+    const CKvLibraryLock lock;
     return CKvFontManager::IsNorvShxFont(FromBstr(i_sFontName)) ? S_OK : S_FALSE;
 }
 
 HRESULT CKvFontLib::SetDefShxFilePath(BSTR i_sFilePath) {
+    const CKvLibraryLock lock;
     m_pFontManager->SetDefShxFilePath(FromBstr(i_sFilePath));
     return S_OK;
 }
 
 HRESULT CKvFontLib::SetDefaultFontName(BSTR i_sEFontName, BSTR i_sCFontName) {
+    const CKvLibraryLock lock;
     m_pFontManager->SetDefaultFontName(FromBstr(i_sEFontName), FromBstr(i_sCFontName));
     return S_OK;
 }
 
 HRESULT CKvFontLib::SetLocFontpath(BSTR i_sLocFontpath) {
+    const CKvLibraryLock lock;
     m_pFontManager->SetLocFontpath(FromBstr(i_sLocFontpath));
     return S_OK;
 }
 
 HRESULT CKvFontLib::GetLocFontpath(BSTR* o_sLocFontpath) {
+    const CKvLibraryLock lock;
     return FoundString(true, m_pFontManager->GetLocFontpath(), o_sLocFontpath);
 }
 
 HRESULT CKvFontLib::SetExtraFontsPath(BSTR i_sExtraFontsPath) {
+    const CKvLibraryLock lock;
     m_pFontManager->SetExtraFontsPath(FromBstr(i_sExtraFontsPath));
     return S_OK;
 }
 
 HRESULT CKvFontLib::GetExtraFontsPath(BSTR* o_sExtraFontsPath) {
+    const CKvLibraryLock lock;
     return FoundString(true, m_pFontManager->GetExtraFontsPath(), o_sExtraFontsPath);
 }
 
 HRESULT CKvFontLib::SetTempPath(BSTR i_sTempPath) {
+    const CKvLibraryLock lock;
     m_pFontManager->SetTempPath(FromBstr(i_sTempPath));
     return S_OK;
 }
 
 HRESULT CKvFontLib::GetTempPath(BSTR* o_sTempPath) {
+    const CKvLibraryLock lock;
     return FoundString(true, m_pFontManager->GetTempPath(), o_sTempPath);
 }
 
 HRESULT CKvFontLib::GetCodePageFromFont(BSTR i_sFont, INT* o_iCodePage) {
+    const CKvLibraryLock lock;
     if (o_iCodePage == nullptr)
         return E_POINTER;
     int codePage = -1;
@@ -276,10 +316,12 @@ HRESULT CKvFontLib::GetCodePageFromFont(BSTR i_sFont, INT* o_iCodePage) {
 }
 
 HRESULT CKvFontLib::UpDataCodePageFromBigFontMap() {
+    const CKvLibraryLock lock;
     return m_pFontManager->UpDataCodePageFromBigFontMap() == KVFONT_OK ? S_OK : S_FALSE;
 }
 
 HRESULT CKvFontLib::GetAscentRatio(BSTR i_sFontName, BYTE i_cType, double* o_dHighRatio) {
+    const CKvLibraryLock lock;
     if (o_dHighRatio == nullptr)
         return E_POINTER;
     if (i_cType != FONTKIND_E && i_cType != FONTKIND_C)
@@ -297,6 +339,7 @@ HRESULT CKvFontLib::GetAscentRatio(BSTR i_sFontName, BYTE i_cType, double* o_dHi
 }
 
 HRESULT CKvFontLib::GetACADModifyRatio(BSTR i_bsFontName, double* o_dHightRatio, double* o_dBaseline) {
+    const CKvLibraryLock lock;
     if (o_dHightRatio == nullptr || o_dBaseline == nullptr)
         return E_POINTER;
     return CKvGlyphTools::GetACADModifyRatio(FromBstr(i_bsFontName), o_dHightRatio, o_dBaseline) == 1
@@ -305,24 +348,29 @@ HRESULT CKvFontLib::GetACADModifyRatio(BSTR i_bsFontName, double* o_dHightRatio,
 }
 
 HRESULT CKvFontLib::clearUnknownFontList() {
+    const CKvLibraryLock lock;
     m_pFontManager->clearUnknownFontList();
     return S_OK;
 }
 
 HRESULT CKvFontLib::GetDefShxFilePath(BSTR* o_sDefShxFilePath) {
+    const CKvLibraryLock lock;
     return FoundString(true, m_pFontManager->GetDefShxFilePath(), o_sDefShxFilePath);
 }
 
 HRESULT CKvFontLib::SetUserAtlShxTempPath(BSTR i_sTempPath) {
+    const CKvLibraryLock lock;
     m_pFontManager->SetUserAtlShxTempPath(FromBstr(i_sTempPath));
     return S_OK;
 }
 
 HRESULT CKvFontLib::GetUserAtlShxTempPath(BSTR* o_sTempPath) {
+    const CKvLibraryLock lock;
     return FoundString(true, m_pFontManager->GetUserAtlShxTempPath(), o_sTempPath);
 }
 
 HRESULT CKvFontLib::GetFontCharXIntFac(BSTR i_bsFontName, double* o_pdCharXIntFac) {
+    const CKvLibraryLock lock;
     if (o_pdCharXIntFac == nullptr)
         return E_POINTER;
     double factor = 0.0;
@@ -333,6 +381,7 @@ HRESULT CKvFontLib::GetFontCharXIntFac(BSTR i_bsFontName, double* o_pdCharXIntFa
 }
 
 HRESULT CKvFontLib::GetFontInfoShapeFilePathName(BSTR i_sFontName, BYTE i_cType, BSTR* o_sShxFilePath) {
+    const CKvLibraryLock lock;
     if (o_sShxFilePath == nullptr)
         return E_POINTER;
     CString path;

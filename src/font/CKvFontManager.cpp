@@ -191,7 +191,7 @@ CKvFontManager::CKvFontManager() {
 CKvFontManager::~CKvFontManager() {
     ShapeFontState& state = KvCurShapeFontState();
     for (const auto& [key, cached] : m_ShapeFonts)
-        if (state.m_pFile == cached.item->m_pFile)
+        if (state.m_pFile == cached.item->m_pFile.get())
             state.m_pFile = nullptr;
     m_ShapeFonts.clear();
     if (m_hDisplayDC != nullptr)
@@ -294,6 +294,10 @@ int CKvFontManager::AddFontRecord(int kind, const CString& face, BYTE charSet, B
         return KVFONT_REJECTED;
     auto info = std::make_unique<FontItemInfo>();
     if (!path.IsEmpty()) {
+        // A file that passes its test on the header alone but gives no shape would become current and draw
+        // nothing.
+        if (!CKvShxFontFile::CanIndexFile(path, shapeType))
+            return KVFONT_REJECTED;
         info->m_sName = face;
         const CKvMirrolResource res;
         for (int i = 0; i < kNorvFontCount; ++i) {
@@ -475,22 +479,20 @@ int CKvFontManager::MeasureTrueType(const FontItemInfo& info, FontMetric& o_Metr
 }
 
 int CKvFontManager::LoadShapeFont(const FontItemInfo& info, FontMetric& o_Metric) {
-    std::FILE* file = CKvFontCfgFile::OpenRead(info.m_sFilePath);
-    if (file == nullptr)
+    auto image = std::make_unique<KvShxFileImage>();
+    if (!CKvFontCfgFile::ReadFile(info.m_sFilePath, *image))
         return 0;
     ShapeFontState loaded;
-    if (!CKvShxFontFile::Index(CKvShxFileSource(file), info.m_nShapeType, loaded)) {
-        std::fclose(file);
+    if (!CKvShxFontFile::Index(CKvShxMemorySource(*image), info.m_nShapeType, loaded))
         return 0;
-    }
-    loaded.m_pFile = file;
+    loaded.m_pFile = image.get();
     ShapeFontState& state = KvCurShapeFontState();
     state = std::move(loaded);
     o_Metric = CKvShxFontFile::BuildMetric(state);
     auto item = std::make_unique<ShapeFontItem>();
     static_cast<ShapeFontIndex&>(*item) = state;
     item->m_Metric = o_Metric;
-    item->m_pFile = file;
+    item->m_pFile = std::move(image);
     InsertShapeFont(Lower(info.m_sName), std::move(item));
     return KVFONT_OK;
 }
@@ -508,7 +510,7 @@ void CKvFontManager::InsertShapeFont(const CString& key, std::unique_ptr<ShapeFo
         }
         if (victim != m_ShapeFonts.end()) {
             ShapeFontState& state = KvCurShapeFontState();
-            if (state.m_pFile == victim->second.item->m_pFile)
+            if (state.m_pFile == victim->second.item->m_pFile.get())
                 state.m_pFile = nullptr;
             m_ShapeFonts.erase(victim);
         }
@@ -519,7 +521,7 @@ void CKvFontManager::InsertShapeFont(const CString& key, std::unique_ptr<ShapeFo
     it->second.lastUse = ++m_uUseClock;
     // A record already cached under the key keeps its own file; the state must not point at the one dropped.
     if (!inserted)
-        KvCurShapeFontState().m_pFile = it->second.item->m_pFile;
+        KvCurShapeFontState().m_pFile = it->second.item->m_pFile.get();
 }
 
 ShapeFontItem* CKvFontManager::FindShapeFont(const CString& name) const {

@@ -124,7 +124,7 @@ public:
     static bool IsNorvShxFont(const CString& name);
 
     // Adding a font record (enumeration, built-in and extra fonts): -1, or -2 for a face too long for a
-    // record.
+    // record or a shape-font file that cannot be indexed.
     int AddFontRecord(int kind, const CString& face, BYTE charSet, BYTE pitchAndFamily, LONG emSize,
                       const CString& path, int shapeType);
 

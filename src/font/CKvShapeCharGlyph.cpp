@@ -51,7 +51,7 @@ int CKvShapeCharGlyph::OpenShapeFont(const CString& name, int kind, ShapeState* 
             return 0;
     }
     if (state != nullptr)
-        state->m_pFile = item->m_pFile;
+        state->m_pFile = item->m_pFile.get();
     return -1;
 }
 

@@ -33,7 +33,7 @@ public:
     // The working state of one generation, shared with the interpreter.
     struct ShapeState {
         double m_dScale = 1.0;
-        std::FILE* m_pFile = nullptr; // owned by the engine's shape-font cache
+        const KvShxFileImage* m_pFile = nullptr; // owned by the engine's shape-font cache
         int m_iInSubshape = 0;
         double m_dFinalX = 0.0; // the pen's x after the shape: the advance in shape units
         double m_dXFactor = 1.0;

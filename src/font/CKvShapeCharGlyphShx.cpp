@@ -7,8 +7,10 @@
 #include "src/font/CKvFontManager.h"
 #include "src/font/KvFontResource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -130,11 +132,18 @@ void CKvShapeCharGlyph::LoadShape(int code, int second, int fallback) {
     if (offset > 0) {
         if (font.m_lMaxShapeLength < 1 || m_pState->m_pFile == nullptr)
             return;
-        const int length = font.m_lMaxShapeLength;
-        std::unique_ptr<BYTE[]> buffer(new BYTE[static_cast<std::size_t>(length)]());
-        if (std::fseek(m_pState->m_pFile, offset, SEEK_SET) == 0)
-            (void)std::fread(buffer.get(), 1, static_cast<std::size_t>(length), m_pState->m_pFile);
-        ShxShapeInterpreter(buffer.get(), length);
+        // The largest length is read from the offset; what lies beyond the file's end reads as 0 bytes.
+        const KvShxFileImage& image = *m_pState->m_pFile;
+        const auto length = static_cast<std::size_t>(font.m_lMaxShapeLength);
+        const auto at = static_cast<std::size_t>(offset);
+        if (at <= image.size() && length <= image.size() - at) {
+            ShxShapeInterpreter(image.data() + at, static_cast<int>(length));
+            return;
+        }
+        std::vector<BYTE> buffer(length, 0);
+        if (at < image.size())
+            std::copy(image.begin() + static_cast<std::ptrdiff_t>(at), image.end(), buffer.begin());
+        ShxShapeInterpreter(buffer.data(), static_cast<int>(length));
         return;
     }
     if (second == kNoSecondByte) {

@@ -222,6 +222,13 @@ bool IndexBigFont(const Reader& r, ShapeFontState& st) {
     return true;
 }
 
+// A file passes its test only when it also indexes: a file cut after its header would otherwise pass, be
+// listed and draw nothing.
+bool Indexes(const CKvShxSource& src, int shapeType) {
+    ShapeFontState state;
+    return CKvShxFontFile::Index(src, shapeType, state);
+}
+
 } // namespace
 
 bool CKvShxMemorySource::Read(std::uint64_t offset, void* dst, std::size_t n) const {
@@ -253,30 +260,39 @@ bool CKvShxFontFile::IsBigFont(const CKvShxSource& src) {
     int ranges = 0;
     std::uint64_t indexAt = 0;
     std::uint32_t infoAt = 0;
-    if (!BigFontHeader(r, ranges, indexAt, infoAt) || ranges < 1 || ranges > kMaxBigFontRanges)
+    int count = 0;
+    int infoLength = 0;
+    if (!BigFontHeader(r, ranges, indexAt, infoAt) || ranges < 1 || ranges > kMaxBigFontRanges ||
+        !r.U16(kBigCountAt, count) || !r.Inside(indexAt, 8ull * static_cast<std::uint64_t>(count)) ||
+        !r.U16(indexAt + 2, infoLength) || !r.Inside(infoAt, std::uint64_t(infoLength)))
         return false;
     int height = 0;
     int second = 0;
     int modes = 0;
-    return ReadInfoBytes(r, infoAt, height, second, modes, nullptr) && modes <= 2;
+    return ReadInfoBytes(r, infoAt, height, second, modes, nullptr) && modes <= 2 &&
+           Indexes(src, SHAPEFONT_BIGFONT);
 }
 
 bool CKvShxFontFile::IsShapesFont(const CKvShxSource& src) {
     const Reader r(src);
     int count = 0;
     int code = 0;
+    int infoLength = 0;
     std::uint64_t defsAt = 0;
-    if (!ShapesHeader(r, count, defsAt) || !r.U16(kShapesIndexAt, code) || code != 0)
+    if (!ShapesHeader(r, count, defsAt) || !r.U16(kShapesIndexAt, code) || code != 0 ||
+        !r.U16(kShapesIndexAt + 2, infoLength) || !r.Inside(defsAt, std::uint64_t(infoLength)))
         return false;
-    return HasUsableEInfo(r, defsAt);
+    return HasUsableEInfo(r, defsAt) && Indexes(src, SHAPEFONT_SHAPES);
 }
 
 bool CKvShxFontFile::IsUnicodeFont(const CKvShxSource& src) {
     const Reader r(src);
     std::uint32_t count = 0;
-    if (!r.U32(kUniCountAt, count) || count == 0 || (count & 0xFFFF0000u) != 0)
+    int infoLength = 0;
+    if (!r.U32(kUniCountAt, count) || count == 0 || (count & 0xFFFF0000u) != 0 ||
+        !r.U16(kUniInfoLengthAt, infoLength) || !r.Inside(kUniInfoAt, std::uint64_t(infoLength)))
         return false;
-    return HasUsableEInfo(r, kUniInfoAt);
+    return HasUsableEInfo(r, kUniInfoAt) && Indexes(src, SHAPEFONT_UNIFONT);
 }
 
 int CKvShxFontFile::TestEFont(const CKvShxSource& src) {
@@ -294,6 +310,16 @@ bool CKvShxFontFile::IsBigFontFile(const CString& path) {
     const bool big = IsBigFont(CKvShxFileSource(file));
     std::fclose(file);
     return big;
+}
+
+bool CKvShxFontFile::CanIndexFile(const CString& path, int shapeType) {
+    std::FILE* file = CKvFontCfgFile::OpenRead(path);
+    if (file == nullptr)
+        return false;
+    ShapeFontState state;
+    const bool indexed = Index(CKvShxFileSource(file), shapeType, state);
+    std::fclose(file);
+    return indexed;
 }
 
 int CKvShxFontFile::TestEFontFile(const CString& path) {
@@ -322,7 +348,8 @@ bool CKvShxFontFile::Index(const CKvShxSource& src, int shapeType, ShapeFontStat
     default:
         break;
     }
-    if (!ok)
+    // A font whose index gives no shape at all would draw nothing: it cannot be used.
+    if (!ok || st.m_lMaxShapeLength <= 0)
         return false;
     st.m_nShapeType = static_cast<std::int16_t>(shapeType);
     st.m_pFile = io_State.m_pFile;

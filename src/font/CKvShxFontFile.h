@@ -79,8 +79,13 @@ public:
     static bool IsBigFontFile(const CString& path);
     static int TestEFontFile(const CString& path);
 
+    // Whether the file at the path indexes as the given type (Index), so that a font that would draw nothing
+    // is not listed.
+    static bool CanIndexFile(const CString& path, int shapeType);
+
     // Indexes a shape font of the given type into io_State (the index and the information-shape values);
-    // false, io_State unchanged, when the header cannot be read. The file is not stored.
+    // false, io_State unchanged, when the header cannot be read or the index gives no shape inside the file.
+    // The file is not stored.
     static bool Index(const CKvShxSource& src, int shapeType, ShapeFontState& io_State);
 
     // The metric block of a shape font from the information-shape values of an indexed state: shapes files

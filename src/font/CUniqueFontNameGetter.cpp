@@ -3,6 +3,8 @@
 #include "platform/win/CodePage.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -34,13 +36,14 @@ CUniqueFontNameGetter::~CUniqueFontNameGetter() {
         DeleteDC(m_hDC);
 }
 
-std::vector<CUniqueFontNameGetter::NameRecord>
-CUniqueFontNameGetter::ParseNameTable(std::span<const BYTE> table) {
-    std::vector<NameRecord> records;
+bool CUniqueFontNameGetter::ReadNameRecords(std::span<const BYTE> table, std::vector<NameRecord>& o_Records) {
+    o_Records.clear();
     if (table.size() < kNameHeaderSize)
-        return records;
+        return true;
     const std::size_t count = static_cast<std::size_t>(BE16(table, 2));
     const std::size_t storage = static_cast<std::size_t>(BE16(table, 4));
+    const std::size_t bound = kMaxNameSharing * table.size();
+    std::size_t referenced = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kNameHeaderSize + i * kNameRecordSize;
         if (at + kNameRecordSize > table.size())
@@ -50,22 +53,41 @@ CUniqueFontNameGetter::ParseNameTable(std::span<const BYTE> table) {
         r.encoding = BE16(table, at + 2);
         r.language = BE16(table, at + 4);
         r.nameId = BE16(table, at + 6);
-        const auto length = static_cast<std::size_t>(BE16(table, at + 8));
-        const std::size_t offset = storage + static_cast<std::size_t>(BE16(table, at + 10));
-        if (offset > table.size() || length > table.size() - offset)
+        r.length = static_cast<std::size_t>(BE16(table, at + 8));
+        r.offset = storage + static_cast<std::size_t>(BE16(table, at + 10));
+        if (r.offset > table.size() || r.length > table.size() - r.offset)
             continue;
-        const std::span<const BYTE> bytes = table.subspan(offset, length);
-        if (r.platform == 3) {
-            std::u16string text;
-            for (std::size_t k = 0; k + 1 < bytes.size(); k += 2)
-                text.push_back(static_cast<char16_t>((bytes[k] << 8) | bytes[k + 1]));
-            r.text = CString(std::u16string_view(text));
-        } else {
-            r.text = CString(pravel::win::MultiByteToU16(
-                CP_ACP, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+        referenced += r.length;
+        if (referenced > bound) {
+            o_Records.clear();
+            return false;
         }
-        records.push_back(std::move(r));
+        o_Records.push_back(std::move(r));
     }
+    return true;
+}
+
+CString CUniqueFontNameGetter::DecodeName(std::span<const BYTE> table, const NameRecord& record) {
+    if (record.offset > table.size() || record.length > table.size() - record.offset)
+        return CString();
+    const std::span<const BYTE> bytes = table.subspan(record.offset, record.length);
+    if (record.platform == 3) {
+        std::u16string text;
+        text.reserve(bytes.size() / 2);
+        for (std::size_t k = 0; k + 1 < bytes.size(); k += 2)
+            text.push_back(static_cast<char16_t>((bytes[k] << 8) | bytes[k + 1]));
+        return CString(std::u16string_view(text));
+    }
+    return CString(pravel::win::MultiByteToU16(
+        CP_ACP, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}
+
+std::vector<CUniqueFontNameGetter::NameRecord>
+CUniqueFontNameGetter::ParseNameTable(std::span<const BYTE> table) {
+    std::vector<NameRecord> records;
+    ReadNameRecords(table, records);
+    for (NameRecord& r : records)
+        r.text = DecodeName(table, r);
     return records;
 }
 
@@ -107,11 +129,12 @@ bool CUniqueFontNameGetter::ReadNameTable(const CString& face, std::vector<BYTE>
 
 bool CUniqueFontNameGetter::Verify(const NameRecord& candidate) {
     std::vector<BYTE> table;
-    if (candidate.text.IsEmpty() || !ReadNameTable(candidate.text, table))
+    std::vector<NameRecord> records;
+    if (candidate.text.IsEmpty() || !ReadNameTable(candidate.text, table) || !ReadNameRecords(table, records))
         return false;
-    for (const NameRecord& r : ParseNameTable(table))
+    for (const NameRecord& r : records)
         if (SameRecordKind(r, candidate))
-            return r.text.CompareNoCase(candidate.text) == 0;
+            return DecodeName(table, r).CompareNoCase(candidate.text) == 0;
     return false;
 }
 
@@ -119,13 +142,20 @@ bool CUniqueFontNameGetter::GetUniqueFontName(const CString& face, CString& o_sN
     m_byCharSet = charSet;
     o_sName = face;
     std::vector<BYTE> table;
-    if (!ReadNameTable(face, table))
+    std::vector<NameRecord> records;
+    if (!ReadNameTable(face, table) || !ReadNameRecords(table, records))
         return false;
-    const std::vector<NameRecord> records = ParseNameTable(table);
+    // Only the records a pass asks for are decoded, and a candidate that failed is not verified again.
+    std::set<std::pair<int, CString>> refused;
     for (const Pass& pass : kPasses) {
-        for (const NameRecord& r : records) {
+        for (NameRecord& r : records) {
             if (r.platform != pass.platform || r.language != pass.language || r.nameId != pass.nameId)
                 continue;
+            r.text = DecodeName(table, r);
+            if (!refused.emplace(r.encoding, r.text).second)
+                continue;
+            if (refused.size() > kMaxNameCandidates)
+                return false;
             if (Verify(r)) {
                 o_sName = r.text;
                 return true;

@@ -28,16 +28,31 @@ public:
     // True with the verified name in o_sName; false with the face itself when no candidate verifies.
     bool GetUniqueFontName(const CString& face, CString& o_sName, BYTE charSet);
 
-    // One record of a 'name' table.
+    // The string bytes all records of a table may reference together, as a multiple of the table's size.
+    // Records may share strings, but a table whose records reference more than this is refused, so that
+    // the work of reading a table is bounded by its size.
+    static constexpr std::size_t kMaxNameSharing = 16;
+    // Distinct candidates verified for one face; each costs a font creation, and a real font has a few.
+    static constexpr std::size_t kMaxNameCandidates = 64;
+
+    // One record of a 'name' table; text is filled only where it was decoded.
     struct NameRecord {
         int platform = 0;
         int encoding = 0;
         int language = 0;
         int nameId = 0;
+        std::size_t offset = 0; // of the string, from the table's start
+        std::size_t length = 0;
         CString text;
     };
-    // The records of a 'name' table in table order; records whose string lies outside the table are left out.
-    // Platform 3 strings are UTF-16 big-endian, other platforms' strings bytes of the ANSI code page.
+    // The record headers of a 'name' table in table order, no text decoded; records whose string lies
+    // outside the table are left out. False, with no records, for a table whose records reference more
+    // than kMaxNameSharing times its size.
+    static bool ReadNameRecords(std::span<const BYTE> table, std::vector<NameRecord>& o_Records);
+    // The text of one record: platform 3 strings are UTF-16 big-endian, other platforms' strings bytes of
+    // the ANSI code page.
+    static CString DecodeName(std::span<const BYTE> table, const NameRecord& record);
+    // Every record with its text decoded (ReadNameRecords, then DecodeName of each).
     static std::vector<NameRecord> ParseNameTable(std::span<const BYTE> table);
 
 private:

@@ -16,10 +16,7 @@ std::int32_t ShapeFontIndex::DoubleOffset(int lead, int trail) const {
     return m_DoubleOffsets[static_cast<std::size_t>((lead - 128) * kDoubleByteSide + (trail - 128))];
 }
 
-ShapeFontItem::~ShapeFontItem() {
-    if (m_pFile != nullptr)
-        std::fclose(m_pFile);
-}
+ShapeFontItem::~ShapeFontItem() = default;
 
 ShapeFontState& KvCurShapeFontState() {
     static ShapeFontState state;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 // How a font's file is read.
@@ -81,10 +82,14 @@ struct ShapeFontIndex {
     int GetLeadByteCount() const { return static_cast<int>(m_LeadBytes.size()); }
 };
 
-// One open shape font of the engine's cache: its index, its metric block and its open file (owned).
+// The bytes of an open shape-font file, read whole when its font is loaded, so that the shape reader takes
+// each shape from memory instead of a seek and a read of the file per glyph.
+using KvShxFileImage = std::vector<BYTE>;
+
+// One open shape font of the engine's cache: its index, its metric block and its file's image (owned).
 struct ShapeFontItem : ShapeFontIndex {
     FontMetric m_Metric;
-    std::FILE* m_pFile = nullptr;
+    std::unique_ptr<const KvShxFileImage> m_pFile;
 
     ShapeFontItem() = default;
     ShapeFontItem(const ShapeFontItem&) = delete;
@@ -96,7 +101,7 @@ struct ShapeFontItem : ShapeFontIndex {
 // (not owned: it belongs to the cached record) and the values of the information shape read by the last load.
 // The shape reader reads it right after selecting the font it needs.
 struct ShapeFontState : ShapeFontIndex {
-    std::FILE* m_pFile = nullptr;
+    const KvShxFileImage* m_pFile = nullptr;
     int m_iAbove = 0; // shapes files and Unicode fonts
     int m_iBelow = 0;
     int m_iHeight = 0; // big fonts

@@ -56,6 +56,15 @@ bool KvSetCurEAndCFont(CString& eName, CString& cName) {
     return result == -1 || result == -3;
 }
 
+bool KvMakeFontsCurrent(CString& eName, CString& cName) {
+    if (!KvSetCurEAndCFont(eName, cName))
+        return false;
+    CString e;
+    CString c;
+    return KvGetCurFont(FONTKIND_E, &e, nullptr) && KvGetCurFont(FONTKIND_C, &c, nullptr) &&
+           e.CompareNoCase(eName) == 0 && c.CompareNoCase(cName) == 0;
+}
+
 bool KvGetCurFont(int kind, CString* o_pName, BYTE* o_pbyCharSet) {
     CKvFontManager* engine = KvGetFontManager();
     if (engine == nullptr)

@@ -23,6 +23,9 @@ bool KvIsNorvShxFont(const CString& fontName);
 // Makes the two fonts the engine's current fonts; a name the engine does not know is replaced by the default
 // font of its kind. False, names unchanged, without a font engine.
 bool KvSetCurEAndCFont(CString& eName, CString& cName);
+// KvSetCurEAndCFont, and whether both fonts (or the defaults put in their place) are now current, so that
+// text can be measured. False without a font engine or when either font cannot be made current.
+bool KvMakeFontsCurrent(CString& eName, CString& cName);
 // The engine's current font of a kind: its name and character set. False without a font engine.
 bool KvGetCurFont(int kind, CString* o_pName, BYTE* o_pbyCharSet);
 // Whether the engine's device can produce the outline of the code in the font. False without a font engine.

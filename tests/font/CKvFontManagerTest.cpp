@@ -10,6 +10,7 @@
 
 namespace {
 
+using pravel::test::Bytes;
 using pravel::test::ShxWriter;
 using pravel::test::Truncated;
 
@@ -183,7 +184,7 @@ TEST_F(FontEngineTest, ShapeFontBecomesCurrentWithItsMetricAndState) {
     EXPECT_EQ(state.m_iAbove, 8);
     ShapeFontItem* item = m_engine->FindShapeFont(CString(u"Iso9.Fnt"));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(state.m_pFile, item->m_pFile);
+    EXPECT_EQ(state.m_pFile, item->m_pFile.get());
     EXPECT_EQ(item->m_lOffsets['A'], state.m_lOffsets['A']);
 
     ASSERT_EQ(m_engine->SetCurCFont(CString(u"norvdx.fnt")), KVFONT_OK);
@@ -221,17 +222,23 @@ TEST_F(FontEngineTest, MakingAFontCurrentAgainOrAnUnknownFontChangesNothing) {
     EXPECT_EQ(std::memcmp(&m_engine->GetCurCFontMetric(), &cMetric, sizeof cMetric), 0);
 }
 
-// A listed font whose file cannot be read any more must not become current with the previous font's metrics.
+// A listed font whose file cannot be read any more must not become current with the previous font's metrics;
+// a built-in file that cannot be indexed is not listed at all (it would become current and draw nothing).
 TEST_F(FontEngineTest, AFontThatCannotBeLoadedDoesNotBecomeCurrent) {
-    m_fonts.Write(m_fonts.Loc() / "norv1.fnt", Truncated(ShxWriter::Shapes(KvTestFontFolder::EFont()), 20));
+    const Bytes cut = Truncated(ShxWriter::Shapes(KvTestFontFolder::EFont()), 60);
+    m_fonts.Write(m_fonts.Loc() / "norv1.fnt", cut);
     Reinit();
-    ASSERT_NE(Record(CString(u"norv1.fnt"), FONTKIND_E), nullptr) << "built-in files are listed untested";
+    EXPECT_EQ(Record(CString(u"norv1.fnt"), FONTKIND_E), nullptr);
+    m_fonts.Write(m_fonts.Loc() / "norv1.fnt", ShxWriter::Shapes(KvTestFontFolder::EFont()));
+    Reinit();
+    ASSERT_NE(Record(CString(u"norv1.fnt"), FONTKIND_E), nullptr);
+    m_fonts.Write(m_fonts.Loc() / "norv1.fnt", cut);
     ASSERT_EQ(m_engine->SetCurEFont(CString(u"iso9.fnt")), KVFONT_OK);
     const FontMetric before = m_engine->GetCurEFontMetric();
     std::filesystem::remove(m_fonts.Loc() / "simplex.fnt");
     for (const char16_t* name : {u"simplex.fnt", u"norv1.fnt"}) {
         SCOPED_TRACE(pravel::win::Utf16ToUtf8(name));
-        const std::FILE* stateFile = KvCurShapeFontState().m_pFile;
+        const KvShxFileImage* stateFile = KvCurShapeFontState().m_pFile;
         EXPECT_EQ(m_engine->SetCurEFont(CString(name)), 0);
         EXPECT_EQ(m_engine->GetCurEFont()->m_sName, CString(u"iso9.fnt"));
         EXPECT_EQ(std::memcmp(&m_engine->GetCurEFontMetric(), &before, sizeof before), 0);

@@ -148,6 +148,46 @@ TEST(CKvShxFontFile, DamagedHeadersAreRefused) {
     }
 }
 
+// A shape font cut after its header passed the file test on the header alone, became current and drew
+// nothing. Every cut of each layout now either fails the test of its layout or indexes at least one shape
+// inside the file; the cut just after the information shape is refused by both.
+TEST(CKvShxFontFile, CutFilesPassTheTestOnlyWhenTheyIndex) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int type;
+    } layouts[] = {
+        {"shapes", ShxWriter::Shapes(SmallEFont()), SHAPEFONT_SHAPES},
+        {"big", ShxWriter::BigFont(SmallBigFont()), SHAPEFONT_BIGFONT},
+        {"unicode", ShxWriter::Unicode(SmallEFont()), SHAPEFONT_UNIFONT},
+    };
+    for (const auto& layout : layouts) {
+        for (std::size_t n = 0; n < layout.bytes.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << layout.name << " cut to " << n);
+            const Bytes cut = Truncated(layout.bytes, n);
+            const CKvShxMemorySource src(cut);
+            const bool passes = layout.type == SHAPEFONT_BIGFONT
+                                    ? CKvShxFontFile::IsBigFont(src)
+                                    : CKvShxFontFile::TestEFont(src) == layout.type;
+            ShapeFontState st;
+            const bool indexed = CKvShxFontFile::Index(src, layout.type, st);
+            if (passes) {
+                EXPECT_TRUE(indexed);
+            }
+            if (indexed) {
+                EXPECT_GT(st.m_lMaxShapeLength, 0);
+            }
+        }
+    }
+    // The information shape: its name, the 0 byte, above, below and modes.
+    const std::size_t firstShapeAt =
+        ShxWriter::ShapesDefinitionsAt(SmallEFont()) + SmallEFont().name.size() + 4;
+    const Bytes infoOnly = Truncated(ShxWriter::Shapes(SmallEFont()), firstShapeAt);
+    ShapeFontState st;
+    EXPECT_EQ(CKvShxFontFile::TestEFont(CKvShxMemorySource(infoOnly)), 0);
+    EXPECT_FALSE(CKvShxFontFile::Index(CKvShxMemorySource(infoOnly), SHAPEFONT_SHAPES, st));
+}
+
 TEST(CKvShxFontFile, ShapesFileIndexFollowsTheRunningOffset) {
     const ShxFont font = SmallEFont();
     const Bytes bytes = ShxWriter::Shapes(font);

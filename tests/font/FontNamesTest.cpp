@@ -80,4 +80,34 @@ TEST(FontNames, NameTableRecords) {
     EXPECT_EQ(CUniqueFontNameGetter::ParseNameTable(std::vector<BYTE>(t.begin(), t.begin() + 46)).size(), 1u);
 }
 
+// Many records may point at one stored string; a table whose records reference far more string bytes than
+// it holds (here 5,000 records on one string) cost seconds and hundreds of megabytes to decode. It is refused
+// whole; records that share a few strings are still read.
+TEST(FontNames, NameTableWhoseRecordsOverlapBeyondItsSizeIsRefused) {
+    const auto table = [](std::size_t count, std::size_t length) {
+        const std::size_t storage = 6 + 12 * count;
+        std::vector<BYTE> t = {0, 0, static_cast<BYTE>(count >> 8), static_cast<BYTE>(count),
+                               static_cast<BYTE>(storage >> 8), static_cast<BYTE>(storage)};
+        for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t v : {std::size_t(1), std::size_t(0), std::size_t(0), std::size_t(1), length,
+                                  std::size_t(0)}) {
+                t.push_back(static_cast<BYTE>(v >> 8));
+                t.push_back(static_cast<BYTE>(v));
+            }
+        t.resize(storage + length, BYTE('a'));
+        return t;
+    };
+    const std::vector<BYTE> hostile = table(5000, 1000);
+    std::vector<CUniqueFontNameGetter::NameRecord> records;
+    EXPECT_FALSE(CUniqueFontNameGetter::ReadNameRecords(hostile, records));
+    EXPECT_TRUE(records.empty());
+    EXPECT_TRUE(CUniqueFontNameGetter::ParseNameTable(hostile).empty());
+
+    const std::vector<BYTE> shared = table(8, 40);
+    EXPECT_TRUE(CUniqueFontNameGetter::ReadNameRecords(shared, records));
+    ASSERT_EQ(records.size(), 8u);
+    EXPECT_TRUE(records[7].text.IsEmpty()); // headers only
+    EXPECT_EQ(CUniqueFontNameGetter::DecodeName(shared, records[7]), CString(std::u16string(40, u'a')));
+}
+
 } // namespace
