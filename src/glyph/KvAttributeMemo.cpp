@@ -126,6 +126,10 @@ void KvAttributeMemo::Inserted(CKvGlyphComp* parent, const CKvGlyph* position, C
                dynamic_cast<const CKvCompChar*>(last) != nullptr) {
         changed = last;
     }
-    if (changed == nullptr || changed != m_pFrontier)
+    // Harmless when it is the last glyph met, or the next one the walk would meet (a paragraph the text's
+    // last glyph leads to): what the walk met before stays as it was.
+    if (changed == nullptr)
+        Invalidate();
+    else if (changed != m_pFrontier && (HasMet(changed) || m_pFrontier->Right(true) != changed))
         Invalidate();
 }
