@@ -252,8 +252,8 @@ void CKvGlyphSelection::PlaceBatchCaret() {
         if (found)
             break;
         found = child == glyph;
-        if (const CKvGlyphComp* comp = CKvGlyphTools::IsParagraph(child) ? static_cast<const CKvGlyphComp*>(child)
-                                                                           : nullptr) {
+        if (const CKvGlyphComp* comp =
+                CKvGlyphTools::IsParagraph(child) ? static_cast<const CKvGlyphComp*>(child) : nullptr) {
             const auto& glyphs = comp->GetChildList();
             found = found || std::find(glyphs.begin(), glyphs.end(), glyph) != glyphs.end();
         }

@@ -605,8 +605,12 @@ void CNyrTxtParser::ReadWidth() {
             continue;
         }
         const double factor = ToDouble(value);
-        if (factor == 0.0)
+        if (factor == 0.0) {
+            // A refused factor still ends the code at its ";": what follows the "^" is no text.
+            if (unit == u'^')
+                SkipCode();
             return;
+        }
         chinese ? selection->SetCurGlyphCWidFac(factor) : selection->SetCurGlyphEWidFac(factor);
         if (unit == u';')
             return;
@@ -632,7 +636,11 @@ bool CNyrTxtParser::ReadHeightRatio(double& ratio) {
             }
             m_iIndex += 2;
             ratio = ToDouble(value);
-            return !value.empty() && ratio != 0.0;
+            if (!value.empty() && ratio != 0.0)
+                return true;
+            // A refused ratio abandons the code with its fields, up to its ";".
+            SkipCode();
+            return false;
         }
         if (unit == u';' || IsCodeBreak(unit))
             return false;
