@@ -144,8 +144,8 @@ TEST(LibraryMarkupReader, ParagraphBreaks) {
     }
 }
 
-// "\P" breaks a paragraph whatever the chapter's frame; read as specified, a text without editor height or
-// reported area width lost its paragraphs on every read.
+// "\P" breaks a paragraph whatever the chapter's frame: a text without editor height or reported area width
+// keeps its paragraphs when it is read again.
 TEST(LibraryMarkupReader, BackslashPBreaksWithoutAFrame) {
     MarkupTestText text;
     ASSERT_EQ(0.0, text.Chapter().GetEditorHeight());
@@ -386,8 +386,8 @@ TEST(LibraryMarkup, CompositeCodesRoundTripThroughTheirRecords) {
     }
 }
 
-// The "$"-ended fields decode their escapes and special codes like the other fields; as specified "%{" stayed
-// two units and "%$" ended the field, so these fields did not survive a round trip.
+// The "$"-ended fields decode their escapes and special codes like the other fields: "%{" reads as "{" and
+// "%$" as a "$" inside the field, so that these fields survive a round trip.
 TEST(LibraryMarkupReader, DollarFieldsDecodeTheirEscapes) {
     MarkupTestText text;
     text.Read(u"\\#\\H1x;2^a^b^c^d^%{p%}$%$q$%c$%;$%^$%%$x%y$1^3^12.5^1^;");
