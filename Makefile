@@ -30,7 +30,8 @@ FUZZ_SECONDS ?= 20
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	for f in build/fuzz/fuzz/fuzz_*; do $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 || exit 1; done
+	for f in build/fuzz/fuzz/fuzz_*; do d=fuzz/$${f##*/fuzz_}.dict; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 $$( [ -f $$d ] && echo -dict=$$d ) || exit 1; done
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

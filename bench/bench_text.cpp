@@ -1,8 +1,8 @@
 // The text entity's main paths, as a host runs them: a text made through the host factory, filled from 1 KB
 // of mixed library markup (Latin and Chinese text, attribute groups, paragraphs) in a frame, generated,
-// merged and drawn on a device that draws nothing; 1,000 such texts saved into one stream and loaded back
-// into fresh texts; and find and replace, as the host's find dialog runs them, across 1,000 short texts of
-// the demonstration sheet's kind. Each reports texts per second.
+// merged and drawn on a device that draws nothing, with 4 KB and 16 KB beside it to show the scaling; 1,000
+// such texts saved into one stream and loaded back into fresh texts; and find and replace, as the host's find
+// dialog runs them, across 1,000 short texts of the demonstration sheet's kind. Each reports texts per second.
 #include "host/gi/CKvGiDeviceBase.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
@@ -33,12 +33,12 @@ const std::u16string kNotes =
     u"\u8868\u9762\u7C97\u7CD9\u5EA6\u6309\u56FE\u793A\u3002{\\L\\H0.7x;see sheet 2} "
     u"Hardness {\\C5;HRC 45-50} after heat treatment, {\\W1.2;wide} and {\\W0.7;narrow} words.\\P";
 
-std::u16string Markup() {
+std::u16string Markup(std::size_t units = kMarkupUnits) {
     std::u16string markup;
-    while (markup.size() + kNotes.size() <= kMarkupUnits)
+    while (markup.size() + kNotes.size() <= units)
         markup += kNotes;
     markup += u"Mixed \u4E2D\u6587 and Latin text to fill the kilobyte.";
-    markup.resize(kMarkupUnits, u'x');
+    markup.resize(units, u'x');
     return markup;
 }
 
@@ -91,7 +91,7 @@ private:
 
 void BM_TextGenerateAndDraw(benchmark::State& state) {
     KvTextBenchHost host;
-    const CComBSTR markup(Markup().c_str());
+    const CComBSTR markup(Markup(static_cast<std::size_t>(state.range(0)) / sizeof(char16_t)).c_str());
     CComObject<KvNullDevice>* null = nullptr;
     CComObject<KvNullDevice>::CreateInstance(&null);
     CComPtr<IKvGiDevice> device(static_cast<IKvGiDevice*>(null));
@@ -103,7 +103,8 @@ void BM_TextGenerateAndDraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("texts");
 }
-BENCHMARK(BM_TextGenerateAndDraw)->Unit(benchmark::kMillisecond);
+// The markup's size in bytes of UTF-16.
+BENCHMARK(BM_TextGenerateAndDraw)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
 
 void BM_TextSaveAndLoad(benchmark::State& state) {
     KvTextBenchHost host;

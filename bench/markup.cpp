@@ -1,6 +1,9 @@
 // Reading and writing the library markup: 1 MB (UTF-16) of mixed markup in texts of a few hundred units each
 // (characters, Chinese characters, attribute groups, fonts, colours, paragraph breaks, special characters and
-// composite codes) read into glyph trees and written back. Reports the markup read per second.
+// composite codes) read into glyph trees and written back; reading alone at 1 KB and 64 KB a text, whose
+// ratio shows whether reading grows linearly; and the torture cases of hostile markup (a megabyte of
+// characters in a frame of width 0, a thousand composites in a row, ten thousand nested composite codes),
+// each read, laid out and written back. Reports the markup read per second.
 #include "src/markup/CTxt_Parser.h"
 #include "tests/support/lib/KvTestFontLib.h"
 #include "tests/support/lib/KvTestTree.h"
@@ -28,6 +31,23 @@ std::vector<std::u16string> Texts() {
     return texts;
 }
 
+// The mix repeated up to the given number of units; a code cut at the end reads as malformed markup does.
+std::u16string MarkupOfLength(std::size_t units) {
+    std::u16string markup;
+    while (markup.size() < units)
+        markup += kText;
+    markup.resize(units);
+    return markup;
+}
+
+// Reads the markup into a new test text of height 5; the tree holds what was read until it goes.
+void ReadInto(KvTestTree& tree, const std::u16string& markup) {
+    tree.Chapter().SetTxtHeight(5.0);
+    tree.Chapter().SetEditState(false);
+    CTxt_Parser parser;
+    parser.GenFromNorvFormatStr(markup, &tree.Text(), 0, nullptr);
+}
+
 void BM_LibraryMarkupReadWrite(benchmark::State& state) {
     KvTestFontLibScope fonts;
     const std::vector<std::u16string> texts = Texts();
@@ -37,11 +57,9 @@ void BM_LibraryMarkupReadWrite(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::u16string& markup : texts) {
             KvTestTree tree;
-            tree.Chapter().SetTxtHeight(5.0);
-            tree.Chapter().SetEditState(false);
-            CTxt_Parser parser;
-            parser.GenFromNorvFormatStr(markup, &tree.Text(), 0, nullptr);
+            ReadInto(tree, markup);
             std::u16string written;
+            CTxt_Parser parser;
             parser.GetNorvFormatStr(&tree.Chapter(), written, nullptr);
             benchmark::DoNotOptimize(written.data());
         }
@@ -49,5 +67,60 @@ void BM_LibraryMarkupReadWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_LibraryMarkupReadWrite)->Unit(benchmark::kMillisecond);
+
+// Reading alone, one text of range(0) units a round.
+void BM_LibraryMarkupRead(benchmark::State& state) {
+    KvTestFontLibScope fonts;
+    const std::u16string markup = MarkupOfLength(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        KvTestTree tree;
+        ReadInto(tree, markup);
+        benchmark::DoNotOptimize(tree.Chapter().GetChildCount());
+    }
+    state.counters["chars_per_second"] =
+        benchmark::Counter(static_cast<double>(markup.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LibraryMarkupRead)->Arg(1 << 10)->Arg(1 << 16)->Unit(benchmark::kMicrosecond);
+
+// The torture cases, as the fuzz dictionary holds their pieces.
+std::u16string Repeated(const std::u16string& piece, std::size_t count) {
+    std::u16string markup;
+    markup.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        markup += piece;
+    return markup;
+}
+
+std::u16string TortureMarkup(int kind) {
+    switch (kind) {
+    case 0:
+        return std::u16string(1000000, u'x');
+    case 1:
+        return Repeated(u"\\S1^2;", 1000);
+    default:
+        return Repeated(u"\\S", 10000) + Repeated(u"1^2;", 10000);
+    }
+}
+
+// Read in a frame of width 0 (one row per paragraph, however long), laid out, and written back.
+void BM_LibraryMarkupTorture(benchmark::State& state) {
+    KvTestFontLibScope fonts;
+    const std::u16string markup = TortureMarkup(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        KvTestTree tree;
+        tree.Chapter().SetAreaWidth(0.0);
+        ReadInto(tree, markup);
+        std::u16string written;
+        CTxt_Parser parser;
+        parser.GetNorvFormatStr(&tree.Chapter(), written, nullptr);
+        benchmark::DoNotOptimize(written.data());
+    }
+    static const char* const kLabels[] = {"10^6 characters, width 0", "1,000 composites in a row",
+                                          "10^4 nested composite codes"};
+    state.SetLabel(kLabels[state.range(0)]);
+    state.counters["chars_per_second"] =
+        benchmark::Counter(static_cast<double>(markup.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LibraryMarkupTorture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

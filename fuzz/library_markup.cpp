@@ -11,8 +11,9 @@
 
 namespace {
 
-// Typing resolves attributes from the text's start, so long inputs cost more than they find.
-constexpr std::size_t kMaxUnits = 1024;
+// Reading is linear, so that long inputs (the torture cases the dictionary's repeated pieces build) run in
+// bounded time; the bound keeps each run short.
+constexpr std::size_t kMaxUnits = 1 << 15;
 
 std::u16string ReadThenWrite(const std::u16string& markup) {
     KvTestTree tree;

@@ -128,8 +128,13 @@ void CKvSvgDevice::OnPolyPolygon(const std::vector<std::vector<XYZ>>& i_Contours
     }
     if (path.empty())
         return;
-    Add("<path d=\"" + path + "\"" +
-        (i_bFill ? " fill-rule=\"evenodd\"" + FillAttributes() : StrokeAttributes()) + "/>");
+    // An outline stroked right over its own fill (outline text) is left out: a hairline that does not scale
+    // is drawn a unit wide where vector-effect is not honoured, and the text becomes a blot.
+    const std::string element = "<path d=\"" + path + "\"";
+    if (!i_bFill && m_Run.empty() && !m_Elements.empty() &&
+        m_Elements.back().starts_with(element + " fill-rule"))
+        return;
+    Add(element + (i_bFill ? " fill-rule=\"evenodd\"" + FillAttributes() : StrokeAttributes()) + "/>");
 }
 
 void CKvSvgDevice::OnDrawText(const CKvGiTextRun& i_Run) {

@@ -39,10 +39,19 @@ bool CKvCompChar::GetItemListByPos(const double& x, const double& y, std::list<C
 
 void CKvCompChar::Compose(int, double, double) {}
 
+void CKvCompChar::SetOpenFlag(BYTE open) {
+    // An open composite lets the attribute walk through its parts.
+    if ((open == 1) != (m_byOpen == 1)) {
+        if (KvAttributeMemo* memo = FindMemo())
+            memo->OpenComposite(open == 1);
+    }
+    m_byOpen = open;
+}
+
 void CKvCompChar::Draw(IKvGiDevice* device) {
-    m_byOpen = 1;
+    SetOpenFlag(1);
     CKvGlyphComp::Draw(device);
-    m_byOpen = 0;
+    SetOpenFlag(0);
     DrawOwn(device);
     CKvGlyph::Draw(device);
 }

@@ -45,7 +45,7 @@ public:
     double GetHeightRatio() const { return m_dHeightRatio; }
     void SetHeightRatio(double ratio) { m_dHeightRatio = ratio; }
     BYTE GetOpenFlag() const { return m_byOpen; }
-    void SetOpenFlag(BYTE open) { m_byOpen = open; }
+    void SetOpenFlag(BYTE open);
 
 protected:
     // What a kind draws besides its children; nothing in the base.

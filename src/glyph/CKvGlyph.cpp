@@ -116,6 +116,11 @@ CKvGlyphCompChapter* CKvGlyph::FindChapter() const {
     return CKvGlyphTools::GetChapter(this);
 }
 
+KvAttributeMemo* CKvGlyph::FindMemo() const {
+    CKvGlyphCompChapter* chapter = FindChapter();
+    return chapter != nullptr ? &chapter->AttributeMemo() : nullptr;
+}
+
 void CKvGlyph::SetAttribute(LONG id, VARIANT value) {
     CComVariant stored;
     const VARTYPE vt = GlyphAtt::TypeOfId(id);
@@ -128,6 +133,8 @@ void CKvGlyph::SetAttribute(LONG id, VARIANT value) {
     if (!m_pAttMap)
         m_pAttMap = std::make_unique<AttributeMap>();
     (*m_pAttMap)[id] = std::move(stored);
+    if (KvAttributeMemo* memo = FindMemo())
+        memo->OverridesChanged(this);
 }
 
 void CKvGlyph::ApplyOverrides(GlyphAtt& att) const {
@@ -159,6 +166,13 @@ void CKvGlyph::GetAttribute(LONG id, VARIANT* o_pValue) {
         const WalkFrom from = FindWalkStart(chapter, start);
         if (from == WalkFrom::Nothing)
             return;
+        if (start.list == nullptr && from == WalkFrom::First) {
+            if (KvAttributeMemo::RunPtr run = chapter->AttributeMemo().RunAt(chapter, this)) {
+                run->ApplyTo(att);
+                att.GetValue(id, o_pValue);
+                return;
+            }
+        }
         CKvGlyph* glyph = from == WalkFrom::First ? start.first : this;
         auto listIt = start.list != nullptr ? start.list->begin() : std::list<CKvGlyph*>::const_iterator();
         while (glyph != this) {
@@ -207,8 +221,13 @@ void CKvGlyph::GetAllAttribute(GlyphAtt& att) {
         return;
     }
 
-    // The walk also stops when it comes round to the first glyph again, so that a glyph the caret never
-    // reaches (inside a composite, or in no tree) cannot make it run forever.
+    if (KvAttributeMemo::RunPtr run = chapter->AttributeMemo().RunAt(chapter, this)) {
+        run->ApplyTo(seeded);
+        att = seeded;
+        return;
+    }
+    // While a composite is open: the walk itself. It also stops when it comes round to the first glyph again,
+    // so that a glyph the caret never reaches (inside a composite, or in no tree) cannot make it run forever.
     CKvGlyph* glyph = first;
     while (glyph != this) {
         glyph->ApplyOverrides(seeded);
@@ -240,8 +259,10 @@ int CKvGlyph::GetAttributeInMap(LONG id, VARIANT* o_pValue) {
 }
 
 void CKvGlyph::DeletAttribute(LONG id) {
-    if (m_pAttMap)
-        m_pAttMap->erase(id);
+    if (m_pAttMap && m_pAttMap->erase(id) != 0) {
+        if (KvAttributeMemo* memo = FindMemo())
+            memo->OverridesChanged(this);
+    }
 }
 
 void CKvGlyph::ModifyAttribute(CKvGlyph* target, GlyphAtt att) {
@@ -381,6 +402,8 @@ void CKvGlyph::Update() {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (chapter != nullptr) {
         if (CKvGlyphSelection* selection = chapter->GetSelection()) {
+            if (selection->IsTypingBatch())
+                return;
             int generate = 1;
             selection->GetIfGenerateDisplayData(&generate);
             if (generate == 0)
@@ -547,6 +570,10 @@ void CKvGlyph::Select(eCaretPosType type) {
     CKvGlyphSelection* selection = chapter != nullptr ? chapter->GetSelection() : nullptr;
     if (selection == nullptr)
         return;
+    if (selection->IsTypingBatch()) {
+        selection->SelectInBatch(this, type);
+        return;
+    }
     selection->SetStart(this);
     selection->SetEnd(this);
     selection->ResetCaretPos(selection->GetStart(), this, type);

@@ -16,6 +16,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/Types.h"
 #include "src/glyph/GlyphAtt.h"
+#include "src/glyph/KvAttributeMemo.h"
 #include "src/layout/CCaretPos.h"
 
 #include <list>
@@ -136,6 +137,8 @@ public:
 protected:
     // The root chapter: follow parents until a glyph is its own parent.
     CKvGlyphCompChapter* FindChapter() const;
+    // The attribute memo of the glyph's chapter; null without a chapter.
+    KvAttributeMemo* FindMemo() const;
     // The parent as a composite, null when it is none; the caret steps through it for every move (defined
     // with CKvGlyphComp).
     CKvGlyphComp* ParentComposite() const;
@@ -166,6 +169,11 @@ private:
     // are in no list.
     CKvGlyphComp* m_pOwner = nullptr;
     std::list<CKvGlyph*>::iterator m_itPlace;
+    // The overrides that hold at this glyph, as the chapter's attribute walk of the epoch met them; copies
+    // start without.
+    std::uint64_t m_uMemoEpoch = 0;
+    KvAttributeMemo::RunPtr m_pMemo;
 
     friend class CKvGlyphComp;
+    friend class KvAttributeMemo;
 };

@@ -200,7 +200,12 @@ int TrueTypeKindOf(const CKvGlyph* glyph) {
 } // namespace
 
 CKvGlyphComp::~CKvGlyphComp() {
-    DeleteChildren();
+    DestroyChildren();
+}
+
+void CKvGlyphComp::TreeChanged() {
+    if (KvAttributeMemo* memo = FindMemo())
+        memo->Invalidate();
 }
 
 void CKvGlyphComp::DeletAttribute(LONG id) {
@@ -303,6 +308,8 @@ void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
     if (glyph == nullptr)
         return;
     Adopt(m_Children.insert(InsertPlace(position), glyph));
+    if (KvAttributeMemo* memo = FindMemo())
+        memo->Inserted(this, position, glyph);
 }
 
 void CKvGlyphComp::Remove(CKvGlyph* child) {
@@ -313,6 +320,7 @@ void CKvGlyphComp::Remove(CKvGlyph* child) {
 
 void CKvGlyphComp::Remove(std::list<CKvGlyph*>::const_iterator it) {
     CKvGlyph* child = *it;
+    TreeChanged();
     m_Children.erase(it);
     if (child != nullptr)
         child->m_pOwner = nullptr;
@@ -322,6 +330,8 @@ void CKvGlyphComp::Remove(std::list<CKvGlyph*>::const_iterator it) {
 void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* position) {
     if (from == nullptr || from == this || first == nullptr || first->m_pOwner != from)
         return;
+    TreeChanged();
+    from->TreeChanged();
     const auto moved = first->m_itPlace;
     const auto place = InsertPlace(position);
     // Splicing keeps every moved element's iterator, which now refers into this list.
@@ -333,6 +343,7 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
 }
 
 std::list<CKvGlyph*> CKvGlyphComp::ReleaseChildren() {
+    TreeChanged();
     for (CKvGlyph* child : m_Children) {
         if (child != nullptr)
             child->m_pOwner = nullptr;
@@ -343,6 +354,11 @@ std::list<CKvGlyph*> CKvGlyphComp::ReleaseChildren() {
 }
 
 void CKvGlyphComp::DeleteChildren() {
+    TreeChanged();
+    DestroyChildren();
+}
+
+void CKvGlyphComp::DestroyChildren() {
     for (CKvGlyph* child : m_Children)
         delete child;
     m_Children.clear();

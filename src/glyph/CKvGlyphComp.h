@@ -81,6 +81,10 @@ protected:
     std::list<CKvGlyph*> m_Children;
 
 private:
+    // Destroys every child without telling the chapter: the composite itself goes.
+    void DestroyChildren();
+    // Tells the chapter's attribute memo that the tree changed.
+    void TreeChanged();
     // Makes the glyph at the place a child of this composite.
     void Adopt(std::list<CKvGlyph*>::iterator place);
     // Where Insert puts a glyph for the position.

@@ -115,6 +115,8 @@ public:
     int GetUseShapeList() const { return m_iUseShapeList; }
     void SetUseShapeList(int selector) { m_iUseShapeList = selector; }
     CKvGlyphSelection* GetSelection() const { return m_pSelection; }
+    // The memory of the attribute walk of the chapter's tree (its glyphs resolve through it).
+    KvAttributeMemo& AttributeMemo() { return m_AttMemo; }
     CString GetTxtFontEName() const { return m_sEFontName; }
     void GetTxtFontEName(CString* name) const;
     CString GetTxtFontCName() const { return m_sCFontName; }
@@ -225,4 +227,5 @@ private:
     double m_dYIntFac = -1.0;
     int m_iYIntStyle = -1;
     double m_dTableWide = 0.0;
+    KvAttributeMemo m_AttMemo;
 };

@@ -158,6 +158,17 @@ bool GlyphAtt::IsFieldDiffer(const GlyphAtt& other, LONG id, double tolerance) c
     return id == GAID_COLOR && ulColor != other.ulColor;
 }
 
+void GlyphAtt::CopyField(LONG id, const GlyphAtt& from) {
+    if (double* d = DoubleField(*this, id))
+        *d = *DoubleField(from, id);
+    else if (INT* i = IntField(*this, id))
+        *i = *IntField(from, id);
+    else if (CString* s = StringField(*this, id))
+        *s = *StringField(from, id);
+    else if (id == GAID_COLOR)
+        ulColor = from.ulColor;
+}
+
 int GlyphAttExt::FlagOfId(LONG id) noexcept {
     if (id < 0 || id >= kGlyphAttIdCount || id == GAID_RATIO)
         return -1;

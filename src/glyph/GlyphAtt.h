@@ -84,6 +84,8 @@ struct GlyphAtt {
     // their 16-bit values, the line flags as on or off, the colour and the font names exactly. False for ids
     // outside 0 to 16.
     bool IsFieldDiffer(const GlyphAtt& other, LONG id, double tolerance) const;
+    // Copies the field of an id from the other record; ids outside 0 to 16 change nothing.
+    void CopyField(LONG id, const GlyphAtt& from);
 };
 
 // A GlyphAtt followed by 16 change flags, one per attribute id but the ratio (id 9): flag n stands for id n

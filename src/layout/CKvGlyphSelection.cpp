@@ -6,6 +6,8 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/layout/CKvTxtUndo.h"
 
+#include <algorithm>
+
 namespace {
 
 // The caret height is kept when the computed one is not above this.
@@ -225,4 +227,46 @@ void CKvGlyphSelection::SetHighlightIndex(LONG start, LONG end) {
     SetEnd(last);
     m_lSelType = SELTYPE_EXT;
     HilightSel(true);
+}
+
+void CKvGlyphSelection::BeginTypingBatch() {
+    m_bTypingBatch = true;
+    m_pBatchCaret = nullptr;
+}
+
+void CKvGlyphSelection::SelectInBatch(CKvGlyph* glyph, eCaretPosType type) {
+    SetStart(glyph);
+    SetEnd(glyph);
+    m_pBatchCaret = glyph;
+    m_BatchCaretType = type;
+}
+
+void CKvGlyphSelection::PlaceBatchCaret() {
+    CKvGlyph* glyph = m_pBatchCaret;
+    m_pBatchCaret = nullptr;
+    if (glyph == nullptr || m_pChapter == nullptr)
+        return;
+    // The glyph must still stand in the text; it is looked for by address, never touched before.
+    bool found = glyph == m_pChapter;
+    for (const CKvGlyph* child : m_pChapter->GetChildList()) {
+        if (found)
+            break;
+        found = child == glyph;
+        if (const CKvGlyphComp* comp =
+                CKvGlyphTools::IsParagraph(child) ? static_cast<const CKvGlyphComp*>(child) : nullptr) {
+            const auto& glyphs = comp->GetChildList();
+            found = found || std::find(glyphs.begin(), glyphs.end(), glyph) != glyphs.end();
+        }
+    }
+    if (!found)
+        return;
+    // As Select placed it, with the range then restored to where typing left it.
+    CKvGlyph* start = m_pStart;
+    CKvGlyph* end = m_pEnd;
+    SetStart(glyph);
+    SetEnd(glyph);
+    ResetCaretPos(glyph, glyph, m_BatchCaretType);
+    GetCaretHeight();
+    SetStart(start);
+    SetEnd(end);
 }

@@ -73,6 +73,15 @@ public:
     void SetCaretPos(POINT const& pt);
     void SetGiDevice(IKvGiDevice* device) { m_Caret.SetDevice(device); }
     void SetIfGenerateDisplayData(int flag) { m_iGenDispData = flag; }
+    // A reader's batch of typing: while it is open nothing is laid out (Update does nothing) and the caret is
+    // placed only when the batch ends, at the glyph last selected, once the caller has laid the text out.
+    void BeginTypingBatch();
+    bool IsTypingBatch() const { return m_bTypingBatch; }
+    // Select while a batch is open: the range moves, the caret waits.
+    void SelectInBatch(CKvGlyph* glyph, eCaretPosType type);
+    // Ends the batch; the caller lays the text out, then PlaceBatchCaret places the caret.
+    void EndTypingBatch() { m_bTypingBatch = false; }
+    void PlaceBatchCaret();
     void GetIfGenerateDisplayData(int* o_piFlag) const;
     void GetIsAttChange(int* o_piFlag) const;
     void SetUndoState(eKvSelChangeState state) { m_eUndoState = state; }
@@ -260,6 +269,9 @@ private:
     CCaretPos m_Caret;
     CKvGlyphCompChapter* m_pChapter = nullptr;
     int m_iGenDispData = 1;
+    bool m_bTypingBatch = false;
+    CKvGlyph* m_pBatchCaret = nullptr;
+    eCaretPosType m_BatchCaretType = CARETPOS_AUTO;
     CKvTxtUndo* m_pUndo = nullptr;
     eKvSelChangeState m_eUndoState = SELCHANGE_INITIAL;
     int m_iAttChange = 0;

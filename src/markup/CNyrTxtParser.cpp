@@ -94,12 +94,21 @@ bool CNyrTxtParser::ReadFormatStr(const std::u16string& markup, IKvDbText* text,
         m_iNotEmpty = 0;
     } else {
         selection->SetSelType(SELTYPE_IP);
+        // The whole markup is typed as one batch: the text is laid out once, at the end, and not after every
+        // glyph and paragraph as the editor's typing does.
+        struct Batch {
+            CKvGlyphSelection* selection;
+            ~Batch() { selection->EndTypingBatch(); }
+        } batch{selection};
+        selection->BeginTypingBatch();
         ParseLoop();
+        selection->EndTypingBatch();
         const auto& children = m_pChapter->GetChildList();
         filled = std::any_of(children.begin(), children.end(),
                              [](const CKvGlyph* child) { return CKvGlyphTools::IsParagraph(child); });
         if (filled)
             m_pChapter->Update();
+        selection->PlaceBatchCaret();
     }
     WriteResult(o_piResult);
     Reset();
@@ -545,8 +554,12 @@ void CNyrTxtParser::ReadWidth() {
             continue;
         }
         const double factor = ToDouble(value);
-        if (factor == 0.0)
+        if (factor == 0.0) {
+            // A refused factor still ends the code at its ";": what follows the "^" is no text.
+            if (unit == u'^')
+                SkipCode();
             return;
+        }
         chinese ? selection->SetCurGlyphCWidFac(factor) : selection->SetCurGlyphEWidFac(factor);
         if (unit == u';')
             return;
@@ -572,7 +585,11 @@ bool CNyrTxtParser::ReadHeightRatio(double& ratio) {
             }
             m_iIndex += 2;
             ratio = ToDouble(value);
-            return !value.empty() && ratio != 0.0;
+            if (!value.empty() && ratio != 0.0)
+                return true;
+            // A refused ratio abandons the code with its fields, up to its ";".
+            SkipCode();
+            return false;
         }
         if (unit == u';' || IsCodeBreak(unit))
             return false;

@@ -87,8 +87,8 @@ TEST_F(CurrentAttribute, NumericSettersUseTheHostTolerance) {
     EXPECT_EQ(5.01, Current(Selection()).dHeight) << "not a number is no height";
 }
 
-// An unknown name falls back to the font library's default font of the setter's own kind; as specified the
-// Western setter took the Chinese default.
+// An unknown name falls back to the font library's default font of the setter's own kind: the Western setter
+// takes the Western default, not the Chinese one.
 TEST_F(CurrentAttribute, FontSetters) {
     struct Case {
         const char16_t* name;

@@ -144,8 +144,8 @@ TEST(LibraryMarkupReader, ParagraphBreaks) {
     }
 }
 
-// "\P" breaks a paragraph whatever the chapter's frame; read as specified, a text without editor height or
-// reported area width lost its paragraphs on every read.
+// "\P" breaks a paragraph whatever the chapter's frame: a text without editor height or reported area width
+// keeps its paragraphs when it is read again.
 TEST(LibraryMarkupReader, BackslashPBreaksWithoutAFrame) {
     MarkupTestText text;
     ASSERT_EQ(0.0, text.Chapter().GetEditorHeight());
@@ -208,10 +208,13 @@ TEST(LibraryMarkupReader, AttributeCodes) {
     }
 }
 
-TEST(LibraryMarkupReader, WhatFollowsAZeroWidthIsText) {
-    MarkupTestText text;
-    text.Read(u"\\W0^2;abc");
-    EXPECT_EQ(u"2;abc", text.Plain());
+// A code with several fields ends at its terminator whether its values are taken or refused.
+TEST(LibraryMarkupReader, ARefusedWidthFactorStillEndsItsCode) {
+    for (const char16_t* markup : {u"\\W0^0.5;abc", u"\\W0^2;abc", u"\\W0;abc", u"\\W^0;abc"}) {
+        MarkupTestText text;
+        text.Read(markup);
+        EXPECT_EQ(u"abc", text.Plain()) << Narrow(markup);
+    }
 }
 
 TEST(LibraryMarkupReader, FontCodes) {
@@ -330,11 +333,12 @@ TEST(LibraryMarkupReader, MalformedCompositesCreateNothing) {
         const char16_t* plain;
     };
     const Case cases[] = {
-        {u"\\D\\H0.7x;1^2|a", u""},        // cut off before its ";"
-        {u"\\D\\H0.7x;1^2|aX;b", u"b"},    // no ";" after the kind
-        {u"\\D\\H0.7x;1^2|q;b", u"b"},     // unknown kind
-        {u"\\D\\H0x;1^2|a;b", u"1^2|a;b"}, // a zero ratio
-        {u"\\D1^2|a;b", u"b"},             // no ratio: skipped to its ";"
+        {u"\\D\\H0.7x;1^2|a", u""},             // cut off before its ";"
+        {u"\\D\\H0.7x;1^2|aX;b", u"b"},         // no ";" after the kind
+        {u"\\D\\H0.7x;1^2|q;b", u"b"},          // unknown kind
+        {u"\\D\\H0x;1^2|a;b", u"b"},            // a zero ratio: skipped to its ";"
+        {u"\\R\\Hx;1^0^2^a^b^c^d^e^f;x", u"x"}, // an empty ratio
+        {u"\\D1^2|a;b", u"b"},                  // no ratio: skipped to its ";"
         {u"\\D\\H0.7;1^2|a;b", u";1^2|a;b"},
         {u"\\D\\H0.7x1^2|a;b", u"b"},
         {u"\\D\\H0.7x;1|2^a;b", u"b"}, // "|" in the upper text
@@ -382,8 +386,8 @@ TEST(LibraryMarkup, CompositeCodesRoundTripThroughTheirRecords) {
     }
 }
 
-// The "$"-ended fields decode their escapes and special codes like the other fields; as specified "%{" stayed
-// two units and "%$" ended the field, so these fields did not survive a round trip.
+// The "$"-ended fields decode their escapes and special codes like the other fields: "%{" reads as "{" and
+// "%$" as a "$" inside the field, so that these fields survive a round trip.
 TEST(LibraryMarkupReader, DollarFieldsDecodeTheirEscapes) {
     MarkupTestText text;
     text.Read(u"\\#\\H1x;2^a^b^c^d^%{p%}$%$q$%c$%;$%^$%%$x%y$1^3^12.5^1^;");

@@ -98,6 +98,8 @@ TEST(SvgDevice, LinesPolylinesAndPolygons) {
     EXPECT_EQ(expected, Elements(dev.Obj().GetSvg()));
 }
 
+// An outline stroked over its own fill (outline text) is drawn as the fill alone: a hairline that does not
+// scale would be a unit wide where vector-effect is not honoured. An outline stroked alone keeps its stroke.
 TEST(SvgDevice, GlyphOutlinesFillEvenOdd) {
     KvTestDevice<CKvSvgDevice> dev;
     dev->AddTranslate(10, 20);
@@ -109,10 +111,16 @@ TEST(SvgDevice, GlyphOutlinesFillEvenOdd) {
         "<path d=\"M10,-20 L14,-20 14,-24 Z M11,-21 L13,-21 13,-23 Z\" fill-rule=\"evenodd\" "
         "fill=\"#000000\" "
         "stroke=\"none\"/>",
-        "<path d=\"M10,-20 L14,-20 14,-24 Z M11,-21 L13,-21 13,-23 Z\" fill=\"none\" stroke=\"#000000\" "
-        "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>",
     };
     EXPECT_EQ(expected, Elements(dev.Obj().GetSvg()));
+
+    KvTestDevice<CKvSvgDevice> outline;
+    outline->DrawPolyPolygon(glyph, 7, counts, 3);
+    const std::vector<std::string> stroked = {
+        "<path d=\"M0,0 L4,0 4,-4 Z M1,-1 L3,-1 3,-3 Z\" fill=\"none\" stroke=\"#000000\" "
+        "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>",
+    };
+    EXPECT_EQ(stroked, Elements(outline.Obj().GetSvg()));
 }
 
 TEST(SvgDevice, DeviceText) {

@@ -15,9 +15,9 @@ public:
     int GetCompCharType() const override { return m_iKind; }
     // As the kinds draw: the children while the composite is open, then the selection box.
     void Draw(IKvGiDevice* device) override {
-        m_byOpen = 1;
+        SetOpenFlag(1);
         CKvGlyphComp::Draw(device);
-        m_byOpen = 0;
+        SetOpenFlag(0);
         CKvGlyph::Draw(device);
     }
 

@@ -1,0 +1,135 @@
+#include "src/glyph/KvAttributeMemo.h"
+
+#include "src/glyph/CKvCompChar.h"
+#include "src/glyph/CKvGlyph.h"
+#include "src/glyph/CKvGlyphComp.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphTools.h"
+
+#include <atomic>
+
+void KvAttributeRun::ApplyTo(GlyphAtt& att) const {
+    for (std::uint32_t mask = uMask; mask != 0; mask &= mask - 1)
+        att.CopyField(static_cast<LONG>(__builtin_ctz(mask)), values);
+}
+
+std::uint64_t KvAttributeMemo::NextEpoch() {
+    static std::atomic<std::uint64_t> s_uEpoch{0};
+    return ++s_uEpoch;
+}
+
+void KvAttributeMemo::Invalidate() {
+    m_uEpoch = NextEpoch();
+    m_bStarted = false;
+    m_pFirst = nullptr;
+    m_pFrontier = nullptr;
+    m_Before.reset();
+    m_At.reset();
+}
+
+bool KvAttributeMemo::HasMet(const CKvGlyph* glyph) const {
+    return m_bStarted && glyph != nullptr && glyph->m_uMemoEpoch == m_uEpoch;
+}
+
+void KvAttributeMemo::Meet(CKvGlyph* glyph) {
+    m_Before = m_At;
+    const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
+    if (own != nullptr && !own->empty()) {
+        auto run = m_Before != nullptr ? std::make_shared<KvAttributeRun>(*m_Before)
+                                       : std::make_shared<KvAttributeRun>();
+        run->Take(*own);
+        m_At = std::move(run);
+    } else if (m_At == nullptr) {
+        m_At = std::make_shared<KvAttributeRun>();
+    }
+    glyph->m_uMemoEpoch = m_uEpoch;
+    glyph->m_pMemo = m_At;
+    m_pFrontier = glyph;
+}
+
+KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKvGlyph* glyph) {
+    if (IsWalking() || chapter == nullptr || glyph == nullptr)
+        return nullptr;
+    if (HasMet(glyph))
+        return glyph->m_pMemo;
+    if (!m_bStarted) {
+        const std::list<CKvGlyph*>& children = chapter->GetChildList();
+        CKvGlyph* first = nullptr;
+        if (children.empty())
+            return nullptr;
+        if (CKvGlyphTools::IsParagraph(children.front())) {
+            if (!CKvGlyphTools::GetFirstShowGlyph(chapter, &first))
+                return nullptr;
+        } else {
+            first = children.front();
+        }
+        if (first == nullptr)
+            return nullptr;
+        m_bStarted = true;
+        m_pFirst = first;
+        m_At.reset();
+        Meet(first);
+        if (first == glyph)
+            return m_At;
+    }
+    // On from the last glyph met. The walk ends where moving right stays, comes round to the first glyph or
+    // to one it met already (from there it would go round for ever).
+    for (;;) {
+        CKvGlyph* next = m_pFrontier->Right(true);
+        if (next == nullptr || next == m_pFrontier || next == m_pFirst || HasMet(next))
+            break;
+        Meet(next);
+        if (next == glyph)
+            return m_At;
+    }
+    // A glyph the walk does not reach: everything the walk met, then its own overrides.
+    const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
+    if (own == nullptr || own->empty())
+        return m_At;
+    auto run = std::make_shared<KvAttributeRun>(*m_At);
+    run->Take(*own);
+    return run;
+}
+
+void KvAttributeMemo::OverridesChanged(CKvGlyph* glyph) {
+    if (!HasMet(glyph))
+        return;
+    if (glyph != m_pFrontier) {
+        Invalidate();
+        return;
+    }
+    // The last glyph met: only its own memo changes.
+    m_At = m_Before;
+    m_pFrontier = nullptr;
+    Meet(glyph);
+}
+
+void KvAttributeMemo::Inserted(CKvGlyphComp* parent, const CKvGlyph* position, CKvGlyph* glyph) {
+    if (!m_bStarted)
+        return;
+    // The one glyph met so far whose move to the right the insertion changes: the composite itself for a
+    // glyph put first in it, else the glyph the walk leaves the position by.
+    const CKvGlyph* changed = nullptr;
+    if (IsWalking() || HasMet(glyph)) {
+        changed = nullptr;
+    } else if (position == nullptr || position == parent) {
+        changed = CKvGlyphTools::IsChapter(parent) ? nullptr : parent;
+    } else if (parent->FindChild(position) == parent->GetChildList().end()) {
+        changed = nullptr;
+    } else if (const auto* comp = dynamic_cast<const CKvGlyphComp*>(position);
+               comp == nullptr || dynamic_cast<const CKvCompChar*>(position) != nullptr) {
+        changed = position;
+    } else if (comp->GetChildList().empty()) {
+        changed = position;
+    } else if (const CKvGlyph* last = comp->GetChildList().back();
+               dynamic_cast<const CKvGlyphComp*>(last) == nullptr ||
+               dynamic_cast<const CKvCompChar*>(last) != nullptr) {
+        changed = last;
+    }
+    // Harmless when it is the last glyph met, or the next one the walk would meet (a paragraph the text's
+    // last glyph leads to): what the walk met before stays as it was.
+    if (changed == nullptr)
+        Invalidate();
+    else if (changed != m_pFrontier && (HasMet(changed) || m_pFrontier->Right(true) != changed))
+        Invalidate();
+}

@@ -1,0 +1,155 @@
+// Attribute resolution through the chapter's memo of its walk: on random trees under random edits, every
+// glyph resolves exactly as the plain walk from the text's first glyph gives it.
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "tests/support/lib/KvTestGlyphs.h"
+#include "tests/support/lib/KvTestTree.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// The walk itself, as resolution is defined: the chapter's style, then every override met from the first
+// glyph in reading order up to the glyph, then the glyph's own.
+GlyphAtt PlainWalk(CKvGlyphCompChapter& chapter, CKvGlyph* glyph) {
+    GlyphAtt att;
+    chapter.GetAllAttribute(att);
+    att.dRatio = -1.0;
+    auto apply = [&att](const CKvGlyph* g) {
+        if (const CKvGlyph::AttributeMap* map = g->GetAttributeMap()) {
+            for (const auto& [id, value] : *map)
+                att.ApplyValue(id, value);
+        }
+    };
+    CKvGlyph* first = nullptr;
+    if (!CKvGlyphTools::GetFirstShowGlyph(&chapter, &first) || first == nullptr)
+        return att;
+    CKvGlyph* g = first;
+    for (int steps = 0; g != glyph && steps < 100000; ++steps) {
+        apply(g);
+        CKvGlyph* next = g->Right(true);
+        if (next == nullptr || next == g || next == first)
+            break;
+        g = next;
+    }
+    apply(glyph);
+    return att;
+}
+
+bool SameAttributes(const GlyphAtt& a, const GlyphAtt& b) {
+    for (LONG id = 0; id < kGlyphAttIdCount; ++id) {
+        if (a.IsFieldDiffer(b, id, 0.0))
+            return false;
+    }
+    return true;
+}
+
+class RandomText {
+public:
+    explicit RandomText(unsigned seed) : m_Random(seed) {
+        for (int p = 0; p < 4; ++p) {
+            CKvGlyphCompParagraph* paragraph = m_Tree.AddParagraph();
+            const int count = Pick(6);
+            for (int i = 0; i < count; ++i)
+                m_Tree.AddChar(paragraph, static_cast<char16_t>(u'a' + i));
+        }
+        m_Tree.Chapter().SetEditState(true);
+    }
+
+    // Every glyph of the tree, paragraphs and the parts of composites included.
+    std::vector<CKvGlyph*> Glyphs() {
+        std::list<CKvGlyph*> all;
+        m_Tree.Chapter().GetChildren(all);
+        return {all.begin(), all.end()};
+    }
+
+    void Edit() {
+        std::vector<CKvGlyph*> glyphs = Glyphs();
+        CKvGlyph* glyph = glyphs[static_cast<std::size_t>(Pick(static_cast<int>(glyphs.size())))];
+        CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(glyph->GetParent());
+        switch (Pick(7)) {
+        case 0:
+        case 1: {
+            const LONG id = Pick(2) == 0 ? GAID_HEIGHT : static_cast<LONG>(Pick(kGlyphAttIdCount));
+            CComVariant value(static_cast<double>(Pick(9) + 1));
+            glyph->SetAttribute(id, value);
+            break;
+        }
+        case 2:
+            glyph->DeletAttribute(static_cast<LONG>(Pick(kGlyphAttIdCount)));
+            break;
+        case 3:
+            if (parent != nullptr && !CKvGlyphTools::IsChapter(glyph))
+                parent->Insert(Pick(3) == 0 ? nullptr : glyph, KvMakeTestChar(u'x', {}));
+            break;
+        case 4:
+            if (parent != nullptr && !CKvGlyphTools::IsChapter(glyph) && !CKvGlyphTools::IsParagraph(glyph))
+                parent->Remove(glyph);
+            break;
+        case 5:
+            if (CKvGlyphTools::IsParagraph(glyph)) {
+                CKvGlyphCompParagraph* paragraph = m_Tree.Chapter().CreateParagraph();
+                m_Tree.Chapter().Insert(glyph, paragraph);
+            } else if (parent != nullptr && CKvGlyphTools::IsParagraph(parent)) {
+                auto* composite = new KvTestCompChar();
+                composite->Insert(nullptr, KvMakeTestChar(u'1', {}));
+                composite->Insert(nullptr, KvMakeTestChar(u'2', {}));
+                composite->GetChildList().front()->SetAttribute(GAID_COLOR, CComVariant(7u));
+                parent->Insert(glyph, composite);
+            }
+            break;
+        default:
+            // A composite opened and closed, as drawing does.
+            if (auto* composite = dynamic_cast<CKvCompChar*>(glyph)) {
+                composite->SetOpenFlag(1);
+                Check(Pick(2) == 0);
+                composite->SetOpenFlag(0);
+            }
+            break;
+        }
+    }
+
+    // Resolves the glyphs in reading order or at random, comparing each with the plain walk.
+    void Check(bool inOrder) {
+        std::vector<CKvGlyph*> glyphs = Glyphs();
+        for (std::size_t n = 0; n < glyphs.size(); ++n) {
+            CKvGlyph* glyph =
+                inOrder ? glyphs[n] : glyphs[static_cast<std::size_t>(Pick(static_cast<int>(glyphs.size())))];
+            const GlyphAtt expected = PlainWalk(m_Tree.Chapter(), glyph);
+            if (CKvGlyphTools::IsParagraph(glyph))
+                continue; // a paragraph answers for its last glyph
+            GlyphAtt all;
+            glyph->GetAllAttribute(all);
+            ASSERT_TRUE(SameAttributes(expected, all)) << "glyph " << n;
+            CComVariant height;
+            glyph->GetAttribute(GAID_HEIGHT, &height);
+            ASSERT_EQ(VT_R8, height.vt);
+            ASSERT_EQ(expected.dHeight, height.dblVal) << "glyph " << n;
+        }
+    }
+
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_Random); }
+
+private:
+    KvTestTree m_Tree;
+    std::mt19937 m_Random;
+};
+
+TEST(AttributeMemo, ResolvesAsThePlainWalkUnderRandomEdits) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomText text(seed);
+        for (int round = 0; round < 60; ++round) {
+            text.Edit();
+            text.Check(round % 2 == 0);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+} // namespace
