@@ -22,6 +22,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
+#include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoTexts.h"
 
@@ -34,9 +35,9 @@
 
 namespace {
 
-// The world the sheet shows, the host's section from y 0 to 150 and the texts' section below it, at 5 pixels
-// per unit.
-constexpr double kSheetBottom = KvDemoTexts::kBottom - 5.0;
+// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it and the row of
+// AutoCAD texts below that, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoAutoCadMarkup::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -299,6 +300,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         sheet.texts.Draw(device);
+        if (!KvDemoAutoCadMarkup::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the texts from AutoCAD markup could not be made\n");
+            return 1;
+        }
 
         std::filesystem::path file = out / "sheet.svg";
         if (FAILED(svg->WriteSvg(file))) {

@@ -156,21 +156,53 @@ HRESULT CKvDbText::GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) {
     });
 }
 
-// The old product markup and the AutoCAD-style markup are read and written once their dialects exist.
+// The old product markup is read and written once its dialect exists.
 HRESULT CKvDbText::GenFromOyrFormatStr(BSTR, LONG) {
-    return E_NOTIMPL;
-}
-HRESULT CKvDbText::GenFromAutoCadFormatStr(BSTR, LONG) {
     return E_NOTIMPL;
 }
 HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
     return o_pbsFormatStr == nullptr ? E_INVALIDARG : E_NOTIMPL;
 }
-HRESULT CKvDbText::GetAutoCadFormatStr(BSTR* o_pbsFormatStr) {
-    return o_pbsFormatStr == nullptr ? E_INVALIDARG : E_NOTIMPL;
+
+HRESULT CKvDbText::GenFromAutoCadFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
+    return GenerateFrom(i_sFormatStr, i_bUnite, false, [this](const std::u16string& markup) {
+        const int area = m_dAreaHeight != 0.0 || m_dAreaWidth != 0.0 ? 1 : 0;
+        CTxt_Parser parser;
+        parser.GenFromAutoCadFormatStr(markup, area, this, nullptr);
+    });
 }
+
+// A merged tree is not written: the text is rebuilt unmerged in a temporary text, which writes it.
+HRESULT CKvDbText::GetAutoCadFormatStr(BSTR* o_pbsFormatStr) {
+    if (o_pbsFormatStr == nullptr)
+        return E_INVALIDARG;
+    if (m_byUnited != 0) {
+        if (m_sContents.IsEmpty())
+            return GiveString(std::u16string(), o_pbsFormatStr);
+        return WriteThroughTemporaryText(&IKvDbText::GetAutoCadFormatStr, true, true, o_pbsFormatStr);
+    }
+    std::u16string markup;
+    if (m_pRoot != nullptr) {
+        CTxt_Parser parser;
+        parser.GetAutoCadFormatStr(m_pRoot, markup, nullptr);
+    }
+    return GiveString(markup, o_pbsFormatStr);
+}
+
 HRESULT CKvDbText::GetNonFormatGontents(BSTR* o_pbsContents) {
-    return o_pbsContents == nullptr ? E_INVALIDARG : E_NOTIMPL;
+    if (o_pbsContents == nullptr)
+        return E_INVALIDARG;
+    if (m_byUnited != 0) {
+        if (m_sContents.IsEmpty())
+            return GiveString(std::u16string(), o_pbsContents);
+        return WriteThroughTemporaryText(&IKvDbText::GetNonFormatGontents, false, true, o_pbsContents);
+    }
+    std::u16string text;
+    if (m_pRoot != nullptr) {
+        CTxt_Parser parser;
+        parser.GetNonFormatGontents(m_pRoot, text, nullptr);
+    }
+    return GiveString(text, o_pbsContents);
 }
 
 HRESULT CKvDbText::GetNorvFormatStr(BSTR* o_pbsFormatStr) {

@@ -1,6 +1,8 @@
 #include "src/markup/CTxt_Parser.h"
 
+#include "src/markup/CKvAutoCadTxtParser.h"
 #include "src/markup/CNyrTxtParser.h"
+#include "src/markup/COyrTxtParser.h"
 
 bool CTxt_Parser::GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* text, int, int* o_piResult) {
     CNyrTxtParser parser;
@@ -17,4 +19,21 @@ void CTxt_Parser::GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
 void CTxt_Parser::GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
     CNyrTxtParser parser;
     parser.WriteStr4Find(chapter, output, o_piResult);
+}
+
+void CTxt_Parser::GetNonFormatGontents(CKvGlyphCompChapter* chapter, std::u16string& output,
+                                       int* o_piResult) {
+    COyrTxtParser parser;
+    parser.WriteNonFormatStr(chapter, output, o_piResult);
+}
+
+bool CTxt_Parser::GenFromAutoCadFormatStr(const std::u16string& markup, int area, IKvDbText* text,
+                                          int* o_piResult) {
+    CKvAutoCadTxtParser parser;
+    return parser.ReadFormatStr(markup, area, text, o_piResult);
+}
+
+void CTxt_Parser::GetAutoCadFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    CKvAutoCadTxtParser parser;
+    parser.WriteFormatStr(chapter, output, o_piResult);
 }

@@ -28,6 +28,13 @@ public:
     void GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
     // The search text of the tree.
     void GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    // The plain content of the tree: its characters and composites without formatting.
+    void GetNonFormatGontents(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    // Fills the text's tree from AutoCAD-style markup; true when it was filled. The area flag is 1 for a text
+    // box.
+    bool GenFromAutoCadFormatStr(const std::u16string& markup, int area, IKvDbText* text, int* o_piResult);
+    // The AutoCAD-style markup of the tree; a broken tree leaves the output unchanged.
+    void GetAutoCadFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
 
     // The roughness style that the library markup reader gives every roughness glyph it creates.
     void SetRoughStyle(IKvRoughStyle* style) { m_ipRoughStyle = style; }

@@ -105,7 +105,6 @@ TEST_F(KvTextTest, MarkupWritersOfAUnitedTextRebuildTheTreeForTheSearchText) {
     // The dialects that are not part of the library yet say so.
     CComBSTR out;
     EXPECT_EQ(text->GetOyrFormatStr(&out), E_NOTIMPL);
-    EXPECT_EQ(text->GenFromAutoCadFormatStr(CComBSTR(u"A"), 1), E_NOTIMPL);
 }
 
 // The glyph creators.

@@ -41,6 +41,21 @@ HRESULT KvTestFontLib::GetHightRatio(BSTR i_sFontName, BYTE i_cType, double* o_d
     return S_OK;
 }
 
+HRESULT KvTestFontLib::GetOnlyFontBySysFont(BSTR i_sSysFontName, BSTR* o_sOnlyFontName) {
+    if (o_sOnlyFontName == nullptr)
+        return E_POINTER;
+    *o_sOnlyFontName = nullptr;
+    const CString name = StringOf(i_sSysFontName);
+    if (auto it = m_UniqueNames.find(name); it != m_UniqueNames.end()) {
+        *o_sOnlyFontName = it->second.AllocSysString();
+        return S_OK;
+    }
+    if (m_ERatios.count(name) == 0 && m_CRatios.count(name) == 0)
+        return S_FALSE;
+    *o_sOnlyFontName = name.AllocSysString();
+    return S_OK;
+}
+
 HRESULT KvTestFontLib::GetDefaultFontName(BSTR* o_sEFontName, BSTR* o_sCFontName) {
     if (o_sEFontName != nullptr)
         *o_sEFontName = m_sDefaultE.AllocSysString();

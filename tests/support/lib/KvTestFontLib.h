@@ -25,6 +25,7 @@ public:
     std::map<CString, double> m_CRatios{{u"SimSun", 1.5}, {u"gbcbig.shx", 1.4}};
     std::map<CString, double> m_XIntFacs{{u"txt.shx", 0.25}};
     std::set<CString> m_NorvShx{u"norv.shx"};
+    std::map<CString, CString> m_UniqueNames;
 
     // The double has no engine behind it: the glyph engine then answers as without one.
     HRESULT GetFontLib(LONG_PTR* o_FontLib) override {
@@ -44,7 +45,8 @@ public:
     HRESULT GetHightRatio(BSTR i_sFontName, BYTE i_cType, double* o_dHighRatio) override;
     HRESULT GetSysFontName(BYTE, INT, BSTR*) override { return Unexpected("GetSysFontName"); }
     HRESULT GetOnlyFontName(BYTE, INT, BSTR*) override { return Unexpected("GetOnlyFontName"); }
-    HRESULT GetOnlyFontBySysFont(BSTR, BSTR*) override { return Unexpected("GetOnlyFontBySysFont"); }
+    // The unique names of system names: m_UniqueNames, else the name itself when it is listed; S_FALSE.
+    HRESULT GetOnlyFontBySysFont(BSTR i_sSysFontName, BSTR* o_sOnlyFontName) override;
     HRESULT GetSysFontByOnlyFont(BSTR, BSTR*) override { return Unexpected("GetSysFontByOnlyFont"); }
     HRESULT AddOtherFont(BYTE, BSTR, BSTR) override { return Unexpected("AddOtherFont"); }
     HRESULT FindShxFilePosition(BSTR, BSTR*) override { return Unexpected("FindShxFilePosition"); }

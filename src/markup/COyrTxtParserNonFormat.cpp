@@ -1,0 +1,155 @@
+// The plain content writer of COyrTxtParser: a glyph tree as the content of its text without formatting.
+#include "src/markup/COyrTxtParser.h"
+
+#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+
+namespace {
+
+// The reserved characters that a composite text field escapes, the escape character first.
+const std::vector<WCHAR> kFieldEscapes = {u'%', u'^', u'{', u'}', u'\\', u'|'};
+// The fraction type whose code ends "|b;".
+constexpr int kSlantedFractionType = 4;
+
+// The code of a deviation's kind.
+const char16_t* DeviationKind(int type) {
+    return type == 0 ? u"|c;" : type == 1 ? u"|b;" : u"|a;";
+}
+
+} // namespace
+
+COyrTxtParser::~COyrTxtParser() {
+    COyrTxtParser::Reset();
+}
+
+void COyrTxtParser::Reset() {
+    CTxt_ParserBase::Reset();
+}
+
+void COyrTxtParser::WriteNonFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+    m_iComplete = 1;
+    m_iNotEmpty = 1;
+    m_pChapter = chapter;
+    m_sMarkup.clear();
+    bool complete = chapter != nullptr;
+    if (complete) {
+        chapter->GetAllAttribute(m_BaseAtt);
+        m_PrevAtt = m_BaseAtt;
+        bool first = true;
+        for (CKvGlyph* node : chapter->GetChildList()) {
+            CKvGlyphCompParagraph* paragraph = node != nullptr ? CKvGlyphTools::GetParagraph(node) : nullptr;
+            if (paragraph == nullptr) {
+                complete = false;
+                break;
+            }
+            if (!first)
+                m_sMarkup += u"\r\n";
+            first = false;
+            for (CKvGlyph* glyph : paragraph->GetChildList()) {
+                if (glyph == nullptr) {
+                    complete = false;
+                    break;
+                }
+                m_pCurGlyph = glyph;
+                m_CurAtt = GlyphAtt();
+                glyph->GetAllAttribute(m_CurAtt);
+                WriteNonFormatContents();
+            }
+            if (!complete)
+                break;
+        }
+    }
+    if (complete) {
+        // Paragraph breaks, and a CR LF that the text holds as characters, become "\P".
+        std::u16string text;
+        text.reserve(m_sMarkup.size());
+        for (std::size_t i = 0; i < m_sMarkup.size(); ++i) {
+            if (m_sMarkup[i] == u'\r' && i + 1 < m_sMarkup.size() && m_sMarkup[i + 1] == u'\n') {
+                text += u"\\P";
+                ++i;
+            } else {
+                text += m_sMarkup[i];
+            }
+        }
+        output = text;
+    } else {
+        m_iComplete = 0;
+    }
+    WriteResult(o_piResult);
+    Reset();
+}
+
+CString COyrTxtParser::Field(const CString& text) {
+    CString escaped;
+    EscapeChars(text, escaped, kFieldEscapes);
+    EncodeSpecialChars(escaped, m_CurAtt.sEFontName);
+    return escaped;
+}
+
+void COyrTxtParser::WriteNonFormatContents() {
+    bool lineStyleWritten = false;
+    const auto lineStyle = [&](INT cur, INT prev, const char16_t* code) {
+        if (cur != prev) {
+            Append(code);
+            lineStyleWritten = true;
+        }
+    };
+    lineStyle(m_CurAtt.iIfOverLine, m_PrevAtt.iIfOverLine, u"%o");
+    lineStyle(m_CurAtt.iIfMidLine, m_PrevAtt.iIfMidLine, u"%m");
+    lineStyle(m_CurAtt.iIfDownLine, m_PrevAtt.iIfDownLine, u"%u");
+    if (lineStyleWritten)
+        m_PrevAtt = m_CurAtt;
+
+    if (const auto* character = dynamic_cast<const CKvCharGlyph*>(m_pCurGlyph)) {
+        WCHAR code = 0;
+        character->GetChar(code);
+        CString special;
+        if (CTxt_ParserBase::GetSpecialCharCode(code, special, m_CurAtt.sEFontName)) {
+            Append(special);
+        } else {
+            CString escaped;
+            EscapeChars(CString(code), escaped, {u'%'});
+            Append(escaped);
+        }
+        return;
+    }
+    const auto* stacked = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph);
+    if (stacked == nullptr)
+        return;
+    CString ratio;
+    ratio.Format(u"%g", stacked->GetHeightRatio());
+    const CString up = Field(stacked->GetUpStr());
+    const CString down = Field(stacked->GetDownStr());
+    switch (CKvGlyphTools::CompCharType(m_pCurGlyph)) {
+    case COMPCHAR_DEVIATION:
+        Append(u"\\D\\H");
+        Append(ratio);
+        Append(u"x;");
+        Append(up);
+        Append(u"^");
+        Append(down);
+        Append(DeviationKind(stacked->GetType()));
+        break;
+    case COMPCHAR_FRACTION:
+        Append(u"\\V\\H");
+        Append(ratio);
+        Append(u"x;");
+        Append(up);
+        Append(u"^");
+        Append(down);
+        Append(stacked->GetType() == kSlantedFractionType ? u"|b;" : u"|a;");
+        break;
+    case COMPCHAR_SUPER:
+        Append(u"\\S");
+        Append(up);
+        Append(u"^");
+        Append(down);
+        Append(u";");
+        break;
+    default:
+        break;
+    }
+}
