@@ -24,6 +24,7 @@
 #include "platform/com/Stream.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoLayouts.h"
 #include "tools/KvDemoTexts.h"
 
 #include <cmath>
@@ -36,8 +37,8 @@
 namespace {
 
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it and the row of
-// AutoCAD texts below that, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoAutoCadMarkup::kBottom - 5.0;
+// AutoCAD texts and the row of vertical and process-planning texts below that, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoLayouts::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -302,6 +303,10 @@ int main(int argc, char** argv) {
         sheet.texts.Draw(device);
         if (!KvDemoAutoCadMarkup::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the texts from AutoCAD markup could not be made\n");
+            return 1;
+        }
+        if (!KvDemoLayouts::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the vertical and process-planning texts could not be made\n");
             return 1;
         }
 
