@@ -1,11 +1,16 @@
 // Layout of a chapter of 10,000 characters of mixed Latin and Chinese text into rows of a fixed width, by the
 // product and the AutoCAD line-break rules: every paragraph split into rows and placed, then the chapter
-// stacked. The glyphs have fixed metrics (Latin 5 wide, Chinese 10, all 10 high), so no font is involved.
+// stacked; beside them the same text in columns of that height (vertical layout) and on a process-planning
+// row grid. The glyphs have fixed metrics (Latin 5 wide, Chinese 10, all 10 high), so no font is involved.
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/layout/CKvCappCompositorChapter.h"
+#include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorChapter.h"
+#include "src/layout/CKvCompositorChapterVer.h"
 #include "src/layout/CKvCompositorParagraph.h"
+#include "src/layout/CKvCompositorParagraphVer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,13 +40,17 @@ CKvCharGlyph* MakeGlyph(char16_t code) {
     return glyph;
 }
 
-void BM_LayoutChapter(benchmark::State& state) {
-    CKvCompositorChapter chapterCompositor;
-    CKvCompositorParagraph paragraphCompositor;
+template <class ChapterCompositor, class ParagraphCompositor>
+void LayoutChapter(benchmark::State& state, int compositorFlag) {
+    ChapterCompositor chapterCompositor;
+    ParagraphCompositor paragraphCompositor;
     auto chapter = std::make_unique<CKvGlyphCompChapter>(&chapterCompositor, &paragraphCompositor);
     chapter->SetTxtHeight(kTextHeight);
     chapter->SetAreaWidth(kRowWidth);
-    chapter->SetCompositorFlag(static_cast<int>(state.range(0)));
+    // Columns break at the editor height once the paragraphs have a line width.
+    chapter->SetEditorHeight(kRowWidth);
+    chapter->SetLineWidth(kRowWidth);
+    chapter->SetCompositorFlag(compositorFlag);
     CKvGlyph* lastParagraph = nullptr;
     for (int p = 0; p < kCharacters / kParagraphCharacters; ++p) {
         CKvGlyphCompParagraph* paragraph = chapter->CreateParagraph();
@@ -66,8 +75,22 @@ void BM_LayoutChapter(benchmark::State& state) {
     for (CKvGlyph* child : chapter->GetChildList())
         rows += static_cast<CKvGlyphCompParagraph*>(child)->GetRowCount();
     state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_LayoutChapter(benchmark::State& state) {
+    LayoutChapter<CKvCompositorChapter, CKvCompositorParagraph>(state, static_cast<int>(state.range(0)));
     state.SetLabel(state.range(0) == COMPOSITOR_ACAD ? "AutoCAD rule" : "product rule");
 }
 BENCHMARK(BM_LayoutChapter)->Arg(0)->Arg(COMPOSITOR_ACAD)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutChapterVertical(benchmark::State& state) {
+    LayoutChapter<CKvCompositorChapterVer, CKvCompositorParagraphVer>(state, 0);
+}
+BENCHMARK(BM_LayoutChapterVertical)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutChapterProcessPlanning(benchmark::State& state) {
+    LayoutChapter<CKvCappCompositorChapter, CKvCappCompositorParagraph>(state, COMPOSITOR_CAPP);
+}
+BENCHMARK(BM_LayoutChapterProcessPlanning)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "platform/com/Stream.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoLayouts.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
@@ -38,10 +39,10 @@
 
 namespace {
 
-// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, the row of
-// AutoCAD texts below that, the row of texts of old markup and the operations on placed texts at the bottom,
-// at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoTextOps::kBottom - 5.0;
+// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
+// AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
+// layouts, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoLayouts::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -313,6 +314,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         KvDemoTextOps::Draw(factory, library.Style(), device);
+        if (!KvDemoLayouts::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the vertical and process-planning texts could not be made\n");
+            return 1;
+        }
 
         std::filesystem::path file = out / "sheet.svg";
         if (FAILED(svg->WriteSvg(file))) {

@@ -6,8 +6,7 @@
 // Ownership: the chapter owns its paragraphs, the glyphs of both side lists and its selection. It destroys
 // neither its chapter compositor nor its paragraph compositor, also when it created them itself
 // (GetCompsitorPara, CreateParagraph, Repair): the text entity that passed or asked for them owns them; only
-// SetCompsitorPara destroys the paragraph compositor it replaces. Of the compositors the chapter creates,
-// the vertical and process-planning ones lay out nothing yet.
+// SetCompsitorPara destroys the paragraph compositor it replaces.
 //
 // The row vectors collect the row-start and row-end glyphs of all paragraphs (UniteGlyph). They never keep a
 // pointer to a glyph that merging or CopyFrom destroyed: such an entry becomes null, so that their length

@@ -1,16 +1,32 @@
-// CKvCappCompositorParagraph, the process-planning paragraph compositor, the paragraph compositor the chapter
-// creates when none was given and the text asks for this layout.
+// CKvCappCompositorParagraph, the process-planning paragraph compositor (compositor flag 3): it splits a
+// paragraph into rows and lays the rows on the text's fixed row grid instead of by font metrics and line
+// spacing.
 //
-// Its row-grid layout is not built yet; it is to keep its rows in KvParagraphRows and classify character
-// glyphs by the rules of KvLineBreak, as the horizontal paragraph compositor does. Until then its paragraph
-// Compose lays nothing out: it changes neither the paragraph nor its vectors and returns false.
+// Every row takes the text's row height R; a row's glyphs are centred on it by their vertical extents, the
+// row's upper extent starting at the text's own height. The drafting symbols sit inside the row instead of
+// stretching it: a roughness symbol reaches 0.9 of its height above the row's middle and nothing below, a
+// geometric tolerance frame with notes and a weld symbol reach above by what they show there. A composite is
+// measured 1/7 wider than it is and placed 1/14 of its width in, so that it has room on both sides. The
+// text's indent widens the first glyph of every paragraph by twice the indent. Breaks follow the chapter's
+// line-break rule (the AutoCAD rule for flag 1, the product rule otherwise), with the dimension-like
+// composites always allowing a break in front of them; a glyph that must stay with the one before it but
+// passes the wrapping width breaks the row right in front of itself, even inside a word. A tab reaches the
+// next multiple of 4 h. Fit mode 1 presses the paragraph into one row of the area width less twice the
+// indent; other non-zero fit modes keep one row.
+//
+// A first glyph that no rule classifies stays in the first row, and no row is opened in front of the first
+// glyph of a paragraph.
 #pragma once
 
 #include "src/layout/CKvCompositor.h"
+#include "src/layout/KvParagraphRows.h"
 
 #include <vector>
 
+struct IKvDbText;
 class CKvGlyph;
+class CKvGlyphCompChapter;
+class CKvGlyphCompParagraph;
 
 class CKvCappCompositorParagraph : public CKvCompositor {
 public:
@@ -20,6 +36,59 @@ public:
     ~CKvCappCompositorParagraph() override = default;
 
     using CKvCompositor::Compose;
+    // Lays the paragraph out, filling the first vector with the first glyph and the second with the last
+    // glyph of every row. False, changing nothing, for a node that is no paragraph of a chapter or whose line
+    // width is negative; true otherwise. An empty paragraph keeps its height.
     virtual bool Compose(CKvGlyphCompExt* paragraph, std::vector<CKvGlyph*>& rowStarts,
                          std::vector<CKvGlyph*>& rowEnds);
+    virtual bool GetRowStartItem(std::vector<CKvGlyph*>& items);
+    virtual bool GetRowEndItem(std::vector<CKvGlyph*>& items);
+
+    // Re-aligns the last row by the chapter's alignment column inside the paragraph's width, measuring every
+    // glyph by its width plus the spacing; false when the paragraph has no rows.
+    bool AdjustAlign(CKvGlyphCompParagraph* paragraph);
+
+    // The break classes of this layout: those of the line-break rules for characters, and class 21 with a
+    // break allowed for the dimension-like composites (dimension, special sign, weld, tolerance, geometric
+    // tolerance).
+    int OYRJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
+    int AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
+
+    // The upper and lower extent of a glyph in a row (by default its ascent and descent; the symbol kinds
+    // their own).
+    static void GetRowExtent(CKvGlyph* glyph, double& up, double& down);
+
+private:
+    // What one paragraph layout reads of its paragraph, chapter and text.
+    struct Values {
+        CKvGlyphCompParagraph* paragraph = nullptr;
+        CKvGlyphCompChapter* chapter = nullptr;
+        IKvDbText* text = nullptr;
+        double h = 0.0;      // the scaled text height
+        double cs = 0.0;     // the spacing factor
+        double sp = 0.0;     // the character spacing, h x cs
+        double R = 0.0;      // the row height
+        double indent = 0.0; // the text's indent
+        double wrap = 0.0;   // the wrapping width, slack included
+        bool wraps = false;  // false when the area width is 0
+        int flag = 0;        // the compositor flag
+    };
+    Values ReadValues(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) const;
+
+    bool SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    bool CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    bool NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+
+    void SplitePara2RowNORV(const Values& v);
+    void CompressSplitePara2Row(const Values& v);
+    void NotWrapSplitePara2Row(const Values& v);
+
+    void CalcGlyphPosAtLeast(const Values& v);
+    void CalcGlyphPosExactly(const Values& v);
+    void CompressCalcGlyphPos(const Values& v);
+    // The row functions take a row, the row's y (in and out) and the row's descent (out).
+    void SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& y, double& descent);
+    void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& y, double& descent);
+
+    KvParagraphRows m_Rows;
 };

@@ -609,20 +609,7 @@ void CKvCompositorParagraph::CalcGlyphPos(const Values& v, RowRule rule) {
 
 void CKvCompositorParagraph::SortPerRowExactly(const Values& v, std::vector<CKvGlyph*>& row, double& base,
                                                double& descent) {
-    double ascent = 0.0;
-    double rowDescent = 0.0;
-    RowExtent(row, ascent, rowDescent);
-    const bool firstRow = std::fabs(base) < kKvLayoutZero;
-    double x = row.empty() ? 0.0 : -LeftBearing(row.front());
-    for (CKvGlyph* g : row) {
-        const double top = g->GetHeight() * g->GetBaseRatio() - base;
-        g->SetRelativePos(x, firstRow ? top - ascent : top);
-        x += g->GetWidth() + v.sp;
-    }
-    if (firstRow)
-        base = ascent;
-    descent = rowDescent;
-    CalcRowPerHighlightBox(row, ascent + rowDescent);
+    KvParagraphRows::SortPerRowExactly(row, base, descent, v.sp);
 }
 
 void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& base,

@@ -1,5 +1,397 @@
 #include "src/layout/CKvCompositorParagraphVer.h"
 
-bool CKvCompositorParagraphVer::Compose(CKvGlyphCompExt*, std::vector<CKvGlyph*>&, std::vector<CKvGlyph*>&) {
-    return false;
+#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCompChar.h"
+#include "src/glyph/CKvGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/GlyphAtt.h"
+#include "src/idl/IKvDbText.h"
+#include "src/layout/KvLineBreak.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// A composite lays its own children out at natural size before the column measures it.
+void PrepareGlyph(CKvGlyph* glyph) {
+    if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(glyph))
+        comp->Compose(0, 1.0, 1.0);
+}
+
+void RemoveStoredRatio(CKvGlyphCompParagraph* paragraph) {
+    const std::list<CKvGlyph*>& children = paragraph->GetChildList();
+    if (!children.empty())
+        children.front()->DeletAttribute(GAID_RATIO);
+}
+
+bool In(std::initializer_list<int> classes, int value) {
+    return std::find(classes.begin(), classes.end(), value) != classes.end();
+}
+
+int StayWhen(bool stays) {
+    return stays ? BREAKFLAG_STAY : BREAKFLAG_BREAK;
+}
+
+} // namespace
+
+bool CKvCompositorParagraphVer::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*>& rowStarts,
+                                        std::vector<CKvGlyph*>& rowEnds) {
+    CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(node);
+    CKvGlyphCompChapter* chapter = paragraph != nullptr ? CKvGlyphTools::GetChapter(paragraph) : nullptr;
+    if (chapter == nullptr || !CKvCompositor::Compose(node))
+        return false;
+    const double height = paragraph->GetHeight();
+    Values v;
+    v.paragraph = paragraph;
+    v.chapter = chapter;
+    v.h = chapter->GetTxtHeight() * chapter->GetPaperScale();
+    v.cs = chapter->GetTxtCharSpace();
+    v.sp = v.h * v.cs;
+    v.ls = chapter->GetTxtLineSpace();
+    switch (chapter->GetTxtFitMode()) {
+    case 1:
+        CompressCompose(v, rowStarts, rowEnds);
+        break;
+    case 0:
+        SimpleCompose(v, rowStarts, rowEnds);
+        break;
+    default:
+        NotWrapCompose(v, rowStarts, rowEnds);
+        break;
+    }
+    if (paragraph->GetChildCount() == 0)
+        paragraph->SetHeight(height);
+    return true;
+}
+
+bool CKvCompositorParagraphVer::GetRowStartItem(std::vector<CKvGlyph*>& items) {
+    return m_Rows.GetRowStartItem(items);
+}
+
+bool CKvCompositorParagraphVer::GetRowEndItem(std::vector<CKvGlyph*>& items) {
+    return m_Rows.GetRowEndItem(items);
+}
+
+bool CKvCompositorParagraphVer::SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
+                                              std::vector<CKvGlyph*>& rowEnds) {
+    m_Rows.InitVectorRow(rowStarts, rowEnds);
+    SplitePara2Row(v);
+    CalcGlyphPos(v, v.h * v.chapter->GetTxtEHeightRatio() * v.ls);
+    m_Rows.GetRowEndItem(rowEnds);
+    return m_Rows.GetRowStartItem(rowStarts);
+}
+
+bool CKvCompositorParagraphVer::CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
+                                                std::vector<CKvGlyph*>& rowEnds) {
+    m_Rows.InitVectorRow(rowStarts, rowEnds);
+    CompressSplitePara2Row(v);
+    CompressCalcGlyphPos(v);
+    m_Rows.GetRowEndItem(rowEnds);
+    return m_Rows.GetRowStartItem(rowStarts);
+}
+
+bool CKvCompositorParagraphVer::NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
+                                               std::vector<CKvGlyph*>& rowEnds) {
+    m_Rows.InitVectorRow(rowStarts, rowEnds);
+    NotWrapSplitePara2Row(v);
+    CalcGlyphPos(v, v.h * v.ls);
+    m_Rows.GetRowEndItem(rowEnds);
+    return m_Rows.GetRowStartItem(rowStarts);
+}
+
+void CKvCompositorParagraphVer::SplitePara2Row(const Values& v) {
+    std::vector<std::vector<CKvGlyph*>>& columns = m_Rows.m_Rows;
+    std::vector<double>& widths = m_Rows.m_RowHeights;
+    columns.emplace_back();
+    widths.push_back(0.0);
+    RemoveStoredRatio(v.paragraph);
+    const bool breaks = !(std::fabs(v.paragraph->GetLineWidth()) < kKvLayoutZero);
+    const double limit = v.chapter->GetEditorHeight();
+    double y = 0.0;
+    double depth = 0.0;
+    std::size_t i = 0;
+    for (CKvGlyph* g : v.paragraph->GetChildList()) {
+        PrepareGlyph(g);
+        const double d = g->GetHeight() + v.sp;
+        const double next = y + d;
+        // The first glyph stays in the first column even when it alone passes the limit.
+        if (!breaks || next <= limit || (i == 0 && columns[0].empty())) {
+            y = next;
+            columns[i].push_back(g);
+            widths[i] = std::max(widths[i], g->GetWidth());
+            depth = breaks ? std::max(depth, y) : y;
+        } else {
+            y = d;
+            columns.push_back({g});
+            widths.push_back(g->GetWidth());
+            ++i;
+            depth = std::max(depth, y);
+        }
+    }
+    v.paragraph->SetHeight(depth - v.sp);
+}
+
+void CKvCompositorParagraphVer::NotWrapSplitePara2Row(const Values& v) {
+    m_Rows.m_Rows.emplace_back();
+    m_Rows.m_RowHeights.push_back(0.0);
+    RemoveStoredRatio(v.paragraph);
+    std::vector<CKvGlyph*>& column = m_Rows.m_Rows[0];
+    double& width = m_Rows.m_RowHeights[0];
+    double y = 0.0;
+    for (CKvGlyph* g : v.paragraph->GetChildList()) {
+        PrepareGlyph(g);
+        y += g->GetHeight() + v.sp;
+        column.push_back(g);
+        width = std::max(width, g->GetWidth());
+    }
+    v.paragraph->SetHeight(y - v.sp);
+}
+
+void CKvCompositorParagraphVer::CompressSplitePara2Row(const Values& v) {
+    m_Rows.m_Rows.emplace_back();
+    m_Rows.m_RowHeights.push_back(0.0);
+    std::vector<CKvGlyph*>& column = m_Rows.m_Rows[0];
+    double& width = m_Rows.m_RowHeights[0];
+    const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
+    // A paragraph without a line width has no frame to be pressed into: it keeps its natural length rather
+    // than dropping its glyphs out of the layout.
+    double ratio = 1.0;
+    if (v.paragraph->GetLineWidth() > 0.0) {
+        double natural = 0.0;
+        for (CKvGlyph* g : children) {
+            PrepareGlyph(g);
+            natural += g->GetHeight() + v.sp;
+        }
+        natural -= v.sp;
+        double frameHeight = 0.0;
+        if (IKvDbText* text = v.chapter->GetDbText())
+            text->GetAreaHeight(&frameHeight);
+        if (natural > frameHeight && natural > 0.0)
+            ratio = frameHeight / natural;
+    }
+    v.paragraph->SetYPressRatio(ratio);
+    double length = 0.0;
+    for (CKvGlyph* g : children) {
+        if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(g))
+            comp->Compose(1, 1.0, ratio);
+        length += g->GetHeight() * ratio + v.h * v.cs * ratio;
+        column.push_back(g);
+        width = std::max(width, g->GetWidth() * ratio);
+    }
+    v.paragraph->SetHeight(length - v.h * v.cs * ratio);
+}
+
+void CKvCompositorParagraphVer::CalcGlyphPos(const Values& v, double pitch) {
+    std::vector<std::vector<CKvGlyph*>>& columns = m_Rows.m_Rows;
+    const std::vector<double>& widths = m_Rows.m_RowHeights;
+    double total = 0.0;
+    for (double w : widths)
+        total += w;
+    if (!widths.empty())
+        total += static_cast<double>(widths.size() - 1) * pitch;
+    // The first column stands at the right, the last at x = 0.
+    double x = total;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        x -= widths[k];
+        SortPerRow(v, columns[k], x);
+        x -= pitch;
+    }
+    v.paragraph->SetWidth(total);
+    v.paragraph->SetRelativePos(0.0, 0.0);
+}
+
+void CKvCompositorParagraphVer::CompressCalcGlyphPos(const Values& v) {
+    if (!m_Rows.m_Rows.empty()) {
+        CompressSortPerRow(v, m_Rows.m_Rows[0], 0.0);
+        v.paragraph->SetWidth(m_Rows.m_RowHeights[0]);
+    }
+    v.paragraph->SetRelativePos(0.0, 0.0);
+}
+
+void CKvCompositorParagraphVer::SortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x) {
+    double depth = 0.0;
+    for (CKvGlyph* g : column) {
+        g->SetRelativePos(x, -depth);
+        // A selection in a column is drawn as one band down the column.
+        g->SetHighlightTop(-depth);
+        g->SetHighlightHeight(g->GetHeight() + v.sp);
+        depth += g->GetHeight() + v.sp;
+    }
+}
+
+void CKvCompositorParagraphVer::CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& column,
+                                                   double const& x) {
+    const double r = v.paragraph->GetYPressRatio();
+    double depth = 0.0;
+    for (CKvGlyph* g : column) {
+        g->SetRelativePos(x, -depth);
+        g->SetHighlightTop(-depth);
+        g->SetHighlightHeight((g->GetHeight() + v.sp) * r);
+        depth += g->GetHeight() * r + v.sp * r;
+    }
+}
+
+bool CKvCompositorParagraphVer::AdjustAlign(CKvGlyphCompParagraph* paragraph) {
+    if (paragraph == nullptr || paragraph->GetRowCount() == 0)
+        return false;
+    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(paragraph);
+    if (chapter == nullptr)
+        return false;
+    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
+    std::vector<CKvGlyph*> column;
+    paragraph->GetRowItem(paragraph->GetRowCount(), column);
+    if (column.empty())
+        return true;
+    double length = -sp;
+    for (const CKvGlyph* g : column)
+        length += g->GetHeight() + sp;
+    const int row = chapter->GetTxtAlign() / 3;
+    double offset = 0.0;
+    if (row == 1)
+        offset = (length - paragraph->GetHeight()) / 2.0;
+    else if (row == 2)
+        offset = length - paragraph->GetHeight();
+    double depth = 0.0;
+    for (CKvGlyph* g : column) {
+        double x = 0.0;
+        double y = 0.0;
+        g->GetRelativePos(x, y);
+        g->SetRelativePos(x, offset - depth);
+        g->SetHighlightTop(offset - depth);
+        depth += g->GetHeight() + sp;
+    }
+    return true;
+}
+
+void CKvCompositorParagraphVer::CompressAdjustAlign(CKvGlyphCompParagraph* paragraph, double ratio) {
+    if (paragraph == nullptr)
+        return;
+    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(paragraph);
+    if (chapter == nullptr)
+        return;
+    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
+    std::vector<CKvGlyph*> column;
+    paragraph->GetRowItem(1, column);
+    double depth = 0.0;
+    for (CKvGlyph* g : column) {
+        if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(g))
+            comp->Compose(1, 1.0, ratio);
+        double x = 0.0;
+        double y = 0.0;
+        g->GetRelativePos(x, y);
+        g->SetRelativePos(x, -depth);
+        g->SetHighlightTop(-depth);
+        depth += ratio * g->GetHeight() + sp * ratio;
+    }
+    paragraph->SetWidth(ratio * paragraph->GetWidth());
+}
+
+int CKvCompositorParagraphVer::JudgeCharState(CKvGlyph* glyph, int prev, int prevPrev, int& flag) {
+    if (glyph == nullptr)
+        return BREAKCLASS_NONE;
+    if (!CKvGlyphTools::IsChar(glyph)) {
+        if (!CKvGlyphTools::IsCompChar(glyph))
+            return BREAKCLASS_NONE;
+        switch (CKvGlyphTools::CompCharType(glyph)) {
+        case COMPCHAR_FRACTION:
+            flag = StayWhen(In({BREAKCLASS_DIGIT, BREAKCLASS_PLUS, BREAKCLASS_MINUS}, prev));
+            return BREAKCLASS_FRACTION;
+        case COMPCHAR_SUPER:
+            flag = BREAKFLAG_STAY;
+            return BREAKCLASS_SUPER;
+        case COMPCHAR_DEVIATION:
+            flag = BREAKFLAG_STAY;
+            return BREAKCLASS_DEVIATION;
+        case COMPCHAR_ROUGH:
+            flag = BREAKFLAG_BREAK;
+            return BREAKCLASS_ROUGH;
+        case COMPCHAR_DIM:
+        case COMPCHAR_SPECIAL:
+        case COMPCHAR_WELD:
+        case COMPCHAR_TOL:
+        case COMPCHAR_GEOTOL:
+            flag = BREAKFLAG_BREAK;
+            return BREAKCLASS_VERTICAL_COMP;
+        default:
+            return BREAKCLASS_NONE;
+        }
+    }
+    CKvCharGlyph* ch = dynamic_cast<CKvCharGlyph*>(glyph);
+    if (ch == nullptr)
+        return BREAKCLASS_NONE;
+    WCHAR c = 0;
+    ch->GetChar(c);
+    auto in = [c](std::u16string_view set) { return set.find(c) != std::u16string_view::npos; };
+    if (ch->GetCharType() != 2) {
+        if (in(kKvClosingSet)) {
+            flag = StayWhen(prev != BREAKCLASS_CLOSING);
+            return BREAKCLASS_CLOSING;
+        }
+        if (in(kKvOpeningSet)) {
+            flag = BREAKFLAG_BREAK;
+            return BREAKCLASS_OPENING;
+        }
+        flag = StayWhen(prev == BREAKCLASS_OPENING);
+        return BREAKCLASS_WIDE;
+    }
+    if (c >= u'0' && c <= u'9') {
+        if (prev == BREAKCLASS_POINT)
+            flag = StayWhen(prevPrev == BREAKCLASS_DIGIT);
+        else
+            flag = StayWhen(In({2, 5, 6, 7, 8, 10, 11}, prev));
+        return BREAKCLASS_DIGIT;
+    }
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+        flag = StayWhen(In({BREAKCLASS_LETTER, BREAKCLASS_RADIUS, BREAKCLASS_OPENING}, prev));
+        return c == u'R' ? BREAKCLASS_RADIUS : BREAKCLASS_LETTER;
+    }
+    if (c == u'%') {
+        flag = StayWhen(In({BREAKCLASS_DIGIT, BREAKCLASS_OPENING}, prev));
+        return BREAKCLASS_PERCENT;
+    }
+    if (c == u'.') {
+        flag = BREAKFLAG_STAY;
+        return BREAKCLASS_POINT;
+    }
+    if (c == u'+' || c == u'-') {
+        flag = StayWhen(prev == BREAKCLASS_OPENING);
+        return c == u'+' ? BREAKCLASS_PLUS : BREAKCLASS_MINUS;
+    }
+    if (c == u' ' || c == u'\t') {
+        flag = BREAKFLAG_BREAK;
+        return BREAKCLASS_SPACE;
+    }
+    if (in(kKvWesternOpeningSet)) {
+        flag = BREAKFLAG_BREAK;
+        return BREAKCLASS_OPENING;
+    }
+    if (in(kKvWesternClosingSet)) {
+        flag = StayWhen(prev != BREAKCLASS_CLOSING);
+        return BREAKCLASS_CLOSING;
+    }
+    int symbol = 0;
+    if (KvManageSpeCharOut(glyph, symbol)) {
+        switch (symbol) {
+        case DRAFTSYMBOL_DEGREE:
+            flag = BREAKFLAG_STAY;
+            return BREAKCLASS_DEGREE;
+        case DRAFTSYMBOL_DIAMETER:
+            flag = StayWhen(prev == BREAKCLASS_OPENING);
+            return BREAKCLASS_DIAMETER;
+        case DRAFTSYMBOL_PLUSMINUS:
+            flag = StayWhen(In({BREAKCLASS_DIGIT, BREAKCLASS_OPENING}, prev));
+            return BREAKCLASS_PLUSMINUS;
+        case DRAFTSYMBOL_MULTIPLY:
+            flag = BREAKFLAG_STAY;
+            return BREAKCLASS_MULTIPLY;
+        default:
+            return BREAKCLASS_NONE;
+        }
+    }
+    flag = BREAKFLAG_BREAK;
+    return BREAKCLASS_OTHER;
 }

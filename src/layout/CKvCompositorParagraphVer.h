@@ -1,16 +1,28 @@
-// CKvCompositorParagraphVer, the vertical paragraph compositor, the paragraph compositor the chapter creates
-// when none was given and the text asks for this layout.
+// CKvCompositorParagraphVer, the vertical paragraph compositor of texts written from top to bottom: it stacks
+// a paragraph's glyphs downward into columns, places the columns from right to left and reports the
+// paragraph's size, the chapter compositor (CKvCompositorChapterVer) then placing the paragraphs.
 //
-// Its column layout is not built yet; it is to keep its columns in KvParagraphRows, as the horizontal
-// paragraph compositor keeps its rows. Until then its paragraph Compose lays nothing out: it changes neither
-// the paragraph nor its vectors and returns false.
+// Its rows are columns and its row heights the column widths (the widest glyph of each column). A column
+// ends when the next glyph would pass the column limit, the chapter's editor height; no line-break rule is
+// asked, and a paragraph whose line width is 0 keeps all its glyphs in one column. Each glyph of a column
+// steps down by its height plus the character spacing (h x the chapter's spacing factor); the columns stand
+// one pitch apart, h x the chapter's Western height ratio x the line-spacing factor (without the height ratio
+// when the text is not wrapped). In fit mode 1 the paragraph is one column pressed into the frame height: its
+// Y press ratio is frame height / natural length when it is longer. The first glyph of a paragraph always
+// stays in the first column, however tall, and a column that starts with a glyph taller than the columns
+// before still counts towards the paragraph's height.
+//
+// JudgeCharState is the vertical variant of the product rule; the splitter does not call it.
 #pragma once
 
 #include "src/layout/CKvCompositor.h"
+#include "src/layout/KvParagraphRows.h"
 
 #include <vector>
 
 class CKvGlyph;
+class CKvGlyphCompChapter;
+class CKvGlyphCompParagraph;
 
 class CKvCompositorParagraphVer : public CKvCompositor {
 public:
@@ -20,6 +32,51 @@ public:
     ~CKvCompositorParagraphVer() override = default;
 
     using CKvCompositor::Compose;
+    // Lays the paragraph out into columns, filling the first vector with the first glyph and the second with
+    // the last glyph of every column. False, changing nothing, for a node that is no paragraph of a chapter
+    // or whose line width is negative; true otherwise. An empty paragraph keeps its height.
     virtual bool Compose(CKvGlyphCompExt* paragraph, std::vector<CKvGlyph*>& rowStarts,
                          std::vector<CKvGlyph*>& rowEnds);
+    // The first (last) glyph of every column of the last layout; false when one is empty or there is none.
+    virtual bool GetRowStartItem(std::vector<CKvGlyph*>& items);
+    virtual bool GetRowEndItem(std::vector<CKvGlyph*>& items);
+
+    // Re-aligns the last column of a laid-out paragraph by the chapter's alignment row (top, middle, bottom)
+    // inside the paragraph's height; false when the paragraph has no columns.
+    bool AdjustAlign(CKvGlyphCompParagraph* paragraph);
+    // Restacks the first column with the ratio (composites laid out again at it) and scales the paragraph's
+    // width by it: the chapter presses every paragraph by the smallest ratio.
+    void CompressAdjustAlign(CKvGlyphCompParagraph* paragraph, double ratio);
+
+    // The vertical variant of the product rule: the break class of a glyph given the classes of the two
+    // glyphs before it, the flag set to BreakFlag or left for a glyph given no class. No class marks the
+    // start of a paragraph, and the dimension-like composites get class 21 and allow a break.
+    int JudgeCharState(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
+
+private:
+    // What one paragraph layout reads of its paragraph and chapter.
+    struct Values {
+        CKvGlyphCompParagraph* paragraph = nullptr;
+        CKvGlyphCompChapter* chapter = nullptr;
+        double h = 0.0;  // the scaled text height
+        double sp = 0.0; // the character spacing, h x the spacing factor
+        double cs = 0.0; // the spacing factor
+        double ls = 0.0; // the line-spacing factor
+    };
+
+    bool SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    bool CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    bool NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+
+    void SplitePara2Row(const Values& v);
+    void CompressSplitePara2Row(const Values& v);
+    void NotWrapSplitePara2Row(const Values& v);
+    // Places the columns from right to left, the given pitch apart.
+    void CalcGlyphPos(const Values& v, double pitch);
+    void CompressCalcGlyphPos(const Values& v);
+    // Stacks one column downward from y = 0 at its x.
+    void SortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x);
+    void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x);
+
+    KvParagraphRows m_Rows;
 };

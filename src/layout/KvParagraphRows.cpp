@@ -1,8 +1,11 @@
 #include "src/layout/KvParagraphRows.h"
 
+#include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyph.h"
+#include "src/layout/CKvCompositor.h"
 
 #include <algorithm>
+#include <cmath>
 
 void KvParagraphRows::InitVectorRow(std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds) {
     for (std::vector<CKvGlyph*>& row : m_Rows)
@@ -62,4 +65,28 @@ void KvParagraphRows::CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double 
         glyph->SetHighlightTop(top);
         glyph->SetHighlightHeight(height);
     }
+}
+
+void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& base, double& descent, double sp) {
+    double ascent = 0.0;
+    double rowDescent = 0.0;
+    for (const CKvGlyph* g : row) {
+        ascent = std::max(ascent, g->GetHeight() * g->GetBaseRatio());
+        rowDescent = std::max(rowDescent, g->GetHeight() * (1.0 - g->GetBaseRatio()));
+    }
+    const bool firstRow = std::fabs(base) < kKvLayoutZero;
+    double x = 0.0;
+    if (!row.empty()) {
+        if (const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(row.front()))
+            x = -ch->GetLeftBearing();
+    }
+    for (CKvGlyph* g : row) {
+        const double top = g->GetHeight() * g->GetBaseRatio() - base;
+        g->SetRelativePos(x, firstRow ? top - ascent : top);
+        x += g->GetWidth() + sp;
+    }
+    if (firstRow)
+        base = ascent;
+    descent = rowDescent;
+    CalcRowPerHighlightBox(row, ascent + rowDescent);
 }

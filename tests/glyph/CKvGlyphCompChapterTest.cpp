@@ -352,7 +352,8 @@ TEST(GlyphChapter, RepairRunsTheChapterCompositor) {
     capp.Repair();
     CKvCompositor* made = capp.GetCompositor();
     EXPECT_NE(nullptr, dynamic_cast<CKvCappCompositorChapter*>(made));
-    EXPECT_EQ(&capp, made->GetComposedGlyph());
+    // A chapter without paragraphs is refused before anything is remembered.
+    EXPECT_EQ(nullptr, made->GetComposedGlyph());
     delete made;
 }
 

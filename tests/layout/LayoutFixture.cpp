@@ -47,6 +47,22 @@ RootPos RootOf(const CKvGlyph* glyph) {
     return pos;
 }
 
+CKvCompositor* LayoutText::ChapterCompositorOf(LayoutPair pair) {
+    if (pair == LayoutPair::Vertical)
+        return &m_ChapterCompositorVer;
+    if (pair == LayoutPair::ProcessPlanning)
+        return &m_CappChapterCompositor;
+    return &m_ChapterCompositor;
+}
+
+CKvCompositor* LayoutText::ParagraphCompositorOf(LayoutPair pair) {
+    if (pair == LayoutPair::Vertical)
+        return &m_ParagraphCompositorVer;
+    if (pair == LayoutPair::ProcessPlanning)
+        return &m_CappParagraphCompositor;
+    return &m_ParagraphCompositor;
+}
+
 void LayoutText::Configure(const LayoutSettings& settings) {
     m_Settings = settings;
     CKvGlyphCompChapter& chapter = tree.Chapter();
@@ -69,6 +85,13 @@ void LayoutText::Configure(const LayoutSettings& settings) {
     chapter.SetCompositorFlag(settings.compositorFlag);
     chapter.SetAreaWidth(settings.areaWidth);
     chapter.SetEditState(settings.editState);
+    text.m_dRowHeight = settings.rowHeight;
+    text.m_dIndent = settings.indent;
+    text.m_dTextHeight = settings.textHeight;
+    if (m_Pair != LayoutPair::Horizontal) {
+        chapter.SetEditorHeight(settings.areaHeight);
+        chapter.SetLineWidth(settings.areaWidth);
+    }
 }
 
 KvTestCharMetrics LayoutText::MetricsOf(char16_t code) const {

@@ -1,5 +1,5 @@
-// The fixture of the layout tests: a text laid out by the library's horizontal compositors (chapter and
-// paragraph), its settings given in one record, paragraphs typed from strings as fixed-metric glyphs, and the
+// The fixture of the layout tests: a text laid out by one pair of the library's compositors (chapter and
+// paragraph: horizontal, vertical or process-planning), its settings given in one record, paragraphs typed from strings as fixed-metric glyphs, and the
 // rows of a laid-out paragraph read back as a table (text, width, position) to compare with expected rows.
 //
 // The fixed metrics: every glyph is 10 high with base ratio 0.8 (ascent 8, descent 2); a Western character
@@ -11,8 +11,12 @@
 #include "platform/com/ComPtr.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/layout/CKvCappCompositorChapter.h"
+#include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorChapter.h"
+#include "src/layout/CKvCompositorChapterVer.h"
 #include "src/layout/CKvCompositorParagraph.h"
+#include "src/layout/CKvCompositorParagraphVer.h"
 #include "tests/support/lib/KvTestGlyphs.h"
 #include "tests/support/lib/KvTestTree.h"
 
@@ -33,7 +37,14 @@ struct LayoutSettings {
     double areaWidth = 0.0; // the frame width, also the wrapping width
     double areaHeight = 0.0;
     bool editState = true;
+    // Process-planning texts: the row height, the indent and the text's own height.
+    double rowHeight = 0.0;
+    double indent = 0.0;
+    double textHeight = 0.0;
 };
+
+// The compositor pair a fixture text is laid out by.
+enum class LayoutPair { Horizontal, Vertical, ProcessPlanning };
 
 // One laid-out row: its glyphs' text, the distance from its first glyph's left edge to its last glyph's right
 // edge (the last glyph's width scaled by the paragraph's and the chapter's press ratios), the root x of its
@@ -50,7 +61,12 @@ public:
     static constexpr double kH = 10.0;
     static constexpr double kBaseRatio = 0.8;
 
-    explicit LayoutText(const LayoutSettings& settings = {}) { Configure(settings); }
+    // Vertical and process-planning texts, as the text entity sets them up, break their columns at the frame
+    // height and give every paragraph the frame width as its line width.
+    explicit LayoutText(const LayoutSettings& settings = {}, LayoutPair pair = LayoutPair::Horizontal)
+        : m_Pair(pair), tree(ChapterCompositorOf(pair), ParagraphCompositorOf(pair)) {
+        Configure(settings);
+    }
     LayoutText(const LayoutText&) = delete;
     LayoutText& operator=(const LayoutText&) = delete;
 
@@ -80,8 +96,16 @@ public:
     KvTestText& Text() { return tree.Text(); }
 
 private:
+    CKvCompositor* ChapterCompositorOf(LayoutPair pair);
+    CKvCompositor* ParagraphCompositorOf(LayoutPair pair);
+
     CKvCompositorChapter m_ChapterCompositor;
     CKvCompositorParagraph m_ParagraphCompositor;
+    CKvCompositorChapterVer m_ChapterCompositorVer;
+    CKvCompositorParagraphVer m_ParagraphCompositorVer;
+    CKvCappCompositorChapter m_CappChapterCompositor;
+    CKvCappCompositorParagraph m_CappParagraphCompositor;
+    LayoutPair m_Pair;
     KvTestTree tree{&m_ChapterCompositor, &m_ParagraphCompositor};
     CComPtr<IKvTxtStyle> m_ipStyle;
     LayoutSettings m_Settings;

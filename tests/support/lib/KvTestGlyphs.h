@@ -5,6 +5,7 @@
 
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
+#include "src/glyph/KvCompCharFaces.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,28 @@ public:
 
 private:
     int m_iKind;
+};
+
+// A weld glyph and a geometric tolerance glyph as the layout reads them: their kind, size and texts.
+class KvTestWeldGlyph : public KvTestCompChar, public KvWeldGlyphFace {
+public:
+    explicit KvTestWeldGlyph(WeldGlyphInfo info) : KvTestCompChar(COMPCHAR_WELD), m_Info(std::move(info)) {}
+    WeldGlyphInfo GetWeldInfo() const override { return m_Info; }
+
+private:
+    WeldGlyphInfo m_Info;
+};
+
+class KvTestGeoTolGlyph : public KvTestCompChar, public KvGeoTolGlyphFace {
+public:
+    KvTestGeoTolGlyph(CString topNote, CString downNote)
+        : KvTestCompChar(COMPCHAR_GEOTOL), m_sTopNote(topNote), m_sDownNote(downNote) {}
+    CString GetTopNote() const override { return m_sTopNote; }
+    CString GetDownNote() const override { return m_sDownNote; }
+
+private:
+    CString m_sTopNote;
+    CString m_sDownNote;
 };
 
 // A leaf glyph whose Copy gives an equal glyph with the same overrides.

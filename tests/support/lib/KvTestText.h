@@ -42,6 +42,8 @@ public:
     // Settings the glyph engine reads.
     CKvGlyphCompChapter* m_pRoot = nullptr;
     double m_dRowHeight = 0.0;
+    double m_dIndent = 0.0;
+    double m_dTextHeight = 0.0; // the text's own height, which the process-planning rows start from
     INT m_iFitMode = 0;
     INT m_iAlign = 0;
     INT m_iDirection = 0;
@@ -70,7 +72,8 @@ public:
     HRESULT GetNonFormatGontents(BSTR*) override { return Unexpected("GetNonFormatGontents"); }
     HRESULT GetStr4Find(BSTR*) override { return Unexpected("GetStr4Find"); }
     HRESULT GetRowHeight(double* o_pdRowHeight) override { return Give(o_pdRowHeight, m_dRowHeight); }
-    HRESULT GetIndent(double*) override { return Unexpected("GetIndent"); }
+    HRESULT GetTextHeight(double* o_pdHeight) override { return Give(o_pdHeight, m_dTextHeight); }
+    HRESULT GetIndent(double* o_pdIndent) override { return Give(o_pdIndent, m_dIndent); }
     HRESULT GetFitMode(INT* o_piFitMode) override { return Give(o_piFitMode, m_iFitMode); }
     HRESULT GetTextAlign(INT* o_piAlign) override { return Give(o_piAlign, m_iAlign); }
     HRESULT GetTextDirection(INT* o_piDirection) override { return Give(o_piDirection, m_iDirection); }
@@ -134,7 +137,6 @@ public:
     HRESULT GetInsertPt(IXYZ**) override { return Unexpected("GetInsertPt"); }
     HRESULT SetRotation(double) override { return Unexpected("SetRotation"); }
     HRESULT GetRotation(double*) override { return Unexpected("GetRotation"); }
-    HRESULT GetTextHeight(double*) override { return Unexpected("GetTextHeight"); }
     HRESULT SetTextAlign(INT) override { return Unexpected("SetTextAlign"); }
     HRESULT SetFitMode(INT) override { return Unexpected("SetFitMode"); }
     HRESULT SetCurAttribute(LONG_PTR) override { return Unexpected("SetCurAttribute"); }

@@ -1,0 +1,318 @@
+// The vertical layout: glyphs stacked into columns that break at the frame height, columns and paragraphs
+// placed from right to left, the last column aligned by the alignment's row, compression of every paragraph
+// by the smallest ratio in fit mode 1, and the vertical variant of the product rule.
+#include "tests/layout/LayoutFixture.h"
+
+#include "src/layout/KvLineBreak.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kLineDist = 16.67; // 1.667 h, the distance between columns and between paragraphs
+
+LayoutSettings VerticalFrame(double width, double height, int align = 0) {
+    LayoutSettings s;
+    s.areaWidth = width;
+    s.areaHeight = height;
+    s.align = align;
+    return s;
+}
+
+RootPos RelativeOf(const CKvGlyph* glyph) {
+    RootPos pos{0.0, 0.0};
+    glyph->GetRelativePos(pos.x, pos.y);
+    return pos;
+}
+
+// The glyphs' x and y in the paragraph, in reading order.
+std::vector<RootPos> PositionsIn(CKvGlyphCompParagraph* paragraph) {
+    std::vector<RootPos> out;
+    for (const CKvGlyph* g : paragraph->GetChildList())
+        out.push_back(RelativeOf(g));
+    return out;
+}
+
+::testing::AssertionResult PositionsAre(CKvGlyphCompParagraph* paragraph, const std::vector<RootPos>& expected) {
+    const std::vector<RootPos> actual = PositionsIn(paragraph);
+    bool same = actual.size() == expected.size();
+    for (std::size_t k = 0; same && k < actual.size(); ++k)
+        same = std::fabs(actual[k].x - expected[k].x) < 1e-9 && std::fabs(actual[k].y - expected[k].y) < 1e-9;
+    if (same)
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "positions (expected | actual):\n";
+    for (std::size_t k = 0; k < std::max(actual.size(), expected.size()); ++k) {
+        failure << "  ";
+        if (k < expected.size())
+            failure << "(" << expected[k].x << ", " << expected[k].y << ")";
+        failure << " | ";
+        if (k < actual.size())
+            failure << "(" << actual[k].x << ", " << actual[k].y << ")";
+        failure << "\n";
+    }
+    return failure;
+}
+
+} // namespace
+
+// Columns break before a glyph that would pass the frame height; a first glyph taller than the frame stays in
+// the first column; a paragraph without a line width keeps one column however long. The columns stand one
+// line distance apart, the first at the right.
+TEST(VerticalLayout, ColumnsBreakAtTheFrameHeightAndRunRightToLeft) {
+    struct Case {
+        const char* name;
+        double areaWidth;
+        double areaHeight;
+        double charSpace;
+        std::u16string text;
+        std::u16string columns;
+        double height;
+        std::vector<RootPos> positions;
+    };
+    const double w3 = 15 + 2 * kLineDist;
+    const Case cases[] = {
+        {"two glyphs per column",
+         100,
+         25,
+         0,
+         u"abcde",
+         u"ab|cd|e",
+         20,
+         {{w3 - 5, 0}, {w3 - 5, -10}, {w3 - 10 - kLineDist, 0}, {w3 - 10 - kLineDist, -10}, {0, 0}}},
+        {"the limit is reached exactly", 100, 20, 0, u"abc", u"ab|c", 20,
+         {{10 + kLineDist - 5, 0}, {10 + kLineDist - 5, -10}, {0, 0}}},
+        {"spacing counts towards the limit", 100, 25, 0.1, u"abc", u"ab|c", 21,
+         {{10 + kLineDist - 5, 0}, {10 + kLineDist - 5, -11}, {0, 0}}},
+        {"a first glyph taller than the frame", 100, 5, 0, u"ab", u"a|b", 10, {{5 + kLineDist, 0}, {0, 0}}},
+        {"no line width: one column", 0, 0, 0, u"abcd", u"abcd", 40, {{0, 0}, {0, -10}, {0, -20}, {0, -30}}},
+        {"wide glyphs are wider columns", 100, 10, 0, u"\u4E2D\u6587", u"\u4E2D|\u6587", 10,
+         {{10 + kLineDist, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutSettings s = VerticalFrame(c.areaWidth, c.areaHeight);
+        s.charSpace = c.charSpace;
+        LayoutText text(s, LayoutPair::Vertical);
+        CKvGlyphCompParagraph* p = text.AddText(c.text);
+        text.Layout();
+        EXPECT_EQ(c.columns, LayoutText::RowTexts(p));
+        EXPECT_NEAR(c.height, p->GetHeight(), 1e-9);
+        EXPECT_TRUE(PositionsAre(p, c.positions));
+    }
+}
+
+// Regression: a column that a glyph taller than every earlier column opened did not count towards the
+// paragraph's height, so the paragraph was shorter than its own glyphs.
+TEST(VerticalLayout, AParagraphIsAsTallAsItsLongestColumn) {
+    LayoutText text(VerticalFrame(100, 15), LayoutPair::Vertical);
+    CKvGlyphCompParagraph* p = text.AddText(u"ab", [](std::size_t k, KvTestCharMetrics& m) {
+        if (k == 1)
+            m.height = 30;
+    });
+    text.Layout();
+    EXPECT_EQ(u"a|b", LayoutText::RowTexts(p));
+    EXPECT_NEAR(30.0, p->GetHeight(), 1e-9);
+}
+
+// The paragraphs of a chapter run from right to left one line distance apart; the alignment's column puts
+// the block's right edge at its width (left), half its width (centre) or 0 (right), its row each paragraph
+// at the top, the middle or the bottom of the frame; the chapter is as high as its tallest paragraph.
+TEST(VerticalLayout, ParagraphsRunRightToLeftAlignedInTheFrame) {
+    struct Case {
+        int align;
+        double right; // the right edge of the first paragraph
+        double y[3];  // the paragraphs' tops
+    };
+    // Paragraphs of 1, 3 and 2 glyphs: 10, 30 and 20 high, each 5 wide; the block is 15 + 2 line distances.
+    const double block = 15 + 2 * kLineDist;
+    const Case cases[] = {
+        {0, block, {0, 0, 0}},
+        {1, block / 2, {0, 0, 0}},
+        {2, 0, {0, 0, 0}},
+        {4, block / 2, {-40 + 5, -40 + 15, -40 + 10}},
+        {8, 0, {-80 + 10, -80 + 30, -80 + 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        LayoutText text(VerticalFrame(100, 80, c.align), LayoutPair::Vertical);
+        CKvGlyphCompParagraph* p[] = {text.AddText(u"a"), text.AddText(u"bcd"), text.AddText(u"ef")};
+        text.Layout();
+        for (int k = 0; k < 3; ++k) {
+            const RootPos pos = RelativeOf(p[k]);
+            EXPECT_NEAR(c.right - 5 - k * (5 + kLineDist), pos.x, 1e-9) << k;
+            EXPECT_NEAR(c.y[k], pos.y, 1e-9) << k;
+        }
+        EXPECT_NEAR(30.0, text.Chapter().GetHeight(), 1e-9);
+        EXPECT_NEAR(block, text.Chapter().GetWidth(), 1e-9);
+    }
+}
+
+// Outside edit state the frame's top is the insertion point moved by the alignment's row.
+TEST(VerticalLayout, OutsideEditStateTheInsertionPointAnchorsTheTop) {
+    LayoutSettings s = VerticalFrame(100, 80, 6);
+    s.editState = false;
+    LayoutText text(s, LayoutPair::Vertical);
+    text.Chapter().SetRelativePos(7.0, 3.0);
+    CKvGlyphCompParagraph* p = text.AddText(u"ab");
+    text.Layout();
+    // Bottom: the top lies at y + 80, the paragraph's bottom at y.
+    EXPECT_NEAR(3.0 + 80 - 80 + 20, RelativeOf(p).y, 1e-9);
+    EXPECT_NEAR(0.0, RelativeOf(p).x, 1e-9);
+}
+
+// The last column of a paragraph of several columns is aligned by the alignment's row inside the paragraph's
+// height; the columns before keep their top.
+TEST(VerticalLayout, TheLastColumnFollowsTheAlignmentRow) {
+    struct Case {
+        int align;
+        double lastTop;
+    };
+    const Case cases[] = {{0, 0}, {3, -5}, {5, -5}, {6, -10}, {8, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        LayoutText text(VerticalFrame(100, 20, c.align), LayoutPair::Vertical);
+        CKvGlyphCompParagraph* p = text.AddText(u"abc");
+        text.Layout();
+        ASSERT_EQ(2, p->GetRowCount());
+        EXPECT_NEAR(0.0, RelativeOf(p->GetChildList().front()).y, 1e-9);
+        EXPECT_NEAR(c.lastTop, RelativeOf(p->GetChildList().back()).y, 1e-9);
+    }
+}
+
+// Regression: a chapter without a frame placed only its first paragraph; the others kept whatever position
+// they had. Every paragraph is placed, from right to left, the block starting at x = 0.
+TEST(VerticalLayout, AChapterWithoutAFramePlacesEveryParagraph) {
+    LayoutText text(VerticalFrame(0, 0, 2), LayoutPair::Vertical);
+    CKvGlyphCompParagraph* p[] = {text.AddText(u"\u4E2D\u6587"), text.AddText(u"abc"), text.AddText(u"d")};
+    for (CKvGlyphCompParagraph* paragraph : p)
+        paragraph->SetRelativePos(99.0, 99.0);
+    text.Layout();
+    const double block = 10 + 5 + 5 + 2 * kLineDist;
+    EXPECT_NEAR(block - 10, RelativeOf(p[0]).x, 1e-9);
+    EXPECT_NEAR(block - 15 - kLineDist, RelativeOf(p[1]).x, 1e-9);
+    EXPECT_NEAR(0.0, RelativeOf(p[2]).x, 1e-9);
+    for (CKvGlyphCompParagraph* paragraph : p)
+        EXPECT_NEAR(0.0, RelativeOf(paragraph).y, 1e-9);
+    EXPECT_NEAR(30.0, text.Chapter().GetHeight(), 1e-9);
+    EXPECT_NEAR(block, text.Chapter().GetWidth(), 1e-9);
+}
+
+// In fit mode 1 each paragraph is one column pressed into the frame height; the chapter presses all of them
+// by the smallest ratio, which becomes its own.
+TEST(VerticalLayout, FitModeOnePressesEveryParagraphByTheSmallestRatio) {
+    LayoutSettings s = VerticalFrame(100, 40);
+    s.fitMode = 1;
+    LayoutText text(s, LayoutPair::Vertical);
+    CKvGlyphCompParagraph* a = text.AddText(u"abcde");    // 50 long: 0.8
+    CKvGlyphCompParagraph* b = text.AddText(u"abcdefgh"); // 80 long: 0.5
+    CKvGlyphCompParagraph* c = text.AddText(u"ab");       // fits: 1
+    text.Layout();
+    EXPECT_NEAR(0.8, a->GetYPressRatio(), 1e-9);
+    EXPECT_NEAR(0.5, b->GetYPressRatio(), 1e-9);
+    EXPECT_NEAR(1.0, c->GetYPressRatio(), 1e-9);
+    EXPECT_NEAR(0.5, text.Chapter().GetYPressRatio(), 1e-9);
+    for (CKvGlyphCompParagraph* p : {a, b, c}) {
+        ASSERT_EQ(1, p->GetRowCount());
+        double depth = 0.0;
+        for (const CKvGlyph* g : p->GetChildList()) {
+            EXPECT_NEAR(-depth, RelativeOf(g).y, 1e-9);
+            depth += 5.0;
+        }
+    }
+    // A paragraph's width is its own ratio's column width, pressed again by the chapter's.
+    EXPECT_NEAR(5 * 0.8 * 0.5, a->GetWidth(), 1e-9);
+    EXPECT_NEAR(5 * 1.0 * 0.5, c->GetWidth(), 1e-9);
+}
+
+// Regression: in fit mode 1 a paragraph without a line width (a text without a frame) lost every glyph from
+// the layout. It keeps one column at its natural length.
+TEST(VerticalLayout, FitModeOneWithoutALineWidthKeepsTheGlyphs) {
+    LayoutSettings s;
+    s.fitMode = 1;
+    LayoutText text(s, LayoutPair::Vertical);
+    CKvGlyphCompParagraph* p = text.AddText(u"abc");
+    text.Layout();
+    EXPECT_EQ(u"abc", LayoutText::RowTexts(p));
+    EXPECT_TRUE(PositionsAre(p, {{0, 0}, {0, -10}, {0, -20}}));
+    EXPECT_NEAR(30.0, p->GetHeight(), 1e-9);
+}
+
+// Other fit modes keep one column; an empty paragraph keeps its height.
+TEST(VerticalLayout, NoWrapKeepsOneColumnAndAnEmptyParagraphItsHeight) {
+    LayoutSettings s = VerticalFrame(100, 15);
+    s.fitMode = 2;
+    LayoutText text(s, LayoutPair::Vertical);
+    CKvGlyphCompParagraph* p = text.AddText(u"abc");
+    CKvGlyphCompParagraph* empty = text.AddText(u"");
+    empty->SetHeight(7.0);
+    text.Layout();
+    EXPECT_EQ(u"abc", LayoutText::RowTexts(p));
+    EXPECT_NEAR(30.0, p->GetHeight(), 1e-9);
+    EXPECT_NEAR(5.0, p->GetWidth(), 1e-9);
+    EXPECT_NEAR(7.0, empty->GetHeight(), 1e-9);
+    // A negative line width is refused and changes nothing.
+    CKvCompositorParagraphVer compositor;
+    std::vector<CKvGlyph*> starts;
+    std::vector<CKvGlyph*> ends;
+    p->SetLineWidth(-1.0);
+    EXPECT_FALSE(compositor.Compose(p, starts, ends));
+    EXPECT_FALSE(compositor.AdjustAlign(nullptr));
+}
+
+// The vertical variant of the product rule: no start-of-paragraph case, the dimension-like composites class
+// 21 with a break allowed, and the Western and wide characters staying only after the listed classes.
+TEST(VerticalLayout, TheVerticalRuleClassifiesGlyphs) {
+    struct Case {
+        const char* name;
+        CKvGlyph* glyph;
+        int prev;
+        int prevPrev;
+        int cls;
+        int flag;
+    };
+    LayoutText text;
+    auto ch = [&text](char16_t code) { return KvMakeTestChar(code, text.MetricsOf(code)); };
+    const Case cases[] = {
+        {"digit at the start", ch(u'1'), BREAKCLASS_START, BREAKCLASS_START, BREAKCLASS_DIGIT, BREAKFLAG_BREAK},
+        {"digit after a digit", ch(u'1'), BREAKCLASS_DIGIT, BREAKCLASS_START, BREAKCLASS_DIGIT, BREAKFLAG_STAY},
+        {"digit after 2 .", ch(u'1'), BREAKCLASS_POINT, BREAKCLASS_DIGIT, BREAKCLASS_DIGIT, BREAKFLAG_STAY},
+        {"digit after a .", ch(u'1'), BREAKCLASS_POINT, BREAKCLASS_LETTER, BREAKCLASS_DIGIT, BREAKFLAG_BREAK},
+        {"R after a letter", ch(u'R'), BREAKCLASS_LETTER, 0, BREAKCLASS_RADIUS, BREAKFLAG_STAY},
+        {"letter at the start", ch(u'a'), BREAKCLASS_START, 0, BREAKCLASS_LETTER, BREAKFLAG_BREAK},
+        {"% after a digit", ch(u'%'), BREAKCLASS_DIGIT, 0, BREAKCLASS_PERCENT, BREAKFLAG_STAY},
+        {"- after a letter", ch(u'-'), BREAKCLASS_LETTER, 0, BREAKCLASS_MINUS, BREAKFLAG_BREAK},
+        {"+ after an opening", ch(u'+'), BREAKCLASS_OPENING, 0, BREAKCLASS_PLUS, BREAKFLAG_STAY},
+        {"space at the start", ch(u' '), BREAKCLASS_START, 0, BREAKCLASS_SPACE, BREAKFLAG_BREAK},
+        {"( at the start", ch(u'('), BREAKCLASS_START, 0, BREAKCLASS_OPENING, BREAKFLAG_BREAK},
+        {") after a closing", ch(u')'), BREAKCLASS_CLOSING, 0, BREAKCLASS_CLOSING, BREAKFLAG_BREAK},
+        {"other Western", ch(u'#'), BREAKCLASS_LETTER, 0, BREAKCLASS_OTHER, BREAKFLAG_BREAK},
+        {"wide after an opening", ch(u'\u4E2D'), BREAKCLASS_OPENING, 0, BREAKCLASS_WIDE, BREAKFLAG_STAY},
+        {"wide at the start", ch(u'\u4E2D'), BREAKCLASS_START, 0, BREAKCLASS_WIDE, BREAKFLAG_BREAK},
+        {"wide opening", ch(u'\u300C'), BREAKCLASS_START, 0, BREAKCLASS_OPENING, BREAKFLAG_BREAK},
+        {"wide closing", ch(u'\u3002'), BREAKCLASS_WIDE, 0, BREAKCLASS_CLOSING, BREAKFLAG_STAY},
+        {"fraction after a digit", new KvTestCompChar(COMPCHAR_FRACTION), BREAKCLASS_DIGIT, 0,
+         BREAKCLASS_FRACTION, BREAKFLAG_STAY},
+        {"fraction at the start", new KvTestCompChar(COMPCHAR_FRACTION), BREAKCLASS_START, 0,
+         BREAKCLASS_FRACTION, BREAKFLAG_BREAK},
+        {"roughness", new KvTestCompChar(COMPCHAR_ROUGH), BREAKCLASS_START, 0, BREAKCLASS_ROUGH,
+         BREAKFLAG_BREAK},
+        {"weld", new KvTestCompChar(COMPCHAR_WELD), BREAKCLASS_LETTER, 0, BREAKCLASS_VERTICAL_COMP,
+         BREAKFLAG_BREAK},
+        {"geometric tolerance", new KvTestCompChar(COMPCHAR_GEOTOL), BREAKCLASS_LETTER, 0,
+         BREAKCLASS_VERTICAL_COMP, BREAKFLAG_BREAK},
+        {"dimension", new KvTestCompChar(COMPCHAR_DIM), BREAKCLASS_LETTER, 0, BREAKCLASS_VERTICAL_COMP,
+         BREAKFLAG_BREAK},
+        {"unknown kind", new KvTestCompChar(7), BREAKCLASS_LETTER, 0, BREAKCLASS_NONE, BREAKFLAG_NONE},
+    };
+    CKvCompositorParagraphVer compositor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int flag = BREAKFLAG_NONE;
+        EXPECT_EQ(c.cls, compositor.JudgeCharState(c.glyph, c.prev, c.prevPrev, flag));
+        EXPECT_EQ(c.flag, flag);
+        delete c.glyph;
+    }
+}

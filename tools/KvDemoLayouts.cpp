@@ -1,0 +1,90 @@
+#include "tools/KvDemoLayouts.h"
+
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvDbEntity.h"
+#include "host/idl/IXYZ.h"
+#include "platform/com/CComBSTR.h"
+#include "src/idl/IKvDbText.h"
+#include "tools/KvDemoHost.h"
+
+namespace {
+
+struct KvDemoLayoutText {
+    const char16_t* markup;
+    double x, y;
+    double areaWidth, areaHeight;
+    bool vertical;
+    double rowHeight;
+    double indent;
+    const char16_t* label;
+};
+
+const KvDemoLayoutText kTexts[] = {
+    {u"\u6280\u672F\u8981\u6C42\uFF1A\u672A\u6CE8\u5706\u89D2R2\u3002\\P\u5DE5\u4EF6\u5E94\u53BB\u6BDB\u523A"
+     u"\u3002",
+     12.0, kTop - 13.0, 40.0, 30.0, true, 0.0, 0.0, u"Vertical: columns right to left in a frame"},
+    {u"10 \u4E0B\u6599 \u00D840x120\\P20 \u8F66\u524A\u5916\u5706\u81F3\u00D838\\P30 \u94BB\u5B54 \u00D88 "
+     u"\u6DF1 20\\P40 \u6E05\u6D17\u3001\u68C0\u9A8C",
+     80.0, kTop - 13.0, 100.0, 30.0, false, 6.0, 2.0, u"Process planning: row grid of 6, indent 2"},
+};
+
+CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,
+                            const KvDemoLayoutText& i_Text) {
+    CComPtr<IKvDbText> text = KvDemoCreateDb<IKvDbText>(i_ipFactory, DoDbText);
+    CComPtr<IXYZ> point = KvDemoCreateMath<IXYZ>(i_ipFactory, MoXYZ);
+    CComQIPtr<IKvDbEntity> entity(text);
+    CComPtr<IKvAttribData> attributes;
+    if (point == nullptr || entity == nullptr || FAILED(entity->GetAttData(&attributes)) ||
+        attributes == nullptr)
+        return nullptr;
+    attributes->put_ColorFlag(kKvColorFlagRGB);
+    attributes->put_RGBColor(kDemoInk);
+    point->PutXYZ(i_Text.x, i_Text.y, 0.0);
+    text->SetTxtStyle(i_ipStyle);
+    text->SetTextHeight(3.0);
+    text->SetInsertPt(point);
+    text->SetAreaWidth(i_Text.areaWidth);
+    text->SetAreaHeight(i_Text.areaHeight);
+    if (i_Text.vertical) {
+        text->SetTextDirection(1);
+    } else {
+        text->SetRowHeight(i_Text.rowHeight);
+        text->SetIndent(i_Text.indent);
+        text->SetCompositor(3);
+    }
+    if (FAILED(text->GenFromNorvFormatStr(CComBSTR(i_Text.markup), 1)))
+        return nullptr;
+    return text;
+}
+
+} // namespace
+
+bool KvDemoLayouts::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice) {
+    i_ipDevice->SetPenColor(kDemoInk);
+    i_ipDevice->SetLineWidth(0.35);
+    KvDemoDrawOutline(i_ipDevice,
+                      {XYZ(5, kTop, 0), XYZ(195, kTop, 0), XYZ(195, kBottom, 0), XYZ(5, kBottom, 0)});
+    KvDemoDrawLabel(i_ipDevice, u"Vertical and process-planning layouts (grey: the frames)", 10, kTop - 7.0, 4);
+    for (const KvDemoLayoutText& entry : kTexts) {
+        CComPtr<IKvDbText> text = MakeText(i_ipFactory, i_ipStyle, entry);
+        if (text == nullptr)
+            return false;
+        i_ipDevice->SetPenColor(kDemoGuide);
+        i_ipDevice->SetLineWidth(0.2);
+        KvDemoDrawOutline(i_ipDevice, {XYZ(entry.x, entry.y, 0), XYZ(entry.x + entry.areaWidth, entry.y, 0),
+                                       XYZ(entry.x + entry.areaWidth, entry.y - entry.areaHeight, 0),
+                                       XYZ(entry.x, entry.y - entry.areaHeight, 0)});
+        if (!entry.vertical) {
+            // The card's row grid.
+            for (double y = entry.y - entry.rowHeight; y > entry.y - entry.areaHeight; y -= entry.rowHeight)
+                KvDemoDrawOutline(i_ipDevice, {XYZ(entry.x, y, 0), XYZ(entry.x + entry.areaWidth, y, 0)});
+        }
+        CComQIPtr<IKvDisplay> display(text);
+        if (display != nullptr)
+            display->Draw(i_ipDevice);
+        KvDemoDrawCross(i_ipDevice, entry.x, entry.y);
+        i_ipDevice->SetPenColor(kDemoBlue);
+        KvDemoDrawLabel(i_ipDevice, entry.label, entry.x, entry.y - entry.areaHeight - 3.0, 1.5);
+    }
+    return true;
+}
