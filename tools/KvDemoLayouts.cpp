@@ -22,10 +22,12 @@ struct KvDemoLayoutText {
 const KvDemoLayoutText kTexts[] = {
     {u"\u6280\u672F\u8981\u6C42\uFF1A\u672A\u6CE8\u5706\u89D2R2\u3002\\P\u5DE5\u4EF6\u5E94\u53BB\u6BDB\u523A"
      u"\u3002",
-     12.0, kTop - 13.0, 40.0, 30.0, true, 0.0, 0.0, u"Vertical: columns right to left in a frame"},
+     12.0, KvDemoLayouts::kTop - 13.0, 40.0, 30.0, true, 0.0, 0.0,
+     u"Vertical: columns right to left in a frame"},
     {u"10 \u4E0B\u6599 \u00D840x120\\P20 \u8F66\u524A\u5916\u5706\u81F3\u00D838\\P30 \u94BB\u5B54 \u00D88 "
      u"\u6DF1 20\\P40 \u6E05\u6D17\u3001\u68C0\u9A8C",
-     80.0, kTop - 13.0, 100.0, 30.0, false, 6.0, 2.0, u"Process planning: row grid of 6, indent 2"},
+     80.0, KvDemoLayouts::kTop - 13.0, 100.0, 30.0, false, 6.0, 2.0,
+     u"Process planning: row grid of 6, indent 2"},
 };
 
 CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,
@@ -64,7 +66,8 @@ bool KvDemoLayouts::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyl
     i_ipDevice->SetLineWidth(0.35);
     KvDemoDrawOutline(i_ipDevice,
                       {XYZ(5, kTop, 0), XYZ(195, kTop, 0), XYZ(195, kBottom, 0), XYZ(5, kBottom, 0)});
-    KvDemoDrawLabel(i_ipDevice, u"Vertical and process-planning layouts (grey: the frames)", 10, kTop - 7.0, 4);
+    KvDemoDrawLabel(i_ipDevice, u"Vertical and process-planning layouts (grey: the frames)", 10, kTop - 7.0,
+                    4);
     for (const KvDemoLayoutText& entry : kTexts) {
         CComPtr<IKvDbText> text = MakeText(i_ipFactory, i_ipStyle, entry);
         if (text == nullptr)
