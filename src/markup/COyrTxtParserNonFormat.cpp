@@ -6,6 +6,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvTolGlyph.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ void COyrTxtParser::WriteNonFormatContents() {
             EscapeChars(CString(code), escaped, {u'%'});
             Append(escaped);
         }
+        return;
+    }
+    // A dimension tolerance keeps the form the old markup writes for it.
+    if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(m_pCurGlyph)) {
+        WriteTol(tol->GetTolInfo());
         return;
     }
     const auto* stacked = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph);

@@ -35,6 +35,16 @@ TEST_F(KvTextTest, OldMarkupReadsAndWritesBackMergedOrNot) {
     }
 }
 
+// The plain content writes a dimension tolerance in the form of the old markup, as the old writer does.
+TEST_F(KvTextTest, PlainContentWritesATolerancesOldForm) {
+    constexpr const char16_t* kTolerance = u"%TOLERANCEM20%+0.1%-0.2%b%TOL%%PREM%POST%";
+    CComPtr<IKvDbText> text = NewText();
+    ASSERT_EQ(text->GenFromOyrFormatStr(CComBSTR(kTolerance), 0), S_OK);
+    CComBSTR plain;
+    ASSERT_EQ(text->GetNonFormatGontents(&plain), S_OK);
+    EXPECT_EQ(std::u16string(plain.m_str, plain.Length()), kTolerance);
+}
+
 // A text filled from old markup keeps every character and composite in its library markup: another text
 // filled from that writes the same old markup.
 TEST_F(KvTextTest, OldMarkupIsKeptInTheLibraryMarkup) {
