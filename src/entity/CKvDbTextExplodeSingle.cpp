@@ -4,6 +4,7 @@
 // the runs.
 #include "src/entity/CKvDbText.h"
 
+#include "host/ge/KvGePolyLn.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/ILine.h"
@@ -23,6 +24,7 @@
 #include "src/layout/CKvCompositorChapter.h"
 #include "src/layout/CKvCompositorParagraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -248,9 +250,21 @@ HRESULT CKvDbText::ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_RootPos) 
                 used += std::max(n, 1);
             }
         } else if (CKvGlyphTools::IsShapeChar(glyph)) {
-            for (const auto& record : *static_cast<CKvShapeCharGlyph*>(glyph)->GetShapeList())
-                AddPolyline(record.m_Points.data(), std::min<LONG>(record.m_lCount, static_cast<LONG>(record.m_Points.size() / 3)),
-                            mat, att, i_ipColl);
+            auto* shape = static_cast<CKvShapeCharGlyph*>(glyph);
+            for (const auto& record : *shape->GetShapeList())
+                AddPolyline(record.m_Points.data(),
+                            std::min<LONG>(record.m_lCount, static_cast<LONG>(record.m_Points.size() / 3)), mat,
+                            att, i_ipColl);
+            // Polylines not yet turned into merged draw data are in the glyph's own frame.
+            double X = 0.0, Y = 0.0;
+            glyph->GetRootPos(X, Y);
+            const double dy = glyph->GetBaseRatio() * glyph->GetHeight();
+            for (const KvGePolyLn& polyline : shape->GetPolylines()) {
+                std::vector<double> pts;
+                for (const KvGePt& v : polyline.GetPts())
+                    pts.insert(pts.end(), {v.x + X, v.y + Y - dy, 0.0});
+                AddPolyline(pts.data(), static_cast<LONG>(pts.size() / 3), mat, att, i_ipColl);
+            }
         }
     }
     return S_OK;
