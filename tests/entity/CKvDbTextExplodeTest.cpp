@@ -386,8 +386,9 @@ TEST_F(TextExplodeTest, StrokesCoverTheSourceText) {
         EXPECT_GE(strokes.y0, source.y0 - 0.05);
         EXPECT_LE(strokes.y1, source.y1 + 0.05);
         // The test's shape fonts draw these letters as little marks; the TrueType letters fill their row.
-        if (!shapes)
+        if (!shapes) {
             EXPECT_GT(strokes.x1 - strokes.x0, 0.8 * (source.x1 - source.x0));
+        }
         EXPECT_EQ(before, Saved(text));
     }
 }
