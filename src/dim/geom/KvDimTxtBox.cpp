@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace KvDimGeom;
 
@@ -156,4 +157,160 @@ int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, doub
     if (FAILED(wanted->JudgeSame(held, &same)))
         return 1;
     return same ? 0 : 1;
+}
+
+int CalArcLenDimTxtBox(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, IXYZ* i_ipTxtPt,
+                       IXYZ* i_ipCentre, IXYZ* /*i_ipArcPt1*/, IXYZ* /*i_ipArcPt2*/, double i_dRadius,
+                       double i_dSweep, int* o_piPlace, int* o_piInside) {
+    const double t = SysTol();
+    const SHORT lArrow = StyleShort(i_ipStyle, &IKvDimStyle::GetLArrowStyle);
+    const SHORT rArrow = StyleShort(i_ipStyle, &IKvDimStyle::GetRArrowStyle);
+    double A = ScaledLen(i_ipStyle, &IKvDimStyle::GetArrowSize, i_dAnnoScale);
+    if (lArrow != 0 && rArrow != 0)
+        A *= 2.0;
+    const double h = TextHeight(i_ipStyle, i_dAnnoScale);
+    TextExtent e = MeasureBox(i_ipStyle, h, i_Text);
+    // The text runs along the tangent of the arc at the text point, turned to read upright.
+    const XYZ txt = PtOf(i_ipTxtPt);
+    double alpha = LineAngle(PtOf(i_ipCentre), txt) - kPi / 2.0;
+    if (alpha < 0.0)
+        alpha += 2.0 * kPi;
+    if (alpha > kPi / 2.0 + t && alpha <= 3.0 * kPi / 2.0 + t)
+        alpha -= kPi;
+    CComPtr<IXYZ> symCentre, symStart, symEnd;
+    GenArcLenSymbol(i_ipStyle, i_ipTxtPt, alpha, h, e.width, &symCentre, &symStart, &symEnd, nullptr);
+    const double D = StyleShort(i_ipStyle, &IKvDimStyle::GetArcLenSymStyle) == 0
+                         ? PtOf(symStart).GetDistToPt(PtOf(symEnd))
+                         : 0.0;
+    if (StyleFlag(i_ipStyle, &IKvDimStyle::IsDrawTxtFrm)) {
+        e.width += 1.6 * h;
+        e.height += 0.8 * h;
+    }
+    const double boxWidth = e.width + D + 0.4 * h;
+    // The box is as wide along the tangent as the text, its sign and the margin; that is what it cuts off
+    // the arc.
+    const double G = boxWidth + t;
+    const double R = i_dRadius > t ? i_dRadius : i_dRadius + t;
+    // Every test in lengths along the arc.
+    const double arc = i_dSweep * R;
+    const bool ldl = StyleFlag(i_ipStyle, &IKvDimStyle::IsLDLOn);
+    const bool rdl = StyleFlag(i_ipStyle, &IKvDimStyle::IsRDLOn);
+    const int dl = ldl || rdl ? 1 : 0;
+    auto put = [](int* o_p, int v) {
+        if (o_p != nullptr)
+            *o_p = v;
+    };
+    if (G + A + t < arc) {
+        put(o_piPlace, 0);
+        put(o_piInside, dl);
+        return 1;
+    }
+    const bool textFits = G + t < arc;
+    const bool arrowsFit = t + A <= arc;
+    auto byPlace = [&] {
+        const SHORT place = StyleShort(i_ipStyle, &IKvDimStyle::GetTxtPlace);
+        if (place == 0) {
+            if (rdl)
+                put(o_piPlace, 2);
+            else if (ldl)
+                put(o_piPlace, 1);
+        } else {
+            put(o_piPlace, place == 1 ? 3 : 4);
+        }
+    };
+    switch (StyleShort(i_ipStyle, &IKvDimStyle::GetFit)) {
+    case 0:
+        if (textFits) {
+            put(o_piPlace, 0);
+            put(o_piInside, 0);
+        } else if (arrowsFit) {
+            put(o_piPlace, 2);
+            put(o_piInside, dl);
+        } else {
+            put(o_piInside, 0);
+            byPlace();
+        }
+        break;
+    case 1:
+        put(o_piPlace, 2);
+        put(o_piInside, arrowsFit ? dl : 0);
+        break;
+    case 2:
+        if (textFits) {
+            put(o_piPlace, 0);
+        } else {
+            byPlace();
+        }
+        put(o_piInside, 0);
+        break;
+    case 3:
+        put(o_piPlace, 2);
+        put(o_piInside, 0);
+        break;
+    case 4:
+        // The terminators inside and the text between the ends, as the linear-type rule places it.
+        put(o_piPlace, 0);
+        put(o_piInside, arrowsFit ? 1 : 0);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CalArcTxtBoxIntPts(const KvBoxCorners& i_Box, IXYZ* i_ipDirPt, IXYZ* i_ipCentre, double i_dRadius,
+                        IXYZ** io_ppFirst, IXYZ** io_ppSecond) {
+    const XYZ c = PtOf(i_ipCentre);
+    const double base = LineAngle(c, PtOf(i_ipDirPt));
+    std::vector<XYZ> crossings;
+    for (int i = 0; i < 4; ++i) {
+        const XYZ a = PtOf(i_Box[i]);
+        const XYZ b = PtOf(i_Box[(i + 1) % 4]);
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double fx = a.x - c.x, fy = a.y - c.y;
+        const double qa = dx * dx + dy * dy;
+        if (qa <= 0.0)
+            continue;
+        const double qb = 2.0 * (fx * dx + fy * dy);
+        const double qc = fx * fx + fy * fy - i_dRadius * i_dRadius;
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (disc < 0.0)
+            continue;
+        const double root = std::sqrt(disc);
+        for (double u : {(-qb - root) / (2.0 * qa), (-qb + root) / (2.0 * qa)}) {
+            if (u >= 0.0 && u <= 1.0)
+                crossings.emplace_back(a.x + u * dx, a.y + u * dy, a.z);
+            if (root == 0.0)
+                break;
+        }
+    }
+    // The vector angle from the direction to each crossing, counter-clockwise 0 to 2 pi.
+    auto angleOf = [&](const XYZ& x) {
+        double a = LineAngle(c, x) - base;
+        if (a < 0.0)
+            a += 2.0 * kPi;
+        return a;
+    };
+    double best = std::numeric_limits<double>::max();
+    const XYZ* first = nullptr;
+    for (const XYZ& x : crossings)
+        if (angleOf(x) < best) {
+            best = angleOf(x);
+            first = &x;
+        }
+    const XYZ* second = nullptr;
+    for (const XYZ& x : crossings)
+        if (angleOf(x) > best) {
+            best = angleOf(x);
+            second = &x;
+        }
+    auto replace = [](IXYZ** io_pp, const XYZ* p) {
+        if (io_pp == nullptr || p == nullptr)
+            return;
+        if (*io_pp != nullptr)
+            (*io_pp)->Release();
+        *io_pp = NewPt(*p).Detach();
+    };
+    replace(io_ppFirst, first);
+    replace(io_ppSecond, second);
 }

@@ -37,3 +37,15 @@ int GenArcLenSymbol(IKvDimStyle* i_ipStyle, IXYZ* i_ipTxtPt, double i_dTxtAng, d
 // a wanted style, 0 without a text entity.
 int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, double i_dHeight, double i_dRotation,
                      IKvTxtStyle* i_ipStyle);
+// The box of an arc-length dimension text and whether text and terminators fit between the arc ends, by the
+// style's fit rule: the placement code (0 between the ends, 2 outside, 3 and 4 by TxtPlace) and the inside
+// flag; writes only on the rule's paths and returns 1. Lengths are compared with the arc's length (sweep x
+// radius), and the text runs along the arc's tangent at the text point.
+int CalArcLenDimTxtBox(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, IXYZ* i_ipTxtPt,
+                       IXYZ* i_ipCentre, IXYZ* i_ipArcPt1, IXYZ* i_ipArcPt2, double i_dRadius, double i_dSweep,
+                       int* o_piPlace, int* o_piInside);
+// Where the circle of the centre and radius crosses the box edges: the first crossing counter-clockwise from
+// the direction point (seen from the centre) and the last. Slots for which nothing qualifies keep what they
+// held.
+void CalArcTxtBoxIntPts(const KvBoxCorners& i_Box, IXYZ* i_ipDirPt, IXYZ* i_ipCentre, double i_dRadius,
+                        IXYZ** io_ppFirst, IXYZ** io_ppSecond);
