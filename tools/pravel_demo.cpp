@@ -28,6 +28,7 @@
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
 #include "tools/KvDemoOldMarkup.h"
+#include "tools/KvDemoTerminators.h"
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
 
@@ -42,8 +43,8 @@ namespace {
 
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
-// layouts and of the explodes, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoExplodes::kBottom - 5.0;
+// layouts, of the explodes and the chart of terminator kinds, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoTerminators::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -321,6 +322,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoExplodes::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the texts to explode could not be made\n");
+            return 1;
+        }
+        if (!KvDemoTerminators::Draw(factory, device)) {
+            std::fprintf(stderr, "pravel_demo: the terminator kinds could not be made\n");
             return 1;
         }
 

@@ -1,0 +1,97 @@
+// The dimension geometry's hot paths as a dimension's Generate runs them: measuring a dimension text on the
+// library's own text, cold (the cache emptied before each call) and served from the one-entry cache, and
+// building the terminators of both ends of a dimension line, per kind. Each reports calls per second.
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IXYZ.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/DllExports.h"
+#include "src/dim/geom/GenLineArrow.h"
+#include "src/dim/geom/GetTxtImagineWidth.h"
+#include "tests/support/HostFixture.h"
+#include "tests/support/lib/KvTestFontFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// The host with the library served to its factory, a font library and a text style of DejaVu Sans.
+class KvDimBenchHost {
+public:
+    KvDimBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
+        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
+        m_ipStyle = m_host.Db<IKvTxtStyle>(DoTxtStyle);
+        m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
+        m_ipStyle->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+        m_ipAtt = m_host.Db<IKvAttribData>(DoAttribData);
+    }
+    ~KvDimBenchHost() {
+        m_ipAtt.Release();
+        m_ipStyle.Release();
+        m_ipFontLib.Release();
+        CoRevokeInprocServer(m_dwServer);
+    }
+    KvDimBenchHost(const KvDimBenchHost&) = delete;
+    KvDimBenchHost& operator=(const KvDimBenchHost&) = delete;
+
+    IKvTxtStyle* Style() const { return m_ipStyle; }
+    IKvAttribData* Att() const { return m_ipAtt; }
+    CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
+        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        pt->PutXYZ(i_dX, i_dY, 0.0);
+        return pt;
+    }
+
+private:
+    KvTestHost m_host;
+    KvTestFontFolder m_fonts;
+    CComPtr<IKvFontLib> m_ipFontLib;
+    CComPtr<IKvTxtStyle> m_ipStyle;
+    CComPtr<IKvAttribData> m_ipAtt;
+    DWORD m_dwServer = 0;
+};
+
+// A dimension text with a tolerance stack, as the linear dimension composes it.
+const std::u16string kDimText = u"%c25{\\H0.7x;\\S+0.021^-0.005;}";
+
+void BM_TxtImagineWidthCold(benchmark::State& state) {
+    KvDimBenchHost host;
+    double maxX, minX, maxY, minY;
+    for (auto _ : state) {
+        KvTxtImagineCacheReset();
+        benchmark::DoNotOptimize(GetTxtImagineWidth(kDimText, 3.5, host.Style(), &maxX, &minX, &maxY, &minY));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TxtImagineWidthCold);
+
+void BM_TxtImagineWidthCached(benchmark::State& state) {
+    KvDimBenchHost host;
+    double maxX, minX, maxY, minY;
+    KvTxtImagineCacheReset();
+    GetTxtImagineWidth(kDimText, 3.5, host.Style(), &maxX, &minX, &maxY, &minY);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetTxtImagineWidth(kDimText, 3.5, host.Style(), &maxX, &minX, &maxY, &minY));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TxtImagineWidthCached);
+
+void BM_GenLineArrow(benchmark::State& state) {
+    KvDimBenchHost host;
+    const int kind = static_cast<int>(state.range(0));
+    CComPtr<IXYZ> p1 = host.Pt(0, 0), p2 = host.Pt(40, 10);
+    for (auto _ : state) {
+        IKvDbObjColl* coll = nullptr;
+        GenLineArrow(1, kind, kind, 2.5, 1.0, 1.0, p1, p2, host.Att(), &coll);
+        if (coll != nullptr)
+            coll->Release();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GenLineArrow)->DenseRange(0, 19);
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "src/dim/geom/KvLinearDimGeom.h"
+
+#include "src/dim/geom/KvDimGeomHost.h"
+
+#include <cmath>
+
+using namespace KvDimGeom;
+
+namespace {
+
+// The crossing of two unbounded lines, each through a point at an angle; false when they are parallel.
+bool CrossLines(const XYZ& i_P, double i_dAngP, const XYZ& i_Q, double i_dAngQ, XYZ& o_X) {
+    const XYZ p2 = Polar(i_P, i_dAngP, 200.0);
+    const XYZ q2 = Polar(i_Q, i_dAngQ, 200.0);
+    const double d1x = p2.x - i_P.x, d1y = p2.y - i_P.y;
+    const double d2x = q2.x - i_Q.x, d2y = q2.y - i_Q.y;
+    const double den = d1x * d2y - d1y * d2x;
+    if (std::fabs(den) <= 1e-12 * std::hypot(d1x, d1y) * std::hypot(d2x, d2y))
+        return false;
+    const double t = ((i_Q.x - i_P.x) * d2y - (i_Q.y - i_P.y) * d2x) / den;
+    o_X = XYZ(i_P.x + t * d1x, i_P.y + t * d1y, i_P.z);
+    return true;
+}
+
+XYZ ToLocal(ICoord* i_ipCoord, IXYZ* i_ipPt) {
+    CComPtr<IXYZ> pt = NewPt(PtOf(i_ipPt));
+    if (pt != nullptr && i_ipCoord != nullptr)
+        i_ipCoord->WCSToUCS(pt);
+    return PtOf(pt);
+}
+
+Norv::ERR TwoPtDist(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, bool i_bX, double& o_dDist) {
+    const XYZ l1 = ToLocal(i_ipCoord, i_ipPt1);
+    const XYZ l2 = ToLocal(i_ipCoord, i_ipPt2);
+    const double d = i_bX ? l2.x - l1.x : l2.y - l1.y;
+    o_dDist = i_lAbs == 1 ? std::fabs(d) : d;
+    return Norv::eOk;
+}
+
+} // namespace
+
+int CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, IXYZ* i_ipLPt, IXYZ* i_ipRPt, IXYZ* i_ipLocPt,
+                       IXYZ** o_ppIntLPt, IXYZ** o_ppIntRPt) {
+    XYZ left, right;
+    if (!CrossLines(PtOf(i_ipLocPt), i_dDimLnAng, PtOf(i_ipLPt), i_dBorderLnAng, left))
+        return 0;
+    PutNewPt(left, o_ppIntLPt);
+    if (!CrossLines(PtOf(i_ipLocPt), i_dDimLnAng, PtOf(i_ipRPt), i_dBorderLnAng, right))
+        return 0;
+    PutNewPt(right, o_ppIntRPt);
+    return 1;
+}
+
+double CalLinearDimTextDir(IKvDimStyle* i_ipStyle, IXYZ* i_ipPt1, IXYZ* i_ipPt2) {
+    if (StyleShort(i_ipStyle, &IKvDimStyle::GetTxtAlign) != 0)
+        return 0.0;
+    double angle = LineAngle(PtOf(i_ipPt1), PtOf(i_ipPt2));
+    const double tol = SysTol();
+    if (angle >= kPi / 2.0 + tol && angle <= 3.0 * kPi / 2.0 + tol)
+        angle -= kPi;
+    return angle;
+}
+
+void CalBorderLinePts(IKvDimStyle* i_ipStyle, double i_dAnnoScale, IXYZ* i_ipLPt, IXYZ* i_ipRPt,
+                      IXYZ* i_ipIntLPt, IXYZ* i_ipIntRPt, IXYZ** o_ppLStaPt, IXYZ** o_ppRStaPt,
+                      IXYZ** o_ppLEndPt, IXYZ** o_ppREndPt) {
+    const double gap = ScaledLen(i_ipStyle, &IKvDimStyle::GetDistOffDeriv, i_dAnnoScale);
+    const double over = ScaledLen(i_ipStyle, &IKvDimStyle::GetBLOutLen, i_dAnnoScale);
+    const double tol = SysTol();
+    auto side = [&](IXYZ* derive, IXYZ* inter, IXYZ** start, IXYZ** end) {
+        const XYZ d = PtOf(derive);
+        const XYZ i = PtOf(inter);
+        if (d.IsSame(i, tol)) {
+            PutNewPt(d, start);
+            PutNewPt(d, end);
+            return;
+        }
+        PutNewPt(AlongDir(d, i, d, gap), start);
+        PutNewPt(AlongDir(d, i, i, over), end);
+    };
+    side(i_ipLPt, i_ipIntLPt, o_ppLStaPt, o_ppLEndPt);
+    side(i_ipRPt, i_ipIntRPt, o_ppRStaPt, o_ppREndPt);
+}
+
+Norv::ERR DimCalTwoPtXDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, double& o_dDist) {
+    return TwoPtDist(i_ipCoord, i_ipPt1, i_ipPt2, i_lAbs, true, o_dDist);
+}
+
+Norv::ERR DimCalTwoPtYDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, double& o_dDist) {
+    return TwoPtDist(i_ipCoord, i_ipPt1, i_ipPt2, i_lAbs, false, o_dDist);
+}
+
+Norv::ERR DimCalCoorOriginLine(ICoord* i_ipCoord, int i_iType, int i_iMode, LONG i_lDouble, double i_dLength,
+                               IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ** o_ppStaPt, IXYZ** o_ppEndPt,
+                               int& o_iDistKind) {
+    // An unknown type has no leader: refused before any output is written.
+    if (i_iType < 0 || i_iType > 2)
+        return Norv::eDegenerate;
+    const XYZ start = PtOf(i_ipPt1);
+    const XYZ l1 = ToLocal(i_ipCoord, i_ipPt1);
+    const XYZ l2 = ToLocal(i_ipCoord, i_ipPt2);
+    int type = i_iType;
+    if (type == 0) {
+        // The leader runs along the axis on which the two points lie farther apart.
+        type = std::fabs(l2.x - l1.x) >= std::fabs(l2.y - l1.y) ? 1 : 2;
+    }
+    XYZ endLocal;
+    if (type == 1) {
+        o_iDistKind = 1;
+        if (i_iMode == 1)
+            endLocal = XYZ(l1.x <= l2.x ? l1.x + i_dLength : l1.x - i_dLength, l1.y, 0.0);
+        else
+            endLocal = XYZ(l2.x, l1.y, 0.0);
+    } else {
+        o_iDistKind = 2;
+        if (i_iMode == 1)
+            endLocal = XYZ(l1.x, l1.y <= l2.y ? l1.y + i_dLength : l1.y - i_dLength, 0.0);
+        else
+            endLocal = XYZ(l1.x, l2.y, 0.0);
+    }
+    CComPtr<IXYZ> end = NewPt(endLocal);
+    if (end != nullptr && i_ipCoord != nullptr)
+        i_ipCoord->UCSToWCS(end);
+    const XYZ endPt = PtOf(end);
+    XYZ startPt = start;
+    Norv::ERR result = Norv::eOk;
+    if (i_lDouble == 1) {
+        const double d = startPt.GetDistToPt(endPt);
+        if (SysTol() >= d)
+            result = Norv::eDegenerate;
+        else
+            startPt = AlongDir(endPt, startPt, startPt, d);
+    }
+    PutNewPt(startPt, o_ppStaPt);
+    if (o_ppEndPt != nullptr)
+        *o_ppEndPt = end.Detach();
+    return result;
+}
+
+Norv::ERR DimIfPtInLc(ICoord* i_ipCoord, IXYZ* i_ipPt, int& o_iQuadrant) {
+    // The point and the origin both taken in local coordinates, so the origin is subtracted once.
+    const XYZ local = ToLocal(i_ipCoord, i_ipPt);
+    const double t = SysTol();
+    const bool xPos = local.x >= t;
+    const bool yPos = local.y >= t;
+    o_iQuadrant = xPos ? (yPos ? 1 : 4) : (yPos ? 2 : 3);
+    return Norv::eOk;
+}

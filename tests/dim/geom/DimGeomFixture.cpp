@@ -1,0 +1,66 @@
+#include "tests/dim/geom/DimGeomFixture.h"
+
+#include "src/dim/geom/GetTxtImagineWidth.h"
+
+#include <cmath>
+
+void KvDimGeomTest::SetUp() {
+    KvTextTest::SetUp();
+    KvTxtImagineCacheReset();
+    m_ipDim = m_host.Db<IKvDimStyle>(DoDimStyle);
+    ASSERT_NE(m_ipDim, nullptr);
+    m_ipDim->SetTxtStyle(m_ipStyle);
+    m_ipDim->SetTxtHeight(3.5);
+    m_ipDim->SetScale(1.0);
+    m_ipDim->SetArrowSize(2.5);
+    m_ipDim->SetGapToDL(1.0);
+    m_ipDim->SetTxtAlign(0);
+    m_ipDim->SetTxtVPos(0);
+    m_ipDim->SetTxtHPos(0);
+    m_ipDim->SetLArrowStyle(1);
+    m_ipDim->SetRArrowStyle(1);
+    m_ipDim->SetLDLOn(VARIANT_TRUE);
+    m_ipDim->SetRDLOn(VARIANT_TRUE);
+    m_ipDim->SetDrawTxtFrm(VARIANT_FALSE);
+    m_ipDim->SetFit(0);
+    m_ipDim->SetTxtPlace(0);
+    m_ipDim->SetBLOutLen(1.25);
+    m_ipDim->SetDistOffDeriv(0.625);
+}
+
+void KvDimGeomTest::TearDown() {
+    m_ipDim.Release();
+    KvTxtImagineCacheReset();
+    KvTextTest::TearDown();
+}
+
+CComPtr<IXYZ> KvDimGeomTest::Pt(double i_dX, double i_dY, double i_dZ) const {
+    CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+    if (pt != nullptr)
+        pt->PutXYZ(i_dX, i_dY, i_dZ);
+    return pt;
+}
+
+XYZ KvDimGeomTest::At(IXYZ* i_ipPt) {
+    XYZ p;
+    if (i_ipPt != nullptr)
+        i_ipPt->GetXYZ(&p.x, &p.y, &p.z);
+    return p;
+}
+
+KvDimGeomTest::Box KvDimGeomTest::Measure(const std::u16string& i_Text, double i_dHeight) const {
+    double maxX = 0, minX = 0, maxY = 0, minY = 0;
+    GetTxtImagineWidth(i_Text, i_dHeight, m_ipStyle, &maxX, &minX, &maxY, &minY);
+    return {std::fabs(maxX - minX), std::fabs(maxY - minY)};
+}
+
+::testing::AssertionResult PtNear(IXYZ* i_ipPt, double i_dX, double i_dY, double i_dTol) {
+    if (i_ipPt == nullptr)
+        return ::testing::AssertionFailure() << "no point, expected (" << i_dX << ", " << i_dY << ")";
+    double x = 0, y = 0, z = 0;
+    i_ipPt->GetXYZ(&x, &y, &z);
+    if (std::fabs(x - i_dX) <= i_dTol && std::fabs(y - i_dY) <= i_dTol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected (" << i_dX << ", " << i_dY << "), got (" << x << ", " << y
+                                         << ")";
+}

@@ -1,0 +1,31 @@
+// The fixture of the dimension geometry tests: the text fixture's host, library and text style, and a
+// dimension style of fixed lengths (text height 3.5, arrows 2.5, gap 1, scale 1) that each test may change.
+#pragma once
+
+#include "host/idl/IKvDimStyle.h"
+#include "host/idl/IXYZ.h"
+#include "host/math/XYZ.h"
+#include "tests/entity/TextFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class KvDimGeomTest : public KvTextTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CComPtr<IXYZ> Pt(double i_dX, double i_dY, double i_dZ = 0.0) const;
+    static XYZ At(IXYZ* i_ipPt);
+    // Width and height of the text's box at height h in the test's text style.
+    struct Box {
+        double width, height;
+    };
+    Box Measure(const std::u16string& i_Text, double i_dHeight) const;
+
+    CComPtr<IKvDimStyle> m_ipDim;
+};
+
+// The point lies at (x, y) within the tolerance.
+::testing::AssertionResult PtNear(IXYZ* i_ipPt, double i_dX, double i_dY, double i_dTol = 1e-9);
