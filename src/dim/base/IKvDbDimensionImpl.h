@@ -34,6 +34,7 @@
 #include "src/dim/base/KvDimBaseRecord.h"
 #include "src/dim/base/KvDimText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
+#include "src/idl/IKvDbDimTol.h"
 #include "src/idl/IKvDbDimension.h"
 
 #include <cmath>
@@ -80,11 +81,22 @@ public:
     HRESULT get_Tolerance(IKvDbDimTol** o_ppTol) override {
         if (o_ppTol == nullptr)
             return E_INVALIDARG;
-        *o_ppTol = nullptr;
+        return m_ipTolerance.CopyTo(o_ppTol);
+    }
+    // The dimension keeps a clone, never the caller's object; null removes the tolerance.
+    HRESULT put_Tolerance(IKvDbDimTol* i_ipTol) override {
+        const CKvLibraryLock lock;
+        if (i_ipTol == nullptr) {
+            m_ipTolerance.Release();
+            return S_OK;
+        }
+        CComPtr<IKvDbDimTol> clone;
+        const HRESULT hr = i_ipTol->Clone(&clone);
+        if (FAILED(hr) || clone == nullptr)
+            return FAILED(hr) ? hr : E_FAIL;
+        m_ipTolerance = clone;
         return S_OK;
     }
-    // No tolerance class is served yet: a tolerance cannot be held.
-    HRESULT put_Tolerance(IKvDbDimTol* i_ipTol) override { return i_ipTol == nullptr ? S_OK : E_NOTIMPL; }
     HRESULT get_IsUserText(VARIANT_BOOL* o_pvbUser) override { return GiveFlag(o_pvbUser, KVDIM_USERTEXT); }
     HRESULT put_IsUserText(VARIANT_BOOL i_vbUser) override { return TakeFlag(KVDIM_USERTEXT, i_vbUser); }
     HRESULT get_HasTextLeadLn(VARIANT_BOOL* o_pvbHas) override {
@@ -350,6 +362,9 @@ public:
         CComPtr<IKvDimStyle> style;
         src->get_RefDimStyle(&style);
         self->put_RefDimStyle(style);
+        CComPtr<IKvDbDimTol> tol;
+        src->get_Tolerance(&tol);
+        self->put_Tolerance(tol);
         CopyPoint(src, &IKvDbDimension::get_LocPt, &IKvDbDimension::put_LocPt);
         CopyPoint(src, &IKvDbDimension::get_TxtLocPt, &IKvDbDimension::put_TxtLocPt);
         if (SUCCEEDED(src->get_IsUserText(&vb)))
@@ -462,7 +477,7 @@ protected:
     KvDimAltInput AltInput() {
         LONG type = 0;
         Dim()->GetType(&type);
-        return {type, m_Data.sBaseValue, IsUserTextNow(), m_Data.dValue};
+        return {type, m_Data.sBaseValue, IsUserTextNow(), m_Data.dValue, m_ipTolerance};
     }
 
     template <class V>
@@ -526,7 +541,7 @@ protected:
 
     KvDimPlainData m_Data;
     CComPtr<IXYZ> m_ipLocPt;
-    CComPtr<IUnknown> m_ipTolerance;
+    CComPtr<IKvDbDimTol> m_ipTolerance;
     CComPtr<IXYZ> m_ipTxtLocPt;
     CComPtr<IXYZ> m_ipNoteLocPt;
     CComPtr<StyleRef> m_ipRefDimStyle;

@@ -26,6 +26,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
 #include "src/dim/base/CKvDimOverrideMap.h"
+#include "src/idl/IKvDbDimTol.h"
 
 // Bits of the flags word.
 enum eKvDimFlag : ULONG {
@@ -57,7 +58,7 @@ struct KvDimRecordObjects {
     IXYZ* ipTxtLocPt;
     IXYZ* ipNoteLocPt;
     StyleRef* ipRefDimStyle;
-    IUnknown* ipTolerance; // null: none
+    IKvDbDimTol* ipTolerance; // null: none
     const CKvDimOverrideMap* pOverrides;
 };
 
@@ -69,7 +70,7 @@ struct KvDimRecordRead {
     KvDimPlainData plain;
     CComPtr<IXYZ> ipLocPt, ipTxtLocPt, ipNoteLocPt;
     CComPtr<StyleRef> ipRefDimStyle;
-    CComPtr<IUnknown> ipTolerance; // null when the record carries none
+    CComPtr<IKvDbDimTol> ipTolerance; // null when the record carries none
     CKvDimOverrideMap::Entries overrides;
 };
 

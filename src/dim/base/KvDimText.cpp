@@ -2,6 +2,7 @@
 
 #include "host/idl/IKvDimStyle.h"
 #include "platform/com/CComBSTR.h"
+#include "src/dim/base/KvDimTolerance.h"
 
 #include <cmath>
 #include <cwchar>
@@ -74,7 +75,10 @@ HRESULT KvDimBuildAltUnitText(IKvDimStyle* i_ipStyle, const KvDimAltInput& i_In,
         i_ipStyle->GetAltVal(i_In.bUserText ? LeadingNumber(base) : i_In.dValue, &value);
     }
     o_sText = FromBstr(prefix);
-    o_sText += FromBstr(value);
+    // The limits form shows the limits in place of the value.
+    if (KvDimTolOutForm(i_In.ipTolerance) != kTolOutLimits)
+        o_sText += FromBstr(value);
+    KvDimAppendTolText(i_In.ipTolerance, i_ipStyle, true, o_sText);
     o_sText += FromBstr(suffix);
     return S_OK;
 }
@@ -84,7 +88,9 @@ HRESULT KvDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, const
     if (i_ipStyle == nullptr)
         return E_FAIL;
     CString s = i_sPrefix;
-    s += i_In.sBaseValue;
+    if (KvDimTolOutForm(i_In.ipTolerance) != kTolOutLimits)
+        s += i_In.sBaseValue;
+    KvDimAppendTolText(i_In.ipTolerance, i_ipStyle, false, s);
     s += i_sPostfix;
     VARIANT_BOOL showAlt = VARIANT_FALSE;
     SHORT place = 0;

@@ -7,6 +7,7 @@
 #include "platform/com/ComPtr.h"
 
 struct IKvDimStyle;
+struct IKvDbDimTol;
 
 // A value scale that is not a positive finite number counts as 1.0, so that no value becomes inf or NaN.
 double KvDimValueScale(double i_dScale);
@@ -23,13 +24,14 @@ struct KvDimAltInput {
     const CString& sBaseValue;
     bool bUserText;
     double dValue;        // as stored
+    IKvDbDimTol* ipTolerance; // null: none
 };
 
 // The alternate-unit text (alternate prefix, value, alternate suffix); empty for a base value that is no
 // number.
 HRESULT KvDimBuildAltUnitText(IKvDimStyle* i_ipStyle, const KvDimAltInput& i_In, CString& o_sText);
 
-// The composed text: prefix + base value + postfix, then "[" alternate "]" when the style shows alternate
+// The composed text: prefix + base value (the limits in its place for the limits form) + tolerance + postfix, then "[" alternate "]" when the style shows alternate
 // units behind the value and there is an alternate text.
 HRESULT KvDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, const CString& i_sPostfix,
                          const KvDimAltInput& i_In, CString& o_sText);
