@@ -32,6 +32,8 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/CKvDimOverrideMap.h"
 #include "src/dim/base/KvDimBaseRecord.h"
+#include "src/dim/base/KvDimExplode.h"
+#include "src/dim/base/KvDimFind.h"
 #include "src/dim/base/KvDimText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 #include "src/idl/IKvDbDimTol.h"
@@ -421,6 +423,46 @@ public:
         return S_OK;
     }
 
+    // Find and replace in the dimension text (string 0: Text, or the text the dimension builds) and the note
+    // (string 1), each through a scratch text.
+    HRESULT FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
+                     int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) override {
+        const CKvLibraryLock lock;
+        const CString find = KvDimString(i_bsFirst);
+        KvDimFindWalk(SearchText(), m_Data.sNoteText, {find, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
+                      {o_piInxStrNext, o_iInxNext, o_pbsContent, o_plVal});
+        return S_OK;
+    }
+    // A replacement in string 0 becomes the dimension's Text through its setter; one in the note its note.
+    HRESULT ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                        int i_iInxBegin, int* o_piInxStrNext, int* o_piInxNext, BSTR* o_pbsFindContent,
+                        BSTR* o_pbsReplaceContent, LONG* o_plVal) override {
+        const CKvLibraryLock lock;
+        const CString find = KvDimString(i_bsFirst);
+        CString newText, newNote;
+        bool inText = false, inNote = false;
+        KvDimReplaceWalk(SearchText(), m_Data.sNoteText,
+                         {find, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin}, KvDimString(i_bsReplaceStr),
+                         {o_piInxStrNext, o_piInxNext, o_pbsFindContent, o_pbsReplaceContent, o_plVal}, newText,
+                         inText, newNote, inNote);
+        if (inText) {
+            CComBSTR text;
+            text.Attach(SysAllocStringLen(newText.GetString(), static_cast<UINT>(newText.GetLength())));
+            Dim()->put_Text(text);
+        }
+        if (inNote) {
+            CComBSTR note;
+            note.Attach(SysAllocStringLen(newNote.GetString(), static_cast<UINT>(newNote.GetLength())));
+            Dim()->put_NoteText(note);
+        }
+        return S_OK;
+    }
+    // Clones of the generated pieces, drawn with their own line type, width and colour.
+    HRESULT Explode(IKvDbEntColl** o_ppColl) override {
+        const CKvLibraryLock lock;
+        return pravel::dim::ExplodePieces(this->m_ipDispData, true, o_ppColl);
+    }
+
     // Relations: the style reference for the style relation types, then the entity base's.
     HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override {
         const CKvLibraryLock lock;
@@ -473,6 +515,14 @@ protected:
         VARIANT_BOOL user = VARIANT_FALSE;
         Dim()->get_IsUserText(&user);
         return user == VARIANT_TRUE;
+    }
+    // String 0 of a search: the Text, or the text the dimension builds.
+    CString SearchText() {
+        if (m_Data.sText.GetLength() > 0)
+            return m_Data.sText;
+        CComBSTR text;
+        Dim()->RegenText(&text);
+        return KvDimString(text);
     }
     KvDimAltInput AltInput() {
         LONG type = 0;
