@@ -1,0 +1,115 @@
+// Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base) and into
+// a filled dimension on the proxy-capable base, then saves and regenerates the text of whatever was loaded;
+// a load that fails must leave the dimension byte-identical.
+#include "src/dim/base/CKvDbDimension.h"
+
+#include "host/factory/CKvClassFactoryList.h"
+#include "host/kv/CKvGlobalData.h"
+#include "host/stream/CKvHostStream.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/DllExports.h"
+
+#include <vector>
+
+namespace {
+
+constexpr CLSID CLSID_FuzzDim = pravel::com::GuidLiteral("{3E6F1D20-5A6B-4C1D-8E2F-7A8B9C0D1E02}");
+
+class CFuzzProxyDim : public IKvDbDimensionImpl<IKvDbDimension, IKvDbEntityToProxyImpl<IKvDbEntity>>,
+                      public CComObjectRootEx<CComSingleThreadModel> {
+public:
+    BEGIN_COM_MAP(CFuzzProxyDim)
+    COM_INTERFACE_ENTRY(IKvDbDimension)
+    COM_INTERFACE_ENTRY(IKvDbObject)
+    COM_INTERFACE_ENTRY(IKvQelObject)
+    COM_INTERFACE_ENTRY2(IDispatch, IKvDbObject)
+    END_COM_MAP()
+
+    HRESULT FinalConstruct() { return FinalConstructDimension(); }
+    HRESULT GetType(LONG* o_plType) override { return Give(o_plType, LONG(kDimTypeLinear)); }
+    HRESULT GetClassID(CLSID* o_pClsid) override { return Give(o_pClsid, CLSID_FuzzDim); }
+    HRESULT GetCategoryName(BSTR* o_pbsName) override { return GiveString(o_pbsName, CString()); }
+    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override {
+        if (o_ppWrapper == nullptr)
+            return E_POINTER;
+        *o_ppWrapper = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT Generate() override { return S_OK; }
+    HRESULT Trans(IMatrix* i_ipMat) override { return TransDimension(i_ipMat); }
+};
+
+IKvDbObject* ObjectPart(IKvDbDimension* i_ipDim) {
+    CComPtr<IDispatch> disp;
+    i_ipDim->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&disp));
+    return static_cast<IKvDbObject*>(disp.p);
+}
+
+std::vector<BYTE> Saved(IKvDbObject* i_ipObj) {
+    CComPtr<IStream> out;
+    std::vector<BYTE> bytes;
+    if (FAILED(KvCreateHostStream(&out)) || FAILED(i_ipObj->Save(nullptr, out, nullptr)))
+        return bytes;
+    ULARGE_INTEGER end{};
+    out->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &end);
+    out->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    bytes.resize(static_cast<std::size_t>(end.QuadPart));
+    ULONG read = 0;
+    out->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    bytes.resize(read);
+    return bytes;
+}
+
+template <class T>
+void LoadAndSave(IKvDimStyle* i_ipStyle, const uint8_t* i_pData, size_t i_nSize) {
+    CComObject<T>* raw = nullptr;
+    if (FAILED(CComObject<T>::CreateInstance(&raw)))
+        return;
+    CComPtr<IKvDbDimension> dim = static_cast<IKvDbDimension*>(raw);
+    IKvDbObject* obj = ObjectPart(dim);
+    obj->SetStatus(0x40000000);
+    dim->put_Value(12.5);
+    dim->put_Prefix(CComBSTR(u"%%c"));
+    if (i_ipStyle != nullptr)
+        dim->put_RefDimStyle(i_ipStyle);
+    dim->SetOverrideProperty(kDimOvrTxtHeight, CComVariant(3.5));
+    const std::vector<BYTE> before = Saved(obj);
+    CComPtr<IStream> in;
+    if (FAILED(KvCreateHostStream(&in)))
+        return;
+    ULONG written = 0;
+    in->Write(i_pData, static_cast<ULONG>(i_nSize), &written);
+    in->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    if (FAILED(obj->Load(nullptr, in, nullptr))) {
+        if (Saved(obj) != before)
+            __builtin_trap();
+        return;
+    }
+    Saved(obj);
+    CComBSTR text;
+    dim->RegenText(&text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CComPtr<IKvDimStyle> style;
+    static const bool installed = [] {
+        CComPtr<IUnknown> unk;
+        CComPtr<IKvClassFactoryList> factory;
+        if (SUCCEEDED(KvCreateClassFactoryList(nullptr, &unk)))
+            unk.QueryInterface(&factory);
+        CKvGlobalData::SetCCFL(factory);
+        // The library's classes (the tolerance objects among them) made by class id.
+        DWORD cookie = 0;
+        CoRegisterInprocServer(&DllGetClassObject, &cookie);
+        KvCreateDbObject(DoDimStyle, &style);
+        return true;
+    }();
+    (void)installed;
+    LoadAndSave<CKvDbDimension>(style, data, size);
+    LoadAndSave<CFuzzProxyDim>(style, data, size);
+    return 0;
+}

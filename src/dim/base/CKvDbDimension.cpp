@@ -1,0 +1,46 @@
+#include "src/dim/base/CKvDbDimension.h"
+
+#include "host/idl/IKvClassFactoryList.h"
+#include "platform/com/LibraryLock.h"
+#include "src/entity/KvMirrol.h"
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimension, CKvDbDimension)
+
+namespace {
+constexpr UINT kDimensionCategoryString = 42294;
+} // namespace
+
+HRESULT CKvDbDimension::GetType(LONG* o_plType) {
+    return Give(o_plType, LONG(kDimTypeGeneric));
+}
+
+HRESULT CKvDbDimension::GetClassID(CLSID* o_pClsid) {
+    return Give(o_pClsid, CLSID_KvDbDimension);
+}
+
+HRESULT CKvDbDimension::GetCategoryName(BSTR* o_pbsName) {
+    const CKvLibraryLock lock;
+    if (o_pbsName == nullptr)
+        return E_POINTER;
+    *o_pbsName = KvLoadMirrolString(kDimensionCategoryString);
+    return S_OK;
+}
+
+HRESULT CKvDbDimension::CreateQelWrapper(QelObject** o_ppWrapper) {
+    const CKvLibraryLock lock;
+    if (o_ppWrapper == nullptr)
+        return E_POINTER;
+    *o_ppWrapper = nullptr;
+    CComPtr<IKvClassFactoryList> factory = KvGetClassFactoryList();
+    if (factory == nullptr)
+        return E_UNEXPECTED;
+    return factory->CreateQelWrapperFor(CLSID_KvDbDimension, this, o_ppWrapper);
+}
+
+HRESULT CKvDbDimension::Generate() {
+    return S_OK;
+}
+
+HRESULT CKvDbDimension::Trans(IMatrix* i_ipMat) {
+    return TransDimension(i_ipMat);
+}

@@ -1,0 +1,108 @@
+#include "tests/dim/base/DimFixture.h"
+
+#include "host/idl/IKvClassFactoryList.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/DllExports.h"
+#include "platform/com/Stream.h"
+
+#include <cstring>
+
+void KvDimTest::SetUp() {
+    ASSERT_EQ(CoRegisterInprocServer(&DllGetClassObject, &m_dwServer), S_OK);
+    m_ipStyle = NewStyle();
+    ASSERT_NE(m_ipStyle, nullptr);
+}
+
+void KvDimTest::TearDown() {
+    m_ipStyle.Release();
+    CoRevokeInprocServer(m_dwServer);
+}
+
+CComPtr<IKvDimStyle> KvDimTest::NewStyle() {
+    CComPtr<IKvDimStyle> style = m_host.Db<IKvDimStyle>(DoDimStyle);
+    if (style != nullptr) {
+        style->SetPrec(2);
+        style->SetZeroSuppress(0);
+    }
+    return style;
+}
+
+CComPtr<IKvDbDimension> KvDimTest::NewDim(bool i_bProxy) {
+    CComPtr<IKvDbDimension> dim;
+    if (i_bProxy) {
+        CComObject<CTestDimProxy>* p = nullptr;
+        EXPECT_EQ(CComObject<CTestDimProxy>::CreateInstance(&p), S_OK);
+        dim = static_cast<IKvDbDimension*>(p);
+    } else {
+        CComObject<CTestDimNative>* p = nullptr;
+        EXPECT_EQ(CComObject<CTestDimNative>::CreateInstance(&p), S_OK);
+        dim = static_cast<IKvDbDimension*>(p);
+    }
+    if (dim != nullptr) {
+        dim->put_RefDimStyle(m_ipStyle);
+        Obj(dim)->Validate(TRUE, nullptr);
+    }
+    return dim;
+}
+
+CComPtr<IKvDbObject> KvDimTest::Obj(IKvDbDimension* i_ipDim) {
+    CComPtr<IKvDbObject> obj;
+    i_ipDim->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj));
+    return obj;
+}
+
+ITestDim* KvDimTest::Test(IKvDbDimension* i_ipDim) {
+    CComPtr<ITestDim> test;
+    i_ipDim->QueryInterface(uuidof<ITestDim>(), reinterpret_cast<void**>(&test));
+    return test.p;
+}
+
+namespace {
+// The object face of a dimension, through IKvDbObject or, for the generic class, its IDispatch.
+CComPtr<IKvDbObject> ObjectFace(IUnknown* i_ipObj) {
+    CComPtr<IKvDbObject> obj;
+    if (SUCCEEDED(i_ipObj->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj))))
+        return obj;
+    CComPtr<IDispatch> disp;
+    i_ipObj->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&disp));
+    return CComPtr<IKvDbObject>(static_cast<IKvDbObject*>(disp.p));
+}
+} // namespace
+
+std::vector<BYTE> KvDimTest::Saved(IUnknown* i_ipObj) {
+    CComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    EXPECT_EQ(ObjectFace(i_ipObj)->Save(nullptr, stream, nullptr), S_OK);
+    std::vector<BYTE> bytes;
+    GetMemoryStreamBytes(stream, &bytes);
+    return bytes;
+}
+
+std::vector<BYTE> KvDimTest::DataBlock(const std::vector<BYTE>& i_Record) {
+    const std::size_t at = kKvDbObjectHeaderSize + 1;
+    if (i_Record.size() < at + 4)
+        return {};
+    LONG length = 0;
+    std::memcpy(&length, &i_Record[at], 4);
+    if (length < 0 || i_Record.size() < at + 4 + static_cast<std::size_t>(length))
+        return {};
+    return std::vector<BYTE>(i_Record.begin() + at + 4, i_Record.begin() + at + 4 + length);
+}
+
+HRESULT KvDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes) {
+    CComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
+    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+    return ObjectFace(i_ipObj)->Load(nullptr, stream, nullptr);
+}
+
+std::u16string KvDimTest::Str(const CComBSTR& i_bs) {
+    return i_bs.m_str == nullptr ? std::u16string() : std::u16string(i_bs.m_str, i_bs.Length());
+}
+
+std::u16string KvDimTest::RegenText(IKvDbDimension* i_ipDim) {
+    CComBSTR text;
+    EXPECT_EQ(i_ipDim->RegenText(&text), S_OK);
+    return Str(text);
+}
