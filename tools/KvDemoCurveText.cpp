@@ -39,7 +39,7 @@ CComPtr<IGeCurve> MakeCurve(IKvClassFactoryList* i_ipFactory, int i_iRow, double
     }
     if (i_iRow == 1) {
         CComPtr<IGeEllipse> ell = KvDemoCreateMath<IGeEllipse>(i_ipFactory, MoObj18);
-        if (ell == nullptr || FAILED(ell->SetByCenAxes(Point(i_ipFactory, i_dX, i_dY - 4.0), 18.0, 9.0, 0.0,
+        if (ell == nullptr || FAILED(ell->SetByCenAxes(Point(i_ipFactory, i_dX, i_dY - 4.0), 18.0, 11.0, 0.0,
                                                        0.0, 0.0)))
             return nullptr;
         return CComPtr<IGeCurve>(CComQIPtr<IGeCurve>(ell));
@@ -65,6 +65,7 @@ void DrawCurve(IKvGiDevice* i_ipDevice, IGeCurve* i_ipCurve) {
         pts.insert(pts.end(), {x, y, z});
     }
     i_ipDevice->SetPenColor(kDemoGuide);
+    i_ipDevice->SetLineWidth(0.35);
     i_ipDevice->DrawVertexs(static_cast<LONG>(pts.size() / 3), pts.data());
 }
 

@@ -70,6 +70,10 @@ public:
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
     HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
     HRESULT Explode(IKvDbEntColl** o_ppColl) override;
+    // The property sheet (CKvDbCurveTextProps.cpp).
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
 
     // IKvDbCurveText.
     HRESULT get_RefCurvePt(IKvDbRefPt** o_ppPt) override;

@@ -7,6 +7,8 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvCurCoord.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/IMatrix.h"
@@ -15,6 +17,8 @@
 #include "src/entity/KvCurveTextLayout.h"
 #include "src/entity/KvCurveTextSplitter.h"
 #include "tests/entity/TextFixture.h"
+#include "tests/entity/TextOpsSupport.h"
+#include "host/db/DbEntityObjects.h"
 
 #include <cmath>
 #include <numbers>
@@ -494,6 +498,36 @@ TEST_F(CurveTextTest, CopiesTransformsGripsAndExplodes) {
     CComPtr<IKvDbEntity> head;
     parts->GetHead(&head);
     EXPECT_NE(CComQIPtr<IKvDbText>(head), nullptr);
+}
+
+// The sheet's point properties are the run's points on the backup curve; setting one moves the parameter.
+TEST_F(CurveTextTest, PointPropertiesReadAndMoveTheRunsPoints) {
+    CComPtr<IKvDbCurveText> ct = NewCurveText(Line(0, 0, 40, 0), u"AB");
+    CComQIPtr<IKvDbEntity> e(ct);
+    CComPtr<IKvDbPropertyGroupColl> groups = Made<IKvDbPropertyGroupColl>(&KvCreatePropertyGroupColl);
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(e->GetPropGroupColl(groups), S_OK);
+    ULONG count = 0;
+    groups->GetCount(&count);
+    EXPECT_EQ(count, 3u);
+    CComPtr<IKvDbProperty> end;
+    ASSERT_EQ(groups->FindByKey(191, &end), S_OK);
+    ASSERT_EQ(e->GetPropVal(end), S_OK);
+    CComPtr<IXYZ> pt;
+    CComQIPtr<IKvDbPointProperty>(end)->GetPoint(&pt);
+    double x = 0, y = 0, z = 0;
+    pt->GetXYZ(&x, &y, &z);
+    EXPECT_NEAR(x, 40.0, 1e-9);
+    CComQIPtr<IKvDbPointProperty>(end)->SetPoint(Pt(30, 6));
+    e->SetPropVal(end, nullptr);
+    double para = 0;
+    ct->get_EndPara(&para);
+    EXPECT_NEAR(para, 0.75, 1e-9);
+    EXPECT_EQ(Pieces(ct).size(), 2u);
+    // Without a backup curve the points cannot be given.
+    CComPtr<IKvDbCurveText> bare;
+    KvCreateByClsid(CLSID_CKvDbCurveText, &bare);
+    EXPECT_EQ(CComQIPtr<IKvDbEntity>(bare)->GetPropVal(end), E_FAIL);
 }
 
 // Bound to a registered curve, the text follows it when the curve changes.
