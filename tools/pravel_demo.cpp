@@ -24,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
 #include "tools/KvDemoAutoCadMarkup.h"
+#include "tools/KvDemoCurveText.h"
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
@@ -43,8 +44,8 @@ namespace {
 
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
-// layouts, of the explodes and the chart of terminator kinds, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoTerminators::kBottom - 5.0;
+// layouts, of the explodes, the chart of terminator kinds and the texts along curves, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoCurveText::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -326,6 +327,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoTerminators::Draw(factory, device)) {
             std::fprintf(stderr, "pravel_demo: the terminator kinds could not be made\n");
+            return 1;
+        }
+        if (!KvDemoCurveText::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the texts along curves could not be made\n");
             return 1;
         }
 

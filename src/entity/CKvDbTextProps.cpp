@@ -18,6 +18,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
+#include "src/entity/KvPropGroups.h"
 #include "src/entity/KvTextFrame.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -132,27 +133,8 @@ HRESULT PutChoice(IKvDbProperty* io_ipProp, LONG i_lValue) {
     return io_ipProp->put_PropValue(CComVariant(i_lValue));
 }
 
-CComPtr<IKvDbProperty> MakeProp(LONG i_lNumber, LONG i_lKey, UINT i_nCaption) {
-    CComPtr<IKvDbProperty> prop;
-    if (FAILED(KvCreateDbObject(i_lNumber, &prop)))
-        return prop;
-    const CComBSTR caption(KvLoadResString(i_nCaption).c_str());
-    prop->put_PropName(caption);
-    prop->put_PropDesc(caption);
-    prop->put_PropKey(i_lKey);
-    return prop;
-}
-
-// Appends a named group to the collection and hands out its property collection.
-CComPtr<IKvDbPropertyColl> AppendGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nName) {
-    CComPtr<IKvDbPropertyGroup> group;
-    CComPtr<IKvDbPropertyColl> props;
-    if (FAILED(KvCreateDbObject(DoPropertyGroup, &group)) || FAILED(group->GetSubProperties(&props)))
-        return nullptr;
-    group->put_GroupName(CComBSTR(KvLoadResString(i_nName).c_str()));
-    io_ipColl->AddTail(group, nullptr);
-    return props;
-}
+using pravel::entity::KvAppendPropGroup;
+using pravel::entity::KvMakeProp;
 
 // The table that owns the style, walked from its head over every member.
 template <class Visit>
@@ -216,15 +198,15 @@ HRESULT CKvDbText::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
         return E_INVALIDARG;
     IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
     CKvMirrolResourceScope mirrol;
-    if (CComPtr<IKvDbPropertyColl> place = AppendGroup(io_ipColl, kPlaceGroupName))
-        if (CComPtr<IKvDbProperty> point = MakeProp(DoPointProperty, KVPROP_INSERTPT, kInsertPtCaption))
+    if (CComPtr<IKvDbPropertyColl> place = KvAppendPropGroup(io_ipColl, kPlaceGroupName))
+        if (CComPtr<IKvDbProperty> point = KvMakeProp(DoPointProperty, KVPROP_INSERTPT, kInsertPtCaption))
             place->AddTail(point, nullptr);
-    CComPtr<IKvDbPropertyColl> props = AppendGroup(io_ipColl, kTextGroupName);
+    CComPtr<IKvDbPropertyColl> props = KvAppendPropGroup(io_ipColl, kTextGroupName);
     if (props == nullptr)
         return S_OK;
     for (const KvTextProp& p : kTextProps) {
         CComPtr<IKvDbProperty> prop =
-            MakeProp(p.kind == eKvPropKind::Enumerated ? DoEnumProperty : DoProperty, p.key, p.caption);
+            KvMakeProp(p.kind == eKvPropKind::Enumerated ? DoEnumProperty : DoProperty, p.key, p.caption);
         if (prop == nullptr)
             continue;
         if (p.formatUnit != 0)

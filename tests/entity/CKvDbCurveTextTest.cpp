@@ -1,0 +1,560 @@
+// The text along a curve: the content splitter's rules, the placement of its characters by arc length along
+// lines, arcs, ellipses and polylines in the four alignment modes, and the entity's record, copy, transform,
+// grips, explode and binding to the curve it follows.
+#include "host/dorrin/CPIDManager.h"
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeEllipse.h"
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvCurCoord.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDbPropertyGroup.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvGrip.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IXYZArray.h"
+#include "src/entity/CKvDbCurveText.h"
+#include "src/entity/KvCurveTextLayout.h"
+#include "src/entity/KvCurveTextSplitter.h"
+#include "tests/entity/TextFixture.h"
+#include "tests/entity/TextOpsSupport.h"
+#include "host/db/DbEntityObjects.h"
+
+#include <cmath>
+#include <numbers>
+
+using pravel::entity::KvCurveTextRun;
+using pravel::entity::KvCurveTextSettings;
+using pravel::entity::KvLayCurveText;
+using pravel::entity::KvSplitCurveTextContent;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct SplitCase {
+    const char16_t* content;
+    std::vector<std::u16string> items;
+};
+
+TEST(CurveTextSplitterTest, ItemsFollowTheSplitRules) {
+    const SplitCase cases[] = {
+        {u"ab", {u"a", u"b"}},
+        {u"\\Lab", {u"\\La", u"\\Lb"}},
+        {u"\\L\\Oa\\lb\\oc", {u"\\L\\Oa", u"\\Ob", u"c"}},
+        {u"\\Ma\\mb", {u"\\Ma", u"b"}},
+        {u"%%", {u"%%"}},
+        {u"%c%d%p%x", {u"%c", u"%d", u"%p", u"%x"}},
+        {u"%q", {u"", u"q"}},
+        {u"{\\Fiso.shx;ab}c", {u"{\\Fiso.shx;ab}", u"c"}},
+        {u"{\\S1^2;}{x", {u"{\\S1^2;}", u"{", u"x"}},
+        {u"a\\Pb", {u"a", u"b"}},
+        // An unterminated group runs to the end as one item instead of splitting endlessly.
+        {u"a{\\Fiso.shx;bc", {u"a", u"{\\Fiso.shx;bc"}},
+        {u"a\\", {u"a"}},
+        {u"", {}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(KvSplitCurveTextContent(c.content), c.items) << std::string(c.content, c.content + std::char_traits<char16_t>::length(c.content));
+}
+
+struct Placed {
+    double x, y, rotation, width;
+    INT align;
+};
+
+class CurveTextTest : public KvTextTest {
+protected:
+    CComPtr<IGeCurve> Line(double x1, double y1, double x2, double y2) {
+        CComPtr<IGeLineSeg> line = m_host.Db<IGeLineSeg>(DoDbLine);
+        line->SetCoords(x1, y1, 0, x2, y2, 0);
+        return CComPtr<IGeCurve>(CComQIPtr<IGeCurve>(line));
+    }
+    CComPtr<IGeCurve> Arc(double r, double a1, double a2) {
+        CComPtr<IGeArc> arc = m_host.Db<IGeArc>(DoDbArc);
+        arc->SetByCenRadAng(Pt(0, 0), r, a1, a2);
+        return CComPtr<IGeCurve>(CComQIPtr<IGeCurve>(arc));
+    }
+    CComPtr<IGeCurve> Polyline(std::initializer_list<std::pair<double, double>> pts, bool closed = false) {
+        CComPtr<IGePolyline> poly = m_host.Db<IGePolyline>(DoDbPolyline);
+        poly->SetVertexCount(static_cast<LONG>(pts.size()));
+        LONG i = 0;
+        for (auto [x, y] : pts)
+            poly->SetVertexAt(i++, Pt(x, y));
+        poly->SetClosed(closed ? VARIANT_TRUE : VARIANT_FALSE);
+        return CComPtr<IGeCurve>(CComQIPtr<IGeCurve>(poly));
+    }
+    CComPtr<IGeCurve> Ellipse(double a, double b, double sa, double ea) {
+        CComPtr<IGeEllipse> ell = m_host.Math<IGeEllipse>(MoObj18);
+        ell->SetByCenAxes(Pt(0, 0), a, b, 0.0, sa, ea);
+        return CComPtr<IGeCurve>(CComQIPtr<IGeCurve>(ell));
+    }
+    CComPtr<IXYZ> Pt(double x, double y) {
+        CComPtr<IXYZ> p = m_host.Math<IXYZ>(MoXYZ);
+        p->PutXYZ(x, y, 0);
+        return p;
+    }
+    KvCurveTextSettings Settings(const char16_t* content, SHORT mode = 0) {
+        KvCurveTextSettings s;
+        s.sContent = content;
+        s.sAlignMode = mode;
+        s.ipStyle = m_ipStyle;
+        return s;
+    }
+    static Placed PlacedOf(IKvDbText* t) {
+        Placed p{};
+        CComPtr<IXYZ> pt;
+        t->GetInsertPt(&pt);
+        double z = 0;
+        pt->GetXYZ(&p.x, &p.y, &z);
+        t->GetRotation(&p.rotation);
+        t->GetActWidth(&p.width);
+        t->GetTextAlign(&p.align);
+        return p;
+    }
+    std::vector<Placed> Lay(IGeCurve* curve, const KvCurveTextSettings& s, HRESULT expect = S_OK) {
+        KvCurveTextRun run;
+        EXPECT_EQ(KvLayCurveText(curve, s, run), expect);
+        std::vector<Placed> out;
+        for (auto& t : run.texts)
+            out.push_back(PlacedOf(t));
+        return out;
+    }
+    // The insertion point moved back onto the curve (by the offset against the character's normal).
+    static std::pair<double, double> OnCurve(const Placed& p, double offset, SHORT textDir = 0) {
+        const double a = textDir != 0 ? p.rotation + kPi / 2 : p.rotation + 3 * kPi / 2;
+        return {p.x - offset * std::cos(a), p.y - offset * std::sin(a)};
+    }
+
+    CComPtr<IKvDbCurveText> NewCurveText(IGeCurve* curve, const char16_t* content) {
+        CComPtr<IKvDbCurveText> ct;
+        EXPECT_EQ(KvCreateByClsid(CLSID_CKvDbCurveText, &ct), S_OK);
+        if (ct == nullptr)
+            return ct;
+        ct->put_BakRefCurve(CComQIPtr<IKvDbObject>(curve));
+        ct->put_TextStyle(m_ipStyle);
+        ct->put_Context(CComBSTR(content));
+        CComQIPtr<IKvDbObject>(ct)->Validate(TRUE, nullptr);
+        return ct;
+    }
+    static std::vector<Placed> Pieces(IKvDbCurveText* ct) {
+        CComPtr<IKvDispData> disp;
+        CComQIPtr<IKvDbEntity>(ct)->GetDispData(&disp);
+        CComPtr<IKvDbEntColl> list;
+        CComQIPtr<IKvDispDataPieces>(disp)->GetPieceColl(&list);
+        std::vector<Placed> out;
+        LONG_PTR pos = 0;
+        list->GetHeadPosition(&pos);
+        while (pos != 0) {
+            CComPtr<IKvDbEntity> e;
+            list->GetNext(&pos, &e);
+            out.push_back(PlacedOf(CComQIPtr<IKvDbText>(e)));
+        }
+        return out;
+    }
+    static std::vector<BYTE> SavedCurveText(IKvDbCurveText* ct) {
+        CComPtr<IStream> stream;
+        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+        EXPECT_EQ(CComQIPtr<IKvDbObject>(ct)->Save(nullptr, stream, nullptr), S_OK);
+        std::vector<BYTE> bytes;
+        GetMemoryStreamBytes(stream, &bytes);
+        return bytes;
+    }
+    static HRESULT LoadInto(IKvDbCurveText* ct, const std::vector<BYTE>& bytes) {
+        CComPtr<IStream> stream;
+        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+        stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+        stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+        return CComQIPtr<IKvDbObject>(ct)->Load(nullptr, stream, nullptr);
+    }
+};
+
+// With SpaceFactor 0 each character follows the previous one at exactly its width, turned with the line.
+TEST_F(CurveTextTest, OnALineEachCharacterFollowsAtItsWidth) {
+    CComPtr<IGeCurve> line = Line(0, 0, 100, 0);
+    std::vector<Placed> p = Lay(line, Settings(u"ABCD"));
+    ASSERT_EQ(p.size(), 4u);
+    double at = 0.0;
+    for (const Placed& c : p) {
+        EXPECT_NEAR(c.x, at, 1e-9);
+        EXPECT_NEAR(c.y, 2.0, 1e-9);
+        EXPECT_NEAR(c.rotation, kPi, 1e-9);
+        EXPECT_EQ(c.align, 2);
+        at += c.width;
+    }
+    // A gap of SpaceFactor x height between characters, and the far side with ConvexDir 1.
+    KvCurveTextSettings s = Settings(u"AB");
+    s.dSpaceFactor = 0.5;
+    s.sConvexDir = 1;
+    s.sTextDir = 1;
+    p = Lay(line, s);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_NEAR(p[1].x - p[0].x, p[0].width + 0.5 * 3.5, 1e-9);
+    EXPECT_NEAR(p[0].y, -2.0, 1e-9);
+    EXPECT_NEAR(p[0].rotation, kPi, 1e-9);
+    EXPECT_EQ(p[0].align, 8);
+}
+
+// Characters that do not fit on an open line continue on its straight extension.
+TEST_F(CurveTextTest, PastTheEndOfAnOpenLineTheTextGoesStraightOn) {
+    CComPtr<IGeCurve> line = Line(0, 0, 0, 4);
+    std::vector<Placed> p = Lay(line, Settings(u"WWWWW"));
+    ASSERT_EQ(p.size(), 5u);
+    double at = 0.0;
+    for (const Placed& c : p) {
+        auto [x, y] = OnCurve(c, 2.0);
+        EXPECT_NEAR(x, 0.0, 1e-6);
+        EXPECT_NEAR(y, at, 1e-6);
+        at += c.width;
+    }
+    EXPECT_GT(at - p.back().width, 4.0);
+}
+
+// Alignment and rotation: the side flag, the text direction and the tangent pick the alignment code, and the
+// rotation follows the normal.
+TEST_F(CurveTextTest, AlignmentCodesAndRotationsFollowTheRules) {
+    struct Case {
+        SHORT mode, convex, textDir;
+        INT align;
+        double rotation;
+    };
+    // A line along +x: the normal points up (pi/2).
+    const Case cases[] = {
+        {0, 0, 0, 2, kPi},         {0, 1, 0, 0, 0.0},      {0, 0, 1, 6, 0.0},
+        {0, 1, 1, 8, kPi},         {3, 0, 0, 1, kPi},      {3, 1, 1, 7, kPi},
+    };
+    CComPtr<IGeCurve> line = Line(0, 0, 100, 0);
+    for (const Case& c : cases) {
+        KvCurveTextSettings s = Settings(u"ABC", c.mode);
+        s.sConvexDir = c.convex;
+        s.sTextDir = c.textDir;
+        std::vector<Placed> p = Lay(line, s);
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_EQ(p[0].align, c.align) << c.mode << c.convex << c.textDir;
+        EXPECT_NEAR(std::fmod(p[0].rotation, 2 * kPi), c.rotation, 1e-9) << c.mode << c.convex << c.textDir;
+    }
+}
+
+// Mode 3 with three characters on an open curve: the start point, halfway along the run and the end point.
+TEST_F(CurveTextTest, SpreadModePutsThreeCharactersAtStartMiddleAndEnd) {
+    KvCurveTextSettings s = Settings(u"ABC", 3);
+    s.dStartPara = 0.2;
+    s.dEndPara = 0.8;
+    std::vector<Placed> p = Lay(Line(0, 0, 100, 0), s);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NEAR(p[0].x, 20.0, 1e-9);
+    EXPECT_NEAR(p[1].x, 50.0, 1e-9);
+    EXPECT_NEAR(p[2].x, 80.0, 1e-9);
+    // On a polyline the halfway point is by length: 0-10 up, then 10 right.
+    s.dStartPara = 0.0;
+    s.dEndPara = 1.0;
+    p = Lay(Polyline({{0, 0}, {0, 10}, {10, 10}}), s);
+    ASSERT_EQ(p.size(), 3u);
+    auto [x1, y1] = OnCurve(p[1], 2.0);
+    EXPECT_NEAR(x1, 0.0, 1e-6);
+    EXPECT_NEAR(y1, 10.0, 1e-6);
+    auto [x2, y2] = OnCurve(p[2], 2.0);
+    EXPECT_NEAR(x2, 10.0, 1e-6);
+    EXPECT_NEAR(y2, 10.0, 1e-6);
+}
+
+// On an arc the characters sit on its circle at the arc lengths of their widths and turn with the tangent.
+TEST_F(CurveTextTest, OnAnArcCharactersSitOnTheCircleByArcLength) {
+    const double r = 20.0;
+    std::vector<Placed> p = Lay(Arc(r, 0.0, kPi / 2), Settings(u"ABCDE"));
+    ASSERT_EQ(p.size(), 5u);
+    double len = 0.0;
+    for (const Placed& c : p) {
+        auto [x, y] = OnCurve(c, 2.0);
+        EXPECT_NEAR(std::hypot(x, y), r, 1e-6);
+        const double ang = std::atan2(y, x);
+        EXPECT_NEAR(ang, len / r, 1e-6);
+        // The normal points to the centre; the rotation is the normal's angle plus a quarter turn.
+        EXPECT_NEAR(std::remainder(c.rotation - (ang + kPi + kPi / 2), 2 * kPi), 0.0, 1e-6);
+        len += c.width;
+    }
+}
+
+// An ellipse: sequential characters sit on it, and mode 3 on the full ellipse spreads them evenly.
+TEST_F(CurveTextTest, OnAnEllipseCharactersSitOnTheCurve) {
+    CComPtr<IGeCurve> ell = Ellipse(30.0, 15.0, 0.0, kPi);
+    for (SHORT mode : {0, 1, 2, 3}) {
+        KvCurveTextSettings s = Settings(u"ELLIPSE", mode);
+        s.dOffsetDist = 0.0;
+        std::vector<Placed> p = Lay(ell, s);
+        ASSERT_EQ(p.size(), 7u) << mode;
+        for (const Placed& c : p)
+            EXPECT_NEAR(c.x * c.x / 900.0 + c.y * c.y / 225.0, 1.0, 1e-6) << mode;
+    }
+}
+
+// ReverseChar on a mode 1 text lays the characters in content order from the end point.
+TEST_F(CurveTextTest, ReverseCharInModeOneReadsInContentOrderFromTheEnd) {
+    KvCurveTextSettings s = Settings(u"ABC", 1);
+    s.bReverseChar = true;
+    KvCurveTextRun run;
+    ASSERT_EQ(KvLayCurveText(Line(0, 0, 100, 0), s, run), S_OK);
+    ASSERT_EQ(run.texts.size(), 3u);
+    CComBSTR first;
+    run.texts[0]->GetContents(&first);
+    EXPECT_EQ(std::u16string(first.m_str, first.Length()), u"A");
+    EXPECT_NEAR(PlacedOf(run.texts[0]).x, 100.0, 1e-9);
+}
+
+// Mode 2 centres the text on the middle parameter: the middle character at the mid point.
+TEST_F(CurveTextTest, CentredModePutsTheMiddleCharacterAtTheMidPoint) {
+    KvCurveTextSettings s = Settings(u"ABC", 2);
+    s.sTextDir = 1;
+    KvCurveTextRun run;
+    ASSERT_EQ(KvLayCurveText(Line(0, 0, 100, 0), s, run), S_OK);
+    ASSERT_EQ(run.texts.size(), 3u);
+    CComBSTR middle;
+    run.texts[0]->GetContents(&middle);
+    EXPECT_EQ(std::u16string(middle.m_str, middle.Length()), u"B");
+    EXPECT_NEAR(PlacedOf(run.texts[0]).x, 50.0, 1e-9);
+    EXPECT_NEAR(run.dMidPara, 0.5, 1e-12);
+    double xs[2] = {PlacedOf(run.texts[1]).x, PlacedOf(run.texts[2]).x};
+    EXPECT_LT(std::min(xs[0], xs[1]), 50.0);
+    EXPECT_GT(std::max(xs[0], xs[1]), 50.0);
+}
+
+// A closed polyline whose run crosses its seam is rebuilt from the start point: the characters run on.
+TEST_F(CurveTextTest, AClosedPolylineRunCrossesItsSeam) {
+    KvCurveTextSettings s = Settings(u"ABC", 0);
+    s.dStartPara = 0.9;
+    s.dMidPara = 0.05;
+    s.dEndPara = 0.2;
+    s.dOffsetDist = 0.0;
+    std::vector<Placed> p = Lay(Polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true), s);
+    ASSERT_EQ(p.size(), 3u);
+    // The start at parameter 0.9 is (0, 4); the run goes down to (0, 0) and on along y = 0.
+    EXPECT_NEAR(p[0].x, 0.0, 1e-6);
+    EXPECT_NEAR(p[0].y, 4.0, 1e-6);
+    for (const Placed& c : p)
+        EXPECT_TRUE(std::fabs(c.x) < 1e-6 || std::fabs(c.y) < 1e-6) << c.x << "," << c.y;
+}
+
+// The entity: defaults in the record, byte-exact save and load, with and without a backup curve.
+TEST_F(CurveTextTest, ANewCurveTextSavesItsDefaultsAndLoadsByteExactly) {
+    CComPtr<IKvDbCurveText> ct;
+    ASSERT_EQ(KvCreateByClsid(CLSID_CKvDbCurveText, &ct), S_OK);
+    CComQIPtr<IKvDbObject>(ct)->Validate(TRUE, nullptr);
+    double d = -1;
+    ct->get_StartPara(&d);
+    EXPECT_EQ(d, 0.0);
+    ct->get_MidPara(&d);
+    EXPECT_EQ(d, 0.5);
+    ct->get_EndPara(&d);
+    EXPECT_EQ(d, 1.0);
+    const std::vector<BYTE> saved = SavedCurveText(ct);
+    std::vector<BYTE> expect;
+    auto add = [&](const void* p, std::size_t n) {
+        expect.insert(expect.end(), static_cast<const BYTE*>(p), static_cast<const BYTE*>(p) + n);
+    };
+    for (double v : {2.0, 0.0, 0.5, 1.0, 3.5, 0.0})
+        add(&v, 8);
+    for (LONG v : {0, 0, 0, 0, 2})
+        add(&v, 4);
+    expect.push_back(0);
+    expect.push_back(0);
+    EXPECT_NE(std::search(saved.begin(), saved.end(), expect.begin(), expect.end()), saved.end());
+    // Without a backup curve the record ends in its flag 0; it loads and saves back the same bytes.
+    CComPtr<IKvDbCurveText> loaded;
+    KvCreateByClsid(CLSID_CKvDbCurveText, &loaded);
+    ASSERT_EQ(LoadInto(loaded, saved), S_OK);
+    CComQIPtr<IKvDbObject>(loaded)->Validate(TRUE, nullptr);
+    EXPECT_EQ(SavedCurveText(loaded), saved);
+
+    CComPtr<IKvDbCurveText> withCurve = NewCurveText(Arc(10, 0, kPi), u"R\\LS%%d");
+    withCurve->put_AlignMode(-2);
+    const std::vector<BYTE> full = SavedCurveText(withCurve);
+    CComPtr<IKvDbCurveText> back;
+    KvCreateByClsid(CLSID_CKvDbCurveText, &back);
+    ASSERT_EQ(LoadInto(back, full), S_OK);
+    CComQIPtr<IKvDbObject>(back)->Validate(TRUE, nullptr);
+    EXPECT_EQ(SavedCurveText(back), full);
+    SHORT mode = 0;
+    back->get_AlignMode(&mode);
+    EXPECT_EQ(mode, -2);
+    CComPtr<IKvDbObject> curve;
+    back->get_BakRefCurve(&curve);
+    EXPECT_NE(CComQIPtr<IGeArc>(curve), nullptr);
+    // A presence flag other than 0 or 1 is a damaged record: refused, the text unchanged.
+    std::vector<BYTE> damaged = saved;
+    damaged[damaged.size() - 4] = 7;
+    CComPtr<IKvDbCurveText> target = NewCurveText(Line(0, 0, 5, 0), u"keep");
+    const std::vector<BYTE> before = SavedCurveText(target);
+    EXPECT_TRUE(FAILED(LoadInto(target, damaged)));
+    EXPECT_EQ(SavedCurveText(target), before);
+}
+
+TEST_F(CurveTextTest, ReverseCharIsSetByTrueOnly) {
+    CComPtr<IKvDbCurveText> ct = NewCurveText(Line(0, 0, 10, 0), u"a");
+    BOOL b = FALSE;
+    ct->put_ReverseChar(1);
+    ct->get_ReverseChar(&b);
+    EXPECT_FALSE(b);
+    ct->put_ReverseChar(VARIANT_TRUE);
+    ct->get_ReverseChar(&b);
+    EXPECT_TRUE(b);
+}
+
+// Generate fills the display data; a mode outside 0 to 3 answers S_FALSE and keeps what is shown.
+TEST_F(CurveTextTest, GenerateDrawsCharactersAndAnUnknownModeKeepsThem) {
+    CComPtr<IKvDbCurveText> ct = NewCurveText(Line(0, 0, 50, 0), u"ABC");
+    CComQIPtr<IKvDbEntity> e(ct);
+    ASSERT_EQ(e->Generate(), S_OK);
+    ASSERT_EQ(Pieces(ct).size(), 3u);
+    ct->put_AlignMode(5);
+    EXPECT_EQ(e->Generate(), S_FALSE);
+    EXPECT_EQ(Pieces(ct).size(), 3u);
+    ct->put_AlignMode(0);
+    ct->put_Context(nullptr);
+    EXPECT_EQ(e->Generate(), S_FALSE);
+    EXPECT_TRUE(Pieces(ct).empty());
+}
+
+// Copy, transform, grips and explode.
+TEST_F(CurveTextTest, CopiesTransformsGripsAndExplodes) {
+    CComPtr<IKvDbCurveText> ct = NewCurveText(Line(0, 0, 50, 0), u"ABC");
+    ct->put_StartPara(0.2);
+    CComQIPtr<IKvDbEntity> e(ct);
+    ASSERT_EQ(e->Generate(), S_OK);
+    double mid = 0;
+    ct->get_MidPara(&mid);
+    EXPECT_NEAR(mid, 0.6, 1e-12);
+
+    // A copy of a text without a backup curve has none (and does not fail).
+    CComPtr<IKvDbCurveText> bare;
+    KvCreateByClsid(CLSID_CKvDbCurveText, &bare);
+    CComPtr<IKvDbCurveText> copy = NewCurveText(Line(0, 0, 1, 0), u"x");
+    EXPECT_EQ(CComQIPtr<IKvDbObject>(copy)->CopyFrom(CComQIPtr<IKvDbObject>(bare)), S_OK);
+    CComPtr<IKvDbObject> none;
+    copy->get_BakRefCurve(&none);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(CComQIPtr<IKvDbObject>(copy)->CopyFrom(CComQIPtr<IKvDbObject>(ct)), S_OK);
+    ASSERT_EQ(CComQIPtr<IKvDbEntity>(copy)->Generate(), S_OK);
+    {
+        const std::vector<Placed> a = Pieces(copy), b = Pieces(ct);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].x, b[k].x);
+            EXPECT_EQ(a[k].y, b[k].y);
+        }
+        CComPtr<IKvDbObject> mine, theirs;
+        copy->get_BakRefCurve(&mine);
+        ct->get_BakRefCurve(&theirs);
+        EXPECT_NE(mine.p, theirs.p);
+        EXPECT_NE(CComQIPtr<IGeLineSeg>(mine), nullptr);
+    }
+    // Moved by (0, 10): characters and curve points move, the parameters stay.
+    CComPtr<IMatrix> m = m_host.Math<IMatrix>(MoMatrix);
+    m->Move(Pt(0, 10));
+    const std::vector<Placed> before = Pieces(ct);
+    ASSERT_EQ(e->Trans(m), S_OK);
+    const std::vector<Placed> after = Pieces(ct);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NEAR(after[0].y - before[0].y, 10.0, 1e-9);
+    double start = 0;
+    ct->get_StartPara(&start);
+    EXPECT_NEAR(start, 0.2, 1e-9);
+
+    CComPtr<IKvGripColl> grips = m_host.Db<IKvGripColl>(DoGripColl);
+    ASSERT_EQ(e->GetGrips(nullptr, grips), S_OK);
+    ULONG n = 0;
+    grips->GetCount(&n);
+    ASSERT_EQ(n, 3u);
+    CComPtr<IKvGrip> midGrip;
+    LONG_PTR pos = 0;
+    grips->FindIndex(1, &pos);
+    grips->GetAt(pos, &midGrip);
+    CComPtr<IXYZ> gp;
+    midGrip->get_Position(&gp);
+    double x = 0, y = 0, z = 0;
+    gp->GetXYZ(&x, &y, &z);
+    EXPECT_NEAR(x, 30.0, 1e-9);
+    EXPECT_NEAR(y, 10.0, 1e-9);
+    // The middle grip dragged 5 away from the curve sets the offset to 5.
+    midGrip->put_Position(Pt(25, 15));
+    CComPtr<ICoord> coord = m_host.Math<ICoord>(MoCoord);
+    BOOL valid = FALSE;
+    ASSERT_EQ(e->UpdateByGrip(coord, midGrip, &valid), S_OK);
+    double offset = 0;
+    ct->get_OffsetDist(&offset);
+    EXPECT_NEAR(offset, 5.0, 1e-9);
+    // The start grip on an open curve moves the middle to the mean.
+    CComPtr<IKvGrip> startGrip;
+    grips->GetHead(&startGrip);
+    startGrip->put_Position(Pt(0, 12));
+    ASSERT_EQ(e->UpdateByGrip(coord, startGrip, &valid), S_OK);
+    ct->get_MidPara(&mid);
+    EXPECT_NEAR(mid, 0.5, 1e-9);
+
+    CComPtr<IKvDbEntColl> parts;
+    ASSERT_EQ(e->Explode(&parts), S_OK);
+    ASSERT_NE(parts, nullptr);
+    parts->GetCount(&n);
+    EXPECT_EQ(n, 3u);
+    CComPtr<IKvDbEntity> head;
+    parts->GetHead(&head);
+    EXPECT_NE(CComQIPtr<IKvDbText>(head), nullptr);
+}
+
+// The sheet's point properties are the run's points on the backup curve; setting one moves the parameter.
+TEST_F(CurveTextTest, PointPropertiesReadAndMoveTheRunsPoints) {
+    CComPtr<IKvDbCurveText> ct = NewCurveText(Line(0, 0, 40, 0), u"AB");
+    CComQIPtr<IKvDbEntity> e(ct);
+    CComPtr<IKvDbPropertyGroupColl> groups = Made<IKvDbPropertyGroupColl>(&KvCreatePropertyGroupColl);
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(e->GetPropGroupColl(groups), S_OK);
+    ULONG count = 0;
+    groups->GetCount(&count);
+    EXPECT_EQ(count, 3u);
+    CComPtr<IKvDbProperty> end;
+    ASSERT_EQ(groups->FindByKey(191, &end), S_OK);
+    ASSERT_EQ(e->GetPropVal(end), S_OK);
+    CComPtr<IXYZ> pt;
+    CComQIPtr<IKvDbPointProperty>(end)->GetPoint(&pt);
+    double x = 0, y = 0, z = 0;
+    pt->GetXYZ(&x, &y, &z);
+    EXPECT_NEAR(x, 40.0, 1e-9);
+    CComQIPtr<IKvDbPointProperty>(end)->SetPoint(Pt(30, 6));
+    e->SetPropVal(end, nullptr);
+    double para = 0;
+    ct->get_EndPara(&para);
+    EXPECT_NEAR(para, 0.75, 1e-9);
+    EXPECT_EQ(Pieces(ct).size(), 2u);
+    // Without a backup curve the points cannot be given.
+    CComPtr<IKvDbCurveText> bare;
+    KvCreateByClsid(CLSID_CKvDbCurveText, &bare);
+    EXPECT_EQ(CComQIPtr<IKvDbEntity>(bare)->GetPropVal(end), E_FAIL);
+}
+
+// Bound to a registered curve, the text follows it when the curve changes.
+TEST_F(CurveTextTest, ABoundTextFollowsItsCurve) {
+    CComPtr<IGeLineSeg> line = m_host.Db<IGeLineSeg>(DoDbLine);
+    line->SetCoords(0, 0, 0, 40, 0, 0);
+    CComQIPtr<IKvDbObject> lineObj(line);
+    CPIDManager::SetSelfPID(lineObj);
+    CComPtr<IKvDbRefPt> ref = m_host.Db<IKvDbRefPt>(DoDbRefPt);
+    ref->SetCalcPt(Pt(0, 0));
+    VARIANT path;
+    VariantInit(&path);
+    ASSERT_EQ(ref->SetReltnObj(path, lineObj), S_OK);
+    CComPtr<IKvDbCurveText> ct;
+    ASSERT_EQ(KvCreateByClsid(CLSID_CKvDbCurveText, &ct), S_OK);
+    ASSERT_EQ(ct->put_RefCurvePt(ref), S_OK);
+    ct->put_TextStyle(m_ipStyle);
+    ct->put_Context(CComBSTR(u"AB"));
+    CComQIPtr<IKvDbEntity> e(ct);
+    ASSERT_EQ(e->Generate(), S_OK);
+    EXPECT_NEAR(Pieces(ct)[0].y, 2.0, 1e-9);
+    line->SetCoords(0, 7, 0, 40, 7, 0);
+    ASSERT_EQ(e->Generate(), S_OK);
+    EXPECT_NEAR(Pieces(ct)[0].y, 9.0, 1e-9);
+    // A free point refers to no entity.
+    CComPtr<IKvDbRefPt> free = m_host.Db<IKvDbRefPt>(DoDbRefPt);
+    EXPECT_EQ(ct->put_RefCurvePt(free), E_FAIL);
+}
+
+} // namespace
