@@ -84,7 +84,7 @@ CKvGlyph* CKvGlyphCompParagraph::GetUpBrother(CKvGlyph* child) {
     const LONG row = GetRowOrder(child);
     if (row <= 1)
         return nullptr;
-    return GetNearestItem(RowItems(row - 1), RootX(child));
+    return GetNearestItem(RowItems(row - 1), AcrossOf(child));
 }
 
 CKvGlyph* CKvGlyphCompParagraph::GetDownBrother(CKvGlyph* child) {
@@ -93,13 +93,35 @@ CKvGlyph* CKvGlyphCompParagraph::GetDownBrother(CKvGlyph* child) {
     const LONG row = GetRowOrder(child);
     if (row >= GetRowCount())
         return nullptr;
-    return GetNearestItem(RowItems(row + 1), RootX(child));
+    return GetNearestItem(RowItems(row + 1), AcrossOf(child));
+}
+
+bool CKvGlyphCompParagraph::IsColumnLayout() const {
+    return dynamic_cast<const CKvCompositorParagraphVer*>(m_pCompositor) != nullptr;
+}
+
+double CKvGlyphCompParagraph::AcrossOf(const CKvGlyph* glyph) const {
+    return IsColumnLayout() ? RootY(glyph) : RootX(glyph);
+}
+
+bool CKvGlyphCompParagraph::ColumnHitTest(const double& x, const double& y) const {
+    // The paragraph's columns with half the gap to the neighbouring paragraphs on either side, from its top
+    // down to the end of its longest column.
+    const CKvGlyphCompChapter* chapter = FindChapter();
+    const double gap = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtLineSpace() * 0.5;
+    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
+    double rx = 0.0;
+    double ry = 0.0;
+    GetRootPos(rx, ry);
+    return rx - gap <= x && x <= rx + m_dWidth + gap && ry - m_dHeight - sp <= y && y <= ry;
 }
 
 bool CKvGlyphCompParagraph::HitTest(const double& x, const double& y) {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (chapter == nullptr)
         return false;
+    if (IsColumnLayout())
+        return ColumnHitTest(x, y);
     const double H = chapter->GetTxtHeight() * chapter->GetPaperScale();
     const double W = std::max(chapter->GetReportedAreaWidth(), m_dLineWidth);
     double rx = 0.0;
@@ -167,12 +189,14 @@ bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, s
         return false;
     if (m_RowEnds.empty() || m_Children.empty())
         return hit;
+    // The end of the row nearest to the point: by y across rows, by x across the columns of a vertical text.
+    const bool columns = IsColumnLayout();
     CKvGlyph* nearest = nullptr;
     double best = 1e20;
     for (CKvGlyph* end : m_RowEnds) {
         if (end == nullptr)
             continue;
-        const double distance = std::fabs(RootY(end) - y);
+        const double distance = columns ? std::fabs(RootX(end) + end->GetWidth() * 0.5 - x) : std::fabs(RootY(end) - y);
         if (distance < best) {
             best = distance;
             nearest = end;
@@ -243,11 +267,11 @@ std::vector<CKvGlyph*> CKvGlyphCompParagraph::RowItems(LONG row) const {
     return items;
 }
 
-CKvGlyph* CKvGlyphCompParagraph::GetNearestItem(std::vector<CKvGlyph*> items, const double& x) {
+CKvGlyph* CKvGlyphCompParagraph::GetNearestItem(std::vector<CKvGlyph*> items, const double& at) const {
     CKvGlyph* nearest = nullptr;
     double best = 100000000000.0;
     for (CKvGlyph* item : items) {
-        const double distance = std::fabs(x - RootX(item));
+        const double distance = std::fabs(at - AcrossOf(item));
         if (distance < best) {
             best = distance;
             nearest = item;

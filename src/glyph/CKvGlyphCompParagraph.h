@@ -31,14 +31,15 @@ public:
     void GetText(std::u16string& text) override;
     // Always enters the paragraph: its first child, or for an empty paragraph the glyph after it.
     CKvGlyph* Right(const bool& enter) override;
-    // The glyph of the first (UpDoor) or last (DownDoor) row nearest to x; the paragraph itself when empty,
-    // null when it has children but no rows.
+    // The glyph of the first (UpDoor) or last (DownDoor) row nearest to the given coordinate (x in rows, y in
+    // the columns of a vertical text); the paragraph itself when empty, null when it has children but no rows.
     CKvGlyph* UpDoor(const double& x, const bool& enter) override;
     CKvGlyph* DownDoor(const double& x, const bool& enter) override;
     // The paragraph itself for its first child; otherwise the child before, entered from its right door.
     CKvGlyph* GetLeftBrother(CKvGlyph* child) override;
     // The glyph of the row above (below) nearest in x; null in the first (last) row, for a glyph in no row
-    // and for an empty paragraph.
+    // and for an empty paragraph. In a vertical text the rows are columns and the nearest glyph is the one
+    // nearest in y.
     CKvGlyph* GetUpBrother(CKvGlyph* child) override;
     CKvGlyph* GetDownBrother(CKvGlyph* child) override;
     bool GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) override;
@@ -57,6 +58,11 @@ public:
     double GetMaxWideRowLeftSpace() const { return m_dMaxWideRowLeftSpace; }
     void SetExtLeading(double value) { m_dExtLeading = value; }
     double GetExtLeading() const { return m_dExtLeading; }
+
+    // Whether the paragraph is laid out in columns (a vertical text): its rows are columns then.
+    bool IsColumnLayout() const;
+    // The coordinate along which a glyph of the next row is chosen: root x in rows, root y in columns.
+    double AcrossOf(const CKvGlyph* glyph) const;
 
     LONG GetRowCount() const { return static_cast<LONG>(m_RowStarts.size()); }
     bool IsRowStartItem(CKvGlyph* glyph) const;
@@ -77,8 +83,10 @@ public:
     const std::vector<CKvGlyph*>& GetRowEnds() const { return m_RowEnds; }
 
 private:
-    // The glyph of the vector nearest to x by root x; of equal distances the earlier wins; null when empty.
-    static CKvGlyph* GetNearestItem(std::vector<CKvGlyph*> items, const double& x);
+    // The glyph of the vector nearest to the coordinate by AcrossOf; of equal distances the earlier wins;
+    // null when empty.
+    CKvGlyph* GetNearestItem(std::vector<CKvGlyph*> items, const double& at) const;
+    bool ColumnHitTest(const double& x, const double& y) const;
     // The children of a row as a range of the child list; false when the row is unknown or stale.
     bool FindRow(std::size_t index, std::list<CKvGlyph*>::const_iterator& first,
                  std::list<CKvGlyph*>::const_iterator& last) const;
