@@ -42,12 +42,15 @@ void CKvGlyphCompParagraph::GetAllAttribute(GlyphAtt& att) {
 }
 
 void CKvGlyphCompParagraph::Repair() {
+    ++m_uRowEdits;
     if (auto* horizontal = dynamic_cast<CKvCompositorParagraph*>(m_pCompositor))
         horizontal->Compose(this, m_RowStarts, m_RowEnds);
     else if (auto* vertical = dynamic_cast<CKvCompositorParagraphVer*>(m_pCompositor))
         vertical->Compose(this, m_RowStarts, m_RowEnds);
     else if (auto* capp = dynamic_cast<CKvCappCompositorParagraph*>(m_pCompositor))
         capp->Compose(this, m_RowStarts, m_RowEnds);
+    // The compositors write the rows through the vectors they are given.
+    ++m_uRowEdits;
 }
 
 void CKvGlyphCompParagraph::GetText(std::u16string& text) {
@@ -241,16 +244,39 @@ bool CKvGlyphCompParagraph::FindRow(std::size_t index, std::list<CKvGlyph*>::con
     return last != m_Children.end();
 }
 
-LONG CKvGlyphCompParagraph::GetRowOrder(CKvGlyph* glyph) const {
-    for (std::size_t i = 0; i < m_RowStarts.size(); ++i) {
-        std::list<CKvGlyph*>::const_iterator first;
-        std::list<CKvGlyph*>::const_iterator last;
-        if (!FindRow(i, first, last))
+const CKvGlyphCompParagraph::RowIndex& CKvGlyphCompParagraph::CurrentRowIndex() const {
+    RowIndex& index = m_RowIndex;
+    if (index.childEdits == GetChildEdits() && index.rowEdits == m_uRowEdits &&
+        index.starts == m_RowStarts.size() && index.ends == m_RowEnds.size())
+        return index;
+    index.rows.clear();
+    index.childEdits = GetChildEdits();
+    index.rowEdits = m_uRowEdits;
+    index.starts = m_RowStarts.size();
+    index.ends = m_RowEnds.size();
+    // A row runs from its start through the first child after it that is its end; rows whose start or end
+    // is no longer a child hold nothing, and a glyph belongs to the first row that holds it.
+    std::vector<CKvGlyph*> order(m_Children.begin(), m_Children.end());
+    std::unordered_map<const CKvGlyph*, std::size_t> position;
+    position.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        position.emplace(order[i], i);
+    const std::size_t rows = std::min(m_RowStarts.size(), m_RowEnds.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto start = position.find(m_RowStarts[r]);
+        const auto end = position.find(m_RowEnds[r]);
+        if (start == position.end() || end == position.end() || end->second < start->second)
             continue;
-        if (std::find(first, std::next(last), glyph) != std::next(last))
-            return static_cast<LONG>(i + 1);
+        for (std::size_t i = start->second; i <= end->second; ++i)
+            index.rows.emplace(order[i], static_cast<LONG>(r + 1));
     }
-    return 0;
+    return index;
+}
+
+LONG CKvGlyphCompParagraph::GetRowOrder(CKvGlyph* glyph) const {
+    const RowIndex& index = CurrentRowIndex();
+    const auto found = index.rows.find(glyph);
+    return found == index.rows.end() ? 0 : found->second;
 }
 
 void CKvGlyphCompParagraph::GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const {

@@ -10,6 +10,8 @@
 
 #include "src/glyph/CKvGlyphCompExt.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CKvGlyphCompParagraph : public CKvGlyphCompExt {
@@ -77,8 +79,14 @@ public:
     void GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const;
 
     // The row vectors that the paragraph compositor fills.
-    std::vector<CKvGlyph*>& GetRowStarts() { return m_RowStarts; }
-    std::vector<CKvGlyph*>& GetRowEnds() { return m_RowEnds; }
+    std::vector<CKvGlyph*>& GetRowStarts() {
+        ++m_uRowEdits;
+        return m_RowStarts;
+    }
+    std::vector<CKvGlyph*>& GetRowEnds() {
+        ++m_uRowEdits;
+        return m_RowEnds;
+    }
     const std::vector<CKvGlyph*>& GetRowStarts() const { return m_RowStarts; }
     const std::vector<CKvGlyph*>& GetRowEnds() const { return m_RowEnds; }
 
@@ -92,8 +100,21 @@ private:
                  std::list<CKvGlyph*>::const_iterator& last) const;
     std::vector<CKvGlyph*> RowItems(LONG row) const;
 
+    // The row of every child as GetRowOrder answers it, kept from one question to the next while neither
+    // the children nor the rows change, so that walking a paragraph asks for rows in constant time.
+    struct RowIndex {
+        std::uint64_t childEdits = ~std::uint64_t{0};
+        std::uint64_t rowEdits = ~std::uint64_t{0};
+        std::size_t starts = 0;
+        std::size_t ends = 0;
+        std::unordered_map<const CKvGlyph*, LONG> rows;
+    };
+    const RowIndex& CurrentRowIndex() const;
+
     std::vector<CKvGlyph*> m_RowStarts;
     std::vector<CKvGlyph*> m_RowEnds;
+    std::uint64_t m_uRowEdits = 0;
+    mutable RowIndex m_RowIndex;
     double m_dXPressRatio = 1.0;
     double m_dYPressRatio = 1.0;
     double m_dBaseYStart = 0.0;
