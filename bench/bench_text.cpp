@@ -3,6 +3,8 @@
 // merged and drawn on a device that draws nothing, with 4 KB and 16 KB beside it to show the scaling; 1,000
 // such texts saved into one stream and loaded back into fresh texts; and find and replace, as the host's find
 // dialog runs them, across 1,000 short texts of the demonstration sheet's kind. Each reports texts per second.
+// The torture cases run at growing sizes to show how they scale: characters in one row of a frame of width 0
+// and stacked fractions in a row, generated, merged and drawn, and typing after a row of fractions.
 #include "host/gi/CKvGiDeviceBase.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
@@ -12,7 +14,11 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "platform/com/Stream.h"
+#include "src/entity/CKvDbText.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/idl/IKvDbText.h"
+#include "src/layout/CKvGlyphSelection.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 
@@ -66,15 +72,16 @@ public:
 
     CComPtr<IKvDbText> NewText() const { return m_host.Db<IKvDbText>(DoDbText); }
 
-    // A new text in a frame of 120 by 80, valid as the host's objects are, filled from the markup.
-    CComPtr<IKvDbText> FilledText(const CComBSTR& i_Markup) const {
+    // A new text in a frame of 120 (or the width given) by 80, valid as the host's objects are, filled from
+    // the markup.
+    CComPtr<IKvDbText> FilledText(const CComBSTR& i_Markup, double i_dWidth = 120.0) const {
         CComPtr<IKvDbText> text = NewText();
         CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
         point->PutXYZ(10.0, 200.0, 0.0);
         text->SetTxtStyle(m_ipStyle);
         text->SetTextHeight(2.5);
         text->SetInsertPt(point);
-        text->SetAreaWidth(120.0);
+        text->SetAreaWidth(i_dWidth);
         text->SetAreaHeight(80.0);
         text->GenFromNorvFormatStr(i_Markup, 1);
         CComQIPtr<IKvDbObject>(text)->Validate(TRUE, nullptr);
@@ -105,6 +112,65 @@ void BM_TextGenerateAndDraw(benchmark::State& state) {
 }
 // The markup's size in bytes of UTF-16.
 BENCHMARK(BM_TextGenerateAndDraw)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+
+std::u16string Repeated(const std::u16string& i_Piece, std::size_t i_nCount) {
+    std::u16string markup;
+    for (std::size_t i = 0; i < i_nCount; ++i)
+        markup += i_Piece;
+    return markup;
+}
+
+CComPtr<IKvGiDevice> NullDevice() {
+    CComObject<KvNullDevice>* null = nullptr;
+    CComObject<KvNullDevice>::CreateInstance(&null);
+    CComPtr<IKvGiDevice> device(static_cast<IKvGiDevice*>(null));
+    null->SetWorldWindow(0.0, 0.0, 200.0, 300.0);
+    return device;
+}
+
+// Argument 0: n characters in one row of a frame of width 0; 1: n stacked fractions in a row. Filled,
+// generated, merged and drawn.
+void BM_TextTortureMerge(benchmark::State& state) {
+    KvTextBenchHost host;
+    const auto n = static_cast<std::size_t>(state.range(1));
+    const std::u16string markup = state.range(0) == 0 ? std::u16string(n, u'x') : Repeated(u"\\S1^2;", n);
+    const CComBSTR bstr(markup.c_str());
+    CComPtr<IKvGiDevice> device = NullDevice();
+    for (auto _ : state) {
+        CComPtr<IKvDbText> text = host.FilledText(bstr, 0.0);
+        benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(text)->Draw(device));
+    }
+    state.SetLabel(state.range(0) == 0 ? "characters in a row" : "fractions in a row");
+}
+BENCHMARK(BM_TextTortureMerge)
+    ->ArgsProduct({{0}, {2000, 8000, 32000}})
+    ->ArgsProduct({{1}, {250, 1000, 4000}})
+    ->Unit(benchmark::kMillisecond);
+
+// 100 characters typed at the end of a paragraph of n stacked fractions, in edit state.
+void BM_TextTypingAfterFractions(benchmark::State& state) {
+    KvTextBenchHost host;
+    const CComBSTR bstr(Repeated(u"\\S1^2;", static_cast<std::size_t>(state.range(0))).c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        CComPtr<IKvDbText> text = host.FilledText(bstr, 0.0);
+        // The glyphs as typed, not merged.
+        text->GenFromNorvFormatStr(bstr, 0);
+        text->SetEditState(1);
+        CKvGlyphCompChapter* root = static_cast<CKvDbText*>(text.p)->Root();
+        auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(root->GetChildList().front());
+        if (paragraph == nullptr || paragraph->GetChildList().empty()) {
+            state.SkipWithError("no paragraph");
+            break;
+        }
+        paragraph->GetChildList().back()->Select(CARETPOS_AUTO);
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i)
+            root->GetSelection()->KeyInsert(u'a', 0);
+    }
+    state.SetLabel("fractions before the caret");
+}
+BENCHMARK(BM_TextTypingAfterFractions)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_TextSaveAndLoad(benchmark::State& state) {
     KvTextBenchHost host;

@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as an entity record, into an entity with display data on the native entity base, into
-// one on the proxy-capable base and into a filled text (which is then generated from whatever contents it
-// read), and saves whatever was loaded; a load that fails must leave the entity byte-identical.
+// one on the proxy-capable base, into a filled text (which is then generated from whatever contents it read)
+// and into a new object of every class of the library that keeps a record, and saves whatever was loaded; a
+// load that fails must leave the object byte-identical.
 #include "src/entity/CKvDbText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 
@@ -9,6 +10,8 @@
 #include "host/qel/QelDbObject.h"
 #include "host/stream/CKvHostStream.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/DllExports.h"
+#include "src/idl/PravelCoClasses.h"
 
 #include <vector>
 
@@ -52,8 +55,8 @@ public:
     }
 };
 
-// The whole record of the entity as bytes (empty when it cannot be saved).
-std::vector<BYTE> Saved(IKvDbEntity* i_ipEnt) {
+// The whole record of the object as bytes (empty when it cannot be saved).
+std::vector<BYTE> Saved(IKvDbObject* i_ipEnt) {
     CComPtr<IStream> out;
     std::vector<BYTE> bytes;
     if (FAILED(KvCreateHostStream(&out)) || FAILED(i_ipEnt->Save(nullptr, out, nullptr)))
@@ -68,7 +71,25 @@ std::vector<BYTE> Saved(IKvDbEntity* i_ipEnt) {
     return bytes;
 }
 
-// A load that fails must leave the entity exactly as it was: its record is saved before and after.
+// A load that fails must leave the object exactly as it was: its record is saved before and after.
+void LoadAndSave(IKvDbObject* i_ipObj, const uint8_t* i_pData, size_t i_nSize) {
+    const std::vector<BYTE> before = Saved(i_ipObj);
+    CComPtr<IStream> in;
+    if (FAILED(KvCreateHostStream(&in)))
+        return;
+    ULONG written = 0;
+    in->Write(i_pData, static_cast<ULONG>(i_nSize), &written);
+    in->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    if (FAILED(i_ipObj->Load(nullptr, in, nullptr))) {
+        if (Saved(i_ipObj) != before)
+            __builtin_trap();
+        return;
+    }
+    if (CComQIPtr<IKvDbEntity> ent = i_ipObj)
+        ent->Generate();
+    Saved(i_ipObj);
+}
+
 template <class T>
 void LoadAndSave(const uint8_t* i_pData, size_t i_nSize) {
     CComObject<T>* raw = nullptr;
@@ -80,20 +101,27 @@ void LoadAndSave(const uint8_t* i_pData, size_t i_nSize) {
         text->SetContents(CComBSTR(u"filled {\\C1;text}"));
         text->SetTextHeight(2.5);
     }
-    const std::vector<BYTE> before = Saved(ent);
-    CComPtr<IStream> in;
-    if (FAILED(KvCreateHostStream(&in)))
-        return;
-    ULONG written = 0;
-    in->Write(i_pData, static_cast<ULONG>(i_nSize), &written);
-    in->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    if (FAILED(ent->Load(nullptr, in, nullptr))) {
-        if (Saved(ent) != before)
-            __builtin_trap();
-        return;
-    }
-    ent->Generate();
-    Saved(ent);
+    LoadAndSave(ent, i_pData, i_nSize);
+}
+
+// One object of every class the library serves whose objects keep a record, each from its class factory;
+// made once, so that the runs go to loading rather than to creating.
+const std::vector<CComPtr<IKvDbObject>>& EveryClass() {
+    static const std::vector<CComPtr<IKvDbObject>> objects = [] {
+        std::vector<CComPtr<IKvDbObject>> made;
+        for (const KvCoClassEntry& entry : pravel::idl::kCoClasses) {
+            CComPtr<IClassFactory> factory;
+            if (FAILED(DllGetClassObject(entry.clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
+                continue;
+            CComPtr<IUnknown> unk;
+            if (FAILED(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&unk))))
+                continue;
+            if (CComQIPtr<IKvDbObject> object = unk)
+                made.emplace_back(object);
+        }
+        return made;
+    }();
+    return objects;
 }
 
 } // namespace
@@ -111,5 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndSave<CFuzzEntity<IKvDbEntityImpl>>(data, size);
     LoadAndSave<CFuzzEntity<IKvDbEntityToProxyImpl>>(data, size);
     LoadAndSave<CKvDbText>(data, size);
+    for (const CComPtr<IKvDbObject>& object : EveryClass())
+        LoadAndSave(object, data, size);
     return 0;
 }

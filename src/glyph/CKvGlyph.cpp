@@ -10,6 +10,7 @@
 #include "src/layout/CKvGlyphSelection.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -306,6 +307,8 @@ bool CKvGlyph::HitTest(const double& x, const double& y) {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (chapter == nullptr)
         return false;
+    if (auto* column = dynamic_cast<CKvGlyphCompParagraph*>(GetParent()); column != nullptr && column->IsColumnLayout())
+        return ColumnHitTest(chapter, column, x, y);
     const double cs = chapter->GetTxtCharSpace();
     const double H = chapter->GetTxtHeight() * chapter->GetPaperScale();
     const double half = chapter->GetTxtLineSpace() * 0.5 * H;
@@ -339,6 +342,23 @@ bool CKvGlyph::HitTest(const double& x, const double& y) {
     if (R > 0.0)
         return m - R * 0.5 <= y && y <= m + R * 0.5;
     return ry - m_dHeight - c * half <= y && y <= ry + c * half;
+}
+
+bool CKvGlyph::ColumnHitTest(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* column, const double& x,
+                             const double& y) {
+    // In a vertical text a glyph owns its cell of the column: the column's width across, and down from its
+    // top to the top of the glyph below it.
+    std::vector<CKvGlyph*> items;
+    column->GetRowItem(static_cast<int>(column->GetRowOrder(this)), items);
+    double width = m_dWidth;
+    for (const CKvGlyph* item : items)
+        width = std::max(width, item->GetWidth());
+    const double ratio = chapter->GetYPressRatio();
+    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
+    double rx = 0.0;
+    double ry = 0.0;
+    GetRootPos(rx, ry);
+    return rx <= x && x <= rx + width && ry - (m_dHeight + sp) * ratio < y && y <= ry;
 }
 
 void CKvGlyph::Draw(IKvGiDevice* device) {
@@ -488,10 +508,13 @@ CKvGlyph* CKvGlyph::MoveVertically(bool up, const bool& enter) {
                                       : grand->GetDownBrother(parent);
     if (next == nullptr || next == parent)
         return this;
+    // The glyph entered is the one nearest across the rows: in x, or in y across the columns of a vertical
+    // text.
     double x = 0.0;
     double y = 0.0;
     GetRootPos(x, y);
-    CKvGlyph* target = door(next, x);
+    const CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(this);
+    CKvGlyph* target = door(next, paragraph != nullptr && paragraph->IsColumnLayout() ? y : x);
     return target != nullptr ? target : this;
 }
 

@@ -27,6 +27,7 @@
 struct IKvGiDevice;
 class CKvGlyphComp;
 class CKvGlyphCompChapter;
+class CKvGlyphCompParagraph;
 
 class CKvGlyph {
 public:
@@ -148,6 +149,9 @@ protected:
     void ApplyOverrides(GlyphAtt& att) const;
     // Up and Down: the glyph above (below) in the row layout, entered through its lower (upper) door.
     CKvGlyph* MoveVertically(bool up, const bool& enter);
+    // HitTest of a glyph in a column of a vertical text.
+    bool ColumnHitTest(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* column, const double& x,
+                       const double& y);
 
     double m_dRelX = 0.0;
     double m_dRelY = 0.0;

@@ -308,6 +308,7 @@ void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
     if (glyph == nullptr)
         return;
     Adopt(m_Children.insert(InsertPlace(position), glyph));
+    ++m_uChildEdits;
     if (KvAttributeMemo* memo = FindMemo())
         memo->Inserted(this, position, glyph);
 }
@@ -322,6 +323,7 @@ void CKvGlyphComp::Remove(std::list<CKvGlyph*>::const_iterator it) {
     CKvGlyph* child = *it;
     TreeChanged();
     m_Children.erase(it);
+    ++m_uChildEdits;
     if (child != nullptr)
         child->m_pOwner = nullptr;
     delete child;
@@ -336,6 +338,8 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
     const auto place = InsertPlace(position);
     // Splicing keeps every moved element's iterator, which now refers into this list.
     m_Children.splice(place, from->m_Children, moved, from->m_Children.end());
+    ++m_uChildEdits;
+    ++from->m_uChildEdits;
     for (auto it = moved; it != place; ++it) {
         if (*it != nullptr)
             Adopt(it);
@@ -350,6 +354,7 @@ std::list<CKvGlyph*> CKvGlyphComp::ReleaseChildren() {
     }
     std::list<CKvGlyph*> released;
     released.swap(m_Children);
+    ++m_uChildEdits;
     return released;
 }
 
@@ -362,6 +367,7 @@ void CKvGlyphComp::DestroyChildren() {
     for (CKvGlyph* child : m_Children)
         delete child;
     m_Children.clear();
+    ++m_uChildEdits;
 }
 
 void CKvGlyphComp::GetChildren(std::list<CKvGlyph*>& descendants) const {

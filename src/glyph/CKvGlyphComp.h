@@ -6,6 +6,7 @@
 
 #include "src/glyph/CKvGlyph.h"
 
+#include <cstdint>
 #include <list>
 
 class CKvGlyphComp : public CKvGlyph {
@@ -62,6 +63,8 @@ public:
 
     // The children in order. They change only through the operations above, which keep every child's place.
     const std::list<CKvGlyph*>& GetChildList() const { return m_Children; }
+    // Counts every change of the child list, so that what is derived from it can tell it is stale.
+    std::uint64_t GetChildEdits() const { return m_uChildEdits; }
     std::size_t GetChildCount() const { return m_Children.size(); }
     // The place of a child in the child list, in constant time; the end of the list for a glyph that is no
     // child.
@@ -79,6 +82,7 @@ protected:
     // Derived kinds read the list; changing it other than through the child operations would leave the
     // children's places stale.
     std::list<CKvGlyph*> m_Children;
+    std::uint64_t m_uChildEdits = 0;
 
 private:
     // Destroys every child without telling the chapter: the composite itself goes.

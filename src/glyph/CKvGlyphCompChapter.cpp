@@ -156,7 +156,37 @@ void CKvGlyphCompChapter::GetAllAttribute(GlyphAtt& att) {
     att.dXIntFac = m_dCharSpace;
 }
 
+CKvGlyphCompParagraph* CKvGlyphCompChapter::FirstColumnParagraph() const {
+    for (CKvGlyph* child : m_Children) {
+        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+            return paragraph->IsColumnLayout() ? paragraph : nullptr;
+    }
+    return nullptr;
+}
+
+bool CKvGlyphCompChapter::ColumnHitTest(const double& x, const double& y) {
+    double left = 1e300;
+    double right = -1e300;
+    double top = -1e300;
+    double bottom = 1e300;
+    for (CKvGlyph* child : m_Children) {
+        if (!CKvGlyphTools::IsParagraph(child))
+            continue;
+        double px = 0.0;
+        double py = 0.0;
+        child->GetRootPos(px, py);
+        left = std::min(left, px);
+        right = std::max(right, px + child->GetWidth());
+        top = std::max(top, py);
+        bottom = std::min(bottom, py - child->GetHeight());
+    }
+    const double sp = m_dTxtHeight * m_dPaperScale * m_dCharSpace;
+    return left <= x && x <= right && bottom - sp <= y && y <= top;
+}
+
 bool CKvGlyphCompChapter::HitTest(const double& x, const double& y) {
+    if (FirstColumnParagraph() != nullptr)
+        return ColumnHitTest(x, y);
     double rx = 0.0;
     double ry = 0.0;
     GetRootPos(rx, ry);
@@ -276,7 +306,18 @@ bool CKvGlyphCompChapter::GetItemListByPos(const double& x, const double& y, std
         if (!found && paragraph->GetItemListByPos(x, y, items))
             found = true;
     }
-    if (!found && first != nullptr) {
+    if (!found && first != nullptr && first->IsColumnLayout()) {
+        // Below a paragraph shorter than the block: the paragraph under the point, at its bottom.
+        for (CKvGlyph* child : m_Children) {
+            double px = 0.0;
+            double py = 0.0;
+            child->GetRootPos(px, py);
+            if (CKvGlyphTools::IsParagraph(child) && px <= x && x <= px + child->GetWidth()) {
+                static_cast<CKvGlyphCompParagraph*>(child)->GetItemListByPos(x, py - child->GetHeight(), items);
+                break;
+            }
+        }
+    } else if (!found && first != nullptr) {
         double fx = 0.0;
         double firstTop = 0.0;
         first->GetRootPos(fx, firstTop);

@@ -57,6 +57,8 @@ public:
     // The previous / next paragraph; the paragraph itself for the first / last.
     CKvGlyph* GetUpBrother(CKvGlyph* paragraph) override;
     CKvGlyph* GetDownBrother(CKvGlyph* paragraph) override;
+    // In a vertical text a point inside the block of columns but past the end of a shorter paragraph lists
+    // that paragraph, whose nearest column end takes the caret.
     bool GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) override;
     // Collects the row starts and ends of all paragraphs, then merges runs of like characters once.
     void UniteGlyph() override;
@@ -188,6 +190,10 @@ private:
     void DestroySideLists();
     // Replaces every row-vector entry that no longer points to a glyph of this tree by null.
     void DropDeadRowItems();
+    // The first paragraph when the text is laid out in columns (vertical), else null.
+    CKvGlyphCompParagraph* FirstColumnParagraph() const;
+    // HitTest of a vertical text: the block its paragraphs' columns cover.
+    bool ColumnHitTest(const double& x, const double& y);
 
     CKvGlyphSelection* m_pSelection = nullptr;
     CKvCompositor* m_pCompositorPara = nullptr;

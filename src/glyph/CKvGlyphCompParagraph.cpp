@@ -42,12 +42,15 @@ void CKvGlyphCompParagraph::GetAllAttribute(GlyphAtt& att) {
 }
 
 void CKvGlyphCompParagraph::Repair() {
+    ++m_uRowEdits;
     if (auto* horizontal = dynamic_cast<CKvCompositorParagraph*>(m_pCompositor))
         horizontal->Compose(this, m_RowStarts, m_RowEnds);
     else if (auto* vertical = dynamic_cast<CKvCompositorParagraphVer*>(m_pCompositor))
         vertical->Compose(this, m_RowStarts, m_RowEnds);
     else if (auto* capp = dynamic_cast<CKvCappCompositorParagraph*>(m_pCompositor))
         capp->Compose(this, m_RowStarts, m_RowEnds);
+    // The compositors write the rows through the vectors they are given.
+    ++m_uRowEdits;
 }
 
 void CKvGlyphCompParagraph::GetText(std::u16string& text) {
@@ -84,7 +87,7 @@ CKvGlyph* CKvGlyphCompParagraph::GetUpBrother(CKvGlyph* child) {
     const LONG row = GetRowOrder(child);
     if (row <= 1)
         return nullptr;
-    return GetNearestItem(RowItems(row - 1), RootX(child));
+    return GetNearestItem(RowItems(row - 1), AcrossOf(child));
 }
 
 CKvGlyph* CKvGlyphCompParagraph::GetDownBrother(CKvGlyph* child) {
@@ -93,13 +96,35 @@ CKvGlyph* CKvGlyphCompParagraph::GetDownBrother(CKvGlyph* child) {
     const LONG row = GetRowOrder(child);
     if (row >= GetRowCount())
         return nullptr;
-    return GetNearestItem(RowItems(row + 1), RootX(child));
+    return GetNearestItem(RowItems(row + 1), AcrossOf(child));
+}
+
+bool CKvGlyphCompParagraph::IsColumnLayout() const {
+    return dynamic_cast<const CKvCompositorParagraphVer*>(m_pCompositor) != nullptr;
+}
+
+double CKvGlyphCompParagraph::AcrossOf(const CKvGlyph* glyph) const {
+    return IsColumnLayout() ? RootY(glyph) : RootX(glyph);
+}
+
+bool CKvGlyphCompParagraph::ColumnHitTest(const double& x, const double& y) const {
+    // The paragraph's columns with half the gap to the neighbouring paragraphs on either side, from its top
+    // down to the end of its longest column.
+    const CKvGlyphCompChapter* chapter = FindChapter();
+    const double gap = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtLineSpace() * 0.5;
+    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
+    double rx = 0.0;
+    double ry = 0.0;
+    GetRootPos(rx, ry);
+    return rx - gap <= x && x <= rx + m_dWidth + gap && ry - m_dHeight - sp <= y && y <= ry;
 }
 
 bool CKvGlyphCompParagraph::HitTest(const double& x, const double& y) {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (chapter == nullptr)
         return false;
+    if (IsColumnLayout())
+        return ColumnHitTest(x, y);
     const double H = chapter->GetTxtHeight() * chapter->GetPaperScale();
     const double W = std::max(chapter->GetReportedAreaWidth(), m_dLineWidth);
     double rx = 0.0;
@@ -167,12 +192,14 @@ bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, s
         return false;
     if (m_RowEnds.empty() || m_Children.empty())
         return hit;
+    // The end of the row nearest to the point: by y across rows, by x across the columns of a vertical text.
+    const bool columns = IsColumnLayout();
     CKvGlyph* nearest = nullptr;
     double best = 1e20;
     for (CKvGlyph* end : m_RowEnds) {
         if (end == nullptr)
             continue;
-        const double distance = std::fabs(RootY(end) - y);
+        const double distance = columns ? std::fabs(RootX(end) + end->GetWidth() * 0.5 - x) : std::fabs(RootY(end) - y);
         if (distance < best) {
             best = distance;
             nearest = end;
@@ -217,16 +244,39 @@ bool CKvGlyphCompParagraph::FindRow(std::size_t index, std::list<CKvGlyph*>::con
     return last != m_Children.end();
 }
 
-LONG CKvGlyphCompParagraph::GetRowOrder(CKvGlyph* glyph) const {
-    for (std::size_t i = 0; i < m_RowStarts.size(); ++i) {
-        std::list<CKvGlyph*>::const_iterator first;
-        std::list<CKvGlyph*>::const_iterator last;
-        if (!FindRow(i, first, last))
+const CKvGlyphCompParagraph::RowIndex& CKvGlyphCompParagraph::CurrentRowIndex() const {
+    RowIndex& index = m_RowIndex;
+    if (index.childEdits == GetChildEdits() && index.rowEdits == m_uRowEdits &&
+        index.starts == m_RowStarts.size() && index.ends == m_RowEnds.size())
+        return index;
+    index.rows.clear();
+    index.childEdits = GetChildEdits();
+    index.rowEdits = m_uRowEdits;
+    index.starts = m_RowStarts.size();
+    index.ends = m_RowEnds.size();
+    // A row runs from its start through the first child after it that is its end; rows whose start or end
+    // is no longer a child hold nothing, and a glyph belongs to the first row that holds it.
+    std::vector<CKvGlyph*> order(m_Children.begin(), m_Children.end());
+    std::unordered_map<const CKvGlyph*, std::size_t> position;
+    position.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        position.emplace(order[i], i);
+    const std::size_t rows = std::min(m_RowStarts.size(), m_RowEnds.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto start = position.find(m_RowStarts[r]);
+        const auto end = position.find(m_RowEnds[r]);
+        if (start == position.end() || end == position.end() || end->second < start->second)
             continue;
-        if (std::find(first, std::next(last), glyph) != std::next(last))
-            return static_cast<LONG>(i + 1);
+        for (std::size_t i = start->second; i <= end->second; ++i)
+            index.rows.emplace(order[i], static_cast<LONG>(r + 1));
     }
-    return 0;
+    return index;
+}
+
+LONG CKvGlyphCompParagraph::GetRowOrder(CKvGlyph* glyph) const {
+    const RowIndex& index = CurrentRowIndex();
+    const auto found = index.rows.find(glyph);
+    return found == index.rows.end() ? 0 : found->second;
 }
 
 void CKvGlyphCompParagraph::GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const {
@@ -243,11 +293,11 @@ std::vector<CKvGlyph*> CKvGlyphCompParagraph::RowItems(LONG row) const {
     return items;
 }
 
-CKvGlyph* CKvGlyphCompParagraph::GetNearestItem(std::vector<CKvGlyph*> items, const double& x) {
+CKvGlyph* CKvGlyphCompParagraph::GetNearestItem(std::vector<CKvGlyph*> items, const double& at) const {
     CKvGlyph* nearest = nullptr;
     double best = 100000000000.0;
     for (CKvGlyph* item : items) {
-        const double distance = std::fabs(x - RootX(item));
+        const double distance = std::fabs(at - AcrossOf(item));
         if (distance < best) {
             best = distance;
             nearest = item;

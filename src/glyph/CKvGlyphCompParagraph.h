@@ -10,6 +10,8 @@
 
 #include "src/glyph/CKvGlyphCompExt.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CKvGlyphCompParagraph : public CKvGlyphCompExt {
@@ -31,14 +33,15 @@ public:
     void GetText(std::u16string& text) override;
     // Always enters the paragraph: its first child, or for an empty paragraph the glyph after it.
     CKvGlyph* Right(const bool& enter) override;
-    // The glyph of the first (UpDoor) or last (DownDoor) row nearest to x; the paragraph itself when empty,
-    // null when it has children but no rows.
+    // The glyph of the first (UpDoor) or last (DownDoor) row nearest to the given coordinate (x in rows, y in
+    // the columns of a vertical text); the paragraph itself when empty, null when it has children but no rows.
     CKvGlyph* UpDoor(const double& x, const bool& enter) override;
     CKvGlyph* DownDoor(const double& x, const bool& enter) override;
     // The paragraph itself for its first child; otherwise the child before, entered from its right door.
     CKvGlyph* GetLeftBrother(CKvGlyph* child) override;
     // The glyph of the row above (below) nearest in x; null in the first (last) row, for a glyph in no row
-    // and for an empty paragraph.
+    // and for an empty paragraph. In a vertical text the rows are columns and the nearest glyph is the one
+    // nearest in y.
     CKvGlyph* GetUpBrother(CKvGlyph* child) override;
     CKvGlyph* GetDownBrother(CKvGlyph* child) override;
     bool GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) override;
@@ -58,6 +61,11 @@ public:
     void SetExtLeading(double value) { m_dExtLeading = value; }
     double GetExtLeading() const { return m_dExtLeading; }
 
+    // Whether the paragraph is laid out in columns (a vertical text): its rows are columns then.
+    bool IsColumnLayout() const;
+    // The coordinate along which a glyph of the next row is chosen: root x in rows, root y in columns.
+    double AcrossOf(const CKvGlyph* glyph) const;
+
     LONG GetRowCount() const { return static_cast<LONG>(m_RowStarts.size()); }
     bool IsRowStartItem(CKvGlyph* glyph) const;
     bool IsRowEndItem(CKvGlyph* glyph) const;
@@ -71,21 +79,42 @@ public:
     void GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const;
 
     // The row vectors that the paragraph compositor fills.
-    std::vector<CKvGlyph*>& GetRowStarts() { return m_RowStarts; }
-    std::vector<CKvGlyph*>& GetRowEnds() { return m_RowEnds; }
+    std::vector<CKvGlyph*>& GetRowStarts() {
+        ++m_uRowEdits;
+        return m_RowStarts;
+    }
+    std::vector<CKvGlyph*>& GetRowEnds() {
+        ++m_uRowEdits;
+        return m_RowEnds;
+    }
     const std::vector<CKvGlyph*>& GetRowStarts() const { return m_RowStarts; }
     const std::vector<CKvGlyph*>& GetRowEnds() const { return m_RowEnds; }
 
 private:
-    // The glyph of the vector nearest to x by root x; of equal distances the earlier wins; null when empty.
-    static CKvGlyph* GetNearestItem(std::vector<CKvGlyph*> items, const double& x);
+    // The glyph of the vector nearest to the coordinate by AcrossOf; of equal distances the earlier wins;
+    // null when empty.
+    CKvGlyph* GetNearestItem(std::vector<CKvGlyph*> items, const double& at) const;
+    bool ColumnHitTest(const double& x, const double& y) const;
     // The children of a row as a range of the child list; false when the row is unknown or stale.
     bool FindRow(std::size_t index, std::list<CKvGlyph*>::const_iterator& first,
                  std::list<CKvGlyph*>::const_iterator& last) const;
     std::vector<CKvGlyph*> RowItems(LONG row) const;
 
+    // The row of every child as GetRowOrder answers it, kept from one question to the next while neither
+    // the children nor the rows change, so that walking a paragraph asks for rows in constant time.
+    struct RowIndex {
+        std::uint64_t childEdits = ~std::uint64_t{0};
+        std::uint64_t rowEdits = ~std::uint64_t{0};
+        std::size_t starts = 0;
+        std::size_t ends = 0;
+        std::unordered_map<const CKvGlyph*, LONG> rows;
+    };
+    const RowIndex& CurrentRowIndex() const;
+
     std::vector<CKvGlyph*> m_RowStarts;
     std::vector<CKvGlyph*> m_RowEnds;
+    std::uint64_t m_uRowEdits = 0;
+    mutable RowIndex m_RowIndex;
     double m_dXPressRatio = 1.0;
     double m_dYPressRatio = 1.0;
     double m_dBaseYStart = 0.0;

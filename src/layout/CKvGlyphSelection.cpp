@@ -70,7 +70,9 @@ void CKvGlyphSelection::SetCaretPosByItem(CKvGlyph* glyph, unsigned int const& t
     double y = 0.0;
     glyph->GetRootPos(x, y);
     CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(glyph);
-    if (type == CARETPOS_AFTER) {
+    if (paragraph != nullptr && paragraph->IsColumnLayout()) {
+        PlaceInColumn(glyph, paragraph, type, x, y);
+    } else if (type == CARETPOS_AFTER) {
         const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
         const double advance = ch != nullptr ? ch->GetAdvance() : glyph->GetWidth();
         const double paragraphPress = paragraph != nullptr ? paragraph->GetXPressRatio() : 0.0;
@@ -85,6 +87,23 @@ void CKvGlyphSelection::SetCaretPosByItem(CKvGlyph* glyph, unsigned int const& t
     m_Caret.SetGlyph(glyph);
     m_Caret.SetLogCaretPos(x, y);
     m_uCaretPlace = type;
+}
+
+void CKvGlyphSelection::PlaceInColumn(CKvGlyph* glyph, CKvGlyphCompParagraph* paragraph, unsigned int type,
+                                       double& x, double& y) {
+    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(glyph);
+    if (glyph == paragraph) {
+        // The start of a paragraph is the top of its first column, which lies at the right.
+        if (!paragraph->GetChildList().empty())
+            paragraph->GetChildList().front()->GetRootPos(x, y);
+    } else if (type == CARETPOS_AFTER && chapter != nullptr) {
+        // After a glyph of a column is below it, where the glyph under it would start.
+        const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
+        y -= (glyph->GetHeight() + sp) * chapter->GetYPressRatio();
+    } else if (type == CARETPOS_NEXT) {
+        if (CKvGlyph* next = paragraph->GetRightBrother(glyph))
+            next->GetRootPos(x, y);
+    }
 }
 
 void CKvGlyphSelection::ResetCaretPos(CKvGlyph* start, CKvGlyph* end, eCaretPosType type) {
@@ -139,11 +158,15 @@ int CKvGlyphSelection::GetCaretOnEdgeState(LONG const& edge) {
     if (CKvGlyphTools::IsChapter(m_pStart))
         return 1;
     CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(m_pStart->GetParent());
-    switch (edge) {
+    // In a vertical text the top and bottom are the ends of the reading order, the left edge the last
+    // column and the right edge the first.
+    static constexpr LONG kColumnEdge[] = {0, 3, 4, 2, 1};
+    const LONG side = IsColumnText() && edge >= 1 && edge <= 4 ? kColumnEdge[edge] : edge;
+    switch (side) {
     case 1:
     case 2: {
         CKvGlyph* brother = parent == nullptr ? nullptr
-                            : edge == 1       ? parent->GetUpBrother(m_pStart)
+                            : side == 1       ? parent->GetUpBrother(m_pStart)
                                               : parent->GetDownBrother(m_pStart);
         return brother == nullptr || brother == m_pStart ? 1 : 0;
     }

@@ -183,7 +183,10 @@ public:
     // Deletes the glyphs of the range (destroyed), joins the paragraphs it began and ended in, and leaves an
     // insertion point where it began.
     void ClearRange() override;
-    // The arrow keys; the second argument is the selection type wanted afterwards (1 move, 2 extend).
+    // The arrow keys; the second argument is the selection type wanted afterwards (1 move, 2 extend). In a
+    // vertical text they follow the columns: up and down move back and forth along the reading order (down
+    // a column, then to the top of the next), left and right move to the next and the previous column, the
+    // columns reading from right to left.
     void MoveLeft(int const& unused, LONG const& type);
     void MoveRight(int const& unused, LONG const& type);
     void MoveUp(int const& unused, LONG const& type);
@@ -251,6 +254,18 @@ private:
     bool CaretStandsAfter() const {
         return m_uCaretPlace == CARETPOS_AFTER || m_uCaretPlace == CARETPOS_NEXT;
     }
+    // The moves along the reading order (left, right) and across the rows (up, down) that the arrow keys
+    // make in a horizontal text.
+    void StepLeft(LONG const& type);
+    void StepRight(LONG const& type);
+    void StepUp(LONG const& type);
+    void StepDown(LONG const& type);
+    // The caret point by a glyph of a vertical text: after a glyph is below it, and a paragraph starts at the
+    // top of its first column.
+    static void PlaceInColumn(CKvGlyph* glyph, CKvGlyphCompParagraph* paragraph, unsigned int type, double& x,
+                              double& y);
+    // Whether the text is laid out in columns.
+    bool IsColumnText() const;
     // The last glyph of the row (from 1) of the paragraph; null when there is none.
     static CKvGlyph* RowEnd(CKvGlyphCompParagraph* paragraph, LONG row);
     // Stores a numeric field with the tolerance rule.

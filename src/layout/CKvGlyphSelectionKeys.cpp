@@ -449,7 +449,7 @@ void CKvGlyphSelection::ExtendRange(Step step, Step collapse, bool startFirst) {
     ChangeCurAttExtSelExt();
 }
 
-void CKvGlyphSelection::MoveLeft(int const&, LONG const& type) {
+void CKvGlyphSelection::StepLeft(LONG const& type) {
     if (m_pStart == nullptr)
         return;
     if (type == SELTYPE_IP && (m_lSelType == SELTYPE_IP || m_lSelType == SELTYPE_EXT)) {
@@ -465,7 +465,7 @@ void CKvGlyphSelection::MoveLeft(int const&, LONG const& type) {
     m_lSelType = type;
 }
 
-void CKvGlyphSelection::MoveRight(int const&, LONG const& type) {
+void CKvGlyphSelection::StepRight(LONG const& type) {
     if (m_pStart == nullptr)
         return;
     if (type == SELTYPE_IP && m_lSelType == SELTYPE_IP) {
@@ -487,7 +487,7 @@ void CKvGlyphSelection::MoveRight(int const&, LONG const& type) {
     m_lSelType = type;
 }
 
-void CKvGlyphSelection::MoveUp(int const&, LONG const& type) {
+void CKvGlyphSelection::StepUp(LONG const& type) {
     if (m_pStart == nullptr)
         return;
     if (type == SELTYPE_IP && m_lSelType == SELTYPE_IP) {
@@ -506,7 +506,7 @@ void CKvGlyphSelection::MoveUp(int const&, LONG const& type) {
     m_lSelType = type;
 }
 
-void CKvGlyphSelection::MoveDown(int const&, LONG const& type) {
+void CKvGlyphSelection::StepDown(LONG const& type) {
     if (m_pStart == nullptr)
         return;
     if (type == SELTYPE_IP && m_lSelType == SELTYPE_IP) {

@@ -149,3 +149,242 @@ TEST_F(TextLayoutsTest, AProcessPlanningTextLiesOnItsRowGrid) {
     loaded->GetCompositorFlag(&flag);
     EXPECT_EQ(3, flag);
 }
+
+namespace {
+
+// A text edited in place: its glyphs by paragraph and index, and what a point hits.
+class EditedTextTest : public TextLayoutsTest {
+protected:
+    // The glyph of paragraph p (from 0) at index i.
+    CKvGlyph* At(std::size_t p, std::size_t i) {
+        return *std::next(ParagraphAt(m_root, p)->GetChildList().begin(), static_cast<long>(i));
+    }
+    // The first glyph listed under the point, null when the point misses the text.
+    CKvGlyph* Hit(double x, double y) {
+        std::list<CKvGlyph*> items;
+        if (!m_root->GetItemListByPos(x, y, items) || items.empty())
+            return nullptr;
+        return items.front();
+    }
+    // The middle of a glyph.
+    static Pos Middle(const CKvGlyph* glyph) {
+        Pos p = RootPosOf(glyph);
+        return {p.x + glyph->GetWidth() * 0.5, p.y - glyph->GetHeight() * 0.5};
+    }
+    std::u16string Markup() {
+        CComBSTR markup;
+        m_text->GetNorvFormatStr(&markup);
+        return std::u16string(markup.m_str, markup.Length());
+    }
+
+    CComPtr<IKvDbText> m_text;
+    CKvGlyphCompChapter* m_root = nullptr;
+    CKvGlyphSelection* m_selection = nullptr;
+};
+
+// A vertical text of two paragraphs in a frame two glyphs high: the first paragraph's columns hold
+// "中文" and "竖排", the second's "第二".
+class VerticalEditTest : public EditedTextTest {
+protected:
+    void SetUp() override {
+        EditedTextTest::SetUp();
+        m_text = FramedText();
+        ASSERT_EQ(S_OK, m_text->SetTextDirection(1));
+        Fill(m_text, u"\u4E2D", 0);
+        m_root = Impl(m_text).Root();
+        const double step = ParagraphAt(m_root, 0)->GetChildList().front()->GetHeight() +
+                            m_root->GetTxtHeight() * m_root->GetTxtCharSpace();
+        m_text->SetAreaHeight(2.0 * step + 0.01);
+        Fill(m_text, u"\u4E2D\u6587\u7AD6\u6392\\P\u7B2C\u4E8C", 0);
+        m_text->SetEditState(1);
+        m_root = Impl(m_text).Root();
+        m_selection = m_root->GetSelection();
+        ASSERT_EQ(2, ParagraphAt(m_root, 0)->GetRowCount());
+    }
+};
+
+enum Key { Up, Down, Left, Right };
+
+void Press(CKvGlyphSelection* selection, Key key, LONG type = SELTYPE_IP) {
+    const int unused = 0;
+    switch (key) {
+    case Up:
+        selection->MoveUp(unused, type);
+        break;
+    case Down:
+        selection->MoveDown(unused, type);
+        break;
+    case Left:
+        selection->MoveLeft(unused, type);
+        break;
+    case Right:
+        selection->MoveRight(unused, type);
+        break;
+    }
+}
+
+} // namespace
+
+TEST_F(VerticalEditTest, ArrowsFollowTheColumns) {
+    // Each row: the key, then the glyph the caret stands after (paragraph, index; -1 for the paragraph's
+    // start), from a caret after 中.
+    struct Step {
+        Key key;
+        std::size_t paragraph;
+        int index;
+    };
+    const Step script[] = {
+        {Down, 0, 1},  // 中 -> 文, down the column
+        {Down, 0, 2},  // on into the next column's top
+        {Up, 0, 1},    // and back
+        {Left, 0, 3},  // 文 -> the column on the left, the glyph beside it: 排
+        {Left, 1, 1},  // into the next paragraph, further left, beside it: 二
+        {Right, 0, 3}, // back to the right
+        {Right, 0, 1}, // the first column
+        {Right, 0, 1}, // nothing to the right of the first column
+        {Up, 0, 0},    // 文 -> 中
+        {Up, 0, -1},   // the paragraph's start
+        {Up, 0, -1},   // nothing before it
+    };
+    At(0, 0)->Select(CARETPOS_AUTO);
+    int row = 0;
+    for (const Step& step : script) {
+        Press(m_selection, step.key);
+        CKvGlyph* expected = step.index < 0 ? static_cast<CKvGlyph*>(ParagraphAt(m_root, step.paragraph))
+                                            : At(step.paragraph, static_cast<std::size_t>(step.index));
+        EXPECT_EQ(expected, m_selection->GetStart()) << "step " << row;
+        EXPECT_EQ(SELTYPE_IP, m_selection->GetSelType()) << "step " << row;
+        ++row;
+    }
+}
+
+TEST_F(VerticalEditTest, TheCaretStandsBelowItsGlyphAndTheEdgesAreTheColumns) {
+    At(0, 0)->Select(CARETPOS_AFTER);
+    const Pos glyph = RootPosOf(At(0, 0));
+    const Pos below = RootPosOf(At(0, 1));
+    double x = 0.0;
+    double y = 0.0;
+    m_selection->GetCaret().GetLogCaretPos(x, y);
+    EXPECT_DOUBLE_EQ(glyph.x, x);
+    EXPECT_NEAR(below.y, y, 1e-9) << "after a glyph is where the one below it starts";
+
+    ParagraphAt(m_root, 0)->Select(CARETPOS_AUTO);
+    m_selection->GetCaret().GetLogCaretPos(x, y);
+    EXPECT_DOUBLE_EQ(glyph.x, x) << "a paragraph starts at the top of its right-hand column";
+    EXPECT_DOUBLE_EQ(glyph.y, y);
+
+    At(0, 1)->Select(CARETPOS_AUTO);
+    EXPECT_EQ(0, m_selection->GetCaretOnEdgeState(1)) << "top: 中 lies before";
+    EXPECT_EQ(0, m_selection->GetCaretOnEdgeState(2)) << "bottom";
+    EXPECT_EQ(0, m_selection->GetCaretOnEdgeState(3)) << "left: a column follows";
+    EXPECT_EQ(1, m_selection->GetCaretOnEdgeState(4)) << "right: the first column";
+    At(1, 1)->Select(CARETPOS_AUTO);
+    EXPECT_EQ(1, m_selection->GetCaretOnEdgeState(2)) << "bottom: the end of the text";
+    EXPECT_EQ(1, m_selection->GetCaretOnEdgeState(3)) << "left: the last column";
+}
+
+TEST_F(VerticalEditTest, ExtendingDownAColumnSelectsTheGlyphBelowAndUpCollapses) {
+    At(0, 0)->Select(CARETPOS_AUTO);
+    Press(m_selection, Down, SELTYPE_EXT);
+    EXPECT_EQ(SELTYPE_EXT, m_selection->GetSelType());
+    EXPECT_EQ(At(0, 1), m_selection->GetStart());
+    EXPECT_EQ(At(0, 1), m_selection->GetEnd());
+    Press(m_selection, Down, SELTYPE_EXT);
+    EXPECT_EQ(At(0, 1), m_selection->GetStart());
+    EXPECT_EQ(At(0, 2), m_selection->GetEnd()) << "across into the next column";
+    Press(m_selection, Up, SELTYPE_EXT);
+    Press(m_selection, Up, SELTYPE_IP);
+    EXPECT_EQ(SELTYPE_IP, m_selection->GetSelType());
+    EXPECT_EQ(At(0, 0), m_selection->GetStart());
+}
+
+TEST_F(VerticalEditTest, APointHitsTheGlyphOfItsColumnCell) {
+    for (std::size_t p = 0; p < 2; ++p) {
+        const std::size_t count = ParagraphAt(m_root, p)->GetChildList().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pos middle = Middle(At(p, i));
+            EXPECT_EQ(At(p, i), Hit(middle.x, middle.y)) << p << "," << i;
+        }
+    }
+    // Right of the block and above it nothing is hit.
+    const Pos first = RootPosOf(At(0, 0));
+    EXPECT_EQ(nullptr, Hit(first.x + 10.0 * At(0, 0)->GetWidth(), first.y - 1.0));
+    EXPECT_EQ(nullptr, Hit(first.x, first.y + 5.0));
+}
+
+TEST_F(VerticalEditTest, TypingAfterAMoveGoesIntoTheColumn) {
+    At(0, 0)->Select(CARETPOS_AUTO);
+    Press(m_selection, Left);
+    m_selection->KeyInsert(0x5B57, 0);
+    EXPECT_EQ(u"\u4E2D\u6587\u7AD6\u5B57\u6392\\P\u7B2C\u4E8C", Markup());
+    EXPECT_EQ(3, ParagraphAt(m_root, 0)->GetRowCount());
+    EXPECT_EQ(At(0, 3), m_selection->GetStart());
+    // The typed glyph is laid out in its column, below the one before it.
+    EXPECT_DOUBLE_EQ(RootPosOf(At(0, 2)).x, RootPosOf(At(0, 3)).x);
+    EXPECT_GT(RootPosOf(At(0, 2)).y, RootPosOf(At(0, 3)).y);
+    const Pos middle = Middle(At(0, 3));
+    EXPECT_EQ(At(0, 3), Hit(middle.x, middle.y));
+}
+
+namespace {
+
+// A process-planning text of three rows on a grid of 5.
+class ProcessPlanningEditTest : public EditedTextTest {
+protected:
+    void SetUp() override {
+        EditedTextTest::SetUp();
+        m_text = FramedText();
+        m_text->SetAreaHeight(30.0);
+        m_text->SetRowHeight(5.0);
+        m_text->SetIndent(1.0);
+        ASSERT_EQ(S_OK, m_text->SetCompositor(3));
+        Fill(m_text, u"abc\\Pdefg\\Phi", 0);
+        m_text->SetEditState(1);
+        m_root = Impl(m_text).Root();
+        m_selection = m_root->GetSelection();
+    }
+};
+
+} // namespace
+
+TEST_F(ProcessPlanningEditTest, ArrowsMoveAlongAndAcrossTheGridRows) {
+    At(1, 1)->Select(CARETPOS_AUTO); // after "e"
+    Press(m_selection, Up);
+    EXPECT_EQ(At(0, 1), m_selection->GetStart()) << "the glyph above";
+    Press(m_selection, Down);
+    Press(m_selection, Down);
+    EXPECT_EQ(At(2, 1), m_selection->GetStart()) << "two rows down";
+    Press(m_selection, Left);
+    EXPECT_EQ(At(2, 0), m_selection->GetStart());
+    Press(m_selection, Left);
+    EXPECT_EQ(ParagraphAt(m_root, 2), m_selection->GetStart()) << "the row's start";
+    Press(m_selection, Left);
+    EXPECT_EQ(At(1, 3), m_selection->GetStart()) << "the end of the row above";
+    Press(m_selection, Right);
+    EXPECT_EQ(ParagraphAt(m_root, 2), m_selection->GetStart());
+
+    // The caret stands after its glyph, at the glyph's own row.
+    At(1, 1)->Select(CARETPOS_AUTO);
+    double x = 0.0;
+    double y = 0.0;
+    m_selection->GetCaret().GetLogCaretPos(x, y);
+    EXPECT_NEAR(RootPosOf(At(1, 2)).x, x, 1e-9);
+    EXPECT_NEAR(RootPosOf(At(1, 1)).y, y, 1e-9);
+}
+
+TEST_F(ProcessPlanningEditTest, PointsHitTheirGlyphsAndTypingKeepsTheGrid) {
+    for (std::size_t p = 0; p < 3; ++p) {
+        const std::size_t count = ParagraphAt(m_root, p)->GetChildList().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pos middle = Middle(At(p, i));
+            EXPECT_EQ(At(p, i), Hit(middle.x, middle.y)) << p << "," << i;
+        }
+    }
+    At(1, 1)->Select(CARETPOS_AUTO);
+    m_selection->KeyInsert(u'x', 0);
+    m_selection->KeyEnter();
+    EXPECT_EQ(4u, m_root->GetChildList().size());
+    EXPECT_NEAR(20.0, m_root->GetHeight(), 1e-9) << "four rows of 5";
+    EXPECT_EQ(u"abc\\Pdex\\Pfg\\Phi", Markup());
+    EXPECT_EQ(ParagraphAt(m_root, 2), m_selection->GetStart());
+}
