@@ -3,6 +3,8 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/markup/CNyrTxtParser.h"
 
 #include <algorithm>
 #include <vector>
@@ -216,4 +218,29 @@ void CKvGlyphRange::AppendChildren(CKvGlyphComp* from, CKvGlyphComp* to) {
     if (!from->GetChildList().empty())
         to->TakeChildren(from, from->GetChildList().front(),
                          to->GetChildList().empty() ? nullptr : to->GetChildList().back());
+}
+
+std::u16string CKvGlyphRange::GetText() {
+    std::list<CKvGlyph*> items;
+    GetRangeItems(items, true);
+    std::u16string text;
+    for (CKvGlyph* glyph : items) {
+        if (CKvGlyphTools::IsParagraph(glyph)) {
+            text += u"\r\n";
+        } else if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph)) {
+            WCHAR code = 0;
+            character->GetChar(code);
+            text += static_cast<char16_t>(code);
+        } else if (CKvGlyphTools::IsCompChar(glyph) && CKvGlyphTools::CompCharType(glyph) != COMPCHAR_DIM) {
+            CNyrTxtParser writer;
+            writer.SetCurGlyph(glyph);
+            writer.WriteGlyph();
+            text += writer.GetOutput();
+        } else {
+            std::u16string own;
+            glyph->GetText(own);
+            text += own;
+        }
+    }
+    return text;
 }
