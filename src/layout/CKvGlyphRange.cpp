@@ -151,7 +151,8 @@ void CKvGlyphRange::ClearRange() {
     std::list<CKvGlyph*> wholly;
     GetRangeParas(partly, wholly);
     CKvGlyph* after = m_pEnd->Right(false);
-    if (after == m_pEnd)
+    // A glyph inside a paragraph the range removes whole (a range of one paragraph node) goes with it.
+    if (after == m_pEnd || std::find(wholly.begin(), wholly.end(), CKvGlyphTools::GetParagraph(after)) != wholly.end())
         after = nullptr;
     GlyphAtt afterAtt;
     if (after != nullptr)

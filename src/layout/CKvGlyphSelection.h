@@ -263,7 +263,8 @@ public:
     void LMouseMove(double const& x, double const& y, double const& px, double const& unused);
 
     // Set one attribute (an eGlyphAttId) on exactly the glyphs of the range, the glyph after it keeping its
-    // value. The value is converted to the attribute's type; one that does not convert changes nothing.
+    // value. The value is converted to the attribute's type; one that does not convert changes nothing. An
+    // insertion point is no range: no glyph changes.
     void SetAttribute(LONG id, VARIANT value);
     // SetAttribute, then every character and composite of the range is built anew with its attributes (a
     // character moved to a font of another kind becomes that kind's glyph); the range spans the new glyphs.

@@ -96,7 +96,7 @@ void CKvGlyphSelection::SetAttribute(LONG id, VARIANT value) {
     if (!ConvertAttribute(id, value, converted))
         return;
     std::list<CKvGlyph*> items;
-    if (m_pStart != nullptr && m_pEnd != nullptr)
+    if (m_lSelType == SELTYPE_EXT && m_pStart != nullptr && m_pEnd != nullptr)
         GetRangeItems(items, false);
     if (!items.empty()) {
         CKvGlyph* after = items.back()->Right(true);
@@ -146,7 +146,8 @@ CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph) {
 }
 
 void CKvGlyphSelection::UpdateforChange(LONG id, VARIANT value) {
-    if (m_pChapter == nullptr || m_pStart == nullptr || m_pEnd == nullptr)
+    // An insertion point has no range: its glyph before the caret is not the user's selection.
+    if (m_pChapter == nullptr || m_lSelType != SELTYPE_EXT || m_pStart == nullptr || m_pEnd == nullptr)
         return;
     CComVariant converted;
     if (!ConvertAttribute(id, value, converted))

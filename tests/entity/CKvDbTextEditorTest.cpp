@@ -243,6 +243,8 @@ TEST_F(KvTextEditor, PasteTakesPlainTextOfAnyLength) {
     for (std::size_t length : {999u, 1000u, 2500u}) {
         PutClipboard(std::u16string(length, u'q'));
         CComPtr<IKvDbText> long_text = EditText(u"");
+        // Out of edit state typing lays nothing out, which keeps long pastes quick.
+        long_text->SetEditState(0);
         Sel(long_text).Paste();
         EXPECT_EQ(std::u16string(length, u'q'), Markup(long_text)) << length;
     }
@@ -365,4 +367,135 @@ TEST_F(KvTextEditor, StyleAlignmentAndFitModeChanges) {
     text->GetFitMode(&fit);
     EXPECT_EQ(0, fit);
     EXPECT_EQ(1.0, Root(text)->GetYPressRatio());
+}
+
+// A session of typing, deleting, pasting, a composite and a range change, recorded after each step: undo walks
+// back through every state, markup and caret, and redo forward again.
+TEST_F(KvTextEditor, UndoAndRedoWalkThroughASession) {
+    CComPtr<IKvDbText> text = EditText(u"");
+    CKvGlyphSelection& sel = Sel(text);
+    EXPECT_EQ(1, sel.IsUndoStackEmpty());
+    EXPECT_EQ(0, sel.Undo());
+    std::vector<std::u16string> markups;
+    std::vector<std::string> carets;
+    const auto record = [&] {
+        EXPECT_EQ(1, sel.AddModify());
+        markups.push_back(Markup(text));
+        carets.push_back(Caret(text));
+    };
+    record();
+    for (const char16_t* step : {u"abc", u"<", u"{C]P", u"F", u"HA}Z", u"]"}) {
+        KvRunEditSession(sel, step, false);
+        record();
+    }
+    EXPECT_EQ(0, sel.AddModify()) << "no edit since the last snapshot";
+    EXPECT_EQ(u"", markups.front());
+    ASSERT_EQ(7u, markups.size());
+    for (std::size_t k = markups.size() - 1; k-- > 0;) {
+        ASSERT_EQ(1, sel.Undo());
+        ASSERT_EQ(1, sel.RefreshTextandCtl());
+        EXPECT_EQ(markups[k], Markup(text)) << k;
+        EXPECT_EQ(carets[k], Caret(text)) << k;
+    }
+    EXPECT_EQ(1, sel.Undo()) << "the oldest snapshot stays";
+    EXPECT_EQ(1, sel.RefreshTextandCtl());
+    EXPECT_EQ(u"", Markup(text));
+    for (std::size_t k = 1; k < markups.size(); ++k) {
+        ASSERT_EQ(1, sel.Redo());
+        ASSERT_EQ(1, sel.RefreshTextandCtl());
+        EXPECT_EQ(markups[k], Markup(text)) << k;
+        EXPECT_EQ(carets[k], Caret(text)) << k;
+    }
+    EXPECT_EQ(0, sel.Redo());
+    EXPECT_EQ(1, sel.IsRedoStackEmpty());
+
+    std::list<CString> listed;
+    LONG_PTR address = reinterpret_cast<LONG_PTR>(&listed);
+    EXPECT_TRUE(sel.GetCtlEditorUndoInfo(&address));
+    ASSERT_EQ(markups.size(), listed.size());
+    EXPECT_EQ(CString(markups[1].c_str()), *std::next(listed.begin()));
+}
+
+TEST_F(KvTextEditor, UndoRestoresTheTextSettingsAndKeepsTheStyleAlive) {
+    CComPtr<IKvDbText> text = EditText(u"ab");
+    CKvGlyphSelection& sel = Sel(text);
+    {
+        CComPtr<IKvTxtStyle> style = NewStyle();
+        text->SetTxtStyle(style);
+        text->SetTextAlign(2);
+        text->SetRotation(0.5);
+        sel.AddModify();
+    }
+    // The snapshot holds the style: the text moves on to another and the first has no other owner.
+    text->SetTxtStyle(m_ipStyle);
+    text->SetTextAlign(0);
+    text->SetRotation(0.0);
+    KvRunEditSession(sel, u"cd", false);
+    sel.AddModify();
+    ASSERT_EQ(1, sel.Undo());
+    ASSERT_EQ(1, sel.RefreshTextandCtl());
+    EXPECT_EQ(u"ab", Markup(text));
+    INT align = 0;
+    text->GetTextAlign(&align);
+    EXPECT_EQ(2, align);
+    double rotation = 0.0;
+    text->GetRotation(&rotation);
+    EXPECT_NEAR(0.5, rotation, 1e-12);
+    CComPtr<IKvTxtStyle> restored;
+    text->GetTxtStyle(&restored);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NE(m_ipStyle.p, restored.p);
+    CComBSTR font;
+    restored->get_EFontName(&font);
+    EXPECT_EQ(u"DejaVu Sans", std::u16string(font.m_str, font.Length()));
+}
+
+TEST(KvTxtUndo, SnapshotsCompareByTheSelectionType) {
+    static_assert(!std::is_copy_constructible_v<CKvTxtUndo> && !std::is_copy_assignable_v<CKvTxtUndo>,
+                  "two undo objects never own the same snapshots");
+    CKvTxtUndo undo;
+    const auto snapshot = [](double height) {
+        auto info = std::make_unique<CKvTxtUndoInfo>();
+        info->sMarkup = CString(u"ab");
+        info->Sel.Att.dHeight = height;
+        return info;
+    };
+    EXPECT_EQ(1, undo.AddModify(snapshot(2.5), 2));
+    EXPECT_EQ(0, undo.AddModify(snapshot(2.5 + 1e-6), 2)) << "nearly equal attributes";
+    EXPECT_EQ(1, undo.AddModify(snapshot(2.5 + 1e-3), 2));
+    EXPECT_EQ(0, undo.AddModify(snapshot(7.0), 1)) << "an insertion point ignores the attribute";
+    EXPECT_EQ(1, undo.AddModify(snapshot(7.0), 3)) << "other modes never count as equal";
+    CKvTxtUndoInfo* current = nullptr;
+    EXPECT_EQ(1, undo.GetCurTxtUndoInfo(&current));
+    EXPECT_EQ(CString(), current->sMarkup) << "the initial snapshot";
+    ASSERT_EQ(1, undo.Undo());
+    undo.GetCurTxtUndoInfo(&current);
+    EXPECT_EQ(2.5 + 1e-3, current->Sel.Att.dHeight);
+    // A snapshot recorded after an undo keeps the redo stack.
+    EXPECT_EQ(1, undo.AddModify(snapshot(9.0), 2));
+    ASSERT_EQ(1, undo.Redo());
+    undo.GetCurTxtUndoInfo(&current);
+    EXPECT_EQ(7.0, current->Sel.Att.dHeight);
+}
+
+// Random sessions of every key, command and mouse event never crash and leave a text the writer can write and
+// the reader read back the same.
+TEST_F(KvTextEditor, RandomSessionsLeaveAWritableText) {
+    const std::u16string alphabet = u"ab1 <>|[]^_{}HEACXPBIFSDTRGKZQYJ@~M-+";
+    std::mt19937 random(27);
+    for (int session = 0; session < 12; ++session) {
+        CComPtr<IKvDbText> text = EditText(session % 2 == 0 ? u"" : u"ab\\Pc{\\H5x;de}\\S2^;f");
+        Root(text)->SetEditorHeight(20.0);
+        Root(text)->SetLineWidth(20.0);
+        std::u16string script;
+        for (int k = 0; k < 40; ++k) {
+            script += alphabet[random() % alphabet.size()];
+            if (script.back() == u'@' || script.back() == u'~') {
+                script += static_cast<char16_t>(random() % 20);
+                script += static_cast<char16_t>(random() % 6);
+            }
+        }
+        KvRunEditSession(Sel(text), script, true);
+        EXPECT_TRUE(Writable(text)) << ::testing::PrintToString(script);
+    }
 }

@@ -25,7 +25,7 @@ void Mouse(CKvGlyphSelection& selection, char16_t op, char16_t cx, char16_t cy, 
 
 } // namespace
 
-void KvRunEditSession(CKvGlyphSelection& selection, std::u16string_view script, bool withUndo) {
+void KvRunEditSession(CKvGlyphSelection& selection, std::u16string_view script, bool entity) {
     double lastX = 0.0;
     for (std::size_t i = 0; i < script.size(); ++i) {
         const char16_t unit = script[i];
@@ -82,8 +82,14 @@ void KvRunEditSession(CKvGlyphSelection& selection, std::u16string_view script, 
             selection.UpdateforChange(GAID_EFONTNAME, name);
             break;
         }
-        case u'Y': selection.ChangeAlignMode(1); break;
-        case u'J': selection.ChangeFitMode(0); break;
+        case u'Y':
+            if (entity)
+                selection.ChangeAlignMode(1);
+            break;
+        case u'J':
+            if (entity)
+                selection.ChangeFitMode(0);
+            break;
         case u'@':
         case u'~':
             if (i + 2 < script.size()) {
@@ -92,15 +98,15 @@ void KvRunEditSession(CKvGlyphSelection& selection, std::u16string_view script, 
             }
             break;
         case u'M':
-            if (withUndo)
+            if (entity)
                 selection.AddModify();
             break;
         case u'-':
-            if (withUndo && selection.Undo() != 0)
+            if (entity && selection.Undo() != 0)
                 selection.RefreshTextandCtl();
             break;
         case u'+':
-            if (withUndo && selection.Redo() != 0)
+            if (entity && selection.Redo() != 0)
                 selection.RefreshTextandCtl();
             break;
         default: break;
