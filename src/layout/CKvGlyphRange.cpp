@@ -151,8 +151,11 @@ void CKvGlyphRange::ClearRange() {
     std::list<CKvGlyph*> wholly;
     GetRangeParas(partly, wholly);
     CKvGlyph* after = m_pEnd->Right(false);
-    // A glyph inside a paragraph the range removes whole (a range of one paragraph node) goes with it.
-    if (after == m_pEnd || std::find(wholly.begin(), wholly.end(), CKvGlyphTools::GetParagraph(after)) != wholly.end())
+    // A glyph the range removes itself (in a paragraph it removes whole, or among its glyphs where the end
+    // does not follow the start) goes with it.
+    if (after == m_pEnd ||
+        std::find(wholly.begin(), wholly.end(), CKvGlyphTools::GetParagraph(after)) != wholly.end() ||
+        std::find(items.begin(), items.end(), after) != items.end())
         after = nullptr;
     GlyphAtt afterAtt;
     if (after != nullptr)

@@ -14,6 +14,7 @@ TEST(KvEditSession, SessionsLeaveAWritableTree) {
     KvTestFontLibScope fonts;
     const std::u16string sessions[] = {
         std::u16string(u"7DHQQ\u00057[\0\tE", 11),
+        u"{GQ[\u00FFZZuR|{;Z|R|{;Z7K\u00DF",
     };
     for (const std::u16string& script : sessions) {
         KvTestTree tree;
