@@ -1,9 +1,9 @@
 #include "src/layout/CKvGlyphRange.h"
 
+#include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
-#include "src/font/CKvCharGlyph.h"
 #include "src/markup/CNyrTxtParser.h"
 
 #include <algorithm>

@@ -128,7 +128,8 @@ CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph) {
                                                 twoRows->GetHeightRatio(), twoRows->GetType(), att);
             break;
         case COMPCHAR_SUPER:
-            built = m_pChapter->CreateSuper(twoRows->GetUpStr(), twoRows->GetDownStr(), twoRows->GetType(), att);
+            built =
+                m_pChapter->CreateSuper(twoRows->GetUpStr(), twoRows->GetDownStr(), twoRows->GetType(), att);
             break;
         default:
             break;
@@ -212,8 +213,8 @@ void CKvGlyphSelection::UpdateforChangeStyle() {
     if (paragraphs.empty())
         return;
     m_pAnchor = nullptr;
-    CKvGlyph* first = paragraphs.front()->GetChildList().empty() ? nullptr
-                                                                  : paragraphs.front()->GetChildList().front();
+    CKvGlyph* first =
+        paragraphs.front()->GetChildList().empty() ? nullptr : paragraphs.front()->GetChildList().front();
     CKvGlyph* last = nullptr;
     for (auto it = paragraphs.rbegin(); it != paragraphs.rend() && last == nullptr; ++it) {
         if (!(*it)->GetChildList().empty())

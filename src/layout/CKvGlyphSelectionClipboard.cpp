@@ -49,7 +49,9 @@ bool InSameRow(CKvGlyph* a, CKvGlyph* b) {
     CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(a);
     if (paragraph == nullptr || paragraph != CKvGlyphTools::GetParagraph(b))
         return false;
-    const auto row = [paragraph](CKvGlyph* glyph) { return glyph == paragraph ? 1 : paragraph->GetRowOrder(glyph); };
+    const auto row = [paragraph](CKvGlyph* glyph) {
+        return glyph == paragraph ? 1 : paragraph->GetRowOrder(glyph);
+    };
     return row(a) == row(b);
 }
 
@@ -126,7 +128,8 @@ bool CKvGlyphSelection::Paste() {
     if (m_pChapter == nullptr)
         return true;
     CNyrTxtParser reader;
-    reader.SetSource(std::u16string(text.GetString(), static_cast<std::size_t>(text.GetLength())), m_pChapter);
+    reader.SetSource(std::u16string(text.GetString(), static_cast<std::size_t>(text.GetLength())),
+                     m_pChapter);
     // An empty text gets its paragraph first.
     if (m_pStart == nullptr || CKvGlyphTools::IsChapter(m_pStart))
         EnsureParagraph(true);
@@ -175,8 +178,9 @@ void CKvGlyphSelection::AddClipBoardGlyphToChapter(CKvGlyph* glyph) {
     GlyphAtt caretAtt;
     GetInheritedAttrib(caret, caretAtt);
     SetChangeFlags(flags, caretAtt);
-    CKvGlyphComp* parent = CKvGlyphTools::IsParagraph(caret) ? dynamic_cast<CKvGlyphComp*>(caret)
-                                                              : dynamic_cast<CKvGlyphComp*>(caret->GetParent());
+    CKvGlyphComp* parent = CKvGlyphTools::IsParagraph(caret)
+                               ? dynamic_cast<CKvGlyphComp*>(caret)
+                               : dynamic_cast<CKvGlyphComp*>(caret->GetParent());
     CKvGlyph* next = caret->Right(true);
     if (next == caret || (next != nullptr && CKvGlyphTools::IsParagraph(next)))
         next = nullptr;
@@ -260,9 +264,10 @@ void CKvGlyphSelection::LBtnDown(double const& x, double const& y, bool refresh)
             m_pAnchor = right != g ? right : nullptr;
         } else {
             g->Select(static_cast<eCaretPosType>(type));
-            m_pAnchor = fixedRows && CKvGlyphTools::IsParagraph(g) && !CKvGlyphTools::IsParagraph(items.front())
-                            ? items.front()
-                            : g;
+            m_pAnchor =
+                fixedRows && CKvGlyphTools::IsParagraph(g) && !CKvGlyphTools::IsParagraph(items.front())
+                    ? items.front()
+                    : g;
         }
     }
     m_lSelType = SELTYPE_IP;
@@ -286,8 +291,8 @@ void CKvGlyphSelection::LMouseMove(double const& x, double const& y, double cons
             text->GetRowHeight(&rowHeight);
         const bool fixedRows = rowHeight > 0.0;
         const double press = PressOf(g);
-        const double slack =
-            m_pChapter->GetTxtHeight() * m_pChapter->GetTxtCharSpace() * m_pChapter->GetPaperScale() * 0.5 * press;
+        const double slack = m_pChapter->GetTxtHeight() * m_pChapter->GetTxtCharSpace() *
+                             m_pChapter->GetPaperScale() * 0.5 * press;
         const double gx = RootX(g);
         const double w = g->GetWidth();
         const double hw = w * 0.5 * press;

@@ -134,8 +134,7 @@ int CKvGlyphSelection::RefreshTextandCtl() {
     IKvDbText* text = m_pChapter != nullptr ? m_pChapter->GetDbText() : nullptr;
     if (text == nullptr)
         return 0;
-    // The snapshot is kept alive by the undo object while the text is rebuilt; its values are copied first,
-    // as the rebuild may record nothing but must not depend on it.
+    // The values are copied first, so that nothing the rebuild does can reach the snapshot.
     const CKvTxtUndoInfo snapshot = *info;
     m_pAnchor = nullptr;
     text->SetTxtStyle(snapshot.ipTxtStyle);
@@ -169,7 +168,8 @@ int CKvGlyphSelection::RefreshTextandCtl() {
                 break;
             const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child);
             bool found = false;
-            for (CKvGlyph* glyph : paragraph != nullptr ? paragraph->GetChildList() : std::list<CKvGlyph*>()) {
+            for (CKvGlyph* glyph :
+                 paragraph != nullptr ? paragraph->GetChildList() : std::list<CKvGlyph*>()) {
                 if ((found = match(glyph)))
                     break;
             }

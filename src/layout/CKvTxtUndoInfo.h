@@ -7,8 +7,8 @@
 #pragma once
 
 #include "host/idl/IKvTxtStyle.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/CString.h"
+#include "platform/com/ComPtr.h"
 #include "src/glyph/GlyphAtt.h"
 
 // Where a selection end stands in the tree: the paragraph (from 0; -1 the chapter) and the glyph in it (from

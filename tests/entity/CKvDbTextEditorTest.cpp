@@ -157,7 +157,8 @@ TEST_F(KvTextEditor, ScriptedSessionsGiveTheirMarkupAndCaret) {
     for (const SessionCase& c : cases) {
         CComPtr<IKvDbText> text = EditText(c.markup);
         KvRunEditSession(Sel(text), c.script, true);
-        EXPECT_EQ(std::u16string(c.after), Markup(text)) << ::testing::PrintToString(std::u16string(c.script));
+        EXPECT_EQ(std::u16string(c.after), Markup(text))
+            << ::testing::PrintToString(std::u16string(c.script));
         EXPECT_EQ(c.caret, Caret(text)) << ::testing::PrintToString(std::u16string(c.script));
         EXPECT_TRUE(Writable(text));
     }
@@ -338,7 +339,8 @@ TEST_F(KvTextEditor, RangeChangesTouchExactlyTheRange) {
     Sel(two).UpdateforChange(GAID_HEIGHT, CComVariant(4.0));
     EXPECT_EQ(u"a{\\H1.6x;b\\Pc}d", Markup(two));
     CComVariant own;
-    EXPECT_EQ(0, Glyph(two, 1, 0)->GetAttributeInMap(GAID_HEIGHT, &own)) << "the paragraph's first glyph is told";
+    EXPECT_EQ(0, Glyph(two, 1, 0)->GetAttributeInMap(GAID_HEIGHT, &own))
+        << "the paragraph's first glyph is told";
     EXPECT_EQ("0.1:1.0", Caret(two));
     EXPECT_TRUE(Writable(two));
 }
@@ -369,8 +371,8 @@ TEST_F(KvTextEditor, StyleAlignmentAndFitModeChanges) {
     EXPECT_EQ(1.0, Root(text)->GetYPressRatio());
 }
 
-// A session of typing, deleting, pasting, a composite and a range change, recorded after each step: undo walks
-// back through every state, markup and caret, and redo forward again.
+// A session of typing, deleting, pasting, a composite and a range change, recorded after each step: undo
+// walks back through every state, markup and caret, and redo forward again.
 TEST_F(KvTextEditor, UndoAndRedoWalkThroughASession) {
     CComPtr<IKvDbText> text = EditText(u"");
     CKvGlyphSelection& sel = Sel(text);

@@ -1,8 +1,8 @@
 // Editing sessions on the glyph engine's test text that once broke the tree: each must leave a tree the
 // library markup writer writes whole.
+#include "tests/support/lib/KvEditSession.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/markup/CTxt_Parser.h"
-#include "tests/support/lib/KvEditSession.h"
 #include "tests/support/lib/KvTestFontLib.h"
 #include "tests/support/lib/KvTestTree.h"
 

@@ -34,29 +34,67 @@ void KvRunEditSession(CKvGlyphSelection& selection, std::u16string_view script, 
             continue;
         }
         switch (unit) {
-        case u'<': selection.KeyBackSpace(); break;
-        case u'>': selection.KeyDelete(); break;
-        case u'|': selection.KeyEnter(); break;
-        case u'[': selection.MoveLeft(0, SELTYPE_IP); break;
-        case u']': selection.MoveRight(0, SELTYPE_IP); break;
-        case u'^': selection.MoveUp(0, SELTYPE_IP); break;
-        case u'_': selection.MoveDown(0, SELTYPE_IP); break;
-        case u'{': selection.MoveLeft(0, SELTYPE_EXT); break;
-        case u'}': selection.MoveRight(0, SELTYPE_EXT); break;
-        case u'H': selection.KeyHome(SELTYPE_IP); break;
-        case u'E': selection.KeyEnd(SELTYPE_IP); break;
-        case u'A': selection.SelectAll(); break;
-        case u'C': selection.Copy(); break;
-        case u'X': selection.Cut(); break;
-        case u'P': selection.Paste(); break;
-        case u'B': selection.GenClipBoardInfo(); break;
+        case u'<':
+            selection.KeyBackSpace();
+            break;
+        case u'>':
+            selection.KeyDelete();
+            break;
+        case u'|':
+            selection.KeyEnter();
+            break;
+        case u'[':
+            selection.MoveLeft(0, SELTYPE_IP);
+            break;
+        case u']':
+            selection.MoveRight(0, SELTYPE_IP);
+            break;
+        case u'^':
+            selection.MoveUp(0, SELTYPE_IP);
+            break;
+        case u'_':
+            selection.MoveDown(0, SELTYPE_IP);
+            break;
+        case u'{':
+            selection.MoveLeft(0, SELTYPE_EXT);
+            break;
+        case u'}':
+            selection.MoveRight(0, SELTYPE_EXT);
+            break;
+        case u'H':
+            selection.KeyHome(SELTYPE_IP);
+            break;
+        case u'E':
+            selection.KeyEnd(SELTYPE_IP);
+            break;
+        case u'A':
+            selection.SelectAll();
+            break;
+        case u'C':
+            selection.Copy();
+            break;
+        case u'X':
+            selection.Cut();
+            break;
+        case u'P':
+            selection.Paste();
+            break;
+        case u'B':
+            selection.GenClipBoardInfo();
+            break;
         case u'I':
             if (!selection.GetClipBoardGlyphs().empty())
                 selection.AddClipBoardGlyphToChapter(selection.GetClipBoardGlyphs().front());
             break;
-        case u'F': selection.KeyInsertFraction(CString(u"1"), CString(u"2"), 0.5, 3); break;
-        case u'S': selection.KeyInsertSuper(CString(u"2"), CString(), 0); break;
-        case u'D': selection.KeyInsertDeviation(CString(u"+1"), CString(u"-1"), 0.5, 0); break;
+        case u'F':
+            selection.KeyInsertFraction(CString(u"1"), CString(u"2"), 0.5, 3);
+            break;
+        case u'S':
+            selection.KeyInsertSuper(CString(u"2"), CString(), 0);
+            break;
+        case u'D':
+            selection.KeyInsertDeviation(CString(u"+1"), CString(u"-1"), 0.5, 0);
+            break;
         case u'T': {
             TolGlyphInfo info;
             info.dBaseVal = 20.0;
@@ -72,9 +110,15 @@ void KvRunEditSession(CKvGlyphSelection& selection, std::u16string_view script, 
             selection.KeyInsertRough(info);
             break;
         }
-        case u'G': selection.EditFraction(CString(u"3"), CString(u"4"), 0.5, 3, nullptr); break;
-        case u'K': selection.SetAttribute(GAID_COLOR, CComVariant(static_cast<ULONG>(0x0000FF))); break;
-        case u'Z': selection.UpdateforChange(GAID_HEIGHT, CComVariant(10.0)); break;
+        case u'G':
+            selection.EditFraction(CString(u"3"), CString(u"4"), 0.5, 3, nullptr);
+            break;
+        case u'K':
+            selection.SetAttribute(GAID_COLOR, CComVariant(static_cast<ULONG>(0x0000FF)));
+            break;
+        case u'Z':
+            selection.UpdateforChange(GAID_HEIGHT, CComVariant(10.0));
+            break;
         case u'Q': {
             GlyphAtt att;
             selection.GetChapter()->GetAllAttribute(att);
@@ -109,7 +153,8 @@ void KvRunEditSession(CKvGlyphSelection& selection, std::u16string_view script, 
             if (entity && selection.Redo() != 0)
                 selection.RefreshTextandCtl();
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
