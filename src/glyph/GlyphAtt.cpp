@@ -180,3 +180,15 @@ LONG GlyphAttExt::IdOfFlag(int flag) noexcept {
         return -1;
     return flag < GAID_RATIO ? flag : flag + 1;
 }
+
+bool GlyphAtt::IsNearlyEqual(GlyphAtt const& other) const {
+    constexpr double kNear = 1e-5;
+    const auto near = [](double a, double b) { return std::fabs(a - b) < kNear; };
+    return near(dHeight, other.dHeight) && near(dObliqueAng, other.dObliqueAng) &&
+           near(dEHeightRatio, other.dEHeightRatio) && near(dCHeightRatio, other.dCHeightRatio) &&
+           near(dRatio, other.dRatio) && near(dEWidFac, other.dEWidFac) && near(dCWidFac, other.dCWidFac) &&
+           near(dXIntFac, other.dXIntFac) && near(dTableWide, other.dTableWide) && ulColor == other.ulColor &&
+           sEFontName == other.sEFontName && sCFontName == other.sCFontName && iIfThick == other.iIfThick &&
+           iIfOblique == other.iIfOblique && iIfOverLine == other.iIfOverLine &&
+           iIfMidLine == other.iIfMidLine && iIfDownLine == other.iIfDownLine;
+}

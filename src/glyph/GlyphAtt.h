@@ -86,6 +86,8 @@ struct GlyphAtt {
     bool IsFieldDiffer(const GlyphAtt& other, LONG id, double tolerance) const;
     // Copies the field of an id from the other record; ids outside 0 to 16 change nothing.
     void CopyField(LONG id, const GlyphAtt& from);
+    // The doubles (the ratio included) within 1e-5, the colour, font names and integer fields exactly.
+    bool IsNearlyEqual(GlyphAtt const& other) const;
 };
 
 // A GlyphAtt followed by 16 change flags, one per attribute id but the ratio (id 9): flag n stands for id n

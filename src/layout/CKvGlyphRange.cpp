@@ -1,8 +1,10 @@
 #include "src/layout/CKvGlyphRange.h"
 
+#include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/markup/CNyrTxtParser.h"
 
 #include <algorithm>
 #include <vector>
@@ -149,7 +151,11 @@ void CKvGlyphRange::ClearRange() {
     std::list<CKvGlyph*> wholly;
     GetRangeParas(partly, wholly);
     CKvGlyph* after = m_pEnd->Right(false);
-    if (after == m_pEnd)
+    // A glyph the range removes itself (in a paragraph it removes whole, or among its glyphs where the end
+    // does not follow the start) goes with it.
+    if (after == m_pEnd ||
+        std::find(wholly.begin(), wholly.end(), CKvGlyphTools::GetParagraph(after)) != wholly.end() ||
+        std::find(items.begin(), items.end(), after) != items.end())
         after = nullptr;
     GlyphAtt afterAtt;
     if (after != nullptr)
@@ -216,4 +222,29 @@ void CKvGlyphRange::AppendChildren(CKvGlyphComp* from, CKvGlyphComp* to) {
     if (!from->GetChildList().empty())
         to->TakeChildren(from, from->GetChildList().front(),
                          to->GetChildList().empty() ? nullptr : to->GetChildList().back());
+}
+
+std::u16string CKvGlyphRange::GetText() {
+    std::list<CKvGlyph*> items;
+    GetRangeItems(items, true);
+    std::u16string text;
+    for (CKvGlyph* glyph : items) {
+        if (CKvGlyphTools::IsParagraph(glyph)) {
+            text += u"\r\n";
+        } else if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph)) {
+            WCHAR code = 0;
+            character->GetChar(code);
+            text += static_cast<char16_t>(code);
+        } else if (CKvGlyphTools::IsCompChar(glyph) && CKvGlyphTools::CompCharType(glyph) != COMPCHAR_DIM) {
+            CNyrTxtParser writer;
+            writer.SetCurGlyph(glyph);
+            writer.WriteGlyph();
+            text += writer.GetOutput();
+        } else {
+            std::u16string own;
+            glyph->GetText(own);
+            text += own;
+        }
+    }
+    return text;
 }

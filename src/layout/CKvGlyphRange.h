@@ -6,6 +6,7 @@
 #pragma once
 
 #include <list>
+#include <string>
 
 class CKvGlyph;
 class CKvGlyphComp;
@@ -25,6 +26,10 @@ public:
     // paragraphs it covers in part, and selects the glyph before the range; the glyph after the range keeps
     // its look. A range whose ends are one paragraph node removes that paragraph.
     virtual void ClearRange();
+
+    // The text of the range: a paragraph node as "\r\n", a character as itself, a composite of a kind the
+    // markup writes as its library markup code, any other glyph as its own text.
+    virtual std::u16string GetText();
 
     // Moves every child of the first composite, in order, to the end of the second (re-parented); the first
     // is left empty.

@@ -32,7 +32,7 @@ CKvGlyphSelection::CKvGlyphSelection(CKvGlyphCompChapter* chapter) : m_pChapter(
 
 CKvGlyphSelection::~CKvGlyphSelection() {
     delete m_pUndo;
-    m_ClipBoardGlyphs.clear();
+    ClearClipBoard();
 }
 
 void CKvGlyphSelection::SetStart(CKvGlyph* glyph) {

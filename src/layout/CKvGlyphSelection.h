@@ -27,16 +27,21 @@
 // converts the value to the attribute's type and ignores a value that does not convert.
 #pragma once
 
+#include "platform/com/CComVariant.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/GlyphInfo.h"
 #include "src/layout/CCaretPos.h"
 #include "src/layout/CKvGlyphRange.h"
 
 #include <list>
+#include <memory>
+#include <string>
 
+struct IKvTxtStyle;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 class CKvTxtUndo;
+class CKvTxtUndoInfo;
 
 // The selection type: typing inserts at the caret (1) or replaces the range (2). Other values are stored but
 // make the key operations do nothing.
@@ -214,6 +219,81 @@ public:
     bool ProcessInsertIPSpecific(CKvGlyph* glyph);
     bool ProcessInsertExtSpecific(CKvGlyph* glyph);
 
+    // Replace the composite the range spans by one built from the values and the current attribute; the
+    // glyph argument is not read. The caret ends after the new glyph.
+    void EditFraction(CString up, CString down, double ratio, int type, CKvGlyph* edited);
+    void EditSuper(CString up, CString down, int type, CKvGlyph* edited);
+    void EditRough(RoughGlyphInfo2 info, CKvGlyph* edited);
+    void EditSpecial(SpecialGlyphInfo info, CKvGlyph* edited);
+    void EditTol(TolGlyphInfo info, CKvGlyph* edited);
+    void EditWeld(WeldGlyphInfo info, CKvGlyph* edited);
+    void EditGeoTol(GeoTolGlyphInfo info, CKvGlyph* edited);
+    // Fill an edit dialog's values from a composite; a glyph of another kind (or a kind this build does not
+    // hold) leaves them as they are.
+    void InitEditFractionDlg(CKvGlyph* glyph, CString* o_psUp, CString* o_psDown);
+    void InitEditSuperDlg(CKvGlyph* glyph, CString* o_psUp, CString* o_psDown);
+    void InitEditRoughDlg(CKvGlyph* glyph, RoughGlyphInfo2* o_pInfo);
+    void InitEditSpecialDlg(CKvGlyph* glyph, CString* o_psContent);
+    // Every member but the dimension style, which stays as the caller set it.
+    void InitEditTolDlg(CKvGlyph* glyph, TolGlyphInfo* o_pInfo);
+    void InitEditWeldDlg(CKvGlyph* glyph, WeldGlyphInfo* o_pInfo);
+    void InitEditGeoTolDlg(CKvGlyph* glyph, GeoTolGlyphInfo* o_pInfo);
+
+    // The range's text in the range state: characters as themselves, "\r\n" per paragraph break and each
+    // composite as its library markup code; empty otherwise.
+    std::u16string GetText() override;
+    // Puts GetText() on the clipboard as CF_UNICODETEXT; always false.
+    bool Copy();
+    // A range is copied and deleted (true); an insertion point changes nothing (true); other types false.
+    bool Cut();
+    // Types the clipboard text in at the caret through the library markup reader; always true.
+    bool Paste();
+    // Writing and reading the clipboard text; failures are silent (nothing written, an empty text read).
+    // A text of any length is read whole.
+    void SetCtlEditorClipboardData(CString& text);
+    void GetCtlEditorClipboardData(CString& text);
+    // Refills the internal clipboard with copies of the range's glyphs, each carrying its effective height;
+    // the copies held before are destroyed.
+    void GenClipBoardInfo();
+    const std::list<CKvGlyph*>& GetClipBoardGlyphs() const { return m_ClipBoardGlyphs; }
+    // Inserts a glyph (an internal clipboard copy, which the tree then owns) at the caret, with the caret
+    // glyph's attributes; a paragraph node breaks the paragraph instead and is not taken.
+    void AddClipBoardGlyphToChapter(CKvGlyph* glyph);
+    // A mouse press at a root point: the caret goes before or after the glyph hit, which becomes the anchor
+    // of a drag; refresh asks for the current attribute to follow.
+    void LBtnDown(double const& x, double const& y, bool refresh);
+    // A drag to a root point from the previous x: the range runs from the anchor to the glyph hit.
+    void LMouseMove(double const& x, double const& y, double const& px, double const& unused);
+
+    // Set one attribute (an eGlyphAttId) on exactly the glyphs of the range, the glyph after it keeping its
+    // value. The value is converted to the attribute's type; one that does not convert changes nothing. An
+    // insertion point is no range: no glyph changes.
+    void SetAttribute(LONG id, VARIANT value);
+    // SetAttribute, then every character and composite of the range is built anew with its attributes (a
+    // character moved to a font of another kind becomes that kind's glyph); the range spans the new glyphs.
+    void UpdateforChange(LONG id, VARIANT value);
+    // A style other than the text's own is set on the text, and every character is built anew from it.
+    void ChangeStyle(IKvTxtStyle* style);
+    void UpdateforChangeStyle();
+    void ChangeAlignMode(int align);
+    // Modes 0 and 2 reset the press ratios to 1 before the text lays itself out again.
+    void ChangeFitMode(int mode);
+
+    // Undo and redo through whole-text snapshots (CKvTxtUndo).
+    // The present state as a new snapshot; null without an owning text.
+    std::unique_ptr<CKvTxtUndoInfo> GenCurUndoInfo();
+    int AddModify();
+    int Undo();
+    int Redo();
+    int IsUndoStackEmpty() const;
+    int IsRedoStackEmpty() const;
+    // Appends the markup of every undo snapshot, oldest first, to the std::list<CString> whose address *p
+    // holds; false for an empty undo list.
+    bool GetCtlEditorUndoInfo(LONG_PTR* p);
+    // Rebuilds the text from the current snapshot and finds the selection's ends again by position; 0 when
+    // there is no snapshot or no owning text.
+    int RefreshTextandCtl();
+
     CKvGlyphCompChapter* GetChapter() const { return m_pChapter; }
     const CCaretPos& GetCaret() const { return m_Caret; }
     CKvGlyph* GetAnchor() const { return m_pAnchor; }
@@ -272,6 +352,20 @@ private:
     void SetNumeric(double& field, int flag, double value);
     void SetExact(INT& field, int flag, INT value);
     void SetFontName(bool western, CString name);
+
+    // Builds a composite in place of the range (Edit*): type 1 first, then the range replaced when the
+    // factory made a glyph.
+    template <class Make>
+    void ReplaceBuilt(Make make);
+    // Destroys the internal clipboard's copies.
+    void ClearClipBoard();
+    // The value converted to the attribute's type; false when it does not convert or the id takes none.
+    static bool ConvertAttribute(LONG id, const VARIANT& value, CComVariant& converted);
+    // SetAttribute's steps on a collected range; the glyph after it given.
+    void SetRangeAttribute(const std::list<CKvGlyph*>& items, CKvGlyph* after, LONG id, CComVariant& value,
+                           bool rebuild);
+    // The glyph built anew from a character or composite with its overrides, or null for other glyphs.
+    CKvGlyph* Rebuild(CKvGlyph* glyph);
 
     // The glyph with the character index, or for a paragraph's own index its node when paraNode is true.
     CKvGlyph* FindByIndex(LONG index, bool paraNode) const;

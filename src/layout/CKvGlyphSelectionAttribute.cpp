@@ -56,7 +56,7 @@ void CKvGlyphSelection::SetCurAttExtAt(LONG id, VARIANT value, bool flag) {
     if (index < 0)
         return;
     CComVariant converted;
-    if (FAILED(VariantChangeType(&converted, &value, 0, GlyphAtt::TypeOfId(id))))
+    if (!ConvertAttribute(id, value, converted))
         return;
     m_CurAttExt.ApplyValue(id, converted);
     m_CurAttExt.bChangeFlag[index] = flag ? 1 : 0;

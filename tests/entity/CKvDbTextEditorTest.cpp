@@ -1,0 +1,503 @@
+// The in-place editor on real texts: scripted sessions of keys and mouse events (markup and caret out),
+// composite insertion and editing, the clipboard in and out of a text, range changes of attributes, style and
+// layout modes, undo and redo through whole sessions, and random sessions that must leave a writable text.
+#include "src/entity/CKvDbText.h"
+
+#include "platform/com/CComVariant.h"
+#include "platform/win/Clipboard.h"
+#include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvTolGlyph.h"
+#include "src/layout/CKvGlyphSelection.h"
+#include "src/layout/CKvTxtUndo.h"
+#include "tests/entity/TextFixture.h"
+#include "tests/support/lib/KvEditSession.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+class KvTextEditor : public KvTextTest {
+protected:
+    void SetUp() override {
+        KvTextTest::SetUp();
+        ClipboardResetForTests();
+    }
+    void TearDown() override {
+        ClipboardResetForTests();
+        KvTextTest::TearDown();
+    }
+
+    // A text in edit state filled from markup (nothing for empty markup).
+    CComPtr<IKvDbText> EditText(const char16_t* markup) {
+        CComPtr<IKvDbText> text = NewText();
+        if (markup[0] != 0)
+            Fill(text, markup, 0);
+        text->SetEditState(1);
+        return text;
+    }
+    static CKvGlyphCompChapter* Root(IKvDbText* text) { return Impl(text).Root(); }
+    static CKvGlyphSelection& Sel(IKvDbText* text) { return *Root(text)->GetSelection(); }
+    static std::u16string Markup(IKvDbText* text) {
+        CComBSTR markup;
+        text->GetNorvFormatStr(&markup);
+        return markup.m_str != nullptr ? std::u16string(markup.m_str, markup.Length()) : std::u16string();
+    }
+    // Where a glyph stands: "p.i" (paragraph and glyph from 0), "p.-" for a paragraph node, "-" for the
+    // chapter.
+    static std::string PlaceOf(IKvDbText* text, CKvGlyph* glyph) {
+        CKvGlyphCompChapter* root = Root(text);
+        if (glyph == root)
+            return "-";
+        int p = 0;
+        for (CKvGlyph* child : root->GetChildList()) {
+            auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child);
+            if (paragraph == nullptr)
+                continue;
+            if (paragraph == glyph)
+                return std::to_string(p) + ".-";
+            int i = 0;
+            for (CKvGlyph* g : paragraph->GetChildList()) {
+                if (g == glyph)
+                    return std::to_string(p) + "." + std::to_string(i);
+                ++i;
+            }
+            ++p;
+        }
+        return "?";
+    }
+    // The caret: the start glyph's place, and the end glyph's after ":" for a range.
+    static std::string Caret(IKvDbText* text) {
+        CKvGlyphSelection& sel = Sel(text);
+        std::string caret = PlaceOf(text, sel.GetStart());
+        if (sel.GetSelType() == SELTYPE_EXT)
+            caret += ":" + PlaceOf(text, sel.GetEnd());
+        return caret;
+    }
+    static CKvGlyph* Glyph(IKvDbText* text, std::size_t paragraph, std::size_t index) {
+        auto it = Root(text)->GetChildList().begin();
+        std::advance(it, paragraph);
+        auto* p = static_cast<CKvGlyphCompParagraph*>(*it);
+        auto g = p->GetChildList().begin();
+        std::advance(g, index);
+        return *g;
+    }
+    static void SelectRange(IKvDbText* text, CKvGlyph* start, CKvGlyph* end) {
+        CKvGlyphSelection& sel = Sel(text);
+        sel.SetStart(start);
+        sel.SetEnd(end);
+        sel.SetSelType(SELTYPE_EXT);
+    }
+    // Writes the text's markup, reads it into a new text and writes that: both writings must agree.
+    ::testing::AssertionResult Writable(IKvDbText* text) {
+        const std::u16string markup = Markup(text);
+        if (markup.empty())
+            return ::testing::AssertionSuccess();
+        CComPtr<IKvDbText> copy = NewText();
+        copy->GenFromNorvFormatStr(CComBSTR(markup.c_str()), 0);
+        if (Markup(copy) != markup)
+            return ::testing::AssertionFailure() << "written anew differently";
+        return ::testing::AssertionSuccess();
+    }
+    static void PutClipboard(std::u16string_view textUnits) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (textUnits.size() + 1) * sizeof(WCHAR));
+        auto* data = static_cast<WCHAR*>(GlobalLock(block));
+        std::copy(textUnits.begin(), textUnits.end(), data);
+        data[textUnits.size()] = 0;
+        GlobalUnlock(block);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+    }
+    CComPtr<IKvTxtStyle> NewStyle() {
+        CComPtr<IKvTxtStyle> style = m_host.Db<IKvTxtStyle>(DoTxtStyle);
+        style->put_EFontName(CComBSTR(u"DejaVu Sans"));
+        style->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+        return style;
+    }
+    static std::u16string ClipboardText() {
+        CString text;
+        CKvGlyphSelection().GetCtlEditorClipboardData(text);
+        return std::u16string(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+    }
+};
+
+struct SessionCase {
+    const char16_t* markup;
+    const char16_t* script;
+    const char16_t* after;
+    const char* caret;
+};
+
+} // namespace
+
+TEST_F(KvTextEditor, ScriptedSessionsGiveTheirMarkupAndCaret) {
+    const SessionCase cases[] = {
+        {u"", u"ab", u"ab", "0.1"},
+        {u"", u"ab|c", u"ab\\Pc", "1.0"},
+        {u"abc", u"H]<", u"bc", "0.-"},
+        {u"abc", u"H]>", u"ac", "0.0"},
+        {u"abc", u"A", u"abc", "0.0:0.2"},
+        {u"abc", u"Ax", u"x", "0.0"},
+        {u"", u"aF", u"a\\V\\H0.5x;1^2|a;", "0.1"},
+        {u"", u"aSb", u"a\\S2^;b", "0.2"},
+        // Cut and paste moves text; a paste replaces the range.
+        {u"abc", u"H]}XEP", u"acb", "0.2"},
+        {u"abc", u"ACAP", u"abc", "0.2"},
+        {u"ab", u"ACEP", u"abab", "0.3"},
+        // A composite selected and edited.
+        {u"", u"F{G", u"\\V\\H0.5x;3^4|a;", "0.0"},
+    };
+    for (const SessionCase& c : cases) {
+        CComPtr<IKvDbText> text = EditText(c.markup);
+        KvRunEditSession(Sel(text), c.script, true);
+        EXPECT_EQ(std::u16string(c.after), Markup(text))
+            << ::testing::PrintToString(std::u16string(c.script));
+        EXPECT_EQ(c.caret, Caret(text)) << ::testing::PrintToString(std::u16string(c.script));
+        EXPECT_TRUE(Writable(text));
+    }
+}
+
+TEST_F(KvTextEditor, CompositesAreOpenedWithTheirValuesAndEditedAgain) {
+    CComPtr<IKvDbText> text = EditText(u"");
+    CKvGlyphSelection& sel = Sel(text);
+    sel.KeyInsertFraction(CString(u"1"), CString(u"2"), 0.5, 3);
+    ASSERT_EQ(1u, Root(text)->GetChildCount()) << "an empty text gets one paragraph";
+    CKvGlyph* fraction = Glyph(text, 0, 0);
+    EXPECT_EQ(fraction, sel.GetStart()) << "the caret after the fraction";
+    CString up;
+    CString down;
+    sel.InitEditFractionDlg(fraction, &up, &down);
+    EXPECT_EQ(CString(u"1"), up);
+    EXPECT_EQ(CString(u"2"), down);
+
+    // A tolerance replaces a selected range; the glyph after it keeps its look.
+    Fill(text, u"a{\\H5x;bc}d", 0);
+    text->SetEditState(1);
+    SelectRange(text, Glyph(text, 0, 1), Glyph(text, 0, 2));
+    TolGlyphInfo tol;
+    tol.dBaseVal = 20.0;
+    tol.sBaseVal = CString(u"20");
+    tol.sUpTol = CString(u"+0.1");
+    tol.sDownTol = CString(u"-0.1");
+    tol.iFitMode = 2;
+    sel.KeyInsertTol(tol);
+    const std::u16string withTol = Markup(text);
+    EXPECT_EQ(u"a{\\H5x;\\$\\H1x;20^20^^^0^^+0.1^-0.1^0^0^0^2^^^;}d", withTol);
+    EXPECT_EQ("0.1", Caret(text));
+
+    // Opened and edited with the unchanged record, the tolerance comes back equal.
+    TolGlyphInfo read;
+    sel.InitEditTolDlg(Glyph(text, 0, 1), &read);
+    EXPECT_EQ(CString(u"+0.1"), read.sUpTol);
+    EXPECT_EQ(2, read.iFitMode);
+    SelectRange(text, Glyph(text, 0, 1), Glyph(text, 0, 1));
+    sel.EditTol(read, nullptr);
+    EXPECT_EQ(withTol, Markup(text));
+    EXPECT_EQ(SELTYPE_IP, sel.GetSelType());
+
+    // The kinds whose glyphs this build does not hold reach their creator, which makes none: the range stays.
+    SelectRange(text, Glyph(text, 0, 0), Glyph(text, 0, 0));
+    sel.EditWeld(WeldGlyphInfo(), nullptr);
+    EXPECT_EQ(withTol, Markup(text));
+    EXPECT_EQ(SELTYPE_IP, sel.GetSelType());
+}
+
+TEST_F(KvTextEditor, CopyGivesCharactersBreaksAndCompositeCodes) {
+    CComPtr<IKvDbText> text = EditText(u"ab\\P\\V\\H0.5x;1^2|a;x");
+    CKvGlyphSelection& sel = Sel(text);
+    EXPECT_EQ(u"", sel.GetText()) << "an insertion point has no text";
+    SelectRange(text, Glyph(text, 0, 0), Glyph(text, 1, 0));
+    EXPECT_FALSE(sel.Copy());
+    const std::u16string copied = ClipboardText();
+    EXPECT_EQ(u"ab\r\n\\V\\H0.5x;1^2|a;", copied);
+
+    // Pasted into another text, it reads back as the same glyphs.
+    CComPtr<IKvDbText> other = EditText(u"");
+    EXPECT_TRUE(Sel(other).Paste());
+    EXPECT_EQ(u"ab\\P\\V\\H0.5x;1^2|a;", Markup(other));
+
+    // Cut on an insertion point changes nothing; on a range it copies and deletes.
+    Glyph(text, 0, 0)->Select(CARETPOS_AUTO);
+    EXPECT_TRUE(sel.Cut());
+    EXPECT_EQ(u"ab\\P\\V\\H0.5x;1^2|a;x", Markup(text));
+    SelectRange(text, Glyph(text, 1, 1), Glyph(text, 1, 1));
+    EXPECT_TRUE(sel.Cut());
+    EXPECT_EQ(u"x", ClipboardText());
+    EXPECT_EQ(u"ab\\P\\V\\H0.5x;1^2|a;", Markup(text));
+}
+
+TEST_F(KvTextEditor, PasteTakesPlainTextOfAnyLength) {
+    // Text another program put on the clipboard; a backslash starts a markup code.
+    PutClipboard(u"x\\H5x;y");
+    CComPtr<IKvDbText> text = EditText(u"ab");
+    Glyph(text, 0, 0)->Select(CARETPOS_AUTO);
+    Sel(text).Paste();
+    EXPECT_EQ(u"ax{\\H5x;y}b", Markup(text)) << "the text after the paste keeps its look";
+
+    for (std::size_t length : {999u, 1000u, 2500u}) {
+        PutClipboard(std::u16string(length, u'q'));
+        CComPtr<IKvDbText> long_text = EditText(u"");
+        // Out of edit state typing lays nothing out, which keeps long pastes quick.
+        long_text->SetEditState(0);
+        Sel(long_text).Paste();
+        EXPECT_EQ(std::u16string(length, u'q'), Markup(long_text)) << length;
+    }
+}
+
+TEST_F(KvTextEditor, InternalClipboardCopiesAreOwnedUntilPasted) {
+    CComPtr<IKvDbText> text = EditText(u"a{\\H5x;b}c");
+    CKvGlyphSelection& sel = Sel(text);
+    SelectRange(text, Glyph(text, 0, 0), Glyph(text, 0, 1));
+    sel.GenClipBoardInfo();
+    ASSERT_EQ(2u, sel.GetClipBoardGlyphs().size());
+    // Filling it again destroys the copies it held (the sanitizer's leak check sees any left).
+    sel.GenClipBoardInfo();
+    ASSERT_EQ(2u, sel.GetClipBoardGlyphs().size());
+    CKvGlyph* copy = sel.GetClipBoardGlyphs().back();
+    Glyph(text, 0, 2)->Select(CARETPOS_AUTO);
+    sel.AddClipBoardGlyphToChapter(copy);
+    EXPECT_EQ(1u, sel.GetClipBoardGlyphs().size()) << "the pasted copy belongs to the text";
+    EXPECT_EQ(copy, sel.GetStart());
+    Root(text)->Update();
+    EXPECT_EQ(u"a{\\H5x;b}c{\\H5x;b}", Markup(text));
+}
+
+TEST_F(KvTextEditor, MouseClicksAndDragsSelect) {
+    CComPtr<IKvDbText> text = EditText(u"abcd");
+    CKvGlyphSelection& sel = Sel(text);
+    // The editor's window, as the host sizes it, spans the text.
+    Root(text)->SetEditorHeight(Root(text)->GetHeight());
+    Root(text)->SetLineWidth(Root(text)->GetWidth());
+    const auto point = [&](CKvGlyph* glyph, double fraction, double& x, double& y) {
+        glyph->GetRootPos(x, y);
+        x += glyph->GetWidth() * fraction;
+        y -= glyph->GetHeight() * 0.5;
+    };
+    double x = 0.0;
+    double y = 0.0;
+    point(Glyph(text, 0, 2), 0.25, x, y);
+    sel.LBtnDown(x, y, true);
+    EXPECT_EQ("0.1", Caret(text)) << "the left half of c: the caret before it";
+    EXPECT_EQ(Glyph(text, 0, 2), sel.GetAnchor());
+    point(Glyph(text, 0, 2), 0.75, x, y);
+    sel.LBtnDown(x, y, true);
+    EXPECT_EQ("0.2", Caret(text)) << "the right half: after it";
+    point(Glyph(text, 0, 0), 0.75, x, y);
+    sel.LBtnDown(x, y, true);
+    EXPECT_EQ("0.0", Caret(text));
+    point(Glyph(text, 0, 0), 0.25, x, y);
+    sel.LBtnDown(x, y, true);
+    EXPECT_EQ("0.-", Caret(text)) << "the left half of the first glyph: the paragraph's start";
+
+    // From d back to b: the range runs from b to the anchor.
+    point(Glyph(text, 0, 3), 0.75, x, y);
+    sel.LBtnDown(x, y, true);
+    double bx = 0.0;
+    double by = 0.0;
+    point(Glyph(text, 0, 1), 0.5, bx, by);
+    sel.LMouseMove(bx, by, x, 0.0);
+    EXPECT_EQ("0.1:0.3", Caret(text));
+    EXPECT_EQ(u"bcd", sel.GetText());
+}
+
+TEST_F(KvTextEditor, RangeChangesTouchExactlyTheRange) {
+    CComPtr<IKvDbText> text = EditText(u"abcde");
+    CKvGlyphSelection& sel = Sel(text);
+    SelectRange(text, Glyph(text, 0, 1), Glyph(text, 0, 3));
+    sel.SetAttribute(GAID_COLOR, CComVariant(static_cast<ULONG>(0x0000FF)));
+    EXPECT_EQ(u"a{\\C1;bcd}e", Markup(text));
+    EXPECT_EQ(2, Glyph(text, 0, 2)->GetAttributeInMap(GAID_COLOR, nullptr)) << "only the first carries it";
+    // The same value as the text shows removes the overrides again.
+    SelectRange(text, Glyph(text, 0, 0), Glyph(text, 0, 4));
+    CComVariant shown;
+    Glyph(text, 0, 0)->GetAttribute(GAID_COLOR, &shown);
+    sel.SetAttribute(GAID_COLOR, shown);
+    EXPECT_EQ(u"abcde", Markup(text));
+
+    // A value of the wrong type is converted, or refused when it does not convert.
+    SelectRange(text, Glyph(text, 0, 0), Glyph(text, 0, 0));
+    sel.SetAttribute(GAID_HEIGHT, CComVariant(u"not a number"));
+    EXPECT_EQ(u"abcde", Markup(text));
+    sel.SetAttribute(GAID_HEIGHT, CComVariant(u"5"));
+    EXPECT_EQ(u"{\\H2x;a}bcde", Markup(text));
+    sel.SetAttribute(GAID_EFONTNAME, CComVariant(static_cast<LONG>(12345)));
+    CComVariant name;
+    ASSERT_EQ(0, Glyph(text, 0, 0)->GetAttributeInMap(GAID_EFONTNAME, &name));
+    ASSERT_EQ(VT_BSTR, name.vt) << "a number given for a font name becomes its text, never a pointer";
+    EXPECT_EQ(u"12345", std::u16string(name.bstrVal));
+
+    // The height over two paragraphs: the second paragraph's first glyph is told as well, the rest keeps.
+    CComPtr<IKvDbText> two = EditText(u"ab\\Pcd");
+    SelectRange(two, Glyph(two, 0, 1), Glyph(two, 1, 0));
+    Sel(two).UpdateforChange(GAID_HEIGHT, CComVariant(4.0));
+    EXPECT_EQ(u"a{\\H1.6x;b\\Pc}d", Markup(two));
+    CComVariant own;
+    EXPECT_EQ(0, Glyph(two, 1, 0)->GetAttributeInMap(GAID_HEIGHT, &own))
+        << "the paragraph's first glyph is told";
+    EXPECT_EQ("0.1:1.0", Caret(two));
+    EXPECT_TRUE(Writable(two));
+}
+
+TEST_F(KvTextEditor, StyleAlignmentAndFitModeChanges) {
+    CComPtr<IKvDbText> text = EditText(u"a{\\H5x;b}");
+    CKvGlyphSelection& sel = Sel(text);
+    sel.ChangeStyle(m_ipStyle);
+    EXPECT_EQ(u"a{\\H5x;b}", Markup(text)) << "the text's own style changes nothing";
+    CComPtr<IKvTxtStyle> other = NewStyle();
+    sel.ChangeStyle(other);
+    EXPECT_EQ(u"ab", Markup(text)) << "every character built anew without overrides";
+    CComPtr<IKvTxtStyle> now;
+    text->GetTxtStyle(&now);
+    EXPECT_EQ(other.p, now.p);
+
+    sel.ChangeAlignMode(2);
+    INT align = 0;
+    text->GetTextAlign(&align);
+    EXPECT_EQ(2, align);
+    Root(text)->SetYPressRatio(0.5);
+    sel.ChangeFitMode(1);
+    EXPECT_EQ(0.5, Root(text)->GetYPressRatio());
+    sel.ChangeFitMode(0);
+    INT fit = -1;
+    text->GetFitMode(&fit);
+    EXPECT_EQ(0, fit);
+    EXPECT_EQ(1.0, Root(text)->GetYPressRatio());
+}
+
+// A session of typing, deleting, pasting, a composite and a range change, recorded after each step: undo
+// walks back through every state, markup and caret, and redo forward again.
+TEST_F(KvTextEditor, UndoAndRedoWalkThroughASession) {
+    CComPtr<IKvDbText> text = EditText(u"");
+    CKvGlyphSelection& sel = Sel(text);
+    EXPECT_EQ(1, sel.IsUndoStackEmpty());
+    EXPECT_EQ(0, sel.Undo());
+    std::vector<std::u16string> markups;
+    std::vector<std::string> carets;
+    const auto record = [&] {
+        EXPECT_EQ(1, sel.AddModify());
+        markups.push_back(Markup(text));
+        carets.push_back(Caret(text));
+    };
+    record();
+    for (const char16_t* step : {u"abc", u"<", u"{C]P", u"F", u"HA}Z", u"]"}) {
+        KvRunEditSession(sel, step, false);
+        record();
+    }
+    EXPECT_EQ(0, sel.AddModify()) << "no edit since the last snapshot";
+    EXPECT_EQ(u"", markups.front());
+    ASSERT_EQ(7u, markups.size());
+    for (std::size_t k = markups.size() - 1; k-- > 0;) {
+        ASSERT_EQ(1, sel.Undo());
+        ASSERT_EQ(1, sel.RefreshTextandCtl());
+        EXPECT_EQ(markups[k], Markup(text)) << k;
+        EXPECT_EQ(carets[k], Caret(text)) << k;
+    }
+    EXPECT_EQ(1, sel.Undo()) << "the oldest snapshot stays";
+    EXPECT_EQ(1, sel.RefreshTextandCtl());
+    EXPECT_EQ(u"", Markup(text));
+    for (std::size_t k = 1; k < markups.size(); ++k) {
+        ASSERT_EQ(1, sel.Redo());
+        ASSERT_EQ(1, sel.RefreshTextandCtl());
+        EXPECT_EQ(markups[k], Markup(text)) << k;
+        EXPECT_EQ(carets[k], Caret(text)) << k;
+    }
+    EXPECT_EQ(0, sel.Redo());
+    EXPECT_EQ(1, sel.IsRedoStackEmpty());
+
+    std::list<CString> listed;
+    LONG_PTR address = reinterpret_cast<LONG_PTR>(&listed);
+    EXPECT_TRUE(sel.GetCtlEditorUndoInfo(&address));
+    ASSERT_EQ(markups.size(), listed.size());
+    EXPECT_EQ(CString(markups[1].c_str()), *std::next(listed.begin()));
+}
+
+TEST_F(KvTextEditor, UndoRestoresTheTextSettingsAndKeepsTheStyleAlive) {
+    CComPtr<IKvDbText> text = EditText(u"ab");
+    CKvGlyphSelection& sel = Sel(text);
+    {
+        CComPtr<IKvTxtStyle> style = NewStyle();
+        text->SetTxtStyle(style);
+        text->SetTextAlign(2);
+        text->SetRotation(0.5);
+        sel.AddModify();
+    }
+    // The snapshot holds the style: the text moves on to another and the first has no other owner.
+    text->SetTxtStyle(m_ipStyle);
+    text->SetTextAlign(0);
+    text->SetRotation(0.0);
+    KvRunEditSession(sel, u"cd", false);
+    sel.AddModify();
+    ASSERT_EQ(1, sel.Undo());
+    ASSERT_EQ(1, sel.RefreshTextandCtl());
+    EXPECT_EQ(u"ab", Markup(text));
+    INT align = 0;
+    text->GetTextAlign(&align);
+    EXPECT_EQ(2, align);
+    double rotation = 0.0;
+    text->GetRotation(&rotation);
+    EXPECT_NEAR(0.5, rotation, 1e-12);
+    CComPtr<IKvTxtStyle> restored;
+    text->GetTxtStyle(&restored);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NE(m_ipStyle.p, restored.p);
+    CComBSTR font;
+    restored->get_EFontName(&font);
+    EXPECT_EQ(u"DejaVu Sans", std::u16string(font.m_str, font.Length()));
+}
+
+TEST(KvTxtUndo, SnapshotsCompareByTheSelectionType) {
+    static_assert(!std::is_copy_constructible_v<CKvTxtUndo> && !std::is_copy_assignable_v<CKvTxtUndo>,
+                  "two undo objects never own the same snapshots");
+    CKvTxtUndo undo;
+    const auto snapshot = [](double height) {
+        auto info = std::make_unique<CKvTxtUndoInfo>();
+        info->sMarkup = CString(u"ab");
+        info->Sel.Att.dHeight = height;
+        return info;
+    };
+    EXPECT_EQ(1, undo.AddModify(snapshot(2.5), 2));
+    EXPECT_EQ(0, undo.AddModify(snapshot(2.5 + 1e-6), 2)) << "nearly equal attributes";
+    EXPECT_EQ(1, undo.AddModify(snapshot(2.5 + 1e-3), 2));
+    EXPECT_EQ(0, undo.AddModify(snapshot(7.0), 1)) << "an insertion point ignores the attribute";
+    EXPECT_EQ(1, undo.AddModify(snapshot(7.0), 3)) << "other modes never count as equal";
+    CKvTxtUndoInfo* current = nullptr;
+    EXPECT_EQ(1, undo.GetCurTxtUndoInfo(&current));
+    EXPECT_EQ(CString(), current->sMarkup) << "the initial snapshot";
+    ASSERT_EQ(1, undo.Undo());
+    undo.GetCurTxtUndoInfo(&current);
+    EXPECT_EQ(2.5 + 1e-3, current->Sel.Att.dHeight);
+    // A snapshot recorded after an undo keeps the redo stack.
+    EXPECT_EQ(1, undo.AddModify(snapshot(9.0), 2));
+    ASSERT_EQ(1, undo.Redo());
+    undo.GetCurTxtUndoInfo(&current);
+    EXPECT_EQ(7.0, current->Sel.Att.dHeight);
+}
+
+// Random sessions of every key, command and mouse event never crash and leave a text the writer can write and
+// the reader read back the same.
+TEST_F(KvTextEditor, RandomSessionsLeaveAWritableText) {
+    const std::u16string alphabet = u"ab1 <>|[]^_{}HEACXPBIFSDTRGKZQYJ@~M-+";
+    std::mt19937 random(27);
+    for (int session = 0; session < 12; ++session) {
+        CComPtr<IKvDbText> text = EditText(session % 2 == 0 ? u"" : u"ab\\Pc{\\H5x;de}\\S2^;f");
+        Root(text)->SetEditorHeight(20.0);
+        Root(text)->SetLineWidth(20.0);
+        std::u16string script;
+        for (int k = 0; k < 40; ++k) {
+            script += alphabet[random() % alphabet.size()];
+            if (script.back() == u'@' || script.back() == u'~') {
+                script += static_cast<char16_t>(random() % 20);
+                script += static_cast<char16_t>(random() % 6);
+            }
+        }
+        KvRunEditSession(Sel(text), script, true);
+        EXPECT_TRUE(Writable(text)) << ::testing::PrintToString(script);
+    }
+}

@@ -1,0 +1,32 @@
+// Editing sessions on the glyph engine's test text that once broke the tree: each must leave a tree the
+// library markup writer writes whole.
+#include "tests/support/lib/KvEditSession.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/markup/CTxt_Parser.h"
+#include "tests/support/lib/KvTestFontLib.h"
+#include "tests/support/lib/KvTestTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(KvEditSession, SessionsLeaveAWritableTree) {
+    KvTestFontLibScope fonts;
+    const std::u16string sessions[] = {
+        std::u16string(u"7DHQQ\u00057[\0\tE", 11),
+        u"{GQ[\u00FFZZuR|{;Z|R|{;Z7K\u00DF",
+    };
+    for (const std::u16string& script : sessions) {
+        KvTestTree tree;
+        tree.Chapter().SetTxtHeight(5.0);
+        tree.Chapter().SetEditState(true);
+        tree.Chapter().SetEditorHeight(40.0);
+        tree.Text().m_dAreaWidth = 40.0;
+        KvRunEditSession(*tree.Chapter().GetSelection(), script, false);
+        CTxt_Parser parser;
+        std::u16string written;
+        int result[2] = {0, 0};
+        parser.GetNorvFormatStr(&tree.Chapter(), written, result);
+        EXPECT_EQ(1, result[0]) << ::testing::PrintToString(script);
+    }
+}
