@@ -8,6 +8,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/IMatrix.h"
+#include "platform/com/DllExports.h"
 #include "platform/com/Stream.h"
 #include "src/entity/CKvAttribute.h"
 #include "src/entity/CKvAttributeDefine.h"
@@ -325,6 +326,21 @@ TEST_F(AttributeTest, CopyingTakesStringsAndTextSettings) {
     double h = 0;
     CComQIPtr<IKvDbText>(target)->GetTextHeight(&h);
     EXPECT_DOUBLE_EQ(h, 5.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AttributeCreation, FailsWhenTheHostCannotDeliverTheInnerText) {
+    KvTestHost host; // the library is not served to the host's factory: no text can be made
+    for (const CLSID* clsid : {&CLSID_KvAttribute, &CLSID_KvAttributeDefine}) {
+        CComPtr<IClassFactory> cf;
+        ASSERT_EQ(DllGetClassObject(*clsid, IID_IClassFactory, reinterpret_cast<void**>(&cf)), S_OK);
+        CComPtr<IUnknown> obj;
+        EXPECT_EQ(cf->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&obj)), E_FAIL);
+        EXPECT_EQ(obj, nullptr);
+    }
 }
 
 } // namespace
