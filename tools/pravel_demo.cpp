@@ -25,6 +25,7 @@
 #include "platform/com/Stream.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoAttributes.h"
 #include "tools/KvDemoLayouts.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTextOps.h"
@@ -41,8 +42,8 @@ namespace {
 
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
-// layouts, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoLayouts::kBottom - 5.0;
+// layouts and of attributes and special signs, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoAttributes::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -316,6 +317,10 @@ int main(int argc, char** argv) {
         KvDemoTextOps::Draw(factory, library.Style(), device);
         if (!KvDemoLayouts::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the vertical and process-planning texts could not be made\n");
+            return 1;
+        }
+        if (!KvDemoAttributes::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the attributes and special signs could not be made\n");
             return 1;
         }
 

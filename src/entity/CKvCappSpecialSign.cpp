@@ -9,6 +9,7 @@
 #include "host/qel/QelDbObject.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
+#include "src/entity/IKvAttributeTextImpl.h"
 #include "src/entity/KvMirrol.h"
 
 #include <cmath>
@@ -20,20 +21,6 @@ namespace {
 
 constexpr UINT kSignCategoryString = 42498;
 constexpr INT kMiddleCentre = 4;
-
-HRESULT WriteString(IStream* i_ipStream, const CString& i_s) {
-    CComBSTR s;
-    s.Attach(SysAllocStringLen(i_s.GetString(), static_cast<UINT>(i_s.GetLength())));
-    return s.m_str == nullptr ? E_OUTOFMEMORY : s.WriteToStream(i_ipStream);
-}
-
-HRESULT ReadString(IStream* i_ipStream, CString& o_s) {
-    CComBSTR s;
-    const HRESULT hr = s.ReadFromStream(i_ipStream);
-    if (SUCCEEDED(hr))
-        o_s = s.m_str != nullptr ? CString(s.m_str, static_cast<int>(s.Length())) : CString();
-    return hr;
-}
 
 HRESULT NewMatrix(const CMatrix& i_Mat, IMatrix** o_ppMat) {
     CComPtr<IMatrix> mat;
@@ -340,7 +327,7 @@ HRESULT CKvCappSpecialSign::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     HRESULT hr = IKvDbEntityToProxyImpl<IKvDbEntity>::SaveData(i_ipStream, i_ipDb);
     if (SUCCEEDED(hr))
-        hr = WriteString(i_ipStream, m_sContent);
+        hr = pravel::entity::WriteAttribString(i_ipStream, m_sContent);
     if (SUCCEEDED(hr))
         hr = KvWriteLong(i_ipStream, m_iStyleType);
     if (SUCCEEDED(hr))
@@ -379,7 +366,7 @@ HRESULT CKvCappSpecialSign::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     CComPtr<StyleRef> style;
     CComPtr<IKvDbRefPt> basePt, locPt;
     if (SUCCEEDED(hr))
-        hr = ReadString(i_ipStream, content);
+        hr = pravel::entity::ReadAttribString(i_ipStream, content);
     if (SUCCEEDED(hr))
         hr = KvReadLong(i_ipStream, type);
     if (SUCCEEDED(hr))
