@@ -25,13 +25,15 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	for b in build/release/bench/bench_*; do $$b; done
 
-# Builds the libFuzzer targets with clang and runs each for a short while (FUZZ_SECONDS).
+# Builds the libFuzzer targets with clang and runs each for a short while (FUZZ_SECONDS), starting from the
+# seeds of fuzz/corpus/<name>/. The fuzzer adds what it finds to a working copy under build/, not to the seeds.
 FUZZ_SECONDS ?= 20
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	for f in build/fuzz/fuzz/fuzz_*; do d=fuzz/$${f##*/fuzz_}.dict; \
-		$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 $$( [ -f $$d ] && echo -dict=$$d ) || exit 1; done
+	for f in build/fuzz/fuzz/fuzz_*; do n=$${f##*/fuzz_}; d=fuzz/$$n.dict; c=build/fuzz/corpus/$$n; \
+		mkdir -p $$c; [ -d fuzz/corpus/$$n ] && cp fuzz/corpus/$$n/* $$c/; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 $$( [ -f $$d ] && echo -dict=$$d ) $$c || exit 1; done
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

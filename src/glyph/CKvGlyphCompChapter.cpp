@@ -603,9 +603,10 @@ bool CKvGlyphCompChapter::LoadStringW(const std::string& text) {
 }
 
 void CKvGlyphCompChapter::UpdateStyle() {
-    // The colour from the owning entity's attribute data, encoded through a host colour object; white when it
-    // has none.
-    m_ulColor = 0xFFFFFF;
+    // The colour from the owning entity's attribute data, encoded through a host colour object. Without an RGB
+    // colour the text follows its layer (when it is by layer and has one) or the device's foreground, the
+    // colour that contrasts with the paper: a fixed white would vanish on a light sheet.
+    m_ulColor = kGlyphColorForeground;
     if (CComPtr<IKvAttribData> att = AttDataOf(m_pText)) {
         DWORD rgb = kKvNoRGBColor;
         att->get_RGBColor(&rgb);
@@ -614,6 +615,8 @@ void CKvGlyphCompChapter::UpdateStyle() {
         LONG layerColor = -1;
         if (LayerColorOf(att, layerColor))
             m_ulLayerColor = static_cast<DWORD>(layerColor);
+        if (rgb == kKvNoRGBColor && flag == kKvColorFlagByLayer && layerColor >= 0)
+            m_ulColor = kGlyphColorByLayer | (static_cast<DWORD>(layerColor) & kGlyphColorRGBMask);
         CComPtr<IKvColor> color = rgb != kKvNoRGBColor ? NewHostColor() : nullptr;
         if (color) {
             color->put_RGB(static_cast<LONG>(rgb));

@@ -471,7 +471,8 @@ TEST(GlyphChapter, UpdateStyleWithoutAStyleTakesTheDefaults) {
     tree.Text().m_dYIntFac = 2.0;
     tree.Text().m_iYIntStyle = 1;
     chapter.UpdateStyle();
-    EXPECT_EQ(0xFFFFFFu, chapter.GetTxtColor()) << "a text without attribute data draws in white";
+    EXPECT_EQ(kGlyphColorForeground, chapter.GetTxtColor())
+        << "a text without attribute data draws in the colour that contrasts with the paper";
     EXPECT_EQ(1.0, chapter.GetTxtEWidFac());
     EXPECT_EQ(0.0, chapter.GetTxtOblique());
     EXPECT_EQ(0.4, chapter.GetTxtLineSpace()) << "without a style the text's own factor is not read";
@@ -505,7 +506,9 @@ TEST(GlyphChapter, UpdateStyleTakesTheColourOfTheEntity) {
         {"by layer", kKvColorFlagByLayer, 0x0000FF, 0x00FF00, 0x800000FF, 0x00FF00},
         {"by block", kKvColorFlagByBlock, 0x0000FF, -1, 0x400000FF, 0xFFFFFFFF},
         {"foreground", kKvColorFlagForeground, 0x00FFFF, -2, 0x2000FFFF, 0xFFFFFFFF},
-        {"no colour", kKvColorFlagRGB, 0xFFFFFFFF, 0x123456, 0xFFFFFF, 0x123456},
+        {"no colour", kKvColorFlagRGB, 0xFFFFFFFF, 0x123456, kGlyphColorForeground, 0x123456},
+        {"by layer, no colour", kKvColorFlagByLayer, 0xFFFFFFFF, 0x123456, 0x80123456, 0x123456},
+        {"by layer, no colour, no layer", kKvColorFlagByLayer, 0xFFFFFFFF, -2, kGlyphColorForeground, 0xFFFFFFFF},
     };
     KvTestFactoryScope factory;
     for (const Case& c : cases) {
@@ -518,11 +521,11 @@ TEST(GlyphChapter, UpdateStyleTakesTheColourOfTheEntity) {
     }
 }
 
-TEST(GlyphChapter, UpdateStyleWithoutAHostColourFallsBackToWhite) {
+TEST(GlyphChapter, UpdateStyleWithoutAHostColourFallsBackToTheForeground) {
     KvTestTree tree;
     tree.Text().m_ipAttData = KvTestAttribData::Create(kKvColorFlagRGB, 0x0000FF, nullptr);
     tree.Chapter().UpdateStyle();
-    EXPECT_EQ(0xFFFFFFu, tree.Chapter().GetTxtColor()) << "no factory to make the colour object";
+    EXPECT_EQ(kGlyphColorForeground, tree.Chapter().GetTxtColor()) << "no factory to make the colour object";
 }
 
 TEST(GlyphChapter, UpdateStyleReadsTheTextStyle) {

@@ -407,8 +407,8 @@ TEST_F(GlyphTyping, TheNewGlyphTakesTheChangedAttributeAndTheNextKeepsItsOwn) {
     CKvGlyph* x = tree.Glyph(0, 1);
     EXPECT_EQ(x, selection->GetStart());
     EXPECT_EQ(0x0000FFu, ColorOf(x));
-    EXPECT_EQ(0xFFFFFFu, ColorOf(a));
-    EXPECT_EQ(0xFFFFFFu, ColorOf(b)) << "the glyph after the new one keeps its look";
+    EXPECT_EQ(kGlyphColorForeground, ColorOf(a));
+    EXPECT_EQ(kGlyphColorForeground, ColorOf(b)) << "the glyph after the new one keeps its look";
     EXPECT_EQ(0, b->GetAttributeInMap(GAID_COLOR, nullptr));
     EXPECT_EQ(2, a->GetAttributeInMap(GAID_COLOR, nullptr));
     selection->GetCurAttExt(current);

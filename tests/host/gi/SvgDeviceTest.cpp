@@ -89,8 +89,7 @@ TEST(SvgDevice, LinesPolylinesAndPolygons) {
         "stroke-width=\"0.35\"/>",
         "<polyline points=\"0,0 10,0 10,-10\" fill=\"none\" stroke=\"#ff0000\" stroke-width=\"0.35\"/>",
         "<polyline points=\"10,-10 0,-10\" fill=\"none\" stroke=\"#00ff00\" stroke-width=\"0.35\"/>",
-        "<polyline points=\"0,0 4,0 2,-3\" fill=\"none\" stroke=\"#00ff00\" stroke-width=\"1\" "
-        "vector-effect=\"non-scaling-stroke\"/>",
+        "<polyline points=\"0,0 4,0 2,-3\" fill=\"none\" stroke=\"#00ff00\" stroke-width=\"0.18\"/>",
         "<polygon points=\"0,0 4,0 2,-3\" fill=\"#00ff00\" stroke=\"none\"/>",
         "<polygon points=\"0,0 4,0 2,-3\" fill=\"#00ff00\" stroke=\"none\" "
         "style=\"mix-blend-mode:difference\"/>",
@@ -98,8 +97,8 @@ TEST(SvgDevice, LinesPolylinesAndPolygons) {
     EXPECT_EQ(expected, Elements(dev.Obj().GetSvg()));
 }
 
-// An outline stroked over its own fill (outline text) is drawn as the fill alone: a hairline that does not
-// scale would be a unit wide where vector-effect is not honoured. An outline stroked alone keeps its stroke.
+// An outline stroked over its own fill (outline text) is drawn as the fill alone: the stroke would thicken
+// the letters. An outline stroked alone keeps its stroke.
 TEST(SvgDevice, GlyphOutlinesFillEvenOdd) {
     KvTestDevice<CKvSvgDevice> dev;
     dev->AddTranslate(10, 20);
@@ -118,7 +117,7 @@ TEST(SvgDevice, GlyphOutlinesFillEvenOdd) {
     outline->DrawPolyPolygon(glyph, 7, counts, 3);
     const std::vector<std::string> stroked = {
         "<path d=\"M0,0 L4,0 4,-4 Z M1,-1 L3,-1 3,-3 Z\" fill=\"none\" stroke=\"#000000\" "
-        "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>",
+        "stroke-width=\"0.18\"/>",
     };
     EXPECT_EQ(stroked, Elements(outline.Obj().GetSvg()));
 }
