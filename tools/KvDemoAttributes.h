@@ -11,8 +11,8 @@
 namespace KvDemoAttributes {
 
 // The section's outline runs from (5, kBottom) to (195, kTop).
-inline constexpr double kTop = -459.0;
-inline constexpr double kBottom = -519.0;
+inline constexpr double kTop = -554.0;
+inline constexpr double kBottom = -614.0;
 
 // Makes the definitions, attributes and signs and draws the section; false when one could not be made.
 bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice);

@@ -24,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
 #include "tools/KvDemoAutoCadMarkup.h"
+#include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoAttributes.h"
 #include "tools/KvDemoLayouts.h"
@@ -42,7 +43,7 @@ namespace {
 
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
-// layouts and of attributes and special signs, at 5 pixels per unit.
+// layouts, of the explodes and of attributes and special signs, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoAttributes::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -317,6 +318,10 @@ int main(int argc, char** argv) {
         KvDemoTextOps::Draw(factory, library.Style(), device);
         if (!KvDemoLayouts::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the vertical and process-planning texts could not be made\n");
+            return 1;
+        }
+        if (!KvDemoExplodes::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the texts to explode could not be made\n");
             return 1;
         }
         if (!KvDemoAttributes::Draw(factory, library.Style(), device)) {

@@ -506,10 +506,3 @@ HRESULT CKvDbText::GetTextCWidFac(double* o_pdFactor) {
     return Give(o_pdFactor, CurrentWidFac(false));
 }
 
-// The explode for process planning comes with the explodes.
-HRESULT CKvDbText::ExplodeForCapp(IKvDbEntColl** o_ppColl) {
-    const CKvLibraryLock lock;
-    if (o_ppColl != nullptr)
-        *o_ppColl = nullptr;
-    return E_NOTIMPL;
-}

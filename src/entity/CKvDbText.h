@@ -31,7 +31,10 @@
 #include <vector>
 
 class CKvCompositor;
+class CKvGlyph;
 class CKvGlyphCompChapter;
+class CKvGlyphCompParagraph;
+class KvTurnAbout;
 struct KvTextRowBox;
 
 inline constexpr CLSID CLSID_CKvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
@@ -255,6 +258,22 @@ public:
                              BSTR i_sMinRough, IKvRoughStyle* i_ipRoughStyle, LONG_PTR i_GlyphAtt,
                              double i_dHighRatio, LONG_PTR* o_Glyph) override;
 
+    // Explodes (CKvDbTextExplode*.cpp, CKvDbTextRunText.cpp). Each leaves the exploded text as it was.
+    HRESULT Explode(IKvDbEntColl** o_ppColl) override;
+    HRESULT Explode2AutoCad(IKvDbEntColl** o_ppColl) override;
+    HRESULT ExplodeSymbol2Part(IKvDbEntColl** o_ippTxtColl, IKvDbObjColl** o_ippStyleColl) override;
+    // The explode of a merged text of one row: part texts around composites, else one polyline per stroke.
+    HRESULT ExplodeSingleLine(IKvDbEntColl** o_ppColl);
+    // Configures a new text from a run of this text's glyphs (copied) and places it where the run stood.
+    void FillTextFromGlyphRun(IKvDbText* i_ipText, double i_dHeight, double i_dAreaHeight, double i_dAreaWidth,
+                              IKvTxtStyle* i_ipStyle, std::vector<CKvGlyph*> i_Run);
+    // For a frameless text, the offset from the insertion point to the origin of the glyph positions.
+    void GetFramelessAnchorOffset(double* o_pdX, double* o_pdY);
+    // One text of the run in the collection: measured in a text of the given frame, then made for good.
+    void MeasureAndFillRunText(const std::vector<CKvGlyph*>& i_Run, double i_dHeight, double i_dAreaHeight,
+                               double i_dAreaWidth, IKvTxtStyle* i_ipStyle, IKvAttribData* i_ipAttData,
+                               IKvDbEntColl* i_ipColl);
+
     // Operations of the class beyond its interfaces, which the attribute classes use too.
     // The size of the last row's outline rectangle (first to second corner, second to third); 0 and 0
     // without rows.
@@ -331,6 +350,35 @@ private:
     // -94 for a match, -93 when the look-ahead from the position finds another one.
     LONG CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iFrom);
     void TypeReplacementString(const std::u16string& i_sReplace);
+
+    // Explodes (CKvDbTextExplode*.cpp).
+    // What an explode may change of the text, to be put back afterwards.
+    struct ExplodeSnapshot {
+        CString contents;
+        double areaHeight = 0.0;
+        double areaWidth = 0.0;
+        INT align = 0;
+        XYZ insert;
+        BYTE united = 0;
+        int useShapeList = 0;
+    };
+    ExplodeSnapshot TakeExplodeSnapshot() const;
+    void RestoreAfterExplode(const ExplodeSnapshot& i_Snap);
+    // The tree rebuilt from the contents by the markup reader alone: one glyph per character, not merged.
+    void RebuildUnmerged();
+    bool SplitBySpaces() const;
+    size_t RowCountInAll() const;
+    HRESULT ExplodeRows(IKvDbEntColl** o_ppColl);
+    void ExplodeRowPiece(IKvDbEntColl* i_ipColl, CKvGlyphCompParagraph* i_pParagraph,
+                         const std::vector<CKvGlyph*>& i_Piece, INT i_iFitMode, const KvTurnAbout& i_Turn);
+    // A new row text of the process-planning and the symbol-font explode, placed at row i of the paragraph.
+    CComPtr<IKvDbText> NewRowText(CKvGlyphCompParagraph* i_pParagraph, int i_iRow,
+                                  const KvTurnAbout& i_Turn, bool i_bAttDataFirst);
+    // The part texts around composite glyphs; the AutoCAD form keeps super/subscripts in the runs.
+    void ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl, bool i_bAutoCad);
+    HRESULT ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_RootPos);
+    HRESULT ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl, IKvTxtStyle* i_ipStyle);
+    HRESULT ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl);
 
     // Drawing (CKvDbTextDraw.cpp).
     HRESULT DrawText(IKvGiDevice* i_ipDevice, bool i_bBlank);

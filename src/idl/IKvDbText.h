@@ -23,6 +23,7 @@ struct IKvTxtStyle;
 struct IKvDimStyle;
 struct IKvRoughStyle;
 struct IKvDbEntColl;
+struct IKvDbObjColl;
 
 struct IKvDbText : IDispatch {
     PRAVEL_UUID(IKvDbText, "{8DA95426-75A0-4EED-ADAB-3550991A9033}");
@@ -188,6 +189,10 @@ struct IKvDbText : IDispatch {
                                      BSTR i_sDownVal, BSTR i_sUpCaption, BSTR i_sDownCaption, BSTR i_sExcess,
                                      BSTR i_sMinRough, IKvRoughStyle* i_ipRoughStyle, LONG_PTR i_GlyphAtt,
                                      double i_dHighRatio, LONG_PTR* o_Glyph) = 0;
+    // Plain texts, fraction bars and roughness parts that a reader of AutoCAD drawings takes over.
+    virtual HRESULT Explode2AutoCad(IKvDbEntColl** o_ppColl) = 0;
+    // One text per run of one Western and one Chinese font, each with a clone of the style naming them.
+    virtual HRESULT ExplodeSymbol2Part(IKvDbEntColl** o_ippTxtColl, IKvDbObjColl** o_ippStyleColl) = 0;
 
 protected:
     ~IKvDbText() = default;

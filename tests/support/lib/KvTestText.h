@@ -204,6 +204,8 @@ public:
     HRESULT SetRowHeight(double) override { return Unexpected("SetRowHeight"); }
     HRESULT ExplodeForCapp(IKvDbEntColl**) override { return Unexpected("ExplodeForCapp"); }
     HRESULT SetChapterHeight(double) override { return Unexpected("SetChapterHeight"); }
+    HRESULT Explode2AutoCad(IKvDbEntColl**) override { return Unexpected("Explode2AutoCad"); }
+    HRESULT ExplodeSymbol2Part(IKvDbEntColl**, IKvDbObjColl**) override { return Unexpected("ExplodeSymbol2Part"); }
 
 private:
     HRESULT Unexpected(const char* method);

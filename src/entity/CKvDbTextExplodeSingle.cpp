@@ -1,0 +1,271 @@
+// The explode of a merged text of one row: with composite glyphs, one text per run of ordinary glyphs and one
+// per upper and lower part of a composite (with a line for a fraction's bar); without, one open polyline per
+// stroke of every character. The AutoCAD explode walks a paragraph the same way, keeping super/subscripts in
+// the runs.
+#include "src/entity/CKvDbText.h"
+
+#include "host/ge/KvGePolyLn.h"
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/ILine.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IVector.h"
+#include "host/idl/IXYZArray.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
+#include "src/entity/KvExplodeSupport.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/font/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/layout/CKvCompositorChapter.h"
+#include "src/layout/CKvCompositorParagraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kMinLength = 0.001;
+constexpr double kMeasureFrame = 20.0;
+
+double AttHeight(CKvGlyph* i_pGlyph) {
+    CComVariant value;
+    i_pGlyph->GetAttribute(GAID_HEIGHT, &value);
+    return value.vt == VT_R8 ? value.dblVal : 0.0;
+}
+
+// The part height of a run: its first glyph's height, times the height ratio of a composite.
+double HeightOf(CKvGlyph* i_pGlyph) {
+    const double h = AttHeight(i_pGlyph);
+    if (const auto* comp = dynamic_cast<const CKvCompChar*>(i_pGlyph); comp != nullptr && CKvGlyphTools::IsCompChar(i_pGlyph))
+        return h * comp->GetHeightRatio();
+    return h;
+}
+
+
+// A polyline of the points (x, y, z per point), moved by the matrix, carrying the attribute data.
+void AddPolyline(const double* i_pPts, LONG i_lCount, IMatrix* i_ipMat, IKvAttribData* i_ipAtt,
+                 IKvDbEntColl* i_ipColl) {
+    if (i_pPts == nullptr || i_lCount <= 0)
+        return;
+    CComPtr<IXYZArray> pts;
+    CComPtr<IGePolyline> poly;
+    if (FAILED(KvCreateMathObject(MoXYZArray, &pts)) || FAILED(KvCreateDbObject(DoDbPolyline, &poly)))
+        return;
+    pts->SetXYZArraySize(i_lCount);
+    pts->NewXYZArray();
+    for (LONG i = 0; i < i_lCount; ++i)
+        pts->SetXYZ(i, i_pPts[3 * i], i_pPts[3 * i + 1], i_pPts[3 * i + 2]);
+    poly->SetPts(pts, i_lCount, VARIANT_FALSE);
+    CComQIPtr<IKvDbEntity> entity(poly);
+    if (entity == nullptr)
+        return;
+    entity->Trans(i_ipMat);
+    if (i_ipAtt != nullptr)
+        entity->SetAttData(i_ipAtt);
+    i_ipColl->AddTail(entity, nullptr);
+}
+
+} // namespace
+
+HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
+    const CKvLibraryLock lock;
+    if (o_ppColl == nullptr)
+        return E_POINTER;
+    *o_ppColl = nullptr;
+    if (m_pRoot == nullptr)
+        return S_FALSE;
+    const ExplodeSnapshot snap = TakeExplodeSnapshot();
+    ClearGlyphTree();
+    if (m_pParaCompositor == nullptr || m_pChapterCompositor == nullptr)
+        ResetCompositors();
+    m_pRoot->UpdateStyle();
+    const bool noHeight = m_dAreaHeight == 0.0, noWidth = m_dAreaWidth == 0.0;
+    if (noHeight != noWidth || m_dAreaHeight < 0.0 || m_dAreaWidth < 0.0 || m_sContents.IsEmpty() ||
+        m_dTextHeight < 0.0 || std::fabs(m_dTextHeight) < kMinLength) {
+        RestoreAfterExplode(snap);
+        return S_FALSE;
+    }
+    ClearGlyphTree();
+    XYZ rootPos;
+    m_pRoot->GetRootCache(rootPos.x, rootPos.y);
+    m_pRoot->Init();
+    ResetCompositors();
+    CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
+    GenFromNorvFormatStr(contents, 0);
+    delete m_pCurAttribute;
+    m_pCurAttribute = nullptr;
+
+    CComPtr<IKvDbEntColl> coll;
+    HRESULT hr = KvCreateDbObject(DoEntColl, &coll);
+    if (FAILED(hr)) {
+        RestoreAfterExplode(snap);
+        return hr;
+    }
+    double actWidth = 0.0;
+    GetActWidth(&actWidth);
+    if (noHeight && noWidth) {
+        SetAreaHeight(m_dTextHeight);
+        SetAreaWidth(actWidth);
+        m_pRoot->Update();
+    }
+    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    hr = S_OK;
+    if (paragraphs.size() == 1) {
+        const auto& children = paragraphs.front()->GetChildList();
+        const bool composite = std::any_of(children.begin(), children.end(),
+                                           [](CKvGlyph* g) { return CKvGlyphTools::IsCompChar(g); });
+        if (composite)
+            ExplodeCompositeRow(paragraphs.front(), coll, false);
+        else
+            hr = ExplodeStrokes(coll, rootPos);
+    }
+    RestoreAfterExplode(snap);
+    if (hr != S_OK)
+        return hr;
+    *o_ppColl = coll.Detach();
+    return S_OK;
+}
+
+void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl, bool i_bAutoCad) {
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    CComPtr<IKvAttribData> att;
+    GetAttData(&att);
+    std::vector<CKvGlyph*> run;
+    auto flush = [&](double i_dFrameWidthOf) {
+        if (run.empty())
+            return;
+        const double h = HeightOf(run.front());
+        const double width = i_dFrameWidthOf > 0.0 ? i_dFrameWidthOf : kMeasureFrame * h;
+        MeasureAndFillRunText(run, h, kMeasureFrame * h, width, style, att, i_ipColl);
+        run.clear();
+    };
+    for (CKvGlyph* glyph : i_pParagraph->GetChildList()) {
+        const int kind = CKvGlyphTools::CompCharType(glyph);
+        const bool twoParts = kind == COMPCHAR_FRACTION || kind == COMPCHAR_DEVIATION ||
+                              (kind == COMPCHAR_SUPER && !i_bAutoCad);
+        if (kind == COMPCHAR_ROUGH) {
+            // The roughness symbol's own parts come with its entity; the glyphs around it still explode.
+            flush(0.0);
+            continue;
+        }
+        if (!twoParts) {
+            run.push_back(glyph);
+            continue;
+        }
+        flush(0.0);
+        auto* comp = static_cast<CKvFractionGlyph*>(glyph);
+        const std::size_t upper = static_cast<std::size_t>(std::max(0, comp->GetUpStr().GetLength()));
+        std::vector<CKvGlyph*> up, down;
+        for (CKvGlyph* child : comp->GetChildList())
+            (up.size() < upper ? up : down).push_back(child);
+        const double h = AttHeight(glyph) * comp->GetHeightRatio();
+        LONG_PTR tailBefore = 0;
+        i_ipColl->GetTailPosition(&tailBefore);
+        MeasureAndFillRunText(up, h, kMeasureFrame * h, kMeasureFrame * h, style, att, i_ipColl);
+        CComPtr<IKvDbEntity> upperText;
+        LONG_PTR tail = 0;
+        i_ipColl->GetTailPosition(&tail);
+        if (!up.empty() && tail != tailBefore)
+            i_ipColl->GetAt(tail, &upperText);
+        MeasureAndFillRunText(down, h, kMeasureFrame * h, kMeasureFrame * h, style, att, i_ipColl);
+        CComQIPtr<IKvDbText> anchor(upperText);
+        if (kind != COMPCHAR_FRACTION || anchor == nullptr)
+            continue;
+        CComPtr<IXYZ> at;
+        anchor->GetInsertPt(&at);
+        const XYZ o = KvPointOf(at);
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+        comp->GetLinePos(x1, y1, x2, y2);
+        CComPtr<IGeLineSeg> bar;
+        if (FAILED(KvCreateDbObject(DoDbLine, &bar)) || bar == nullptr)
+            continue;
+        if (!i_bAutoCad || !KvIsRotated(m_dRotation)) {
+            bar->SetCoords(x1 + o.x, y1 + o.y, 0.0, x2 + o.x, y2 + o.y, 0.0);
+        } else {
+            // Down from the upper text's insertion point at right angles to the text, then along it.
+            double a1 = m_dRotation - std::numbers::pi / 2.0;
+            if (a1 < 1e-5)
+                a1 += 2.0 * std::numbers::pi;
+            const double drop = static_cast<float>(std::fabs(y1));
+            const XYZ start(o.x + drop * std::cos(a1), o.y + drop * std::sin(a1), 0.0);
+            CComPtr<IVector> dir;
+            if (FAILED(KvCreateMathObject(MoVector, &dir)))
+                continue;
+            dir->PutXYZ(std::cos(m_dRotation), std::sin(m_dRotation), 0.0);
+            bar->SetByPtDirLen(KvNewPoint(start), dir, static_cast<float>(std::fabs(x2 - x1)));
+        }
+        KvAppendTo(i_ipColl, bar);
+    }
+    if (i_bAutoCad)
+        flush(m_dScaleChange != 0.0 ? kMeasureFrame * i_pParagraph->GetWidth() / m_dScaleChange : 0.0);
+    else
+        flush(0.0);
+}
+
+HRESULT CKvDbText::ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_RootPos) {
+    m_pRoot->SetUseShapeList(1);
+    Generate();
+    if (m_pRoot->IsShapeListEmpty())
+        return S_FALSE;
+    CComPtr<IMatrix> mat;
+    CComPtr<IVector> axis;
+    CComPtr<ILine> line;
+    HRESULT hr = KvCreateMathObject(MoMatrix, &mat);
+    if (SUCCEEDED(hr))
+        hr = KvCreateMathObject(MoVector, &axis);
+    if (SUCCEEDED(hr))
+        hr = KvCreateMathObject(MoLine, &line);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IKvAttribData> att = KvCopyAttData(this);
+    axis->PutXYZ(0.0, 0.0, 1.0);
+    mat->Init();
+    line->SetPt(m_ipInsertPt);
+    line->SetDir(axis);
+    const bool baseline = m_iTextAlign == 9 || m_iTextAlign == 10 || m_iTextAlign == 11;
+    const XYZ anchor = baseline ? XYZ(i_RootPos.x, i_RootPos.y, 0.0) : KvPointOf(m_ipInsertPt);
+    mat->Move(KvNewPoint(anchor));
+    mat->Rotate(m_dRotation, line);
+    for (CKvGlyph* glyph : m_pRoot->GetShapeList()) {
+        if (CKvGlyphTools::IsTrueTypeChar(glyph)) {
+            auto* ch = static_cast<CKvCharGlyph*>(glyph);
+            const int total = ch->GetStrokePointCount();
+            double* pts = nullptr;
+            int* counts = nullptr;
+            ch->GetStrokePoints(pts);
+            ch->GetStrokePointCounts(counts);
+            if (pts == nullptr || counts == nullptr)
+                continue;
+            int used = 0;
+            for (int s = 0; s < ch->GetStrokeCount() && used < total; ++s) {
+                const int n = std::min(counts[s], total - used);
+                AddPolyline(pts + 3 * used, n, mat, att, i_ipColl);
+                used += std::max(n, 1);
+            }
+        } else if (CKvGlyphTools::IsShapeChar(glyph)) {
+            auto* shape = static_cast<CKvShapeCharGlyph*>(glyph);
+            for (const auto& record : *shape->GetShapeList())
+                AddPolyline(record.m_Points.data(),
+                            std::min<LONG>(record.m_lCount, static_cast<LONG>(record.m_Points.size() / 3)), mat,
+                            att, i_ipColl);
+            // Polylines not yet turned into merged draw data are in the glyph's own frame.
+            double X = 0.0, Y = 0.0;
+            glyph->GetRootPos(X, Y);
+            const double dy = glyph->GetBaseRatio() * glyph->GetHeight();
+            for (const KvGePolyLn& polyline : shape->GetPolylines()) {
+                std::vector<double> pts;
+                for (const KvGePt& v : polyline.GetPts())
+                    pts.insert(pts.end(), {v.x + X, v.y + Y - dy, 0.0});
+                AddPolyline(pts.data(), static_cast<LONG>(pts.size() / 3), mat, att, i_ipColl);
+            }
+        }
+    }
+    return S_OK;
+}

@@ -1,0 +1,169 @@
+#include "src/tolerance/CKvDbDimAssemTol.h"
+
+#include "platform/com/CComBSTR.h"
+#include "src/entity/CPravelModule.h"
+#include "src/markup/CKvFormatStrManager.h"
+#include "src/tolerance/KvTolRecord.h"
+#include "src/tolerance/KvTolText.h"
+
+#include <numbers>
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimAssemTol, CKvDbDimAssemTol)
+
+HRESULT CKvDbDimAssemTol::AddTolText(IKvDimStyle* i_ipStyle, BSTR* io_pbsText, VARIANT_BOOL) {
+    if (i_ipStyle == nullptr || io_pbsText == nullptr)
+        return E_INVALIDARG;
+    SHORT style = 0;
+    i_ipStyle->GetAssemTolStyle(&style);
+    CKvFormatStrManager markup;
+    markup.AddFraction(m_HoleSym, m_AxisSym, 1.0 / std::numbers::sqrt2, style == 1 ? 4 : 3);
+    CString built;
+    markup.GetFormatStr(built);
+    return KvTolAppendText(io_pbsText, built);
+}
+
+HRESULT CKvDbDimAssemTol::AddAngTolText(IKvDimStyle*, BSTR*, VARIANT_BOOL) {
+    return S_FALSE;
+}
+
+HRESULT CKvDbDimAssemTol::GetTolString(IKvDimStyle*, BSTR* o_pbsTolString, VARIANT_BOOL) {
+    if (o_pbsTolString == nullptr)
+        return E_POINTER;
+    CString text = m_HoleSym;
+    text.Append(u"/");
+    text.Append(m_AxisSym);
+    text.Append(u"%b");
+    return KvTolPutString(o_pbsTolString, text);
+}
+
+HRESULT CKvDbDimAssemTol::CopyFrom(IKvDbDimTol* i_ipTol) {
+    const HRESULT hr = CopyCommonFrom(i_ipTol);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IKvDbDimAssemTol> fit;
+    if (FAILED(i_ipTol->QueryInterface(&fit)) || !fit)
+        return S_FALSE;
+    double base = 0.0;
+    if (SUCCEEDED(fit->get_BaseVal(&base)))
+        put_BaseVal(base);
+    SHORT norm = 0;
+    if (SUCCEEDED(fit->get_Norm(&norm)))
+        put_Norm(norm);
+    CComBSTR hole, axis;
+    if (SUCCEEDED(fit->get_HoleSym(&hole)))
+        put_HoleSym(hole);
+    if (SUCCEEDED(fit->get_AxisSym(&axis)))
+        put_AxisSym(axis);
+    SHORT type = 0;
+    if (SUCCEEDED(fit->get_AssemType(&type)))
+        put_AssemType(type);
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::Save(IStream* i_ipStream) {
+    KvTolRecordWriter writer;
+    writer.I16(m_OutForm);
+    writer.I32(m_IsUserTol);
+    writer.F64(m_BaseVal);
+    writer.I16(m_Norm);
+    writer.Str(m_HoleSym);
+    writer.Str(m_AxisSym);
+    writer.I16(m_AssemType);
+    return writer.Write(i_ipStream);
+}
+
+HRESULT CKvDbDimAssemTol::Load(IStream* i_ipStream) {
+    KvTolRecordReader reader(i_ipStream);
+    const SHORT form = reader.I16();
+    const LONG user = reader.I32();
+    const double base = reader.F64();
+    const SHORT norm = reader.I16();
+    CString hole = reader.Str();
+    CString axis = reader.Str();
+    const SHORT type = reader.I16();
+    if (reader.Ok() && (!IsStoredOutForm(form) || !IsStoredUserTol(user)))
+        reader.Fail(E_FAIL);
+    const HRESULT hr = reader.Finish();
+    if (FAILED(hr))
+        return hr;
+    m_OutForm = form;
+    m_IsUserTol = user;
+    m_BaseVal = base;
+    m_Norm = norm;
+    m_HoleSym = hole;
+    m_AxisSym = axis;
+    m_AssemType = type;
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::get_BaseVal(double* o_pdBaseVal) {
+    if (o_pdBaseVal == nullptr)
+        return E_INVALIDARG;
+    *o_pdBaseVal = m_BaseVal;
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::put_BaseVal(double i_dBaseVal) {
+    m_BaseVal = i_dBaseVal;
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::get_Norm(SHORT* o_psNorm) {
+    if (o_psNorm == nullptr)
+        return E_INVALIDARG;
+    *o_psNorm = m_Norm;
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::put_Norm(SHORT i_sNorm) {
+    m_Norm = i_sNorm;
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::get_HoleSym(BSTR* o_pbsHoleSym) {
+    if (o_pbsHoleSym == nullptr)
+        return E_INVALIDARG;
+    return KvTolPutString(o_pbsHoleSym, m_HoleSym);
+}
+
+HRESULT CKvDbDimAssemTol::put_HoleSym(BSTR i_bsHoleSym) {
+    if (i_bsHoleSym == nullptr)
+        return E_INVALIDARG;
+    m_HoleSym = KvTolString(i_bsHoleSym);
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::get_AxisSym(BSTR* o_pbsAxisSym) {
+    if (o_pbsAxisSym == nullptr)
+        return E_INVALIDARG;
+    return KvTolPutString(o_pbsAxisSym, m_AxisSym);
+}
+
+HRESULT CKvDbDimAssemTol::put_AxisSym(BSTR i_bsAxisSym) {
+    if (i_bsAxisSym == nullptr)
+        return E_INVALIDARG;
+    m_AxisSym = KvTolString(i_bsAxisSym);
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::get_AssemType(SHORT* o_psAssemType) {
+    if (o_psAssemType == nullptr)
+        return E_INVALIDARG;
+    *o_psAssemType = m_AssemType;
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::put_AssemType(SHORT i_sAssemType) {
+    m_AssemType = i_sAssemType;
+    return S_OK;
+}
+
+HRESULT CKvDbDimAssemTol::SetPara(double i_dBaseVal, SHORT i_iNorm, BSTR i_bsHoleSym, BSTR i_bsAxisSym,
+                                  SHORT i_iAssemType) {
+    put_BaseVal(i_dBaseVal);
+    put_Norm(i_iNorm);
+    put_HoleSym(i_bsHoleSym);
+    put_AxisSym(i_bsAxisSym);
+    put_AssemType(i_iAssemType);
+    return S_OK;
+}

@@ -1,0 +1,94 @@
+// IKvDbDimTolImpl, the part of IKvDbDimTol that every tolerance value object shares: the output form and the
+// user flag with their accessors, GetType, Clone, and the first step of CopyFrom. T is the class's own
+// interface (derived from IKvDbDimTol); the class says which forms its OutForm setter takes, its type code
+// and its class id.
+#pragma once
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/Dispatch.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/idl/IKvDbDimTol.h"
+
+template <class T>
+class IKvDbDimTolImpl : public IDispatchImpl<T> {
+public:
+    HRESULT get_OutForm(SHORT* o_psOutForm) override {
+        if (o_psOutForm == nullptr)
+            return E_INVALIDARG;
+        *o_psOutForm = m_OutForm;
+        return S_OK;
+    }
+    HRESULT put_OutForm(SHORT i_sOutForm) override {
+        if (!AcceptsOutForm(i_sOutForm))
+            return E_INVALIDARG;
+        m_OutForm = i_sOutForm;
+        return S_OK;
+    }
+    HRESULT get_IsUserTol(VARIANT_BOOL* o_pvbUserTol) override {
+        if (o_pvbUserTol == nullptr)
+            return E_INVALIDARG;
+        if (m_IsUserTol == 0 || m_IsUserTol == 1)
+            *o_pvbUserTol = m_IsUserTol == 1 ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT put_IsUserTol(VARIANT_BOOL i_vbUserTol) override {
+        if (i_vbUserTol == VARIANT_TRUE)
+            m_IsUserTol = 1;
+        else if (i_vbUserTol == VARIANT_FALSE)
+            m_IsUserTol = 0;
+        return S_OK;
+    }
+    HRESULT GetType(LONG* o_plType) override {
+        if (o_plType == nullptr)
+            return E_INVALIDARG;
+        *o_plType = TypeCode();
+        return S_OK;
+    }
+    HRESULT GetClassID(CLSID* o_pClsid) override {
+        if (o_pClsid == nullptr)
+            return E_POINTER;
+        *o_pClsid = ClassId();
+        return S_OK;
+    }
+    // A new object of the class (the host factory first, else COM), filled by its CopyFrom from this one.
+    HRESULT Clone(IKvDbDimTol** o_ippTol) override {
+        if (o_ippTol == nullptr)
+            return E_POINTER;
+        *o_ippTol = nullptr;
+        CComPtr<IKvDbDimTol> copy;
+        if (FAILED(KvCreateByClsid(ClassId(), &copy)) || !copy)
+            return S_FALSE;
+        copy->CopyFrom(static_cast<T*>(this));
+        *o_ippTol = copy.Detach();
+        return S_OK;
+    }
+
+protected:
+    IKvDbDimTolImpl() = default;
+    ~IKvDbDimTolImpl() = default;
+
+    virtual bool AcceptsOutForm(SHORT i_sOutForm) const = 0;
+    virtual LONG TypeCode() const = 0;
+    virtual const CLSID& ClassId() const = 0;
+
+    // What a record may hold: a form the setter takes, or the form 0 that every new object starts with.
+    bool IsStoredOutForm(SHORT i_sOutForm) const { return i_sOutForm == 0 || AcceptsOutForm(i_sOutForm); }
+    static bool IsStoredUserTol(LONG i_lUserTol) { return i_lUserTol == 0 || i_lUserTol == 1; }
+
+    // The first step of every CopyFrom: the source's form through this object's setter (a form the class
+    // refuses leaves its own), then the user flag.
+    HRESULT CopyCommonFrom(IKvDbDimTol* i_ipTol) {
+        if (i_ipTol == nullptr)
+            return E_INVALIDARG;
+        SHORT form = 0;
+        i_ipTol->get_OutForm(&form);
+        this->put_OutForm(form);
+        VARIANT_BOOL user = VARIANT_FALSE;
+        i_ipTol->get_IsUserTol(&user);
+        this->put_IsUserTol(user);
+        return S_OK;
+    }
+
+    SHORT m_OutForm = 0;
+    LONG m_IsUserTol = 0;
+};

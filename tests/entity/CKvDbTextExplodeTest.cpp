@@ -1,0 +1,479 @@
+// The explodes of a text: row and space pieces, the single-row parts and strokes, the AutoCAD form, the
+// symbol-font pieces and the process-planning rows; every explode leaves the source's record as it was, and
+// what it gives covers the source and saves and loads like any entity.
+#include "tests/entity/TextFixture.h"
+#include "tests/entity/TextOpsSupport.h"
+
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+
+#include <numbers>
+
+namespace {
+
+using Entities = std::vector<CComPtr<IKvDbEntity>>;
+
+Entities Items(IKvDbEntColl* i_ipColl) {
+    Entities items;
+    LONG_PTR pos = 0;
+    if (i_ipColl != nullptr)
+        i_ipColl->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbEntity> e;
+        i_ipColl->GetNext(&pos, &e);
+        items.push_back(e);
+    }
+    return items;
+}
+
+std::u16string PlainOf(IKvDbText* i_ipText) {
+    CComBSTR s;
+    i_ipText->GetNonFormatGontents(&s);
+    return s.m_str != nullptr ? std::u16string(s.m_str, s.Length()) : std::u16string();
+}
+
+std::vector<std::u16string> Plains(const Entities& i_Items) {
+    std::vector<std::u16string> out;
+    for (const auto& e : i_Items)
+        if (CComQIPtr<IKvDbText> t{e})
+            out.push_back(PlainOf(t));
+        else if (CComQIPtr<IGeLineSeg>{e})
+            out.push_back(u"<line>");
+        else
+            out.push_back(u"<other>");
+    return out;
+}
+
+// The box of points, as (min x, min y, max x, max y).
+struct Box {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void Add(const XYZ& p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    bool Near(const Box& o, double tol) const {
+        return std::fabs(x0 - o.x0) <= tol && std::fabs(y0 - o.y0) <= tol && std::fabs(x1 - o.x1) <= tol &&
+               std::fabs(y1 - o.y1) <= tol;
+    }
+};
+
+std::string BoxText(const Box& b) {
+    return "(" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ") - (" + std::to_string(b.x1) + ", " +
+           std::to_string(b.y1) + ")";
+}
+
+Box BorderBox(IKvDbText* i_ipText) {
+    Box b;
+    for (const XYZ& p : static_cast<CKvDbText*>(i_ipText)->Border())
+        b.Add(p);
+    return b;
+}
+
+// One text of the sheet.
+struct SheetText {
+    const char* name;
+    const char16_t* markup;
+    INT align = 0;
+    double degrees = 0.0;
+    double width = 0.0, height = 0.0;
+    double scale = 1.0;
+    INT mirror = 0;
+};
+
+const SheetText kSheet[] = {
+    {"Latin", u"Plain text"},
+    {"Chinese", u"中文 文字"},
+    {"Rows", u"First row\\PSecond row\\PThird"},
+    {"Centred", u"Centred\\Pblock", 4},
+    {"Super", u"x\\S2^3;y"},
+    {"Fraction", u"a\\V\\H0.5x;1^22|a;b"},
+    {"Deviation", u"20\\D\\H0.5x;+0.02^-0.01|a;"},
+    {"Turned", u"Turned\\Ptwo rows", 0, 30.0},
+    {"Mirrored", u"Mirrored", 0, 0.0, 0.0, 0.0, 1.0, 1},
+    {"Scaled", u"Scaled\\Ptext", 0, 0.0, 0.0, 0.0, 2.0},
+    {"Framed", u"A framed text wraps in its frame", 0, 0.0, 30.0, 12.0},
+    {"FramelessCentre", u"x\\S2^3;y", 4},
+};
+
+class TextExplodeTest : public KvTextTest {
+protected:
+    CComPtr<IKvDbText> SheetTextOf(const SheetText& i_Def, double i_dX = 10.0, double i_dY = 20.0) {
+        CComPtr<IKvDbText> text = NewText(i_dX, i_dY);
+        text->SetTextAlign(i_Def.align);
+        text->SetRotation(i_Def.degrees * std::numbers::pi / 180.0);
+        text->SetAreaWidth(i_Def.width);
+        text->SetAreaHeight(i_Def.height);
+        text->SetScaleChange(i_Def.scale);
+        text->SetMirrState(i_Def.mirror);
+        Fill(text, i_Def.markup);
+        return text;
+    }
+    void UseShapeFonts() {
+        m_ipStyle->put_EFontName(CComBSTR(u"simplex.fnt"));
+        m_ipStyle->put_CFontName(CComBSTR(u"hztxt.shx"));
+    }
+    static Entities RowExplode(IKvDbText* i_ipText, HRESULT* o_phr = nullptr) {
+        CComPtr<IKvDbEntColl> coll;
+        const HRESULT hr = CComQIPtr<IKvDbEntity>(i_ipText)->Explode(&coll);
+        if (o_phr != nullptr)
+            *o_phr = hr;
+        return Items(coll);
+    }
+    static Entities CappExplode(IKvDbText* i_ipText) {
+        CComPtr<IKvDbEntColl> coll;
+        EXPECT_EQ(S_OK, i_ipText->ExplodeForCapp(&coll));
+        return Items(coll);
+    }
+    static Entities AutoCadExplode(IKvDbText* i_ipText, HRESULT* o_phr = nullptr) {
+        CComPtr<IKvDbEntColl> coll;
+        const HRESULT hr = i_ipText->Explode2AutoCad(&coll);
+        if (o_phr != nullptr)
+            *o_phr = hr;
+        return Items(coll);
+    }
+    static Entities SymbolExplode(IKvDbText* i_ipText, Entities* o_pStyles = nullptr) {
+        CComPtr<IKvDbEntColl> texts;
+        CComPtr<IKvDbObjColl> styles;
+        EXPECT_EQ(S_OK, i_ipText->ExplodeSymbol2Part(&texts, &styles));
+        if (o_pStyles != nullptr && styles != nullptr) {
+            LONG_PTR pos = 0;
+            styles->GetHeadPosition(&pos);
+            while (pos != 0) {
+                CComPtr<IKvDbObject> obj;
+                styles->GetNext(&pos, &obj);
+                o_pStyles->push_back(CComQIPtr<IKvDbEntity>(obj));
+                if (o_pStyles->back() == nullptr)
+                    o_pStyles->back() = reinterpret_cast<IKvDbEntity*>(obj.p); // kept only for counting
+            }
+        }
+        return Items(texts);
+    }
+};
+
+// Every explode kind over the sheet: the source's record bytes stay the same, and every text the explode
+// gives saves and loads to the same record.
+TEST_F(TextExplodeTest, EveryExplodeLeavesTheSourceAsItWas) {
+    for (bool spaces : {false, true}) {
+        if (spaces)
+            UseShapeFonts();
+        for (const SheetText& def : kSheet) {
+            SCOPED_TRACE(std::string(def.name) + (spaces ? " in shape fonts, split at spaces" : ""));
+            CComPtr<IKvDbText> text = SheetTextOf(def);
+            text->SetSpaceExpLode(spaces ? 1 : 0);
+            const std::vector<BYTE> before = Saved(text);
+            std::vector<Entities> results;
+            results.push_back(RowExplode(text));
+            EXPECT_EQ(before, Saved(text)) << "row explode";
+            results.push_back(CappExplode(text));
+            EXPECT_EQ(before, Saved(text)) << "process-planning explode";
+            results.push_back(AutoCadExplode(text));
+            EXPECT_EQ(before, Saved(text)) << "AutoCAD explode";
+            results.push_back(SymbolExplode(text));
+            EXPECT_EQ(before, Saved(text)) << "symbol-font explode";
+            EXPECT_TRUE(Impl(text).IsUnited());
+            for (const Entities& items : results)
+                for (const auto& e : items)
+                    if (CComQIPtr<IKvDbText> t{e}) {
+                        // As the host does when it adds the entity to its database.
+                        CComQIPtr<IKvDbObject>(t)->Validate(TRUE, nullptr);
+                        const std::vector<BYTE> bytes = Saved(t);
+                        CComPtr<IKvDbText> back = Loaded(bytes);
+                        ASSERT_NE(nullptr, back);
+                        EXPECT_EQ(bytes, Saved(back));
+                    }
+        }
+    }
+}
+
+// The row explode's texts cover the rows of the source.
+TEST_F(TextExplodeTest, RowTextsCoverTheSourceRows) {
+    for (const SheetText& def : kSheet) {
+        SCOPED_TRACE(def.name);
+        CComPtr<IKvDbText> text = SheetTextOf(def);
+        const Entities items = RowExplode(text);
+        Box pieces;
+        for (const auto& e : items) {
+            CComQIPtr<IKvDbText> t(e);
+            if (t == nullptr)
+                continue;
+            Box b = BorderBox(t);
+            pieces.Add(XYZ(b.x0, b.y0, 0));
+            pieces.Add(XYZ(b.x1, b.y1, 0));
+        }
+        if (pieces.x0 > pieces.x1)
+            continue; // a single row explodes into strokes
+        const Box source = BorderBox(text);
+        // The part texts of a single row start at their first glyph's position, which lies a little left
+        // of the row's origin.
+        EXPECT_TRUE(pieces.Near(source, 0.3)) << BoxText(pieces) << " against " << BoxText(source);
+    }
+}
+
+TEST_F(TextExplodeTest, ASingleRowIsLeftWholeOrGoesToTheSingleLineExplode) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"ab");
+    text->SetSingleExplode(0);
+    HRESULT hr = E_FAIL;
+    EXPECT_TRUE(RowExplode(text, &hr).empty());
+    EXPECT_EQ(S_OK, hr);
+    // Not merged: nothing to explode, whatever the option says.
+    Fill(text, u"ab", 0);
+    text->SetSingleExplode(1);
+    CComPtr<IKvDbEntColl> coll;
+    EXPECT_EQ(S_OK, CComQIPtr<IKvDbEntity>(text)->Explode(&coll));
+    EXPECT_EQ(nullptr, coll);
+}
+
+TEST_F(TextExplodeTest, ParagraphsBecomeRowTextsWithTheSourceProperties) {
+    CComPtr<IKvDbText> text = NewText(10, 20);
+    text->SetScaleChange(2.0);
+    Fill(text, u"First\\PSecond");
+    const Entities items = RowExplode(text);
+    ASSERT_EQ(2u, items.size());
+    EXPECT_EQ((std::vector<std::u16string>{u"First", u"Second"}), Plains(items));
+    for (const auto& e : items) {
+        CComQIPtr<IKvDbText> t(e);
+        EXPECT_EQ(2.5, TextValue<double>(t, &IKvDbText::GetTextHeight));
+        EXPECT_EQ(0, TextValue<INT>(t, &IKvDbText::GetTextAlign));
+        EXPECT_EQ(2.0, TextValue<double>(t, &IKvDbText::GetScaleChange));
+        CComPtr<IKvAttribData> att;
+        EXPECT_EQ(S_OK, e->GetAttData(&att));
+        EXPECT_NE(nullptr, att);
+    }
+}
+
+struct SpaceCase {
+    const char16_t* markup;
+    std::vector<std::u16string> pieces;
+};
+
+TEST_F(TextExplodeTest, ShapeFontRowsAreCutAtSpaces) {
+    UseShapeFonts();
+    const SpaceCase cases[] = {
+        {u"ab  cd", {u"ab", u"cd"}},
+        {u" ab", {u"ab"}},
+        {u"ab ", {u"ab"}},
+        {u"   ", {}},
+        {u"a\u3000b c", {u"a\u3000b", u"c"}},
+        {u"ab cd\\Pef", {u"ab", u"cd", u"ef"}},
+    };
+    for (const SpaceCase& c : cases) {
+        SCOPED_TRACE(std::string(c.markup, c.markup + std::char_traits<char16_t>::length(c.markup)));
+        CComPtr<IKvDbText> text = NewText();
+        text->SetSpaceExpLode(1);
+        Fill(text, c.markup);
+        EXPECT_EQ(c.pieces, Plains(RowExplode(text)));
+    }
+    // A TrueType Western font switches the splitting off: the single row goes to the single-line explode.
+    m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
+    CComPtr<IKvDbText> text = NewText();
+    text->SetSpaceExpLode(1);
+    text->SetSingleExplode(0);
+    Fill(text, u"ab cd");
+    EXPECT_TRUE(RowExplode(text).empty());
+}
+
+TEST_F(TextExplodeTest, TurnedRowsStandWhereTheUnturnedRowsStoodTurnedAboutTheInsertionPoint) {
+    CComPtr<IKvDbText> flat = NewText(10, 20);
+    Fill(flat, u"First\\PSecond");
+    CComPtr<IKvDbText> turned = NewText(10, 20);
+    turned->SetRotation(std::numbers::pi / 2);
+    Fill(turned, u"First\\PSecond");
+    const Entities a = RowExplode(flat), b = RowExplode(turned);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const XYZ p = InsertOf(CComQIPtr<IKvDbText>(a[i]));
+        const XYZ q = InsertOf(CComQIPtr<IKvDbText>(b[i]));
+        EXPECT_NEAR(10.0 - (p.y - 20.0), q.x, 1e-9);
+        EXPECT_NEAR(20.0 + (p.x - 10.0), q.y, 1e-9);
+        EXPECT_DOUBLE_EQ(std::numbers::pi / 2, TextValue<double>(CComQIPtr<IKvDbText>(b[i]), &IKvDbText::GetRotation));
+    }
+}
+
+TEST_F(TextExplodeTest, ProcessPlanningRowsAreEvenlySpacedAndMarkLaterParagraphs) {
+    CComPtr<IKvDbText> text = NewText(10, 20);
+    text->SetAreaWidth(12.0);
+    text->SetAreaHeight(30.0);
+    Fill(text, u"one two three four five six seven\\P\\Plast");
+    const Entities items = CappExplode(text);
+    ASSERT_GE(items.size(), 4u);
+    // The first paragraph's rows, then the empty paragraph, then the last.
+    const std::size_t rows = items.size() - 2;
+    ASSERT_GE(rows, 2u);
+    std::vector<INT> styles;
+    for (const auto& e : items)
+        styles.push_back(TextValue<INT>(CComQIPtr<IKvDbText>(e), &IKvDbText::GetYIntStyle));
+    std::vector<INT> expected(rows, 0);
+    expected.push_back(100);
+    expected.push_back(100);
+    EXPECT_EQ(expected, styles);
+    EXPECT_EQ(u"", PlainOf(CComQIPtr<IKvDbText>(items[rows])));
+    const double step = InsertOf(CComQIPtr<IKvDbText>(items[0])).y - InsertOf(CComQIPtr<IKvDbText>(items[1])).y;
+    EXPECT_GT(step, 0.0);
+    for (std::size_t i = 1; i < rows; ++i) {
+        CComQIPtr<IKvDbText> t(items[i]);
+        EXPECT_NEAR(step * static_cast<double>(i),
+                    InsertOf(CComQIPtr<IKvDbText>(items[0])).y - InsertOf(t).y, 1e-9);
+        EXPECT_EQ(0, TextValue<INT>(t, &IKvDbText::GetFitMode));
+        EXPECT_EQ(0, TextValue<INT>(t, &IKvDbText::GetTextAlign));
+    }
+    // A leading empty paragraph is not marked; the row after it is.
+    CComPtr<IKvDbText> lead = NewText();
+    Fill(lead, u"\\Pa");
+    std::vector<INT> leadStyles;
+    for (const auto& e : CappExplode(lead))
+        leadStyles.push_back(TextValue<INT>(CComQIPtr<IKvDbText>(e), &IKvDbText::GetYIntStyle));
+    EXPECT_EQ((std::vector<INT>{0, 100}), leadStyles);
+}
+
+TEST_F(TextExplodeTest, CompositesGiveTheirPartsInOrder) {
+    struct Case {
+        const char16_t* markup;
+        std::vector<std::u16string> single, autocad;
+    };
+    const Case cases[] = {
+        {u"x\\S2^3;y", {u"x", u"2", u"3", u"y"}, {u"x\\S2^3;y"}},
+        {u"a\\V\\H0.5x;1^22|a;b", {u"a", u"1", u"22", u"<line>", u"b"}, {u"a", u"1", u"22", u"<line>", u"b"}},
+        {u"a\\D\\H0.5x;+0.02^-0.01|a;b", {u"a", u"+0.02", u"-0.01", u"b"}, {u"a", u"+0.02", u"-0.01", u"b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.markup, c.markup + std::char_traits<char16_t>::length(c.markup)));
+        CComPtr<IKvDbText> text = NewText(10, 20);
+        text->SetAreaWidth(40.0);
+        text->SetAreaHeight(5.0);
+        Fill(text, c.markup);
+        const Entities single = RowExplode(text);
+        EXPECT_EQ(c.single, Plains(single));
+        EXPECT_EQ(c.autocad, Plains(AutoCadExplode(text)));
+        for (const auto& e : single) {
+            CComPtr<IKvAttribData> att;
+            e->GetAttData(&att);
+            EXPECT_NE(nullptr, att);
+        }
+    }
+}
+
+// A text without composites explodes into strokes: polylines that cover the source's rows.
+TEST_F(TextExplodeTest, StrokesCoverTheSourceText) {
+    for (bool shapes : {false, true}) {
+        SCOPED_TRACE(shapes ? "shape font" : "TrueType");
+        if (shapes)
+            UseShapeFonts();
+        CComPtr<IKvDbText> text = NewText(10, 20);
+        Fill(text, u"AB");
+        const std::vector<BYTE> before = Saved(text);
+        const Entities items = RowExplode(text);
+        ASSERT_FALSE(items.empty());
+        Box strokes;
+        for (const auto& e : items) {
+            CComQIPtr<IGePolyline> poly(e);
+            ASSERT_NE(nullptr, poly);
+            LONG n = 0;
+            poly->GetVertexCount(&n);
+            for (LONG i = 0; i < n; ++i) {
+                CComPtr<IXYZ> p;
+                poly->GetVertexAt(i, &p);
+                strokes.Add(PointOf(p));
+            }
+        }
+        const Box source = BorderBox(text);
+        EXPECT_GE(strokes.x0, source.x0 - 0.05);
+        EXPECT_LE(strokes.x1, source.x1 + 0.05);
+        EXPECT_GE(strokes.y0, source.y0 - 0.05);
+        EXPECT_LE(strokes.y1, source.y1 + 0.05);
+        // The test's shape fonts draw these letters as little marks; the TrueType letters fill their row.
+        if (!shapes) {
+            EXPECT_GT(strokes.x1 - strokes.x0, 0.8 * (source.x1 - source.x0));
+        }
+        EXPECT_EQ(before, Saved(text));
+    }
+}
+
+TEST_F(TextExplodeTest, AFramelessTextsAnchorOffsetFollowsItsAlignment) {
+    CComPtr<IKvDbText> text = NewText();
+    for (INT align : {0, 5, 8}) {
+        SCOPED_TRACE(align);
+        text->SetTextAlign(align);
+        // The explodes ask for it once the text is rebuilt unmerged; the rows' outline stays.
+        Fill(text, u"Offset");
+        Fill(text, u"Offset", 0);
+        const KvTextBorder border = Impl(text).Border();
+        ASSERT_GE(border.size(), 4u);
+        const double W = border[0].GetDistToPt(border[1]), H = border[0].GetDistToPt(border.back());
+        const double expected[][2] = {{0.0, 0.0}, {}, {}, {}, {}, {-W, H / 2.0}, {}, {}, {-W, H}};
+        double dx = 1.0, dy = 1.0;
+        Impl(text).GetFramelessAnchorOffset(&dx, &dy);
+        EXPECT_DOUBLE_EQ(expected[align][0], dx);
+        EXPECT_DOUBLE_EQ(expected[align][1], dy);
+        // A framed text has none.
+        text->SetAreaWidth(20.0);
+        text->SetAreaHeight(5.0);
+        Impl(text).GetFramelessAnchorOffset(&dx, &dy);
+        EXPECT_EQ(0.0, dx);
+        EXPECT_EQ(0.0, dy);
+        text->SetAreaWidth(0.0);
+        text->SetAreaHeight(0.0);
+    }
+}
+
+// The kept text of a run has the measuring frame, also at paper scale 2.
+TEST_F(TextExplodeTest, ARunTextKeepsTheMeasuringFrameAtEveryScale) {
+    for (double scale : {1.0, 2.0}) {
+        CComPtr<IKvDbText> text = NewText();
+        text->SetScaleChange(scale);
+        Fill(text, u"ab", 0);
+        std::vector<CKvGlyph*> run;
+        for (CKvGlyph* p : Impl(text).Root()->GetChildList())
+            for (CKvGlyph* g : static_cast<CKvGlyphComp*>(p)->GetChildList())
+                run.push_back(g);
+        ASSERT_FALSE(run.empty());
+        CComPtr<IKvDbEntColl> coll = m_host.Db<IKvDbEntColl>(DoEntColl);
+        Impl(text).MeasureAndFillRunText(run, 2.5, 50.0, 50.0, m_ipStyle, nullptr, coll);
+        const Entities items = Items(coll);
+        ASSERT_EQ(1u, items.size());
+        CComQIPtr<IKvDbText> kept(items[0]);
+        EXPECT_DOUBLE_EQ(50.0 * scale, TextValue<double>(kept, &IKvDbText::GetAreaWidth));
+        EXPECT_DOUBLE_EQ(50.0 * scale, TextValue<double>(kept, &IKvDbText::GetAreaHeight));
+        EXPECT_EQ(u"ab", PlainOf(kept));
+    }
+}
+
+// Several paragraphs are a success: the AutoCAD explode of each row text, row after row.
+TEST_F(TextExplodeTest, TheAutoCadFormOfSeveralParagraphsSucceeds) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"one\\Px\\S2^3;y");
+    HRESULT hr = E_FAIL;
+    const Entities items = AutoCadExplode(text, &hr);
+    EXPECT_EQ(S_OK, hr);
+    EXPECT_EQ((std::vector<std::u16string>{u"one", u"x\\S2^3;y"}), Plains(items));
+}
+
+TEST_F(TextExplodeTest, SymbolFontRunsBecomePiecesWithTheirOwnStyles) {
+    CComPtr<IKvDbText> plain = NewText(10, 20);
+    Fill(plain, u"plain");
+    Entities styles;
+    EXPECT_EQ(1u, SymbolExplode(plain, &styles).size());
+    EXPECT_EQ(1u, styles.size());
+
+    CComPtr<IKvDbText> mixed = NewText(10, 20);
+    Fill(mixed, u"ab{\\Fsimplex.fnt;cd}ef");
+    Entities mixedStyles;
+    const Entities pieces = SymbolExplode(mixed, &mixedStyles);
+    EXPECT_EQ((std::vector<std::u16string>{u"ab", u"cd", u"ef"}), Plains(pieces));
+    EXPECT_EQ(pieces.size(), mixedStyles.size());
+    if (pieces.size() == 3) {
+        CComPtr<IKvTxtStyle> style;
+        CComQIPtr<IKvDbText>(pieces[1])->GetTxtStyle(&style);
+        ASSERT_NE(nullptr, style);
+        CComBSTR e;
+        style->get_EFontName(&e);
+        EXPECT_EQ(u"simplex.fnt", std::u16string(e.m_str, e.Length()));
+        EXPECT_DOUBLE_EQ(20.0, InsertOf(CComQIPtr<IKvDbText>(pieces[1])).y);
+    }
+}
+
+} // namespace
