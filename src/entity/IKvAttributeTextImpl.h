@@ -166,6 +166,19 @@ public:
     HRESULT SetChapterHeight(double i_dHeight) override { return Pass(&IKvDbText::SetChapterHeight, i_dHeight); }
     HRESULT CreatRoughGlyph2(SHORT i_iSymbol, BOOL i_bSameRequirement, SHORT i_iVein, BSTR i_sUpVal, BSTR i_sDownVal, BSTR i_sUpCaption, BSTR i_sDownCaption, BSTR i_sExcess, BSTR i_sMinRough, IKvRoughStyle* i_ipRoughStyle, LONG_PTR i_GlyphAtt, double i_dHighRatio, LONG_PTR* o_Glyph) override { return Pass(&IKvDbText::CreatRoughGlyph2, i_iSymbol, i_bSameRequirement, i_iVein, i_sUpVal, i_sDownVal, i_sUpCaption, i_sDownCaption, i_sExcess, i_sMinRough, i_ipRoughStyle, i_GlyphAtt, i_dHighRatio, o_Glyph); }
     HRESULT GetBox(IBox** o_ppBox) override { return Base::GetBox(o_ppBox); }
+    // The out values are null unless the inner text writes them.
+    HRESULT Explode2AutoCad(IKvDbEntColl** o_ppColl) override {
+        if (o_ppColl != nullptr)
+            *o_ppColl = nullptr;
+        return Pass(&IKvDbText::Explode2AutoCad, o_ppColl);
+    }
+    HRESULT ExplodeSymbol2Part(IKvDbEntColl** o_ppTexts, IKvDbObjColl** o_ppStyles) override {
+        if (o_ppTexts != nullptr)
+            *o_ppTexts = nullptr;
+        if (o_ppStyles != nullptr)
+            *o_ppStyles = nullptr;
+        return Pass(&IKvDbText::ExplodeSymbol2Part, o_ppTexts, o_ppStyles);
+    }
 
     // Entity and display operations that go to the inner text.
     HRESULT Trans(IMatrix* i_ipMat) override {
