@@ -23,6 +23,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
+#include "tools/KvDemoAttributes.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoCurveText.h"
 #include "tools/KvDemoExplodes.h"
@@ -44,8 +45,9 @@ namespace {
 
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
-// layouts, of the explodes, the chart of terminator kinds and the texts along curves, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoCurveText::kBottom - 5.0;
+// layouts, of the explodes, the chart of terminator kinds, the texts along curves and the attributes and
+// special signs, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoAttributes::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -331,6 +333,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoCurveText::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the texts along curves could not be made\n");
+            return 1;
+        }
+        if (!KvDemoAttributes::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the attributes and special signs could not be made\n");
             return 1;
         }
 

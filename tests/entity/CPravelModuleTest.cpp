@@ -10,6 +10,7 @@
 
 #include "platform/com/AtlBaseModule.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
 #include "platform/win/Module.h"
 #include "platform/win/Resource.h"
 
@@ -278,6 +279,9 @@ protected:
 // unknown.
 TEST(PravelModule, TheServedClassesAggregateExceptTheSpecialSign) {
     KvTestHost host;
+    // The attribute classes make their inner text through the host, which finds it in the library.
+    DWORD server = 0;
+    ASSERT_EQ(CoRegisterInprocServer(&DllGetClassObject, &server), S_OK);
     EXPECT_TRUE(PravelObjectMapServes(ClsidOf(kExpected[35]))); // the font library
     for (const ExpectedClass& c : kExpected) {
         if (!PravelObjectMapServes(ClsidOf(c)))
@@ -292,6 +296,7 @@ TEST(PravelModule, TheServedClassesAggregateExceptTheSpecialSign) {
         CComPtr<IUnknown> plain;
         EXPECT_EQ(cf->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&plain)), S_OK);
     }
+    CoRevokeInprocServer(server);
 }
 
 TEST_F(PravelModuleServingTest, AJoinedClassIsServedByOneKeptFactory) {
