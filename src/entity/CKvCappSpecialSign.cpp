@@ -125,7 +125,7 @@ HRESULT CKvCappSpecialSign::GetSignHeight(double* o_dHeight) {
 
 HRESULT CKvCappSpecialSign::SetColor(IKvColor* i_pColor) {
     const CKvLibraryLock lock;
-    if (i_pColor != m_ipColor)
+    if (i_pColor != m_ipColor.p)
         m_ipColor = i_pColor;
     return S_OK;
 }
