@@ -193,13 +193,14 @@ void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEn
             double a1 = m_dRotation - std::numbers::pi / 2.0;
             if (a1 < 1e-5)
                 a1 += 2.0 * std::numbers::pi;
-            const double drop = static_cast<float>(std::fabs(y1));
+            const double drop = static_cast<double>(static_cast<float>(std::fabs(y1)));
             const XYZ start(o.x + drop * std::cos(a1), o.y + drop * std::sin(a1), 0.0);
             CComPtr<IVector> dir;
             if (FAILED(KvCreateMathObject(MoVector, &dir)))
                 continue;
             dir->PutXYZ(std::cos(m_dRotation), std::sin(m_dRotation), 0.0);
-            bar->SetByPtDirLen(KvNewPoint(start), dir, static_cast<float>(std::fabs(x2 - x1)));
+            const double length = static_cast<double>(static_cast<float>(std::fabs(x2 - x1)));
+            bar->SetByPtDirLen(KvNewPoint(start), dir, length);
         }
         KvAppendTo(i_ipColl, bar);
     }
