@@ -40,8 +40,8 @@ bool IsEmpty(IKvDispData* i_ipDisp) {
 bool PartNumberOf(IKvDbEntity* i_ipPiece, LONG& o_lNumber) {
     CComQIPtr<IKvDbObject> obj(i_ipPiece);
     CComPtr<IKvExtDataObj> record;
-    if (obj == nullptr || FAILED(obj->GetExtDataObj(CKvGlobalData::GetKvAppID(), CComBSTR(kInnerPathName),
-                                                    &record)) ||
+    if (obj == nullptr ||
+        FAILED(obj->GetExtDataObj(CKvGlobalData::GetKvAppID(), CComBSTR(kInnerPathName), &record)) ||
         record == nullptr)
         return false;
     CComQIPtr<IKvExtDataValue> value(record);

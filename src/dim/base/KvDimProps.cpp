@@ -158,7 +158,8 @@ HRESULT PutString(IKvDbProperty* io_ipProp, const std::u16string& i_s) {
     return PutString(io_ipProp, bs);
 }
 
-HRESULT PutStringOf(IKvDbProperty* io_ipProp, IKvDbDimension* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(BSTR*)) {
+HRESULT PutStringOf(IKvDbProperty* io_ipProp, IKvDbDimension* i_ipDim,
+                    HRESULT (IKvDbDimension::*i_Get)(BSTR*)) {
     CComBSTR s;
     const HRESULT hr = (i_ipDim->*i_Get)(&s);
     return FAILED(hr) ? hr : PutString(io_ipProp, s);
@@ -186,8 +187,7 @@ HRESULT GetTolPropVal(IKvDbDimension* i_ipDim, LONG i_lKey, IKvDbProperty* io_ip
     case KVPROP_DIM_DOWNTOL: {
         CComQIPtr<IKvDbDimDevTolBase> dev(tol);
         double d = 0.0;
-        if (dev == nullptr ||
-            FAILED(i_lKey == KVPROP_DIM_UPTOL ? dev->get_UpTol(&d) : dev->get_DownTol(&d)))
+        if (dev == nullptr || FAILED(i_lKey == KVPROP_DIM_UPTOL ? dev->get_UpTol(&d) : dev->get_DownTol(&d)))
             return S_OK;
         return io_ipProp->put_PropValue(CComVariant(d));
     }
@@ -493,8 +493,8 @@ HRESULT SetDimPropVal(IKvDbDimension* i_ipDim, IKvDbEntity* i_ipEntity, IKvDbPro
 }
 
 bool IsDimFilterKey(LONG i_lKey) {
-    return IsOneOf(i_lKey, {KVPROP_DIM_STYLE, KVPROP_DIM_TXTHEIGHT, KVPROP_DIM_SCALE, 85, 86,
-                            KVPROP_DIM_TXTSTYLE}) ||
+    return IsOneOf(i_lKey,
+                   {KVPROP_DIM_STYLE, KVPROP_DIM_TXTHEIGHT, KVPROP_DIM_SCALE, 85, 86, KVPROP_DIM_TXTSTYLE}) ||
            pravel::entity::IsCommonPropKey(i_lKey);
 }
 
