@@ -25,6 +25,7 @@
 #include "host/idl/IKvDataHost.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvDispData.h"
+#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/IMatrix.h"
@@ -624,6 +625,22 @@ protected:
         if (i_ipPt == nullptr)
             return E_INVALIDARG;
         return io_ipMember == nullptr ? E_UNEXPECTED : io_ipMember->PutIXYZ(i_ipPt);
+    }
+    // A reference point member of a family: handed out itself (S_FALSE when it was never made); a setter
+    // copies the given point's definition into it, so that it keeps its identity.
+    static HRESULT GiveRefPt(IKvDbRefPt** o_ppPt, IKvDbRefPt* i_ipMember) {
+        if (o_ppPt == nullptr)
+            return E_INVALIDARG;
+        if (i_ipMember == nullptr)
+            return S_FALSE;
+        i_ipMember->AddRef();
+        *o_ppPt = i_ipMember;
+        return S_OK;
+    }
+    static HRESULT TakeRefPt(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt) {
+        if (i_ipPt == nullptr)
+            return E_INVALIDARG;
+        return io_ipMember == nullptr ? E_UNEXPECTED : io_ipMember->CopyFrom(i_ipPt);
     }
     HRESULT GiveFlag(VARIANT_BOOL* o_pvb, ULONG i_ulBit) {
         return Give(o_pvb, VARIANT_BOOL((m_Data.ulFlags & i_ulBit) != 0 ? VARIANT_TRUE : VARIANT_FALSE));

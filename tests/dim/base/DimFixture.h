@@ -35,12 +35,12 @@ protected:
     ~ITestDim() = default;
 };
 
-template <class EntityBase, const CLSID* pclsid>
-class CTestDim : public IKvDbDimensionImpl<IKvDbDimension, EntityBase>,
-                 public ITestDim,
-                 public CComObjectRootEx<CComSingleThreadModel> {
+// Impl is the dimension template or a family template over the class interface Itf.
+template <class Impl, class Itf, const CLSID* pclsid>
+class CTestDimOf : public Impl, public ITestDim, public CComObjectRootEx<CComSingleThreadModel> {
 public:
-    BEGIN_COM_MAP(CTestDim)
+    BEGIN_COM_MAP(CTestDimOf)
+    COM_INTERFACE_ENTRY(Itf)
     COM_INTERFACE_ENTRY(IKvDbDimension)
     COM_INTERFACE_ENTRY(IKvDbEntity)
     COM_INTERFACE_ENTRY(IKvDbObject)
@@ -101,6 +101,8 @@ private:
     LONG m_lType = kDimTypeLinear;
 };
 
+template <class EntityBase, const CLSID* pclsid>
+using CTestDim = CTestDimOf<IKvDbDimensionImpl<IKvDbDimension, EntityBase>, IKvDbDimension, pclsid>;
 using CTestDimNative = CTestDim<IKvDbEntityImpl<IKvDbEntity>, &CLSID_TestDimNative>;
 using CTestDimProxy = CTestDim<IKvDbEntityToProxyImpl<IKvDbEntity>, &CLSID_TestDimProxy>;
 
@@ -111,6 +113,18 @@ protected:
 
     // A new valid dimension of the kind (proxy family when asked) that refers to the fixture's style.
     CComPtr<IKvDbDimension> NewDim(bool i_bProxy = false);
+    // A new valid dimension of a test kind T that refers to the fixture's style.
+    template <class T>
+    CComPtr<IKvDbDimension> NewOf() {
+        CComObject<T>* p = nullptr;
+        EXPECT_EQ(CComObject<T>::CreateInstance(&p), S_OK);
+        CComPtr<IKvDbDimension> dim = static_cast<IKvDbDimension*>(p);
+        if (dim != nullptr) {
+            dim->put_RefDimStyle(m_ipStyle);
+            Obj(dim)->Validate(TRUE, nullptr);
+        }
+        return dim;
+    }
     static CComPtr<IKvDbObject> Obj(IKvDbDimension* i_ipDim);
     static ITestDim* Test(IKvDbDimension* i_ipDim);
     // The whole saved record, and the data block alone (after header, extension flag and block length).
