@@ -1,9 +1,10 @@
-// The radial and coordinate family templates: their members and accessors, and their records after the
+// The radial, coordinate and taper family templates: their members and accessors, and their records after
 // common record (byte-exact, the same on both entity bases, every truncation refused with the dimension
 // unchanged).
 #include "tests/dim/base/DimFixture.h"
 
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
+#include "src/dim/coord/IKvDbDimTaperImpl.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "src/entity/KvHostObjects.h"
 
@@ -20,6 +21,18 @@ template <class EntityBase, const CLSID* pclsid>
 using CTestCoordDim = CTestDimOf<IKvDbDimCoordImpl<IKvDbDimCoordBase, EntityBase>, IKvDbDimCoordBase, pclsid>;
 using CTestCoordNative = CTestCoordDim<IKvDbEntityImpl<IKvDbEntity>, &CLSID_TestCoordNative>;
 using CTestCoordProxy = CTestCoordDim<IKvDbEntityToProxyImpl<IKvDbEntity>, &CLSID_TestCoordProxy>;
+
+constexpr CLSID CLSID_TestTaper = pravel::com::GuidLiteral("{7A51C2E0-2222-4C4E-9E1A-5A0D3B6C0014}");
+// What the taper classes add to their template: the end point's setter (plainly) and SetPara (none).
+class CTaperPart : public IKvDbDimTaperImpl<IKvDbDimTaper> {
+public:
+    HRESULT put_EPt(IXYZ* i_ipPt) override { return TakePoint(m_ipEPt, i_ipPt); }
+    HRESULT SetPara(IKvDbRefPt*, IXYZ*, double, LONG, LONG, VARIANT_BOOL, double, BSTR, IKvDimStyle*,
+                    IKvDbRefPt*, BSTR, BSTR, BSTR) override {
+        return E_NOTIMPL;
+    }
+};
+using CTestTaper = CTestDimOf<CTaperPart, IKvDbDimTaper, &CLSID_TestTaper>;
 
 class DimFamilyTest : public KvDimTest {
 protected:
@@ -228,6 +241,49 @@ TEST_F(DimFamilyTest, TheCoordinateRecordIsTheSameOnBothEntityBases) {
     ExpectTruncationsFail(target, record);
     CComPtr<IKvDbDimension> nativeTarget = NewOf<CTestCoordNative>();
     ExpectTruncationsFail(nativeTarget, Saved(native));
+}
+
+TEST_F(DimFamilyTest, TheTaperRecordEndsWithItsPlainFields) {
+    CComPtr<IKvDbDimension> dim = NewOf<CTestTaper>();
+    CComPtr<IKvDbDimTaper> taper = As<IKvDbDimTaper>(dim);
+    LONG l = 0;
+    VARIANT_BOOL vb = 1;
+    taper->get_SymbolDir(&l);
+    EXPECT_EQ(l, 0);
+    taper->get_Quadrant(&l);
+    EXPECT_EQ(l, 1);
+    taper->get_HasLeadLine(&vb);
+    EXPECT_EQ(vb, VARIANT_FALSE);
+    // HasLeadLine takes -1 and 0 only.
+    taper->put_HasLeadLine(1);
+    taper->get_HasLeadLine(&vb);
+    EXPECT_EQ(vb, VARIANT_FALSE);
+    taper->put_HasLeadLine(VARIANT_TRUE);
+    taper->put_SymbolDir(1);
+    taper->put_Quadrant(2);
+    taper->put_TxtAng(0.5);
+    taper->put_SPt(RefPt(1, 1));
+    taper->put_BaseLnPt(RefPt(0, -3));
+    taper->put_EPt(Pt(4, 4));
+    CComPtr<IXYZ> e1, e2;
+    taper->get_EPt(&e1);
+    taper->get_EPt(&e2);
+    EXPECT_NE(e1.p, e2.p);
+    const std::vector<BYTE> record = Saved(dim);
+    CComPtr<IKvDbRefPt> s, b;
+    taper->get_SPt(&s);
+    taper->get_BaseLnPt(&b);
+    const std::vector<BYTE> tail = Cat(
+        {RecordOf(s, nullptr), RecordOf(b, e1), Bytes(LONG(1)), Bytes(LONG(1)), Bytes(LONG(2)), Bytes(0.5)});
+    const std::vector<BYTE> block = DataBlock(record);
+    ASSERT_GT(block.size(), tail.size());
+    EXPECT_EQ(std::vector<BYTE>(block.end() - static_cast<long>(tail.size()), block.end()), tail);
+    CComPtr<IKvDbDimension> loaded = NewOf<CTestTaper>();
+    ASSERT_EQ(LoadInto(loaded, record), S_OK);
+    EXPECT_EQ(Saved(loaded), record);
+    CComPtr<IKvDbDimension> target = NewOf<CTestTaper>();
+    As<IKvDbDimTaper>(target)->put_Quadrant(7);
+    ExpectTruncationsFail(target, record);
 }
 
 } // namespace
