@@ -1,5 +1,5 @@
 // The radial, coordinate and taper family templates: their members and accessors, and their records after
-// common record (byte-exact, the same on both entity bases, every truncation refused with the dimension
+// the common record (byte-exact, the same on both entity bases, every truncation refused with the dimension
 // unchanged).
 #include "tests/dim/base/DimFixture.h"
 
