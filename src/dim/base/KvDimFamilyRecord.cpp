@@ -19,16 +19,20 @@ HRESULT KvSaveDimPoint(IStream* i_ipStream, IXYZ* i_ipPt) {
     return i_ipPt == nullptr ? E_UNEXPECTED : i_ipPt->Save(filer);
 }
 
-HRESULT KvLoadDimPoint(IStream* i_ipStream, IXYZ* i_ipLive, CKvLoadCommit& io_Commit) {
+HRESULT KvReadDimPoint(IStream* i_ipStream, CComPtr<IXYZ>& o_ipPt) {
     CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
     if (filer == nullptr)
         return E_NOINTERFACE;
+    o_ipPt.Release();
+    const HRESULT hr = KvCreateMathObject(MoXYZ, &o_ipPt);
+    return FAILED(hr) ? hr : o_ipPt->Load(filer);
+}
+
+HRESULT KvLoadDimPoint(IStream* i_ipStream, IXYZ* i_ipLive, CKvLoadCommit& io_Commit) {
     if (i_ipLive == nullptr)
         return E_UNEXPECTED;
     CComPtr<IXYZ> fresh;
-    HRESULT hr = KvCreateMathObject(MoXYZ, &fresh);
-    if (SUCCEEDED(hr))
-        hr = fresh->Load(filer);
+    const HRESULT hr = KvReadDimPoint(i_ipStream, fresh);
     if (FAILED(hr))
         return hr;
     CComPtr<IXYZ> live(i_ipLive);

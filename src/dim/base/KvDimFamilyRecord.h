@@ -16,3 +16,5 @@ HRESULT KvLoadDimRefPt(IStream* i_ipStream, IKvDataBase* i_ipDb, IKvDbRefPt* i_i
                        CKvLoadCommit& io_Commit);
 HRESULT KvSaveDimPoint(IStream* i_ipStream, IXYZ* i_ipPt);
 HRESULT KvLoadDimPoint(IStream* i_ipStream, IXYZ* i_ipLive, CKvLoadCommit& io_Commit);
+// A point's record read into a new point.
+HRESULT KvReadDimPoint(IStream* i_ipStream, CComPtr<IXYZ>& o_ipPt);

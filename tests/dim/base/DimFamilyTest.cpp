@@ -1,12 +1,14 @@
-// The radial, coordinate and taper family templates: their members and accessors, and their records after
-// the common record (byte-exact, the same on both entity bases, every truncation refused with the dimension
-// unchanged).
+// The radial, coordinate, taper and leader family templates: their members and accessors, and their records
+// after the common record (byte-exact, the same on both entity bases, every truncation refused with the
+// dimension unchanged).
 #include "tests/dim/base/DimFixture.h"
 
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
+#include "src/dim/coord/IKvDbDimLeaderImpl.h"
 #include "src/dim/coord/IKvDbDimTaperImpl.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/idl/IKvDbDimChamfer.h"
 
 #include <cstring>
 
@@ -33,6 +35,20 @@ public:
     }
 };
 using CTestTaper = CTestDimOf<CTaperPart, IKvDbDimTaper, &CLSID_TestTaper>;
+
+constexpr CLSID CLSID_TestLeader = pravel::com::GuidLiteral("{7A51C2E0-2222-4C4E-9E1A-5A0D3B6C0015}");
+// What the chamfer adds to the leader template, none of it used here.
+class CChamferPart : public IKvDbDimLeaderImpl<IKvDbDimChamfer> {
+public:
+    HRESULT get_Angle(double* o_pdAngle) override { return Give(o_pdAngle, 0.0); }
+    HRESULT put_Angle(double) override { return E_NOTIMPL; }
+    HRESULT get_Chamfer45Mode(SHORT* o_psMode) override { return Give(o_psMode, SHORT(0)); }
+    HRESULT put_Chamfer45Mode(SHORT) override { return E_NOTIMPL; }
+    HRESULT SetPara(IKvDbRefPt*, IXYZ*, IXYZ*, double, double, BSTR, IKvDimStyle*, BOOL, SHORT) override {
+        return E_NOTIMPL;
+    }
+};
+using CTestLeader = CTestDimOf<CChamferPart, IKvDbDimChamfer, &CLSID_TestLeader>;
 
 class DimFamilyTest : public KvDimTest {
 protected:
@@ -283,6 +299,68 @@ TEST_F(DimFamilyTest, TheTaperRecordEndsWithItsPlainFields) {
     EXPECT_EQ(Saved(loaded), record);
     CComPtr<IKvDbDimension> target = NewOf<CTestTaper>();
     As<IKvDbDimTaper>(target)->put_Quadrant(7);
+    ExpectTruncationsFail(target, record);
+}
+
+TEST_F(DimFamilyTest, TheLeaderMovesItsPointsTogetherOnceGenerated) {
+    CComPtr<IKvDbDimension> dim = NewOf<CTestLeader>();
+    CComPtr<IKvDbDimChamfer> leader = As<IKvDbDimChamfer>(dim);
+    auto at = [&](HRESULT (IKvDbDimChamfer::*i_Get)(IXYZ**)) {
+        CComPtr<IXYZ> pt;
+        EXPECT_EQ((leader.p->*i_Get)(&pt), S_OK);
+        return pt != nullptr ? XY(pt) : std::make_pair(-1.0, -1.0);
+    };
+    const auto mid1 = &IKvDbDimChamfer::get_MidFstPt, mid2 = &IKvDbDimChamfer::get_MidSndPt,
+               end = &IKvDbDimChamfer::get_EPt;
+    // Not generated: every point moves alone.
+    leader->put_MidFstPt(Pt(1, 1));
+    EXPECT_EQ(at(mid2), std::make_pair(0.0, 0.0));
+    leader->put_MidSndPt(Pt(1, 1));
+    leader->put_EPt(Pt(5, 5));
+    EXPECT_EQ(at(mid1), std::make_pair(1.0, 1.0));
+    // Generated: coinciding middle points move together; the end point takes the middle points that differ
+    // from it, and the location point stays on its horizontal shoulder.
+    Test(dim)->SetGeneratedPieces({m_host.Db<IKvDbEntity>(DoDbLine)});
+    CComQIPtr<IKvDbEntity>(dim)->Generate();
+    leader->put_MidFstPt(Pt(2, 2));
+    EXPECT_EQ(at(mid2), std::make_pair(2.0, 2.0));
+    dim->put_LocPt(Pt(9, 5));
+    leader->put_EPt(Pt(6, 7));
+    EXPECT_EQ(at(mid1), std::make_pair(6.0, 7.0));
+    EXPECT_EQ(at(end), std::make_pair(6.0, 7.0));
+    CComPtr<IXYZ> loc;
+    dim->get_LocPt(&loc);
+    EXPECT_EQ(XY(loc), std::make_pair(9.0, 7.0));
+    VARIANT_BOOL vb = 1;
+    leader->get_HasLeadLine(&vb);
+    EXPECT_EQ(vb, VARIANT_FALSE);
+    EXPECT_EQ(leader->put_EPt(nullptr), E_INVALIDARG);
+}
+
+TEST_F(DimFamilyTest, TheLeaderRecordCountsItsPoints) {
+    CComPtr<IKvDbDimension> dim = NewOf<CTestLeader>();
+    CComPtr<IKvDbDimChamfer> leader = As<IKvDbDimChamfer>(dim);
+    leader->put_SPt(RefPt(1, 0));
+    leader->put_MidFstPt(Pt(2, 2));
+    leader->put_EPt(Pt(3, 3));
+    leader->put_HasLeadLine(VARIANT_TRUE);
+    const std::vector<BYTE> record = Saved(dim);
+    CComPtr<IKvDbRefPt> s;
+    leader->get_SPt(&s);
+    CComPtr<IXYZ> p0, p1, p2;
+    leader->get_MidFstPt(&p0);
+    leader->get_MidSndPt(&p1);
+    leader->get_EPt(&p2);
+    const std::vector<BYTE> tail = Cat({RecordOf(s, nullptr), Bytes(ULONG(3)), RecordOf(nullptr, p0),
+                                        RecordOf(nullptr, p1), RecordOf(nullptr, p2), Bytes(LONG(1))});
+    const std::vector<BYTE> block = DataBlock(record);
+    ASSERT_GT(block.size(), tail.size());
+    EXPECT_EQ(std::vector<BYTE>(block.end() - static_cast<long>(tail.size()), block.end()), tail);
+    CComPtr<IKvDbDimension> loaded = NewOf<CTestLeader>();
+    ASSERT_EQ(LoadInto(loaded, record), S_OK);
+    EXPECT_EQ(Saved(loaded), record);
+    CComPtr<IKvDbDimension> target = NewOf<CTestLeader>();
+    As<IKvDbDimChamfer>(target)->put_EPt(Pt(8, 8));
     ExpectTruncationsFail(target, record);
 }
 
