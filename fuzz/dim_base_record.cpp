@@ -4,10 +4,8 @@
 // byte-identical.
 #include "src/dim/base/CKvDbDimension.h"
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
-#include "src/dim/coord/IKvDbDimLeaderImpl.h"
-#include "src/dim/coord/IKvDbDimTaperImpl.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
-#include "src/idl/IKvDbDimChamfer.h"
+#include "tests/dim/base/DimFamilyParts.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"
@@ -47,26 +45,6 @@ public:
     }
     HRESULT Generate() override { return S_OK; }
     HRESULT Trans(IMatrix* i_ipMat) override { return this->TransDimension(i_ipMat); }
-};
-
-class CTaperPart : public IKvDbDimTaperImpl<IKvDbDimTaper> {
-public:
-    HRESULT put_EPt(IXYZ* i_ipPt) override { return TakePoint(m_ipEPt, i_ipPt); }
-    HRESULT SetPara(IKvDbRefPt*, IXYZ*, double, LONG, LONG, VARIANT_BOOL, double, BSTR, IKvDimStyle*,
-                    IKvDbRefPt*, BSTR, BSTR, BSTR) override {
-        return E_NOTIMPL;
-    }
-};
-
-class CChamferPart : public IKvDbDimLeaderImpl<IKvDbDimChamfer> {
-public:
-    HRESULT get_Angle(double* o_pdAngle) override { return Give(o_pdAngle, 0.0); }
-    HRESULT put_Angle(double) override { return E_NOTIMPL; }
-    HRESULT get_Chamfer45Mode(SHORT* o_psMode) override { return Give(o_psMode, SHORT(0)); }
-    HRESULT put_Chamfer45Mode(SHORT) override { return E_NOTIMPL; }
-    HRESULT SetPara(IKvDbRefPt*, IXYZ*, IXYZ*, double, double, BSTR, IKvDimStyle*, BOOL, SHORT) override {
-        return E_NOTIMPL;
-    }
 };
 
 using CFuzzProxyDim =

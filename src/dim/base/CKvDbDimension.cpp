@@ -47,7 +47,8 @@ HRESULT CKvDbDimension::Clone(IKvDbObject** o_ppClone) {
     const HRESULT hr = KvCreateByClsid(CLSID_KvDbDimension, &made);
     if (FAILED(hr))
         return hr;
-    return pravel::entity::CloneInto(this, *m_pPID, m_pOwnerPID, static_cast<IKvDbObject*>(made.p), o_ppClone);
+    IKvDbObject* fresh = static_cast<IKvDbObject*>(made.p);
+    return pravel::entity::CloneInto(this, *m_pPID, m_pOwnerPID, fresh, o_ppClone);
 }
 
 HRESULT CKvDbDimension::Generate() {

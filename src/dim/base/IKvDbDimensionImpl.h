@@ -642,6 +642,20 @@ protected:
             return E_INVALIDARG;
         return io_ipMember == nullptr ? E_UNEXPECTED : io_ipMember->CopyFrom(i_ipPt);
     }
+    // A 32-bit member that holds 1 or 0, as VARIANT_BOOL: another stored value (only a record can hold one)
+    // leaves the out value as it was; the setter takes -1 and 0 and ignores other values.
+    static HRESULT GiveOneOrZero(VARIANT_BOOL* o_pvb, LONG i_lMember) {
+        if (o_pvb == nullptr)
+            return E_INVALIDARG;
+        if (i_lMember == 0 || i_lMember == 1)
+            *o_pvb = i_lMember == 1 ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    static HRESULT TakeOneOrZero(LONG& io_lMember, VARIANT_BOOL i_vb) {
+        if (i_vb == VARIANT_TRUE || i_vb == VARIANT_FALSE)
+            io_lMember = i_vb == VARIANT_TRUE ? 1 : 0;
+        return S_OK;
+    }
     HRESULT GiveFlag(VARIANT_BOOL* o_pvb, ULONG i_ulBit) {
         return Give(o_pvb, VARIANT_BOOL((m_Data.ulFlags & i_ulBit) != 0 ? VARIANT_TRUE : VARIANT_FALSE));
     }

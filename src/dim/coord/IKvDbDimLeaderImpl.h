@@ -85,18 +85,11 @@ public:
             this->m_ipLocPt->PutXYZ(x, ly, lz);
         return S_OK;
     }
-    // A stored value other than 0 and 1 (only a record can hold one) leaves the out value as it was.
     HRESULT get_HasLeadLine(VARIANT_BOOL* o_pvbHas) override {
-        if (o_pvbHas == nullptr)
-            return E_INVALIDARG;
-        if (m_lHasLeadLine == 0 || m_lHasLeadLine == 1)
-            *o_pvbHas = m_lHasLeadLine == 1 ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        return this->GiveOneOrZero(o_pvbHas, m_lHasLeadLine);
     }
     HRESULT put_HasLeadLine(VARIANT_BOOL i_vbHas) override {
-        if (i_vbHas == VARIANT_TRUE || i_vbHas == VARIANT_FALSE)
-            m_lHasLeadLine = i_vbHas == VARIANT_TRUE ? 1 : 0;
-        return S_OK;
+        return this->TakeOneOrZero(m_lHasLeadLine, i_vbHas);
     }
 
     // The leader part of the record after the common record.

@@ -52,18 +52,11 @@ public:
     }
     HRESULT get_BaseLnPt(IKvDbRefPt** o_ppPt) override { return this->GiveRefPt(o_ppPt, m_ipBaseLnPt); }
     HRESULT put_BaseLnPt(IKvDbRefPt* i_ipPt) override { return this->TakeRefPt(m_ipBaseLnPt, i_ipPt); }
-    // A stored value other than 0 and 1 (only a record can hold one) leaves the out value as it was.
     HRESULT get_HasLeadLine(VARIANT_BOOL* o_pvbHas) override {
-        if (o_pvbHas == nullptr)
-            return E_INVALIDARG;
-        if (m_lHasLeadLine == 0 || m_lHasLeadLine == 1)
-            *o_pvbHas = m_lHasLeadLine == 1 ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        return this->GiveOneOrZero(o_pvbHas, m_lHasLeadLine);
     }
     HRESULT put_HasLeadLine(VARIANT_BOOL i_vbHas) override {
-        if (i_vbHas == VARIANT_TRUE || i_vbHas == VARIANT_FALSE)
-            m_lHasLeadLine = i_vbHas == VARIANT_TRUE ? 1 : 0;
-        return S_OK;
+        return this->TakeOneOrZero(m_lHasLeadLine, i_vbHas);
     }
     HRESULT get_TxtAng(double* o_pdAngle) override { return this->Give(o_pdAngle, m_dTxtAng); }
     HRESULT put_TxtAng(double i_dAngle) override {

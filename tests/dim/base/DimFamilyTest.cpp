@@ -1,14 +1,12 @@
 // The radial, coordinate, taper and leader family templates: their members and accessors, and their records
 // after the common record (byte-exact, the same on both entity bases, every truncation refused with the
 // dimension unchanged).
+#include "tests/dim/base/DimFamilyParts.h"
 #include "tests/dim/base/DimFixture.h"
 
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
-#include "src/dim/coord/IKvDbDimLeaderImpl.h"
-#include "src/dim/coord/IKvDbDimTaperImpl.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/idl/IKvDbDimChamfer.h"
 
 #include <cstring>
 
@@ -25,29 +23,9 @@ using CTestCoordNative = CTestCoordDim<IKvDbEntityImpl<IKvDbEntity>, &CLSID_Test
 using CTestCoordProxy = CTestCoordDim<IKvDbEntityToProxyImpl<IKvDbEntity>, &CLSID_TestCoordProxy>;
 
 constexpr CLSID CLSID_TestTaper = pravel::com::GuidLiteral("{7A51C2E0-2222-4C4E-9E1A-5A0D3B6C0014}");
-// What the taper classes add to their template: the end point's setter (plainly) and SetPara (none).
-class CTaperPart : public IKvDbDimTaperImpl<IKvDbDimTaper> {
-public:
-    HRESULT put_EPt(IXYZ* i_ipPt) override { return TakePoint(m_ipEPt, i_ipPt); }
-    HRESULT SetPara(IKvDbRefPt*, IXYZ*, double, LONG, LONG, VARIANT_BOOL, double, BSTR, IKvDimStyle*,
-                    IKvDbRefPt*, BSTR, BSTR, BSTR) override {
-        return E_NOTIMPL;
-    }
-};
 using CTestTaper = CTestDimOf<CTaperPart, IKvDbDimTaper, &CLSID_TestTaper>;
 
 constexpr CLSID CLSID_TestLeader = pravel::com::GuidLiteral("{7A51C2E0-2222-4C4E-9E1A-5A0D3B6C0015}");
-// What the chamfer adds to the leader template, none of it used here.
-class CChamferPart : public IKvDbDimLeaderImpl<IKvDbDimChamfer> {
-public:
-    HRESULT get_Angle(double* o_pdAngle) override { return Give(o_pdAngle, 0.0); }
-    HRESULT put_Angle(double) override { return E_NOTIMPL; }
-    HRESULT get_Chamfer45Mode(SHORT* o_psMode) override { return Give(o_psMode, SHORT(0)); }
-    HRESULT put_Chamfer45Mode(SHORT) override { return E_NOTIMPL; }
-    HRESULT SetPara(IKvDbRefPt*, IXYZ*, IXYZ*, double, double, BSTR, IKvDimStyle*, BOOL, SHORT) override {
-        return E_NOTIMPL;
-    }
-};
 using CTestLeader = CTestDimOf<CChamferPart, IKvDbDimChamfer, &CLSID_TestLeader>;
 
 class DimFamilyTest : public KvDimTest {
