@@ -1,0 +1,41 @@
+// The pieces terminators are made of, shared by the line and arc builders: lines, circles, arcs, polylines and
+// filled solids created as host entities, each given the caller's attribute data in one of three ways and
+// appended to the builder's collection.
+#pragma once
+
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/math/XYZ.h"
+
+#include <vector>
+
+namespace KvDimGeom {
+
+// How a piece takes the caller's attribute data: unchanged, with the colour flag of a flagged fill, or with
+// the own line width of the heavy stroke.
+enum class ArrowAtt { Plain, Flagged, Heavy };
+
+struct ArrowBuild {
+    IKvAttribData* att;
+    IKvDbObjColl* coll;
+    double L;
+    double scale;
+    double size;
+    // Whether a flagged fill also carries the solid flag (the line terminators set it, the arc ones do not).
+    bool solidFlag;
+};
+
+void AddArrowLine(const ArrowBuild& b, const XYZ& i_A, const XYZ& i_B, ArrowAtt i_How = ArrowAtt::Plain);
+void AddArrowCircle(const ArrowBuild& b, const XYZ& i_C, double i_dR);
+// An arc entity running counter-clockwise from the start to the end about the centre.
+void AddArrowArc(const ArrowBuild& b, const XYZ& i_C, const XYZ& i_S, const XYZ& i_E);
+void AddArrowPolyline(const ArrowBuild& b, const std::vector<XYZ>& i_Pts, bool i_bClosed);
+// A solid filling one boundary: the circle of the centre and radius when no points are given, else the
+// polyline through the points; the pick point when one is given.
+void AddArrowFill(const ArrowBuild& b, const XYZ& i_C, double i_dR, const std::vector<XYZ>& i_Pts, bool i_bClosed,
+                  const XYZ* i_pPickPt, ArrowAtt i_How);
+// The points of a point collection in its order.
+std::vector<XYZ> PointsOf(IKvIXYZColl* i_ipColl);
+
+} // namespace KvDimGeom
