@@ -39,8 +39,8 @@ void Append(const ArrowBuild& b, IUnknown* i_ipPiece, ArrowAtt i_How) {
         CComPtr<IKvAttribData> own;
         if (SUCCEEDED(entity->GetAttData(&own)) && own != nullptr) {
             // 0.15 x size whatever the scale; a scale of 0 has no ratio to divide by.
-            const double width =
-                b.scale != 0.0 ? static_cast<double>(0.15f) * b.L / b.scale : static_cast<double>(0.15f) * b.size;
+            const double width = b.scale != 0.0 ? static_cast<double>(0.15f) * b.L / b.scale
+                                                : static_cast<double>(0.15f) * b.size;
             own->put_LineWidthFlag(2);
             own->put_LineWidth(static_cast<float>(width));
         }
@@ -83,7 +83,8 @@ void AddArrowCircle(const ArrowBuild& b, const XYZ& i_C, double i_dR) {
 void AddArrowArc(const ArrowBuild& b, const XYZ& i_C, const XYZ& i_S, const XYZ& i_E) {
     CComPtr<IGeArc> arc;
     CComPtr<IXYZ> c = NewPt(i_C), s = NewPt(i_S), e = NewPt(i_E);
-    if (FAILED(KvCreateDbObject(DoDbArc, &arc)) || arc == nullptr || c == nullptr || s == nullptr || e == nullptr)
+    if (FAILED(KvCreateDbObject(DoDbArc, &arc)) || arc == nullptr || c == nullptr || s == nullptr ||
+        e == nullptr)
         return;
     arc->SetByCenPts(c, s, e);
     Append(b, arc, ArrowAtt::Plain);
@@ -97,8 +98,8 @@ void AddArrowPolyline(const ArrowBuild& b, const std::vector<XYZ>& i_Pts, bool i
     Append(b, poly, ArrowAtt::Plain);
 }
 
-void AddArrowFill(const ArrowBuild& b, const XYZ& i_C, double i_dR, const std::vector<XYZ>& i_Pts, bool i_bClosed,
-                  const XYZ* i_pPickPt, ArrowAtt i_How) {
+void AddArrowFill(const ArrowBuild& b, const XYZ& i_C, double i_dR, const std::vector<XYZ>& i_Pts,
+                  bool i_bClosed, const XYZ* i_pPickPt, ArrowAtt i_How) {
     CComPtr<IKvDbSolid> solid;
     CComPtr<IKvGeCurveColl> loops;
     if (FAILED(KvCreateDbObject(DoDbSolid, &solid)) || solid == nullptr ||

@@ -1,5 +1,5 @@
-// The pieces terminators are made of, shared by the line and arc builders: lines, circles, arcs, polylines and
-// filled solids created as host entities, each given the caller's attribute data in one of three ways and
+// The pieces terminators are made of, shared by the line and arc builders: lines, circles, arcs, polylines
+// and filled solids created as host entities, each given the caller's attribute data in one of three ways and
 // appended to the builder's collection.
 #pragma once
 
@@ -33,8 +33,8 @@ void AddArrowArc(const ArrowBuild& b, const XYZ& i_C, const XYZ& i_S, const XYZ&
 void AddArrowPolyline(const ArrowBuild& b, const std::vector<XYZ>& i_Pts, bool i_bClosed);
 // A solid filling one boundary: the circle of the centre and radius when no points are given, else the
 // polyline through the points; the pick point when one is given.
-void AddArrowFill(const ArrowBuild& b, const XYZ& i_C, double i_dR, const std::vector<XYZ>& i_Pts, bool i_bClosed,
-                  const XYZ* i_pPickPt, ArrowAtt i_How);
+void AddArrowFill(const ArrowBuild& b, const XYZ& i_C, double i_dR, const std::vector<XYZ>& i_Pts,
+                  bool i_bClosed, const XYZ* i_pPickPt, ArrowAtt i_How);
 // The points of a point collection in its order.
 std::vector<XYZ> PointsOf(IKvIXYZColl* i_ipColl);
 
