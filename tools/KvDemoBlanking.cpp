@@ -43,8 +43,10 @@ CComPtr<IKvAttribData> Ink(IKvClassFactoryList* i_ipFactory, COLORREF i_Rgb, flo
     return att;
 }
 
-// Appends every piece of the collection to the display data.
-bool AddAll(IKvDispDataPieces* i_ipPieces, IKvDbObjColl* i_ipColl) {
+// Calls the function with every piece of the collection, in order; false when a piece cannot be read or the
+// function refuses it.
+template <class F>
+bool ForEachPiece(IKvDbObjColl* i_ipColl, F i_Fn) {
     if (i_ipColl == nullptr)
         return false;
     ULONG count = 0;
@@ -52,9 +54,8 @@ bool AddAll(IKvDispDataPieces* i_ipPieces, IKvDbObjColl* i_ipColl) {
     for (ULONG i = 0; i < count; ++i) {
         LONG_PTR pos = 0;
         CComPtr<IKvDbObject> piece;
-        if (FAILED(i_ipColl->FindIndex(i, &pos)) || FAILED(i_ipColl->GetAt(pos, &piece)))
-            return false;
-        if (FAILED(i_ipPieces->AddPiece(CComQIPtr<IKvDisplay>(piece))))
+        if (FAILED(i_ipColl->FindIndex(i, &pos)) || FAILED(i_ipColl->GetAt(pos, &piece)) ||
+            !i_Fn(CComQIPtr<IKvDisplay>(piece)))
             return false;
     }
     return true;
@@ -120,7 +121,8 @@ CComPtr<IKvDispDataPieces> MakeSymbol(IKvClassFactoryList* i_ipFactory, IKvTxtSt
                      Point(i_ipFactory, feet[i], y0), ink, &made);
         CComPtr<IKvDbObjColl> arrow;
         arrow.Attach(made);
-        if (!AddAll(pieces, arrow))
+        if (!ForEachPiece(arrow,
+                          [&](IKvDisplay* i_ipPiece) { return SUCCEEDED(pieces->AddPiece(i_ipPiece)); }))
             return nullptr;
     }
     return pieces;
@@ -159,17 +161,9 @@ bool DrawArc(IKvClassFactoryList* i_ipFactory, IKvGiDevice* i_ipDevice, double i
     GenArcArrow(1, i_iStart, i_iEnd, 3.0, 1.0, 1.0, c, p1, p2, i_dRadius, b - a, ink, &made);
     CComPtr<IKvDbObjColl> pieces;
     pieces.Attach(made);
-    if (pieces == nullptr)
-        return false;
-    ULONG count = 0;
-    pieces->GetCount(&count);
-    for (ULONG i = 0; i < count; ++i) {
-        LONG_PTR pos = 0;
-        CComPtr<IKvDbObject> piece;
-        if (SUCCEEDED(pieces->FindIndex(i, &pos)) && SUCCEEDED(pieces->GetAt(pos, &piece)))
-            CComQIPtr<IKvDisplay>(piece)->Draw(i_ipDevice);
-    }
-    return true;
+    return ForEachPiece(pieces, [&](IKvDisplay* i_ipPiece) {
+        return i_ipPiece != nullptr && SUCCEEDED(i_ipPiece->Draw(i_ipDevice));
+    });
 }
 
 } // namespace

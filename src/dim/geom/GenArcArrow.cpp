@@ -82,84 +82,12 @@ void BuildEnd(const ArrowBuild& b, int i_iDirect, int i_iStartKind, int i_iEndKi
     // The S-curve at the end is laid with x out of the arc, which gives the start's two arcs in the other
     // order.
     const std::optional<LineFrame> f = TangentFrame(i_Arc, i_bStart, i_bStart || kind != kDimArrowSCurve);
-    auto at = [&](double x, double y) { return f->ToWorld(x, y); };
-    auto square = [&] {
-        return std::vector<XYZ>{at(L / 2, L / 2), at(L / 2, -L / 2), at(-L / 2, -L / 2), at(-L / 2, L / 2)};
-    };
-    switch (kind) {
-    case kDimArrowOblique:
-    case kDimArrowHeavyOblique:
-        if (f)
-            AddArrowLine(b, at(L / 2, L / 2), at(-L / 2, -L / 2),
-                         kind == kDimArrowHeavyOblique ? ArrowAtt::Heavy : ArrowAtt::Plain);
+    // Only this end goes without its triangle when the circle of radius L misses the arc; the other end is
+    // built as usual.
+    const bool triangle = kind == kDimArrowOutlinedTriangle || kind == kDimArrowFilledTriangle;
+    const std::optional<LineFrame> chord = triangle ? ChordFrame(i_Arc, i_bStart, L) : std::nullopt;
+    if (AddFramedArrowKind(b, kind, p, f ? &*f : nullptr, chord ? &*chord : nullptr, s, i_bStart))
         return;
-    case kDimArrowDot:
-    case kDimArrowSmallDot:
-        AddArrowFill(b, p, kind == kDimArrowDot ? L / 2 : L / 8, {}, false, &p, ArrowAtt::Plain);
-        return;
-    case kDimArrowOpen90:
-        if (f) {
-            AddArrowLine(b, p, at(s * L / 2, L / 2));
-            AddArrowLine(b, p, at(s * L / 2, -L / 2));
-        }
-        return;
-    case kDimArrowOpen19:
-    case kDimArrowOpen30:
-        if (f) {
-            const double h = L * std::sin(kind == kDimArrowOpen19 ? 9.5 * kPi / 180.0 : 15.0 * kPi / 180.0);
-            AddArrowLine(b, p, at(s * L, h));
-            AddArrowLine(b, p, at(s * L, -h));
-        }
-        return;
-    case kDimArrowCircle:
-        AddArrowCircle(b, p, L / 2);
-        return;
-    case kDimArrowDotInCircle:
-        AddArrowFill(b, p, L / 2, {}, false, i_bStart ? &p : nullptr, ArrowAtt::Flagged);
-        AddArrowCircle(b, p, L / 2);
-        AddArrowCircle(b, p, L / 4);
-        return;
-    case kDimArrowOutlinedDot:
-    case kDimArrowSmallOutlinedDot: {
-        const double r = kind == kDimArrowOutlinedDot ? L / 2 : L / 4;
-        AddArrowFill(b, p, r, {}, false, nullptr, ArrowAtt::Flagged);
-        AddArrowCircle(b, p, r);
-        return;
-    }
-    case kDimArrowOutlinedSquare:
-        if (f) {
-            AddArrowFill(b, p, 0, square(), true, nullptr, ArrowAtt::Flagged);
-            AddArrowPolyline(b, square(), true);
-        }
-        return;
-    case kDimArrowFilledSquare:
-        if (f)
-            AddArrowFill(b, p, 0, square(), true, nullptr, ArrowAtt::Plain);
-        return;
-    case kDimArrowOutlinedTriangle:
-    case kDimArrowFilledTriangle: {
-        // Only this end goes without its triangle when the circle of radius L misses the arc; the other end
-        // is built as usual.
-        const std::optional<LineFrame> chord = ChordFrame(i_Arc, i_bStart, L);
-        if (!chord)
-            return;
-        const double t = L * std::tan(kPi / 6.0);
-        const std::vector<XYZ> tri{chord->ToWorld(s * L, 0), chord->ToWorld(0, t), chord->ToWorld(0, -t)};
-        AddArrowFill(b, p, 0, tri, true, nullptr,
-                     kind == kDimArrowOutlinedTriangle ? ArrowAtt::Flagged : ArrowAtt::Plain);
-        if (kind == kDimArrowOutlinedTriangle)
-            AddArrowPolyline(b, tri, true);
-        return;
-    }
-    case kDimArrowSCurve:
-        if (f) {
-            AddArrowArc(b, at(L / 2, 0), at(L / 2, L / 2), p);
-            AddArrowArc(b, at(-L / 2, 0), at(-L / 2, -L / 2), p);
-        }
-        return;
-    default:
-        break;
-    }
     // The arrowheads: 1, 4, 5 and every other code.
     CComPtr<IKvIXYZColl> startPts, endPts;
     if (GenArcArrowOutline(i_iDirect, i_iStartKind, i_iEndKind, i_ipCentre, i_dRadius, i_dSweep, i_ipPt1,
@@ -188,11 +116,7 @@ int GenArcArrowOutline(int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i_
                        IKvIXYZColl** o_ppStartPts, IKvIXYZColl** o_ppEndPts) {
     if (i_iStartKind == 0 && i_iEndKind == 0)
         return 0;
-    // As on a straight line, only the arrowheads compete for the arc's length; a dot or a stroke at the
-    // other end stands on its own point.
-    const int n = (i_iStartKind != 0 && IsTriangularArrowKind(i_iStartKind) ? 1 : 0) +
-                  (i_iEndKind != 0 && IsTriangularArrowKind(i_iEndKind) ? 1 : 0);
-    if (i_iDirect == 1 && (n > 0 ? n : 1) * i_dLen > std::fabs(i_dSweep) * i_dRadius)
+    if (!ArrowheadsFit(i_iDirect, i_iStartKind, i_iEndKind, i_dLen, std::fabs(i_dSweep) * i_dRadius))
         return 0;
     const double tol = SysTol();
     const double r = i_dRadius <= tol ? i_dRadius + tol : i_dRadius;
@@ -202,20 +126,16 @@ int GenArcArrowOutline(int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i_
     if (FAILED(KvCreateMathObject(MoIXYZColl, &first)) || FAILED(KvCreateMathObject(MoIXYZColl, &second)) ||
         first == nullptr || second == nullptr)
         return 0;
-    auto add = [](IKvIXYZColl* coll, const XYZ& pt) {
-        if (CComPtr<IXYZ> made = NewPt(pt))
-            coll->AddTail(made, nullptr);
-    };
     // The base centre J is the tip turned about the centre by the turn; the inner corner is turned back about
     // J by half of it, so that it stands on the perpendicular to the chord from the tip to J.
     auto triangle = [&](IKvIXYZColl* coll, const XYZ& tip, double turn) {
         const XYZ j = RotateAbout(c, tip, turn);
         const XYZ inner = RotateAbout(j, AlongDir(c, j, j, -i_dLen / 8.0), -turn / 2.0);
         const XYZ outer = AlongDir(c, j, j, i_dLen / 8.0);
-        add(coll, tip);
-        add(coll, inner);
-        add(coll, outer);
-        add(coll, tip);
+        AddNewPt(coll, tip);
+        AddNewPt(coll, inner);
+        AddNewPt(coll, outer);
+        AddNewPt(coll, tip);
     };
     if (i_iStartKind != 0)
         triangle(first, PtOf(i_ipPt1), i_iDirect == 1 ? G : -G);

@@ -6,8 +6,11 @@
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbSolid.h"
+#include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
+
+#include <cmath>
 
 namespace KvDimGeom {
 
@@ -129,6 +132,100 @@ void AddArrowFill(const ArrowBuild& b, const XYZ& i_C, double i_dR, const std::v
             solid->SetPickPt(pick);
     }
     Append(b, solid, i_How);
+}
+
+bool AddFramedArrowKind(const ArrowBuild& b, int i_iKind, const XYZ& i_P, const LineFrame* i_pFrame,
+                        const LineFrame* i_pTriangleFrame, double i_dS, bool i_bStart) {
+    const int kind = i_iKind;
+    const double L = b.L;
+    // Only called where the frame exists.
+    auto at = [&](double x, double y) { return i_pFrame->ToWorld(x, y); };
+    auto square = [&] {
+        return std::vector<XYZ>{at(L / 2, L / 2), at(L / 2, -L / 2), at(-L / 2, -L / 2), at(-L / 2, L / 2)};
+    };
+    switch (kind) {
+    case kDimArrowOblique:
+    case kDimArrowHeavyOblique:
+        if (i_pFrame != nullptr)
+            AddArrowLine(b, at(L / 2, L / 2), at(-L / 2, -L / 2),
+                         kind == kDimArrowHeavyOblique ? ArrowAtt::Heavy : ArrowAtt::Plain);
+        return true;
+    case kDimArrowDot:
+    case kDimArrowSmallDot:
+        AddArrowFill(b, i_P, kind == kDimArrowDot ? L / 2 : L / 8, {}, false, &i_P, ArrowAtt::Plain);
+        return true;
+    case kDimArrowOpen90:
+        if (i_pFrame != nullptr) {
+            AddArrowLine(b, i_P, at(i_dS * L / 2, L / 2));
+            AddArrowLine(b, i_P, at(i_dS * L / 2, -L / 2));
+        }
+        return true;
+    case kDimArrowOpen19:
+    case kDimArrowOpen30:
+        if (i_pFrame != nullptr) {
+            const double h = L * std::sin(kind == kDimArrowOpen19 ? 9.5 * kPi / 180.0 : 15.0 * kPi / 180.0);
+            AddArrowLine(b, i_P, at(i_dS * L, h));
+            AddArrowLine(b, i_P, at(i_dS * L, -h));
+        }
+        return true;
+    case kDimArrowCircle:
+        AddArrowCircle(b, i_P, L / 2);
+        return true;
+    case kDimArrowDotInCircle:
+        AddArrowFill(b, i_P, L / 2, {}, false, i_bStart ? &i_P : nullptr, ArrowAtt::Flagged);
+        AddArrowCircle(b, i_P, L / 2);
+        AddArrowCircle(b, i_P, L / 4);
+        return true;
+    case kDimArrowOutlinedDot:
+    case kDimArrowSmallOutlinedDot: {
+        const double r = kind == kDimArrowOutlinedDot ? L / 2 : L / 4;
+        AddArrowFill(b, i_P, r, {}, false, nullptr, ArrowAtt::Flagged);
+        AddArrowCircle(b, i_P, r);
+        return true;
+    }
+    case kDimArrowOutlinedSquare:
+        if (i_pFrame != nullptr) {
+            AddArrowFill(b, i_P, 0, square(), true, nullptr, ArrowAtt::Flagged);
+            AddArrowPolyline(b, square(), true);
+        }
+        return true;
+    case kDimArrowFilledSquare:
+        if (i_pFrame != nullptr)
+            AddArrowFill(b, i_P, 0, square(), true, nullptr, ArrowAtt::Plain);
+        return true;
+    case kDimArrowOutlinedTriangle:
+    case kDimArrowFilledTriangle: {
+        if (i_pTriangleFrame == nullptr)
+            return true;
+        const double t = L * std::tan(kPi / 6.0);
+        const LineFrame& f = *i_pTriangleFrame;
+        const std::vector<XYZ> tri{f.ToWorld(i_dS * L, 0), f.ToWorld(0, t), f.ToWorld(0, -t)};
+        AddArrowFill(b, i_P, 0, tri, true, nullptr,
+                     kind == kDimArrowOutlinedTriangle ? ArrowAtt::Flagged : ArrowAtt::Plain);
+        if (kind == kDimArrowOutlinedTriangle)
+            AddArrowPolyline(b, tri, true);
+        return true;
+    }
+    case kDimArrowSCurve:
+        if (i_pFrame != nullptr) {
+            AddArrowArc(b, at(L / 2, 0), at(L / 2, L / 2), i_P);
+            AddArrowArc(b, at(-L / 2, 0), at(-L / 2, -L / 2), i_P);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ArrowheadsFit(int i_iDirect, int i_iStartKind, int i_iEndKind, double i_dL, double i_dLength) {
+    // Only the arrowheads compete for the room; a dot or a stroke at the other end stands on its own point.
+    const int n = (IsTriangularArrowKind(i_iStartKind) ? 1 : 0) + (IsTriangularArrowKind(i_iEndKind) ? 1 : 0);
+    return i_iDirect != 1 || (n > 0 ? n : 1) * i_dL <= i_dLength;
+}
+
+void AddNewPt(IKvIXYZColl* i_ipColl, const XYZ& i_Pt) {
+    if (CComPtr<IXYZ> made = NewPt(i_Pt))
+        i_ipColl->AddTail(made, nullptr);
 }
 
 std::vector<XYZ> PointsOf(IKvIXYZColl* i_ipColl) {

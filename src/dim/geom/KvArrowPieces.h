@@ -7,6 +7,7 @@
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/math/XYZ.h"
+#include "src/dim/geom/KvDimGeomHost.h"
 
 #include <vector>
 
@@ -35,6 +36,17 @@ void AddArrowPolyline(const ArrowBuild& b, const std::vector<XYZ>& i_Pts, bool i
 // polyline through the points; the pick point when one is given.
 void AddArrowFill(const ArrowBuild& b, const XYZ& i_C, double i_dR, const std::vector<XYZ>& i_Pts,
                   bool i_bClosed, const XYZ* i_pPickPt, ArrowAtt i_How);
+// Builds a kind centred on the end point or laid in a frame whose origin is the end point: every kind but the
+// arrowheads (1, 4, 5 and the codes out of range), for which it builds nothing and answers false. Kinds laid
+// in a frame build nothing without one; the triangles 17 and 18 are laid in a frame of their own. s is +1 for
+// the direction flag 1, else -1.
+bool AddFramedArrowKind(const ArrowBuild& b, int i_iKind, const XYZ& i_P, const LineFrame* i_pFrame,
+                        const LineFrame* i_pTriangleFrame, double i_dS, bool i_bStart);
+// With the direction flag 1, whether the length holds the arrowheads the two ends carry (L each; one L when
+// neither carries one); always true for another flag.
+bool ArrowheadsFit(int i_iDirect, int i_iStartKind, int i_iEndKind, double i_dL, double i_dLength);
+// Appends a new point to the collection.
+void AddNewPt(IKvIXYZColl* i_ipColl, const XYZ& i_Pt);
 // The points of a point collection in its order.
 std::vector<XYZ> PointsOf(IKvIXYZColl* i_ipColl);
 

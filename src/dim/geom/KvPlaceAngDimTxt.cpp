@@ -11,10 +11,11 @@ using namespace KvDimGeom;
 
 namespace {
 
-// The room the terminators need beside the text on an arc of the radius, as a length along it.
+// The room the terminators need beside the text, as a length along the arc: the arrowheads take it, as the
+// arc terminators count them for their own fit; strokes, dots and the like stand on the arc's ends.
 double ArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale) {
-    if (!IsArcArrowTakingRoom(StyleShort(i_ipStyle, &IKvDimStyle::GetLArrowStyle)) &&
-        !IsArcArrowTakingRoom(StyleShort(i_ipStyle, &IKvDimStyle::GetRArrowStyle)))
+    if (!IsTriangularArrowKind(StyleShort(i_ipStyle, &IKvDimStyle::GetLArrowStyle)) &&
+        !IsTriangularArrowKind(StyleShort(i_ipStyle, &IKvDimStyle::GetRArrowStyle)))
         return 0.0;
     return 2.0 * ScaledLen(i_ipStyle, &IKvDimStyle::GetArrowSize, i_dAnnoScale);
 }
@@ -49,10 +50,6 @@ int HandOut(int i_iResult, CComPtr<IXYZ>& io_First, CComPtr<IXYZ>& io_Second, IX
 }
 
 } // namespace
-
-bool IsArcArrowTakingRoom(int i_iKind) {
-    return i_iKind != kDimArrowNone && IsTriangularArrowKind(i_iKind);
-}
 
 int CalAngDimTxtLoc(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
                     IXYZ* i_ipTxtLoc, double i_dTxtAng, IXYZ* i_ipCentre, IXYZ* i_ipStaPt, IXYZ* i_ipEndPt,

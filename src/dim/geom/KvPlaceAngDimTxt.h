@@ -8,10 +8,6 @@
 
 #include <string>
 
-// The terminator kinds that take room on the arc beside the text: the arrowheads, as the arc terminators
-// count them for their own fit.
-bool IsArcArrowTakingRoom(int i_iKind);
-
 // 1: the arc is broken around the text box, the two new points being where the box meets the arc (or the
 // arc's ends); 0: the text does not fit in the sweep and the points end the arc's extensions, the first
 // before the start and the second after the end (never back into the arc).

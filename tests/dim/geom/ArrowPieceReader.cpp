@@ -30,6 +30,18 @@ std::string F(double v) {
 
 } // namespace
 
+void KvArrowTest::SetUp() {
+    KvDimGeomTest::SetUp();
+    m_ipAtt = m_host.Db<IKvAttribData>(DoAttribData);
+    ASSERT_NE(m_ipAtt, nullptr);
+    m_ipAtt->put_ColorFlag(2);
+}
+
+void KvArrowTest::TearDown() {
+    m_ipAtt.Release();
+    KvDimGeomTest::TearDown();
+}
+
 std::string ArrowEndFrame::Local(const XYZ& p) const {
     const double x = ((p.x - o.x) * ux + (p.y - o.y) * uy) / L;
     const double y = (-(p.x - o.x) * uy + (p.y - o.y) * ux) / L;

@@ -25,18 +25,8 @@ XYZ OnCircle(const XYZ& c, double r, double ang) {
     return XYZ(c.x + r * std::cos(ang), c.y + r * std::sin(ang), 0);
 }
 
-class GenArcArrowTest : public KvDimGeomTest {
+class GenArcArrowTest : public KvArrowTest {
 protected:
-    void SetUp() override {
-        KvDimGeomTest::SetUp();
-        m_ipAtt = m_host.Db<IKvAttribData>(DoAttribData);
-        ASSERT_NE(m_ipAtt, nullptr);
-        m_ipAtt->put_ColorFlag(2);
-    }
-    void TearDown() override {
-        m_ipAtt.Release();
-        KvDimGeomTest::TearDown();
-    }
     CComPtr<IKvDbObjColl> Gen(int i_iDirect, int i_iStart, int i_iEnd, double i_dSize, double i_dScale,
                               const XYZ& c, const XYZ& p1, const XYZ& p2, double i_dRadius, double i_dSweep,
                               double i_dWidth = 1.0) {
@@ -76,7 +66,6 @@ protected:
         }
         return out;
     }
-    CComPtr<IKvAttribData> m_ipAtt;
 };
 
 TEST_F(GenArcArrowTest, EveryKindHasItsShapeInItsEndFrame) {

@@ -17,18 +17,8 @@
 
 namespace {
 
-class GenLineArrowTest : public KvDimGeomTest {
+class GenLineArrowTest : public KvArrowTest {
 protected:
-    void SetUp() override {
-        KvDimGeomTest::SetUp();
-        m_ipAtt = m_host.Db<IKvAttribData>(DoAttribData);
-        ASSERT_NE(m_ipAtt, nullptr);
-        m_ipAtt->put_ColorFlag(2);
-    }
-    void TearDown() override {
-        m_ipAtt.Release();
-        KvDimGeomTest::TearDown();
-    }
     CComPtr<IKvDbObjColl> Gen(int i_iDirect, int i_iStart, int i_iEnd, double i_dSize, double i_dScale, IXYZ* i_ipP1,
                               IXYZ* i_ipP2) {
         IKvDbObjColl* coll = nullptr;
@@ -45,7 +35,6 @@ protected:
             out.push_back(DescribePiece(f, obj));
         return out;
     }
-    CComPtr<IKvAttribData> m_ipAtt;
 };
 
 TEST_F(GenLineArrowTest, EveryKindHasItsShapeAtBothEndsSizesAndDirections) {
