@@ -774,7 +774,8 @@ double CKvGiDeviceBase::GetFontEmShare() {
         return m_dEmShare;
     // Measured large so that the rounding of the metrics to whole units does not show.
     constexpr LONG kMeasureHeight = 10000;
-    const bool selected = SelectCallFont(kMeasureHeight, f.m_lWeight, f.m_bItalic, f.m_byCharSet, f.m_Name.c_str());
+    const bool selected =
+        SelectCallFont(kMeasureHeight, f.m_lWeight, f.m_bItalic, f.m_byCharSet, f.m_Name.c_str());
     HDC dc = FontDC();
     CKvGiCallFont font(dc, selected);
     TEXTMETRICW tm{};
@@ -849,7 +850,8 @@ HRESULT CKvGiDeviceBase::GetGlyphOutline(double i_dHeight, LONG i_lBold, VARIANT
     if (!FontHeight(i_dHeight, height) || i_bsChar == nullptr || i_bsChar[0] == 0)
         return Emit(line, E_INVALIDARG);
     const bool wanted = *io_plResult == 1;
-    const bool selected = SelectCallFont(height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
+    const bool selected =
+        SelectCallFont(height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
     HDC dc = FontDC();
     CKvGiCallFont font(dc, selected);
     if (!font.IsSelected())
@@ -918,7 +920,8 @@ HRESULT CKvGiDeviceBase::GetCharHWScale(double i_dHeight, LONG i_lBold, VARIANT_
     LONG height = 0;
     if (!FontHeight(i_dHeight, height) || i_bsChar == nullptr || i_bsChar[0] == 0)
         return Emit(line, E_INVALIDARG);
-    const bool selected = SelectCallFont(height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
+    const bool selected =
+        SelectCallFont(height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
     HDC dc = FontDC();
     CKvGiCallFont font(dc, selected);
     FLOAT advance = 0.0f;

@@ -259,7 +259,8 @@ private:
     // Selects the font of a service call's arguments into the font DC; false when none can be made. The font
     // stays selected for the next call, which takes it as it is when it asks for the same one: a text asks
     // for every character of a run in one font.
-    bool SelectCallFont(LONG i_lHeight, LONG i_lWeight, bool i_bItalic, BYTE i_byCharSet, const OLECHAR* i_szFace);
+    bool SelectCallFont(LONG i_lHeight, LONG i_lWeight, bool i_bItalic, BYTE i_byCharSet,
+                        const OLECHAR* i_szFace);
     HRESULT Emit(const CKvGiTraceLine& i_Line, HRESULT i_hr);
     template <class T>
     HRESULT Answer(std::string_view i_Method, T* o_pValue, T i_Value);

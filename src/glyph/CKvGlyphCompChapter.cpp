@@ -478,7 +478,8 @@ CKvGlyph* CKvGlyphCompChapter::CreateGlyph(unsigned int code, const GlyphAtt& at
     if (code > 0xFFFF)
         return nullptr;
     const WCHAR unit = static_cast<WCHAR>(code);
-    CKvGlyph* glyph = MakeCharacter(unit, code < 256 || code == 0x2205 ? att.sEFontName : att.sCFontName, att);
+    CKvGlyph* glyph =
+        MakeCharacter(unit, code < 256 || code == 0x2205 ? att.sEFontName : att.sCFontName, att);
     if (heightFlag == 0 && glyph != nullptr) {
         CComVariant height(att.dHeight);
         glyph->SetAttribute(GAID_HEIGHT, height);

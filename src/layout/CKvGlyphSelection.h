@@ -321,7 +321,8 @@ private:
     // Inserts the glyph after the caret glyph with the overrides that keep the look of the glyph after it;
     // true when no glyph of the text followed the caret.
     bool InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags);
-    // Sets on the glyph, as overrides, the attributes of the flags whose bit is set, with the record's values.
+    // Sets on the glyph, as overrides, the attributes of the flags whose bit is set, with the record's
+    // values.
     static void SetOverrides(std::uint32_t changed, const GlyphAtt& values, CKvGlyph* glyph);
     // The end of a reader's batch: the glyph typed last while no text glyph followed it, its parent and its
     // effective attributes, valid while the chapter's attribute memo counts no change since (the batch's own
