@@ -3,7 +3,8 @@
 #include "host/idl/IKvGiDevice.h"
 #include "host/math/CMatrix.h"
 #include "platform/win/CodePage.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvGlyphTools.h"
 
 #include <algorithm>
@@ -27,9 +28,9 @@ int CKvShapeCharGlyph::GetCharType() const {
     if (m_byClassCache == 1 || m_byClassCache == 2)
         return m_byClassCache;
     int type = 2;
-    if (m_wCode >= 257 && m_wCode != 0x2205)
+    if (KvIsShapeCCode(m_wCode))
         type = 1;
-    else if (m_wCode == 176 || m_wCode == 177 || m_wCode == 242 || m_wCode == 249)
+    else if (KvIsShapeECode(m_wCode))
         type = 2;
     else
         type = KvCharToCurCFontBytes(m_wCode).size() == 2 ? 1 : 2;

@@ -4,8 +4,8 @@
 
 #include "host/ge/KvGeArc.h"
 #include "host/math/CMT.h"
-#include "src/font/CKvFontManager.h"
-#include "src/font/KvFontResource.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/KvFontResource.h"
 
 #include <algorithm>
 #include <cmath>

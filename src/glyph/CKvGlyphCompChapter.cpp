@@ -11,6 +11,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/win/CodePage.h"
 #include "src/font/CKvCharGlyph.h"
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvFontAccess.h"
@@ -462,7 +463,7 @@ CKvGlyph* CKvGlyphCompChapter::CreateGlyph(unsigned int code, GlyphAtt att, int 
         return nullptr;
     const WCHAR unit = static_cast<WCHAR>(code);
     CComBSTR character(1, &unit);
-    const CString& font = code < 256 || code == 0x2205 ? att.sEFontName : att.sCFontName;
+    const CString& font = KvIsEFontNameCode(unit) ? att.sEFontName : att.sCFontName;
     LONG_PTR created = 0;
     if (CKvGlyphTools::IsTrueFile(font))
         m_pText->CreatCharGlyph(character, AddressOf(att), &created);

@@ -1,6 +1,6 @@
-#include "src/font/CKvShxFontFile.h"
+#include "src/font/engine/CKvShxFontFile.h"
 
-#include "src/font/CKvFontCfgFile.h"
+#include "src/font/engine/CKvFontCfgFile.h"
 
 #include <cstring>
 

@@ -23,7 +23,7 @@
 // indexed, so the largest shape length (the shape reader's buffer size) never exceeds the file.
 #pragma once
 
-#include "src/font/FontRecords.h"
+#include "src/font/engine/FontRecords.h"
 
 #include <cstdint>
 #include <cstdio>
