@@ -1,8 +1,8 @@
 // The font engine's main paths: start-up (Init enumerates the installed TrueType fonts, lists the built-in
 // and extra shape fonts and reads the configuration files) and making a run's pair of fonts current, which
 // every text does before its glyphs are built.
-#include "src/font/CKvFontLib.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontLib.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // text) and of a shape font from its shape programs, the latter through the user path (the character glyph)
 // and through the interpreter alone on the same shape programs, which the user path should stay close to.
 #include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvFontManager.h"
 #include "src/font/CKvShapeCharGlyph.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 

@@ -1,9 +1,9 @@
 // Runs arbitrary bytes through the font engine's file readers: the first byte chooses the reader, the rest is
 // the file. Shape-font headers go through the three tests and the indexing of every layout; configuration
 // files through BigFont.ini, FontCharXIntDef and ShxFileInfo; font 'name' tables through their record parser.
-#include "src/font/CKvFontCfgFile.h"
-#include "src/font/CKvShxFontFile.h"
-#include "src/font/CUniqueFontNameGetter.h"
+#include "src/font/engine/CKvFontCfgFile.h"
+#include "src/font/engine/CKvShxFontFile.h"
+#include "src/font/engine/CUniqueFontNameGetter.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "platform/com/AtlBaseModule.h"
 #include "platform/win/Module.h"
-#include "src/font/CKvFontLib.h"
+#include "src/font/engine/CKvFontLib.h"
 #include "src/idl/PravelLib.h"
 #include "src/idl/PravelScripts.h"
 

@@ -5,7 +5,8 @@
 #include "host/math/CMatrix.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/win/Gdi.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -15,13 +16,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-
-double KvSafeDiv(double a, double b) {
-    if (b == 0.0)
-        return 0.0;
-    const double q = a / b;
-    return std::isfinite(q) ? q : 0.0;
-}
 
 std::vector<double> KvBuildDecorationLines(const GlyphAtt& att, double d, double width, double height,
                                            double topToBase, double slant, double k, const FontMetric& M) {
@@ -62,7 +56,7 @@ void CKvCharGlyph::GetText(std::u16string& text) {
 }
 
 int CKvCharGlyph::GetCharType() const {
-    return m_wCode <= 256 || m_wCode == 0x2205 ? 2 : 1;
+    return KvIsECharCode(m_wCode) ? 2 : 1;
 }
 
 int CKvCharGlyph::Turn() {
@@ -226,7 +220,7 @@ int CKvCharGlyph::GenerateBlank(double h0, const GlyphAtt& att, double eWidFac, 
     if (h0 == 0.0)
         return -1;
     CKvFontManager* engine = KvGetFontManager();
-    const bool east = m_wCode == 32 || m_wCode == 9 || (m_wCode != 0x3000 && m_wCode < 256);
+    const bool east = KvIsEUnitCode(m_wCode);
     const FontItemInfo* record = east ? engine->GetCurEFont() : engine->GetCurCFont();
     const FontMetric& M = east ? engine->GetCurEFontMetric() : engine->GetCurCFontMetric();
     const double widFac = east ? eWidFac : cWidFac;

@@ -16,16 +16,14 @@
 //   combining mark) and a character the device cannot measure give zero lengths, never NaN or infinities.
 #pragma once
 
-#include "src/font/FontRecords.h"
+#include "src/font/engine/FontRecords.h"
+#include "src/font/engine/KvFontFacts.h"
 #include "src/glyph/CKvGlyph.h"
 
 #include <vector>
 
 class KvGePolyLn;
 struct GLYPHMETRICS;
-
-// a / b, or 0 when b is 0 or the quotient is not finite: the divisions by font metrics that may be 0.
-double KvSafeDiv(double a, double b);
 
 // The decoration lines of a glyph (x0, y0, x1, y1 per set flag, in the order underline, midline, overline),
 // relative to its top-left corner. topToBase is the distance from the glyph's top down to its baseline, slant

@@ -3,7 +3,8 @@
 #include "host/idl/IKvGiDevice.h"
 #include "host/math/CMatrix.h"
 #include "platform/win/CodePage.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvGlyphTools.h"
 
 #include <algorithm>
@@ -27,9 +28,9 @@ int CKvShapeCharGlyph::GetCharType() const {
     if (m_byClassCache == 1 || m_byClassCache == 2)
         return m_byClassCache;
     int type = 2;
-    if (m_wCode >= 257 && m_wCode != 0x2205)
+    if (KvIsShapeCCode(m_wCode))
         type = 1;
-    else if (m_wCode == 176 || m_wCode == 177 || m_wCode == 242 || m_wCode == 249)
+    else if (KvIsShapeECode(m_wCode))
         type = 2;
     else
         type = KvCharToCurCFontBytes(m_wCode).size() == 2 ? 1 : 2;
@@ -87,107 +88,10 @@ int CKvShapeCharGlyph::GenerateShapeStrokes(double eWidFac, double cWidFac, doub
     const FontMetric& M = t == 2 ? ME : MC;
     const double sx = KvSafeDiv(h0, M.m_dHeight) * (t == 2 ? eWidFac : cWidFac);
     const double sy = KvSafeDiv(h0, M.m_dHeight);
-    const double asc = KvSafeDiv(M.m_dAscent, M.m_dHeight);
-    const double dsc = KvSafeDiv(M.m_dDescent, M.m_dHeight);
-    const bool g =
-        t == 2 && (EqualNoCase(att.sEFontName, u"RIROR.shx") ||
-                   EqualNoCase(att.sEFontName, u"KVGDTSHP.shx") || EqualNoCase(att.sEFontName, u"amgdt.shx"));
 
-    const std::vector<KvGePolyLn>* cached = nullptr;
-    double cachedX = 0.0;
-    if (engine->FindCachedStrokes(att.sEFontName, m_wCode, &cached, &cachedX) == 1 &&
-        cached != nullptr) {
-        m_Polylines = *cached;
-        state.m_dFinalX = cachedX;
-    } else {
-        const FontItemInfo* record = t == 2 ? engine->GetCurEFont() : engine->GetCurCFont();
-        bool opened = record != nullptr &&
-                      OpenShapeFont(record->m_sName, t == 2 ? FONTKIND_E : FONTKIND_C, &state) == -1;
-        if (opened && t == 2) {
-            int code = m_wCode;
-            if (KvCurShapeFontState().m_nShapeType == SHAPEFONT_SHAPES)
-                code = code == 176 ? 256 : code == 177 ? 257 : code == 0x2205 ? 258 : code;
-            LoadShape(code, kNoSecondByte, 0);
-        } else if (opened) {
-            const std::string bytes = KvCharToCurCFontBytes(m_wCode);
-            const int lead = bytes.empty() ? 0 : static_cast<BYTE>(bytes[0]);
-            int trail = bytes.size() > 1 ? static_cast<BYTE>(bytes[1]) : 0;
-            const std::vector<BYTE>& ranges = KvCurShapeFontState().m_LeadBytes;
-            bool inRange = false;
-            for (std::size_t i = 0; i + 1 < ranges.size(); i += 2)
-                inRange = inRange || (lead >= ranges[i] && lead <= ranges[i + 1]);
-            if (!inRange)
-                trail = 0;
-            LoadShape(lead, trail, 0);
-        } else {
-            // The font cannot be opened: the character stays, blank, one average character wide.
-            state.m_dFinalX = M.m_dAveCharWidth;
-        }
-        if (opened) {
-            std::vector<KvGePolyLn*> strokes;
-            for (KvGePolyLn& p : m_Polylines)
-                strokes.push_back(&p);
-            engine->CacheStrokes(att.sEFontName, m_wCode, state.m_dFinalX, strokes);
-        }
-    }
-
-    CMatrix scale;
-    scale.SetAt(0, 0, sx);
-    scale.SetAt(1, 1, sy);
-    for (KvGePolyLn& p : m_Polylines)
-        p.Trans(scale);
-    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-    bool first = true;
-    for (const KvGePolyLn& p : m_Polylines)
-        for (const KvGePt& v : p.GetPts()) {
-            minX = first ? v.x : std::min(minX, v.x);
-            maxX = first ? v.x : std::max(maxX, v.x);
-            minY = first ? v.y : std::min(minY, v.y);
-            maxY = first ? v.y : std::max(maxY, v.y);
-            first = false;
-        }
-    CMatrix slant;
-    slant.SetAt(0, 1, std::tan(oblique));
-    for (KvGePolyLn& p : m_Polylines)
-        p.Trans(slant);
-
-    double adv = state.m_dFinalX * sx;
-    const FontItemInfo* cFont = engine->GetCurCFont();
-    if (m_wCode == 32 && cFont != nullptr && !CKvGlyphTools::IsTrueFile(cFont->m_sName))
-        adv /= 2.0;
-    m_dRightBearing = std::max(0.0, adv - maxX);
-    m_dLeftBearing = minX;
-    if (!g)
-        m_dExtLeading = std::max(0.0, asc * h0 - maxY);
-
-    minX = std::min(minX, 0.0);
-    maxX = std::max(maxX, adv);
-    maxY = std::max(maxY, h0 * asc);
-    const bool descender =
-        m_wCode == 'g' || m_wCode == 'j' || m_wCode == 'q' || m_wCode == 'p' || m_wCode == 'y';
-    if (g || (t == 2 && descender))
-        minY = std::min(minY, -h0 * dsc);
-    else if (t == 2)
-        minY = 0.0;
-    else
-        minY = std::min(minY, 0.0);
-    const double bw = std::fabs(maxX - minX);
-    const double bh = std::fabs(maxY - minY);
-    if (h0 != 0.0)
-        m_dWidth = bw;
-    if (att.iIfOverLine != 0) {
-        const double top = std::max(maxY, h0);
-        if (minY < 0.0) {
-            m_dHeight = top + std::fabs(minY);
-            m_dBaseRatio = KvSafeDiv(top, m_dHeight);
-        } else {
-            m_dHeight = top;
-            m_dBaseRatio = 1.0;
-        }
-    } else {
-        m_dHeight = bh;
-        m_dBaseRatio = KvSafeDiv(maxY, bh);
-    }
+    MakeShapeStrokes(*engine, att.sEFontName, t, M, state);
+    const ShapeBounds bounds = PlaceShapeStrokes(sx, sy, oblique);
+    SetShapeMetrics(*engine, att, t, M, h0, state.m_dFinalX * sx, bounds);
     m_DecorationLines =
         KvBuildDecorationLines(att, charSpace * h0, m_dWidth, m_dHeight, m_dBaseRatio * m_dHeight,
                                0.5 * std::tan(oblique) * m_dHeight, KvSafeDiv(h0, M.m_dHeight), M);
@@ -195,6 +99,120 @@ int CKvShapeCharGlyph::GenerateShapeStrokes(double eWidFac, double cWidFac, doub
     m_dAdvance = s > 3.0 ? m_dWidth * 4.0 : s > 0.0 ? m_dWidth * (1.0 + s) : m_dWidth;
     m_pState = nullptr;
     return -1;
+}
+
+void CKvShapeCharGlyph::MakeShapeStrokes(CKvFontManager& engine, const CString& eFontName, int t,
+                                         const FontMetric& M, ShapeState& state) {
+    const std::vector<KvGePolyLn>* cached = nullptr;
+    double cachedX = 0.0;
+    if (engine.FindCachedStrokes(eFontName, m_wCode, &cached, &cachedX) == 1 && cached != nullptr) {
+        m_Polylines = *cached;
+        state.m_dFinalX = cachedX;
+        return;
+    }
+    if (!InterpretCharShape(engine, t, state)) {
+        // The font cannot be opened: the character stays, blank, one average character wide.
+        state.m_dFinalX = M.m_dAveCharWidth;
+        return;
+    }
+    std::vector<KvGePolyLn*> strokes;
+    for (KvGePolyLn& p : m_Polylines)
+        strokes.push_back(&p);
+    engine.CacheStrokes(eFontName, m_wCode, state.m_dFinalX, strokes);
+}
+
+bool CKvShapeCharGlyph::InterpretCharShape(CKvFontManager& engine, int t, ShapeState& state) {
+    const FontItemInfo* record = t == 2 ? engine.GetCurEFont() : engine.GetCurCFont();
+    if (record == nullptr || OpenShapeFont(record->m_sName, t == 2 ? FONTKIND_E : FONTKIND_C, &state) != -1)
+        return false;
+    if (t == 2) {
+        int code = m_wCode;
+        if (KvCurShapeFontState().m_nShapeType == SHAPEFONT_SHAPES)
+            code = code == 176 ? 256 : code == 177 ? 257 : code == 0x2205 ? 258 : code;
+        LoadShape(code, kNoSecondByte, 0);
+        return true;
+    }
+    const std::string bytes = KvCharToCurCFontBytes(m_wCode);
+    const int lead = bytes.empty() ? 0 : static_cast<BYTE>(bytes[0]);
+    int trail = bytes.size() > 1 ? static_cast<BYTE>(bytes[1]) : 0;
+    const std::vector<BYTE>& ranges = KvCurShapeFontState().m_LeadBytes;
+    bool inRange = false;
+    for (std::size_t i = 0; i + 1 < ranges.size(); i += 2)
+        inRange = inRange || (lead >= ranges[i] && lead <= ranges[i + 1]);
+    if (!inRange)
+        trail = 0;
+    LoadShape(lead, trail, 0);
+    return true;
+}
+
+CKvShapeCharGlyph::ShapeBounds CKvShapeCharGlyph::PlaceShapeStrokes(double sx, double sy, double oblique) {
+    CMatrix scale;
+    scale.SetAt(0, 0, sx);
+    scale.SetAt(1, 1, sy);
+    for (KvGePolyLn& p : m_Polylines)
+        p.Trans(scale);
+    ShapeBounds b;
+    bool first = true;
+    for (const KvGePolyLn& p : m_Polylines)
+        for (const KvGePt& v : p.GetPts()) {
+            b.minX = first ? v.x : std::min(b.minX, v.x);
+            b.maxX = first ? v.x : std::max(b.maxX, v.x);
+            b.minY = first ? v.y : std::min(b.minY, v.y);
+            b.maxY = first ? v.y : std::max(b.maxY, v.y);
+            first = false;
+        }
+    CMatrix slant;
+    slant.SetAt(0, 1, std::tan(oblique));
+    for (KvGePolyLn& p : m_Polylines)
+        p.Trans(slant);
+    return b;
+}
+
+void CKvShapeCharGlyph::SetShapeMetrics(CKvFontManager& engine, const GlyphAtt& att, int t,
+                                        const FontMetric& M, double h0, double advance, ShapeBounds b) {
+    const double asc = KvSafeDiv(M.m_dAscent, M.m_dHeight);
+    const double dsc = KvSafeDiv(M.m_dDescent, M.m_dHeight);
+    // The symbol fonts of tolerances keep their own leading and descend below the baseline.
+    const bool g =
+        t == 2 && (EqualNoCase(att.sEFontName, u"RIROR.shx") ||
+                   EqualNoCase(att.sEFontName, u"KVGDTSHP.shx") || EqualNoCase(att.sEFontName, u"amgdt.shx"));
+    double adv = advance;
+    const FontItemInfo* cFont = engine.GetCurCFont();
+    if (m_wCode == 32 && cFont != nullptr && !CKvGlyphTools::IsTrueFile(cFont->m_sName))
+        adv /= 2.0;
+    m_dRightBearing = std::max(0.0, adv - b.maxX);
+    m_dLeftBearing = b.minX;
+    if (!g)
+        m_dExtLeading = std::max(0.0, asc * h0 - b.maxY);
+
+    b.minX = std::min(b.minX, 0.0);
+    b.maxX = std::max(b.maxX, adv);
+    b.maxY = std::max(b.maxY, h0 * asc);
+    const bool descender =
+        m_wCode == 'g' || m_wCode == 'j' || m_wCode == 'q' || m_wCode == 'p' || m_wCode == 'y';
+    if (g || (t == 2 && descender))
+        b.minY = std::min(b.minY, -h0 * dsc);
+    else if (t == 2)
+        b.minY = 0.0;
+    else
+        b.minY = std::min(b.minY, 0.0);
+    const double bw = std::fabs(b.maxX - b.minX);
+    const double bh = std::fabs(b.maxY - b.minY);
+    if (h0 != 0.0)
+        m_dWidth = bw;
+    if (att.iIfOverLine != 0) {
+        const double top = std::max(b.maxY, h0);
+        if (b.minY < 0.0) {
+            m_dHeight = top + std::fabs(b.minY);
+            m_dBaseRatio = KvSafeDiv(top, m_dHeight);
+        } else {
+            m_dHeight = top;
+            m_dBaseRatio = 1.0;
+        }
+    } else {
+        m_dHeight = bh;
+        m_dBaseRatio = KvSafeDiv(b.maxY, bh);
+    }
 }
 
 void CKvShapeCharGlyph::TransformPolylines(double xFac, double yFac) {

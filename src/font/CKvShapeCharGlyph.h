@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <vector>
 
+class CKvFontManager;
+
 class CKvShapeCharGlyph : public CKvCharGlyph {
 public:
     // Interpreter calls in progress at most (the character's own shape and its subshapes).
@@ -72,6 +74,24 @@ public:
     static double BulgeArcStartAngle(double dx, double dy, double theta, double bulge);
 
 private:
+    class ShxRun;
+    // The extent of the strokes after scaling, before the slant.
+    struct ShapeBounds {
+        double minX = 0.0;
+        double minY = 0.0;
+        double maxX = 0.0;
+        double maxY = 0.0;
+    };
+
+    // The steps of GenerateShapeStrokes: the strokes in shape units (from the engine's cache, else from the
+    // shape program, then cached), their scaling and slant, and the glyph's metrics from their extent.
+    void MakeShapeStrokes(CKvFontManager& engine, const CString& eFontName, int t, const FontMetric& M,
+                          ShapeState& state);
+    bool InterpretCharShape(CKvFontManager& engine, int t, ShapeState& state);
+    ShapeBounds PlaceShapeStrokes(double sx, double sy, double oblique);
+    void SetShapeMetrics(CKvFontManager& engine, const GlyphAtt& att, int t, const FontMetric& M, double h0,
+                         double advance, ShapeBounds b);
+
     void FlushPolyline(std::vector<KvGePt>& points);
     void AddArcPolyline(const XYZ& centre, const XYZ& from, const XYZ& to);
     void AddLinePolyline(const XYZ& from, const XYZ& to);

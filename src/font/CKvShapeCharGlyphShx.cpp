@@ -4,8 +4,8 @@
 
 #include "host/ge/KvGeArc.h"
 #include "host/math/CMT.h"
-#include "src/font/CKvFontManager.h"
-#include "src/font/KvFontResource.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/KvFontResource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +166,366 @@ void CKvShapeCharGlyph::LoadShape(int code, int second, int fallback) {
     LoadShape(static_cast<BYTE>(bytes[0]), bytes.size() > 1 ? static_cast<BYTE>(bytes[1]) : 0, 1);
 }
 
+// One run of the interpreter over one shape program: the pen's path so far, the position stack and the pen
+// and skip flags of the program. Each special code has its handler; the decoder in Run reads the fixed
+// operands of a code (kOperandLengths) before its handler runs, and the handlers of codes 7, 9 and 13 read
+// the further operands their first ones announce. A handler returns false when an operand is missing, which
+// ends the program.
+class CKvShapeCharGlyph::ShxRun {
+public:
+    ShxRun(CKvShapeCharGlyph& glyph, ShxReader& in)
+        : m_Glyph(glyph), S(*glyph.m_pState), P(Pen()), m_In(in), m_Points{P.m_Pen} {}
+
+    void Run();
+    void Finish();
+
+private:
+    // The operand bytes each special code 0 ... 15 reads before its handler runs.
+    static constexpr int kOperandLengths[16] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 2, 5, 3, 0, 0, 0};
+    static constexpr int kMaxOperands = 5;
+    using Handler = bool (ShxRun::*)(const BYTE* operands);
+    static const Handler kHandlers[16];
+
+    static int Signed(BYTE b) { return static_cast<signed char>(b); }
+
+    bool Vector(int length, int direction);
+    bool NoOp(const BYTE*) { return true; }
+    bool PenDown(const BYTE*);
+    bool PenUp(const BYTE*);
+    bool DivideScale(const BYTE* operands);
+    bool MultiplyScale(const BYTE* operands);
+    bool PushPosition(const BYTE*);
+    bool PopPosition(const BYTE*);
+    bool Subshape(const BYTE* operands);
+    bool Displacement(const BYTE* operands);
+    bool Displacements(const BYTE*);
+    bool OctantArc(const BYTE* operands);
+    bool FractionalArc(const BYTE* operands);
+    bool BulgeArc(const BYTE* operands);
+    bool BulgeArcs(const BYTE*);
+    bool SkipNext(const BYTE*);
+
+    bool BigFontSubshape();
+    void Append() { m_Points.emplace_back(P.m_Pen); }
+    void Move(double dx, double dy);
+    void ArcFromPen(double R, double a0, double w);
+    void BulgeSegment(int dx, int dy, int q);
+    void CallSubshape(int code, int second);
+
+    CKvShapeCharGlyph& m_Glyph;
+    ShapeState& S;
+    ShxPen& P;
+    ShxReader& m_In;
+    std::vector<KvGePt> m_Points;
+    std::vector<XYZ> m_Stack;
+    bool m_bDown = true;
+    bool m_bSkip = false;
+    // Whether the command being handled draws: false for the one after a code 14.
+    bool m_bExecute = true;
+};
+
+const CKvShapeCharGlyph::ShxRun::Handler CKvShapeCharGlyph::ShxRun::kHandlers[16] = {
+    &ShxRun::NoOp,          &ShxRun::PenDown,       &ShxRun::PenUp,       &ShxRun::DivideScale,
+    &ShxRun::MultiplyScale, &ShxRun::PushPosition,  &ShxRun::PopPosition, &ShxRun::Subshape,
+    &ShxRun::Displacement,  &ShxRun::Displacements, &ShxRun::OctantArc,   &ShxRun::FractionalArc,
+    &ShxRun::BulgeArc,      &ShxRun::BulgeArcs,     &ShxRun::SkipNext,    &ShxRun::NoOp,
+};
+
+void CKvShapeCharGlyph::ShxRun::Run() {
+    BYTE operands[kMaxOperands] = {};
+    while (m_In.More()) {
+        const BYTE b = m_In.U8();
+        const int L = b >> 4;
+        const int d = b & 0x0F;
+        // A code 14 makes the next command read its operands without drawing; code 15 does not count as that
+        // command.
+        m_bExecute = !m_bSkip;
+        if (L > 0 || d != 15)
+            m_bSkip = false;
+        if (L > 0) {
+            Vector(L, d);
+            continue;
+        }
+        const int n = kOperandLengths[d];
+        if (!m_In.Has(n))
+            break;
+        for (int i = 0; i < n; ++i)
+            operands[i] = m_In.U8();
+        if (!(this->*kHandlers[d])(operands))
+            break;
+    }
+}
+
+void CKvShapeCharGlyph::ShxRun::Finish() {
+    if (P.m_iDepth > 1 && !m_Stack.empty()) {
+        P.m_Pen = m_Stack.front();
+        P.m_Saved = m_Stack.front();
+    }
+    --P.m_iDepth;
+    if (m_bDown)
+        m_Glyph.FlushPolyline(m_Points);
+    S.m_dFinalX = P.m_Pen.x;
+}
+
+void CKvShapeCharGlyph::ShxRun::Move(double dx, double dy) {
+    P.m_Pen.x += dx * S.m_dScale * S.m_dXFactor;
+    P.m_Pen.y += dy * S.m_dScale * S.m_dYFactor;
+    if (m_bDown)
+        Append();
+}
+
+// The arc of codes 10, 11 and 12 from the pen: radius R, start angle a0 and sweep w in degrees.
+void CKvShapeCharGlyph::ShxRun::ArcFromPen(double R, double a0, double w) {
+    const XYZ old = P.m_Pen;
+    const XYZ centre(old.x - R * std::cos(Rad(a0)), old.y - R * std::sin(Rad(a0)), 0.0);
+    P.m_Pen = XYZ(centre.x + R * std::cos(Rad(a0 + w)), centre.y + R * std::sin(Rad(a0 + w)), 0.0);
+    if (!m_bDown)
+        return;
+    m_Glyph.FlushPolyline(m_Points);
+    if (w >= 0.0)
+        m_Glyph.AddArcPolyline(centre, old, P.m_Pen);
+    else
+        m_Glyph.AddArcPolyline(centre, P.m_Pen, old);
+    Append();
+}
+
+void CKvShapeCharGlyph::ShxRun::BulgeSegment(int dx, int dy, int q) {
+    if (q == 0) {
+        const XYZ old = P.m_Pen;
+        P.m_Pen.x += dx * S.m_dScale * S.m_dXFactor;
+        P.m_Pen.y += dy * S.m_dScale * S.m_dYFactor;
+        if (m_bDown) {
+            m_Glyph.FlushPolyline(m_Points);
+            m_Glyph.AddLinePolyline(old, P.m_Pen);
+            Append();
+        }
+        return;
+    }
+    const double c = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    if (c == 0.0)
+        return;
+    const double aq = std::abs(q);
+    const double h = c * aq / 254.0;
+    const double r = (c * c / 4.0 + h * h) * 127.0 / (c * aq);
+    const double theta = 2.0 * std::asin(std::min(1.0, c / (2.0 * r))) * 180.0 / CMT::PI;
+    const double a0 = BulgeArcStartAngle(dx, dy, theta, q);
+    ArcFromPen(r * S.m_dScale, a0, q < 0 ? -theta : theta);
+}
+
+void CKvShapeCharGlyph::ShxRun::CallSubshape(int code, int second) {
+    if (m_bDown)
+        m_Glyph.FlushPolyline(m_Points);
+    S.m_iInSubshape = 1;
+    m_Glyph.LoadShape(code, second, 0);
+    S.m_iInSubshape = 0;
+    if (m_bDown)
+        Append();
+}
+
+// A byte whose high nibble is not 0: a vector of that length in one of 16 directions.
+bool CKvShapeCharGlyph::ShxRun::Vector(int length, int direction) {
+    if (m_bExecute)
+        Move(length * kVectors[direction][0], length * kVectors[direction][1]);
+    return true;
+}
+
+// 1: pen down.
+bool CKvShapeCharGlyph::ShxRun::PenDown(const BYTE*) {
+    if (m_bExecute) {
+        if (!m_bDown)
+            Append();
+        m_bDown = true;
+    }
+    return true;
+}
+
+// 2: pen up.
+bool CKvShapeCharGlyph::ShxRun::PenUp(const BYTE*) {
+    if (m_bExecute) {
+        if (m_bDown)
+            m_Glyph.FlushPolyline(m_Points);
+        m_bDown = false;
+    }
+    return true;
+}
+
+// 3: divide the scale by the operand (a divisor of 0 is ignored).
+bool CKvShapeCharGlyph::ShxRun::DivideScale(const BYTE* operands) {
+    if (m_bExecute && operands[0] != 0)
+        S.m_dScale /= operands[0];
+    return true;
+}
+
+// 4: multiply the scale by the operand.
+bool CKvShapeCharGlyph::ShxRun::MultiplyScale(const BYTE* operands) {
+    if (m_bExecute)
+        S.m_dScale *= operands[0];
+    return true;
+}
+
+// 5: push the pen's position.
+bool CKvShapeCharGlyph::ShxRun::PushPosition(const BYTE*) {
+    if (m_bExecute) {
+        P.m_Saved = P.m_Pen;
+        m_Stack.push_back(P.m_Pen);
+    }
+    return true;
+}
+
+// 6: pop the pen's position.
+bool CKvShapeCharGlyph::ShxRun::PopPosition(const BYTE*) {
+    if (m_bExecute) {
+        if (!m_Stack.empty()) {
+            P.m_Saved = m_Stack.back();
+            m_Stack.pop_back();
+        }
+        P.m_Pen = P.m_Saved;
+        if (m_bDown) {
+            m_Glyph.FlushPolyline(m_Points);
+            Append();
+        }
+    }
+    return true;
+}
+
+// 7: a subshape. A code of 0 in a big font is followed by the two-byte code and the box it is drawn in; in a
+// Unicode font by the code's byte.
+bool CKvShapeCharGlyph::ShxRun::Subshape(const BYTE* operands) {
+    const BYTE n = operands[0];
+    const std::int16_t type = KvCurShapeFontState().m_nShapeType;
+    if (n != 0) {
+        if (m_bExecute)
+            CallSubshape(n, m_Glyph.GetCharType() == 1 ? 0 : kNoSecondByte);
+        return true;
+    }
+    if (type == SHAPEFONT_BIGFONT)
+        return BigFontSubshape();
+    if (type == SHAPEFONT_UNIFONT) {
+        if (!m_In.Has(1))
+            return false;
+        const int m = m_In.U8();
+        if (m_bExecute)
+            CallSubshape(m, kNoSecondByte);
+    }
+    return true;
+}
+
+bool CKvShapeCharGlyph::ShxRun::BigFontSubshape() {
+    if (!m_In.Has(6))
+        return false;
+    const int p1 = m_In.U8();
+    const int p2 = m_In.U8();
+    const int x = m_In.U8();
+    const int y = m_In.U8();
+    const int w = m_In.U8();
+    const int h = m_In.U8();
+    if (!m_bExecute)
+        return true;
+    const ShapeFontState& font = KvCurShapeFontState();
+    const double fx = S.m_dXFactor;
+    const double fy = S.m_dYFactor;
+    const XYZ before = P.m_Pen;
+    P.m_Saved = P.m_Pen;
+    P.m_Pen = XYZ(x, y, 0.0);
+    if (font.m_iExtWidth > 0)
+        S.m_dXFactor = fx * w / font.m_iExtWidth;
+    if (font.m_iExtHeight > 0)
+        S.m_dYFactor = fy * h / font.m_iExtHeight;
+    if (m_bDown)
+        m_Glyph.FlushPolyline(m_Points);
+    S.m_iInSubshape = 1;
+    m_Glyph.LoadShape(p1, p2, 0);
+    S.m_iInSubshape = 0;
+    S.m_dXFactor = fx;
+    S.m_dYFactor = fy;
+    P.m_Pen = before;
+    P.m_Saved = before;
+    if (m_bDown)
+        Append();
+    return true;
+}
+
+// 8: one displacement (dx, dy).
+bool CKvShapeCharGlyph::ShxRun::Displacement(const BYTE* operands) {
+    if (m_bExecute)
+        Move(Signed(operands[0]), Signed(operands[1]));
+    return true;
+}
+
+// 9: displacements up to the pair (0, 0).
+bool CKvShapeCharGlyph::ShxRun::Displacements(const BYTE*) {
+    for (;;) {
+        if (!m_In.Has(2))
+            return false;
+        const int dx = m_In.S8();
+        const int dy = m_In.S8();
+        if (dx == 0 && dy == 0)
+            return true;
+        if (m_bExecute)
+            Move(dx, dy);
+    }
+}
+
+// 10: an octant arc: radius, then start octant, octant count and direction.
+bool CKvShapeCharGlyph::ShxRun::OctantArc(const BYTE* operands) {
+    if (!m_bExecute)
+        return true;
+    const int r = operands[0];
+    const int o = operands[1];
+    const int n = o & 0x0F;
+    const double w = (n == 0 ? 360.0 : 45.0 * n) * ((o & 0x80) != 0 ? -1.0 : 1.0);
+    ArcFromPen(r * S.m_dScale, 45.0 * ((o >> 4) & 0x07), w);
+    return true;
+}
+
+// 11: a fractional arc: start and end offsets, a two-byte radius, then octants as for code 10.
+bool CKvShapeCharGlyph::ShxRun::FractionalArc(const BYTE* operands) {
+    if (!m_bExecute)
+        return true;
+    const int s0 = operands[0];
+    const int e0 = operands[1];
+    const int rh = operands[2];
+    const int rl = operands[3];
+    const int o = operands[4];
+    const int n = o & 0x0F;
+    const int s = (o >> 4) & 0x07;
+    const double w = (n == 0 ? 360.0 : 45.0 * n) * ((o & 0x80) != 0 ? -1.0 : 1.0);
+    const double a0 = 45.0 * s + s0 * 45.0 / 256.0;
+    const double a1 = 45.0 * s + w + e0 * 45.0 / 256.0;
+    ArcFromPen((rh * 256 + rl) * S.m_dScale, a0, a1 - a0);
+    return true;
+}
+
+// 12: one bulge arc (dx, dy, bulge).
+bool CKvShapeCharGlyph::ShxRun::BulgeArc(const BYTE* operands) {
+    if (m_bExecute)
+        BulgeSegment(Signed(operands[0]), Signed(operands[1]), Signed(operands[2]));
+    return true;
+}
+
+// 13: bulge arcs up to the pair (0, 0).
+bool CKvShapeCharGlyph::ShxRun::BulgeArcs(const BYTE*) {
+    for (;;) {
+        if (!m_In.Has(2))
+            return false;
+        const int dx = m_In.S8();
+        const int dy = m_In.S8();
+        if (dx == 0 && dy == 0)
+            return true;
+        if (!m_In.Has(1))
+            return false;
+        const int q = m_In.S8();
+        if (m_bExecute)
+            BulgeSegment(dx, dy, q);
+    }
+}
+
+// 14: the next command reads its operands and draws nothing.
+bool CKvShapeCharGlyph::ShxRun::SkipNext(const BYTE*) {
+    m_bSkip = true;
+    return true;
+}
+
 void CKvShapeCharGlyph::ShxShapeInterpreter(const BYTE* bytes, int length) {
     ShapeState& S = *m_pState;
     ShxPen& P = Pen();
@@ -187,290 +547,7 @@ void CKvShapeCharGlyph::ShxShapeInterpreter(const BYTE* bytes, int length) {
         P.m_Pen = XYZ();
         P.m_Saved = XYZ();
     }
-    std::vector<KvGePt> points{P.m_Pen};
-    std::vector<XYZ> stack;
-    bool down = true;
-    bool skip = false;
-
-    const auto append = [&] { points.emplace_back(P.m_Pen); };
-    const auto move = [&](double dx, double dy) {
-        P.m_Pen.x += dx * S.m_dScale * S.m_dXFactor;
-        P.m_Pen.y += dy * S.m_dScale * S.m_dYFactor;
-        if (down)
-            append();
-    };
-    // The arc of codes 10, 11 and 12 from the pen: radius R, start angle a0 and sweep w in degrees.
-    const auto arcFromPen = [&](double R, double a0, double w) {
-        const XYZ old = P.m_Pen;
-        const XYZ centre(old.x - R * std::cos(Rad(a0)), old.y - R * std::sin(Rad(a0)), 0.0);
-        P.m_Pen = XYZ(centre.x + R * std::cos(Rad(a0 + w)), centre.y + R * std::sin(Rad(a0 + w)), 0.0);
-        if (!down)
-            return;
-        FlushPolyline(points);
-        if (w >= 0.0)
-            AddArcPolyline(centre, old, P.m_Pen);
-        else
-            AddArcPolyline(centre, P.m_Pen, old);
-        append();
-    };
-    const auto bulgeSegment = [&](int dx, int dy, int q) {
-        if (q == 0) {
-            const XYZ old = P.m_Pen;
-            P.m_Pen.x += dx * S.m_dScale * S.m_dXFactor;
-            P.m_Pen.y += dy * S.m_dScale * S.m_dYFactor;
-            if (down) {
-                FlushPolyline(points);
-                AddLinePolyline(old, P.m_Pen);
-                append();
-            }
-            return;
-        }
-        const double c = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-        if (c == 0.0)
-            return;
-        const double aq = std::abs(q);
-        const double h = c * aq / 254.0;
-        const double r = (c * c / 4.0 + h * h) * 127.0 / (c * aq);
-        const double theta = 2.0 * std::asin(std::min(1.0, c / (2.0 * r))) * 180.0 / CMT::PI;
-        const double a0 = BulgeArcStartAngle(dx, dy, theta, q);
-        arcFromPen(r * S.m_dScale, a0, q < 0 ? -theta : theta);
-    };
-    const auto subshape = [&](int code, int second) {
-        if (down)
-            FlushPolyline(points);
-        S.m_iInSubshape = 1;
-        LoadShape(code, second, 0);
-        S.m_iInSubshape = 0;
-        if (down)
-            append();
-    };
-
-    while (in.More()) {
-        const BYTE b = in.U8();
-        const int L = b >> 4;
-        const int d = b & 0x0F;
-        if (L > 0) {
-            if (skip)
-                skip = false;
-            else
-                move(L * kVectors[d][0], L * kVectors[d][1]);
-            continue;
-        }
-        bool ended = false;
-        switch (d) {
-        case 1:
-            if (!skip) {
-                if (!down)
-                    append();
-                down = true;
-            }
-            skip = false;
-            break;
-        case 2:
-            if (!skip) {
-                if (down)
-                    FlushPolyline(points);
-                down = false;
-            }
-            skip = false;
-            break;
-        case 3:
-        case 4: {
-            if (!in.Has(1)) {
-                ended = true;
-                break;
-            }
-            const BYTE n = in.U8();
-            if (!skip) {
-                if (d == 4)
-                    S.m_dScale *= n;
-                else if (n != 0)
-                    S.m_dScale /= n;
-            }
-            skip = false;
-            break;
-        }
-        case 5:
-            if (!skip) {
-                P.m_Saved = P.m_Pen;
-                stack.push_back(P.m_Pen);
-            }
-            skip = false;
-            break;
-        case 6:
-            if (!skip) {
-                if (!stack.empty()) {
-                    P.m_Saved = stack.back();
-                    stack.pop_back();
-                }
-                P.m_Pen = P.m_Saved;
-                if (down) {
-                    FlushPolyline(points);
-                    append();
-                }
-            }
-            skip = false;
-            break;
-        case 7: {
-            if (!in.Has(1)) {
-                ended = true;
-                break;
-            }
-            const BYTE n = in.U8();
-            const std::int16_t type = KvCurShapeFontState().m_nShapeType;
-            if (n != 0) {
-                if (!skip)
-                    subshape(n, GetCharType() == 1 ? 0 : kNoSecondByte);
-            } else if (type == SHAPEFONT_BIGFONT) {
-                if (!in.Has(6)) {
-                    ended = true;
-                    break;
-                }
-                const int p1 = in.U8();
-                const int p2 = in.U8();
-                const int x = in.U8();
-                const int y = in.U8();
-                const int w = in.U8();
-                const int h = in.U8();
-                if (!skip) {
-                    const ShapeFontState& font = KvCurShapeFontState();
-                    const double fx = S.m_dXFactor;
-                    const double fy = S.m_dYFactor;
-                    const XYZ before = P.m_Pen;
-                    P.m_Saved = P.m_Pen;
-                    P.m_Pen = XYZ(x, y, 0.0);
-                    if (font.m_iExtWidth > 0)
-                        S.m_dXFactor = fx * w / font.m_iExtWidth;
-                    if (font.m_iExtHeight > 0)
-                        S.m_dYFactor = fy * h / font.m_iExtHeight;
-                    if (down)
-                        FlushPolyline(points);
-                    S.m_iInSubshape = 1;
-                    LoadShape(p1, p2, 0);
-                    S.m_iInSubshape = 0;
-                    S.m_dXFactor = fx;
-                    S.m_dYFactor = fy;
-                    P.m_Pen = before;
-                    P.m_Saved = before;
-                    if (down)
-                        append();
-                }
-            } else if (type == SHAPEFONT_UNIFONT) {
-                if (!in.Has(1)) {
-                    ended = true;
-                    break;
-                }
-                const int m = in.U8();
-                if (!skip)
-                    subshape(m, kNoSecondByte);
-            }
-            skip = false;
-            break;
-        }
-        case 8: {
-            if (!in.Has(2)) {
-                ended = true;
-                break;
-            }
-            const int dx = in.S8();
-            const int dy = in.S8();
-            if (!skip)
-                move(dx, dy);
-            skip = false;
-            break;
-        }
-        case 9:
-        case 13:
-            // Pairs (and bulges for 13) up to the pair (0, 0).
-            for (;;) {
-                if (!in.Has(2)) {
-                    ended = true;
-                    break;
-                }
-                const int dx = in.S8();
-                const int dy = in.S8();
-                if (dx == 0 && dy == 0)
-                    break;
-                if (d == 9) {
-                    if (!skip)
-                        move(dx, dy);
-                    continue;
-                }
-                if (!in.Has(1)) {
-                    ended = true;
-                    break;
-                }
-                const int q = in.S8();
-                if (!skip)
-                    bulgeSegment(dx, dy, q);
-            }
-            skip = false;
-            break;
-        case 10: {
-            if (!in.Has(2)) {
-                ended = true;
-                break;
-            }
-            const int r = in.U8();
-            const int o = in.U8();
-            if (!skip) {
-                const int n = o & 0x0F;
-                const double w = (n == 0 ? 360.0 : 45.0 * n) * ((o & 0x80) != 0 ? -1.0 : 1.0);
-                arcFromPen(r * S.m_dScale, 45.0 * ((o >> 4) & 0x07), w);
-            }
-            skip = false;
-            break;
-        }
-        case 11: {
-            if (!in.Has(5)) {
-                ended = true;
-                break;
-            }
-            const int s0 = in.U8();
-            const int e0 = in.U8();
-            const int rh = in.U8();
-            const int rl = in.U8();
-            const int o = in.U8();
-            if (!skip) {
-                const int n = o & 0x0F;
-                const int s = (o >> 4) & 0x07;
-                const double w = (n == 0 ? 360.0 : 45.0 * n) * ((o & 0x80) != 0 ? -1.0 : 1.0);
-                const double a0 = 45.0 * s + s0 * 45.0 / 256.0;
-                const double a1 = 45.0 * s + w + e0 * 45.0 / 256.0;
-                arcFromPen((rh * 256 + rl) * S.m_dScale, a0, a1 - a0);
-            }
-            skip = false;
-            break;
-        }
-        case 12: {
-            if (!in.Has(3)) {
-                ended = true;
-                break;
-            }
-            const int dx = in.S8();
-            const int dy = in.S8();
-            const int q = in.S8();
-            if (!skip)
-                bulgeSegment(dx, dy, q);
-            skip = false;
-            break;
-        }
-        case 14:
-            skip = true;
-            break;
-        default: // 15
-            break;
-        }
-        if (ended)
-            break;
-    }
-
-    if (P.m_iDepth > 1 && !stack.empty()) {
-        P.m_Pen = stack.front();
-        P.m_Saved = stack.front();
-    }
-    --P.m_iDepth;
-    if (down)
-        FlushPolyline(points);
-    S.m_dFinalX = P.m_Pen.x;
+    ShxRun run(*this, in);
+    run.Run();
+    run.Finish();
 }

@@ -3,7 +3,8 @@
 #include "host/idl/IKvGiDevice.h"
 #include "platform/com/CComBSTR.h"
 #include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvFontAccess.h"
@@ -20,7 +21,7 @@ void CKvStringGlyph::SetString(CString text) {
 }
 
 int CKvStringGlyph::GetCharType() const {
-    return m_sText.IsEmpty() || m_sText[0] <= 256 ? 2 : 1;
+    return m_sText.IsEmpty() || KvIsERunCode(m_sText[0]) ? 2 : 1;
 }
 
 void CKvStringGlyph::BuildCharWidths(CKvGlyph* first, double xPress, double yPress) {

@@ -11,6 +11,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/win/CodePage.h"
 #include "src/font/CKvCharGlyph.h"
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvFontAccess.h"
@@ -478,8 +479,7 @@ CKvGlyph* CKvGlyphCompChapter::CreateGlyph(unsigned int code, const GlyphAtt& at
     if (code > 0xFFFF)
         return nullptr;
     const WCHAR unit = static_cast<WCHAR>(code);
-    CKvGlyph* glyph =
-        MakeCharacter(unit, code < 256 || code == 0x2205 ? att.sEFontName : att.sCFontName, att);
+    CKvGlyph* glyph = MakeCharacter(unit, KvIsEFontNameCode(unit) ? att.sEFontName : att.sCFontName, att);
     if (heightFlag == 0 && glyph != nullptr) {
         CComVariant height(att.dHeight);
         glyph->SetAttribute(GAID_HEIGHT, height);

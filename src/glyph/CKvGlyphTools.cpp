@@ -7,6 +7,8 @@
 #include "src/font/CKvCharGlyph.h"
 #include "src/font/CKvShapeCharGlyph.h"
 #include "src/font/CKvStringGlyph.h"
+#include "src/font/engine/KvFontFacts.h"
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -26,22 +28,6 @@ constexpr char16_t kShapeTCodes[] = u"abefghijk";
 // The string resources of the seven built-in shape fonts' display names.
 constexpr UINT kNorvShxFontNameFirst = 42526;
 constexpr UINT kNorvShxFontNameLast = 42532;
-
-struct AcadRatio {
-    const char16_t* name;
-    double heightRatio;
-    double baseline;
-};
-
-// The fonts whose AutoCAD height ratio or baseline differs from the pair every other TrueType font gets (the
-// display names of resources 42533 and 42535 have that pair too).
-constexpr AcadRatio kAcadRatios[] = {
-    {u"Times New Roman", 1.3327, 0.75}, {u"RIROR", 1.5722, 0.7845},     {u"SimSun", 1.3327, 0.75},
-    {u"NSimSun", 1.3327, 0.75},         {u"STZhongsong", 1.3327, 0.75}, {u"LiSu", 1.3327, 0.75},
-    {u"FZShuTi", 1.32667, 0.7537},      {u"YouYuan", 1.3327, 0.75},     {u"wingdings", 2.6654, 0.75},
-};
-constexpr double kAcadDefaultHeightRatio = 1.3337;
-constexpr double kAcadDefaultBaseline = 0.75;
 
 // The font kind of a character or string glyph; 0 for another glyph.
 int CharKindOf(const CKvGlyph* glyph) {
@@ -202,11 +188,7 @@ bool CKvGlyphTools::IsEqual(VARIANT& a, VARIANT& b) {
 }
 
 bool CKvGlyphTools::IsTrueFile(CString fontName) {
-    const int dot = fontName.ReverseFind(u'.');
-    if (dot < 0)
-        return true;
-    const CString extension = fontName.Mid(dot);
-    return extension.CompareNoCase(u".shx") != 0 && extension.CompareNoCase(u".fnt") != 0;
+    return KvIsTrueFile(fontName);
 }
 
 bool CKvGlyphTools::IsHaveTrueType(CString text, CString eFontName, CString cFontName) {
@@ -215,7 +197,7 @@ bool CKvGlyphTools::IsHaveTrueType(CString text, CString eFontName, CString cFon
     if (eTrue == cTrue)
         return eTrue;
     for (char16_t code : text.View()) {
-        if (eTrue ? code <= 256 : code > 256)
+        if (eTrue == KvIsERunCode(code))
             return true;
     }
     return false;
@@ -241,22 +223,7 @@ int CKvGlyphTools::GetFontCharXIntFac(CString fontName, double* o_pdXIntFac) {
 }
 
 int CKvGlyphTools::GetACADModifyRatio(CString fontName, double* o_pdHeightRatio, double* o_pdBaseline) {
-    if (!IsTrueFile(fontName))
-        return 0;
-    double ratio = kAcadDefaultHeightRatio;
-    double baseline = kAcadDefaultBaseline;
-    for (const AcadRatio& row : kAcadRatios) {
-        if (fontName.CompareNoCase(row.name) == 0) {
-            ratio = row.heightRatio;
-            baseline = row.baseline;
-            break;
-        }
-    }
-    if (o_pdHeightRatio != nullptr)
-        *o_pdHeightRatio = ratio;
-    if (o_pdBaseline != nullptr)
-        *o_pdBaseline = baseline;
-    return 1;
+    return KvGetAcadModifyRatio(fontName, o_pdHeightRatio, o_pdBaseline);
 }
 
 void CKvGlyphTools::GetModifyAesAndDes(CKvGlyph* glyph, double* o_pdAscent, double* o_pdDescent) {

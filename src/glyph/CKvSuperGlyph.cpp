@@ -2,7 +2,7 @@
 
 #include "host/idl/IKvTxtStyle.h"
 #include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvCompCharText.h"
 #include "src/idl/IKvDbText.h"

@@ -8,7 +8,8 @@
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
 #include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvGlyphComp.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -121,7 +122,7 @@ bool KvInsertCharRun(IKvDbText* text, CKvGlyphComp* owner, const CString& str, c
                      CKvGlyph*& last, const double* firstHeight) {
     for (int i = 0; i < str.GetLength(); ++i) {
         const WCHAR unit = str[i];
-        const CString& font = unit < 256 ? att.sEFontName : att.sCFontName;
+        const CString& font = KvIsEUnitCode(unit) ? att.sEFontName : att.sCFontName;
         CKvGlyph* glyph = KvMakeCharGlyph(text, unit, att, CKvGlyphTools::IsTrueFile(font));
         if (glyph == nullptr)
             return false;
@@ -137,7 +138,7 @@ bool KvInsertCharRun(IKvDbText* text, CKvGlyphComp* owner, const CString& str, c
 
 bool KvHasTrueTypeUnit(const CString& str, const CString& eFontName, const CString& cFontName) {
     for (int i = 0; i < str.GetLength(); ++i) {
-        if (CKvGlyphTools::IsTrueFile(str[i] < 256 ? eFontName : cFontName))
+        if (CKvGlyphTools::IsTrueFile(KvIsEUnitCode(str[i]) ? eFontName : cFontName))
             return true;
     }
     return false;

@@ -8,7 +8,7 @@
 
 #include "platform/com/CString.h"
 #include "platform/com/ComPtr.h"
-#include "src/font/FontRecords.h"
+#include "src/font/engine/FontRecords.h"
 #include "src/glyph/GlyphAtt.h"
 
 #include <memory>

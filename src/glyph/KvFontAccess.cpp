@@ -1,7 +1,7 @@
 #include "src/glyph/KvFontAccess.h"
 
 #include "host/idl/IKvGiDevice.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"

@@ -6,7 +6,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/WideConv.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvFontAccess.h"

@@ -3,7 +3,7 @@
 
 #include "host/kv/CKvColIndexMap.h"
 #include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"

@@ -1,6 +1,6 @@
 // The configuration files of the font engine as text and bytes: BigFont.ini and FontCharXIntDef lines, the
 // on-disk form of ShxFileInfo entries, damaged ShxFileInfo files, and the path rules.
-#include "src/font/CKvFontCfgFile.h"
+#include "src/font/engine/CKvFontCfgFile.h"
 
 #include <gtest/gtest.h>
 

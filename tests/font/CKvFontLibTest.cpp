@@ -1,7 +1,7 @@
 // The font library object: creation through its class and its class factory, the interfaces it answers and
 // refuses, its registration script, installation as the host's font library, and every method of IKvFontLib
 // with its results (honest HRESULTs: a failure is never S_OK).
-#include "src/font/CKvFontLib.h"
+#include "src/font/engine/CKvFontLib.h"
 
 #include "platform/com/DllExports.h"
 

@@ -3,7 +3,7 @@
 // exact bytes on disk, and how it is read at the next Init), and damaged font files named after their defect.
 #include "tests/font/FontEngineFixture.h"
 
-#include "src/font/CKvFontCfgFile.h"
+#include "src/font/engine/CKvFontCfgFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tests/font/FontEngineFixture.h"
 
 #include "host/ge/KvGePolyLn.h"
-#include "src/font/CKvShxFontFile.h"
+#include "src/font/engine/CKvShxFontFile.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The shape-font readers: the tests that tell shapes files, big fonts and Unicode fonts apart, the index each
 // layout gives, the metric block of the information shape, and damaged headers, which are refused or indexed
 // only as far as they lie inside the file.
-#include "src/font/CKvShxFontFile.h"
+#include "src/font/engine/CKvShxFontFile.h"
 
 #include "tests/support/lib/ShxWriter.h"
 

@@ -1,8 +1,8 @@
 // The names of fonts that need no font list: the localised names of common Chinese fonts (GetUseCFontName),
 // the built-in shape fonts (IsNorvShxFont) and the records of a 'name' table.
 #include "platform/win/Utf.h"
-#include "src/font/CKvFontManager.h"
-#include "src/font/CUniqueFontNameGetter.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/CUniqueFontNameGetter.h"
 
 #include <gtest/gtest.h>
 

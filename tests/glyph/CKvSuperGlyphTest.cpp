@@ -3,7 +3,7 @@
 // factory (KvMeasureText).
 #include "src/glyph/CKvSuperGlyph.h"
 
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "src/glyph/KvFontAccess.h"
 #include "tests/glyph/KvMeasureText.h"
 #include "tests/support/lib/KvTestFontFolder.h"

@@ -5,7 +5,7 @@
 #include "host/kv/CKvColIndexMap.h"
 #include "host/kv/CKvGlobalData.h"
 #include "platform/win/CodePage.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/markup/CTxt_Parser.h"

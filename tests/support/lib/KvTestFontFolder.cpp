@@ -2,7 +2,7 @@
 
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
-#include "src/font/CKvFontLib.h"
+#include "src/font/engine/CKvFontLib.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "src/font/KvFontResource.h"
+#include "src/font/engine/KvFontResource.h"
 
 #include "host/nls/KvGetResHandle.h"
 #include "platform/com/AtlBaseModule.h"

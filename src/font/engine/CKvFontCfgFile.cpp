@@ -1,4 +1,4 @@
-#include "src/font/CKvFontCfgFile.h"
+#include "src/font/engine/CKvFontCfgFile.h"
 
 #include "platform/win/CodePage.h"
 #include "platform/win/FileSystem.h"

@@ -1,4 +1,4 @@
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 
 #include "host/ge/KvGePolyLn.h"
 #include "host/idl/IKvClassFactoryList.h"
@@ -7,10 +7,10 @@
 #include "platform/com/ComPtr.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Module.h"
-#include "src/font/CKvFontCfgFile.h"
-#include "src/font/CKvShxFontFile.h"
-#include "src/font/KvFontResource.h"
-#include "src/glyph/CKvGlyphTools.h"
+#include "src/font/engine/CKvFontCfgFile.h"
+#include "src/font/engine/CKvShxFontFile.h"
+#include "src/font/engine/KvFontFacts.h"
+#include "src/font/engine/KvFontResource.h"
 
 #include <algorithm>
 #include <new>
@@ -631,7 +631,7 @@ int CKvFontManager::GetCodePageFromFont(const CString& name, int& o_iCodePage) {
         o_iCodePage = it->second;
         return KVFONT_OK;
     }
-    if (!CKvGlyphTools::IsTrueFile(name)) {
+    if (!KvIsTrueFile(name)) {
         for (const auto& [font, bigFontClass] : m_BigFontToCodePageMap) {
             if (EqualNoCase(font, name) && bigFontClass >= 1 && bigFontClass <= 4) {
                 o_iCodePage = kBigFontCodePages[bigFontClass - 1];

@@ -1,9 +1,9 @@
 // The names of fonts: unique and system names of TrueType fonts, the localised names of common Chinese fonts
 // and the built-in shape fonts (the CKvFontManager operations on names).
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 
-#include "src/font/CUniqueFontNameGetter.h"
-#include "src/font/KvFontResource.h"
+#include "src/font/engine/CUniqueFontNameGetter.h"
+#include "src/font/engine/KvFontResource.h"
 
 namespace {
 

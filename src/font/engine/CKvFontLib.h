@@ -13,7 +13,7 @@
 
 #include "platform/com/AtlCom.h"
 #include "platform/com/Dispatch.h"
-#include "src/font/CKvFontManager.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "src/idl/IKvFontLib.h"
 
 #include <map>

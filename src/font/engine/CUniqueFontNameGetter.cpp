@@ -1,4 +1,4 @@
-#include "src/font/CUniqueFontNameGetter.h"
+#include "src/font/engine/CUniqueFontNameGetter.h"
 
 #include "platform/win/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "src/font/FontRecords.h"
+#include "src/font/engine/FontRecords.h"
 
 #include <algorithm>
 

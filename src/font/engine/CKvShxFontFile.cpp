@@ -1,20 +1,29 @@
-#include "src/font/CKvShxFontFile.h"
+#include "src/font/engine/CKvShxFontFile.h"
 
-#include "src/font/CKvFontCfgFile.h"
+#include "src/font/engine/CKvFontCfgFile.h"
+#include "src/font/engine/ShxHeaders.h"
 
 #include <cstring>
 
 namespace {
 
-// Offsets of the fixed header fields.
-constexpr std::uint64_t kShapesCountAt = 28;
-constexpr std::uint64_t kShapesIndexAt = 30;
-constexpr std::uint64_t kBigCountAt = 27;
-constexpr std::uint64_t kBigRangeCountAt = 29;
-constexpr std::uint64_t kBigRangesAt = 31;
-constexpr std::uint64_t kUniCountAt = 25;
-constexpr std::uint64_t kUniInfoLengthAt = 29;
-constexpr std::uint64_t kUniInfoAt = 31;
+// Offsets of the fixed header fields and sizes of the index records (ShxHeaders.h).
+constexpr std::uint64_t kShapesCountAt = offsetof(ShxShapesHeader, m_nShapeCount);
+constexpr std::uint64_t kShapesIndexAt = sizeof(ShxShapesHeader);
+constexpr std::uint64_t kShapesEntrySize = sizeof(ShxShapesIndexEntry);
+constexpr std::uint64_t kShapesLengthAt = offsetof(ShxShapesIndexEntry, m_uLength);
+constexpr std::uint64_t kBigCountAt = offsetof(ShxBigFontHeader, m_uShapeCount);
+constexpr std::uint64_t kBigRangeCountAt = offsetof(ShxBigFontHeader, m_nRangeCount);
+constexpr std::uint64_t kBigRangesAt = sizeof(ShxBigFontHeader);
+constexpr std::uint64_t kBigRangeSize = sizeof(ShxBigFontRange);
+constexpr std::uint64_t kBigEntrySize = sizeof(ShxBigFontIndexEntry);
+constexpr std::uint64_t kBigLengthAt = offsetof(ShxBigFontIndexEntry, m_uLength);
+constexpr std::uint64_t kBigOffsetAt = offsetof(ShxBigFontIndexEntry, m_uOffset);
+constexpr std::uint64_t kUniCountAt = offsetof(ShxUnicodeHeader, m_uShapeCount);
+constexpr std::uint64_t kUniInfoLengthAt = offsetof(ShxUnicodeHeader, m_uInfoLength);
+constexpr std::uint64_t kUniInfoAt = sizeof(ShxUnicodeHeader);
+constexpr std::uint64_t kUniShapeHeaderSize = sizeof(ShxUnicodeShapeHeader);
+constexpr std::uint64_t kUniLengthAt = offsetof(ShxUnicodeShapeHeader, m_uLength);
 
 // Checked little-endian reads from a source.
 class Reader {
@@ -100,8 +109,8 @@ bool HasUsableEInfo(const Reader& r, std::uint64_t nameAt) {
 bool ShapesHeader(const Reader& r, int& count, std::uint64_t& defsAt) {
     if (!r.I16(kShapesCountAt, count) || count <= 0)
         return false;
-    defsAt = kShapesIndexAt + 4ull * static_cast<std::uint64_t>(count);
-    return r.Inside(kShapesIndexAt, 4ull * static_cast<std::uint64_t>(count));
+    defsAt = kShapesIndexAt + kShapesEntrySize * static_cast<std::uint64_t>(count);
+    return r.Inside(kShapesIndexAt, kShapesEntrySize * static_cast<std::uint64_t>(count));
 }
 
 // Big font: the escape-range count and the offset of the information shape.
@@ -110,8 +119,9 @@ bool BigFontHeader(const Reader& r, int& ranges, std::uint64_t& indexAt, std::ui
     int length = 0;
     if (!r.I16(kBigRangeCountAt, ranges) || ranges < 0)
         return false;
-    indexAt = kBigRangesAt + 4ull * static_cast<std::uint64_t>(ranges);
-    if (!r.U16(indexAt, code) || !r.U16(indexAt + 2, length) || !r.U32(indexAt + 4, infoAt))
+    indexAt = kBigRangesAt + kBigRangeSize * static_cast<std::uint64_t>(ranges);
+    if (!r.U16(indexAt, code) || !r.U16(indexAt + kBigLengthAt, length) ||
+        !r.U32(indexAt + kBigOffsetAt, infoAt))
         return false;
     return code == 0 && static_cast<std::int32_t>(infoAt) > 0;
 }
@@ -120,7 +130,7 @@ bool IndexShapes(const Reader& r, ShapeFontState& st) {
     int count = 0;
     std::uint64_t defsAt = 0;
     int firstLength = 0;
-    if (!ShapesHeader(r, count, defsAt) || !r.U16(kShapesIndexAt + 2, firstLength))
+    if (!ShapesHeader(r, count, defsAt) || !r.U16(kShapesIndexAt + kShapesLengthAt, firstLength))
         return false;
     int modes = 0;
     if (!ReadInfoBytes(r, defsAt, st.m_iAbove, st.m_iBelow, modes, nullptr))
@@ -129,9 +139,10 @@ bool IndexShapes(const Reader& r, ShapeFontState& st) {
     for (int i = 1; i < count; ++i) {
         int code = 0;
         int length = 0;
-        const std::uint64_t entryAt = kShapesIndexAt + 4ull * static_cast<std::uint64_t>(i);
+        const std::uint64_t entryAt = kShapesIndexAt + kShapesEntrySize * static_cast<std::uint64_t>(i);
         // Definitions follow each other in index order, so the first one that leaves the file ends the index.
-        if (!r.U16(entryAt, code) || !r.U16(entryAt + 2, length) || !r.Inside(offset, std::uint64_t(length)))
+        if (!r.U16(entryAt, code) || !r.U16(entryAt + kShapesLengthAt, length) ||
+            !r.Inside(offset, std::uint64_t(length)))
             break;
         if (code < ShapeFontIndex::kSingleCodes)
             st.m_lOffsets[code] = static_cast<std::int32_t>(offset);
@@ -154,16 +165,17 @@ bool IndexUnicode(const Reader& r, ShapeFontState& st) {
     for (int i = 1; i < shapes; ++i) {
         int code = 0;
         int length = 0;
-        if (!r.U16(at, code) || !r.U16(at + 2, length) || !r.Inside(at + 4, std::uint64_t(length)))
+        if (!r.U16(at, code) || !r.U16(at + kUniLengthAt, length) ||
+            !r.Inside(at + kUniShapeHeaderSize, std::uint64_t(length)))
             break;
-        const auto defAt = static_cast<std::int32_t>(at + 4);
+        const auto defAt = static_cast<std::int32_t>(at + kUniShapeHeaderSize);
         if (code == 0x2205)
             st.m_lOffset2205 = defAt;
         else if (code < ShapeFontIndex::kSingleCodes)
             st.m_lOffsets[code] = defAt;
         if (length > st.m_lMaxShapeLength)
             st.m_lMaxShapeLength = length;
-        at += 4 + static_cast<std::uint64_t>(length);
+        at += kUniShapeHeaderSize + static_cast<std::uint64_t>(length);
     }
     return true;
 }
@@ -199,11 +211,12 @@ bool IndexBigFont(const Reader& r, ShapeFontState& st) {
     }
     st.m_DoubleOffsets.assign(ShapeFontIndex::kDoubleByteSide * ShapeFontIndex::kDoubleByteSide, -1);
     for (int i = 1; i < count; ++i) {
-        const std::uint64_t entryAt = indexAt + 8ull * static_cast<std::uint64_t>(i);
+        const std::uint64_t entryAt = indexAt + kBigEntrySize * static_cast<std::uint64_t>(i);
         int code = 0;
         int length = 0;
         std::uint32_t offset = 0;
-        if (!r.U16(entryAt, code) || !r.U16(entryAt + 2, length) || !r.U32(entryAt + 4, offset))
+        if (!r.U16(entryAt, code) || !r.U16(entryAt + kBigLengthAt, length) ||
+            !r.U32(entryAt + kBigOffsetAt, offset))
             break;
         const auto signedOffset = static_cast<std::int32_t>(offset);
         // Entries are independent here: one whose definition lies outside the file is left out.
@@ -263,8 +276,8 @@ bool CKvShxFontFile::IsBigFont(const CKvShxSource& src) {
     int count = 0;
     int infoLength = 0;
     if (!BigFontHeader(r, ranges, indexAt, infoAt) || ranges < 1 || ranges > kMaxBigFontRanges ||
-        !r.U16(kBigCountAt, count) || !r.Inside(indexAt, 8ull * static_cast<std::uint64_t>(count)) ||
-        !r.U16(indexAt + 2, infoLength) || !r.Inside(infoAt, std::uint64_t(infoLength)))
+        !r.U16(kBigCountAt, count) || !r.Inside(indexAt, kBigEntrySize * static_cast<std::uint64_t>(count)) ||
+        !r.U16(indexAt + kBigLengthAt, infoLength) || !r.Inside(infoAt, std::uint64_t(infoLength)))
         return false;
     int height = 0;
     int second = 0;
@@ -280,7 +293,7 @@ bool CKvShxFontFile::IsShapesFont(const CKvShxSource& src) {
     int infoLength = 0;
     std::uint64_t defsAt = 0;
     if (!ShapesHeader(r, count, defsAt) || !r.U16(kShapesIndexAt, code) || code != 0 ||
-        !r.U16(kShapesIndexAt + 2, infoLength) || !r.Inside(defsAt, std::uint64_t(infoLength)))
+        !r.U16(kShapesIndexAt + kShapesLengthAt, infoLength) || !r.Inside(defsAt, std::uint64_t(infoLength)))
         return false;
     return HasUsableEInfo(r, defsAt) && Indexes(src, SHAPEFONT_SHAPES);
 }

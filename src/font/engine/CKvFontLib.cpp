@@ -1,7 +1,7 @@
-#include "src/font/CKvFontLib.h"
+#include "src/font/engine/CKvFontLib.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/glyph/CKvGlyphTools.h"
+#include "src/font/engine/KvFontFacts.h"
 
 #include <new>
 
@@ -342,9 +342,7 @@ HRESULT CKvFontLib::GetACADModifyRatio(BSTR i_bsFontName, double* o_dHightRatio,
     const CKvLibraryLock lock;
     if (o_dHightRatio == nullptr || o_dBaseline == nullptr)
         return E_POINTER;
-    return CKvGlyphTools::GetACADModifyRatio(FromBstr(i_bsFontName), o_dHightRatio, o_dBaseline) == 1
-               ? S_OK
-               : S_FALSE;
+    return KvGetAcadModifyRatio(FromBstr(i_bsFontName), o_dHightRatio, o_dBaseline) == 1 ? S_OK : S_FALSE;
 }
 
 HRESULT CKvFontLib::clearUnknownFontList() {

@@ -23,7 +23,7 @@
 
 #include "platform/com/CString.h"
 #include "platform/win/Gdi.h"
-#include "src/font/FontRecords.h"
+#include "src/font/engine/FontRecords.h"
 #include "src/idl/IKvFontLib.h"
 
 #include <list>

@@ -2,28 +2,14 @@
 // built-in .fnt files use the same format): the tests that tell the three kinds apart, the indexing of a file
 // when its font becomes current, and the metric block built from the font-information shape.
 //
-// Layouts (integers little-endian):
-//   shapes:  24-byte signature, int16 first code (24), int16 last code (26), int16 shape count n (28), n
-//   index
-//            entries (uint16 code, uint16 length) from 30, the definitions in index order from 30 + 4n; the
-//            first definition is the information shape: name, 0, above, below, modes.
-//   big:     25-byte signature, int16 (25, not read), uint16 shape count (27), int16 escape-range count r
-//   (29),
-//            r ranges of two int16 from 31, then 8-byte index entries (uint16 code, uint16 length, int32
-//            offset) from 31 + 4r; the first entry (code 0) points at the information shape: name, 0, height,
-//            second byte, modes, width.
-//   Unicode: 25-byte signature, int32 shape count (25), uint16 information length D (29), the information
-//   shape
-//            from 31 (name, 0, above, below, modes, ...), then per shape uint16 code, uint16 length,
-//            definition.
-// Signatures are not compared.
+// The layouts of the three kinds are the structs of ShxHeaders.h.
 //
 // Every read is checked against the size of what was given: a count, offset or length that reaches beyond the
 // end makes a test fail, and an index entry whose definition does not lie wholly inside the file is not
 // indexed, so the largest shape length (the shape reader's buffer size) never exceeds the file.
 #pragma once
 
-#include "src/font/FontRecords.h"
+#include "src/font/engine/FontRecords.h"
 
 #include <cstdint>
 #include <cstdio>
