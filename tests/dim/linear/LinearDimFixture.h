@@ -11,6 +11,16 @@
 #include <vector>
 
 class KvLinearDimTest : public KvDimGeomTest {
+public:
+    // A generated piece: its part number (0 untagged), whether it is a text, a line's ends.
+    struct Piece {
+        LONG lCode = 0;
+        bool bText = false;
+        bool bLine = false;
+        XYZ a, b;
+        CComPtr<IUnknown> ipUnk;
+    };
+
 protected:
     void SetUp() override;
 
@@ -22,14 +32,6 @@ protected:
     static CComPtr<IKvDbEntity> Ent(IUnknown* i_ipDim);
     static CComPtr<IKvDbObject> Obj(IUnknown* i_ipDim);
 
-    // A generated piece: its part number (0 untagged), whether it is a text, a line's ends.
-    struct Piece {
-        LONG lCode = 0;
-        bool bText = false;
-        bool bLine = false;
-        XYZ a, b;
-        CComPtr<IUnknown> ipUnk;
-    };
     static std::vector<Piece> Pieces(IUnknown* i_ipDim);
     static std::vector<LONG> LineCodes(IUnknown* i_ipDim);
     // The insertion points of the generated texts in their order (main, note, alternate).
