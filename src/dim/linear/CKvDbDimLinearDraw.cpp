@@ -2,7 +2,9 @@
 // marks, a star at each shown end of a dimension whose text or tolerance the user set and a small circle at
 // each shown end of a dimension whose value is locked. Marks are drawn directly and never kept.
 //
-// Decision: a failure of the entity base's drawing is passed on, marks or no marks.
+// Decisions:
+// - A failure of the entity base's drawing is passed on, marks or no marks.
+// - The marks are drawn in their own colour (colour flag RGB), never the layer's.
 #include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "host/idl/IGeLineSeg.h"
@@ -94,6 +96,7 @@ HRESULT CKvDbDimLinear::Draw(IKvGiDevice* i_ipDevice) {
     else if (userTol == VARIANT_TRUE)
         rgb = kMarkCyan;
     mark->put_RGBColor(rgb);
+    mark->put_ColorFlag(kKvColorFlagRGB);
 
     const double q = 0.25 * TextHeight(style, m_Data.dPaperScale);
     CComPtr<IXYZ> pdl = NewPt(dl), pdr = NewPt(dr), pl = NewPt(intL), pr = NewPt(intR), ls, rs, le, re;
