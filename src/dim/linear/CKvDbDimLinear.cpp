@@ -83,8 +83,8 @@ HRESULT CKvDbDimLinear::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMo
 
 HRESULT CKvDbDimLinear::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, double i_dBLAng,
                                 double i_dDLAng, int i_iDragTxtLoc, double i_dVal, BSTR i_bsText,
-                                IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix, BSTR i_bsPostfix,
-                                BSTR i_bsNote) {
+                                IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
+                                BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
     if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
         return E_INVALIDARG;

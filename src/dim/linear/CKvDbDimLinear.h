@@ -21,7 +21,8 @@
 
 #include <string>
 
-inline constexpr CLSID CLSID_KvDbDimLinear = pravel::com::GuidLiteral("{1DA848B5-8C84-4C11-80D6-45CF9B26AA48}");
+inline constexpr CLSID CLSID_KvDbDimLinear =
+    pravel::com::GuidLiteral("{1DA848B5-8C84-4C11-80D6-45CF9B26AA48}");
 
 // The part numbers of the generated pieces (InnerPathCode under KV_INNERPATH).
 enum eKvLinearDimPiece : LONG {
@@ -66,9 +67,9 @@ public:
     void FinalRelease();
 
     // IKvDbDimLinear.
-    HRESULT SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, double i_dBLAng, double i_dDLAng,
-                    int i_iDragTxtLoc, double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
-                    BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) override;
+    HRESULT SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, double i_dBLAng,
+                    double i_dDLAng, int i_iDragTxtLoc, double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle,
+                    IKvDbDimTol* i_ipTol, BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) override;
 
     // IKvDbDimension.
     HRESULT GetType(LONG* o_plType) override;

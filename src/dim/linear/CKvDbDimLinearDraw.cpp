@@ -7,8 +7,8 @@
 // - The marks are drawn in their own colour (colour flag RGB), never the layer's.
 #include "src/dim/linear/CKvDbDimLinear.h"
 
-#include "host/idl/IGeLineSeg.h"
 #include "host/idl/IGeArc.h"
+#include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvLayer.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/linear/KvLinearGenRun.h"
@@ -102,7 +102,8 @@ HRESULT CKvDbDimLinear::Draw(IKvGiDevice* i_ipDevice) {
     CComPtr<IXYZ> pdl = NewPt(dl), pdr = NewPt(dr), pl = NewPt(intL), pr = NewPt(intR), ls, rs, le, re;
     CalBorderLinePts(style, m_Data.dPaperScale, pdl, pdr, pl, pr, &ls, &rs, &le, &re);
     const bool leftShown = StyleFlag(style, &IKvDimStyle::IsLBLOn) || StyleFlag(style, &IKvDimStyle::IsLDLOn);
-    const bool rightShown = StyleFlag(style, &IKvDimStyle::IsRBLOn) || StyleFlag(style, &IKvDimStyle::IsRDLOn);
+    const bool rightShown =
+        StyleFlag(style, &IKvDimStyle::IsRBLOn) || StyleFlag(style, &IKvDimStyle::IsRDLOn);
     const double c45 = std::cos(kPi / 4.0) * q;
     std::vector<CComPtr<IKvDisplay>> stars, circles;
     auto star = [&](const XYZ& e, IXYZ* sta, IXYZ* far) {

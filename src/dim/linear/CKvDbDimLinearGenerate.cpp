@@ -133,8 +133,8 @@ HRESULT CKvDbDimLinear::Generate() {
     // A dragged dimension line follows the text.
     if (!run.zeroValue) {
         CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR), out;
-        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc, &out,
-                               m_lIsEditLeadLn) == 1 &&
+        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc,
+                               &out, m_lIsEditLeadLn) == 1 &&
             out != nullptr)
             m_ipLocPt->PutIXYZ(out);
     }
@@ -174,8 +174,8 @@ HRESULT CKvDbDimLinear::Generate() {
 
     {
         CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR), bl, br, sh;
-        PlaceLeaderTxt(run.style, run.paper, run.text, run.note, run.placeCode, m_Data.lHasTextLeadLn, run.dir,
-                       m_ipLocPt, m_ipTxtLocPt, l, r, &bl, &br, &sh);
+        PlaceLeaderTxt(run.style, run.paper, run.text, run.note, run.placeCode, m_Data.lHasTextLeadLn,
+                       run.dir, m_ipLocPt, m_ipTxtLocPt, l, r, &bl, &br, &sh);
         run.breakL = bl != nullptr ? PtOf(bl) : run.intL;
         run.breakR = br != nullptr ? PtOf(br) : run.intR;
         run.shoulderEnd = sh != nullptr ? PtOf(sh) : run.intR;
@@ -204,7 +204,8 @@ HRESULT CKvDbDimLinear::Generate() {
 
 HRESULT CKvDbDimLinear::FillTexts(KvLinearGenRun& io_Run) {
     const bool reuse = m_lTextSwitch != 0;
-    bool refill = !reuse || IsTextEntChanged(m_ipDimTxtEnt, io_Run.text, io_Run.h, io_Run.dir, io_Run.txtStyle) != 0;
+    bool refill =
+        !reuse || IsTextEntChanged(m_ipDimTxtEnt, io_Run.text, io_Run.h, io_Run.dir, io_Run.txtStyle) != 0;
     if (refill) {
         const bool fitted = m_Data.sText.GetLength() > 0;
         if (fitted)
@@ -213,8 +214,8 @@ HRESULT CKvDbDimLinear::FillTexts(KvLinearGenRun& io_Run) {
         FillText(m_ipDimTxtEnt, io_Run.pieceAttrib, io_Run.text);
         m_DimTxtMarkup = io_Run.text;
     }
-    refill = !reuse || (!io_Run.note.empty() &&
-                        IsTextEntChanged(m_ipNoteTxtEnt, io_Run.note, io_Run.h, io_Run.dir, io_Run.txtStyle) != 0);
+    refill = !reuse || (!io_Run.note.empty() && IsTextEntChanged(m_ipNoteTxtEnt, io_Run.note, io_Run.h,
+                                                                 io_Run.dir, io_Run.txtStyle) != 0);
     if (refill) {
         ConfigureText(m_ipNoteTxtEnt, io_Run, 0.0);
         FillText(m_ipNoteTxtEnt, io_Run.pieceAttrib, io_Run.note);
@@ -255,8 +256,8 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
         return;
     {
         CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR);
-        JudgeDimFitOutside(io_Run.style, io_Run.paper, KvDimGeom::kDimTypeLinear, io_Run.text, io_Run.dir, l, r,
-                           m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
+        JudgeDimFitOutside(io_Run.style, io_Run.paper, KvDimGeom::kDimTypeLinear, io_Run.text, io_Run.dir, l,
+                           r, m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
     }
     if (m_Data.lIsArrowReverse != 0)
         io_Run.arrowsInside = io_Run.arrowsInside != 0 ? 0 : 1;
@@ -296,8 +297,8 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
         const XYZ bend = Polar(loc, segAng + (side > 0.0 ? pi / 3.0 : -pi / 3.0), rowH);
         const XYZ shEnd = Polar(bend, segAng, io_Run.w1 + io_Run.h);
         CComPtr<IXYZ> b = NewPt(bend), e = NewPt(shEnd), out;
-        CalDimTxtLocBesideLine(io_Run.style, io_Run.paper, io_Run.th, b, e, bend.GetDistToPt(shEnd) / 2.0, &out,
-                               nullptr);
+        CalDimTxtLocBesideLine(io_Run.style, io_Run.paper, io_Run.th, b, e, bend.GetDistToPt(shEnd) / 2.0,
+                               &out, nullptr);
         if (out != nullptr)
             io_Run.txtPt = PtOf(out);
         break;
@@ -316,6 +317,7 @@ void CKvDbDimLinear::AddPiece(IUnknown* i_ipPiece) {
     CComPtr<IKvDispDataPieces> pieces;
     CComQIPtr<IKvDisplay> display(i_ipPiece);
     if (display != nullptr && m_ipDispData != nullptr &&
-        SUCCEEDED(m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))))
+        SUCCEEDED(
+            m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))))
         pieces->AddPiece(display);
 }

@@ -191,8 +191,9 @@ void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
     }
     CComPtr<IXYZ> pl = NewPt(l), pr = NewPt(r);
     CComPtr<IKvDbObjColl> arrows;
-    GenLineArrow(io_Run.arrowsInside, io_Run.la, io_Run.ra, StyleDouble(io_Run.style, &IKvDimStyle::GetArrowSize),
-                 1.0, io_Run.paper * io_Run.scale, pl, pr, io_Run.pieceAttrib, &arrows);
+    GenLineArrow(io_Run.arrowsInside, io_Run.la, io_Run.ra,
+                 StyleDouble(io_Run.style, &IKvDimStyle::GetArrowSize), 1.0, io_Run.paper * io_Run.scale, pl,
+                 pr, io_Run.pieceAttrib, &arrows);
     LONG_PTR pos = 0;
     if (arrows != nullptr && SUCCEEDED(arrows->GetHeadPosition(&pos)))
         while (pos != 0) {
@@ -284,7 +285,8 @@ void CKvDbDimLinear::GenBorderLinesAndFrame(KvLinearGenRun& io_Run) {
                 q = io_Run.shoulderEnd;
             }
             CComPtr<IXYZ> pp = NewPt(p), pq = NewPt(q);
-            frame = GenDimTxtFrameNearLine(io_Run.style, io_Run.paper, io_Run.text, m_ipTxtLocPt, pp, pq, io_Run.dir);
+            frame = GenDimTxtFrameNearLine(io_Run.style, io_Run.paper, io_Run.text, m_ipTxtLocPt, pp, pq,
+                                           io_Run.dir);
         }
         pravel::dim::SetPieceColor(io_Run, &IKvDimStyle::GetDLColor);
         LONG_PTR pos = 0;

@@ -4,7 +4,8 @@
 //
 // Decisions:
 // - Inside or outside the extension lines is decided along the dimension line (the text point's parameter
-//   between the two intersection points), so that a slanted or vertical line classifies like a horizontal one.
+//   between the two intersection points), so that a slanted or vertical line classifies like a horizontal
+//   one.
 // - "Horizontal" is tested on the angle brought into one turn: 0, pi and 2 pi (within 0.0001) all count.
 // - Boxes of texts that run along a slanted line are built with the texts' own rotation.
 // - A text point on the dimension line gives no side for the far-side offset: the offset then goes along the
@@ -38,7 +39,8 @@ void SetInsert(IKvDbText* i_ipText, const XYZ& i_Pt) {
         i_ipText->SetInsertPt(pt);
 }
 
-KvBoxCorners BoxAt(const KvLinearGenRun& i_Run, const std::u16string& i_Text, const XYZ& i_At, double i_dAng) {
+KvBoxCorners BoxAt(const KvLinearGenRun& i_Run, const std::u16string& i_Text, const XYZ& i_At,
+                   double i_dAng) {
     KvBoxCorners box;
     CComPtr<IXYZ> at = NewPt(i_At);
     CalDimTxtBoxCorners(i_Run.style, i_Run.paper, i_Text, at, i_dAng, box);
@@ -192,8 +194,8 @@ void CKvDbDimLinear::PlaceDimTxtGroupHorizontal(KvLinearGenRun& io_Run, SHORT i_
         const std::u16string first = note && alt ? m_AltTxtMarkup : std::u16string();
         const std::u16string second = note && alt ? m_NoteTxtMarkup : std::u16string();
         CComPtr<IXYZ> l = NewPt(intL), r = NewPt(intR), txt = NewPt(note && alt ? t : mainPt), bl, br, sh;
-        PlaceLeaderTxt(io_Run.style, io_Run.paper, first, second, io_Run.placeCode, m_Data.lHasTextLeadLn, 0.0,
-                       m_ipLocPt, txt, l, r, &bl, &br, &sh);
+        PlaceLeaderTxt(io_Run.style, io_Run.paper, first, second, io_Run.placeCode, m_Data.lHasTextLeadLn,
+                       0.0, m_ipLocPt, txt, l, r, &bl, &br, &sh);
         if (bl != nullptr)
             io_Run.breakL = PtOf(bl);
         if (br != nullptr)

@@ -140,8 +140,7 @@ void CKvDbDimLinear::FollowDerivePts() {
     }
     m_dDimLnAngle = d;
     m_dBorderLnAngle = b;
-    const XYZ carried =
-        samePts ? XYZ(newL.x + lx, newL.y + ly, 0.0) : LineFrame(newL, newR).ToWorld(lx, ly);
+    const XYZ carried = samePts ? XYZ(newL.x + lx, newL.y + ly, 0.0) : LineFrame(newL, newR).ToWorld(lx, ly);
     if (m_lDragTxtLoc != 0) {
         CComPtr<IXYZ> p = NewPt(carried);
         put_LocPt(p);

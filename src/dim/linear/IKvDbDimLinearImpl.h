@@ -148,7 +148,8 @@ public:
         if (o_pdScale == nullptr)
             return E_INVALIDARG;
         *o_pdScale = 1.0;
-        if (GetRefPtObjScale(m_ipDeriveLPt, o_pdScale) == 0 && GetRefPtObjScale(m_ipDeriveRPt, o_pdScale) == 0)
+        if (GetRefPtObjScale(m_ipDeriveLPt, o_pdScale) == 0 &&
+            GetRefPtObjScale(m_ipDeriveRPt, o_pdScale) == 0)
             *o_pdScale = 1.0;
         return S_OK;
     }
@@ -196,7 +197,8 @@ public:
             LONG lMode = 0;
         };
         auto read = std::make_shared<Read>();
-        if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &read->l)) || FAILED(hr = KvCreateDbObject(DoDbRefPt, &read->r)))
+        if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &read->l)) ||
+            FAILED(hr = KvCreateDbObject(DoDbRefPt, &read->r)))
             return hr;
         if (FAILED(hr = read->l->Load(nullptr, i_ipStream, i_ipDb)) ||
             FAILED(hr = read->r->Load(nullptr, i_ipStream, i_ipDb)) ||
@@ -231,10 +233,12 @@ public:
         if (SUCCEEDED(src->get_DimLnAngle(&d)))
             m_dDimLnAngle = d;
         CComPtr<IKvDbRefPt> pt;
-        if (SUCCEEDED(src->get_DeriveLPt(&pt)) && pt != nullptr && m_ipDeriveLPt != nullptr && pt.p != m_ipDeriveLPt.p)
+        if (SUCCEEDED(src->get_DeriveLPt(&pt)) && pt != nullptr && m_ipDeriveLPt != nullptr &&
+            pt.p != m_ipDeriveLPt.p)
             m_ipDeriveLPt->CopyFrom(pt);
         pt.Release();
-        if (SUCCEEDED(src->get_DeriveRPt(&pt)) && pt != nullptr && m_ipDeriveRPt != nullptr && pt.p != m_ipDeriveRPt.p)
+        if (SUCCEEDED(src->get_DeriveRPt(&pt)) && pt != nullptr && m_ipDeriveRPt != nullptr &&
+            pt.p != m_ipDeriveRPt.p)
             m_ipDeriveRPt->CopyFrom(pt);
         LONG drag = 0;
         if (SUCCEEDED(src->get_DragTxtLoc(&drag)))
@@ -346,15 +350,16 @@ protected:
         return this->m_Data.dValue / KvDimValueScale(scale);
     }
     // Where the style puts a text T on the line between the intersection points; false without a style.
-    bool PlaceText(IKvDimStyle* i_ipStyle, const CString& i_Text, const XYZ& i_L, const XYZ& i_R, XYZ& o_Place) {
+    bool PlaceText(IKvDimStyle* i_ipStyle, const CString& i_Text, const XYZ& i_L, const XYZ& i_R,
+                   XYZ& o_Place) {
         if (i_ipStyle == nullptr)
             return false;
         CComPtr<IXYZ> l = KvDimGeom::NewPt(i_L), r = KvDimGeom::NewPt(i_R);
         const double dir = CalLinearDimTextDir(i_ipStyle, l, r);
         CComPtr<IXYZ> place;
         PlaceDimTxt(i_ipStyle, this->m_Data.dPaperScale, KvDimGeom::kDimTypeLinear,
-                    std::u16string(i_Text.GetString(), static_cast<std::size_t>(i_Text.GetLength())), dir, l, r,
-                    this->m_ipLocPt, &place, m_lDragTxtLoc);
+                    std::u16string(i_Text.GetString(), static_cast<std::size_t>(i_Text.GetLength())), dir, l,
+                    r, this->m_ipLocPt, &place, m_lDragTxtLoc);
         if (place == nullptr)
             return false;
         o_Place = KvDimGeom::PtOf(place);
@@ -375,7 +380,8 @@ protected:
     }
     // The same for a drag of the derive point itself to a new place (i_pMoved, the binding kept), optionally
     // with new dimension-line and extension-line angles; the old points are taken before anything moves.
-    HRESULT MoveDerivePtTo(IKvDbRefPt* i_ipPt, const XYZ* i_pMoved, const double (*i_pAngles)[2], bool i_bLeft) {
+    HRESULT MoveDerivePtTo(IKvDbRefPt* i_ipPt, const XYZ* i_pMoved, const double (*i_pAngles)[2],
+                           bool i_bLeft) {
         const CKvLibraryLock lock;
         CComPtr<IKvDbRefPt>& member = i_bLeft ? m_ipDeriveLPt : m_ipDeriveRPt;
         if (member == nullptr || this->m_ipLocPt == nullptr)
@@ -418,10 +424,10 @@ protected:
             newLoc = loc;
             CComPtr<IXYZ> l = KvDimGeom::NewPt(newL), r = KvDimGeom::NewPt(newR), out;
             if (style != nullptr &&
-                CalLinearDimTxtLoc(style, this->m_Data.dPaperScale,
-                                   std::u16string(text.GetString(), static_cast<std::size_t>(text.GetLength())),
-                                   l, r, this->m_ipTxtLocPt, this->m_ipLocPt, m_lDragTxtLoc, &out,
-                                   m_lIsEditLeadLn) == 1 &&
+                CalLinearDimTxtLoc(
+                    style, this->m_Data.dPaperScale,
+                    std::u16string(text.GetString(), static_cast<std::size_t>(text.GetLength())), l, r,
+                    this->m_ipTxtLocPt, this->m_ipLocPt, m_lDragTxtLoc, &out, m_lIsEditLeadLn) == 1 &&
                 out != nullptr)
                 newLoc = KvDimGeom::PtOf(out);
         }

@@ -19,12 +19,13 @@ XYZ RefPtCalc(IKvDbRefPt* i_ipPt, bool i_bUpdate) {
     return KvDimGeom::PtOf(pt);
 }
 
-bool LinearIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_DL, const XYZ& i_DR, const XYZ& i_Loc,
-                  XYZ& o_IntL, XYZ& o_IntR) {
+bool LinearIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_DL, const XYZ& i_DR,
+                  const XYZ& i_Loc, XYZ& o_IntL, XYZ& o_IntR) {
     CComPtr<IXYZ> dl = KvDimGeom::NewPt(i_DL), dr = KvDimGeom::NewPt(i_DR), loc = KvDimGeom::NewPt(i_Loc);
     CComPtr<IXYZ> l, r;
     if (dl == nullptr || dr == nullptr || loc == nullptr ||
-        CalLinearDimIntPts(i_dDimLnAng, i_dBorderLnAng, dl, dr, loc, &l, &r) != 1 || l == nullptr || r == nullptr)
+        CalLinearDimIntPts(i_dDimLnAng, i_dBorderLnAng, dl, dr, loc, &l, &r) != 1 || l == nullptr ||
+        r == nullptr)
         return false;
     o_IntL = KvDimGeom::PtOf(l);
     o_IntR = KvDimGeom::PtOf(r);

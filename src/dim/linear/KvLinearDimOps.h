@@ -18,8 +18,8 @@ XYZ RefPtCalc(IKvDbRefPt* i_ipPt, bool i_bUpdate = true);
 
 // The two intersection points of the dimension line (through the location point at the first angle) with the
 // extension lines (through the derive points at the second angle); false when a pair of lines is parallel.
-bool LinearIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_DL, const XYZ& i_DR, const XYZ& i_Loc,
-                  XYZ& o_IntL, XYZ& o_IntR);
+bool LinearIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_DL, const XYZ& i_DR,
+                  const XYZ& i_Loc, XYZ& o_IntL, XYZ& o_IntR);
 
 // Whether the point lies on the segment from A to B (within the system tolerance).
 bool IsOnSegment(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B);
@@ -34,6 +34,7 @@ void RefreshFitDeviations(IKvDbDimTol* i_ipTol, IKvDimStyle* i_ipStyle, double i
 
 // Where dragging an intersection point to P puts it on its extension line (through the derive point D and
 // the intersection point I; direction B when the two coincide), moving the dimension line in parallel.
-XYZ SlideOnBorderLine(const XYZ& i_P, const XYZ& i_D, const XYZ& i_I, double i_dDimLnAng, double i_dBorderLnAng);
+XYZ SlideOnBorderLine(const XYZ& i_P, const XYZ& i_D, const XYZ& i_I, double i_dDimLnAng,
+                      double i_dBorderLnAng);
 
 } // namespace pravel::dim

@@ -34,13 +34,13 @@ struct KvLinearGenRun {
     SHORT vpos = 0;         // the style's TxtVPos
     double dir = 0.0;       // the text angle
     double w1 = 0.0, th = 0.0, w2 = 0.0, hw = 0.0;
-    int placeCode = 0;      // TxtPlaceCode
+    int placeCode = 0; // TxtPlaceCode
     int arrowsInside = 1;
     bool ldl = false, rdl = false;
     int la = 0, ra = 0;
     XYZ txtPt;
     XYZ breakL, breakR, shoulderEnd;
-    double ext = 0.0;       // DLExtLen x Scale x PaperScale
+    double ext = 0.0;           // DLExtLen x Scale x PaperScale
     XYZ lSta, rSta, lEnd, rEnd; // the extension lines' ends
 };
 

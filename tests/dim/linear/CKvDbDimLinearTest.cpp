@@ -1,9 +1,9 @@
 // The linear dimension as an entity: its defaults and interfaces, the intersection points and the measured
 // value, the fit deviations looked up from the value the text shows, the setters in both states, SetPara and
 // the run-time extension wrapper.
+#include "src/dim/linear/CKvDbDimLinear.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/CComBSTR.h"
-#include "src/dim/linear/CKvDbDimLinear.h"
 #include "src/tolerance/CKvDbDimSymTol.h"
 #include "tests/dim/linear/LinearDimFixture.h"
 
@@ -35,9 +35,9 @@ TEST_F(LinearDimTest, AFreshDimensionHoldsTheDefaults) {
     CLSID clsid{};
     Obj(dim)->GetClassID(&clsid);
     EXPECT_EQ(clsid, pravel::com::GuidLiteral("{1DA848B5-8C84-4C11-80D6-45CF9B26AA48}"));
-    for (const IID& iid : {uuidof<IKvDbDimLinear>(), uuidof<IKvDbDimLinearBase>(), uuidof<IKvDbDimension>(),
-                           uuidof<IKvDbEntity>(), uuidof<IKvDbObject>(), uuidof<IKvDisplay>(),
-                           uuidof<IKvQelObject>()}) {
+    for (const IID& iid :
+         {uuidof<IKvDbDimLinear>(), uuidof<IKvDbDimLinearBase>(), uuidof<IKvDbDimension>(),
+          uuidof<IKvDbEntity>(), uuidof<IKvDbObject>(), uuidof<IKvDisplay>(), uuidof<IKvQelObject>()}) {
         CComPtr<IUnknown> unk;
         EXPECT_EQ(dim->QueryInterface(iid, reinterpret_cast<void**>(&unk)), S_OK);
     }
@@ -98,8 +98,8 @@ TEST_F(LinearDimTest, TheWrapperFollowsAndFreezesTheMode) {
         QelObject* wrapper = nullptr;
         ASSERT_EQ(qel->GetQelWrapper(&wrapper), S_OK);
         ASSERT_NE(wrapper, nullptr);
-        EXPECT_EQ(wrapper->GetWrapperClassID(),
-                  mode == 0 ? QelDbRotatedDimension::kWrapperClassID : QelDbOrdinateDimension::kWrapperClassID);
+        EXPECT_EQ(wrapper->GetWrapperClassID(), mode == 0 ? QelDbRotatedDimension::kWrapperClassID
+                                                          : QelDbOrdinateDimension::kWrapperClassID);
         dim->put_DimLnDirMode(3);
         ULONG now = 9;
         dim->get_DimLnDirMode(&now);
@@ -114,8 +114,8 @@ TEST_F(LinearDimTest, SetParaTakesOneTurnOffTheAngles) {
         double in, out;
     } cases[] = {{turn + 0.5, 0.5}, {turn, turn}, {-0.5, -0.5}, {2.0 * turn + 0.5, turn + 0.5}};
     for (const Case& c : cases) {
-        dim->SetPara(RefPt(0, 0), RefPt(10, 0), Pt(5, 5), c.in, 0.0, 0, 0.0, nullptr, m_ipDim, nullptr, nullptr,
-                     nullptr, nullptr);
+        dim->SetPara(RefPt(0, 0), RefPt(10, 0), Pt(5, 5), c.in, 0.0, 0, 0.0, nullptr, m_ipDim, nullptr,
+                     nullptr, nullptr, nullptr);
         double b = 0;
         dim->get_BorderLnAngle(&b);
         EXPECT_DOUBLE_EQ(b, c.out) << c.in;
@@ -128,13 +128,13 @@ TEST_F(LinearDimTest, SetParaTakesOneTurnOffTheAngles) {
 TEST_F(LinearDimTest, SetParaMarksOnlyAnOtherTextAsTheUsers) {
     CComPtr<IKvDbDimLinear> dim = m_host.Db<IKvDbDimLinear>(DoDbDimLinear);
     VARIANT_BOOL user = -1;
-    ASSERT_EQ(dim->SetPara(RefPt(0, 0), RefPt(10, 0), Pt(5, 5), kHalfPi, 0.0, 0, 0.0, CComBSTR(u"10"), m_ipDim,
-                           nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(dim->SetPara(RefPt(0, 0), RefPt(10, 0), Pt(5, 5), kHalfPi, 0.0, 0, 0.0, CComBSTR(u"10"),
+                           m_ipDim, nullptr, nullptr, nullptr, nullptr),
               S_OK);
     dim->get_IsUserText(&user);
     EXPECT_EQ(user, VARIANT_FALSE);
-    ASSERT_EQ(dim->SetPara(RefPt(0, 0), RefPt(10, 0), Pt(5, 5), kHalfPi, 0.0, 0, 0.0, CComBSTR(u"12"), m_ipDim,
-                           nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(dim->SetPara(RefPt(0, 0), RefPt(10, 0), Pt(5, 5), kHalfPi, 0.0, 0, 0.0, CComBSTR(u"12"),
+                           m_ipDim, nullptr, nullptr, nullptr, nullptr),
               S_OK);
     dim->get_IsUserText(&user);
     EXPECT_EQ(user, VARIANT_TRUE);

@@ -1,5 +1,6 @@
 // Editing the linear dimension: its five grips, its property group and the style overrides behind it, and
 // Update, which follows derive points bound to the ends of lines when the lines move, by DimLnDirMode.
+#include "host/db/DbEntityObjects.h"
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/ICoord.h"
 #include "host/idl/IGeLineSeg.h"
@@ -7,7 +8,6 @@
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IKvGrip.h"
 #include "platform/com/CComVariant.h"
-#include "host/db/DbEntityObjects.h"
 #include "tests/dim/linear/LinearDimFixture.h"
 #include "tests/entity/TextOpsSupport.h"
 
@@ -198,7 +198,9 @@ TEST_F(LinearDimEditTest, OutOfRangePropertyValuesAreRefused) {
     struct Case {
         LONG key;
         CComVariant value;
-    } cases[] = {{69, CComVariant(SHORT(20))}, {70, CComVariant(SHORT(-1))}, {66, CComVariant(SHORT(3))},
+    } cases[] = {{69, CComVariant(SHORT(20))},
+                 {70, CComVariant(SHORT(-1))},
+                 {66, CComVariant(SHORT(3))},
                  {85, CComVariant(CComBSTR(u"many"))}};
     for (const Case& c : cases) {
         EXPECT_EQ(Ent(dim)->SetPropVal(Prop(c.key, c.value), nullptr), E_INVALIDARG) << c.key;
@@ -216,8 +218,12 @@ TEST_F(LinearDimEditTest, UpdateFollowsLinesByMode) {
         ULONG mode;
         bool parallelLines;
         double dimAng;
-    } cases[] = {{0, false, 0.0}, {1, false, std::atan2(3.0, 10.0)}, {2, false, 0.0},
-                 {2, true, std::atan2(4.0, 3.0)}, {3, false, std::atan2(4.0, 3.0)}, {4, false, 0.0}};
+    } cases[] = {{0, false, 0.0},
+                 {1, false, std::atan2(3.0, 10.0)},
+                 {2, false, 0.0},
+                 {2, true, std::atan2(4.0, 3.0)},
+                 {3, false, std::atan2(4.0, 3.0)},
+                 {4, false, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.parallelLines ? " parallel" : ""));
         CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, 10, 0, 5, 7);

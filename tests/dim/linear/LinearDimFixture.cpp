@@ -136,6 +136,6 @@ HRESULT KvLinearDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_
 ::testing::AssertionResult XYNear(const XYZ& i_Pt, double i_dX, double i_dY, double i_dTol) {
     if (std::fabs(i_Pt.x - i_dX) <= i_dTol && std::fabs(i_Pt.y - i_dY) <= i_dTol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected (" << i_dX << ", " << i_dY << "), got (" << i_Pt.x << ", "
-                                         << i_Pt.y << ")";
+    return ::testing::AssertionFailure()
+           << "expected (" << i_dX << ", " << i_dY << "), got (" << i_Pt.x << ", " << i_Pt.y << ")";
 }

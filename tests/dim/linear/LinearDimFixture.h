@@ -28,7 +28,8 @@ protected:
     CComPtr<IKvDbRefPt> RefPt(double i_dX, double i_dY) const;
     // A new linear dimension from the factory with the fixture's style, not generated.
     CComPtr<IKvDbDimLinear> NewLinear(double i_dX1, double i_dY1, double i_dX2, double i_dY2, double i_dLocX,
-                                      double i_dLocY, double i_dDimLnAng = 0.0, double i_dBorderLnAng = kHalfPi);
+                                      double i_dLocY, double i_dDimLnAng = 0.0,
+                                      double i_dBorderLnAng = kHalfPi);
     static CComPtr<IKvDbEntity> Ent(IUnknown* i_ipDim);
     static CComPtr<IKvDbObject> Obj(IUnknown* i_ipDim);
 

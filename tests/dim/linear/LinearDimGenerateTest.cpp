@@ -22,7 +22,7 @@ std::vector<KvLinearDimTest::Piece> Lines(const std::vector<KvLinearDimTest::Pie
 TEST_F(LinearDimGenerateTest, EachCaseTagsItsPieces) {
     struct Case {
         const char* name;
-        double x2, locY;        // right derive point (x2, 0), location point (x2 / 2, locY)
+        double x2, locY; // right derive point (x2, 0), location point (x2 / 2, locY)
         SHORT vpos, align, fit, place;
         bool ldl, rdl, drawDL;
         std::vector<LONG> codes;
@@ -173,7 +173,8 @@ TEST_F(LinearDimGenerateTest, ToleranceSwitchesTheFrameOffAndTextsOfAltUnits) {
         texts += p.bText ? 1 : 0;
     EXPECT_EQ(texts, 2) << "the main text and the alternate value";
     CComPtr<IKvDbDimDevTol> tol;
-    ASSERT_EQ(KvCreateByClsid(pravel::com::GuidLiteral("{58F36DA0-DD58-49C2-9AAB-AE71B69084A7}"), &tol), S_OK);
+    ASSERT_EQ(KvCreateByClsid(pravel::com::GuidLiteral("{58F36DA0-DD58-49C2-9AAB-AE71B69084A7}"), &tol),
+              S_OK);
     tol->SetPara(0.0, 0.1, -0.1, 1);
     dim->put_Tolerance(CComQIPtr<IKvDbDimTol>(tol));
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);

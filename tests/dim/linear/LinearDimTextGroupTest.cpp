@@ -1,6 +1,6 @@
-// The text group of the linear dimension: the note and the alternate-unit text stacked beside the main text by
-// the vertical position, as a table of every case (horizontal text) and the aligned cases; the text point is
-// dragged to where each case needs it.
+// The text group of the linear dimension: the note and the alternate-unit text stacked beside the main text
+// by the vertical position, as a table of every case (horizontal text) and the aligned cases; the text point
+// is dragged to where each case needs it.
 #include "tests/dim/linear/LinearDimFixture.h"
 
 #include <cmath>
@@ -60,9 +60,10 @@ TEST_F(LinearDimTextGroupTest, HorizontalTextStacksByTheTable) {
         {1, true, true, Horizontal, Inside, 2, 0, -1, -1},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "vpos " << r.vpos << (r.note ? " note" : "") << (r.alt ? " alt" : "")
-                                        << (r.line == Slanted ? " slanted" : " horizontal")
-                                        << (r.place == Inside ? " inside" : " outside"));
+        SCOPED_TRACE(testing::Message()
+                     << "vpos " << r.vpos << (r.note ? " note" : "") << (r.alt ? " alt" : "")
+                     << (r.line == Slanted ? " slanted" : " horizontal")
+                     << (r.place == Inside ? " inside" : " outside"));
         m_ipDim->SetTxtVPos(r.vpos);
         const double ang = r.line == Slanted ? kPi / 6 : 0.0;
         const XYZ t = r.place == Inside ? XYZ(20, 30) : XYZ(60, 50);
