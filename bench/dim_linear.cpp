@@ -2,6 +2,7 @@
 // text inside, beyond an end and on a leader; plain, with a note, with deviations) created through the
 // host's factory, set up and generated, and the same set generated again with its texts reused. Each reports
 // dimensions per second.
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvTxtStyle.h"

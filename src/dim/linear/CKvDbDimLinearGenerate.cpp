@@ -139,10 +139,12 @@ HRESULT CKvDbDimLinear::Generate() {
             m_ipLocPt->PutIXYZ(out);
     }
 
+    // The note first, so that the one-entry measurement cache keeps the main text for the placement.
     double maxX = 0, minX = 0, maxY = 0, minY = 0;
+    run.w2 = GetTxtImagineWidth(run.note, run.h, run.txtStyle, &maxX, &minX, &maxY, &minY);
+    run.noteH = run.note.empty() ? 0.0 : std::fabs(maxY - minY);
     run.w1 = GetTxtImagineWidth(run.text, run.h, run.txtStyle, &maxX, &minX, &maxY, &minY);
     run.th = std::fabs(maxY - minY);
-    run.w2 = GetTxtImagineWidth(run.note, run.h, run.txtStyle, nullptr, nullptr, nullptr, nullptr);
     run.hw = run.w1 / 2.0 + run.h * EWidFacOf(run.style) / 2.0;
 
     {

@@ -12,7 +12,6 @@
 //   line's normal (above).
 #include "src/dim/linear/CKvDbDimLinear.h"
 
-#include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
 #include "src/dim/linear/KvLinearGenRun.h"
@@ -72,9 +71,7 @@ void BreakAround(KvLinearGenRun& io_Run, double i_dDimLnAng, const XYZ& i_L, con
 }
 
 double NoteHeight(const KvLinearGenRun& i_Run) {
-    double maxX = 0, minX = 0, maxY = 0, minY = 0;
-    GetTxtImagineWidth(i_Run.note, i_Run.h, i_Run.txtStyle, &maxX, &minX, &maxY, &minY);
-    return std::fabs(maxY - minY);
+    return i_Run.noteH;
 }
 
 } // namespace

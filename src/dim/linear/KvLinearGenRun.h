@@ -34,7 +34,8 @@ struct KvLinearGenRun {
     SHORT vpos = 0;         // the style's TxtVPos
     double dir = 0.0;       // the text angle
     double w1 = 0.0, th = 0.0, w2 = 0.0, hw = 0.0;
-    int placeCode = 0; // TxtPlaceCode
+    double noteH = 0.0; // the height of the note's box
+    int placeCode = 0;  // TxtPlaceCode
     int arrowsInside = 1;
     bool ldl = false, rdl = false;
     int la = 0, ra = 0;
