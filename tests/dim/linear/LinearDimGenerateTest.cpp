@@ -110,8 +110,9 @@ TEST_F(LinearDimGenerateTest, TheStubOfAnOffDimensionLineIsScaled) {
 // The shoulder of a lead line once counted Scale and the paper scale twice in its room.
 TEST_F(LinearDimGenerateTest, TheLeadLineShoulderStartsAtTheTextEdge) {
     m_ipDim->SetTxtPlace(1);
-    for (double paper : {1.0, 2.0}) {
-        SCOPED_TRACE(paper);
+    for (const auto& [paper, framed] : {std::pair{1.0, false}, std::pair{2.0, false}, std::pair{2.0, true}}) {
+        SCOPED_TRACE(testing::Message() << paper << (framed ? " framed" : ""));
+        m_ipDim->SetDrawTxtFrm(framed ? VARIANT_TRUE : VARIANT_FALSE);
         CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, 3, 0, 1.5, 10);
         dim->put_PaperScale(paper);
         dim->ReCalVal();
@@ -127,7 +128,8 @@ TEST_F(LinearDimGenerateTest, TheLeadLineShoulderStartsAtTheTextEdge) {
         // The old text point sat in the middle of a shoulder of w1 + h from the bend; the shoulder now starts
         // w1 / 2 + h x EWidFac before it.
         const double xt = bend.x + (b.width + h) / 2;
-        const double room = b.width / 2 + h * KvDimGeom::EWidFacOf(m_ipDim);
+        // A frame keeps its margin of 0.8 h.
+        const double room = b.width / 2 + h * KvDimGeom::EWidFacOf(m_ipDim) + (framed ? 0.8 * h : 0.0);
         EXPECT_TRUE(XYNear(leg[0].a, 1.5, 10));
         EXPECT_TRUE(XYNear(leg[0].b, xt - room, bend.y, 1e-6));
         EXPECT_TRUE(XYNear(shoulder[0].a, xt - room, bend.y, 1e-6));

@@ -1,8 +1,10 @@
 // The text group of the linear dimension: the note and the alternate-unit text stacked beside the main text
 // by the vertical position, as a table of every case (horizontal text) and the aligned cases; the text point
 // is dragged to where each case needs it.
+#include "src/idl/IKvDbText.h"
 #include "tests/dim/linear/LinearDimFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -138,6 +140,47 @@ TEST_F(LinearDimTextGroupTest, AlignedTextStacksAcrossTheLine) {
     EXPECT_TRUE(XYNear(at[0], (t + n * (2 * d)).x, (t + n * (2 * d)).y));
     EXPECT_TRUE(XYNear(at[1], (t - n * (2 * d)).x, (t - n * (2 * d)).y));
     EXPECT_TRUE(XYNear(at[2], t.x, t.y));
+}
+
+// The boxes of texts that run along a slanted line were once built unturned, so the line broke too wide.
+TEST_F(LinearDimTextGroupTest, BoxesAlongASlantedLineTurnWithTheTexts) {
+    m_ipDim->SetTxtAlign(0);
+    m_ipDim->SetTxtVPos(1);
+    const double a = kPi / 6;
+    // The line through (20, 10) at 30 degrees; T on it.
+    const XYZ t(20, 10);
+    CComPtr<IKvDbDimLinear> dim = Dragged(a, t, true, true);
+    std::vector<Piece> texts, halves;
+    for (const auto& p : Pieces(dim)) {
+        if (p.bText)
+            texts.push_back(p);
+        if (p.bLine && (p.lCode == 2 || p.lCode == 3))
+            halves.push_back(p);
+    }
+    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(halves.size(), 2u);
+    // The axis-parallel box around the three boxes, each turned by the text angle about its centre.
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    const std::vector<XYZ> at = TextPoints(dim);
+    for (std::size_t i = 0; i < 3; ++i) {
+        CComQIPtr<IKvDbText> text(texts[i].ipUnk);
+        CComBSTR markup;
+        text->GetNorvFormatStr(&markup);
+        const Box b = Measure(std::u16string(markup.m_str, markup.Length()), 3.5);
+        for (double sx : {-0.5, 0.5})
+            for (double sy : {-0.5, 0.5}) {
+                const double x = at[i].x + sx * b.width * std::cos(a) - sy * b.height * std::sin(a);
+                const double y = at[i].y + sx * b.width * std::sin(a) + sy * b.height * std::cos(a);
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    }
+    // Where the line leaves that box on either side of T: the nearer of the x and y walls.
+    const double c = std::cos(a), s = std::sin(a);
+    const double ahead = std::min((maxX - t.x) / c, (maxY - t.y) / s);
+    const double behind = std::min((t.x - minX) / c, (t.y - minY) / s);
+    EXPECT_TRUE(XYNear(halves[0].a, t.x - behind * c, t.y - behind * s, 1e-6));
+    EXPECT_TRUE(XYNear(halves[1].a, t.x + ahead * c, t.y + ahead * s, 1e-6));
 }
 
 // A text point on the dimension line gave no side for the note and once made its point NaN.
