@@ -2,6 +2,7 @@
 // a filled dimension on the proxy-capable base, then saves and regenerates the text of whatever was loaded;
 // a load that fails must leave the dimension byte-identical.
 #include "src/dim/base/CKvDbDimension.h"
+#include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"
@@ -41,7 +42,11 @@ public:
     HRESULT Trans(IMatrix* i_ipMat) override { return TransDimension(i_ipMat); }
 };
 
+// The object face: IKvDbObject where the class answers it, else (the generic class) its IDispatch.
 IKvDbObject* ObjectPart(IKvDbDimension* i_ipDim) {
+    CComPtr<IKvDbObject> obj;
+    if (SUCCEEDED(i_ipDim->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj))))
+        return obj.p;
     CComPtr<IDispatch> disp;
     i_ipDim->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&disp));
     return static_cast<IKvDbObject*>(disp.p);
@@ -90,6 +95,9 @@ void LoadAndSave(IKvDimStyle* i_ipStyle, const uint8_t* i_pData, size_t i_nSize)
     Saved(obj);
     CComBSTR text;
     dim->RegenText(&text);
+    // A class that generates builds its pieces from what it read.
+    if (CComQIPtr<IKvDbEntity> ent(dim); ent != nullptr)
+        ent->Generate();
 }
 
 } // namespace
@@ -111,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)installed;
     LoadAndSave<CKvDbDimension>(style, data, size);
     LoadAndSave<CFuzzProxyDim>(style, data, size);
+    LoadAndSave<CKvDbDimLinear>(style, data, size);
     return 0;
 }
