@@ -282,6 +282,13 @@ public:
                 pt->UpdateRelation(i_lpIdMap, i_ipDb);
         return S_OK;
     }
+    HRESULT DiffuseStatus(LONG i_lStatus) override {
+        const CKvLibraryLock lock;
+        EntityBase::DiffuseStatus(i_lStatus);
+        if (this->m_ipRefDimStyle != nullptr)
+            this->m_ipRefDimStyle->DiffuseStatus(i_lStatus);
+        return S_OK;
+    }
     HRESULT AssertValid() override {
         const CKvLibraryLock lock;
         EntityBase::AssertValid();

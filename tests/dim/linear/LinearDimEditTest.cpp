@@ -6,6 +6,7 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbPropertyGroup.h"
+#include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvGrip.h"
 #include "platform/com/CComVariant.h"
 #include "tests/dim/linear/LinearDimFixture.h"
@@ -260,6 +261,34 @@ TEST_F(LinearDimEditTest, UpdateFollowsLinesByMode) {
         right->GetCalcPt(VARIANT_FALSE, &at);
         EXPECT_TRUE(PtNear(at, 10, 3));
     }
+}
+
+TEST_F(LinearDimEditTest, TheDerivePointsAreAmongTheRelations) {
+    CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, 10, 0, 5, 7);
+    CComPtr<IKvDbRefPt> left, right;
+    dim->get_DeriveLPt(&left);
+    dim->get_DeriveRPt(&right);
+    CComPtr<IKvDbObject> line = Line(0, 0, 0, -5);
+    Bind(left, line);
+    for (LONG type : {static_cast<LONG>(0x80000000u), LONG(0x40000)}) {
+        CComPtr<IKvDbReltnColl> relations = m_host.Db<IKvDbReltnColl>(DoReltnColl);
+        ASSERT_EQ(Obj(dim)->GetRelations(type, relations), S_OK);
+        CComPtr<IKvDbRelation> first, second;
+        LONG_PTR pos = 0;
+        relations->GetHeadPosition(&pos);
+        relations->GetNext(&pos, &first);
+        relations->GetNext(&pos, &second);
+        EXPECT_EQ(first.p, static_cast<IKvDbRelation*>(left.p));
+        EXPECT_EQ(second.p, static_cast<IKvDbRelation*>(right.p));
+    }
+    BOOL related = FALSE;
+    EXPECT_EQ(Obj(dim)->IsDirectRelateTo(static_cast<LONG>(0x80000000u), line, &related), S_OK);
+    EXPECT_TRUE(related);
+    CComPtr<IKvDbObject> other = Line(1, 1, 2, 2);
+    related = TRUE;
+    Obj(dim)->IsDirectRelateTo(static_cast<LONG>(0x80000000u), other, &related);
+    EXPECT_FALSE(related);
+    EXPECT_EQ(Obj(dim)->AssertValid(), S_OK);
 }
 
 } // namespace
