@@ -243,7 +243,7 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
     const double pi = kPi;
     auto placeNow = [&]() {
         CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR), out;
-        const int code = PlaceDimTxt(io_Run.style, io_Run.paper, KvDimGeom::kDimTypeLinear, io_Run.text,
+        const int code = PlaceDimTxt(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text,
                                      io_Run.dir, l, r, m_ipLocPt, &out, m_lDragTxtLoc);
         if (out != nullptr)
             io_Run.txtPt = PtOf(out);
@@ -258,7 +258,7 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
         return;
     {
         CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR);
-        JudgeDimFitOutside(io_Run.style, io_Run.paper, KvDimGeom::kDimTypeLinear, io_Run.text, io_Run.dir, l,
+        JudgeDimFitOutside(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, l,
                            r, m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
     }
     if (m_Data.lIsArrowReverse != 0)

@@ -126,7 +126,7 @@ void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
                 AddLine(io_Run, br, m, kLinPieceDimLineRight);
                 io_Run.la = 0;
                 CComPtr<IXYZ> pl = NewPt(l), pr = NewPt(r);
-                JudgeDimFitOutside(io_Run.style, io_Run.paper, KvDimGeom::kDimTypeLinear, io_Run.text,
+                JudgeDimFitOutside(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text,
                                    io_Run.dir, pl, pr, m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
                 if (rev)
                     io_Run.arrowsInside = io_Run.arrowsInside != 0 ? 0 : 1;

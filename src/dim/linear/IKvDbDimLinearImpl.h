@@ -364,7 +364,7 @@ protected:
         CComPtr<IXYZ> l = KvDimGeom::NewPt(i_L), r = KvDimGeom::NewPt(i_R);
         const double dir = CalLinearDimTextDir(i_ipStyle, l, r);
         CComPtr<IXYZ> place;
-        PlaceDimTxt(i_ipStyle, this->m_Data.dPaperScale, KvDimGeom::kDimTypeLinear,
+        PlaceDimTxt(i_ipStyle, this->m_Data.dPaperScale, kDimTypeLinear,
                     std::u16string(i_Text.GetString(), static_cast<std::size_t>(i_Text.GetLength())), dir, l,
                     r, this->m_ipLocPt, &place, m_lDragTxtLoc);
         if (place == nullptr)
