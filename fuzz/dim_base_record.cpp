@@ -1,9 +1,10 @@
 // Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base), a filled
-// dimension on the proxy-capable base and a dimension of each family (radial, coordinate, taper, leader),
+// dimension on the proxy-capable base and a dimension of each family (radial, coordinate, taper, leader), a linear dimension,
 // then saves and regenerates the text of whatever was loaded; a load that fails must leave the dimension
 // byte-identical.
 #include "src/dim/base/CKvDbDimension.h"
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
+#include "src/dim/linear/CKvDbDimLinear.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "tests/dim/base/DimFamilyParts.h"
 
@@ -54,7 +55,11 @@ using CFuzzCoordDim = CFuzzDim<IKvDbDimCoordImpl<IKvDbDimCoordBase>, IKvDbDimCoo
 using CFuzzTaperDim = CFuzzDim<CTaperPart, IKvDbDimTaper>;
 using CFuzzLeaderDim = CFuzzDim<CChamferPart, IKvDbDimChamfer>;
 
+// The object face: IKvDbObject where the class answers it, else (the generic class) its IDispatch.
 IKvDbObject* ObjectPart(IKvDbDimension* i_ipDim) {
+    CComPtr<IKvDbObject> obj;
+    if (SUCCEEDED(i_ipDim->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj))))
+        return obj.p;
     CComPtr<IDispatch> disp;
     i_ipDim->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&disp));
     return static_cast<IKvDbObject*>(disp.p);
@@ -103,6 +108,9 @@ void LoadAndSave(IKvDimStyle* i_ipStyle, const uint8_t* i_pData, size_t i_nSize)
     Saved(obj);
     CComBSTR text;
     dim->RegenText(&text);
+    // A class that generates builds its pieces from what it read.
+    if (CComQIPtr<IKvDbEntity> ent(dim); ent != nullptr)
+        ent->Generate();
 }
 
 } // namespace
@@ -128,5 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndSave<CFuzzCoordDim>(style, data, size);
     LoadAndSave<CFuzzTaperDim>(style, data, size);
     LoadAndSave<CFuzzLeaderDim>(style, data, size);
+    LoadAndSave<CKvDbDimLinear>(style, data, size);
     return 0;
 }

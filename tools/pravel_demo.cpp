@@ -30,6 +30,7 @@
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
+#include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTerminators.h"
 #include "tools/KvDemoTextOps.h"
@@ -47,8 +48,8 @@ namespace {
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
-// signs, and the blanking borders and arc terminators, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoBlanking::kBottom - 5.0;
+// signs, the blanking borders and arc terminators, and the linear dimensions, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoLinearDims::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -342,6 +343,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoBlanking::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the blanking borders and arc terminators could not be made\n");
+            return 1;
+        }
+        if (!KvDemoLinearDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the linear dimensions could not be made\n");
             return 1;
         }
 

@@ -1,0 +1,143 @@
+#include "src/dim/linear/CKvDbDimLinear.h"
+
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvGrip.h"
+#include "host/idl/MathConstService.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/LibraryLock.h"
+#include "src/entity/KvMirrol.h"
+
+#include <memory>
+#include <new>
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimLinear, CKvDbDimLinear)
+
+namespace {
+constexpr UINT kLinearCategoryString = 42364;
+constexpr LONG kGripIntL = 2;
+constexpr LONG kGripLocPt = 4;
+} // namespace
+
+HRESULT CKvDbDimLinear::FinalConstruct() {
+    HRESULT hr = FinalConstructLinear();
+    if (FAILED(hr))
+        return hr;
+    for (CComPtr<IKvDbText>* text :
+         {std::addressof(m_ipDimTxtEnt), std::addressof(m_ipNoteTxtEnt), std::addressof(m_ipAltTxtEnt)}) {
+        if (FAILED(hr = KvCreateDbObject(DoDbText, &text->p)) || *text == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        (*text)->SetHideFlag(0);
+    }
+    return S_OK;
+}
+
+void CKvDbDimLinear::FinalRelease() {
+    m_AltTxtMarkup.clear();
+    m_NoteTxtMarkup.clear();
+    m_DimTxtMarkup.clear();
+    m_ipAltTxtEnt.Release();
+    m_ipNoteTxtEnt.Release();
+    m_ipDimTxtEnt.Release();
+    FinalReleaseLinear();
+}
+
+HRESULT CKvDbDimLinear::GetType(LONG* o_plType) {
+    return Give(o_plType, LONG(kDimTypeLinear));
+}
+
+HRESULT CKvDbDimLinear::GetClassID(CLSID* o_pClsid) {
+    return Give(o_pClsid, CLSID_KvDbDimLinear);
+}
+
+HRESULT CKvDbDimLinear::GetCategoryName(BSTR* o_pbsName) {
+    const CKvLibraryLock lock;
+    if (o_pbsName == nullptr)
+        return E_INVALIDARG;
+    *o_pbsName = KvLoadMirrolString(kLinearCategoryString);
+    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+// The wrapper's class follows the mode: a free dimension line is a rotated dimension.
+HRESULT CKvDbDimLinear::CreateQelWrapper(QelObject** o_ppWrapper) {
+    const CKvLibraryLock lock;
+    if (o_ppWrapper == nullptr)
+        return E_INVALIDARG;
+    if (m_ulDimLnDirMode == kDimLnDirFree)
+        *o_ppWrapper = new (std::nothrow) QelDbRotatedDimension(this);
+    else
+        *o_ppWrapper = new (std::nothrow) QelDbOrdinateDimension(this);
+    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+HRESULT CKvDbDimLinear::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
+    if (i_ipGrip == nullptr)
+        return E_FAIL;
+    if (o_plMode == nullptr)
+        return E_INVALIDARG;
+    LONG id = -1;
+    if (FAILED(i_ipGrip->get_ID(&id)))
+        id = -1;
+    *o_plMode = id >= kGripIntL && id <= kGripLocPt ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimLinear::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, double i_dBLAng,
+                                double i_dDLAng, int i_iDragTxtLoc, double i_dVal, BSTR i_bsText,
+                                IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
+                                BSTR i_bsPostfix, BSTR i_bsNote) {
+    const CKvLibraryLock lock;
+    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
+        return E_INVALIDARG;
+    if (m_ipDeriveLPt == nullptr || m_ipDeriveRPt == nullptr || m_ipLocPt == nullptr)
+        return E_UNEXPECTED;
+    if (i_ipLPt != m_ipDeriveLPt.p)
+        m_ipDeriveLPt->CopyFrom(i_ipLPt);
+    if (i_ipRPt != m_ipDeriveRPt.p)
+        m_ipDeriveRPt->CopyFrom(i_ipRPt);
+    m_Data.dValue = i_dVal;
+    // One turn at most is taken off; negative angles stay negative.
+    const double tol = KvDimGeom::SysTol(), turn = 2.0 * KvDimGeom::kPi;
+    m_dBorderLnAngle = tol < i_dBLAng - turn ? i_dBLAng - turn : i_dBLAng;
+    m_dDimLnAngle = tol < i_dDLAng - turn ? i_dDLAng - turn : i_dDLAng;
+    m_lDragTxtLoc = i_iDragTxtLoc;
+    put_Tolerance(i_ipTol);
+    m_ipLocPt->PutIXYZ(i_ipLocPt);
+    m_lIsEditLeadLn = 0;
+    if (i_ipStyle != nullptr)
+        put_RefDimStyle(i_ipStyle);
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    m_Data.lHasTextLeadLn = 0;
+    put_Prefix(i_bsPrefix);
+    put_Postfix(i_bsPostfix);
+    put_NoteText(i_bsNote);
+    double m = 0.0;
+    GetMesurementValue(&m);
+    const CString text = KvDimString(i_bsText);
+    if (text.GetLength() > 0) {
+        m_Data.sBaseValue = text;
+        CComBSTR formatted;
+        if (style == nullptr || FAILED(style->TransRealToString(m, &formatted)) || formatted.m_str == nullptr)
+            return E_FAIL;
+        if (KvDimString(formatted) != text)
+            put_IsUserText(VARIANT_TRUE);
+    } else {
+        CComBSTR base;
+        RegenBaseValue(&base);
+        m_Data.sBaseValue = KvDimString(base);
+    }
+    XYZ intL, intR;
+    if (!CurrentIntPts(intL, intR))
+        return S_FALSE;
+    if (style != nullptr) {
+        SHORT align = 0;
+        style->GetTxtAlign(&align);
+        if (align == 2)
+            align = pravel::dim::IsOnSegment(KvDimGeom::PtOf(m_ipLocPt), intL, intR) ? 0 : 1;
+        style->SetTxtAlign(align);
+    }
+    XYZ place;
+    if (PlaceText(style, RegenTextNow(), intL, intR, place))
+        m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
+    return S_OK;
+}

@@ -1,0 +1,325 @@
+// Generate of the linear dimension up to the placement of its text: the intersection points, the three text
+// entities filled (or kept while unchanged), the text placed inside, beside an end, on a leader or off the
+// line, and the break points of the dimension line; then the pieces (CKvDbDimLinearPieces.cpp).
+#include "src/dim/linear/CKvDbDimLinear.h"
+
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvLineType.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/geom/GetTxtImagineWidth.h"
+#include "src/dim/geom/KvDimTxtBox.h"
+#include "src/dim/geom/KvPlaceLeaderTxt.h"
+#include "src/dim/linear/KvLinearGenRun.h"
+
+#include <cmath>
+
+using namespace KvDimGeom;
+
+namespace {
+
+BSTR Bstr(const std::u16string& i_s) {
+    return SysAllocStringLen(i_s.data(), static_cast<UINT>(i_s.size()));
+}
+
+std::u16string U16(const CString& i_s) {
+    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
+}
+
+// Fills a text entity as every text of the dimension is configured.
+void ConfigureText(IKvDbText* i_ipText, const KvLinearGenRun& i_Run, double i_dArea) {
+    i_ipText->SetTextHeight(i_Run.h);
+    i_ipText->SetAreaHeight(i_dArea);
+    i_ipText->SetAreaWidth(i_dArea);
+    i_ipText->SetRotation(i_Run.dir);
+    i_ipText->SetTxtStyle(i_Run.txtStyle);
+    i_ipText->SetTextAlign(4);
+}
+
+void FillText(IKvDbText* i_ipText, IKvAttribData* i_ipAtt, const std::u16string& i_Markup) {
+    if (CComQIPtr<IKvDbEntity> entity(i_ipText); entity != nullptr)
+        entity->SetAttData(i_ipAtt);
+    CComBSTR markup;
+    markup.Attach(Bstr(i_Markup));
+    i_ipText->GenFromNorvFormatStr(markup, 1);
+}
+
+void SetColor(IKvAttribData* io_ipAtt, IKvAttribData* i_ipFrom, IKvDimStyle* i_ipStyle,
+              HRESULT (IKvDimStyle::*i_Get)(IKvColor**)) {
+    io_ipAtt->CopyFrom(i_ipFrom);
+    CComPtr<IKvColor> color;
+    if (SUCCEEDED((i_ipStyle->*i_Get)(&color)) && color != nullptr)
+        io_ipAtt->put_Color(color);
+}
+
+} // namespace
+
+namespace pravel::dim {
+
+// The line type the owner of the entity's line type supplies for generated pieces; null when none.
+CComPtr<IKvDbObject> PieceLineTypeOf(IKvAttribData* i_ipAtt) {
+    CComPtr<IKvDbObject> lineType, owner, piece;
+    if (i_ipAtt == nullptr || FAILED(i_ipAtt->get_LineType(&lineType)) || lineType == nullptr ||
+        FAILED(lineType->GetOwner(&owner)) || owner == nullptr)
+        return nullptr;
+    CComQIPtr<LineTypeTable> table(owner);
+    if (table == nullptr || table->GetPieceLineType(&piece) != S_OK)
+        return nullptr;
+    return piece;
+}
+
+void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColor**)) {
+    SetColor(io_Run.pieceAttrib, io_Run.lineAttrib, io_Run.style, i_Get);
+}
+
+} // namespace pravel::dim
+
+HRESULT CKvDbDimLinear::Generate() {
+    const CKvLibraryLock lock;
+    if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
+        return E_UNEXPECTED;
+    KvLinearGenRun run;
+    // Attributes.
+    if (FAILED(KvCreateDbObject(DoAttribData, &run.lineAttrib)) ||
+        FAILED(KvCreateDbObject(DoAttribData, &run.pieceAttrib)))
+        return E_OUTOFMEMORY;
+    run.lineAttrib->CopyFrom(m_ipAttData);
+    if (CComPtr<IKvDbObject> lt = pravel::dim::PieceLineTypeOf(m_ipAttData); lt != nullptr)
+        run.lineAttrib->put_LineType(lt);
+    run.pieceAttrib->CopyFrom(run.lineAttrib);
+    run.tol = SysTol();
+    m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&run.pieces));
+
+    m_ipDispData->Clear();
+    m_AltTxtMarkup.clear();
+    run.dL = DL();
+    run.dR = DR();
+    if (!IntPts(run.dL, run.dR, PtOf(m_ipLocPt), run.intL, run.intR))
+        return S_FALSE;
+    run.zeroValue = m_Data.dValue < 0.001;
+    if (run.zeroValue && m_lIsEditLeadLn != 0 && !run.intL.IsSame(run.intR))
+        run.intL = run.intR = PtOf(m_ipLocPt);
+    run.origIntR = run.intR;
+    if (run.intL.IsSame(run.intR))
+        run.intR = Polar(run.intL, m_dDimLnAngle, 0.001);
+
+    if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
+        return S_FALSE;
+    if (m_ipTolerance != nullptr)
+        run.style->SetDrawTxtFrm(VARIANT_FALSE);
+    run.style->GetTxtStyle(&run.txtStyle);
+    run.text = U16(RegenTextNow());
+    run.note = U16(m_Data.sNoteText);
+    run.scale = StyleDouble(run.style, &IKvDimStyle::GetScale);
+    run.paper = m_Data.dPaperScale;
+    double txtHeight = 0.0;
+    run.style->GetTxtHeight(0, &txtHeight);
+    run.h = txtHeight * run.scale * run.paper;
+
+    run.alignAsked = StyleShort(run.style, &IKvDimStyle::GetTxtAlign);
+    run.align = run.alignAsked;
+    if (run.align == 2)
+        run.align = pravel::dim::IsOnSegment(PtOf(m_ipLocPt), run.intL, run.intR) ? 0 : 1;
+    run.style->SetTxtAlign(run.align);
+    {
+        CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR);
+        run.dir = CalLinearDimTextDir(run.style, l, r);
+    }
+    if (m_Data.lHasTextLeadLn != 0)
+        run.dir = 0.0;
+
+    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetTxtColor);
+    FillTexts(run);
+
+    // A dragged dimension line follows the text.
+    if (!run.zeroValue) {
+        CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR), out;
+        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc,
+                               &out, m_lIsEditLeadLn) == 1 &&
+            out != nullptr)
+            m_ipLocPt->PutIXYZ(out);
+    }
+
+    // The note first, so that the one-entry measurement cache keeps the main text for the placement.
+    double maxX = 0, minX = 0, maxY = 0, minY = 0;
+    run.w2 = GetTxtImagineWidth(run.note, run.h, run.txtStyle, &maxX, &minX, &maxY, &minY);
+    run.noteH = run.note.empty() ? 0.0 : std::fabs(maxY - minY);
+    run.w1 = GetTxtImagineWidth(run.text, run.h, run.txtStyle, &maxX, &minX, &maxY, &minY);
+    run.th = std::fabs(maxY - minY);
+    run.hw = run.w1 / 2.0 + run.h * EWidFacOf(run.style) / 2.0;
+
+    {
+        CComPtr<IXYZ> dl = NewPt(run.dL), dr = NewPt(run.dR), l = NewPt(run.intL);
+        CComPtr<IXYZ> r = NewPt(run.zeroValue ? run.origIntR : run.intR);
+        CComPtr<IXYZ> ls, rs, le, re;
+        CalBorderLinePts(run.style, run.paper, dl, dr, l, r, &ls, &rs, &le, &re);
+        run.lSta = PtOf(ls);
+        run.rSta = PtOf(rs);
+        run.lEnd = PtOf(le);
+        run.rEnd = PtOf(re);
+    }
+
+    run.ldl = StyleFlag(run.style, &IKvDimStyle::IsLDLOn);
+    run.rdl = StyleFlag(run.style, &IKvDimStyle::IsRDLOn);
+    if (run.ldl || run.rdl) {
+        run.la = StyleShort(run.style, &IKvDimStyle::GetLArrowStyle);
+        run.ra = StyleShort(run.style, &IKvDimStyle::GetRArrowStyle);
+    }
+    run.arrowsInside = 1;
+    run.ext = ScaledLen(run.style, &IKvDimStyle::GetDLExtLen, run.paper);
+
+    PlaceMainText(run);
+    run.txtPt.z = 0.0;
+    if (m_lDragTxtLoc == 1 && run.txtPt.IsSame(PtOf(m_ipTxtLocPt)))
+        m_lDragTxtLoc = 2;
+    if (m_lDragTxtLoc != 1)
+        m_ipTxtLocPt->PutXYZ(run.txtPt.x, run.txtPt.y, run.txtPt.z);
+
+    {
+        CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR), bl, br, sh;
+        PlaceLeaderTxt(run.style, run.paper, run.text, run.note, run.placeCode, m_Data.lHasTextLeadLn,
+                       run.dir, m_ipLocPt, m_ipTxtLocPt, l, r, &bl, &br, &sh);
+        run.breakL = bl != nullptr ? PtOf(bl) : run.intL;
+        run.breakR = br != nullptr ? PtOf(br) : run.intR;
+        run.shoulderEnd = sh != nullptr ? PtOf(sh) : run.intR;
+    }
+
+    run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
+    if (run.align == 0)
+        PlaceDimTxtGroupAligned(run, run.vpos);
+    else if (run.align == 1)
+        PlaceDimTxtGroupHorizontal(run, run.vpos);
+
+    if (!run.text.empty())
+        AddPiece(m_ipDimTxtEnt);
+    if (!run.note.empty())
+        AddPiece(m_ipNoteTxtEnt);
+    if (!m_AltTxtMarkup.empty())
+        AddPiece(m_ipAltTxtEnt);
+
+    GenDimLinePieces(run);
+    if (m_Data.lHasTextLeadLn != 0)
+        GenLeadLine(run);
+    GenBorderLinesAndFrame(run);
+    CalBox();
+    return S_OK;
+}
+
+HRESULT CKvDbDimLinear::FillTexts(KvLinearGenRun& io_Run) {
+    const bool reuse = m_lTextSwitch != 0;
+    bool refill =
+        !reuse || IsTextEntChanged(m_ipDimTxtEnt, io_Run.text, io_Run.h, io_Run.dir, io_Run.txtStyle) != 0;
+    if (refill) {
+        const bool fitted = m_Data.sText.GetLength() > 0;
+        if (fitted)
+            m_ipDimTxtEnt->SetFitMode(2);
+        ConfigureText(m_ipDimTxtEnt, io_Run, fitted ? io_Run.h : 0.0);
+        FillText(m_ipDimTxtEnt, io_Run.pieceAttrib, io_Run.text);
+        m_DimTxtMarkup = io_Run.text;
+    }
+    refill = !reuse || (!io_Run.note.empty() && IsTextEntChanged(m_ipNoteTxtEnt, io_Run.note, io_Run.h,
+                                                                 io_Run.dir, io_Run.txtStyle) != 0);
+    if (refill) {
+        ConfigureText(m_ipNoteTxtEnt, io_Run, 0.0);
+        FillText(m_ipNoteTxtEnt, io_Run.pieceAttrib, io_Run.note);
+        m_NoteTxtMarkup = io_Run.note;
+    }
+    ConfigureText(m_ipAltTxtEnt, io_Run, 0.0);
+    SHORT place = 0;
+    io_Run.style->GetAltValPlace(&place);
+    if (StyleFlag(io_Run.style, &IKvDimStyle::IsDispAltUnit) && m_Data.sText.GetLength() == 0 && place == 1) {
+        CComBSTR alt;
+        BuildAltUnitText(&alt);
+        const CString s = KvDimString(alt);
+        if (s.GetLength() > 0)
+            m_AltTxtMarkup = u"[" + U16(s) + u"]";
+        FillText(m_ipAltTxtEnt, io_Run.pieceAttrib, m_AltTxtMarkup);
+    }
+    return S_OK;
+}
+
+// Where the text goes: TxtPlaceCode and the text point, with the dimension line point moved off an end for a
+// text beside it, the text raised on a leader or set off the line.
+void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
+    const double pi = kPi;
+    auto placeNow = [&]() {
+        CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR), out;
+        const int code = PlaceDimTxt(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text,
+                                     io_Run.dir, l, r, m_ipLocPt, &out, m_lDragTxtLoc);
+        if (out != nullptr)
+            io_Run.txtPt = PtOf(out);
+        return code;
+    };
+    io_Run.placeCode = placeNow();
+    const XYZ loc = PtOf(m_ipLocPt);
+    if (io_Run.w2 - io_Run.w1 > io_Run.tol && io_Run.align == 1 && io_Run.placeCode != 0)
+        io_Run.txtPt = Polar(io_Run.txtPt, io_Run.txtPt.x < loc.x ? io_Run.dir + pi : io_Run.dir,
+                             (io_Run.w2 - io_Run.w1) / 2.0);
+    if (io_Run.placeCode == 1 || io_Run.placeCode == 2)
+        return;
+    {
+        CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR);
+        JudgeDimFitOutside(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, l,
+                           r, m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
+    }
+    if (m_Data.lIsArrowReverse != 0)
+        io_Run.arrowsInside = io_Run.arrowsInside != 0 ? 0 : 1;
+    double off = 0.4 * io_Run.h + io_Run.w1 / 2.0;
+    const double sp = io_Run.scale * io_Run.paper;
+    const double blOut = StyleDouble(io_Run.style, &IKvDimStyle::GetBLOutLen);
+    const double gap = StyleDouble(io_Run.style, &IKvDimStyle::GetGapToDL);
+    const double rowH = 1.2 * io_Run.th + blOut * sp + gap * sp;
+    const double asz = StyleDouble(io_Run.style, &IKvDimStyle::GetArrowSize);
+    const double segAng = LineAngle(io_Run.intL, io_Run.intR);
+    const double side = LineFrame(io_Run.dL, io_Run.dR).LocalY(loc);
+    switch (io_Run.placeCode) {
+    case 1:
+    case 2: {
+        const bool left = io_Run.placeCode == 1;
+        if ((left ? io_Run.la : io_Run.ra) != 0)
+            off += asz * sp;
+        const XYZ moved = left ? AlongDir(io_Run.intL, io_Run.intR, io_Run.intL, -off)
+                               : AlongDir(io_Run.intL, io_Run.intR, io_Run.intR, off);
+        m_ipLocPt->PutXYZ(moved.x, moved.y, moved.z);
+        if (m_Data.lHasTextLeadLn == 0) {
+            if (io_Run.alignAsked == 2) {
+                io_Run.align = pravel::dim::IsOnSegment(moved, io_Run.intL, io_Run.intR) ? 0 : 1;
+                io_Run.style->SetTxtAlign(io_Run.align);
+            }
+            CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR);
+            io_Run.dir = CalLinearDimTextDir(io_Run.style, l, r);
+            for (IKvDbText* t : {m_ipDimTxtEnt.p, m_ipNoteTxtEnt.p, m_ipAltTxtEnt.p})
+                t->SetRotation(io_Run.dir);
+        }
+        placeNow();
+        break;
+    }
+    case 3: {
+        if (m_lIsEditLeadLn == 0)
+            m_Data.lHasTextLeadLn = 1;
+        const XYZ bend = Polar(loc, segAng + (side > 0.0 ? pi / 3.0 : -pi / 3.0), rowH);
+        const XYZ shEnd = Polar(bend, segAng, io_Run.w1 + io_Run.h);
+        CComPtr<IXYZ> b = NewPt(bend), e = NewPt(shEnd), out;
+        CalDimTxtLocBesideLine(io_Run.style, io_Run.paper, io_Run.th, b, e, bend.GetDistToPt(shEnd) / 2.0,
+                               &out, nullptr);
+        if (out != nullptr)
+            io_Run.txtPt = PtOf(out);
+        break;
+    }
+    case 4:
+        if (m_lIsEditLeadLn == 0)
+            m_Data.lHasTextLeadLn = 0;
+        io_Run.txtPt = Polar(loc, segAng + (side > 0.0 ? pi / 2.0 : -pi / 2.0), io_Run.th / 2.0 + blOut * sp);
+        break;
+    default:
+        break;
+    }
+}
+
+void CKvDbDimLinear::AddPiece(IUnknown* i_ipPiece) {
+    CComPtr<IKvDispDataPieces> pieces;
+    CComQIPtr<IKvDisplay> display(i_ipPiece);
+    if (display != nullptr && m_ipDispData != nullptr &&
+        SUCCEEDED(
+            m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))))
+        pieces->AddPiece(display);
+}

@@ -1,0 +1,119 @@
+// Drawing of the linear dimension: the display data, then the edit marks at the shown ends on a device that
+// shows marks: stars for a user text or tolerance, circles for a locked value, coloured by the case.
+#include "host/gi/CKvRecordingDevice.h"
+#include "src/tolerance/CKvDbDimDevTol.h"
+#include "tests/dim/linear/LinearDimFixture.h"
+#include "tests/support/DeviceTrace.h"
+
+#include <algorithm>
+
+namespace {
+
+class LinearDimDrawTest : public KvLinearDimTest {
+protected:
+    struct Marks {
+        int lines = 0, circles = 0;
+        std::vector<std::string> colors;
+    };
+    // What a draw adds after the display data: mark lines (width 0.5), circles and their pen colours.
+    Marks DrawMarks(IKvDbDimLinear* i_ipDim, HRESULT* o_phr = nullptr) {
+        KvTestDevice<CKvRecordingDevice> device;
+        device.Obj().SetWorldWindow(-100, -100, 100, 100);
+        device.Obj().Clear();
+        const HRESULT hr = CComQIPtr<IKvDisplay>(i_ipDim)->Draw(device.Itf());
+        if (o_phr != nullptr)
+            *o_phr = hr;
+        Marks m;
+        bool mark = false;
+        for (const std::string& l : device.Obj().GetTrace()) {
+            if (l.rfind("SetLineWidth", 0) == 0)
+                mark = l == "SetLineWidth 0.5";
+            if (l.rfind("SetPenColor", 0) == 0 && mark)
+                m.colors.push_back(l.substr(12));
+            if (mark && l.rfind("DrawLine", 0) == 0)
+                ++m.lines;
+            if (mark && l.rfind("DrawVertexs", 0) == 0)
+                ++m.circles;
+        }
+        std::sort(m.colors.begin(), m.colors.end());
+        m.colors.erase(std::unique(m.colors.begin(), m.colors.end()), m.colors.end());
+        return m;
+    }
+    CComPtr<IKvDbDimTol> UserTol() {
+        CComPtr<IKvDbDimDevTol> tol;
+        KvCreateByClsid(CLSID_KvDbDimDevTol, &tol);
+        tol->SetPara(0.0, 0.1, -0.1, 1);
+        CComQIPtr<IKvDbDimTol> t(tol);
+        t->put_IsUserTol(VARIANT_TRUE);
+        return CComPtr<IKvDbDimTol>(t.p);
+    }
+};
+
+TEST_F(LinearDimDrawTest, MarksByCase) {
+    struct Case {
+        const char* name;
+        bool text, userText, userTol, locked;
+        int lines, circles;
+        const char* color;
+    } cases[] = {
+        {"nothing set", false, false, false, false, 0, 0, nullptr},
+        {"explicit text and locked value", true, false, false, true, 6, 2, "0xFF00FF"},
+        {"user text with user tolerance", false, true, true, false, 6, 0, "0x0000FF"},
+        {"user tolerance alone", false, false, true, false, 6, 0, "0x00FFFF"},
+        {"user text alone", false, true, false, false, 6, 0, "0x00FF00"},
+        {"locked value alone", false, false, false, true, 0, 2, "0x00FF00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, 40, 0, 20, 10);
+        dim->ReCalVal();
+        if (c.text)
+            dim->put_Text(CComBSTR(u"X"));
+        if (c.userText)
+            dim->put_IsUserText(VARIANT_TRUE);
+        if (c.userTol)
+            dim->put_Tolerance(UserTol());
+        if (c.locked)
+            dim->put_IsLockValue(VARIANT_TRUE);
+        const Marks m = DrawMarks(dim);
+        EXPECT_EQ(m.lines, c.lines);
+        EXPECT_EQ(m.circles, c.circles);
+        if (c.color != nullptr) {
+            EXPECT_EQ(m.colors, std::vector<std::string>{c.color});
+        }
+    }
+}
+
+TEST_F(LinearDimDrawTest, HiddenSidesAndDevicesWithoutMarks) {
+    m_ipDim->SetLBLOn(VARIANT_FALSE);
+    m_ipDim->SetLDLOn(VARIANT_FALSE);
+    CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, 40, 0, 20, 10);
+    dim->put_Text(CComBSTR(u"X"));
+    dim->put_IsLockValue(VARIANT_TRUE);
+    Marks m = DrawMarks(dim);
+    EXPECT_EQ(m.lines, 3);
+    EXPECT_EQ(m.circles, 1);
+    // A device that shows no marks.
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-100, -100, 100, 100);
+    device->SetShowMarkFlag(FALSE);
+    device.Obj().Clear();
+    EXPECT_EQ(CComQIPtr<IKvDisplay>(dim)->Draw(device.Itf()), S_OK);
+    const auto& trace = device.Obj().GetTrace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("SetLineWidth 0.5")), 0);
+    // Parallel lines: no marks and nothing to draw.
+    dim->put_BorderLnAngle(0.0);
+    Ent(dim)->ClearDispData();
+    HRESULT hr = E_FAIL;
+    m = DrawMarks(dim, &hr);
+    EXPECT_EQ(m.lines + m.circles, 0);
+    EXPECT_TRUE(SUCCEEDED(hr));
+}
+
+// Draw once answered S_OK even when the entity base's drawing failed.
+TEST_F(LinearDimDrawTest, ADrawingFailureIsPassedOn) {
+    CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, 40, 0, 20, 10);
+    EXPECT_TRUE(FAILED(CComQIPtr<IKvDisplay>(dim)->Draw(nullptr)));
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "tests/dim/linear/LinearDimFixture.h"
+
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvExtData.h"
+#include "host/kv/CKvGlobalData.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/Stream.h"
+#include "src/idl/IKvDbText.h"
+
+#include <cmath>
+
+void KvLinearDimTest::SetUp() {
+    KvDimGeomTest::SetUp();
+    m_ipDim->SetDLExtLen(1.25);
+    m_ipDim->SetLBLOn(VARIANT_TRUE);
+    m_ipDim->SetRBLOn(VARIANT_TRUE);
+    m_ipDim->SetDrawDimLn(VARIANT_TRUE);
+    m_ipDim->SetPrec(0);
+}
+
+CComPtr<IKvDbRefPt> KvLinearDimTest::RefPt(double i_dX, double i_dY) const {
+    CComPtr<IKvDbRefPt> pt = m_host.Db<IKvDbRefPt>(DoDbRefPt);
+    if (pt != nullptr)
+        pt->SetCalcPt(Pt(i_dX, i_dY));
+    return pt;
+}
+
+CComPtr<IKvDbDimLinear> KvLinearDimTest::NewLinear(double i_dX1, double i_dY1, double i_dX2, double i_dY2,
+                                                   double i_dLocX, double i_dLocY, double i_dDimLnAng,
+                                                   double i_dBorderLnAng) {
+    CComPtr<IKvDbDimLinear> dim = m_host.Db<IKvDbDimLinear>(DoDbDimLinear);
+    if (dim == nullptr)
+        return dim;
+    EXPECT_EQ(dim->SetPara(RefPt(i_dX1, i_dY1), RefPt(i_dX2, i_dY2), Pt(i_dLocX, i_dLocY), i_dBorderLnAng,
+                           i_dDimLnAng, 0, 0.0, nullptr, m_ipDim, nullptr, nullptr, nullptr, nullptr),
+              S_OK);
+    Obj(dim)->Validate(TRUE, nullptr);
+    return dim;
+}
+
+CComPtr<IKvDbEntity> KvLinearDimTest::Ent(IUnknown* i_ipDim) {
+    CComPtr<IKvDbEntity> ent;
+    i_ipDim->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&ent));
+    return ent;
+}
+
+CComPtr<IKvDbObject> KvLinearDimTest::Obj(IUnknown* i_ipDim) {
+    CComPtr<IKvDbObject> obj;
+    i_ipDim->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj));
+    return obj;
+}
+
+std::vector<KvLinearDimTest::Piece> KvLinearDimTest::Pieces(IUnknown* i_ipDim) {
+    std::vector<Piece> out;
+    CComPtr<IKvDispData> disp;
+    Ent(i_ipDim)->GetDispData(&disp);
+    CComQIPtr<IKvDispDataPieces> pieces(disp);
+    CComPtr<IKvDbEntColl> coll;
+    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
+        return out;
+    LONG_PTR pos = 0;
+    coll->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbEntity> ent;
+        coll->GetNext(&pos, &ent);
+        Piece p;
+        p.ipUnk = ent;
+        CComQIPtr<IKvDbObject> obj(ent);
+        CComPtr<IKvExtDataObj> record;
+        if (obj != nullptr &&
+            obj->GetExtDataObj(CKvGlobalData::GetKvAppID(), CComBSTR(u"KV_INNERPATH"), &record) == S_OK) {
+            CComQIPtr<IKvExtDataValue> value(record);
+            if (value != nullptr)
+                value->GetLongValue(&p.lCode);
+        }
+        p.bText = CComQIPtr<IKvDbText>(ent) != nullptr;
+        CComQIPtr<IGeLineSeg> seg(ent);
+        CComQIPtr<IGeCurve> curve(ent);
+        if (seg != nullptr && curve != nullptr) {
+            p.bLine = true;
+            CComPtr<IXYZ> a, b;
+            curve->GetStartPt(&a);
+            curve->GetEndPt(&b);
+            p.a = At(a);
+            p.b = At(b);
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<LONG> KvLinearDimTest::LineCodes(IUnknown* i_ipDim) {
+    std::vector<LONG> codes;
+    for (const Piece& p : Pieces(i_ipDim))
+        if (p.lCode != 0)
+            codes.push_back(p.lCode);
+    return codes;
+}
+
+std::vector<XYZ> KvLinearDimTest::TextPoints(IUnknown* i_ipDim) {
+    std::vector<XYZ> out;
+    for (const Piece& p : Pieces(i_ipDim)) {
+        CComQIPtr<IKvDbText> text(p.ipUnk);
+        if (text == nullptr)
+            continue;
+        CComPtr<IXYZ> at;
+        text->GetInsertPt(&at);
+        out.push_back(At(at));
+    }
+    return out;
+}
+
+XYZ KvLinearDimTest::Get(IKvDbDimLinear* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(IXYZ**)) {
+    CComPtr<IXYZ> pt;
+    (i_ipDim->*i_Get)(&pt);
+    return At(pt);
+}
+
+std::vector<BYTE> KvLinearDimTest::Saved(IUnknown* i_ipObj) {
+    CComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    EXPECT_EQ(Obj(i_ipObj)->Save(nullptr, stream, nullptr), S_OK);
+    std::vector<BYTE> bytes;
+    GetMemoryStreamBytes(stream, &bytes);
+    return bytes;
+}
+
+HRESULT KvLinearDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes) {
+    CComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
+    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+    return Obj(i_ipObj)->Load(nullptr, stream, nullptr);
+}
+
+::testing::AssertionResult XYNear(const XYZ& i_Pt, double i_dX, double i_dY, double i_dTol) {
+    if (std::fabs(i_Pt.x - i_dX) <= i_dTol && std::fabs(i_Pt.y - i_dY) <= i_dTol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "expected (" << i_dX << ", " << i_dY << "), got (" << i_Pt.x << ", " << i_Pt.y << ")";
+}

@@ -1,0 +1,48 @@
+// The fixture of the linear dimension's tests: the dimension geometry fixture's host, library, text style
+// and dimension style (text height 3.5, arrows 2.5, gap 1, scale 1), with linear dimensions made through the
+// host's factory from two points, and readers of what a generation put into the display data.
+#pragma once
+
+#include "host/idl/IKvDbRefPt.h"
+#include "src/idl/IKvDbDimLinear.h"
+#include "tests/dim/geom/DimGeomFixture.h"
+
+#include <string>
+#include <vector>
+
+class KvLinearDimTest : public KvDimGeomTest {
+public:
+    // A generated piece: its part number (0 untagged), whether it is a text, a line's ends.
+    struct Piece {
+        LONG lCode = 0;
+        bool bText = false;
+        bool bLine = false;
+        XYZ a, b;
+        CComPtr<IUnknown> ipUnk;
+    };
+
+protected:
+    void SetUp() override;
+
+    // A free reference point at (x, y).
+    CComPtr<IKvDbRefPt> RefPt(double i_dX, double i_dY) const;
+    // A new linear dimension from the factory with the fixture's style, not generated.
+    CComPtr<IKvDbDimLinear> NewLinear(double i_dX1, double i_dY1, double i_dX2, double i_dY2, double i_dLocX,
+                                      double i_dLocY, double i_dDimLnAng = 0.0,
+                                      double i_dBorderLnAng = kHalfPi);
+    static CComPtr<IKvDbEntity> Ent(IUnknown* i_ipDim);
+    static CComPtr<IKvDbObject> Obj(IUnknown* i_ipDim);
+
+    static std::vector<Piece> Pieces(IUnknown* i_ipDim);
+    static std::vector<LONG> LineCodes(IUnknown* i_ipDim);
+    // The insertion points of the generated texts in their order (main, note, alternate).
+    static std::vector<XYZ> TextPoints(IUnknown* i_ipDim);
+    static XYZ Get(IKvDbDimLinear* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(IXYZ**));
+    static std::vector<BYTE> Saved(IUnknown* i_ipObj);
+    static HRESULT LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes);
+
+    static constexpr double kPi = 3.14159265358979323846;
+    static constexpr double kHalfPi = kPi / 2.0;
+};
+
+::testing::AssertionResult XYNear(const XYZ& i_Pt, double i_dX, double i_dY, double i_dTol = 1e-6);
