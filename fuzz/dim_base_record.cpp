@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base), a filled
-// dimension on the proxy-capable base and a dimension of each family (radial, coordinate, taper, leader), a linear dimension,
-// then saves and regenerates the text of whatever was loaded; a load that fails must leave the dimension
-// byte-identical.
+// dimension on the proxy-capable base, a dimension of each family (radial, coordinate, taper, leader) and a
+// linear dimension, then saves and regenerates the text of whatever was loaded; a load that fails must leave
+// the dimension byte-identical.
 #include "src/dim/base/CKvDbDimension.h"
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
 #include "src/dim/linear/CKvDbDimLinear.h"
