@@ -376,7 +376,8 @@ private:
                                   const KvTurnAbout& i_Turn, bool i_bAttDataFirst);
     // The part texts around composite glyphs; the AutoCAD form keeps super/subscripts in the runs.
     void ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl, bool i_bAutoCad);
-    HRESULT ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_RootPos);
+    // The strokes of the characters as polylines, moved from the layout's origin to the anchor and turned.
+    HRESULT ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_Anchor);
     HRESULT ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl, IKvTxtStyle* i_ipStyle);
     HRESULT ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl);
 
