@@ -360,9 +360,9 @@ void CKvDbText::FlattenIntoDrawList() {
     }
     const bool shapes = m_pRoot->GetUseShapeList() == 1;
     std::list<CKvGlyph*>& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
-    std::list<CKvGlyph*> children = m_pRoot->ReleaseChildren();
+    std::list<std::unique_ptr<CKvGlyph>> children = m_pRoot->ReleaseChildren();
     for (auto it = children.begin(); it != children.end(); ++it) {
-        CKvGlyph* child = *it;
+        CKvGlyph* child = it->get();
         // The fractions and deviations of a tolerance glyph draw with it; as entries of their own they would
         // be drawn twice.
         if (!shapes && CKvGlyphTools::CompCharType(child) == COMPCHAR_TOL) {
@@ -372,12 +372,20 @@ void CKvDbText::FlattenIntoDrawList() {
                     if (kind != COMPCHAR_FRACTION && kind != COMPCHAR_DEVIATION)
                         continue;
                     target.remove(const_cast<CKvGlyph*>(part));
-                    for (auto later = std::next(it); later != children.end();)
-                        later = *later == part ? children.erase(later) : std::next(later);
+                    // The tolerance glyph owns its parts.
+                    for (auto later = std::next(it); later != children.end();) {
+                        if (later->get() != part) {
+                            ++later;
+                            continue;
+                        }
+                        static_cast<void>(later->release());
+                        later = children.erase(later);
+                    }
                 }
             }
         }
-        target.push_back(child);
+        // The chapter's draw list owns its glyphs.
+        target.push_back(it->release());
     }
     m_pRoot->SetDrawDataState(true);
 }
