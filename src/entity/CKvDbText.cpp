@@ -44,9 +44,9 @@ CKvDbText::CKvDbText() {
     m_dRotation = 0.0;
     m_dScaleChange = 1.0;
     KvCreateMathObject(MoXYZ, &m_ipInsertPt);
-    m_pParaCompositor = new CKvCompositorParagraph();
-    m_pChapterCompositor = new CKvCompositorChapter();
-    m_pRoot = new CKvGlyphCompChapter(m_pChapterCompositor, m_pParaCompositor);
+    m_pParaCompositor = std::make_unique<CKvCompositorParagraph>();
+    m_pChapterCompositor = std::make_unique<CKvCompositorChapter>();
+    m_pRoot = new CKvGlyphCompChapter(m_pChapterCompositor.get(), m_pParaCompositor.get());
     m_pRoot->SetParent(m_pRoot);
     m_pRoot->SetText(this);
     KvCreateDbObject(DoStyleRef, &m_ipTxtStyle);
@@ -57,7 +57,6 @@ CKvDbText::CKvDbText() {
 CKvDbText::~CKvDbText() {
     delete m_pRoot;
     m_pRoot = nullptr;
-    DestroyCompositors();
     delete m_pCurAttribute;
     m_pCurAttribute = nullptr;
     m_ipTxtStyle.Release();

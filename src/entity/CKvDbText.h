@@ -27,6 +27,7 @@
 #include "src/entity/IKvDbTextImpl.h"
 #include "src/glyph/GlyphAtt.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -295,7 +296,8 @@ private:
     // Generation (CKvDbTextGenerate.cpp).
     void ClearGlyphTree();
     void ResetCompositors();
-    void InstallCompositors(CKvCompositor* i_pPara, CKvCompositor* i_pChapter);
+    void InstallCompositors(std::unique_ptr<CKvCompositor> i_pPara,
+                            std::unique_ptr<CKvCompositor> i_pChapter);
     void DestroyCompositors();
     // Runs one reader over the markup (steps shared by the GenFrom operations).
     template <class Reader>
@@ -376,7 +378,8 @@ private:
                                   const KvTurnAbout& i_Turn, bool i_bAttDataFirst);
     // The part texts around composite glyphs; the AutoCAD form keeps super/subscripts in the runs.
     void ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl, bool i_bAutoCad);
-    HRESULT ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_RootPos);
+    // The strokes of the characters as polylines, moved from the layout's origin to the anchor and turned.
+    HRESULT ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_Anchor);
     HRESULT ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl, IKvTxtStyle* i_ipStyle);
     HRESULT ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl);
 
@@ -400,8 +403,9 @@ private:
     KvTextBorder m_Border;
     CKvGlyphCompChapter* m_pRoot = nullptr;
     CComPtr<StyleRef> m_ipTxtStyle;
-    CKvCompositor* m_pParaCompositor = nullptr;
-    CKvCompositor* m_pChapterCompositor = nullptr;
+    // The text owns its compositor pair; the root lays out with it.
+    std::unique_ptr<CKvCompositor> m_pParaCompositor;
+    std::unique_ptr<CKvCompositor> m_pChapterCompositor;
     GlyphAttExt* m_pCurAttribute = nullptr;
     BYTE m_byUnited = 0;
     BYTE m_byFindLookAhead = 1;

@@ -81,6 +81,15 @@ HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
     if (m_pRoot == nullptr)
         return S_FALSE;
     const ExplodeSnapshot snap = TakeExplodeSnapshot();
+    // Where the merged text's block of rows stands: its top-left corner from the insertion point (the
+    // frameless alignments move it) and its height.
+    XYZ blockCorner = KvPointOf(m_ipInsertPt);
+    double dx = 0.0, dy = 0.0;
+    m_pRoot->GetRelativePos(dx, dy);
+    blockCorner.x += dx;
+    blockCorner.y += dy;
+    const double blockHeight =
+        m_Border.size() >= 4 ? m_Border[0].GetDistToPt(m_Border.back()) : m_dTextHeight;
     ClearGlyphTree();
     if (m_pParaCompositor == nullptr || m_pChapterCompositor == nullptr)
         ResetCompositors();
@@ -92,8 +101,6 @@ HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
         return S_FALSE;
     }
     ClearGlyphTree();
-    XYZ rootPos;
-    m_pRoot->GetRootCache(rootPos.x, rootPos.y);
     m_pRoot->Init();
     ResetCompositors();
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
@@ -109,21 +116,28 @@ HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
     }
     double actWidth = 0.0;
     GetActWidth(&actWidth);
+    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    const bool composite =
+        paragraphs.size() == 1 &&
+        std::any_of(paragraphs.front()->GetChildList().begin(), paragraphs.front()->GetChildList().end(),
+                    [](CKvGlyph* g) { return CKvGlyphTools::IsCompChar(g); });
     if (noHeight && noWidth) {
-        SetAreaHeight(m_dTextHeight);
+        // The strokes of a frameless text are laid out in a frame of its block from the block's top-left
+        // corner, so that they come out where its rows are drawn whatever its alignment.
+        if (!composite)
+            m_iTextAlign = 0;
+        SetAreaHeight(composite ? m_dTextHeight : blockHeight);
         SetAreaWidth(actWidth);
         m_pRoot->Update();
+    } else {
+        blockCorner = KvPointOf(m_ipInsertPt);
     }
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
     hr = S_OK;
     if (paragraphs.size() == 1) {
-        const auto& children = paragraphs.front()->GetChildList();
-        const bool composite = std::any_of(children.begin(), children.end(),
-                                           [](CKvGlyph* g) { return CKvGlyphTools::IsCompChar(g); });
         if (composite)
             ExplodeCompositeRow(paragraphs.front(), coll, false);
         else
-            hr = ExplodeStrokes(coll, rootPos);
+            hr = ExplodeStrokes(coll, blockCorner);
     }
     RestoreAfterExplode(snap);
     if (hr != S_OK)
@@ -210,7 +224,7 @@ void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEn
         flush(0.0);
 }
 
-HRESULT CKvDbText::ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_RootPos) {
+HRESULT CKvDbText::ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_Anchor) {
     m_pRoot->SetUseShapeList(1);
     Generate();
     if (m_pRoot->IsShapeListEmpty())
@@ -230,9 +244,7 @@ HRESULT CKvDbText::ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_RootPos) 
     mat->Init();
     line->SetPt(m_ipInsertPt);
     line->SetDir(axis);
-    const bool baseline = m_iTextAlign == 9 || m_iTextAlign == 10 || m_iTextAlign == 11;
-    const XYZ anchor = baseline ? XYZ(i_RootPos.x, i_RootPos.y, 0.0) : KvPointOf(m_ipInsertPt);
-    mat->Move(KvNewPoint(anchor));
+    mat->Move(KvNewPoint(XYZ(i_Anchor.x, i_Anchor.y, 0.0)));
     mat->Rotate(m_dRotation, line);
     for (CKvGlyph* glyph : m_pRoot->GetShapeList()) {
         if (CKvGlyphTools::IsTrueTypeChar(glyph)) {

@@ -12,6 +12,7 @@
 
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
+#include "src/entity/KvParagraphsOf.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -82,19 +83,10 @@ struct KvFindResult {
     int lastPos = -1;
 };
 
-std::vector<CKvGlyphCompParagraph*> ParagraphsOf(CKvGlyphCompChapter* i_pRoot) {
-    std::vector<CKvGlyphCompParagraph*> paragraphs;
-    if (i_pRoot != nullptr)
-        for (CKvGlyph* child : i_pRoot->GetChildList())
-            if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
-                paragraphs.push_back(paragraph);
-    return paragraphs;
-}
-
 std::vector<std::vector<KvNumberedGlyph>> NumberedGlyphs(CKvGlyphCompChapter* i_pRoot, int& o_iLast) {
     std::vector<std::vector<KvNumberedGlyph>> paragraphs;
     int p = -1;
-    for (CKvGlyphCompParagraph* paragraph : ParagraphsOf(i_pRoot)) {
+    for (CKvGlyphCompParagraph* paragraph : KvParagraphsOf(i_pRoot)) {
         std::vector<KvNumberedGlyph>& glyphs = paragraphs.emplace_back();
         for (CKvGlyph* glyph : paragraph->GetChildList()) {
             const int first = ++p;
@@ -241,6 +233,27 @@ void SelectRange(CKvGlyphSelection* i_pSelection, CKvGlyph* i_pFirst, CKvGlyph* 
     i_pSelection->SetSelType(SELTYPE_EXT);
 }
 
+// The scan that FindText and ReplaceText share over the unmerged text. False when the search ends there: the
+// text cannot be searched or holds no match; the answer is set and the text merged again.
+bool ScanForMatch(IKvDbText* io_ipText, CKvGlyphCompChapter* i_pRoot, bool i_bSearchable,
+                  const std::u16string& i_sPattern, const KvFindRule& i_Rule, KvFindResult& o_Found,
+                  int* o_piInxStrNext, int* o_piInxNext, BSTR* o_pbsContent, LONG* o_plVal) {
+    if (!i_bSearchable) {
+        *o_plVal = kFindNone;
+        io_ipText->UniteGlyph();
+        return false;
+    }
+    int lastPos = -1;
+    o_Found = Scan(i_pRoot, i_sPattern, i_Rule, lastPos);
+    *o_piInxStrNext = 0;
+    if (!o_Found.found) {
+        NotFound(o_Found, i_sPattern, lastPos, o_piInxNext, o_pbsContent, o_plVal);
+        io_ipText->UniteGlyph();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LONG CKvDbText::CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
@@ -302,21 +315,12 @@ HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, 
     if (pattern.empty())
         return E_INVALIDARG;
     UnmergeForSearch();
-    if (ParagraphsOf(m_pRoot).empty()) {
-        *o_plVal = kFindNone;
-        UniteGlyph();
-        return S_OK;
-    }
     const bool whole = i_vbWholeWord == -1;
     const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
-    int lastPos = -1;
-    const KvFindResult found = Scan(m_pRoot, pattern, rule, lastPos);
-    *o_piInxStrNext = 0;
-    if (!found.found) {
-        NotFound(found, pattern, lastPos, o_iInxNext, o_pbsContent, o_plVal);
-        UniteGlyph();
+    KvFindResult found;
+    if (!ScanForMatch(this, m_pRoot, !KvParagraphsOf(m_pRoot).empty(), pattern, rule, found, o_piInxStrNext,
+                      o_iInxNext, o_pbsContent, o_plVal))
         return S_OK;
-    }
     *o_iInxNext = found.lastPos + 1;
     *o_pbsContent = OldMarkupOf(this);
     *o_plVal =
@@ -338,23 +342,14 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         return E_INVALIDARG;
     const std::u16string replacement = ToU16(i_bsReplaceStr);
     UnmergeForSearch();
-    if (ParagraphsOf(m_pRoot).empty() || m_pRoot->GetSelection() == nullptr) {
-        *o_plVal = kFindNone;
-        UniteGlyph();
-        return S_OK;
-    }
-    CComBSTR before;
-    before.Attach(OldMarkupOf(this));
     const bool whole = i_vbWholeWord == -1;
     const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
-    int lastPos = -1;
-    const KvFindResult found = Scan(m_pRoot, pattern, rule, lastPos);
-    *o_piInxStrNext = 0;
-    if (!found.found) {
-        NotFound(found, pattern, lastPos, o_piInxNext, o_pbsFindContent, o_plVal);
-        UniteGlyph();
+    KvFindResult found;
+    if (!ScanForMatch(this, m_pRoot, !KvParagraphsOf(m_pRoot).empty() && m_pRoot->GetSelection() != nullptr,
+                      pattern, rule, found, o_piInxStrNext, o_piInxNext, o_pbsFindContent, o_plVal))
         return S_OK;
-    }
+    CComBSTR before;
+    before.Attach(OldMarkupOf(this));
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
     SelectRange(selection, found.first, found.last);
     if (!replacement.empty())

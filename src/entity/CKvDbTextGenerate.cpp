@@ -74,36 +74,31 @@ void CKvDbText::ClearGlyphTree() {
     m_pRoot->SetDrawDataState(false);
 }
 
-void CKvDbText::InstallCompositors(CKvCompositor* i_pPara, CKvCompositor* i_pChapter) {
-    // The root's setters destroy the pair they replace, which is the pair the text installed last.
-    m_pParaCompositor = i_pPara;
-    m_pChapterCompositor = i_pChapter;
-    if (m_pRoot != nullptr) {
-        m_pRoot->SetCompsitorPara(i_pPara);
-        m_pRoot->CKvGlyphCompExt::SetCompositor(i_pChapter);
-    }
+void CKvDbText::InstallCompositors(std::unique_ptr<CKvCompositor> i_pPara,
+                                   std::unique_ptr<CKvCompositor> i_pChapter) {
+    // The root lets go of the old pair before it is destroyed.
+    if (m_pRoot != nullptr)
+        m_pRoot->UseCompositors(i_pChapter.get(), i_pPara.get());
+    m_pParaCompositor = std::move(i_pPara);
+    m_pChapterCompositor = std::move(i_pChapter);
 }
 
 void CKvDbText::DestroyCompositors() {
-    if (m_pRoot != nullptr) {
-        InstallCompositors(nullptr, nullptr);
-        return;
-    }
-    delete m_pParaCompositor;
-    delete m_pChapterCompositor;
-    m_pParaCompositor = nullptr;
-    m_pChapterCompositor = nullptr;
+    InstallCompositors(nullptr, nullptr);
 }
 
 void CKvDbText::ResetCompositors() {
     INT direction = -1;
     GetTextDirection(&direction);
     if (m_pRoot != nullptr && m_pRoot->GetCompositorFlag() == COMPOSITOR_CAPP)
-        InstallCompositors(new CKvCappCompositorParagraph(), new CKvCappCompositorChapter());
+        InstallCompositors(std::make_unique<CKvCappCompositorParagraph>(),
+                           std::make_unique<CKvCappCompositorChapter>());
     else if (direction != 0)
-        InstallCompositors(new CKvCompositorParagraphVer(), new CKvCompositorChapterVer());
+        InstallCompositors(std::make_unique<CKvCompositorParagraphVer>(),
+                           std::make_unique<CKvCompositorChapterVer>());
     else
-        InstallCompositors(new CKvCompositorParagraph(), new CKvCompositorChapter());
+        InstallCompositors(std::make_unique<CKvCompositorParagraph>(),
+                           std::make_unique<CKvCompositorChapter>());
 }
 
 // The pair follows the flag it sets (3 the process-planning pair), so that the flag and the layout agree.

@@ -10,6 +10,7 @@
 #include "src/entity/CKvDbText.h"
 
 #include "platform/com/LibraryLock.h"
+#include "src/entity/KvParagraphsOf.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -47,19 +48,11 @@ double LeftBearingOf(const CKvGlyph* i_pGlyph) {
     return 0.0;
 }
 
-std::vector<CKvGlyphCompParagraph*> ParagraphsOf(CKvGlyphCompChapter* i_pRoot) {
-    std::vector<CKvGlyphCompParagraph*> paragraphs;
-    for (CKvGlyph* child : i_pRoot->GetChildList())
-        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
-            paragraphs.push_back(paragraph);
-    return paragraphs;
-}
-
 // The rows of every paragraph, measured as the layout left them.
 template <class Measure>
 std::vector<KvTextRowBox> MeasureRows(CKvGlyphCompChapter* i_pRoot, Measure&& i_Measure) {
     std::vector<KvTextRowBox> rows;
-    for (CKvGlyphCompParagraph* paragraph : ParagraphsOf(i_pRoot)) {
+    for (CKvGlyphCompParagraph* paragraph : KvParagraphsOf(i_pRoot)) {
         double px = 0.0, py = 0.0;
         paragraph->GetRelativePos(px, py);
         for (int r = 1; r <= paragraph->GetRowCount(); ++r) {
@@ -129,7 +122,7 @@ HRESULT CKvDbText::UniteGlyph() {
     if (m_pRoot == nullptr)
         return S_OK;
     if (m_byUnited == 0) {
-        const auto paragraphs = ParagraphsOf(m_pRoot);
+        const auto paragraphs = KvParagraphsOf(m_pRoot);
         if (paragraphs.size() == 1 && paragraphs.front()->GetRowCount() == 1)
             m_pRoot->SetSingleLine(true);
         INT direction = 0;
@@ -325,7 +318,7 @@ void CKvDbText::PlaceRoot(bool i_bVertical, std::pair<double, double> i_Block) {
         w = m_Border[0].GetDistToPt(m_Border[1]);
         h = m_Border[0].GetDistToPt(m_Border[3]);
     }
-    const auto paragraphs = ParagraphsOf(m_pRoot);
+    const auto paragraphs = KvParagraphsOf(m_pRoot);
     CKvGlyphCompParagraph* first = paragraphs.empty() ? nullptr : paragraphs.front();
     const double e = first != nullptr && !i_bVertical ? first->GetMaxWideRowLeftSpace() : 0.0;
     double dx = 0.0, dy = 0.0;
@@ -360,9 +353,9 @@ void CKvDbText::FlattenIntoDrawList() {
     }
     const bool shapes = m_pRoot->GetUseShapeList() == 1;
     std::list<CKvGlyph*>& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
-    std::list<CKvGlyph*> children = m_pRoot->ReleaseChildren();
+    std::list<std::unique_ptr<CKvGlyph>> children = m_pRoot->ReleaseChildren();
     for (auto it = children.begin(); it != children.end(); ++it) {
-        CKvGlyph* child = *it;
+        CKvGlyph* child = it->get();
         // The fractions and deviations of a tolerance glyph draw with it; as entries of their own they would
         // be drawn twice.
         if (!shapes && CKvGlyphTools::CompCharType(child) == COMPCHAR_TOL) {
@@ -372,12 +365,20 @@ void CKvDbText::FlattenIntoDrawList() {
                     if (kind != COMPCHAR_FRACTION && kind != COMPCHAR_DEVIATION)
                         continue;
                     target.remove(const_cast<CKvGlyph*>(part));
-                    for (auto later = std::next(it); later != children.end();)
-                        later = *later == part ? children.erase(later) : std::next(later);
+                    // The tolerance glyph owns its parts.
+                    for (auto later = std::next(it); later != children.end();) {
+                        if (later->get() != part) {
+                            ++later;
+                            continue;
+                        }
+                        static_cast<void>(later->release());
+                        later = children.erase(later);
+                    }
                 }
             }
         }
-        target.push_back(child);
+        // The chapter's draw list owns its glyphs.
+        target.push_back(it->release());
     }
     m_pRoot->SetDrawDataState(true);
 }

@@ -8,16 +8,6 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 
-std::vector<CKvGlyphCompParagraph*> KvParagraphsOf(const CKvGlyphCompChapter* i_pRoot) {
-    std::vector<CKvGlyphCompParagraph*> paragraphs;
-    if (i_pRoot == nullptr)
-        return paragraphs;
-    for (CKvGlyph* child : i_pRoot->GetChildList())
-        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
-            paragraphs.push_back(paragraph);
-    return paragraphs;
-}
-
 CKvGlyphCompParagraph* KvEnsureParagraph(IKvDbText* i_ipText) {
     LONG_PTR handle = 0;
     if (i_ipText == nullptr || FAILED(i_ipText->GetRoot(&handle)) || handle == 0)

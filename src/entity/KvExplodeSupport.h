@@ -11,6 +11,7 @@
 #include "host/math/CMatrix.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
+#include "src/entity/KvParagraphsOf.h"
 #include "src/idl/IKvDbText.h"
 
 #include <vector>
@@ -25,8 +26,6 @@ inline constexpr double kKvExplodeNoRotation = 1e-9;
 inline bool KvIsRotated(double i_dRotation) {
     return i_dRotation <= -kKvExplodeNoRotation || i_dRotation >= kKvExplodeNoRotation;
 }
-
-std::vector<CKvGlyphCompParagraph*> KvParagraphsOf(const CKvGlyphCompChapter* i_pRoot);
 
 // The paragraph of the text's root; one is created, put first, updated and selected when there is none.
 // Null when the text has no root.

@@ -1,19 +1,6 @@
 #include "src/entity/KvTextFrame.h"
 
-#include "host/idl/MathConstService.h"
-#include "src/entity/KvHostObjects.h"
-
 #include <cmath>
-
-double KvHostDistanceTolerance() {
-    double tol = CMT::GetTol().GetDist();
-    CComPtr<MathConstService> consts;
-    CComPtr<ITol> tolerance;
-    if (SUCCEEDED(KvCreateMathObject(MoMathConst, &consts)) && SUCCEEDED(consts->GetTol(&tolerance)) &&
-        tolerance != nullptr)
-        tolerance->GetDist(&tol);
-    return tol;
-}
 
 bool KvTextFrame::TopLeftOffset(INT i_iAlign, double i_dWidth, double i_dHeight, double& o_dX, double& o_dY) {
     if (i_iAlign < 0 || i_iAlign > 11)

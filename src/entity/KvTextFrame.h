@@ -10,10 +10,7 @@
 
 #include "host/math/XYZ.h"
 #include "platform/com/Types.h"
-
-// The host's distance tolerance (its mathematical constants' tolerance object), else the host mathematics
-// library's own.
-double KvHostDistanceTolerance();
+#include "src/layout/KvHostTolerance.h"
 
 struct KvTextFrame {
     XYZ origin;

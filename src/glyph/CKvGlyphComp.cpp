@@ -346,14 +346,15 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
     }
 }
 
-std::list<CKvGlyph*> CKvGlyphComp::ReleaseChildren() {
+std::list<std::unique_ptr<CKvGlyph>> CKvGlyphComp::ReleaseChildren() {
     TreeChanged();
+    std::list<std::unique_ptr<CKvGlyph>> released;
     for (CKvGlyph* child : m_Children) {
         if (child != nullptr)
             child->m_pOwner = nullptr;
+        released.emplace_back(child);
     }
-    std::list<CKvGlyph*> released;
-    released.swap(m_Children);
+    m_Children.clear();
     ++m_uChildEdits;
     return released;
 }

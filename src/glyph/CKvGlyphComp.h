@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class CKvGlyphComp : public CKvGlyph {
 public:
@@ -57,7 +58,7 @@ public:
     void DeleteChildren();
     // Hands every child over to the caller, who owns them from then on, and leaves the composite empty; the
     // glyphs keep their parent.
-    std::list<CKvGlyph*> ReleaseChildren();
+    std::list<std::unique_ptr<CKvGlyph>> ReleaseChildren();
     // Appends all descendants in post-order: a composite child's descendants before the child itself.
     void GetChildren(std::list<CKvGlyph*>& descendants) const;
 

@@ -112,14 +112,14 @@ CKvGlyphCompChapter::CKvGlyphCompChapter(CKvCompositor* chapterCompositor,
 
 void CKvGlyphCompChapter::Construct() {
     m_pParent = this;
-    m_pSelection = new CKvGlyphSelection(this);
+    m_pSelection = std::make_unique<CKvGlyphSelection>(this);
     Select(CARETPOS_AUTO);
     KvGetDefaultFontNames(&m_sEFontName, &m_sCFontName);
 }
 
 CKvGlyphCompChapter::~CKvGlyphCompChapter() {
-    delete m_pSelection;
-    m_pSelection = nullptr;
+    // Before the glyphs it points at.
+    m_pSelection.reset();
     m_RowStarts.clear();
     m_RowEnds.clear();
     DestroySideLists();
@@ -437,6 +437,15 @@ void CKvGlyphCompChapter::SetCompsitorPara(CKvCompositor* compositor) {
             paragraph->SetCompositor(compositor);
         }
     }
+}
+
+void CKvGlyphCompChapter::UseCompositors(CKvCompositor* chapterCompositor,
+                                         CKvCompositor* paragraphCompositor) {
+    m_pCompositor = chapterCompositor;
+    m_pCompositorPara = paragraphCompositor;
+    for (CKvGlyph* child : m_Children)
+        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+            paragraph->m_pCompositor = paragraphCompositor;
 }
 
 CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {

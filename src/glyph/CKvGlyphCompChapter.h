@@ -6,7 +6,7 @@
 // Ownership: the chapter owns its paragraphs, the glyphs of both side lists and its selection. It destroys
 // neither its chapter compositor nor its paragraph compositor, also when it created them itself
 // (GetCompsitorPara, CreateParagraph, Repair): the text entity that passed or asked for them owns them; only
-// SetCompsitorPara destroys the paragraph compositor it replaces.
+// SetCompsitorPara destroys the paragraph compositor it replaces; UseCompositors destroys nothing.
 //
 // The row vectors collect the row-start and row-end glyphs of all paragraphs (UniteGlyph). They never keep a
 // pointer to a glyph that merging or CopyFrom destroyed: such an entry becomes null, so that their length
@@ -18,6 +18,7 @@
 #include "src/glyph/GlyphInfo.h"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ public:
     // Which side list stands for the text when it has no paragraphs: 0 the text list, 1 the shape list.
     int GetUseShapeList() const { return m_iUseShapeList; }
     void SetUseShapeList(int selector) { m_iUseShapeList = selector; }
-    CKvGlyphSelection* GetSelection() const { return m_pSelection; }
+    CKvGlyphSelection* GetSelection() const { return m_pSelection.get(); }
     // The memory of the attribute walk of the chapter's tree (its glyphs resolve through it).
     KvAttributeMemo& AttributeMemo() { return m_AttMemo; }
     CString GetTxtFontEName() const { return m_sEFontName; }
@@ -151,6 +152,9 @@ public:
     CKvCompositor* GetCompsitorPara();
     // Replaces the paragraph compositor (destroying the current one) and gives it to every paragraph.
     void SetCompsitorPara(CKvCompositor* compositor);
+    // Lays the chapter and its paragraphs out with the pair from now on and destroys neither the pair held
+    // nor the new one: for an owner that keeps its compositors itself (the text entity).
+    void UseCompositors(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);
     // A new paragraph, not inserted.
     CKvGlyphCompParagraph* CreateParagraph();
     // The glyph of one character (codes below 256 and U+2205 use the E font, others the C font), not
@@ -198,7 +202,7 @@ private:
     // The one maker of character glyphs: the owning text's TrueType or shape-font creator by the font's kind.
     CKvGlyph* MakeCharacter(WCHAR unit, const CString& font, const GlyphAtt& att);
 
-    CKvGlyphSelection* m_pSelection = nullptr;
+    std::unique_ptr<CKvGlyphSelection> m_pSelection;
     CKvCompositor* m_pCompositorPara = nullptr;
     IKvDbText* m_pText = nullptr;
     double m_dEditorHeight = 0.0;

@@ -432,7 +432,9 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
 }
 
 void CKvGlyphUniteMaj::TakeOutput(CKvGlyphCompExt* node) {
-    node->ReleaseChildren();
+    // The node's glyphs already stand in the merge output or on the list of the destroyed, which own them.
+    for (std::unique_ptr<CKvGlyph>& child : node->ReleaseChildren())
+        static_cast<void>(child.release());
     CKvGlyph* last = nullptr;
     for (CKvGlyph* glyph : m_ParList) {
         node->Insert(last, glyph);
@@ -457,11 +459,13 @@ void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
     if (root == nullptr)
         return;
     // The paragraphs go; their glyphs now stand in the merge output or on the list of the destroyed.
-    const std::list<CKvGlyph*> children = root->ReleaseChildren();
-    for (CKvGlyph* child : children) {
-        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
-            paragraph->ReleaseChildren();
-            delete paragraph;
+    for (std::unique_ptr<CKvGlyph>& child : root->ReleaseChildren()) {
+        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child.get())) {
+            for (std::unique_ptr<CKvGlyph>& glyph : paragraph->ReleaseChildren())
+                static_cast<void>(glyph.release());
+        } else {
+            // Anything else the root held is in the merge output already.
+            static_cast<void>(child.release());
         }
     }
     TakeOutput(root);

@@ -2,15 +2,12 @@
 // the refresh after caret moves and the uniformity queries over a range.
 #include "src/layout/CKvGlyphSelection.h"
 
-#include "host/idl/IKvClassFactoryList.h"
-#include "host/idl/MathConstService.h"
-#include "host/kv/CKvGlobalData.h"
-#include "host/math/CMT.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvFontAccess.h"
+#include "src/layout/KvHostTolerance.h"
 
 #include <cmath>
 #include <iterator>
@@ -19,26 +16,6 @@ namespace {
 
 // Doubles of the refresh from a paragraph and of a range's uniformity differ when farther apart than this.
 constexpr double kAttributeTolerance = 0.001;
-
-// The host's distance tolerance, fetched on every call from the math constants object of the host's factory;
-// the host math library's own when no factory is installed.
-double HostDistanceTolerance() {
-    CComPtr<IUnknown> unknown;
-    CComPtr<IKvClassFactoryList> factory;
-    if (CKvGlobalData::GetCCFL(&unknown) && unknown != nullptr)
-        unknown->QueryInterface(&factory);
-    if (factory) {
-        CComPtr<IUnknown> object;
-        CComPtr<MathConstService> constants;
-        CComPtr<ITol> tolerance;
-        double distance = 0.0;
-        if (SUCCEEDED(factory->CreateMathObject(MoMathConst, nullptr, &object)) && object != nullptr &&
-            SUCCEEDED(object->QueryInterface(&constants)) && constants &&
-            SUCCEEDED(constants->GetTol(&tolerance)) && tolerance && SUCCEEDED(tolerance->GetDist(&distance)))
-            return distance;
-    }
-    return CMT::GetTol().GetDist();
-}
 
 } // namespace
 
@@ -77,7 +54,7 @@ void CKvGlyphSelection::SetExact(INT& field, int flag, INT value) {
 }
 
 void CKvGlyphSelection::SetNumeric(double& field, int flag, double value) {
-    if (std::fabs(field - value) > HostDistanceTolerance()) {
+    if (std::fabs(field - value) > KvHostDistanceTolerance()) {
         field = value;
         m_CurAttExt.bChangeFlag[flag] = 0;
     } else {

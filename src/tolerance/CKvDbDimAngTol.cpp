@@ -132,7 +132,7 @@ HRESULT CKvDbDimAngTol::AddAngTolText(IKvDimStyle* i_ipStyle, BSTR* io_pbsText, 
         i_ipStyle->GetAltScale(&scale);
     double ratio = 0.0;
     i_ipStyle->GetTolHScale(&ratio);
-    const double t = KvTolDistance();
+    const double t = KvHostDistanceTolerance();
     CKvFormatStrManager markup;
     markup.AddDeviation(DecimalText(i_ipStyle, Degrees(m_Up) * scale, t),
                         DecimalText(i_ipStyle, Degrees(m_Down) * scale, t), ratio, 1);
@@ -155,7 +155,7 @@ HRESULT CKvDbDimAngTol::GetAngTolString(IKvDimStyle* i_ipStyle, BSTR* o_pbsTolSt
     i_ipStyle->GetAngUnit(&unit);
     if (unit == kKvAngDegMinSec)
         return GetTolString(i_ipStyle, o_pbsTolString, VARIANT_FALSE);
-    const double t = KvTolDistance();
+    const double t = KvHostDistanceTolerance();
     CString text = DecimalText(i_ipStyle, Degrees(m_Up), t);
     text.Append(DecimalText(i_ipStyle, Degrees(m_Down), t));
     return KvTolPutString(o_pbsTolString, text);

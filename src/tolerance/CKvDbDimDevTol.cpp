@@ -106,7 +106,7 @@ HRESULT CKvDbDimDevTol::GetAngTolString(IKvDimStyle* i_ipStyle, BSTR* o_pbsTolSt
     double scale = 1.0;
     if (i_vbAlt == VARIANT_TRUE)
         i_ipStyle->GetAltScale(&scale);
-    const double t = KvTolDistance();
+    const double t = KvHostDistanceTolerance();
     CString text = DmsDeviation(i_ipStyle, m_UpTol * scale, t);
     text.Append(DmsDeviation(i_ipStyle, m_DownTol * scale, t));
     return KvTolPutString(o_pbsTolString, text);
@@ -125,7 +125,7 @@ HRESULT CKvDbDimDevTol::BuildDeviationMarkup(IKvDimStyle* i_ipStyle, BSTR* io_pb
         return S_FALSE;
     double ratio = 0.0;
     i_ipStyle->GetTolHScale(&ratio);
-    const double t = KvTolDistance();
+    const double t = KvHostDistanceTolerance();
     CKvFormatStrManager markup;
     markup.AddDeviation(DmsDeviation(i_ipStyle, m_UpTol, t), DmsDeviation(i_ipStyle, m_DownTol, t), ratio, 1);
     CString built;

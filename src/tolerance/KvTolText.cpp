@@ -1,9 +1,6 @@
 #include "src/tolerance/KvTolText.h"
 
 #include "host/idl/GeomCalcService.h"
-#include "host/idl/IKvClassFactoryList.h"
-#include "host/idl/MathConstService.h"
-#include "host/math/CMT.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/markup/CKvFormatStrManager.h"
@@ -41,16 +38,6 @@ bool NumberText(IKvDimStyle* i_ipStyle, GeomCalcService* i_ipCalc, double i_dVal
 
 } // namespace
 
-double KvTolDistance() {
-    CComPtr<MathConstService> constants;
-    CComPtr<ITol> tolerance;
-    double distance = 0.0;
-    if (SUCCEEDED(KvCreateMathObject(MoMathConst, &constants)) && constants &&
-        SUCCEEDED(constants->GetTol(&tolerance)) && tolerance && SUCCEEDED(tolerance->GetDist(&distance)))
-        return distance;
-    return CMT::GetTol().GetDist();
-}
-
 CString KvTolString(BSTR i_bs) {
     return i_bs != nullptr ? CString(i_bs, static_cast<int>(SysStringLen(i_bs))) : CString();
 }
@@ -79,7 +66,7 @@ HRESULT KvTolPutString(BSTR* o_pbsText, const CString& i_sText) {
 }
 
 bool KvIsSymmetricDeviation(double i_dUp, double i_dDown) {
-    return std::fabs(i_dUp - i_dDown) < KvTolDistance() && i_dUp > kZero;
+    return std::fabs(i_dUp - i_dDown) < KvHostDistanceTolerance() && i_dUp > kZero;
 }
 
 bool KvFormatDeviations(IKvDimStyle* i_ipStyle, const KvDeviationPair& i_pair, CString& o_sUp,
@@ -111,7 +98,7 @@ bool KvFormatDeviations(IKvDimStyle* i_ipStyle, const KvDeviationPair& i_pair, C
     }
     const bool limits = i_pair.sOutForm == kTolOutLimits;
     CString upText, downText;
-    if (!limits && std::fabs(up - down) < KvTolDistance() && i_pair.dUp > kZero) {
+    if (!limits && std::fabs(up - down) < KvHostDistanceTolerance() && i_pair.dUp > kZero) {
         upText = Signed(u"+", upNumber);
         downText = Signed(u"-", downNumber);
     } else if (limits) {

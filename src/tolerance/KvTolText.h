@@ -1,14 +1,12 @@
 // The texts that the tolerance value objects share: the pair of signed deviation texts of a deviation or
-// zone-code tolerance, the stacked-deviation markup built from it, the host's distance tolerance, and the
-// hand-over of a finished text to the caller's string.
+// zone-code tolerance, the stacked-deviation markup built from it, and the hand-over of a finished text to
+// the caller's string.
 #pragma once
 
 #include "host/idl/IKvDimStyle.h"
 #include "platform/com/CString.h"
 #include "src/idl/IKvDbDimTol.h"
-
-// The host's distance tolerance (the tolerance object of MathConstService), else the mathematics library's.
-double KvTolDistance();
+#include "src/layout/KvHostTolerance.h"
 
 // Replaces *io_pbsText by a new string, the old text followed by i_sAdd, and frees the old one.
 // E_OUTOFMEMORY leaves the caller's string as it was.

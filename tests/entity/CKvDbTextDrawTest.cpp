@@ -8,6 +8,7 @@
 #include "host/idl/IKvPrintManager.h"
 #include "host/kv/CKvGlobalData.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "tests/host/GeomAssert.h"
 #include "tests/support/DeviceTrace.h"
 
 #include <algorithm>
@@ -45,62 +46,67 @@ protected:
         box->SetMaxPosCoord(x2, y2, 0.0);
         return box;
     }
+    // Sixteen 'x' of the test shape font at height 2.5 make a row 10 wide and 2 high.
+    static constexpr const char16_t* kTenWide = u"xxxxxxxxxxxxxxxx";
+    // A united text in the test shape font at (x, y).
+    CComPtr<IKvDbText> FixedText(INT i_iAlign, const char16_t* i_sMarkup, double i_dX = 0.0,
+                                 double i_dY = 0.0, double i_dRotation = 0.0, INT i_iMirror = 0) {
+        m_ipStyle->put_EFontName(CComBSTR(u"simplex.fnt"));
+        m_ipStyle->put_CFontName(CComBSTR(u"hztxt.shx"));
+        CComPtr<IKvDbText> text = NewText(i_dX, i_dY);
+        text->SetTextAlign(i_iAlign);
+        text->SetRotation(i_dRotation);
+        text->SetMirrState(i_iMirror);
+        Fill(text, i_sMarkup);
+        return text;
+    }
     KvTestDevice<CKvRecordingDevice> m_device;
 };
 
-TEST_F(TextDrawTest, AOneRowTextIsOutlinedByTheAlignmentTable) {
-    CComPtr<IKvDbText> left = RowText(0);
-    const KvTextBorder& b = Impl(left).Border();
-    ASSERT_EQ(b.size(), 4u);
-    const double W = b[1].x - b[0].x;
-    const double D = b[0].y - b[3].y;
-    EXPECT_GT(W, 0.0);
-    EXPECT_GT(D, 0.0);
-    EXPECT_TRUE(Impl(left).Root()->GetSingleLine());
-    double act = 0.0;
-    left->GetActWidth(&act);
-    EXPECT_DOUBLE_EQ(act, W);
+// The outline's corners in order, each within 1e-9.
+::testing::AssertionResult SameCorners(const std::vector<XYZ>& i_Expected, const KvTextBorder& i_Border) {
+    if (i_Expected.size() != i_Border.size())
+        return ::testing::AssertionFailure() << i_Border.size() << " corners";
+    for (std::size_t i = 0; i < i_Border.size(); ++i)
+        if (!PtNear(i_Expected[i], i_Border[i], 1e-9))
+            return ::testing::AssertionFailure()
+                   << "corner " << i << ": " << PtNear(i_Expected[i], i_Border[i], 1e-9).message();
+    return ::testing::AssertionSuccess();
+}
 
+TEST_F(TextDrawTest, AOneRowTextIsOutlinedByTheAlignmentTable) {
     struct Case {
         INT align;
-        double left, top; // in units of W and D from the insertion point
+        double left, top; // of the 10 by 2 row, from the insertion point
     };
+    // Codes 9 to 11 put the base line, 2 below the top of the test font's 'x', at the insertion point.
     for (const Case& c :
-         {Case{0, 0, 0}, Case{1, -0.5, 0}, Case{2, -1, 0}, Case{3, 0, 0.5}, Case{4, -0.5, 0.5},
-          Case{5, -1, 0.5}, Case{6, 0, 1}, Case{7, -0.5, 1}, Case{8, -1, 1}}) {
+         {Case{0, 0, 0}, Case{1, -5, 0}, Case{2, -10, 0}, Case{3, 0, 1}, Case{4, -5, 1}, Case{5, -10, 1},
+          Case{6, 0, 2}, Case{7, -5, 2}, Case{8, -10, 2}, Case{9, 0, 2}, Case{10, -5, 2}, Case{11, -10, 2}}) {
         SCOPED_TRACE(c.align);
-        CComPtr<IKvDbText> text = RowText(c.align);
-        const KvTextBorder& p = Impl(text).Border();
-        ASSERT_EQ(p.size(), 4u);
-        EXPECT_NEAR(p[0].x, c.left * W, 1e-9);
-        EXPECT_NEAR(p[0].y, c.top * D, 1e-9);
-        EXPECT_NEAR(p[2].x, (c.left + 1) * W, 1e-9);
-        EXPECT_NEAR(p[2].y, (c.top - 1) * D, 1e-9);
+        CComPtr<IKvDbText> text = FixedText(c.align, kTenWide);
+        EXPECT_TRUE(Impl(text).Root()->GetSingleLine());
+        double act = 0.0;
+        text->GetActWidth(&act);
+        EXPECT_DOUBLE_EQ(10.0, act);
+        EXPECT_TRUE(SameCorners({XYZ(c.left, c.top, 0), XYZ(c.left + 10, c.top, 0),
+                                 XYZ(c.left + 10, c.top - 2, 0), XYZ(c.left, c.top - 2, 0)},
+                                Impl(text).Border()));
         const KvEntityBox& box = Impl(text).EntityBox();
-        EXPECT_NEAR(box.dMinX, c.left * W, 1e-9);
-        EXPECT_NEAR(box.dMaxY, c.top * D, 1e-9);
+        EXPECT_NEAR(box.dMinX, c.left, 1e-9);
+        EXPECT_NEAR(box.dMaxY, c.top, 1e-9);
     }
-    // Codes 9 to 11 put the base line at the insertion point.
-    CComPtr<IKvDbText> base = RowText(9);
-    const KvTextBorder& p = Impl(base).Border();
-    EXPECT_GT(p[0].y, 0.0);
-    EXPECT_LT(p[3].y, 0.0);
-    EXPECT_NEAR(p[0].y - p[3].y, D, 1e-9);
 }
 
 TEST_F(TextDrawTest, ARotatedTextTurnsItsOutlineAboutTheInsertionPoint) {
-    CComPtr<IKvDbText> flat = RowText(4);
-    CComPtr<IKvDbText> turned = NewText();
-    turned->SetTextAlign(4);
-    turned->SetRotation(std::numbers::pi / 2);
-    Fill(turned, u"Ab");
-    const KvTextBorder& a = Impl(flat).Border();
-    const KvTextBorder& b = Impl(turned).Border();
-    ASSERT_EQ(b.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(b[i].x, -a[i].y, 1e-9);
-        EXPECT_NEAR(b[i].y, a[i].x, 1e-9);
-    }
+    // Centred, the row's corners are (-5, 1), (5, 1), (5, -1) and (-5, -1); a quarter turn takes (x, y) to
+    // (-y, x).
+    CComPtr<IKvDbText> turned = FixedText(4, kTenWide, 0.0, 0.0, std::numbers::pi / 2);
+    EXPECT_TRUE(
+        SameCorners({XYZ(-1, -5, 0), XYZ(-1, 5, 0), XYZ(1, 5, 0), XYZ(1, -5, 0)}, Impl(turned).Border()));
+    CComPtr<IKvDbText> flat = FixedText(4, kTenWide);
+    EXPECT_TRUE(
+        SameCorners({XYZ(-5, 1, 0), XYZ(5, 1, 0), XYZ(5, -1, 0), XYZ(-5, -1, 0)}, Impl(flat).Border()));
 }
 
 // Rows of a frameless text of several paragraphs used to be stacked on one another at the insertion point.
@@ -119,19 +125,18 @@ TEST_F(TextDrawTest, RowsOfAFramelessTextKeepTheirPlaces) {
 
 // A mirrored text of several rows used to mirror its earlier rows again for every later row.
 TEST_F(TextDrawTest, AMirroredTextIsMirroredOnceAboutItsFirstRowsAxis) {
-    CComPtr<IKvDbText> plain = NewText(5.0, 0.0);
-    Fill(plain, u"One\\PTwo");
-    CComPtr<IKvDbText> mirrored = NewText(5.0, 0.0);
-    mirrored->SetMirrState(1);
-    Fill(mirrored, u"One\\PTwo");
-    const KvTextBorder& a = Impl(plain).Border();
-    const KvTextBorder& b = Impl(mirrored).Border();
-    ASSERT_EQ(a.size(), 8u);
-    ASSERT_EQ(b.size(), 8u);
-    for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_NEAR(b[i].x, 10.0 - a[i].x, 1e-9) << i;
-        EXPECT_NEAR(b[i].y, a[i].y, 1e-9) << i;
-    }
+    // Rows 10 and 5 wide and 2 high at (5, 0), the second 1.667 text heights (4.1675) below the first.
+    const char16_t* rows = u"xxxxxxxxxxxxxxxx\\Pxxxxxxxx";
+    const double y2 = -1.667 * 2.5;
+    CComPtr<IKvDbText> plain = FixedText(0, rows, 5.0, 0.0);
+    EXPECT_TRUE(SameCorners({XYZ(5, 0, 0), XYZ(15, 0, 0), XYZ(15, -2, 0), XYZ(5, -2, 0), XYZ(5, y2, 0),
+                             XYZ(10, y2, 0), XYZ(10, y2 - 2, 0), XYZ(5, y2 - 2, 0)},
+                            Impl(plain).Border()));
+    // Mirrored about the vertical through the insertion point, x = 5.
+    CComPtr<IKvDbText> mirrored = FixedText(0, rows, 5.0, 0.0, 0.0, 1);
+    EXPECT_TRUE(SameCorners({XYZ(5, 0, 0), XYZ(-5, 0, 0), XYZ(-5, -2, 0), XYZ(5, -2, 0), XYZ(5, y2, 0),
+                             XYZ(0, y2, 0), XYZ(0, y2 - 2, 0), XYZ(5, y2 - 2, 0)},
+                            Impl(mirrored).Border()));
 }
 
 TEST_F(TextDrawTest, VisibilityNeedsAVisibleCharacter) {

@@ -3,11 +3,14 @@
 // what it gives covers the source and saves and loads like any entity.
 #include "tests/entity/TextFixture.h"
 #include "tests/entity/TextOpsSupport.h"
+#include "tests/support/DeviceTrace.h"
 
+#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbObjColl.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
 
 #include <numbers>
 
@@ -330,6 +333,55 @@ TEST_F(TextExplodeTest, ProcessPlanningRowsAreEvenlySpacedAndMarkLaterParagraphs
     EXPECT_EQ((std::vector<INT>{0, 100}), leadStyles);
 }
 
+// Rows of height 3 and 1.5 heights apart: a paragraph of three rows is 4.5 + 4.5 + 3 = 12 high, so its row
+// texts stand 12 / 3 = 4 apart, although its rows were laid out 4.5 apart; the next paragraph (an empty one
+// too) starts a row pitch below the last row, 9 + 4.5. The text of an empty paragraph is written as "-".
+TEST_F(TextExplodeTest, ProcessPlanningRowsByTable) {
+    struct Case {
+        const char16_t* markup;
+        std::vector<std::u16string> plains;
+        std::vector<double> drops; // of each row text's insertion point below the text's (none for "-")
+        std::vector<INT> styles;
+    };
+    const Case cases[] = {
+        {u"A A A", {u"A ", u"A ", u"A"}, {0, 4, 8}, {0, 0, 0}},
+        {u"A A A\\PB", {u"A ", u"A ", u"A", u"B"}, {0, 4, 8, 13.5}, {0, 0, 0, 100}},
+        {u"A\\PB", {u"A", u"B"}, {0, 4.5}, {0, 100}},
+        {u"A\\P\\PB", {u"A", u"-", u"B"}, {0, 9}, {0, 100, 100}},
+        {u"\\PA", {u"-", u"A"}, {4.5}, {0, 100}},
+        {u"\\P\\PA", {u"-", u"-", u"A"}, {9}, {0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.markup, c.markup + std::char_traits<char16_t>::length(c.markup)));
+        CComPtr<IKvDbText> text = NewText(10, 20);
+        text->SetTextHeight(3.0);
+        text->SetYIntFac(1.5);
+        text->SetAreaWidth(1.0);
+        text->SetAreaHeight(40.0);
+        Fill(text, c.markup);
+        const Entities items = CappExplode(text);
+        std::vector<std::u16string> plains;
+        std::vector<double> drops;
+        std::vector<INT> styles;
+        for (const auto& e : items) {
+            CComQIPtr<IKvDbText> t(e);
+            const std::u16string plain = PlainOf(t);
+            plains.push_back(plain.empty() ? u"-" : plain);
+            if (!plain.empty()) {
+                const XYZ at = InsertOf(t);
+                EXPECT_NEAR(10.0, at.x, 1e-9);
+                drops.push_back(20.0 - at.y);
+            }
+            styles.push_back(TextValue<INT>(t, &IKvDbText::GetYIntStyle));
+        }
+        EXPECT_EQ(c.plains, plains);
+        EXPECT_EQ(c.styles, styles);
+        ASSERT_EQ(c.drops.size(), drops.size());
+        for (std::size_t i = 0; i < drops.size(); ++i)
+            EXPECT_NEAR(c.drops[i], drops[i], 1e-9) << "row text " << i;
+    }
+}
+
 TEST_F(TextExplodeTest, CompositesGiveTheirPartsInOrder) {
     struct Case {
         const char16_t* markup;
@@ -393,22 +445,126 @@ TEST_F(TextExplodeTest, StrokesCoverTheSourceText) {
     }
 }
 
+// A device that keeps the polylines and the filled contours drawn on it, in world coordinates.
+class StrokeDevice : public CKvRecordingDevice {
+public:
+    std::vector<std::vector<XYZ>> m_Lines, m_Fills;
+
+protected:
+    void OnDrawPolyline(const std::vector<XYZ>& i_Pts) override { m_Lines.push_back(i_Pts); }
+    void OnPolyPolygon(const std::vector<std::vector<XYZ>>& i_Contours, bool i_bFill) override {
+        if (i_bFill)
+            m_Fills.insert(m_Fills.end(), i_Contours.begin(), i_Contours.end());
+    }
+};
+
+std::vector<std::vector<XYZ>> PolylinesOf(const Entities& i_Items) {
+    std::vector<std::vector<XYZ>> out;
+    for (const auto& e : i_Items) {
+        CComQIPtr<IGePolyline> poly(e);
+        if (poly == nullptr)
+            continue;
+        LONG n = 0;
+        poly->GetVertexCount(&n);
+        out.emplace_back();
+        for (LONG i = 0; i < n; ++i) {
+            CComPtr<IXYZ> p;
+            poly->GetVertexAt(i, &p);
+            out.back().push_back(PointOf(p));
+        }
+    }
+    return out;
+}
+
+// The polylines of a stroke explode are the strokes the source draws, point by point, wherever it stands:
+// shape-font characters draw their polylines, slanted TrueType characters their outlines.
+TEST_F(TextExplodeTest, StrokesAreTheSourcesOwnStrokes) {
+    struct Case {
+        const char* name;
+        bool shapes;
+        INT align = 0;
+        double degrees = 0.0;
+        double width = 0.0, height = 0.0;
+        double scale = 1.0;
+    };
+    const Case cases[] = {
+        {"shape font", true},
+        {"shape font, turned", true, 0, 30.0},
+        {"shape font, centred", true, 4},
+        {"shape font, on the baseline", true, 10},
+        {"shape font, framed", true, 0, 0.0, 20.0, 5.0},
+        {"shape font, scaled", true, 0, 0.0, 0.0, 0.0, 2.0},
+        {"slanted TrueType", false},
+        {"slanted TrueType, turned and centred", false, 4, 30.0},
+        {"slanted TrueType, right on the baseline", false, 11},
+        {"slanted TrueType, framed and scaled", false, 0, 0.0, 20.0, 5.0, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shapes) {
+            UseShapeFonts();
+            m_ipStyle->put_ObliqueAng(0.0);
+        } else {
+            m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
+            m_ipStyle->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+            m_ipStyle->put_ObliqueAng(15.0 * std::numbers::pi / 180.0);
+        }
+        CComPtr<IKvDbText> text = NewText(10, 20);
+        text->SetTextAlign(c.align);
+        text->SetRotation(c.degrees * std::numbers::pi / 180.0);
+        text->SetAreaWidth(c.width);
+        text->SetAreaHeight(c.height);
+        text->SetScaleChange(c.scale);
+        Fill(text, c.shapes ? u"A0x" : u"AB");
+        KvTestDevice<StrokeDevice> device;
+        device.Obj().SetWorldWindow(-50, -50, 50, 50);
+        ASSERT_EQ(S_OK, CComQIPtr<IKvDisplay>(text)->Draw(device.Itf()));
+        const std::vector<std::vector<XYZ>>& drawn = c.shapes ? device.Obj().m_Lines : device.Obj().m_Fills;
+        ASSERT_FALSE(drawn.empty());
+        const std::vector<std::vector<XYZ>> strokes = PolylinesOf(RowExplode(text));
+        ASSERT_EQ(drawn.size(), strokes.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            ASSERT_EQ(drawn[i].size(), strokes[i].size()) << "stroke " << i;
+            for (std::size_t k = 0; k < drawn[i].size(); ++k)
+                EXPECT_TRUE(PtNear(drawn[i][k], strokes[i][k], 1e-9)) << "stroke " << i << " point " << k;
+        }
+    }
+}
+
+// Fixed metrics for the anchor offset of a frameless text: a block of rows 10 wide and 4 high whose widest
+// row starts 1 in from the left and whose first baseline lies 1.5 below the top.
+void FixBlock(CKvDbText& io_Text) {
+    LONG_PTR handle = 0;
+    io_Text.GetBorder(&handle);
+    *reinterpret_cast<KvTextBorder*>(handle) = {XYZ(0, 0, 0), XYZ(10, 0, 0), XYZ(10, -4, 0), XYZ(0, -4, 0)};
+    for (CKvGlyph* child : io_Text.Root()->GetChildList()) {
+        auto* paragraph = static_cast<CKvGlyphCompParagraph*>(child);
+        paragraph->SetMaxWideRowLeftSpace(1.0);
+        paragraph->SetBaseYStart(1.5);
+    }
+}
+
 TEST_F(TextExplodeTest, AFramelessTextsAnchorOffsetFollowsItsAlignment) {
+    struct Case {
+        INT align;
+        double dx, dy;
+    };
+    const Case cases[] = {{0, 0, 0},     {1, -4, 0},     {2, -10, 0}, {3, 0, 2},   {4, -4, 2},
+                          {5, -10, 2},   {6, 0, 4},      {7, -4, 4},  {8, -10, 4}, {9, 0, 1.5},
+                          {10, -5, 1.5}, {11, -10, 1.5}, {12, 0, 0},  {-1, 0, 0}};
     CComPtr<IKvDbText> text = NewText();
-    for (INT align : {0, 5, 8}) {
-        SCOPED_TRACE(align);
-        text->SetTextAlign(align);
-        // The explodes ask for it once the text is rebuilt unmerged; the rows' outline stays.
-        Fill(text, u"Offset");
-        Fill(text, u"Offset", 0);
-        const KvTextBorder border = Impl(text).Border();
-        ASSERT_GE(border.size(), 4u);
-        const double W = border[0].GetDistToPt(border[1]), H = border[0].GetDistToPt(border.back());
-        const double expected[][2] = {{0.0, 0.0}, {}, {}, {}, {}, {-W, H / 2.0}, {}, {}, {-W, H}};
+    auto fix = [&](INT i_iAlign, const char16_t* i_sMarkup) {
+        text->SetTextAlign(i_iAlign);
+        Fill(text, i_sMarkup, 0);
+        FixBlock(Impl(text));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        fix(c.align, u"Offset");
         double dx = 1.0, dy = 1.0;
         Impl(text).GetFramelessAnchorOffset(&dx, &dy);
-        EXPECT_DOUBLE_EQ(expected[align][0], dx);
-        EXPECT_DOUBLE_EQ(expected[align][1], dy);
+        EXPECT_DOUBLE_EQ(c.dx, dx);
+        EXPECT_DOUBLE_EQ(c.dy, dy);
         // A framed text has none.
         text->SetAreaWidth(20.0);
         text->SetAreaHeight(5.0);
@@ -417,6 +573,50 @@ TEST_F(TextExplodeTest, AFramelessTextsAnchorOffsetFollowsItsAlignment) {
         EXPECT_EQ(0.0, dy);
         text->SetAreaWidth(0.0);
         text->SetAreaHeight(0.0);
+    }
+    // The baseline alignments need a glyph in the first paragraph; the others do not.
+    for (INT align : {9, 10, 11}) {
+        fix(align, u"\\Pb");
+        double dx = 1.0, dy = 1.0;
+        Impl(text).GetFramelessAnchorOffset(&dx, &dy);
+        EXPECT_EQ(0.0, dx);
+        EXPECT_EQ(0.0, dy);
+    }
+    fix(8, u"\\Pb");
+    double dx = 0.0, dy = 0.0;
+    Impl(text).GetFramelessAnchorOffset(&dx, &dy);
+    EXPECT_DOUBLE_EQ(-10.0, dx);
+    EXPECT_DOUBLE_EQ(4.0, dy);
+}
+
+// A run's text stands at its first glyph's x and its highest glyph's y, moved by the anchor offset.
+TEST_F(TextExplodeTest, ARunTextStandsAtItsFirstGlyphAndItsHighestGlyph) {
+    struct Case {
+        INT align;
+        double x, y; // from the insertion point (10, 20)
+    };
+    // Glyphs at root (1, 0), (2, -2) and (3, -1); the offsets of the fixed block above.
+    for (const Case& c : {Case{0, 1, 0}, Case{4, 1 - 4, 2}, Case{8, 1 - 10, 4}}) {
+        SCOPED_TRACE(c.align);
+        CComPtr<IKvDbText> text = NewText(10, 20);
+        text->SetTextAlign(c.align);
+        Fill(text, u"abc", 0);
+        FixBlock(Impl(text));
+        auto* paragraph = static_cast<CKvGlyphCompParagraph*>(Impl(text).Root()->GetChildList().front());
+        paragraph->SetRelativePos(0.0, 0.0);
+        Impl(text).Root()->SetRelativePos(0.0, 0.0);
+        std::vector<CKvGlyph*> run(paragraph->GetChildList().begin(), paragraph->GetChildList().end());
+        ASSERT_EQ(3u, run.size());
+        const double ys[] = {0.0, -2.0, -1.0};
+        for (std::size_t i = 0; i < run.size(); ++i)
+            run[i]->SetRelativePos(static_cast<double>(i + 1), ys[i]);
+        CComPtr<IKvDbEntColl> coll = m_host.Db<IKvDbEntColl>(DoEntColl);
+        Impl(text).MeasureAndFillRunText(run, 2.5, 50.0, 50.0, m_ipStyle, nullptr, coll);
+        const Entities items = Items(coll);
+        ASSERT_EQ(1u, items.size());
+        const XYZ at = InsertOf(CComQIPtr<IKvDbText>(items[0]));
+        EXPECT_DOUBLE_EQ(10.0 + c.x, at.x);
+        EXPECT_DOUBLE_EQ(20.0 + c.y, at.y);
     }
 }
 

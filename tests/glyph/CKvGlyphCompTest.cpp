@@ -105,15 +105,15 @@ TEST(GlyphComp, ReleaseChildrenHandsThemOver) {
     CKvGlyph* b = new CKvGlyph();
     comp.Insert(nullptr, b);
     comp.Insert(nullptr, a);
-    std::list<CKvGlyph*> released = comp.ReleaseChildren();
-    EXPECT_EQ((std::list<CKvGlyph*>{a, b}), released);
+    std::list<std::unique_ptr<CKvGlyph>> released = comp.ReleaseChildren();
+    ASSERT_EQ(2u, released.size());
+    EXPECT_EQ(a, released.front().get());
+    EXPECT_EQ(b, released.back().get());
     EXPECT_EQ(0u, comp.GetChildCount());
     EXPECT_EQ(a, comp.GetRightBrother(a));
     EXPECT_EQ(nullptr, comp.GetLeftBrother(b));
     EXPECT_EQ(&comp, a->GetParent()) << "the parent stays";
     comp.Remove(a);
-    for (CKvGlyph* glyph : released)
-        delete glyph;
 }
 
 TEST(GlyphComp, BrothersAndDoors) {

@@ -307,8 +307,9 @@ void CalArcTxtBoxIntPts(const KvBoxCorners& i_Box, IXYZ* i_ipDirPt, IXYZ* i_ipCe
     auto replace = [](IXYZ** io_pp, const XYZ* p) {
         if (io_pp == nullptr || p == nullptr)
             return;
-        if (*io_pp != nullptr)
-            (*io_pp)->Release();
+        // The reference handed in goes with the point it stood for.
+        CComPtr<IXYZ> old;
+        old.Attach(*io_pp);
         *io_pp = NewPt(*p).Detach();
     };
     replace(io_ppFirst, first);

@@ -138,13 +138,13 @@ private:
     HGDIOBJ m_hOld = nullptr;
 };
 
-IKvGiDevice* CreateEngineDevice(HDC dc) {
+CComPtr<IKvGiDevice> CreateEngineDevice(HDC dc) {
     CComPtr<IUnknown> unknown;
     CComPtr<IKvClassFactoryList> factory;
     if (!CKvGlobalData::GetCCFL(&unknown) || unknown == nullptr || FAILED(unknown->QueryInterface(&factory)))
         return nullptr;
     CComPtr<IUnknown> deviceUnknown;
-    IKvGiDevice* device = nullptr;
+    CComPtr<IKvGiDevice> device;
     if (FAILED(factory->CreateMathObject(MoGiDevice, nullptr, &deviceUnknown)) || deviceUnknown == nullptr ||
         FAILED(deviceUnknown->QueryInterface(&device)))
         return nullptr;
@@ -185,7 +185,7 @@ int KvFontManagerEnumProc(const LOGFONTW* lpelfe, const TEXTMETRICW* lpntme, DWO
 
 CKvFontManager::CKvFontManager() {
     m_hDisplayDC = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
-    m_pDevice = CreateEngineDevice(m_hDisplayDC);
+    m_ipDevice = CreateEngineDevice(m_hDisplayDC);
 }
 
 CKvFontManager::~CKvFontManager() {
@@ -196,8 +196,7 @@ CKvFontManager::~CKvFontManager() {
     m_ShapeFonts.clear();
     if (m_hDisplayDC != nullptr)
         DeleteDC(m_hDisplayDC);
-    if (m_pDevice != nullptr)
-        m_pDevice->Release();
+    m_ipDevice.Release();
 }
 
 // ---- Lists ----

@@ -21,7 +21,9 @@
 //   read or written.
 #pragma once
 
+#include "host/idl/IKvGiDevice.h"
 #include "platform/com/CString.h"
+#include "platform/com/ComPtr.h"
 #include "platform/win/Gdi.h"
 #include "src/font/engine/FontRecords.h"
 #include "src/idl/IKvFontLib.h"
@@ -129,7 +131,7 @@ public:
                       const CString& path, int shapeType);
 
     // The engine's drawing device (may be null when the host has no object factory) and display DC.
-    IKvGiDevice* GetDevice() const { return m_pDevice; }
+    IKvGiDevice* GetDevice() const { return m_ipDevice; }
     HDC GetDisplayDC() const { return m_hDisplayDC; }
     // Makes the LOGFONT every TrueType font of a record is created from.
     static LOGFONTW MakeLogFont(const FontItemInfo& info);
@@ -183,7 +185,7 @@ private:
     };
     std::map<std::pair<CString, WCHAR>, CachedStrokes> m_StrokeCache;
 
-    IKvGiDevice* m_pDevice = nullptr;
+    CComPtr<IKvGiDevice> m_ipDevice;
     HDC m_hDisplayDC = nullptr;
 };
 
