@@ -179,8 +179,8 @@ void CKvGlyphSelection::AddClipBoardGlyphToChapter(CKvGlyph* glyph) {
     GetInheritedAttrib(caret, caretAtt);
     SetChangeFlags(flags, caretAtt);
     CKvGlyphComp* parent = CKvGlyphTools::IsParagraph(caret)
-                               ? dynamic_cast<CKvGlyphComp*>(caret)
-                               : dynamic_cast<CKvGlyphComp*>(caret->GetParent());
+                               ? KvGlyphCast<CKvGlyphComp>(caret)
+                               : KvGlyphCast<CKvGlyphComp>(caret->GetParent());
     CKvGlyph* next = caret->Right(true);
     if (next == caret || (next != nullptr && CKvGlyphTools::IsParagraph(next)))
         next = nullptr;

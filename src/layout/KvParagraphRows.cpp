@@ -77,7 +77,7 @@ void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& bas
     const bool firstRow = std::fabs(base) < kKvLayoutZero;
     double x = 0.0;
     if (!row.empty()) {
-        if (const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(row.front()))
+        if (const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(row.front()))
             x = -ch->GetLeftBearing();
     }
     for (CKvGlyph* g : row) {
