@@ -163,8 +163,8 @@ void CKvCompositorParagraph::PlaceRows(Fit fit) {
         CalcGlyphPos(v, v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast);
 }
 
-void CKvCompositorParagraph::CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height) {
-    KvParagraphRows::CalcRowPerHighlightBox(std::move(row), height);
+void CKvCompositorParagraph::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height) {
+    KvParagraphRows::CalcRowPerHighlightBox(row, height);
 }
 
 void CKvCompositorParagraph::SetParagraphWidth(const Values& v, double widest, std::size_t widestRow,

@@ -43,7 +43,7 @@ public:
 
     // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
     // glyphs (starting from -9999.0), its height the given height.
-    void CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height);
+    void CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height);
 
 protected:
     void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;

@@ -49,7 +49,7 @@ bool KvParagraphRows::GetRowEndItem(std::vector<CKvGlyph*>& items) const {
     return CollectRowItems(m_Rows, items, [](const std::vector<CKvGlyph*>& row) { return row.back(); });
 }
 
-void KvParagraphRows::CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height) {
+void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height) {
     double top = -9999.0;
     for (CKvGlyph* glyph : row) {
         if (glyph == nullptr)
