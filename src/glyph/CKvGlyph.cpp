@@ -307,7 +307,8 @@ bool CKvGlyph::HitTest(const double& x, const double& y) {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (chapter == nullptr)
         return false;
-    if (auto* column = KvGlyphCast<CKvGlyphCompParagraph>(GetParent()); column != nullptr && column->IsColumnLayout())
+    if (auto* column = KvGlyphCast<CKvGlyphCompParagraph>(GetParent());
+        column != nullptr && column->IsColumnLayout())
         return ColumnHitTest(chapter, column, x, y);
     const double cs = chapter->GetTxtCharSpace();
     const double H = chapter->GetTxtHeight() * chapter->GetPaperScale();

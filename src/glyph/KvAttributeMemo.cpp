@@ -122,8 +122,7 @@ void KvAttributeMemo::Inserted(CKvGlyphComp* parent, const CKvGlyph* position, C
     } else if (comp->GetChildList().empty()) {
         changed = position;
     } else if (const CKvGlyph* last = comp->GetChildList().back();
-               KvGlyphCast<CKvGlyphComp>(last) == nullptr ||
-               KvGlyphCast<CKvCompChar>(last) != nullptr) {
+               KvGlyphCast<CKvGlyphComp>(last) == nullptr || KvGlyphCast<CKvCompChar>(last) != nullptr) {
         changed = last;
     }
     // Harmless when it is the last glyph met, or the next one the walk would meet (a paragraph the text's

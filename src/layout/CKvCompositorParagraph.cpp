@@ -96,8 +96,9 @@ int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
     }
 }
 
-// The width and advance a tab gets at row position x (ch: the glyph as a character glyph): up to the next tab stop when a whole stop still fits
-// into the wrapping width, else one tab pitch. False for a glyph that is no tab or carries its own width.
+// The width and advance a tab gets at row position x (ch: the glyph as a character glyph): up to the next tab
+// stop when a whole stop still fits into the wrapping width, else one tab pitch. False for a glyph that is no
+// tab or carries its own width.
 bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h, double& tw) {
     if (ch == nullptr || CodeOf(ch) != kTab || glyph->GetAttributeInMap(GAID_TABLEWIDE, nullptr) == 0)
         return false;
@@ -332,7 +333,7 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
 }
 
 CKvCompositorParagraph::AcadGlyph CKvCompositorParagraph::MeasureAcadGlyph(const Values& v, Walk& walk,
-                                                                          CKvGlyph* g) {
+                                                                           CKvGlyph* g) {
     AcadGlyph glyph;
     glyph.glyph = g;
     glyph.first = walk.first;
@@ -381,8 +382,8 @@ void CKvCompositorParagraph::AcadWidenByRow(const Values& v, Walk& walk, std::si
 void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     const double x = walk.x;
-    const bool ideographicSpaceInside = glyph.ch != nullptr && CodeOf(glyph.ch) == kIdeographicSpace &&
-                                        x < v.wrap && v.wrap < x + glyph.w;
+    const bool ideographicSpaceInside =
+        glyph.ch != nullptr && CodeOf(glyph.ch) == kIdeographicSpace && x < v.wrap && v.wrap < x + glyph.w;
     if (x + glyph.w <= v.wrap || glyph.first || ideographicSpaceInside ||
         std::fabs(x + glyph.w - v.wrap) < kKvLayoutZero) {
         walk.x += glyph.adv;

@@ -139,8 +139,7 @@ LONG CKvGlyphSelection::GetCaretHeight() {
     double height = 0.0;
     if (CKvGlyphTools::IsChapter(m_pStart)) {
         height = textHeight;
-    } else if (const CKvGlyphCompParagraph* paragraph =
-                   KvGlyphCast<CKvGlyphCompParagraph>(m_pStart)) {
+    } else if (const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(m_pStart)) {
         height = paragraph->GetChildList().empty() ? textHeight * press
                                                    : paragraph->GetChildList().front()->GetHeight() * press;
     } else {
