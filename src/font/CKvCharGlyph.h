@@ -34,6 +34,8 @@ std::vector<double> KvBuildDecorationLines(const GlyphAtt& att, double d, double
 
 class CKvCharGlyph : public CKvGlyph {
 public:
+    static constexpr unsigned kGlyphKind = GLYPHKIND_CHAR;
+    unsigned GetGlyphKinds() const override { return CKvGlyph::GetGlyphKinds() | kGlyphKind; }
     // Chords per quadratic curve piece of an outline.
     static constexpr int kCurveChords = 2;
 
@@ -62,7 +64,7 @@ public:
     double GetExtLeading() const { return m_dExtLeading; }
     void SetExtLeading(double value) { m_dExtLeading = value; }
     // The distance to the next character: the width plus the character spacing.
-    double GetAdvance() const { return m_dAdvance; }
+    double GetAdvance() const override { return m_dAdvance; }
     void SetAdvance(double value) { m_dAdvance = value; }
 
     // Strokes: points (x, y, z) one stroke after the other, and the points of each stroke. The arrays stay

@@ -14,6 +14,8 @@
 
 class CKvStringGlyph : public CKvGlyph {
 public:
+    static constexpr unsigned kGlyphKind = GLYPHKIND_STRING;
+    unsigned GetGlyphKinds() const override { return CKvGlyph::GetGlyphKinds() | kGlyphKind; }
     CKvStringGlyph() = default;
     ~CKvStringGlyph() override = default;
 

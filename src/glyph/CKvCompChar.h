@@ -16,6 +16,8 @@
 
 class CKvCompChar : public CKvGlyphComp {
 public:
+    static constexpr unsigned kGlyphKind = GLYPHKIND_COMPCHAR;
+    unsigned GetGlyphKinds() const override { return CKvGlyphComp::GetGlyphKinds() | kGlyphKind; }
     CKvCompChar() = default;
     ~CKvCompChar() override = default;
 

@@ -48,6 +48,7 @@ int CKvDeviationGlyph::UpperCount() const {
 }
 
 int CKvDeviationGlyph::Generate(IKvTxtStyle*, GlyphAtt att, BYTE flags, int listSelector) {
+    m_MeasureMemo.Clear();
     const bool symmetric = IsSymmetric();
     const double h = symmetric ? m_dHeight : m_dHeightRatio * m_dHeight;
     CComPtr<IKvDbText> text = KvNewBuildText(h, kAreaFactor, flags, listSelector);
@@ -79,7 +80,7 @@ void CKvDeviationGlyph::MeasureGeneral(double& x1, double& x2, double& gap, doub
     if (m_sUpStr.IsEmpty() && m_sDownStr.IsEmpty())
         return;
     const CString u = IntegerPart(m_sUpStr, true);
-    const KvCompMeasureScope scope(this);
+    const KvCompMeasureScope scope(this, &m_MeasureMemo);
     const GlyphAtt& att = scope.m_Att;
     const double H = att.dHeight;
     const double Ehr = att.dEHeightRatio;
@@ -98,7 +99,7 @@ void CKvDeviationGlyph::MeasureSymmetric(double& gap, double& base) {
     gap = base = 0.0;
     if (m_sUpStr.IsEmpty() && m_sDownStr.IsEmpty())
         return;
-    const KvCompMeasureScope scope(this);
+    const KvCompMeasureScope scope(this, &m_MeasureMemo);
     gap = scope.Measure(IntegerPart(m_sUpStr, true), scope.m_Att.dHeight, kAreaFactor).BoxHeight();
     base = gap * scope.DescentShare();
 }

@@ -25,6 +25,7 @@ void CKvFractionGlyph::SetUpDownStr(CString up, CString down, int type) {
     m_sUpStr = up;
     m_sDownStr = down;
     m_iType = type;
+    m_MeasureMemo.Clear();
 }
 
 void CKvFractionGlyph::CopyTwoStringFieldsTo(CKvFractionGlyph& copy) const {
@@ -44,6 +45,7 @@ CKvGlyph* CKvFractionGlyph::Copy() {
 }
 
 int CKvFractionGlyph::Generate(IKvTxtStyle*, GlyphAtt att, BYTE flags, double scale, int listSelector) {
+    m_MeasureMemo.Clear();
     if (m_sUpStr.IsEmpty() && m_sDownStr.IsEmpty())
         return 0;
     const double h = m_dHeightRatio * m_dHeight;
@@ -63,7 +65,7 @@ void CKvFractionGlyph::MeasureTwoRows(double& x1, double& x2, double& gap, doubl
     x1 = x2 = gap = base = 0.0;
     const CString u = m_sUpStr.IsEmpty() ? CString(u"1") : m_sUpStr;
     const CString l = m_sDownStr.IsEmpty() ? CString(u"1") : m_sDownStr;
-    const KvCompMeasureScope scope(this);
+    const KvCompMeasureScope scope(this, &m_MeasureMemo);
     const GlyphAtt& att = scope.m_Att;
     const double dt = scope.DescentShare();
     const double H = att.dHeight;
@@ -181,7 +183,7 @@ void CKvFractionGlyph::OffsetLine(double dx, double dy) {
 
 int CKvFractionGlyph::Turn() {
     for (CKvGlyph* child : m_Children) {
-        if (CKvCharGlyph* character = dynamic_cast<CKvCharGlyph*>(child))
+        if (CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(child))
             character->Turn();
     }
     m_dRelX = -m_dRelX;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "src/glyph/CKvCompChar.h"
+#include "src/glyph/KvCompCharText.h"
 
 struct IKvTxtStyle;
 
@@ -53,6 +54,9 @@ protected:
     CString m_sUpStr;
     CString m_sDownStr;
     int m_iType = 0;
+    // The measures of the last layouts: typing beside the glyph lays it out again without setting its
+    // strings in a text each time. Cleared whenever the characters are built again.
+    KvCompMeasureMemo m_MeasureMemo;
 
 private:
     double m_dLineStartX = 0.0;

@@ -307,7 +307,8 @@ bool CKvGlyph::HitTest(const double& x, const double& y) {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (chapter == nullptr)
         return false;
-    if (auto* column = dynamic_cast<CKvGlyphCompParagraph*>(GetParent()); column != nullptr && column->IsColumnLayout())
+    if (auto* column = KvGlyphCast<CKvGlyphCompParagraph>(GetParent());
+        column != nullptr && column->IsColumnLayout())
         return ColumnHitTest(chapter, column, x, y);
     const double cs = chapter->GetTxtCharSpace();
     const double H = chapter->GetTxtHeight() * chapter->GetPaperScale();
@@ -327,7 +328,7 @@ bool CKvGlyph::HitTest(const double& x, const double& y) {
     GetGlyphPosition(m, place);
 
     bool inX = false;
-    if (const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(this)) {
+    if (const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(this)) {
         const double right = rx + ch->GetAdvance() * p * c;
         inX = place == 0 ? x <= right : place == 2 ? x >= rx - H * cs * 0.5 * c : rx <= x && x <= right;
     } else {
@@ -383,7 +384,7 @@ void CKvGlyph::Draw(IKvGiDevice* device) {
     int F = 0;
     GetTextLayout(chapter, R, F);
 
-    const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(this);
+    const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(this);
     double boxHeight = m_dHighlightHeight;
     double boxWidth = ch != nullptr ? ch->GetAdvance() : H * cs + m_dWidth;
     if (F == 1) {
@@ -431,13 +432,14 @@ void CKvGlyph::Update() {
         }
         chapter->SetYPressRatio(1.0);
     }
-    std::list<CKvGlyph*> toRepair;
-    if (const CKvGlyphComp* comp = dynamic_cast<const CKvGlyphComp*>(this))
-        comp->GetChildren(toRepair);
-    toRepair.push_back(this);
-    GetParent(toRepair);
-    for (CKvGlyph* glyph : toRepair)
-        glyph->Repair();
+    // The descendants in post-order, the glyph, then its ancestors nearest first; a repair lays glyphs out
+    // and leaves the tree's shape as it is.
+    if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(this))
+        comp->VisitDescendants([](CKvGlyph* glyph) { glyph->Repair(); });
+    Repair();
+    for (CKvGlyph* glyph = this; glyph->m_pParent != nullptr && glyph->m_pParent != glyph;
+         glyph = glyph->m_pParent)
+        glyph->m_pParent->Repair();
 }
 
 void CKvGlyph::Repair() {}

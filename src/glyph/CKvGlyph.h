@@ -29,6 +29,20 @@ class CKvGlyphComp;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 
+// The classes of the glyph tree that the layout and the tools tell apart, one bit each: a glyph answers the
+// bits of its own class and of every class it derives from (GetGlyphKinds), so that a kind is asked rather
+// than found by a cast. A new glyph class that others must recognise takes the next bit.
+enum eKvGlyphKind : unsigned {
+    GLYPHKIND_CHAR = 1u << 0,      // CKvCharGlyph
+    GLYPHKIND_SHAPECHAR = 1u << 1, // CKvShapeCharGlyph
+    GLYPHKIND_STRING = 1u << 2,    // CKvStringGlyph
+    GLYPHKIND_COMP = 1u << 3,      // CKvGlyphComp
+    GLYPHKIND_COMPCHAR = 1u << 4,  // CKvCompChar
+    GLYPHKIND_COMPEXT = 1u << 5,   // CKvGlyphCompExt
+    GLYPHKIND_PARAGRAPH = 1u << 6, // CKvGlyphCompParagraph
+    GLYPHKIND_CHAPTER = 1u << 7,   // CKvGlyphCompChapter
+};
+
 class CKvGlyph {
 public:
     // The override map: attribute id to value, in ascending id order.
@@ -45,6 +59,11 @@ public:
     virtual CKvGlyph* Copy();
     virtual void SetWidth(const double& width);
     virtual void SetParent(CKvGlyph* parent);
+    // The eKvGlyphKind bits of the glyph's class and its bases; none for the plain glyph.
+    virtual unsigned GetGlyphKinds() const { return 0; }
+    bool IsGlyphKind(unsigned kinds) const { return (GetGlyphKinds() & kinds) != 0; }
+    // How far the glyph moves a row on: its width; a character glyph answers its advance.
+    virtual double GetAdvance() const { return m_dWidth; }
 
     virtual void SetAttribute(LONG id, VARIANT value);
     // The effective value of one attribute; VT_EMPTY when the text has no glyph to start from or the id is
@@ -181,3 +200,13 @@ private:
     friend class CKvGlyphComp;
     friend class KvAttributeMemo;
 };
+
+// The glyph as the class T (a class that names its kind bit as T::kGlyphKind), null when it is none.
+template <class T>
+T* KvGlyphCast(CKvGlyph* glyph) {
+    return glyph != nullptr && glyph->IsGlyphKind(T::kGlyphKind) ? static_cast<T*>(glyph) : nullptr;
+}
+template <class T>
+const T* KvGlyphCast(const CKvGlyph* glyph) {
+    return glyph != nullptr && glyph->IsGlyphKind(T::kGlyphKind) ? static_cast<const T*>(glyph) : nullptr;
+}

@@ -192,7 +192,7 @@ private:
 int TrueTypeKindOf(const CKvGlyph* glyph) {
     if (CKvGlyphTools::IsTrueTypeChar(glyph))
         return static_cast<const CKvCharGlyph*>(glyph)->GetCharType();
-    if (const CKvStringGlyph* run = dynamic_cast<const CKvStringGlyph*>(glyph))
+    if (const CKvStringGlyph* run = KvGlyphCast<CKvStringGlyph>(glyph))
         return run->GetCharType();
     return 0;
 }
@@ -280,7 +280,7 @@ bool CKvGlyphComp::GetItemListByPos(const double& x, const double& y, std::list<
     if (!HitTest(x, y))
         return false;
     for (CKvGlyph* child : m_Children) {
-        if (CKvGlyphComp* comp = dynamic_cast<CKvGlyphComp*>(child)) {
+        if (CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(child)) {
             comp->GetItemListByPos(x, y, items);
         } else if (child->HitTest(x, y)) {
             items.push_back(child);
@@ -371,17 +371,9 @@ void CKvGlyphComp::DestroyChildren() {
     ++m_uChildEdits;
 }
 
-void CKvGlyphComp::GetChildren(std::list<CKvGlyph*>& descendants) const {
-    for (CKvGlyph* child : m_Children) {
-        if (const CKvGlyphComp* comp = dynamic_cast<const CKvGlyphComp*>(child))
-            comp->GetChildren(descendants);
-        descendants.push_back(child);
-    }
-}
-
 void CKvGlyphComp::Draw(IKvGiDevice* device) {
     const std::list<CKvGlyph*>* source = &m_Children;
-    CKvGlyphCompChapter* self = dynamic_cast<CKvGlyphCompChapter*>(this);
+    CKvGlyphCompChapter* self = KvGlyphCast<CKvGlyphCompChapter>(this);
     if (self != nullptr && self->GetDrawDataState())
         source = self->GetUseShapeList() == 1 ? &self->GetShapeList() : &self->GetTextList();
     DrawGlyphs(*source, device);
@@ -401,7 +393,7 @@ void CKvGlyphComp::DrawGlyphs(const std::list<CKvGlyph*>& glyphs, IKvGiDevice* d
     for (CKvGlyph* glyph : glyphs) {
         if (glyph == nullptr)
             continue;
-        CKvCompChar* comp = CKvGlyphTools::IsCompChar(glyph) ? dynamic_cast<CKvCompChar*>(glyph) : nullptr;
+        CKvCompChar* comp = CKvGlyphTools::IsCompChar(glyph) ? KvGlyphCast<CKvCompChar>(glyph) : nullptr;
         if (CKvGlyphTools::IsShapeChar(glyph)) {
             state.TakeOverrides(glyph, [](LONG id) { return id == GAID_HEIGHT || id == GAID_COLOR; });
         } else if (const int kind = TrueTypeKindOf(glyph); kind != 0) {

@@ -12,6 +12,8 @@
 
 class CKvGlyphComp : public CKvGlyph {
 public:
+    static constexpr unsigned kGlyphKind = GLYPHKIND_COMP;
+    unsigned GetGlyphKinds() const override { return CKvGlyph::GetGlyphKinds() | kGlyphKind; }
     CKvGlyphComp() = default;
     // Copies the glyph fields only: the copy starts without children (each kind copies its children itself).
     CKvGlyphComp(const CKvGlyphComp& other) : CKvGlyph(other) {}
@@ -60,7 +62,18 @@ public:
     // glyphs keep their parent.
     std::list<std::unique_ptr<CKvGlyph>> ReleaseChildren();
     // Appends all descendants in post-order: a composite child's descendants before the child itself.
-    void GetChildren(std::list<CKvGlyph*>& descendants) const;
+    void GetChildren(std::list<CKvGlyph*>& descendants) const {
+        VisitDescendants([&descendants](CKvGlyph* glyph) { descendants.push_back(glyph); });
+    }
+    // Calls the visitor with every descendant in the same post-order; the visitor must not change the tree.
+    template <class Visitor>
+    void VisitDescendants(Visitor&& visit) const {
+        for (CKvGlyph* child : m_Children) {
+            if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(child))
+                comp->VisitDescendants(visit);
+            visit(child);
+        }
+    }
 
     // The children in order. They change only through the operations above, which keep every child's place.
     const std::list<CKvGlyph*>& GetChildList() const { return m_Children; }
@@ -99,5 +112,5 @@ private:
 inline CKvGlyphComp* CKvGlyph::ParentComposite() const {
     if (m_pOwner != nullptr && m_pOwner == m_pParent)
         return m_pOwner;
-    return dynamic_cast<CKvGlyphComp*>(m_pParent);
+    return KvGlyphCast<CKvGlyphComp>(m_pParent);
 }

@@ -91,7 +91,7 @@ CComPtr<IKvColor> NewHostColor() {
 
 void AddLiveGlyphs(const CKvGlyph* glyph, std::unordered_set<const CKvGlyph*>& live) {
     live.insert(glyph);
-    if (const CKvGlyphComp* comp = dynamic_cast<const CKvGlyphComp*>(glyph)) {
+    if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(glyph)) {
         for (const CKvGlyph* child : comp->GetChildList())
             AddLiveGlyphs(child, live);
     }
@@ -159,7 +159,7 @@ void CKvGlyphCompChapter::GetAllAttribute(GlyphAtt& att) {
 
 CKvGlyphCompParagraph* CKvGlyphCompChapter::FirstColumnParagraph() const {
     for (CKvGlyph* child : m_Children) {
-        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+        if (auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child))
             return paragraph->IsColumnLayout() ? paragraph : nullptr;
     }
     return nullptr;
@@ -298,7 +298,7 @@ bool CKvGlyphCompChapter::GetItemListByPos(const double& x, const double& y, std
     CKvGlyphCompParagraph* first = nullptr;
     CKvGlyphCompParagraph* last = nullptr;
     for (CKvGlyph* child : m_Children) {
-        CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child);
+        CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
         if (paragraph == nullptr)
             continue;
         if (first == nullptr)
@@ -340,7 +340,7 @@ void CKvGlyphCompChapter::UniteGlyph() {
     m_RowStarts.clear();
     m_RowEnds.clear();
     for (CKvGlyph* child : m_Children) {
-        if (const CKvGlyphCompParagraph* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child)) {
+        if (const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child)) {
             const auto& starts = paragraph->GetRowStarts();
             const auto& ends = paragraph->GetRowEnds();
             m_RowStarts.insert(m_RowStarts.end(), starts.begin(), starts.end());
@@ -431,7 +431,7 @@ void CKvGlyphCompChapter::SetCompsitorPara(CKvCompositor* compositor) {
     delete m_pCompositorPara;
     m_pCompositorPara = compositor;
     for (CKvGlyph* child : m_Children) {
-        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
+        if (CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child)) {
             // The paragraphs shared the compositor just destroyed: forget it without destroying it again.
             paragraph->m_pCompositor = nullptr;
             paragraph->SetCompositor(compositor);
@@ -506,7 +506,7 @@ CKvGlyph* CKvGlyphCompChapter::CreateSpecificGlyph(const CString& token, const G
     if (code == 0)
         return nullptr;
     CKvGlyph* glyph = MakeCharacter(code, att.sEFontName, att);
-    if (CKvCharGlyph* ch = dynamic_cast<CKvCharGlyph*>(glyph))
+    if (CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(glyph))
         ch->SetSpecificGlyphType(tokenCode);
     return glyph;
 }
@@ -623,7 +623,7 @@ void CKvGlyphCompChapter::SetLineWidth(const double& width) {
     if (m_Children.empty() || !m_bDrawDataState)
         return;
     for (CKvGlyph* child : m_Children) {
-        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+        if (CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child))
             paragraph->SetLineWidth(width);
     }
     Update();

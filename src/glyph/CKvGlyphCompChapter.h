@@ -36,6 +36,8 @@ enum eCompositorFlag : int {
 
 class CKvGlyphCompChapter : public CKvGlyphCompExt {
 public:
+    static constexpr unsigned kGlyphKind = GLYPHKIND_CHAPTER;
+    unsigned GetGlyphKinds() const override { return CKvGlyphCompExt::GetGlyphKinds() | kGlyphKind; }
     CKvGlyphCompChapter();
     // With the chapter compositor and the paragraph compositor, which the chapter does not own.
     CKvGlyphCompChapter(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);

@@ -5,7 +5,7 @@
 
 void CKvGlyphCompExt::SetParent(CKvGlyph* parent) {
     CKvGlyph::SetParent(parent);
-    if (const CKvGlyphCompExt* ext = dynamic_cast<const CKvGlyphCompExt*>(parent))
+    if (const CKvGlyphCompExt* ext = KvGlyphCast<CKvGlyphCompExt>(parent))
         m_dLineWidth = ext->GetLineWidth();
 }
 

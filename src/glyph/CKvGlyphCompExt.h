@@ -12,6 +12,8 @@ class CKvCompositor;
 
 class CKvGlyphCompExt : public CKvGlyphComp {
 public:
+    static constexpr unsigned kGlyphKind = GLYPHKIND_COMPEXT;
+    unsigned GetGlyphKinds() const override { return CKvGlyphComp::GetGlyphKinds() | kGlyphKind; }
     CKvGlyphCompExt() = default;
     CKvGlyphCompExt(const CKvGlyphCompExt& other) = default;
     CKvGlyphCompExt& operator=(const CKvGlyphCompExt& other) = default;

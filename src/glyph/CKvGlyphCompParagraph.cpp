@@ -3,9 +3,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/idl/IKvDbText.h"
-#include "src/layout/CKvCappCompositorParagraph.h"
-#include "src/layout/CKvCompositorParagraph.h"
-#include "src/layout/CKvCompositorParagraphVer.h"
+#include "src/layout/CKvCompositor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +41,8 @@ void CKvGlyphCompParagraph::GetAllAttribute(GlyphAtt& att) {
 
 void CKvGlyphCompParagraph::Repair() {
     ++m_uRowEdits;
-    if (auto* horizontal = dynamic_cast<CKvCompositorParagraph*>(m_pCompositor))
-        horizontal->Compose(this, m_RowStarts, m_RowEnds);
-    else if (auto* vertical = dynamic_cast<CKvCompositorParagraphVer*>(m_pCompositor))
-        vertical->Compose(this, m_RowStarts, m_RowEnds);
-    else if (auto* capp = dynamic_cast<CKvCappCompositorParagraph*>(m_pCompositor))
-        capp->Compose(this, m_RowStarts, m_RowEnds);
+    if (m_pCompositor != nullptr)
+        m_pCompositor->Compose(this, m_RowStarts, m_RowEnds);
     // The compositors write the rows through the vectors they are given.
     ++m_uRowEdits;
 }
@@ -100,7 +94,7 @@ CKvGlyph* CKvGlyphCompParagraph::GetDownBrother(CKvGlyph* child) {
 }
 
 bool CKvGlyphCompParagraph::IsColumnLayout() const {
-    return dynamic_cast<const CKvCompositorParagraphVer*>(m_pCompositor) != nullptr;
+    return m_pCompositor != nullptr && m_pCompositor->IsColumnLayout();
 }
 
 double CKvGlyphCompParagraph::AcrossOf(const CKvGlyph* glyph) const {
@@ -228,7 +222,7 @@ bool CKvGlyphCompParagraph::IsParaEndItem(CKvGlyph* glyph) const {
 }
 
 bool CKvGlyphCompParagraph::IsLastParagraph() const {
-    const CKvGlyphComp* parent = dynamic_cast<const CKvGlyphComp*>(m_pParent);
+    const CKvGlyphComp* parent = KvGlyphCast<CKvGlyphComp>(m_pParent);
     return parent != nullptr && !parent->GetChildList().empty() && parent->GetChildList().back() == this;
 }
 

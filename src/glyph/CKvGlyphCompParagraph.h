@@ -16,6 +16,8 @@
 
 class CKvGlyphCompParagraph : public CKvGlyphCompExt {
 public:
+    static constexpr unsigned kGlyphKind = GLYPHKIND_PARAGRAPH;
+    unsigned GetGlyphKinds() const override { return CKvGlyphCompExt::GetGlyphKinds() | kGlyphKind; }
     // An empty paragraph without a compositor.
     CKvGlyphCompParagraph() = default;
     // An empty paragraph laid out by the given compositor, which it does not own.

@@ -101,8 +101,7 @@ void CKvGlyphDrawMaj::DrawList(IKvGiDevice* device) {
         std::u16string chars;
         glyph->GetText(chars);
         text += chars;
-        const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
-        length += ch != nullptr ? ch->GetAdvance() : glyph->GetWidth();
+        length += glyph->GetAdvance();
     }
     const CKvGlyph* first = m_DrawList.front();
     m_DrawList.clear();

@@ -31,9 +31,9 @@ constexpr UINT kNorvShxFontNameLast = 42532;
 
 // The font kind of a character or string glyph; 0 for another glyph.
 int CharKindOf(const CKvGlyph* glyph) {
-    if (const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(glyph))
+    if (const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(glyph))
         return ch->GetCharType();
-    if (const CKvStringGlyph* run = dynamic_cast<const CKvStringGlyph*>(glyph))
+    if (const CKvStringGlyph* run = KvGlyphCast<CKvStringGlyph>(glyph))
         return run->GetCharType();
     return 0;
 }
@@ -80,7 +80,7 @@ CKvGlyphCompChapter* CKvGlyphTools::GetChapter(const CKvGlyph* glyph) {
         if (parent == nullptr)
             return nullptr;
         if (parent == current)
-            return dynamic_cast<CKvGlyphCompChapter*>(const_cast<CKvGlyph*>(current));
+            return KvGlyphCast<CKvGlyphCompChapter>(const_cast<CKvGlyph*>(current));
         current = parent;
     }
     return nullptr;
@@ -93,7 +93,7 @@ CKvGlyphCompParagraph* CKvGlyphTools::GetParagraph(const CKvGlyph* glyph) {
     for (int depth = 0; current != nullptr && depth < kMaxGlyphDepth; ++depth) {
         if (IsChapter(current))
             return nullptr;
-        if (const CKvGlyphCompParagraph* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(current))
+        if (const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(current))
             return const_cast<CKvGlyphCompParagraph*>(paragraph);
         current = current->GetParent();
     }
@@ -105,24 +105,23 @@ bool CKvGlyphTools::IsChapter(const CKvGlyph* glyph) {
 }
 
 bool CKvGlyphTools::IsParagraph(const CKvGlyph* glyph) {
-    return dynamic_cast<const CKvGlyphCompParagraph*>(glyph) != nullptr;
+    return KvGlyphCast<CKvGlyphCompParagraph>(glyph) != nullptr;
 }
 
 bool CKvGlyphTools::IsChar(const CKvGlyph* glyph) {
-    return dynamic_cast<const CKvCharGlyph*>(glyph) != nullptr ||
-           dynamic_cast<const CKvStringGlyph*>(glyph) != nullptr;
+    return glyph != nullptr && glyph->IsGlyphKind(GLYPHKIND_CHAR | GLYPHKIND_STRING);
 }
 
 bool CKvGlyphTools::IsTrueTypeChar(const CKvGlyph* glyph) {
-    return dynamic_cast<const CKvCharGlyph*>(glyph) != nullptr && !IsShapeChar(glyph);
+    return KvGlyphCast<CKvCharGlyph>(glyph) != nullptr && !IsShapeChar(glyph);
 }
 
 bool CKvGlyphTools::IsShapeChar(const CKvGlyph* glyph) {
-    return dynamic_cast<const CKvShapeCharGlyph*>(glyph) != nullptr;
+    return KvGlyphCast<CKvShapeCharGlyph>(glyph) != nullptr;
 }
 
 bool CKvGlyphTools::IsStringGlyph(const CKvGlyph* glyph) {
-    return dynamic_cast<const CKvStringGlyph*>(glyph) != nullptr;
+    return KvGlyphCast<CKvStringGlyph>(glyph) != nullptr;
 }
 
 bool CKvGlyphTools::IsCompChar(const CKvGlyph* glyph) {
@@ -130,7 +129,7 @@ bool CKvGlyphTools::IsCompChar(const CKvGlyph* glyph) {
 }
 
 int CKvGlyphTools::CompCharType(const CKvGlyph* glyph) {
-    const CKvCompChar* comp = dynamic_cast<const CKvCompChar*>(glyph);
+    const CKvCompChar* comp = KvGlyphCast<CKvCompChar>(glyph);
     return comp != nullptr ? comp->GetCompCharType() : COMPCHAR_NONE;
 }
 
@@ -150,13 +149,13 @@ bool CKvGlyphTools::IsParBegin(CKvGlyph* glyph) {
 }
 
 bool CKvGlyphTools::GetFirstShowGlyph(CKvGlyph* chapter, CKvGlyph** o_ppFirst) {
-    const CKvGlyphComp* comp = dynamic_cast<const CKvGlyphComp*>(chapter);
+    const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(chapter);
     if (!IsChapter(chapter) || comp == nullptr || comp->GetChildList().empty())
         return false;
     CKvGlyph* first = comp->GetChildList().front();
     if (IsParagraph(first)) {
         for (const CKvGlyph* child : comp->GetChildList()) {
-            const CKvGlyphCompParagraph* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child);
+            const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
             if (paragraph != nullptr && !paragraph->GetChildList().empty()) {
                 if (o_ppFirst != nullptr)
                     *o_ppFirst = paragraph->GetChildList().front();

@@ -47,7 +47,7 @@ int ChapterListSelector() {
 }
 
 int CharClass(const CKvGlyph* glyph) {
-    const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph);
+    const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph);
     return character != nullptr ? character->GetCharType() : 2;
 }
 
@@ -68,7 +68,7 @@ void LowerRootToBase(CKvGlyph* glyph) {
 }
 
 void TransformCharStrokes(CKvGlyph* glyph, double xFac, double yFac) {
-    if (CKvCharGlyph* character = dynamic_cast<CKvCharGlyph*>(glyph))
+    if (CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph))
         character->TransformStrokes(xFac, yFac);
 }
 
@@ -374,7 +374,7 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
     double T = -1e10;
     for (CKvGlyph* glyph : m_UnitList) {
         WCHAR code = 0;
-        if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph))
+        if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph))
             character->GetChar(code);
         text += code;
         D = std::max(D, glyph->GetHeight() * glyph->GetBaseRatio());
@@ -417,7 +417,7 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
     string->TransformDecorationLines(m_XPressRatio, m_YPressRatio);
     string->SetRootCache(rootX, T - D);
     string->SetBaseRatio(KvSafeDiv(D, H));
-    if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(first))
+    if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(first))
         string->SetLeftBearing(character->GetLeftBearing());
     if (comp == nullptr) {
         CopyOverrides(first, string, GAID_HEIGHT);
@@ -455,12 +455,12 @@ void CKvGlyphUniteMaj::CreatNewParagraph() {
 }
 
 void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
-    auto* root = dynamic_cast<CKvGlyphCompExt*>(chapter);
+    auto* root = KvGlyphCast<CKvGlyphCompExt>(chapter);
     if (root == nullptr)
         return;
     // The paragraphs go; their glyphs now stand in the merge output or on the list of the destroyed.
     for (std::unique_ptr<CKvGlyph>& child : root->ReleaseChildren()) {
-        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child.get())) {
+        if (auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child.get())) {
             for (std::unique_ptr<CKvGlyph>& glyph : paragraph->ReleaseChildren())
                 static_cast<void>(glyph.release());
         } else {
@@ -507,7 +507,7 @@ void CKvGlyphUniteMaj::SplitStringGlyph(CKvGlyph* glyph) {
 }
 
 void CKvGlyphUniteMaj::CreatCharGlyphForString(CKvGlyph* string) {
-    auto* source = dynamic_cast<CKvStringGlyph*>(string);
+    auto* source = KvGlyphCast<CKvStringGlyph>(string);
     if (source == nullptr)
         return;
     const double oblique = g_pChapter != nullptr ? g_pChapter->GetTxtOblique() : 0.0;

@@ -31,6 +31,7 @@ CKvGlyph* CKvSuperGlyph::Copy() {
 }
 
 int CKvSuperGlyph::Generate(IKvTxtStyle*, GlyphAtt att, BYTE flags, double scale, int listSelector) {
+    m_MeasureMemo.Clear();
     if (m_sUpStr.IsEmpty() && m_sDownStr.IsEmpty())
         return 0;
     const FontMetric ME = CurrentEMetric();
@@ -53,7 +54,7 @@ void CKvSuperGlyph::MeasureRows(double& xUp, double& xDown, double& lowerTop, do
         return;
     const CString& up = m_sUpStr.IsEmpty() ? m_sDownStr : m_sUpStr;
     const CString& down = m_sDownStr.IsEmpty() ? m_sUpStr : m_sDownStr;
-    const KvCompMeasureScope scope(this);
+    const KvCompMeasureScope scope(this, &m_MeasureMemo);
     const GlyphAtt& att = scope.m_Att;
     const FontMetric& ME = scope.m_Metric;
     const double H = att.dHeight;

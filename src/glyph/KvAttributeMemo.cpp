@@ -119,14 +119,13 @@ void KvAttributeMemo::Inserted(CKvGlyphComp* parent, const CKvGlyph* position, C
         changed = CKvGlyphTools::IsChapter(parent) ? nullptr : parent;
     } else if (parent->FindChild(position) == parent->GetChildList().end()) {
         changed = nullptr;
-    } else if (const auto* comp = dynamic_cast<const CKvGlyphComp*>(position);
-               comp == nullptr || dynamic_cast<const CKvCompChar*>(position) != nullptr) {
+    } else if (const auto* comp = KvGlyphCast<CKvGlyphComp>(position);
+               comp == nullptr || KvGlyphCast<CKvCompChar>(position) != nullptr) {
         changed = position;
     } else if (comp->GetChildList().empty()) {
         changed = position;
     } else if (const CKvGlyph* last = comp->GetChildList().back();
-               dynamic_cast<const CKvGlyphComp*>(last) == nullptr ||
-               dynamic_cast<const CKvCompChar*>(last) != nullptr) {
+               KvGlyphCast<CKvGlyphComp>(last) == nullptr || KvGlyphCast<CKvCompChar>(last) != nullptr) {
         changed = last;
     }
     // Harmless when it is the last glyph met, or the next one the walk would meet (a paragraph the text's

@@ -16,6 +16,7 @@
 #include "src/glyph/KvFontAccess.h"
 #include "src/idl/IKvDbText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -185,23 +186,104 @@ KvStyleFontSwap::~KvStyleFontSwap() {
     }
 }
 
-KvCompMeasureScope::KvCompMeasureScope(CKvGlyph* glyph) {
+namespace {
+
+// The strings a memo holds at most; a kind measures two or three.
+constexpr std::size_t kMeasureMemoEntries = 8;
+
+// Every field of the two records exactly: a measure at other attributes is made again.
+bool SameAttributes(const GlyphAtt& a, const GlyphAtt& b) {
+    return a.dHeight == b.dHeight && a.ulColor == b.ulColor && a.sEFontName == b.sEFontName &&
+           a.sCFontName == b.sCFontName && a.dObliqueAng == b.dObliqueAng && a.iIfThick == b.iIfThick &&
+           a.iIfOblique == b.iIfOblique && a.dEHeightRatio == b.dEHeightRatio &&
+           a.dCHeightRatio == b.dCHeightRatio && a.dRatio == b.dRatio && a.iIfOverLine == b.iIfOverLine &&
+           a.iIfMidLine == b.iIfMidLine && a.iIfDownLine == b.iIfDownLine && a.dEWidFac == b.dEWidFac &&
+           a.dCWidFac == b.dCWidFac && a.dXIntFac == b.dXIntFac && a.dTableWide == b.dTableWide;
+}
+
+} // namespace
+
+void KvCompMeasureMemo::Clear() {
+    m_bValid = false;
+    m_Entries.clear();
+}
+
+bool KvCompMeasureMemo::StyleValues::operator==(const StyleValues& other) const {
+    return pStyle == other.pStyle && sName == other.sName &&
+           std::equal(std::begin(dValues), std::end(dValues), std::begin(other.dValues));
+}
+
+KvCompMeasureScope::KvCompMeasureScope(CKvGlyph* glyph, KvCompMeasureMemo* memo) : m_pMemo(memo) {
     const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(glyph);
     if (chapter != nullptr) {
         chapter->GetTxtStyle(&m_ipStyle);
         m_dPaperScale = chapter->GetPaperScale();
     }
     glyph->GetAllAttribute(m_Att);
-    m_pSwap = std::make_unique<KvStyleFontSwap>(m_ipStyle, m_Att.sEFontName, m_Att.sCFontName);
-    if (const CKvFontManager* engine = KvGetFontManager())
-        m_Metric = engine->GetCurEFontMetric();
+    if (m_pMemo == nullptr) {
+        SwapFonts();
+        ReadMetric();
+        return;
+    }
+    KvCompMeasureMemo::StyleValues style;
+    if (m_ipStyle) {
+        style.pStyle = m_ipStyle;
+        CComBSTR name;
+        m_ipStyle->get_Name(&name);
+        style.sName = StringOf(name);
+        double* v = style.dValues;
+        m_ipStyle->get_EWidFac(&v[0]);
+        m_ipStyle->get_CWidFac(&v[1]);
+        m_ipStyle->get_ObliqueAng(&v[2]);
+        m_ipStyle->get_XIntFac(&v[3]);
+        m_ipStyle->get_YIntFac(&v[4]);
+        m_ipStyle->get_Height(&v[5]);
+        m_ipStyle->get_Indent(&v[6]);
+    }
+    if (m_pMemo->m_bValid && m_pMemo->m_dPaperScale == m_dPaperScale && m_pMemo->m_Style == style &&
+        SameAttributes(m_pMemo->m_Att, m_Att)) {
+        m_Metric = m_pMemo->m_Metric;
+        KvSetCurEAndCFont(m_Att.sEFontName, m_Att.sCFontName);
+        return;
+    }
+    m_pMemo->Clear();
+    SwapFonts();
+    ReadMetric();
+    m_pMemo->m_bValid = true;
+    m_pMemo->m_Att = m_Att;
+    m_pMemo->m_dPaperScale = m_dPaperScale;
+    m_pMemo->m_Style = style;
+    m_pMemo->m_Metric = m_Metric;
 }
 
 KvCompMeasureScope::~KvCompMeasureScope() = default;
 
+void KvCompMeasureScope::SwapFonts() const {
+    if (!m_pSwap)
+        m_pSwap = std::make_unique<KvStyleFontSwap>(m_ipStyle, m_Att.sEFontName, m_Att.sCFontName);
+}
+
+void KvCompMeasureScope::ReadMetric() {
+    if (const CKvFontManager* engine = KvGetFontManager())
+        m_Metric = engine->GetCurEFontMetric();
+}
+
 KvTextMeasure KvCompMeasureScope::Measure(const CString& text, double height, double areaFactor) const {
+    if (m_pMemo != nullptr) {
+        for (const KvCompMeasureMemo::Entry& entry : m_pMemo->m_Entries) {
+            if (entry.dHeight == height && entry.dAreaFactor == areaFactor && entry.sText == text)
+                return entry.measure;
+        }
+    }
+    // A string the memo does not hold is measured under the swapped fonts, as without a memo.
+    SwapFonts();
     KvTextMeasure measure;
     KvMeasureString(text, height, areaFactor, m_ipStyle, measure);
+    if (m_pMemo != nullptr) {
+        if (m_pMemo->m_Entries.size() >= kMeasureMemoEntries)
+            m_pMemo->m_Entries.clear();
+        m_pMemo->m_Entries.push_back({text, height, areaFactor, measure});
+    }
     return measure;
 }
 

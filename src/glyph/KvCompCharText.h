@@ -12,6 +12,7 @@
 #include "src/glyph/GlyphAtt.h"
 
 #include <memory>
+#include <vector>
 
 struct IKvDbText;
 struct IKvTxtStyle;
@@ -78,12 +79,45 @@ private:
     bool m_bSaved = false;
 };
 
+// What a composite remembers of its last measures, so that laying it out again sets no string in a text while
+// nothing the measures read has changed: the glyph's resolved attributes, the paper scale, the text style and
+// its values, the font metric under the glyph's fonts, and each string measured with its height, area and
+// result. A composite clears it whenever it builds its characters again, as the fonts may have changed.
+class KvCompMeasureMemo {
+public:
+    void Clear();
+
+private:
+    friend class KvCompMeasureScope;
+    // The text style's values that a measure reads besides the fonts, which the scope swaps for the glyph's.
+    struct StyleValues {
+        IKvTxtStyle* pStyle = nullptr;
+        CString sName;
+        double dValues[7] = {};
+        bool operator==(const StyleValues& other) const;
+    };
+    struct Entry {
+        CString sText;
+        double dHeight = 0.0;
+        double dAreaFactor = 0.0;
+        KvTextMeasure measure;
+    };
+    bool m_bValid = false;
+    GlyphAtt m_Att;
+    double m_dPaperScale = 1.0;
+    StyleValues m_Style;
+    FontMetric m_Metric;
+    std::vector<Entry> m_Entries;
+};
+
 // What a composite measures its strings with, for the life of the object: its chapter's text style, with the
 // glyph's resolved fonts swapped in and made current, the glyph's resolved attributes, the chapter's paper
-// scale (1 without a chapter) and the current E font metric under those fonts.
+// scale (1 without a chapter) and the current E font metric under those fonts. With a memo, a string measured
+// before under the same attributes, scale and style is not set again; the glyph's fonts are still made
+// current, as a measure leaves them.
 class KvCompMeasureScope {
 public:
-    explicit KvCompMeasureScope(CKvGlyph* glyph);
+    explicit KvCompMeasureScope(CKvGlyph* glyph, KvCompMeasureMemo* memo = nullptr);
     ~KvCompMeasureScope();
     KvCompMeasureScope(const KvCompMeasureScope&) = delete;
     KvCompMeasureScope& operator=(const KvCompMeasureScope&) = delete;
@@ -99,5 +133,11 @@ public:
     FontMetric m_Metric;
 
 private:
-    std::unique_ptr<KvStyleFontSwap> m_pSwap;
+    // Swaps the glyph's fonts into the style and makes them current, unless done.
+    void SwapFonts() const;
+    // The current E font metric.
+    void ReadMetric();
+
+    mutable std::unique_ptr<KvStyleFontSwap> m_pSwap;
+    KvCompMeasureMemo* m_pMemo = nullptr;
 };

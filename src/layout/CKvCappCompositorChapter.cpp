@@ -18,7 +18,7 @@ constexpr double kPressedPitchDivisor = 12.0;
 std::vector<CKvGlyphCompParagraph*> ParagraphsOf(const CKvGlyphCompChapter* chapter) {
     std::vector<CKvGlyphCompParagraph*> paragraphs;
     for (CKvGlyph* child : chapter->GetChildList()) {
-        if (CKvGlyphCompParagraph* p = dynamic_cast<CKvGlyphCompParagraph*>(child))
+        if (CKvGlyphCompParagraph* p = KvGlyphCast<CKvGlyphCompParagraph>(child))
             paragraphs.push_back(p);
     }
     return paragraphs;
@@ -39,7 +39,7 @@ double GridRows(const CKvGlyphCompParagraph* p) {
 } // namespace
 
 double CKvCappCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node) {
-    const CKvGlyphCompChapter* chapter = dynamic_cast<CKvGlyphCompChapter*>(node);
+    const CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr)
         return 0.0;
     const double h = chapter->GetTxtHeight() * chapter->GetPaperScale();
@@ -61,7 +61,7 @@ double CKvCappCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node) {
 }
 
 bool CKvCappCompositorChapter::Compose(CKvGlyphCompExt* node) {
-    CKvGlyphCompChapter* chapter = dynamic_cast<CKvGlyphCompChapter*>(node);
+    CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr)
         return false;
     const std::vector<CKvGlyphCompParagraph*> paragraphs = ParagraphsOf(chapter);

@@ -22,6 +22,7 @@ public:
     ~CKvCappCompositorChapter() override = default;
 
     // False for a node that is no chapter, a chapter without paragraphs or a negative line width.
+    using CKvCompositor::Compose;
     bool Compose(CKvGlyphCompExt* chapter) override;
     // The natural height of the paragraphs on the row grid: in fit mode 1 their pressed heights h / 12
     // apart, otherwise the rows of the paragraphs this layout laid out times the row height.

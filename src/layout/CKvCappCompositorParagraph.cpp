@@ -23,7 +23,7 @@ constexpr INT kPlainWeldUpBasic = 15;
 constexpr INT kPlainWeldUpAuxiliary = 7;
 
 CKvCharGlyph* AsChar(CKvGlyph* glyph) {
-    return dynamic_cast<CKvCharGlyph*>(glyph);
+    return KvGlyphCast<CKvCharGlyph>(glyph);
 }
 
 double LeftBearing(CKvGlyph* glyph) {
@@ -32,7 +32,7 @@ double LeftBearing(CKvGlyph* glyph) {
 }
 
 CKvCompChar* AsComposite(CKvGlyph* glyph) {
-    return CKvGlyphTools::IsCompChar(glyph) ? dynamic_cast<CKvCompChar*>(glyph) : nullptr;
+    return CKvGlyphTools::IsCompChar(glyph) ? KvGlyphCast<CKvCompChar>(glyph) : nullptr;
 }
 
 // A composite is measured 1/7 wider than it is, so that it has room on both sides.
@@ -164,66 +164,27 @@ CKvCappCompositorParagraph::Values CKvCappCompositorParagraph::ReadValues(CKvGly
     return v;
 }
 
-bool CKvCappCompositorParagraph::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*>& rowStarts,
-                                         std::vector<CKvGlyph*>& rowEnds) {
-    CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(node);
-    CKvGlyphCompChapter* chapter = paragraph != nullptr ? CKvGlyphTools::GetChapter(paragraph) : nullptr;
-    if (chapter == nullptr || !CKvCompositor::Compose(node))
-        return false;
-    const double height = paragraph->GetHeight();
-    const Values v = ReadValues(paragraph, chapter);
-    switch (chapter->GetTxtFitMode()) {
-    case 1:
-        CompressCompose(v, rowStarts, rowEnds);
-        break;
-    case 0:
-        SimpleCompose(v, rowStarts, rowEnds);
-        break;
-    default:
-        NotWrapCompose(v, rowStarts, rowEnds);
-        break;
-    }
-    if (paragraph->GetChildCount() == 0)
-        paragraph->SetHeight(height);
-    return true;
+void CKvCappCompositorParagraph::BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) {
+    m_Values = ReadValues(paragraph, chapter);
 }
 
-bool CKvCappCompositorParagraph::GetRowStartItem(std::vector<CKvGlyph*>& items) {
-    return m_Rows.GetRowStartItem(items);
+void CKvCappCompositorParagraph::SplitRows(Fit fit) {
+    if (fit == Fit::Compress)
+        CompressSplitePara2Row(m_Values);
+    else if (fit == Fit::OneRow)
+        NotWrapSplitePara2Row(m_Values);
+    else
+        SplitePara2RowNORV(m_Values);
 }
 
-bool CKvCappCompositorParagraph::GetRowEndItem(std::vector<CKvGlyph*>& items) {
-    return m_Rows.GetRowEndItem(items);
-}
-
-bool CKvCappCompositorParagraph::SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                               std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    SplitePara2RowNORV(v);
-    CalcGlyphPosAtLeast(v);
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
-}
-
-bool CKvCappCompositorParagraph::CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                                 std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    CompressSplitePara2Row(v);
-    CompressCalcGlyphPos(v);
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
-}
-
-bool CKvCappCompositorParagraph::NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                                std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    NotWrapSplitePara2Row(v);
-    if (v.chapter->GetYIntStyle() != 0)
+void CKvCappCompositorParagraph::PlaceRows(Fit fit) {
+    const Values& v = m_Values;
+    if (fit == Fit::Compress)
+        CompressCalcGlyphPos(v);
+    else if (fit == Fit::OneRow && v.chapter->GetYIntStyle() != 0)
         CalcGlyphPosExactly(v);
     else
         CalcGlyphPosAtLeast(v);
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
 }
 
 void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {

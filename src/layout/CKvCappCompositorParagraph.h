@@ -18,8 +18,7 @@
 // glyph of a paragraph.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
-#include "src/layout/KvParagraphRows.h"
+#include "src/layout/KvParagraphCompositor.h"
 
 #include <vector>
 
@@ -28,21 +27,12 @@ class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 
-class CKvCappCompositorParagraph : public CKvCompositor {
+class CKvCappCompositorParagraph : public KvParagraphCompositor {
 public:
     CKvCappCompositorParagraph() = default;
     CKvCappCompositorParagraph(const CKvCappCompositorParagraph&) = default;
     CKvCappCompositorParagraph& operator=(const CKvCappCompositorParagraph&) = default;
     ~CKvCappCompositorParagraph() override = default;
-
-    using CKvCompositor::Compose;
-    // Lays the paragraph out, filling the first vector with the first glyph and the second with the last
-    // glyph of every row. False, changing nothing, for a node that is no paragraph of a chapter or whose line
-    // width is negative; true otherwise. An empty paragraph keeps its height.
-    virtual bool Compose(CKvGlyphCompExt* paragraph, std::vector<CKvGlyph*>& rowStarts,
-                         std::vector<CKvGlyph*>& rowEnds);
-    virtual bool GetRowStartItem(std::vector<CKvGlyph*>& items);
-    virtual bool GetRowEndItem(std::vector<CKvGlyph*>& items);
 
     // Re-aligns the last row by the chapter's alignment column inside the paragraph's width, measuring every
     // glyph by its width plus the spacing; false when the paragraph has no rows.
@@ -57,6 +47,13 @@ public:
     // The upper and lower extent of a glyph in a row (by default its ascent and descent; the symbol kinds
     // their own).
     static void GetRowExtent(CKvGlyph* glyph, double& up, double& down);
+
+protected:
+    void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;
+    void SplitRows(Fit fit) override;
+    // Wrapped rows sit on the row grid; one row follows the line-spacing style; a compressed row has its own
+    // placement.
+    void PlaceRows(Fit fit) override;
 
 private:
     // What one paragraph layout reads of its paragraph, chapter and text.
@@ -75,10 +72,6 @@ private:
     };
     Values ReadValues(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) const;
 
-    bool SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
-    bool CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
-    bool NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
-
     void SplitePara2RowNORV(const Values& v);
     void CompressSplitePara2Row(const Values& v);
     void NotWrapSplitePara2Row(const Values& v);
@@ -90,5 +83,5 @@ private:
     void SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& y, double& descent);
     void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& y, double& descent);
 
-    KvParagraphRows m_Rows;
+    Values m_Values;
 };

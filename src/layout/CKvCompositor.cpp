@@ -18,3 +18,7 @@ bool CKvCompositor::Compose(CKvGlyphCompExt* glyph) {
     m_pComposedGlyph = glyph;
     return true;
 }
+
+bool CKvCompositor::Compose(CKvGlyphCompExt*, std::vector<CKvGlyph*>&, std::vector<CKvGlyph*>&) {
+    return false;
+}

@@ -1,10 +1,14 @@
 // CKvCompositor, the base of every compositor: the object that a chapter or paragraph node holds and calls to
-// lay itself out. The chapter calls Compose when it is repaired, a paragraph its three-vector Compose.
+// lay itself out. The chapter calls Compose when it is repaired, a paragraph its three-vector Compose, which
+// the paragraph compositors answer (KvParagraphCompositor).
 //
 // The base holds the node it composed last; it does not own it. The constants below are the lengths and
 // factors every compositor lays out with; h is the text height times the paper scale.
 #pragma once
 
+#include <vector>
+
+class CKvGlyph;
 class CKvGlyphCompExt;
 
 // A length, width, ratio or factor of a smaller magnitude counts as zero.
@@ -33,6 +37,12 @@ public:
     // False, changing nothing, when the node's line width is negative; otherwise remembers the node and
     // returns true. Every derived layout runs this first.
     virtual bool Compose(CKvGlyphCompExt* glyph);
+    // Lays a paragraph out, filling the first vector with the first glyph and the second with the last glyph
+    // of every row; a compositor that lays out no paragraph answers false and changes nothing.
+    virtual bool Compose(CKvGlyphCompExt* paragraph, std::vector<CKvGlyph*>& rowStarts,
+                         std::vector<CKvGlyph*>& rowEnds);
+    // Whether the rows it makes are columns (the vertical layout).
+    virtual bool IsColumnLayout() const { return false; }
 
     CKvGlyphCompExt* GetComposedGlyph() const { return m_pComposedGlyph; }
 

@@ -16,7 +16,7 @@ namespace {
 std::vector<CKvGlyphCompParagraph*> ParagraphsOf(const CKvGlyphCompChapter* chapter) {
     std::vector<CKvGlyphCompParagraph*> paragraphs;
     for (CKvGlyph* child : chapter->GetChildList()) {
-        if (CKvGlyphCompParagraph* p = dynamic_cast<CKvGlyphCompParagraph*>(child))
+        if (CKvGlyphCompParagraph* p = KvGlyphCast<CKvGlyphCompParagraph>(child))
             paragraphs.push_back(p);
     }
     return paragraphs;
@@ -96,7 +96,7 @@ double CKvCompositorChapter::GetChapterHeightByOYRRule(CKvGlyphCompExt* chapter)
 }
 
 double CKvCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node, bool acad) {
-    CKvGlyphCompChapter* chapter = dynamic_cast<CKvGlyphCompChapter*>(node);
+    CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr || !CKvCompositor::Compose(node))
         return 0.0;
     const double h = chapter->GetTxtHeight() * chapter->GetPaperScale();
@@ -129,7 +129,7 @@ double CKvCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node, bool acad) 
 }
 
 bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
-    CKvGlyphCompChapter* chapter = dynamic_cast<CKvGlyphCompChapter*>(node);
+    CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr)
         return false;
     std::vector<CKvGlyphCompParagraph*> paragraphs = ParagraphsOf(chapter);

@@ -60,6 +60,7 @@ public:
 
     // The AutoCAD rule for compositor flag 1, the product rule otherwise. False for a node that is no
     // chapter, a chapter without paragraphs or a negative line width.
+    using CKvCompositor::Compose;
     bool Compose(CKvGlyphCompExt* chapter) override;
     bool ComposeByAcadRule(CKvGlyphCompExt* chapter);
     bool ComposeByOYRRule(CKvGlyphCompExt* chapter);

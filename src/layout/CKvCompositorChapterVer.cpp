@@ -10,12 +10,12 @@
 #include <vector>
 
 bool CKvCompositorChapterVer::Compose(CKvGlyphCompExt* node) {
-    CKvGlyphCompChapter* chapter = dynamic_cast<CKvGlyphCompChapter*>(node);
+    CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr || !CKvCompositor::Compose(node))
         return false;
     std::vector<CKvGlyphCompParagraph*> paragraphs;
     for (CKvGlyph* child : chapter->GetChildList()) {
-        if (CKvGlyphCompParagraph* p = dynamic_cast<CKvGlyphCompParagraph*>(child))
+        if (CKvGlyphCompParagraph* p = KvGlyphCast<CKvGlyphCompParagraph>(child))
             paragraphs.push_back(p);
     }
     const KvChapterFrame frame(chapter);

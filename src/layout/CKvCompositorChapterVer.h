@@ -23,5 +23,6 @@ public:
     ~CKvCompositorChapterVer() override = default;
 
     // False for a node that is no chapter or whose line width is negative.
+    using CKvCompositor::Compose;
     bool Compose(CKvGlyphCompExt* chapter) override;
 };

@@ -19,12 +19,15 @@ constexpr WCHAR kTab = 9;
 constexpr WCHAR kIdeographicSpace = 0x3000;
 
 CKvCharGlyph* AsChar(CKvGlyph* glyph) {
-    return dynamic_cast<CKvCharGlyph*>(glyph);
+    return KvGlyphCast<CKvCharGlyph>(glyph);
+}
+
+double CharLeftBearing(const CKvCharGlyph* ch) {
+    return ch != nullptr ? ch->GetLeftBearing() : 0.0;
 }
 
 double LeftBearing(CKvGlyph* glyph) {
-    const CKvCharGlyph* ch = AsChar(glyph);
-    return ch != nullptr ? ch->GetLeftBearing() : 0.0;
+    return CharLeftBearing(AsChar(glyph));
 }
 
 WCHAR CodeOf(const CKvCharGlyph* ch) {
@@ -43,7 +46,7 @@ bool IsSpaceChar(CKvGlyph* glyph) {
 
 // A composite lays its own children out at natural size before the row measures it.
 void PrepareGlyph(CKvGlyph* glyph) {
-    if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(glyph))
+    if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(glyph))
         comp->Compose(0, 1.0, 1.0);
 }
 
@@ -93,10 +96,10 @@ int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
     }
 }
 
-// The width and advance a tab gets at row position x: up to the next tab stop when a whole stop still fits
-// into the wrapping width, else one tab pitch. False for a glyph that is no tab or carries its own width.
-bool TabWidth(CKvGlyph* glyph, double x, double wrap, bool wraps, double h, double& tw) {
-    CKvCharGlyph* ch = AsChar(glyph);
+// The width and advance a tab gets at row position x (ch: the glyph as a character glyph): up to the next tab
+// stop when a whole stop still fits into the wrapping width, else one tab pitch. False for a glyph that is no
+// tab or carries its own width.
+bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h, double& tw) {
     if (ch == nullptr || CodeOf(ch) != kTab || glyph->GetAttributeInMap(GAID_TABLEWIDE, nullptr) == 0)
         return false;
     const double pitch = kKvTabPitch * h;
@@ -135,75 +138,34 @@ CKvCompositorParagraph::Values CKvCompositorParagraph::ReadValues(CKvGlyphCompPa
     return v;
 }
 
-bool CKvCompositorParagraph::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*>& rowStarts,
-                                     std::vector<CKvGlyph*>& rowEnds) {
-    CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(node);
-    CKvGlyphCompChapter* chapter = paragraph != nullptr ? CKvGlyphTools::GetChapter(paragraph) : nullptr;
-    if (chapter == nullptr || !CKvCompositor::Compose(node))
-        return false;
-    const double height = paragraph->GetHeight();
-    const Values v = ReadValues(paragraph, chapter);
-    switch (chapter->GetTxtFitMode()) {
-    case 1:
-        CompressCompose(v, rowStarts, rowEnds);
-        break;
-    case 0:
-        SimpleCompose(v, rowStarts, rowEnds);
-        break;
-    default:
-        NotWrapCompose(v, rowStarts, rowEnds);
-        break;
-    }
-    if (paragraph->GetChildCount() == 0)
-        paragraph->SetHeight(height);
-    return true;
+void CKvCompositorParagraph::BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) {
+    m_Values = ReadValues(paragraph, chapter);
 }
 
-bool CKvCompositorParagraph::GetRowStartItem(std::vector<CKvGlyph*>& items) {
-    return m_Rows.GetRowStartItem(items);
-}
-
-bool CKvCompositorParagraph::GetRowEndItem(std::vector<CKvGlyph*>& items) {
-    return m_Rows.GetRowEndItem(items);
-}
-
-void CKvCompositorParagraph::CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height) {
-    KvParagraphRows::CalcRowPerHighlightBox(std::move(row), height);
-}
-
-bool CKvCompositorParagraph::SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                           std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    if (v.flag == COMPOSITOR_ACAD) {
+void CKvCompositorParagraph::SplitRows(Fit fit) {
+    const Values& v = m_Values;
+    if (fit == Fit::Compress)
+        CompressSplitePara2Row(v);
+    else if (fit == Fit::OneRow)
+        NotWrapSplitePara2Row(v);
+    else if (v.flag == COMPOSITOR_ACAD)
         SplitePara2RowACAD(v);
-        CalcGlyphPos(v, v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast);
-    } else {
+    else
         SplitePara2RowNORV(v);
-        CalcGlyphPos(v, RowRule::ByOYRRule);
-    }
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
 }
 
-bool CKvCompositorParagraph::CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                             std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    CompressSplitePara2Row(v);
-    CompressCalcGlyphPos(v);
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
-}
-
-bool CKvCompositorParagraph::NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                            std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    NotWrapSplitePara2Row(v);
-    if (v.flag != COMPOSITOR_ACAD)
+void CKvCompositorParagraph::PlaceRows(Fit fit) {
+    const Values& v = m_Values;
+    if (fit == Fit::Compress)
+        CompressCalcGlyphPos(v);
+    else if (v.flag != COMPOSITOR_ACAD)
         CalcGlyphPos(v, RowRule::ByOYRRule);
     else
         CalcGlyphPos(v, v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast);
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
+}
+
+void CKvCompositorParagraph::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height) {
+    KvParagraphRows::CalcRowPerHighlightBox(row, height);
 }
 
 void CKvCompositorParagraph::SetParagraphWidth(const Values& v, double widest, std::size_t widestRow,
@@ -228,6 +190,7 @@ struct CKvCompositorParagraph::Walk {
     int prevPrev = BREAKCLASS_START;
     int flag = BREAKFLAG_NONE;
     bool first = true;
+    double prevRight = 0.0; // the AutoCAD splitter: the right bearing of the glyph before
 
     void Widen(double width, std::size_t row) { UpdateWidest(width, row, widest, widestRow); }
 };
@@ -240,9 +203,16 @@ void CKvCompositorParagraph::BeginRows(const Values& v) {
         children.front()->DeletAttribute(GAID_RATIO);
 }
 
-int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, double adv,
-                                         double gh) {
-    const int cls = JudgeCharState(glyph, walk.prev, walk.prevPrev, walk.flag, v.flag);
+int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, CKvCharGlyph* ch,
+                                         double adv, double gh) {
+    // A character glyph goes to its rule at once; JudgeCharState would find the same by asking its kind.
+    int cls = 0;
+    if (ch == nullptr)
+        cls = JudgeCharState(glyph, walk.prev, walk.prevPrev, walk.flag, v.flag);
+    else if (v.flag == COMPOSITOR_ACAD)
+        cls = KvJudgeCharByAcadRule(ch, walk.prev, walk.flag);
+    else
+        cls = KvJudgeCharByOYRRule(ch, walk.prev, walk.prevPrev, walk.flag);
     walk.prevPrev = walk.prev;
     walk.prev = cls;
     if (!v.wraps) {
@@ -266,18 +236,20 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
         const bool first = walk.first;
         walk.first = false;
-        PrepareGlyph(g);
+        CKvCharGlyph* ch = AsChar(g);
+        if (ch == nullptr)
+            PrepareGlyph(g);
         double w = g->GetWidth();
         const double gh = g->GetHeight();
         double adv = w + v.sp;
         if (first)
-            adv -= LeftBearing(g);
+            adv -= CharLeftBearing(ch);
         double tw = 0.0;
-        if (TabWidth(g, x, v.wrap, v.wraps, v.h, tw)) {
+        if (TabWidth(ch, g, x, v.wrap, v.wraps, v.h, tw)) {
             w = tw;
             adv = tw + v.sp;
         }
-        ClassifyNext(v, walk, g, adv, gh);
+        ClassifyNext(v, walk, g, ch, adv, gh);
         if (!v.wraps)
             continue;
         if (walk.flag == BREAKFLAG_BREAK) {
@@ -332,107 +304,141 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     SetParagraphWidth(v, walk.widest, walk.widestRow, walk.widest - v.sp);
 }
 
+// One glyph as the AutoCAD splitter measures it.
+struct CKvCompositorParagraph::AcadGlyph {
+    CKvGlyph* glyph = nullptr;
+    CKvCharGlyph* ch = nullptr; // the glyph as a character glyph, null when it is none
+    double w = 0.0;             // its width (a tab's up to its stop)
+    double gh = 0.0;            // its height
+    double adv = 0.0;           // how far it moves the row on
+    bool first = false;         // the paragraph's first glyph
+};
+
 void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
-    std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
-    std::vector<double>& heights = m_Rows.m_RowHeights;
-    std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
-    pending.clear();
+    m_Rows.m_CurSub.clear();
     BeginRows(v);
     Walk walk;
-    double& x = walk.x;
-    std::size_t& i = walk.i;
-    double prevRight = 0.0;
-    auto widenByRow = [&](std::size_t row) {
-        double rw = 0.0;
-        GetRowWide(v, rows[row], rw, true, true);
-        walk.Widen(rw, row);
-    };
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
-        const bool first = walk.first;
-        walk.first = false;
-        PrepareGlyph(g);
-        CKvCharGlyph* ch = AsChar(g);
-        double w = g->GetWidth();
-        const double gh = g->GetHeight();
-        double adv = ch != nullptr ? ch->GetAdvance() : w + v.sp;
-        if (first)
-            adv -= LeftBearing(g);
-        if (std::fabs(x) > kKvLayoutZero)
-            x += prevRight;
-        if (ch != nullptr) {
-            adv -= ch->GetRightBearing();
-            prevRight = ch->GetRightBearing();
-        } else {
-            prevRight = 0.0;
-        }
-        double tw = 0.0;
-        if (TabWidth(g, x, v.wrap, v.wraps, v.h, tw)) {
-            w = tw;
-            adv = tw + v.sp;
-        }
+        const AcadGlyph glyph = MeasureAcadGlyph(v, walk, g);
         const int before = walk.prev;
-        const int cls = ClassifyNext(v, walk, g, adv, gh);
-
-        // Opens a new row with g alone, after the row before it was closed.
-        auto startRowWith = [&] {
-            rows.emplace_back();
-            pending.assign(1, g);
-            x = adv - LeftBearing(g);
-            heights.push_back(gh);
-            walk.pendingHeight = gh;
-            ++i;
-        };
+        const int cls = ClassifyNext(v, walk, g, glyph.ch, glyph.adv, glyph.gh);
         if (!v.wraps)
             continue;
-        if (walk.flag == BREAKFLAG_BREAK) {
-            const bool ideographicSpaceInside =
-                ch != nullptr && CodeOf(ch) == kIdeographicSpace && x < v.wrap && v.wrap < x + w;
-            if (x + w <= v.wrap || first || ideographicSpaceInside ||
-                std::fabs(x + w - v.wrap) < kKvLayoutZero) {
-                x += adv;
-                m_Rows.AddRowFromCurSub(static_cast<int>(i));
-                heights[i] = std::max({heights[i], walk.pendingHeight, gh});
-                pending.assign(1, g);
-                walk.pendingHeight = gh;
-                walk.canBreak = true;
-            } else {
-                m_Rows.AddRowFromCurSub(static_cast<int>(i));
-                widenByRow(i);
-                heights[i] = std::max(heights[i], walk.pendingHeight);
-                startRowWith();
-                walk.canBreak = false;
-            }
-        } else {
-            x += adv;
-            walk.pendingHeight = std::max(walk.pendingHeight, gh);
-            if (x - prevRight > v.wrap && walk.canBreak && cls != BREAKCLASS_SPACE) {
-                // The row ends before the pending run, which opens the next row.
-                widenByRow(i);
-                rows.emplace_back();
-                x = 0.0;
-                for (CKvGlyph* p : pending)
-                    x += AsChar(p) != nullptr && v.flag == COMPOSITOR_ACAD ? AsChar(p)->GetAdvance()
-                                                                           : p->GetWidth();
-                if (!pending.empty())
-                    x -= LeftBearing(pending.front());
-                pending.push_back(g);
-                x += adv;
-                heights.push_back(walk.pendingHeight);
-                walk.canBreak = false;
-                ++i;
-            } else if (x - prevRight > v.wrap && before == BREAKCLASS_SPACE && cls != BREAKCLASS_SPACE) {
-                // The row ends after the spaces that hang beyond the edge.
-                m_Rows.AddRowFromCurSub(static_cast<int>(i));
-                widenByRow(i);
-                heights[i] = std::max(heights[i], walk.pendingHeight);
-                startRowWith();
-            } else {
-                // Spaces hang beyond the edge, and a word that fills the whole row is not cut.
-                pending.push_back(g);
-            }
-        }
+        if (walk.flag == BREAKFLAG_BREAK)
+            AcadBreakBefore(v, walk, glyph);
+        else
+            AcadStayWith(v, walk, glyph, before, cls);
     }
+    AcadFinishRows(v, walk);
+}
 
+CKvCompositorParagraph::AcadGlyph CKvCompositorParagraph::MeasureAcadGlyph(const Values& v, Walk& walk,
+                                                                           CKvGlyph* g) {
+    AcadGlyph glyph;
+    glyph.glyph = g;
+    glyph.first = walk.first;
+    walk.first = false;
+    glyph.ch = AsChar(g);
+    CKvCharGlyph* ch = glyph.ch;
+    if (ch == nullptr)
+        PrepareGlyph(g);
+    glyph.w = g->GetWidth();
+    glyph.gh = g->GetHeight();
+    glyph.adv = ch != nullptr ? ch->GetAdvance() : glyph.w + v.sp;
+    if (glyph.first)
+        glyph.adv -= CharLeftBearing(ch);
+    // The right bearing of the glyph before is no part of the row until a glyph follows it.
+    if (std::fabs(walk.x) > kKvLayoutZero)
+        walk.x += walk.prevRight;
+    if (ch != nullptr) {
+        glyph.adv -= ch->GetRightBearing();
+        walk.prevRight = ch->GetRightBearing();
+    } else {
+        walk.prevRight = 0.0;
+    }
+    double tw = 0.0;
+    if (TabWidth(ch, g, walk.x, v.wrap, v.wraps, v.h, tw)) {
+        glyph.w = tw;
+        glyph.adv = tw + v.sp;
+    }
+    return glyph;
+}
+
+void CKvCompositorParagraph::AcadStartRowWith(Walk& walk, const AcadGlyph& glyph) {
+    m_Rows.m_Rows.emplace_back();
+    m_Rows.m_CurSub.assign(1, glyph.glyph);
+    walk.x = glyph.adv - CharLeftBearing(glyph.ch);
+    m_Rows.m_RowHeights.push_back(glyph.gh);
+    walk.pendingHeight = glyph.gh;
+    ++walk.i;
+}
+
+void CKvCompositorParagraph::AcadWidenByRow(const Values& v, Walk& walk, std::size_t row) const {
+    double rw = 0.0;
+    GetRowWide(v, m_Rows.m_Rows[row], rw, true, true);
+    walk.Widen(rw, row);
+}
+
+void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph) {
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    const double x = walk.x;
+    const bool ideographicSpaceInside =
+        glyph.ch != nullptr && CodeOf(glyph.ch) == kIdeographicSpace && x < v.wrap && v.wrap < x + glyph.w;
+    if (x + glyph.w <= v.wrap || glyph.first || ideographicSpaceInside ||
+        std::fabs(x + glyph.w - v.wrap) < kKvLayoutZero) {
+        walk.x += glyph.adv;
+        m_Rows.AddRowFromCurSub(static_cast<int>(walk.i));
+        heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, glyph.gh});
+        m_Rows.m_CurSub.assign(1, glyph.glyph);
+        walk.pendingHeight = glyph.gh;
+        walk.canBreak = true;
+    } else {
+        m_Rows.AddRowFromCurSub(static_cast<int>(walk.i));
+        AcadWidenByRow(v, walk, walk.i);
+        heights[walk.i] = std::max(heights[walk.i], walk.pendingHeight);
+        AcadStartRowWith(walk, glyph);
+        walk.canBreak = false;
+    }
+}
+
+void CKvCompositorParagraph::AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph, int before,
+                                          int cls) {
+    std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
+    walk.x += glyph.adv;
+    walk.pendingHeight = std::max(walk.pendingHeight, glyph.gh);
+    const bool beyond = walk.x - walk.prevRight > v.wrap;
+    if (beyond && walk.canBreak && cls != BREAKCLASS_SPACE) {
+        // The row ends before the pending run, which opens the next row.
+        AcadWidenByRow(v, walk, walk.i);
+        m_Rows.m_Rows.emplace_back();
+        double x = 0.0;
+        for (CKvGlyph* p : pending)
+            x += v.flag == COMPOSITOR_ACAD ? p->GetAdvance() : p->GetWidth();
+        if (!pending.empty())
+            x -= LeftBearing(pending.front());
+        pending.push_back(glyph.glyph);
+        walk.x = x + glyph.adv;
+        m_Rows.m_RowHeights.push_back(walk.pendingHeight);
+        walk.canBreak = false;
+        ++walk.i;
+    } else if (beyond && before == BREAKCLASS_SPACE && cls != BREAKCLASS_SPACE) {
+        // The row ends after the spaces that hang beyond the edge.
+        m_Rows.AddRowFromCurSub(static_cast<int>(walk.i));
+        AcadWidenByRow(v, walk, walk.i);
+        m_Rows.m_RowHeights[walk.i] = std::max(m_Rows.m_RowHeights[walk.i], walk.pendingHeight);
+        AcadStartRowWith(walk, glyph);
+    } else {
+        // Spaces hang beyond the edge, and a word that fills the whole row is not cut.
+        pending.push_back(glyph.glyph);
+    }
+}
+
+void CKvCompositorParagraph::AcadFinishRows(const Values& v, Walk& walk) {
+    std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    const std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
+    std::size_t& i = walk.i;
+    double& x = walk.x;
     if (!pending.empty()) {
         bool allSpaces = true;
         for (CKvGlyph* p : pending) {
@@ -443,7 +449,7 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
         GetRowWide(v, rows[i], rw, true, allSpaces);
         double pw = 0.0;
         GetRowWide(v, pending, pw, std::fabs(rw) < 0.00001, true);
-        if (rw + pw - prevRight <= v.wrap) {
+        if (rw + pw - walk.prevRight <= v.wrap) {
             m_Rows.AddRowFromCurSub(static_cast<int>(i));
             x = rw + pw;
         } else {
@@ -520,7 +526,7 @@ void CKvCompositorParagraph::CompressSplitePara2Row(const Values& v) {
         spacing = v.h * r * v.cs * yp;
         for (CKvGlyph* g : children) {
             sum += yp * r * ownWidth(g) + spacing;
-            if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(g))
+            if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(g))
                 comp->Compose(1, r, yp);
             rows[0].push_back(g);
             heights[0] = std::max(heights[0], g->GetHeight() * yp);

@@ -18,31 +18,21 @@
 // glyph reached before its run moved to the next row, so a paragraph can be wider than its widest row.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
-#include "src/layout/KvParagraphRows.h"
+#include "src/layout/KvParagraphCompositor.h"
 
 #include <vector>
 
+class CKvCharGlyph;
 class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 
-class CKvCompositorParagraph : public CKvCompositor {
+class CKvCompositorParagraph : public KvParagraphCompositor {
 public:
     CKvCompositorParagraph() = default;
     CKvCompositorParagraph(const CKvCompositorParagraph&) = default;
     CKvCompositorParagraph& operator=(const CKvCompositorParagraph&) = default;
     ~CKvCompositorParagraph() override = default;
-
-    using CKvCompositor::Compose;
-    // Lays the paragraph out, filling the first vector with the first glyph and the second with the last
-    // glyph of every row. False, changing nothing, for a node that is no paragraph of a chapter or whose line
-    // width is negative; true otherwise. An empty paragraph keeps its height.
-    virtual bool Compose(CKvGlyphCompExt* paragraph, std::vector<CKvGlyph*>& rowStarts,
-                         std::vector<CKvGlyph*>& rowEnds);
-    // The first (last) glyph of every row of the last layout; false when a row is empty or there is none.
-    virtual bool GetRowStartItem(std::vector<CKvGlyph*>& items);
-    virtual bool GetRowEndItem(std::vector<CKvGlyph*>& items);
 
     // Re-aligns the last row of a laid-out paragraph by the chapter's alignment column inside the paragraph's
     // width (the chapter aligns the paragraph as a whole); false when the paragraph has no rows.
@@ -53,7 +43,15 @@ public:
 
     // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
     // glyphs (starting from -9999.0), its height the given height.
-    void CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height);
+    void CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height);
+
+protected:
+    void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;
+    // Wrapping follows the compositor flag's rule; compression and one row have their own splitters.
+    void SplitRows(Fit fit) override;
+    // The AutoCAD rule places rows exactly or at least one pitch apart by the line-spacing style, the product
+    // rule by its own gap; a compressed row has its own placement.
+    void PlaceRows(Fit fit) override;
 
 private:
     // What one paragraph layout reads of its paragraph and chapter.
@@ -71,18 +69,27 @@ private:
     };
     Values ReadValues(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) const;
     struct Walk;
+    struct AcadGlyph;
     // Opens the first row; the first glyph loses its stored compression ratio.
     void BeginRows(const Values& v);
-    // Classifies the next glyph of a walk and shifts the classes; without wrapping it also adds the glyph to
-    // the one pending run.
-    int ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, double adv, double gh);
-
-    bool SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
-    bool CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
-    bool NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    // Classifies the next glyph of a walk (ch: the glyph as a character glyph, null when it is none) and
+    // shifts the classes; without wrapping it also adds the glyph to the one pending run.
+    int ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, CKvCharGlyph* ch, double adv, double gh);
 
     void SplitePara2RowNORV(const Values& v);
     void SplitePara2RowACAD(const Values& v);
+    // The steps of the AutoCAD splitter: what the next glyph measures and moves the row on by; the glyph
+    // after which a row may end (it joins the row or opens the next); the glyph that stays with the one
+    // before it (the pending run moves on to the next row, the row ends after hanging spaces, or the glyph
+    // joins the run); the pending run at the paragraph's end.
+    AcadGlyph MeasureAcadGlyph(const Values& v, Walk& walk, CKvGlyph* glyph);
+    void AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph);
+    void AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph, int before, int cls);
+    void AcadFinishRows(const Values& v, Walk& walk);
+    // Closes the row being filled and opens the next with the glyph alone.
+    void AcadStartRowWith(Walk& walk, const AcadGlyph& glyph);
+    // Widens the paragraph to the row as the AutoCAD splitter measures it.
+    void AcadWidenByRow(const Values& v, Walk& walk, std::size_t row) const;
     void CompressSplitePara2Row(const Values& v);
     void NotWrapSplitePara2Row(const Values& v);
     // The width of a row as the AutoCAD splitter measures it, less the first glyph's left bearing when asked
@@ -106,5 +113,5 @@ private:
     int OYRJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
     int AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
 
-    KvParagraphRows m_Rows;
+    Values m_Values;
 };

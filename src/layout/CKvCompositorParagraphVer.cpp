@@ -18,7 +18,7 @@ namespace {
 
 // A composite lays its own children out at natural size before the column measures it.
 void PrepareGlyph(CKvGlyph* glyph) {
-    if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(glyph))
+    if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(glyph))
         comp->Compose(0, 1.0, 1.0);
 }
 
@@ -38,69 +38,33 @@ int StayWhen(bool stays) {
 
 } // namespace
 
-bool CKvCompositorParagraphVer::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*>& rowStarts,
-                                        std::vector<CKvGlyph*>& rowEnds) {
-    CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(node);
-    CKvGlyphCompChapter* chapter = paragraph != nullptr ? CKvGlyphTools::GetChapter(paragraph) : nullptr;
-    if (chapter == nullptr || !CKvCompositor::Compose(node))
-        return false;
-    const double height = paragraph->GetHeight();
-    Values v;
+void CKvCompositorParagraphVer::BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) {
+    Values& v = m_Values;
     v.paragraph = paragraph;
     v.chapter = chapter;
     v.h = chapter->GetTxtHeight() * chapter->GetPaperScale();
     v.cs = chapter->GetTxtCharSpace();
     v.sp = v.h * v.cs;
     v.ls = chapter->GetTxtLineSpace();
-    switch (chapter->GetTxtFitMode()) {
-    case 1:
-        CompressCompose(v, rowStarts, rowEnds);
-        break;
-    case 0:
-        SimpleCompose(v, rowStarts, rowEnds);
-        break;
-    default:
-        NotWrapCompose(v, rowStarts, rowEnds);
-        break;
-    }
-    if (paragraph->GetChildCount() == 0)
-        paragraph->SetHeight(height);
-    return true;
 }
 
-bool CKvCompositorParagraphVer::GetRowStartItem(std::vector<CKvGlyph*>& items) {
-    return m_Rows.GetRowStartItem(items);
+void CKvCompositorParagraphVer::SplitRows(Fit fit) {
+    if (fit == Fit::Compress)
+        CompressSplitePara2Row(m_Values);
+    else if (fit == Fit::OneRow)
+        NotWrapSplitePara2Row(m_Values);
+    else
+        SplitePara2Row(m_Values);
 }
 
-bool CKvCompositorParagraphVer::GetRowEndItem(std::vector<CKvGlyph*>& items) {
-    return m_Rows.GetRowEndItem(items);
-}
-
-bool CKvCompositorParagraphVer::SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                              std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    SplitePara2Row(v);
-    CalcGlyphPos(v, v.h * v.chapter->GetTxtEHeightRatio() * v.ls);
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
-}
-
-bool CKvCompositorParagraphVer::CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                                std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    CompressSplitePara2Row(v);
-    CompressCalcGlyphPos(v);
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
-}
-
-bool CKvCompositorParagraphVer::NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts,
-                                               std::vector<CKvGlyph*>& rowEnds) {
-    m_Rows.InitVectorRow(rowStarts, rowEnds);
-    NotWrapSplitePara2Row(v);
-    CalcGlyphPos(v, v.h * v.ls);
-    m_Rows.GetRowEndItem(rowEnds);
-    return m_Rows.GetRowStartItem(rowStarts);
+void CKvCompositorParagraphVer::PlaceRows(Fit fit) {
+    const Values& v = m_Values;
+    if (fit == Fit::Compress)
+        CompressCalcGlyphPos(v);
+    else if (fit == Fit::OneRow)
+        CalcGlyphPos(v, v.h * v.ls);
+    else
+        CalcGlyphPos(v, v.h * v.chapter->GetTxtEHeightRatio() * v.ls);
 }
 
 void CKvCompositorParagraphVer::SplitePara2Row(const Values& v) {
@@ -176,7 +140,7 @@ void CKvCompositorParagraphVer::CompressSplitePara2Row(const Values& v) {
     v.paragraph->SetYPressRatio(ratio);
     double length = 0.0;
     for (CKvGlyph* g : children) {
-        if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(g))
+        if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(g))
             comp->Compose(1, 1.0, ratio);
         length += g->GetHeight() * ratio + v.h * v.cs * ratio;
         column.push_back(g);
@@ -278,7 +242,7 @@ void CKvCompositorParagraphVer::CompressAdjustAlign(CKvGlyphCompParagraph* parag
     paragraph->GetRowItem(1, column);
     double depth = 0.0;
     for (CKvGlyph* g : column) {
-        if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(g))
+        if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(g))
             comp->Compose(1, 1.0, ratio);
         double x = 0.0;
         double y = 0.0;
@@ -320,7 +284,7 @@ int CKvCompositorParagraphVer::JudgeCharState(CKvGlyph* glyph, int prev, int pre
             return BREAKCLASS_NONE;
         }
     }
-    CKvCharGlyph* ch = dynamic_cast<CKvCharGlyph*>(glyph);
+    CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(glyph);
     if (ch == nullptr)
         return BREAKCLASS_NONE;
     WCHAR c = 0;

@@ -15,8 +15,7 @@
 // JudgeCharState is the vertical variant of the product rule; the splitter does not call it.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
-#include "src/layout/KvParagraphRows.h"
+#include "src/layout/KvParagraphCompositor.h"
 
 #include <vector>
 
@@ -24,22 +23,15 @@ class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 
-class CKvCompositorParagraphVer : public CKvCompositor {
+class CKvCompositorParagraphVer : public KvParagraphCompositor {
 public:
     CKvCompositorParagraphVer() = default;
     CKvCompositorParagraphVer(const CKvCompositorParagraphVer&) = default;
     CKvCompositorParagraphVer& operator=(const CKvCompositorParagraphVer&) = default;
     ~CKvCompositorParagraphVer() override = default;
 
-    using CKvCompositor::Compose;
-    // Lays the paragraph out into columns, filling the first vector with the first glyph and the second with
-    // the last glyph of every column. False, changing nothing, for a node that is no paragraph of a chapter
-    // or whose line width is negative; true otherwise. An empty paragraph keeps its height.
-    virtual bool Compose(CKvGlyphCompExt* paragraph, std::vector<CKvGlyph*>& rowStarts,
-                         std::vector<CKvGlyph*>& rowEnds);
-    // The first (last) glyph of every column of the last layout; false when one is empty or there is none.
-    virtual bool GetRowStartItem(std::vector<CKvGlyph*>& items);
-    virtual bool GetRowEndItem(std::vector<CKvGlyph*>& items);
+    // Its rows are columns.
+    bool IsColumnLayout() const override { return true; }
 
     // Re-aligns the last column of a laid-out paragraph by the chapter's alignment row (top, middle, bottom)
     // inside the paragraph's height; false when the paragraph has no columns.
@@ -53,6 +45,13 @@ public:
     // start of a paragraph, and the dimension-like composites get class 21 and allow a break.
     int JudgeCharState(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
 
+protected:
+    void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;
+    void SplitRows(Fit fit) override;
+    // Wrapped columns stand one pitch with the Western height ratio apart, unwrapped ones without it; a
+    // compressed column has its own placement.
+    void PlaceRows(Fit fit) override;
+
 private:
     // What one paragraph layout reads of its paragraph and chapter.
     struct Values {
@@ -64,10 +63,6 @@ private:
         double ls = 0.0; // the line-spacing factor
     };
 
-    bool SimpleCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
-    bool CompressCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
-    bool NotWrapCompose(const Values& v, std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
-
     void SplitePara2Row(const Values& v);
     void CompressSplitePara2Row(const Values& v);
     void NotWrapSplitePara2Row(const Values& v);
@@ -78,5 +73,5 @@ private:
     void SortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x);
     void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x);
 
-    KvParagraphRows m_Rows;
+    Values m_Values;
 };

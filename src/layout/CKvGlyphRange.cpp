@@ -39,7 +39,7 @@ bool FindEnds(CKvGlyph* start, CKvGlyph* end, RangeEnd& first, RangeEnd& last) {
 // the first among the chapter's children.
 bool ParagraphsBetween(CKvGlyphCompParagraph* from, CKvGlyphCompParagraph* to,
                        std::list<CKvGlyphCompParagraph*>& between) {
-    const CKvGlyphComp* chapter = dynamic_cast<const CKvGlyphComp*>(from->GetParent());
+    const CKvGlyphComp* chapter = KvGlyphCast<CKvGlyphComp>(from->GetParent());
     if (chapter == nullptr)
         return false;
     const auto& children = chapter->GetChildList();
@@ -49,7 +49,7 @@ bool ParagraphsBetween(CKvGlyphCompParagraph* from, CKvGlyphCompParagraph* to,
     for (++it; it != children.end(); ++it) {
         if (*it == to)
             return true;
-        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(*it))
+        if (CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(*it))
             between.push_back(paragraph);
     }
     between.clear();
@@ -117,7 +117,7 @@ void CKvGlyphRange::GetRangeLastItem(CKvGlyph** o_ppGlyph) {
     CKvGlyph* next = m_pEnd->Right(true);
     if (next == m_pEnd)
         return;
-    if (const CKvGlyphCompParagraph* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(next);
+    if (const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(next);
         paragraph != nullptr && !paragraph->GetChildList().empty())
         next = paragraph->GetChildList().front();
     *o_ppGlyph = next;
@@ -138,7 +138,7 @@ void CKvGlyphRange::ClearRange() {
         return;
     }
     if (m_pStart == m_pEnd && CKvGlyphTools::IsParagraph(m_pStart)) {
-        if (CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(m_pStart->GetParent()))
+        if (CKvGlyphComp* parent = KvGlyphCast<CKvGlyphComp>(m_pStart->GetParent()))
             parent->Remove(m_pStart);
         m_pStart = nullptr;
         m_pEnd = nullptr;
@@ -170,7 +170,7 @@ void CKvGlyphRange::ClearRange() {
                 m_pStart = nullptr;
             if (glyph == m_pEnd)
                 m_pEnd = nullptr;
-            if (CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(glyph->GetParent()))
+            if (CKvGlyphComp* parent = KvGlyphCast<CKvGlyphComp>(glyph->GetParent()))
                 parent->Remove(glyph);
         }
         SelectGlyph(caret);
@@ -204,8 +204,8 @@ void CKvGlyphRange::ClearRange() {
     }
 
     if (partly.size() == 2 && chapter != nullptr) {
-        CKvGlyphCompParagraph* first = dynamic_cast<CKvGlyphCompParagraph*>(partly.front());
-        CKvGlyphCompParagraph* second = dynamic_cast<CKvGlyphCompParagraph*>(partly.back());
+        CKvGlyphCompParagraph* first = KvGlyphCast<CKvGlyphCompParagraph>(partly.front());
+        CKvGlyphCompParagraph* second = KvGlyphCast<CKvGlyphCompParagraph>(partly.back());
         SelectGlyph(first->GetChildList().empty() ? first : first->GetChildList().back());
         AppendChildren(second, first);
         chapter->Remove(second);
@@ -231,7 +231,7 @@ std::u16string CKvGlyphRange::GetText() {
     for (CKvGlyph* glyph : items) {
         if (CKvGlyphTools::IsParagraph(glyph)) {
             text += u"\r\n";
-        } else if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph)) {
+        } else if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph)) {
             WCHAR code = 0;
             character->GetChar(code);
             text += static_cast<char16_t>(code);

@@ -73,8 +73,7 @@ void CKvGlyphSelection::SetCaretPosByItem(CKvGlyph* glyph, unsigned int const& t
     if (paragraph != nullptr && paragraph->IsColumnLayout()) {
         PlaceInColumn(glyph, paragraph, type, x, y);
     } else if (type == CARETPOS_AFTER) {
-        const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
-        const double advance = ch != nullptr ? ch->GetAdvance() : glyph->GetWidth();
+        const double advance = glyph->GetAdvance();
         const double paragraphPress = paragraph != nullptr ? paragraph->GetXPressRatio() : 0.0;
         const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(glyph);
         const double chapterPress = chapter != nullptr ? chapter->GetYPressRatio() : 1.0;
@@ -140,8 +139,7 @@ LONG CKvGlyphSelection::GetCaretHeight() {
     double height = 0.0;
     if (CKvGlyphTools::IsChapter(m_pStart)) {
         height = textHeight;
-    } else if (const CKvGlyphCompParagraph* paragraph =
-                   dynamic_cast<const CKvGlyphCompParagraph*>(m_pStart)) {
+    } else if (const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(m_pStart)) {
         height = paragraph->GetChildList().empty() ? textHeight * press
                                                    : paragraph->GetChildList().front()->GetHeight() * press;
     } else {
@@ -157,7 +155,7 @@ int CKvGlyphSelection::GetCaretOnEdgeState(LONG const& edge) {
         return 0;
     if (CKvGlyphTools::IsChapter(m_pStart))
         return 1;
-    CKvGlyphComp* parent = dynamic_cast<CKvGlyphComp*>(m_pStart->GetParent());
+    CKvGlyphComp* parent = KvGlyphCast<CKvGlyphComp>(m_pStart->GetParent());
     // In a vertical text the top and bottom are the ends of the reading order, the left edge the last
     // column and the right edge the first.
     static constexpr LONG kColumnEdge[] = {0, 3, 4, 2, 1};
@@ -194,7 +192,7 @@ void CKvGlyphSelection::HilightSel(bool on) {
 LONG CKvGlyphSelection::IndexOf(CKvGlyph* glyph) const {
     LONG index = 0;
     for (const CKvGlyph* child : m_pChapter->GetChildList()) {
-        const CKvGlyphCompParagraph* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child);
+        const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
         if (paragraph == nullptr)
             continue;
         for (const CKvGlyph* item : paragraph->GetChildList()) {
@@ -210,7 +208,7 @@ LONG CKvGlyphSelection::IndexOf(CKvGlyph* glyph) const {
 CKvGlyph* CKvGlyphSelection::FindByIndex(LONG index, bool paraNode) const {
     LONG current = 0;
     for (CKvGlyph* child : m_pChapter->GetChildList()) {
-        CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child);
+        CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
         if (paragraph == nullptr)
             continue;
         if (paraNode && current == index)

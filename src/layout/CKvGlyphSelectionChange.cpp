@@ -34,7 +34,7 @@ void SetFontRatio(CKvGlyph* glyph, LONG fontId, const VARIANT& name) {
 }
 
 CKvGlyphComp* ParentComp(CKvGlyph* glyph) {
-    return dynamic_cast<CKvGlyphComp*>(glyph->GetParent());
+    return KvGlyphCast<CKvGlyphComp>(glyph->GetParent());
 }
 
 } // namespace
@@ -112,7 +112,7 @@ CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph) {
     GlyphAtt att;
     glyph->GetAllAttribute(att);
     CKvGlyph* built = nullptr;
-    if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph);
+    if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph);
         character != nullptr && CKvGlyphTools::IsChar(glyph)) {
         WCHAR code = 0;
         character->GetChar(code);
@@ -207,7 +207,7 @@ void CKvGlyphSelection::UpdateforChangeStyle() {
         return;
     std::vector<CKvGlyphCompParagraph*> paragraphs;
     for (CKvGlyph* child : m_pChapter->GetChildList()) {
-        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+        if (auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child))
             paragraphs.push_back(paragraph);
     }
     if (paragraphs.empty())
@@ -231,7 +231,7 @@ void CKvGlyphSelection::UpdateforChangeStyle() {
     GlyphAtt att;
     m_pChapter->GetAllAttribute(att);
     for (CKvGlyph* glyph : items) {
-        const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(glyph);
+        const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph);
         CKvGlyphComp* parent = ParentComp(glyph);
         if (character == nullptr || !CKvGlyphTools::IsChar(glyph) || parent == nullptr)
             continue;
@@ -261,7 +261,7 @@ void CKvGlyphSelection::ChangeFitMode(int mode) {
     if (HasParagraph() && (mode == 0 || mode == 2)) {
         m_pChapter->SetYPressRatio(1.0);
         for (CKvGlyph* child : m_pChapter->GetChildList()) {
-            if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+            if (auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child))
                 paragraph->SetXPressRatio(1.0);
         }
     }

@@ -178,9 +178,8 @@ void CKvGlyphSelection::AddClipBoardGlyphToChapter(CKvGlyph* glyph) {
     GlyphAtt caretAtt;
     GetInheritedAttrib(caret, caretAtt);
     SetChangeFlags(flags, caretAtt);
-    CKvGlyphComp* parent = CKvGlyphTools::IsParagraph(caret)
-                               ? dynamic_cast<CKvGlyphComp*>(caret)
-                               : dynamic_cast<CKvGlyphComp*>(caret->GetParent());
+    CKvGlyphComp* parent = CKvGlyphTools::IsParagraph(caret) ? KvGlyphCast<CKvGlyphComp>(caret)
+                                                             : KvGlyphCast<CKvGlyphComp>(caret->GetParent());
     CKvGlyph* next = caret->Right(true);
     if (next == caret || (next != nullptr && CKvGlyphTools::IsParagraph(next)))
         next = nullptr;

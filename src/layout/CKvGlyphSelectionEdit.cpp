@@ -75,7 +75,7 @@ void CKvGlyphSelection::InitEditWeldDlg(CKvGlyph*, WeldGlyphInfo*) {}
 void CKvGlyphSelection::InitEditGeoTolDlg(CKvGlyph*, GeoTolGlyphInfo*) {}
 
 void CKvGlyphSelection::InitEditSpecialDlg(CKvGlyph* glyph, CString* o_psContent) {
-    const auto* comp = dynamic_cast<const CKvCompChar*>(glyph);
+    const auto* comp = KvGlyphCast<CKvCompChar>(glyph);
     if (comp == nullptr || comp->GetCompCharType() != COMPCHAR_SPECIAL || o_psContent == nullptr)
         return;
     *o_psContent = comp->GetSourceText();

@@ -20,7 +20,7 @@ constexpr LONG kPinnedByDelete[] = {GAID_IFDOWNLINE,   GAID_IFMIDLINE,    GAID_I
                                     GAID_CWIDFAC,      GAID_EWIDFAC,      GAID_TABLEWIDE,  GAID_XINTFAC};
 
 CKvGlyphComp* ParentOf(CKvGlyph* glyph) {
-    return dynamic_cast<CKvGlyphComp*>(glyph->GetParent());
+    return KvGlyphCast<CKvGlyphComp>(glyph->GetParent());
 }
 
 // Unlinks the glyph from its parent and destroys it.
@@ -109,7 +109,7 @@ void CKvGlyphSelection::GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const
 
 bool CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags) {
     CKvGlyphComp* parent =
-        CKvGlyphTools::IsParagraph(caret) ? dynamic_cast<CKvGlyphComp*>(caret) : ParentOf(caret);
+        CKvGlyphTools::IsParagraph(caret) ? KvGlyphCast<CKvGlyphComp>(caret) : ParentOf(caret);
     // The glyph after the caret: the paragraph's first glyph for a caret at a paragraph's start.
     CKvGlyph* neighbour = NextTextGlyph(caret);
     GlyphAtt neighbourAtt;
@@ -300,7 +300,7 @@ bool CKvGlyphSelection::ProcessBackSpaceIP() {
                 right->SetAttribute(id, value);
         }
     }
-    if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(caret)) {
+    if (CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(caret)) {
         // A paragraph break: the paragraph's glyphs follow the glyph before the caret.
         CKvGlyphComp* target = CKvGlyphTools::GetParagraph(left);
         if (target == nullptr || target == paragraph)
@@ -403,7 +403,7 @@ bool CKvGlyphSelection::ProcessDeleteIP() {
         return false;
     auto it = m_pChapter->FindChild(paragraph);
     CKvGlyphComp* following = it != paragraphs.end() && std::next(it) != paragraphs.end()
-                                  ? dynamic_cast<CKvGlyphComp*>(*std::next(it))
+                                  ? KvGlyphCast<CKvGlyphComp>(*std::next(it))
                                   : nullptr;
     if (following == nullptr)
         return false;
@@ -640,7 +640,7 @@ void CKvGlyphSelection::SelectAll() {
     CKvGlyphCompParagraph* first = nullptr;
     CKvGlyphCompParagraph* last = nullptr;
     for (CKvGlyph* child : m_pChapter->GetChildList()) {
-        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
+        if (CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child)) {
             first = first != nullptr ? first : paragraph;
             last = paragraph;
         }

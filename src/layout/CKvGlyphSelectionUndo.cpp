@@ -30,7 +30,7 @@ CKvTxtUndoPlace PlaceOf(CKvGlyphCompChapter* chapter, const CKvGlyph* glyph) {
     }
     long paragraphIndex = 0;
     for (CKvGlyph* child : chapter->GetChildList()) {
-        const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child);
+        const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
         if (paragraph == nullptr)
             continue;
         if (paragraph == glyph)
@@ -53,7 +53,7 @@ CKvGlyph* GlyphAt(CKvGlyphCompChapter* chapter, const CKvTxtUndoPlace& place) {
         return chapter;
     long paragraphIndex = 0;
     for (CKvGlyph* child : chapter->GetChildList()) {
-        auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child);
+        auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
         if (paragraph == nullptr)
             continue;
         if (paragraphIndex++ != place.lParagraph)
@@ -166,7 +166,7 @@ int CKvGlyphSelection::RefreshTextandCtl() {
         for (CKvGlyph* child : m_pChapter->GetChildList()) {
             if (match(child))
                 break;
-            const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child);
+            const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
             bool found = false;
             for (CKvGlyph* glyph :
                  paragraph != nullptr ? paragraph->GetChildList() : std::list<CKvGlyph*>()) {

@@ -10,7 +10,32 @@
 
 namespace {
 
+// The wide symbols that the AutoCAD rule treats as Western symbols.
+constexpr std::u16string_view kAcadWideSymbols =
+    u"\u00B2\u00B3\u0278\u0394\u03A9\u2082\u2104\u2126\u214A\u2220"
+    u"\u2248\u2260\u2261\uE100\uE101\uE102\uE200";
+
+// No set of the rules holds a character from CJK Extension A to the Hangul syllables (and surrogates), where
+// most wide text lies: such a character is in none without a search.
+constexpr char16_t kSetlessFirst = 0x3400;
+constexpr char16_t kSetlessLast = 0xDFFF;
+
+constexpr bool Setless(std::u16string_view set) {
+    for (char16_t c : set) {
+        if (c >= kSetlessFirst && c <= kSetlessLast)
+            return false;
+    }
+    return true;
+}
+static_assert(Setless(kKvClosingSet) && Setless(kKvOpeningSet) && Setless(kKvCjkPunctSet) &&
+              Setless(kKvNoLineStartSet) && Setless(kKvCjkSymbolSet) && Setless(kKvWideQuoteSet) &&
+              Setless(kKvWideOpeningSet) && Setless(kKvWideClosingSet) && Setless(kKvWesternOpeningSet) &&
+              Setless(kKvWesternClosingSet) && Setless(kKvAcadClosingSet) && Setless(kKvAcadOpeningSet) &&
+              Setless(kAcadWideSymbols));
+
 bool In(std::u16string_view set, WCHAR code) {
+    if (code >= kSetlessFirst && code <= kSetlessLast)
+        return false;
     return set.find(code) != std::u16string_view::npos;
 }
 
@@ -70,15 +95,10 @@ int AcadPunctClass(WCHAR code) {
     return BREAKCLASS_OTHER;
 }
 
-// The wide symbols that the AutoCAD rule treats as Western symbols.
-constexpr std::u16string_view kAcadWideSymbols =
-    u"\u00B2\u00B3\u0278\u0394\u03A9\u2082\u2104\u2126\u214A\u2220"
-    u"\u2248\u2260\u2261\uE100\uE101\uE102\uE200";
-
 } // namespace
 
 bool KvManageSpeCharOut(CKvGlyph* glyph, int& code) {
-    const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
+    const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(glyph);
     if (ch == nullptr)
         return false;
     WCHAR c = 0;

@@ -49,7 +49,7 @@ bool KvParagraphRows::GetRowEndItem(std::vector<CKvGlyph*>& items) const {
     return CollectRowItems(m_Rows, items, [](const std::vector<CKvGlyph*>& row) { return row.back(); });
 }
 
-void KvParagraphRows::CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height) {
+void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height) {
     double top = -9999.0;
     for (CKvGlyph* glyph : row) {
         if (glyph == nullptr)
@@ -77,7 +77,7 @@ void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& bas
     const bool firstRow = std::fabs(base) < kKvLayoutZero;
     double x = 0.0;
     if (!row.empty()) {
-        if (const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(row.front()))
+        if (const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(row.front()))
             x = -ch->GetLeftBearing();
     }
     for (CKvGlyph* g : row) {

@@ -25,7 +25,7 @@ public:
 
     // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
     // glyphs (starting from -9999.0), its height the given height.
-    static void CalcRowPerHighlightBox(std::vector<CKvGlyph*> row, double height);
+    static void CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height);
     // Places one row by exact spacing: its glyphs stand on the baseline at depth base (the first row, base 0,
     // hangs from the top by its ascent, which becomes base), side by side with the spacing sp between them,
     // the first at minus its left bearing; descent becomes the row's descent.

@@ -25,5 +25,6 @@ public:
 
 class KvTestChapterCompositor : public CKvCompositor {
 public:
+    using CKvCompositor::Compose;
     bool Compose(CKvGlyphCompExt* chapter) override;
 };
