@@ -1,6 +1,6 @@
 // The special-sign glyph: built from markup through the text's creator, its content handed to it rather than
 // through the text's contents, laid out in a row and in a compressed row, drawn at its place, copied, and
-// written back to the library and old markup.
+// written back to the library and old markup and the plain content.
 #include "src/glyph/CKvSpecialGlyph.h"
 
 #include "host/gi/CKvRecordingDevice.h"
@@ -80,11 +80,13 @@ TEST_P(KvSpecialGlyphMarkup, ReadsAndWritesBothDialects) {
         EXPECT_EQ(TypeOf(*sign), c.type);
         // The chapter makes a sign 1.37 times the attribute height (2.5), unscaled.
         EXPECT_NEAR(SignHeight(*sign), 3.425, kTol);
-        CComBSTR library, old;
+        CComBSTR library, old, plain;
         ASSERT_EQ(text->GetNorvFormatStr(&library), S_OK);
         ASSERT_EQ(text->GetOyrFormatStr(&old), S_OK);
+        ASSERT_EQ(text->GetNonFormatGontents(&plain), S_OK);
         EXPECT_EQ(std::u16string(library.m_str, library.Length()), c.markup);
         EXPECT_EQ(std::u16string(old.m_str, old.Length()), c.markup);
+        EXPECT_EQ(std::u16string(plain.m_str, plain.Length()), c.markup);
     }
 }
 
