@@ -1,15 +1,19 @@
 // The dimension geometry's hot paths as a dimension's Generate runs them: measuring a dimension text on the
 // library's own text, cold (the cache emptied before each call) and served from the one-entry cache, and
-// building the terminators of both ends of a dimension line, per kind. Each reports calls per second.
+// building the terminators of both ends of a dimension line and of a dimension arc, per kind, and placing an
+// angular text on its arc. Each reports calls per second.
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
+#include "src/dim/geom/GenArcArrow.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
+#include "src/dim/geom/KvPlaceAngDimTxt.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 
@@ -40,6 +44,18 @@ public:
 
     IKvTxtStyle* Style() const { return m_ipStyle; }
     IKvAttribData* Att() const { return m_ipAtt; }
+    // A dimension style of text height 3.5 and arrows 2.5 in the host's text style.
+    CComPtr<IKvDimStyle> DimStyle() const {
+        CComPtr<IKvDimStyle> dim = m_host.Db<IKvDimStyle>(DoDimStyle);
+        dim->SetTxtStyle(m_ipStyle);
+        dim->SetTxtHeight(3.5);
+        dim->SetScale(1.0);
+        dim->SetArrowSize(2.5);
+        dim->SetLArrowStyle(1);
+        dim->SetRArrowStyle(1);
+        dim->SetDLExtLen(1.25);
+        return dim;
+    }
     CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
         CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
         pt->PutXYZ(i_dX, i_dY, 0.0);
@@ -93,5 +109,40 @@ void BM_GenLineArrow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GenLineArrow)->DenseRange(0, 19);
+
+// The arc of an angular dimension: radius 40 about the origin from 10 to 80 degrees.
+void BM_GenArcArrow(benchmark::State& state) {
+    KvDimBenchHost host;
+    const int kind = static_cast<int>(state.range(0));
+    CComPtr<IXYZ> c = host.Pt(0, 0), p1 = host.Pt(39.392, 6.946), p2 = host.Pt(6.946, 39.392);
+    for (auto _ : state) {
+        IKvDbObjColl* coll = nullptr;
+        GenArcArrow(1, kind, kind, 2.5, 1.0, 1.0, c, p1, p2, 40.0, 1.2217, host.Att(), &coll);
+        if (coll != nullptr)
+            coll->Release();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GenArcArrow)->DenseRange(0, 19);
+
+// An angular text on the middle of its arc (the text's measure served from the cache after the first call).
+void BM_CalAngDimTxtLoc(benchmark::State& state) {
+    KvDimBenchHost host;
+    CComPtr<IKvDimStyle> dim = host.DimStyle();
+    CComPtr<IXYZ> c = host.Pt(0, 0), p1 = host.Pt(39.392, 6.946), p2 = host.Pt(6.946, 39.392);
+    CComPtr<IXYZ> loc = host.Pt(28.284, 28.284);
+    for (auto _ : state) {
+        IXYZ* first = nullptr;
+        IXYZ* second = nullptr;
+        benchmark::DoNotOptimize(
+            CalAngDimTxtLoc(dim, 1.0, u"70%%d", loc, 5.4978, c, p1, p2, 40.0, 1.2217, &first, &second));
+        if (first != nullptr)
+            first->Release();
+        if (second != nullptr)
+            second->Release();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CalAngDimTxtLoc);
 
 } // namespace

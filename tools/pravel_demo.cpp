@@ -25,6 +25,7 @@
 #include "platform/com/Stream.h"
 #include "tools/KvDemoAttributes.h"
 #include "tools/KvDemoAutoCadMarkup.h"
+#include "tools/KvDemoBlanking.h"
 #include "tools/KvDemoCurveText.h"
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoHost.h"
@@ -45,9 +46,9 @@ namespace {
 
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
-// layouts, of the explodes, the chart of terminator kinds, the texts along curves and the attributes and
-// special signs, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoAttributes::kBottom - 5.0;
+// layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
+// signs, and the blanking borders and arc terminators, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoBlanking::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -337,6 +338,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoAttributes::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the attributes and special signs could not be made\n");
+            return 1;
+        }
+        if (!KvDemoBlanking::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the blanking borders and arc terminators could not be made\n");
             return 1;
         }
 

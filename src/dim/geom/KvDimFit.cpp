@@ -53,7 +53,7 @@ int JudgeDimFitOutside(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimTy
     // The text position by TxtPlace when the line has room for nothing; nothing written for TxtPlace 0 on a
     // dimension line shown at neither half.
     auto byPlace = [&]() -> std::optional<int> {
-        if (i_iDimType == kDimTypeRadius)
+        if (i_iDimType == kDimTypeRad)
             return 2;
         const SHORT place = StyleShort(i_ipStyle, &IKvDimStyle::GetTxtPlace);
         if (place == 0) {
@@ -111,7 +111,7 @@ int JudgeArrowFitInside(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimT
                         IXYZ* i_ipPt1, IXYZ* i_ipPt2) {
     const double size = ScaledLen(i_ipStyle, &IKvDimStyle::GetArrowSize, i_dAnnoScale);
     double room;
-    if (i_iDimType == kDimTypeRadius)
+    if (i_iDimType == kDimTypeRad)
         // Without its arrow a radius line still keeps one arrow size, scaled like every other length.
         room = i_iLArrow != 0 ? 1.5 * size : size;
     else

@@ -65,6 +65,30 @@ double LineAngle(const XYZ& i_P, const XYZ& i_Q) {
     return a;
 }
 
+XYZ RotateAbout(const XYZ& i_Centre, const XYZ& i_Pt, double i_dAng) {
+    const double c = std::cos(i_dAng), s = std::sin(i_dAng);
+    const double dx = i_Pt.x - i_Centre.x, dy = i_Pt.y - i_Centre.y;
+    return {i_Centre.x + dx * c - dy * s, i_Centre.y + dx * s + dy * c, i_Pt.z};
+}
+
+double SweepAngle(const XYZ& i_Centre, const XYZ& i_A, const XYZ& i_B) {
+    double a = LineAngle(i_Centre, i_B) - LineAngle(i_Centre, i_A);
+    if (a < 0.0)
+        a += 2.0 * kPi;
+    return a;
+}
+
+bool IsWithinSweep(const XYZ& i_Centre, const XYZ& i_Start, double i_dSweep, const XYZ& i_Pt) {
+    const double sweep = std::fabs(i_dSweep);
+    const double tol = SysTol();
+    const double r = i_Centre.GetDistToPt(i_Pt);
+    if (sweep >= 2.0 * kPi - tol || r <= tol)
+        return true;
+    const double at = SweepAngle(i_Centre, i_Start, i_Pt);
+    const double angTol = tol / r;
+    return at <= sweep + angTol || at >= 2.0 * kPi - angTol;
+}
+
 LineFrame::LineFrame(const XYZ& i_P1, const XYZ& i_P2) : origin(i_P1) {
     const double dx = i_P2.x - i_P1.x;
     const double dy = i_P2.y - i_P1.y;

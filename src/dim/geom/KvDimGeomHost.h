@@ -31,6 +31,13 @@ XYZ Polar(const XYZ& i_Pt, double i_dAng, double i_dDist);
 XYZ AlongDir(const XYZ& i_A, const XYZ& i_B, const XYZ& i_Base, double i_dDist);
 // Direction angle from P to Q, 0 to 2 pi.
 double LineAngle(const XYZ& i_P, const XYZ& i_Q);
+// The point turned about a centre by the angle (counter-clockwise for a positive angle).
+XYZ RotateAbout(const XYZ& i_Centre, const XYZ& i_Pt, double i_dAng);
+// The angle from the direction centre-to-A to the direction centre-to-B, counter-clockwise, 0 to 2 pi.
+double SweepAngle(const XYZ& i_Centre, const XYZ& i_A, const XYZ& i_B);
+// The point's direction from the centre lies within the sweep counter-clockwise from the start's (within the
+// system tolerance at that radius); a sweep of a full turn holds every direction.
+bool IsWithinSweep(const XYZ& i_Centre, const XYZ& i_Start, double i_dSweep, const XYZ& i_Pt);
 
 // The line frame of two points: origin p1, x towards p2, y a quarter turn counter-clockwise. Coincident points
 // give the drawing's own axes.

@@ -41,7 +41,7 @@ double OutsideKeep(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, 
     double d = i_dHalf;
     if (i_sArrow != 0) {
         d += 0.4 * i_dH;
-        if (i_iDimType == kDimTypeLinear || i_iDimType == kDimTypeDiameter || i_iDimType == kDimTypeRadius)
+        if (i_iDimType == kDimTypeLinear || i_iDimType == kDimTypeDia || i_iDimType == kDimTypeRad)
             d += ScaledLen(i_ipStyle, &IKvDimStyle::GetArrowSize, i_dAnnoScale);
     }
     return d + i_dMargin;
@@ -64,7 +64,7 @@ double CutLength(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16stri
 
 double CalDimArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, int i_iLArrow, int i_iRArrow) {
     const double size = ScaledLen(i_ipStyle, &IKvDimStyle::GetArrowSize, i_dAnnoScale);
-    if (i_iDimType == kDimTypeRadius || i_iDimType == kDimTypeHalf)
+    if (i_iDimType == kDimTypeRad || i_iDimType == kDimTypeHalf)
         return i_iLArrow != 0 ? 1.5 * size : 0.0;
     if (i_iDimType == kDimTypeRay)
         return i_iRArrow != 0 ? 1.5 * size : 0.0;

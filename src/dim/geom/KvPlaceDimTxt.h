@@ -5,19 +5,11 @@
 
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IXYZ.h"
+#include "src/idl/IKvDbDimension.h"
 
 #include <string>
 
-// The dimension type codes (as the dimension classes report them) that change the room kept for terminators.
-namespace KvDimGeom {
-inline constexpr int kDimTypeLinear = 0;
-inline constexpr int kDimTypeDiameter = 3;
-inline constexpr int kDimTypeRadius = 4;
-inline constexpr int kDimTypeRay = 11;
-inline constexpr int kDimTypeHalf = 13;
-} // namespace KvDimGeom
-
-// The room the terminators take on a dimension line of the type: 2.5 or 1.5 arrow sizes (scaled) by how many
+// The room the terminators take on a dimension line of the type (eDimTypeCode): 2.5 or 1.5 arrow sizes (scaled) by how many
 // ends carry one; the radius and half dimensions count only the left one, the ray only the right one.
 double CalDimArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, int i_iLArrow, int i_iRArrow);
 

@@ -14,10 +14,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 1e-6; // the placement tolerance added to lengths
 
-using KvDimGeom::kDimTypeHalf;
-using KvDimGeom::kDimTypeLinear;
-using KvDimGeom::kDimTypeRadius;
-
 using DimTxtBoxTest = KvDimGeomTest;
 using PlaceDimTxtTest = KvDimGeomTest;
 using DimFitTest = KvDimGeomTest;
@@ -234,9 +230,9 @@ TEST_F(DimFitTest, HorizontalTextOnASlantedLineNeedsItsWholeWidth) {
 // The radius dimension without an arrow once compared with the bare style size, unscaled.
 TEST_F(DimFitTest, ArrowFitScalesTheArrowSize) {
     m_ipDim->SetScale(2.0);
-    EXPECT_EQ(JudgeArrowFitInside(m_ipDim, 1.0, kDimTypeRadius, 0, 0, Pt(0, 0), Pt(4, 0)), 0);
-    EXPECT_EQ(JudgeArrowFitInside(m_ipDim, 1.0, kDimTypeRadius, 0, 0, Pt(0, 0), Pt(6, 0)), 1);
-    EXPECT_EQ(JudgeArrowFitInside(m_ipDim, 1.0, kDimTypeRadius, 1, 0, Pt(0, 0), Pt(7, 0)), 0);
+    EXPECT_EQ(JudgeArrowFitInside(m_ipDim, 1.0, kDimTypeRad, 0, 0, Pt(0, 0), Pt(4, 0)), 0);
+    EXPECT_EQ(JudgeArrowFitInside(m_ipDim, 1.0, kDimTypeRad, 0, 0, Pt(0, 0), Pt(6, 0)), 1);
+    EXPECT_EQ(JudgeArrowFitInside(m_ipDim, 1.0, kDimTypeRad, 1, 0, Pt(0, 0), Pt(7, 0)), 0);
     EXPECT_EQ(JudgeArrowFitInside(m_ipDim, 1.0, kDimTypeLinear, 1, 1, Pt(0, 0), Pt(12.6, 0)), 1);
     m_ipDim->SetLDLOn(VARIANT_FALSE);
     m_ipDim->SetRDLOn(VARIANT_FALSE);

@@ -1,0 +1,17 @@
+// The blanking border of a drafting symbol: a solid whose outline is the outer boundary of the symbol's
+// pieces, built once, and painted in the paper or background colour just before the symbol is drawn, so that
+// what lies beneath the symbol does not show through.
+#pragma once
+
+#include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvGiDevice.h"
+#include "host/idl/IXYZ.h"
+
+// Builds the solid around the symbol's pieces (texts do not shape it) as seen from a point outside them and
+// hands it to the slot, which the caller owns. E_FAIL for missing input or when no boundary is found, S_FALSE
+// when no piece shapes a border (the slot is untouched in both cases).
+HRESULT BuildBlankingBorder(IKvDispDataPieces* i_ipDispData, IXYZ* i_ipOutsidePt, IKvDbSolid** o_ppSolid);
+// Paints the solid in the paper colour (white, with the print colour conversions held off) while printing,
+// else in the device's background colour; nothing while highlighting or dragging. The pen is left as it was.
+void DrawBlankingBorder(IKvGiDevice* i_ipDevice, IUnknown* i_ipSolid);
