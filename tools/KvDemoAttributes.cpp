@@ -89,6 +89,22 @@ bool DrawSign(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDev
     return SUCCEEDED(CComQIPtr<IKvDisplay>(sign)->Draw(i_ipDevice));
 }
 
+// A text of library markup whose special signs stand in its rows as characters.
+bool DrawSignedText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice,
+                    const char16_t* i_sMarkup, double i_dX, double i_dY) {
+    CComPtr<IKvDbText> text = KvDemoCreateDb<IKvDbText>(i_ipFactory, DoDbText);
+    if (text == nullptr)
+        return false;
+    Ink(text, kDemoInk);
+    text->SetTxtStyle(i_ipStyle);
+    text->SetTextHeight(3.0);
+    text->SetInsertPt(Point(i_ipFactory, i_dX, i_dY));
+    text->SetAreaWidth(60.0);
+    if (FAILED(text->GenFromNorvFormatStr(CComBSTR(i_sMarkup), 1)))
+        return false;
+    return SUCCEEDED(CComQIPtr<IKvDisplay>(text)->Draw(i_ipDevice));
+}
+
 } // namespace
 
 namespace KvDemoAttributes {
@@ -98,7 +114,8 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
     i_ipDevice->SetLineWidth(0.35);
     KvDemoDrawOutline(i_ipDevice,
                       {XYZ(5, kTop, 0), XYZ(195, kTop, 0), XYZ(195, kBottom, 0), XYZ(5, kBottom, 0)});
-    KvDemoDrawLabel(i_ipDevice, u"Attributes fill a title block (blue: the definitions' tags); special signs",
+    KvDemoDrawLabel(i_ipDevice,
+                    u"Attributes fill a title block (blue: the definitions' tags); special signs, also in a text",
                     10, kTop - 8.0, 4);
 
     // The title block: two rows of two fields, caption cells on the left of each field.
@@ -137,7 +154,10 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
             return false;
         x += s.dHeight * 1.6 + 6.0;
     }
-    return true;
+    // Signs inside a text, one of them in the text's red.
+    return DrawSignedText(i_ipFactory, i_ipStyle, i_ipDevice,
+                          u"Bore %@1%0%b, ream %@A%1%b\\Pcheck %@3%2%b and {\\C1;%@Ra%2%b} %@12%0%b", 130.0,
+                          kTop - 40.0);
 }
 
 } // namespace KvDemoAttributes

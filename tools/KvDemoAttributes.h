@@ -1,7 +1,8 @@
 // KvDemoAttributes: the demonstration sheet's section of block attributes and special signs: a small title
 // block whose fields are attributes made from attribute definitions (the definitions' tags shown beside it),
-// and a row of process-planning special signs of the three shapes, each placed by a transform. Everything is
-// made through the host factory or by class id and changed only through the entities' interfaces.
+// a row of process-planning special signs of the three shapes, each placed by a transform, and a text whose
+// library markup carries special signs among its characters. Everything is made through the host factory or
+// by class id and changed only through the entities' interfaces.
 #pragma once
 
 #include "host/idl/IKvClassFactoryList.h"

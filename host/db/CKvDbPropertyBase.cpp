@@ -140,3 +140,15 @@ HRESULT CKvDbPropertyBase::GetFormatUnit(LONG* o_plUnit) {
     *o_plUnit = m_lFormatUnit;
     return S_OK;
 }
+
+HRESULT CKvDbPropertyBase::get_ExtendedData(LONG* o_plData) {
+    if (o_plData == nullptr)
+        return E_POINTER;
+    *o_plData = m_lExtendedData;
+    return S_OK;
+}
+
+HRESULT CKvDbPropertyBase::put_ExtendedData(LONG i_lData) {
+    m_lExtendedData = i_lData;
+    return S_OK;
+}

@@ -25,6 +25,8 @@ public:
     HRESULT IsValueInRange(VARIANT i_vValue, VARIANT_BOOL* o_pvbIn) override;
     HRESULT SetFormatUnit(LONG i_lUnit) override;
     HRESULT GetFormatUnit(LONG* o_plUnit) override;
+    HRESULT get_ExtendedData(LONG* o_plData) override;
+    HRESULT put_ExtendedData(LONG i_lData) override;
 
 protected:
     CComVariant m_Value;
@@ -40,6 +42,7 @@ private:
     bool m_bExcludeMin = false;
     bool m_bExcludeMax = false;
     LONG m_lFormatUnit = 0;
+    LONG m_lExtendedData = 0;
 };
 
 // The number a VARIANT holds (any integer, floating or boolean type, by reference too); false for others.

@@ -4,7 +4,7 @@
 // properties an edit changed.
 //
 // A new property has empty name and description, key 0, an empty value (VT_EMPTY), is not read-only, has no
-// double range and format unit 0. PropValue holds a copy of what it is given, of any type; the entity that
+// double range, format unit 0 and extended data 0. PropValue holds a copy of what it is given, of any type; the entity that
 // fills or reads a property decides the type (the setters of entities read the payload of the type they
 // expect). The double range is advisory for the property sheet: IsValueInRange answers it; PropValue does
 // not refuse values outside it.
@@ -45,6 +45,10 @@ struct IKvDbProperty : IDispatch {
     // How the sheet shows a double: 0 plain number, 1 a length or angle in the drawing's units.
     virtual HRESULT SetFormatUnit(LONG i_lUnit) = 0;
     virtual HRESULT GetFormatUnit(LONG* o_plUnit) = 0;
+    // A 32-bit value the sheet keeps beside the value (a colour's RGB value, where the value holds a code);
+    // 0 for a new property.
+    virtual HRESULT get_ExtendedData(LONG* o_plData) = 0;
+    virtual HRESULT put_ExtendedData(LONG i_lData) = 0;
 
 protected:
     ~IKvDbProperty() = default;

@@ -3,6 +3,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
+#include "src/entity/KvCommonProps.h"
 #include "src/entity/KvMirrol.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvAttribute, CKvAttribute)
@@ -11,6 +12,10 @@ namespace {
 
 constexpr UINT kAttributeCategoryString = 42346;
 constexpr LONG kAttributeStatus = 0x00200000;
+
+// The tag is shown but not edited in the attribute's sheet.
+constexpr pravel::entity::KvAttribStringProp kStringProps[] = {{KVPROP_ATTRIB_TAG, 42343, true},
+                                                               {KVPROP_ATTRIB_VALUE, 42344, false}};
 
 } // namespace
 
@@ -106,6 +111,24 @@ void CKvAttribute::CopyStrings(IKvAttribute* i_ipSource) {
     m_sValue = AttribStringOf(value);
 }
 
+pravel::entity::KvAttribSheet CKvAttribute::PropSheet() const {
+    return {true, false, kStringProps};
+}
+
+bool CKvAttribute::GetStringProp(LONG i_lKey, CString& o_sValue) const {
+    if (i_lKey != KVPROP_ATTRIB_TAG && i_lKey != KVPROP_ATTRIB_VALUE)
+        return false;
+    o_sValue = i_lKey == KVPROP_ATTRIB_TAG ? m_sTag : m_sValue;
+    return true;
+}
+
+bool CKvAttribute::SetStringProp(LONG i_lKey, BSTR i_bsValue) {
+    if (i_lKey != KVPROP_ATTRIB_VALUE)
+        return false;
+    SetValue(i_bsValue);
+    return true;
+}
+
 HRESULT CKvAttribute::GetClassID(CLSID* o_pClsid) {
     const CKvLibraryLock lock;
     return Out(o_pClsid, CLSID_KvAttribute);
@@ -133,7 +156,7 @@ HRESULT CKvAttribute::FilterMatchProp(IKvDbProperty* i_ipProp) {
         return E_INVALIDARG;
     LONG key = 0;
     i_ipProp->get_PropKey(&key);
-    return key >= 15 && key <= 18 ? S_OK : S_FALSE;
+    return pravel::entity::IsCommonPropKey(key) ? S_OK : S_FALSE;
 }
 
 HRESULT CKvAttribute::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {

@@ -5,7 +5,8 @@
 // text's whole entity record, written with the attribute's attribute data.
 //
 // Decisions: a loaded attribute shows its inner text (the text record does not carry visibility); the
-// property filter matches the keys 15 to 18 of the attribute's sheet, which has no line-type scale.
+// property filter matches the keys 15 to 19, and the sheet reads and writes the line-type scale (key 19)
+// although it does not list it.
 #pragma once
 
 #include "host/qel/QelDbText.h"
@@ -60,6 +61,9 @@ private:
     }
     bool SkipBeforeScreenTest() override { return m_sValue.IsEmpty(); }
     void CopyStrings(IKvAttribute* i_ipSource) override;
+    pravel::entity::KvAttribSheet PropSheet() const override;
+    bool GetStringProp(LONG i_lKey, CString& o_sValue) const override;
+    bool SetStringProp(LONG i_lKey, BSTR i_bsValue) override;
 
     CString m_sTag;
     CString m_sValue;

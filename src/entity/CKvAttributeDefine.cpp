@@ -16,6 +16,10 @@ bool IsDefineMatchKey(LONG i_lKey) {
     return (i_lKey >= 15 && i_lKey <= 19) || i_lKey == 120 || i_lKey == 125 || i_lKey == 126;
 }
 
+constexpr pravel::entity::KvAttribStringProp kStringProps[] = {{KVPROP_ATTRIB_TAG, 42343, false},
+                                                               {KVPROP_ATTRIB_PROMPT, 42347, false},
+                                                               {KVPROP_ATTRIB_VALUE, 42344, false}};
+
 } // namespace
 
 using pravel::entity::AttribStringOf;
@@ -137,6 +141,42 @@ HRESULT CKvAttributeDefine::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_
 HRESULT CKvAttributeDefine::GetClassID(CLSID* o_pClsid) {
     const CKvLibraryLock lock;
     return Out(o_pClsid, CLSID_KvAttributeDefine);
+}
+
+pravel::entity::KvAttribSheet CKvAttributeDefine::PropSheet() const {
+    return {false, true, kStringProps};
+}
+
+bool CKvAttributeDefine::GetStringProp(LONG i_lKey, CString& o_sValue) const {
+    switch (i_lKey) {
+    case KVPROP_ATTRIB_TAG:
+        o_sValue = m_sTag;
+        return true;
+    case KVPROP_ATTRIB_PROMPT:
+        o_sValue = m_sPrompt;
+        return true;
+    case KVPROP_ATTRIB_VALUE:
+        o_sValue = m_sDefVal;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CKvAttributeDefine::SetStringProp(LONG i_lKey, BSTR i_bsValue) {
+    switch (i_lKey) {
+    case KVPROP_ATTRIB_TAG:
+        SetTag(i_bsValue);
+        return true;
+    case KVPROP_ATTRIB_PROMPT:
+        SetPrompt(i_bsValue);
+        return true;
+    case KVPROP_ATTRIB_VALUE:
+        SetDefVal(i_bsValue);
+        return true;
+    default:
+        return false;
+    }
 }
 
 HRESULT CKvAttributeDefine::GetCategoryName(BSTR* o_pbsName) {

@@ -65,6 +65,9 @@ private:
     }
     bool SkipAfterScreenTest() override;
     void CopyStrings(IKvAttributeDefine* i_ipSource) override;
+    pravel::entity::KvAttribSheet PropSheet() const override;
+    bool GetStringProp(LONG i_lKey, CString& o_sValue) const override;
+    bool SetStringProp(LONG i_lKey, BSTR i_bsValue) override;
 
     CString m_sTag;
     CString m_sPrompt;

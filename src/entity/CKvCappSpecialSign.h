@@ -25,8 +25,6 @@
 #include "src/idl/IKvCappSpecialSign.h"
 #include "src/idl/IKvDbText.h"
 
-inline constexpr CLSID CLSID_KvCappSpecialSign = pravel::com::GuidLiteral("{C3EB451B-82AD-4F07-8334-BDEA54CA2E0B}");
-
 class CKvCappSpecialSign : public CComObjectRootEx<CComSingleThreadModel>,
                            public CComCoClass<CKvCappSpecialSign, &CLSID_KvCappSpecialSign>,
                            public IKvDbEntityToProxyImpl<IKvDbEntity>,

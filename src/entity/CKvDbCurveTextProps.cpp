@@ -32,14 +32,7 @@ constexpr UINT kStyleCaption = 42291;
 
 using pravel::entity::KvAppendPropGroup;
 using pravel::entity::KvMakeProp;
-
-// A library text carrying the style, through which the style's table is asked.
-CKvDbText* StyleProbe(IKvTxtStyle* i_ipStyle, CComPtr<IKvDbText>& o_ipHolder) {
-    if (FAILED(KvCreateDbObject(DoDbText, &o_ipHolder)) || o_ipHolder == nullptr)
-        return nullptr;
-    o_ipHolder->SetTxtStyle(i_ipStyle);
-    return static_cast<CKvDbText*>(o_ipHolder.p);
-}
+using pravel::entity::KvStyleProbe;
 
 } // namespace
 
@@ -81,7 +74,7 @@ HRESULT CKvDbCurveText::GetPropVal(IKvDbProperty* io_ipProp) {
         CComPtr<IKvTxtStyle> style;
         get_TextStyle(&style);
         CComPtr<IKvDbText> holder;
-        CKvDbText* probe = StyleProbe(style, holder);
+        CKvDbText* probe = KvStyleProbe(style, holder);
         const LONG place = probe != nullptr ? probe->FindTxtStyleIndex(style) : 0;
         return io_ipProp->put_PropValue(CComVariant(static_cast<SHORT>(place - 1)));
     }
@@ -117,7 +110,7 @@ HRESULT CKvDbCurveText::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* i
         CComPtr<IKvTxtStyle> current;
         get_TextStyle(&current);
         CComPtr<IKvDbText> holder;
-        CKvDbText* probe = StyleProbe(current, holder);
+        CKvDbText* probe = KvStyleProbe(current, holder);
         CComPtr<IKvTxtStyle> chosen;
         if (probe != nullptr)
             probe->GetTxtStyleByIndex(value.iVal + 1, &chosen);

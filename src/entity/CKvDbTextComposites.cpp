@@ -10,6 +10,7 @@
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 
@@ -144,7 +145,17 @@ HRESULT CKvDbText::CreateGeoTolGryph(LONG, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, B
     return NoGlyph(o_Glyph);
 }
 
-HRESULT CKvDbText::CreatSpecialGlyph(LONG_PTR, IKvTxtStyle*, BSTR, double, INT, LONG_PTR* o_Glyph) {
+// The sign's height is the argument itself, not scaled; its content reaches the glyph as an argument and
+// the text's own contents stay as they are.
+HRESULT CKvDbText::CreatSpecialGlyph(LONG_PTR i_GlyphAtt, IKvTxtStyle*, BSTR i_sContent, double i_dHeight,
+                                     INT i_Type, LONG_PTR* o_Glyph) {
     const CKvLibraryLock lock;
-    return NoGlyph(o_Glyph);
+    return CreateComposite<CKvSpecialGlyph>(
+        i_GlyphAtt, o_Glyph, kNoRatio, [&](CKvSpecialGlyph& glyph, const GlyphAtt& att, IKvTxtStyle*) {
+            const CString content = FromBstr(i_sContent);
+            glyph.SetSourceText(content);
+            glyph.SetStyleType(i_Type);
+            glyph.SetHeight(i_dHeight);
+            return glyph.Generate(att, this, content, i_dHeight, i_Type);
+        });
 }

@@ -18,7 +18,11 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CString.h"
 #include "platform/com/LibraryLock.h"
+#include "platform/com/CComVariant.h"
 #include "src/entity/IKvDbTextImpl.h"
+#include "src/entity/KvAttributeProps.h"
+
+#include <algorithm>
 
 namespace pravel::entity {
 // The stream form of a string of the attribute records: byte count with the terminator, then the code units
@@ -321,7 +325,53 @@ public:
         return S_OK;
     }
 
+    // The property sheet of the class (KvAttributeProps.h); the string keys are the class's own.
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override {
+        const CKvLibraryLock lock;
+        return pravel::entity::AppendAttribPropGroups(io_ipColl, PropSheet());
+    }
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override {
+        const CKvLibraryLock lock;
+        if (io_ipProp == nullptr)
+            return E_INVALIDARG;
+        LONG key = 0;
+        io_ipProp->get_PropKey(&key);
+        CString value;
+        if (GetStringProp(key, value))
+            return io_ipProp->put_PropValue(CComVariant(CComBSTR(value.GetLength(), value.GetString())));
+        return pravel::entity::GetAttribPropVal(m_ipAttData, static_cast<IKvDbText*>(this), io_ipProp,
+                                                PropSheet());
+    }
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray*) override {
+        const CKvLibraryLock lock;
+        if (i_ipProp == nullptr)
+            return E_INVALIDARG;
+        LONG key = 0;
+        i_ipProp->get_PropKey(&key);
+        const pravel::entity::KvAttribSheet sheet = PropSheet();
+        bool generate = false;
+        HRESULT hr = S_OK;
+        if (std::ranges::any_of(sheet.strings, [&](const auto& row) { return row.lKey == key; })) {
+            CComBSTR value;
+            hr = pravel::entity::AttribPropString(i_ipProp, value);
+            if (FAILED(hr))
+                return hr;
+            generate = SetStringProp(key, value);
+        } else {
+            hr = pravel::entity::SetAttribPropVal(m_ipAttData, static_cast<IKvDbText*>(this), i_ipProp, sheet,
+                                                  generate);
+        }
+        if (generate)
+            Generate();
+        return hr;
+    }
+
 protected:
+    virtual pravel::entity::KvAttribSheet PropSheet() const = 0;
+    // The value of one of the class's string keys; false for a key that is not one.
+    virtual bool GetStringProp(LONG i_lKey, CString& o_sValue) const = 0;
+    // Sets one of the class's string keys; whether the class generates afterwards.
+    virtual bool SetStringProp(LONG i_lKey, BSTR i_bsValue) = 0;
     virtual CString ShownString() const = 0;
     virtual void FillInnerText(BSTR i_bsShown) = 0;
     virtual bool IsInnerRelationType(LONG i_lType) const = 0;

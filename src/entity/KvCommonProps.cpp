@@ -93,14 +93,6 @@ HRESULT PutField(IKvDbProperty* io_ipProp, VARTYPE i_vt, Field VARIANT::*i_pFiel
     return io_ipProp->put_PropValue(v);
 }
 
-double NumericLimit() {
-    double limit = kKvDefaultNumericLimit;
-    CComPtr<MathConstService> consts;
-    if (SUCCEEDED(KvCreateMathObject(MoMathConst, &consts)))
-        consts->GetInfinite(&limit);
-    return limit;
-}
-
 HRESULT GetColor(IKvAttribData* i_ipAtt, IKvDbProperty* io_ipProp) {
     LONG flag = 0;
     DWORD rgb = 0;
@@ -172,6 +164,14 @@ HRESULT SetLayer(IKvAttribData* i_ipAtt, SHORT i_sValue) {
 
 namespace pravel::entity {
 
+double KvNumericLimit() {
+    double limit = kKvDefaultNumericLimit;
+    CComPtr<MathConstService> consts;
+    if (SUCCEEDED(KvCreateMathObject(MoMathConst, &consts)))
+        consts->GetInfinite(&limit);
+    return limit;
+}
+
 bool IsCommonPropKey(LONG i_lKey) {
     return i_lKey >= KVPROP_COLOR && i_lKey <= KVPROP_LINETYPESCALE;
 }
@@ -186,7 +186,7 @@ HRESULT AppendCommonPropGroup(IKvDbPropertyGroupColl* io_ipColl) {
         props == nullptr)
         return S_OK;
     group->put_GroupName(CComBSTR(KvLoadResString(kGroupCaption).c_str()));
-    const double limit = NumericLimit();
+    const double limit = KvNumericLimit();
     for (const CommonProp& p : kCommonProps) {
         CComPtr<IKvDbProperty> prop;
         if (FAILED(KvCreateDbObject(DoProperty, &prop)))

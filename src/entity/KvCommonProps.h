@@ -35,6 +35,8 @@ inline constexpr double kKvDefaultNumericLimit = 10000.0;
 
 namespace pravel::entity {
 
+// The upper bound of the line-type scale: the host's numeric limit, kKvDefaultNumericLimit without one.
+double KvNumericLimit();
 bool IsCommonPropKey(LONG i_lKey);
 // Appends the common group to the collection; properties that cannot be made are left out. S_OK.
 HRESULT AppendCommonPropGroup(IKvDbPropertyGroupColl* io_ipColl);

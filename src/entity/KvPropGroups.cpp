@@ -2,6 +2,7 @@
 
 #include "host/idl/IKvDbObject.h"
 #include "platform/com/CComBSTR.h"
+#include "src/entity/CKvDbText.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
 
@@ -26,6 +27,17 @@ CComPtr<IKvDbPropertyColl> KvAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, 
     group->put_GroupName(CComBSTR(KvLoadResString(i_nName).c_str()));
     io_ipColl->AddTail(group, nullptr);
     return props;
+}
+
+CKvDbText* KvStyleProbe(IKvTxtStyle* i_ipStyle, CComPtr<IKvDbText>& o_ipHolder) {
+    CLSID clsid{};
+    if (FAILED(KvCreateDbObject(DoDbText, &o_ipHolder)) || o_ipHolder == nullptr)
+        return nullptr;
+    CComQIPtr<IKvDbObject> obj(o_ipHolder);
+    if (obj == nullptr || FAILED(obj->GetClassID(&clsid)) || clsid != CLSID_CKvDbText)
+        return nullptr;
+    o_ipHolder->SetTxtStyle(i_ipStyle);
+    return static_cast<CKvDbText*>(o_ipHolder.p);
 }
 
 CComPtr<IKvDbObjMgr> KvOwnerTable(IUnknown* i_ipObj) {

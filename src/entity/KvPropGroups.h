@@ -11,6 +11,10 @@
 
 #include <functional>
 
+struct IKvDbText;
+struct IKvTxtStyle;
+class CKvDbText;
+
 namespace pravel::entity {
 
 // A new property of the host class number (DoProperty, DoPointProperty, DoEnumProperty) with the key; null
@@ -18,6 +22,9 @@ namespace pravel::entity {
 CComPtr<IKvDbProperty> KvMakeProp(LONG i_lNumber, LONG i_lKey, UINT i_nCaption);
 // Appends a group of the name to the collection; its property collection, null when it cannot be made.
 CComPtr<IKvDbPropertyColl> KvAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nName);
+// A library text carrying the style, through which the style's table is asked (CKvDbText::FindTxtStyleIndex,
+// GetTxtStyleByIndex); the holder keeps it alive. Null when the factory serves no library text.
+CKvDbText* KvStyleProbe(IKvTxtStyle* i_ipStyle, CComPtr<IKvDbText>& o_ipHolder);
 
 // The table that owns the object (IKvDbObject::GetOwner, as IKvDbObjMgr); null when there is none.
 CComPtr<IKvDbObjMgr> KvOwnerTable(IUnknown* i_ipObj);

@@ -536,8 +536,8 @@ CKvGlyph* CKvGlyphCompChapter::CreateSuper(CString up, CString down, int type, G
 
 CKvGlyph* CKvGlyphCompChapter::CreateSpecial(SpecialGlyphInfo info, GlyphAtt att) {
     LONG_PTR created = 0;
+    // The content goes to the sign as an argument; the owning text's contents are not the place to pass it.
     if (m_pText != nullptr) {
-        m_pText->SetContents(info.bsContent);
         m_pText->CreatSpecialGlyph(AddressOf(att), info.ipTxtStyle, info.bsContent,
                                    att.dHeight * kSpecialSignHeightFactor, info.iType, &created);
     }

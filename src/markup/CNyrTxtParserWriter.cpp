@@ -8,6 +8,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 
@@ -276,6 +277,10 @@ void CNyrTxtParser::WriteGlyph() {
     } else if (const auto* fraction = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph)) {
         WriteFraction(fraction->GetUpStr(), fraction->GetDownStr(), fraction->GetHeightRatio(),
                       fraction->GetType());
+    } else if (const auto* sign = dynamic_cast<const CKvSpecialGlyph*>(m_pCurGlyph)) {
+        int type = 0;
+        sign->GetStyleType(&type);
+        WriteSpecial(sign->GetContent(), type);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 
 namespace {
@@ -101,6 +102,12 @@ void COyrTxtParser::WriteNonFormatContents() {
     // A dimension tolerance keeps the form the old markup writes for it.
     if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(m_pCurGlyph)) {
         WriteTol(tol->GetTolInfo());
+        return;
+    }
+    if (const auto* sign = dynamic_cast<const CKvSpecialGlyph*>(m_pCurGlyph)) {
+        int type = 0;
+        sign->GetStyleType(&type);
+        WriteSpecial(sign->GetContent(), type);
         return;
     }
     const auto* stacked = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph);

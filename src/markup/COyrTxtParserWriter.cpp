@@ -8,6 +8,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 #include "src/markup/KvMarkupNumbers.h"
@@ -235,9 +236,16 @@ void COyrTxtParser::WriteCompositeGlyph() {
         if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(m_pCurGlyph))
             WriteTol(tol->GetTolInfo());
         break;
+    case COMPCHAR_SPECIAL:
+        if (const auto* sign = dynamic_cast<const CKvSpecialGlyph*>(m_pCurGlyph)) {
+            int type = 0;
+            sign->GetStyleType(&type);
+            WriteSpecial(sign->GetContent(), type);
+        }
+        break;
     default:
-        // The roughness, weld, geometric tolerance and special sign kinds write their codes from their
-        // records once the library holds their glyphs; any other glyph writes nothing.
+        // The roughness, weld and geometric tolerance kinds write their codes from their records once the
+        // library holds their glyphs; any other glyph writes nothing.
         break;
     }
 }

@@ -12,9 +12,17 @@
 #include "platform/com/Stream.h"
 #include "src/entity/CKvAttribute.h"
 #include "src/entity/CKvAttributeDefine.h"
+#include "host/db/DbEntityObjects.h"
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvDbPropertyGroup.h"
+#include "platform/com/CComVariant.h"
+#include "src/entity/KvMirrol.h"
+#include "tests/entity/TextOpsSupport.h"
 #include "tests/support/DeviceTrace.h"
 
+#include <algorithm>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -52,6 +60,31 @@ protected:
         return att;
     }
     static IKvDbText* Inner(IKvAttribute* i_ipAtt) { return static_cast<CKvAttribute*>(i_ipAtt)->InnerText(); }
+    CComPtr<IKvDbProperty> Prop(LONG i_lKey, LONG i_lNumber = DoProperty) {
+        CComPtr<IKvDbProperty> prop = m_host.Db<IKvDbProperty>(i_lNumber);
+        prop->put_PropKey(i_lKey);
+        return prop;
+    }
+    HRESULT SetProp(IUnknown* i_ipObj, LONG i_lKey, const CComVariant& i_Value) {
+        CComPtr<IKvDbProperty> prop = Prop(i_lKey);
+        prop->put_PropValue(i_Value);
+        return CComQIPtr<IKvDbEntity>(i_ipObj)->SetPropVal(prop, nullptr);
+    }
+    CComVariant GetProp(IUnknown* i_ipObj, LONG i_lKey) {
+        CComPtr<IKvDbProperty> prop = Prop(i_lKey);
+        EXPECT_EQ(CComQIPtr<IKvDbEntity>(i_ipObj)->GetPropVal(prop), S_OK) << i_lKey;
+        CComVariant v;
+        prop->get_PropValue(&v);
+        return v;
+    }
+    static CComPtr<IKvAttribData> AttData(IUnknown* i_ipObj) {
+        CComPtr<IKvAttribData> att;
+        CComQIPtr<IKvDbEntity>(i_ipObj)->GetAttData(&att);
+        return att;
+    }
+    static std::u16string Str(BSTR i_bs) {
+        return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
+    }
     static std::u16string Str(const CComBSTR& i_s) {
         return i_s.m_str != nullptr ? std::u16string(i_s.m_str, i_s.Length()) : std::u16string();
     }
@@ -299,19 +332,168 @@ TEST_F(AttributeTest, ADefinitionTakesOverOnlyTheGripsOfItsText) {
     }
 }
 
+// The filters and the sheets agree on the line-type scale: both classes match key 19 and read and write it.
 TEST_F(AttributeTest, PropertyFiltersMatchTheirSheets) {
-    CComPtr<IKvAttributeDefine> def = NewDefine(u"K", u"");
+    CComPtr<IKvAttributeDefine> def = NewDefine(u"K", u"v");
     CComPtr<IKvAttribute> att = NewAttribute(def);
-    CComPtr<IKvDbProperty> prop = m_host.Db<IKvDbProperty>(DoProperty);
     const auto matches = [&](IUnknown* obj, LONG key) {
-        prop->put_PropKey(key);
-        return CComQIPtr<IKvDbEntity>(obj)->FilterMatchProp(prop) == S_OK;
+        return CComQIPtr<IKvDbEntity>(obj)->FilterMatchProp(Prop(key)) == S_OK;
     };
-    EXPECT_TRUE(matches(def, 19)) << "the definition's sheet has the line-type scale";
-    EXPECT_FALSE(matches(att, 19)) << "the attribute's sheet has none";
-    EXPECT_TRUE(matches(att, 18));
+    for (IUnknown* obj : {static_cast<IUnknown*>(def.p), static_cast<IUnknown*>(att.p)}) {
+        EXPECT_TRUE(matches(obj, 19));
+        EXPECT_TRUE(matches(obj, 18));
+        EXPECT_FALSE(matches(obj, 121));
+        EXPECT_EQ(SetProp(obj, 19, CComVariant(2.5)), S_OK);
+        float scale = 0.0f;
+        AttData(obj)->get_LineTypeScale(&scale);
+        EXPECT_FLOAT_EQ(scale, 2.5f);
+        EXPECT_DOUBLE_EQ(GetProp(obj, 19).dblVal, 2.5);
+        EXPECT_EQ(SetProp(obj, 20, CComVariant(1.0)), S_FALSE);
+        EXPECT_EQ(CComQIPtr<IKvDbEntity>(obj)->GetPropVal(Prop(20)), S_FALSE);
+    }
     EXPECT_TRUE(matches(def, 125));
-    EXPECT_FALSE(matches(def, 121));
+    EXPECT_FALSE(matches(att, 125));
+}
+
+TEST_F(AttributeTest, EachSheetListsItsGroupsAndKeys) {
+    CComPtr<IKvAttributeDefine> def = NewDefine(u"K", u"v");
+    CComPtr<IKvAttribute> att = NewAttribute(def);
+    const std::vector<std::vector<LONG>> defKeys = {{16, 17, 19, 18, 15}, {121}, {152, 153, 154, 120, 125, 126}};
+    const std::vector<std::vector<LONG>> attKeys = {{16, 17, 18, 15}, {121}, {152, 154, 120, 125, 126}};
+    const UINT names[] = {42338, 42310, 42294};
+    for (IUnknown* obj : {static_cast<IUnknown*>(def.p), static_cast<IUnknown*>(att.p)}) {
+        CComPtr<IKvDbPropertyGroupColl> groups = Made<IKvDbPropertyGroupColl>(&KvCreatePropertyGroupColl);
+        ASSERT_EQ(CComQIPtr<IKvDbEntity>(obj)->GetPropGroupColl(groups), S_OK);
+        std::vector<std::vector<LONG>> keys;
+        LONG_PTR pos = 0;
+        groups->GetHeadPosition(&pos);
+        for (int g = 0; pos != 0; ++g) {
+            CComPtr<IKvDbPropertyGroup> group;
+            groups->GetNext(&pos, &group);
+            CComBSTR name, expected;
+            group->get_GroupName(&name);
+            expected.m_str = KvLoadMirrolString(names[std::min(g, 2)]);
+            EXPECT_EQ(Str(name), Str(expected));
+            keys.push_back(KeysOf(group));
+        }
+        EXPECT_EQ(keys, obj == def.p ? defKeys : attKeys);
+        CComPtr<IKvDbProperty> tag, rotation, insert;
+        groups->FindByKey(152, &tag);
+        groups->FindByKey(126, &rotation);
+        groups->FindByKey(121, &insert);
+        BOOL readOnly = FALSE;
+        tag->GetReadOnly(&readOnly);
+        EXPECT_EQ(readOnly != 0, obj == att.p) << "the attribute's tag is shown, not edited";
+        LONG unit = 0;
+        rotation->GetFormatUnit(&unit);
+        EXPECT_EQ(unit, 1);
+        EXPECT_NE(CComQIPtr<IKvDbPointProperty>(insert), nullptr);
+    }
+}
+
+// A line width is decoded within the distance tolerance: -0.02 as a sheet that keeps single precision sends
+// it (-0.0199999996) must stand for the by-block flag, not truncate to the by-layer flag.
+TEST_F(AttributeTest, LineWidthCodesAreReadWithTheTolerance) {
+    CComPtr<IKvAttributeDefine> def = NewDefine(u"K", u"v");
+    CComPtr<IKvAttribute> att = NewAttribute(def);
+    const struct {
+        double value;
+        LONG flag;
+    } cases[] = {{-0.01, 0}, {-0.02, 1}, {-0.03, 3}, {-0.06, 6}, {0.35, 2}};
+    for (IUnknown* obj : {static_cast<IUnknown*>(def.p), static_cast<IUnknown*>(att.p)})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.value);
+            EXPECT_EQ(SetProp(obj, 18, CComVariant(c.value)), S_OK);
+            LONG flag = -1;
+            AttData(obj)->get_LineWidthFlag(&flag);
+            EXPECT_EQ(flag, c.flag);
+            EXPECT_NEAR(GetProp(obj, 18).dblVal, c.value, 1e-7);
+            if (c.flag == 2)
+                continue;
+            AttData(obj)->put_LineWidthFlag(kKvLineWidthFlagOwn);
+            EXPECT_EQ(SetProp(obj, 18, CComVariant(static_cast<float>(c.value))), S_OK);
+            AttData(obj)->get_LineWidthFlag(&flag);
+            EXPECT_EQ(flag, c.flag) << "single precision";
+        }
+}
+
+TEST_F(AttributeTest, EachClassReadsBackTheColourCodeItWrites) {
+    CComPtr<IKvAttributeDefine> def = NewDefine(u"K", u"v");
+    CComPtr<IKvAttribute> att = NewAttribute(def);
+    // The attribute: a 16-bit code, the RGB value as extended data.
+    AttData(att)->put_ColorFlag(kKvColorFlagByLayer);
+    CComPtr<IKvDbProperty> prop = Prop(15);
+    ASSERT_EQ(CComQIPtr<IKvDbEntity>(att)->GetPropVal(prop), S_OK);
+    CComVariant v;
+    prop->get_PropValue(&v);
+    LONG extended = -1;
+    prop->get_ExtendedData(&extended);
+    EXPECT_EQ(v.vt, VT_I2);
+    EXPECT_EQ(v.iVal, 251);
+    EXPECT_EQ(extended, 0);
+    EXPECT_EQ(SetProp(att, 15, CComVariant(SHORT(252))), S_OK);
+    LONG flag = -1;
+    AttData(att)->get_ColorFlag(&flag);
+    EXPECT_EQ(flag, kKvColorFlagByBlock);
+    prop = Prop(15);
+    prop->put_PropValue(CComVariant(SHORT(0)));
+    prop->put_ExtendedData(0x0000FF);
+    EXPECT_EQ(CComQIPtr<IKvDbEntity>(att)->SetPropVal(prop, nullptr), S_OK);
+    DWORD rgb = 0;
+    AttData(att)->get_RGBColor(&rgb);
+    AttData(att)->get_ColorFlag(&flag);
+    EXPECT_EQ(rgb, 0x0000FFu);
+    EXPECT_EQ(flag, kKvColorFlagRGB);
+    // The definition: the common 32-bit codes.
+    AttData(def)->put_ColorFlag(kKvColorFlagForeground);
+    EXPECT_EQ(static_cast<LONG>(GetProp(def, 15).ulVal), -4);
+    AttData(def)->put_ColorFlag(kKvColorFlagByLayer);
+    EXPECT_EQ(SetProp(def, 15, CComVariant(ULONG(-4), VT_UI4)), S_OK);
+    AttData(def)->get_ColorFlag(&flag);
+    EXPECT_EQ(flag, kKvColorFlagForeground);
+}
+
+TEST_F(AttributeTest, TextKeysEditAndRegenerate) {
+    CComPtr<IKvAttributeDefine> def = NewDefine(u"K", u"v");
+    CComPtr<IKvAttribute> att = NewAttribute(def);
+    // The attribute's value is shown at once; its tag is not edited.
+    EXPECT_EQ(SetProp(att, 154, CComVariant(u"Steel")), S_OK);
+    EXPECT_EQ(Str(GetProp(att, 154).bstrVal), u"Steel");
+    EXPECT_EQ(Contents(Inner(att)), u"Steel");
+    EXPECT_EQ(SetProp(att, 152, CComVariant(u"X")), S_OK);
+    EXPECT_EQ(Str(GetProp(att, 152).bstrVal), u"K");
+    // The definition's tag, prompt and default value.
+    EXPECT_EQ(SetProp(def, 152, CComVariant(u"NEW")), S_OK);
+    EXPECT_EQ(Contents(static_cast<CKvAttributeDefine*>(def.p)->InnerText()), u"NEW");
+    EXPECT_EQ(SetProp(def, 153, CComVariant(u"Ask")), S_OK);
+    EXPECT_EQ(SetProp(def, 154, CComVariant(u"Dflt")), S_OK);
+    EXPECT_EQ(Str(GetProp(def, 153).bstrVal), u"Ask");
+    EXPECT_EQ(Str(GetProp(def, 154).bstrVal), u"Dflt");
+    for (IUnknown* obj : {static_cast<IUnknown*>(def.p), static_cast<IUnknown*>(att.p)}) {
+        CComQIPtr<IKvDbText> text(obj);
+        EXPECT_EQ(SetProp(obj, 125, CComVariant(5.0)), S_OK);
+        EXPECT_DOUBLE_EQ(GetProp(obj, 125).dblVal, 5.0);
+        EXPECT_EQ(SetProp(obj, 126, CComVariant(90.0)), S_OK);
+        EXPECT_NEAR(GetProp(obj, 126).dblVal, 90.0, 1e-9);
+        double rotation = 0.0;
+        text->GetRotation(&rotation);
+        EXPECT_NEAR(rotation, std::numbers::pi / 2.0, 1e-12);
+        // The style is its place in the style table less 1.
+        EXPECT_EQ(GetProp(obj, 120).vt, VT_I2);
+        // The insertion point through a point property; the box follows at once.
+        CComPtr<IKvDbProperty> point = Prop(121, DoPointProperty);
+        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        pt->PutXYZ(40.0, 30.0, 0.0);
+        CComQIPtr<IKvDbPointProperty>(point)->SetPoint(pt);
+        EXPECT_EQ(CComQIPtr<IKvDbEntity>(obj)->SetPropVal(point, nullptr), S_OK);
+        CComPtr<IBox> box;
+        CComQIPtr<IKvDbEntity>(obj)->GetBox(&box);
+        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0, z = 0.0;
+        box->GetMinPosCoord(&minX, &minY, &z);
+        box->GetMaxPosCoord(&maxX, &maxY, &z);
+        EXPECT_TRUE(minX <= 40.0 + 1e-9 && 40.0 - 1e-9 <= maxX && minY <= 30.0 + 1e-9 && 30.0 - 1e-9 <= maxY)
+            << minX << " " << minY << " " << maxX << " " << maxY;
+    }
 }
 
 TEST_F(AttributeTest, CopyingTakesStringsAndTextSettings) {

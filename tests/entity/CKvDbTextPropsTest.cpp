@@ -41,22 +41,6 @@ protected:
     }
 };
 
-std::vector<LONG> KeysOf(IKvDbPropertyGroup* i_ipGroup) {
-    CComPtr<IKvDbPropertyColl> props;
-    i_ipGroup->GetSubProperties(&props);
-    std::vector<LONG> keys;
-    LONG_PTR pos = 0;
-    props->GetHeadPosition(&pos);
-    while (pos != 0) {
-        CComPtr<IKvDbProperty> prop;
-        props->GetNext(&pos, &prop);
-        LONG key = 0;
-        prop->get_PropKey(&key);
-        keys.push_back(key);
-    }
-    return keys;
-}
-
 TEST_F(TextPropsTest, TheSheetShowsTheCommonGroupThenThePlaceThenTheText) {
     CComPtr<IKvDbText> text = NewText();
     CComPtr<IKvDbPropertyGroupColl> groups = Made<IKvDbPropertyGroupColl>(&KvCreatePropertyGroupColl);

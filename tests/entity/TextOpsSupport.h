@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/idl/IKvDbEntity.h"
+#include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
 #include "src/entity/CKvDbText.h"
@@ -23,6 +24,24 @@ CComPtr<Q> Made(HRESULT (*i_Create)(IUnknown*, IUnknown**)) {
     EXPECT_EQ(i_Create(nullptr, &unk), S_OK);
     unk.QueryInterface(&obj);
     return obj;
+}
+
+// The keys of a property group's properties in the group's order.
+inline std::vector<LONG> KeysOf(IKvDbPropertyGroup* i_ipGroup) {
+    CComPtr<IKvDbPropertyColl> props;
+    i_ipGroup->GetSubProperties(&props);
+    std::vector<LONG> keys;
+    LONG_PTR pos = 0;
+    if (props != nullptr)
+        props->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbProperty> prop;
+        props->GetNext(&pos, &prop);
+        LONG key = 0;
+        prop->get_PropKey(&key);
+        keys.push_back(key);
+    }
+    return keys;
 }
 
 template <class V, class Getter>

@@ -254,7 +254,6 @@ TEST(GlyphChapter, CompositeCreatorsForwardTheirArguments) {
         "CreatFractionGlyph \"1\" \"2\" 3 2 0.5",
         "CreatDeviGlyph \"+0.1\" \"-0.2\" 1 2 0.7",
         "CreatSuperGlyph \"a\" \"b\" 2 2",
-        "SetContents \"sign\"",
         "CreatSpecialGlyph 2 null \"sign\" 2.74 4",
         "CreatRoughGlyph 2 1 3 \"Ra3.2\" null null null null \"m\" null 2 0.8",
         "CreatRoughGlyph2 1 0 0 null null null null null null null 2 0",

@@ -29,6 +29,15 @@ TEST_F(Property, ValueIsACopyOfAnyTypeAndTheRangeIsAdvisory) {
     ASSERT_EQ(v.vt, VT_BSTR);
     EXPECT_EQ(std::u16string(v.bstrVal), u"abc");
 
+    // The extended data stands beside the value.
+    LONG extended = -1;
+    ASSERT_EQ(prop->get_ExtendedData(&extended), S_OK);
+    EXPECT_EQ(extended, 0);
+    prop->put_ExtendedData(0x00FF00);
+    prop->get_ExtendedData(&extended);
+    EXPECT_EQ(extended, 0x00FF00);
+    EXPECT_EQ(prop->get_ExtendedData(nullptr), E_POINTER);
+
     EXPECT_EQ(prop->GetDoubleRange(nullptr, nullptr, nullptr, nullptr), S_FALSE);
     EXPECT_EQ(prop->SetDoubleRange(2.0, 1.0, FALSE, FALSE), E_INVALIDARG);
     ASSERT_EQ(prop->SetDoubleRange(0.0, 10000.0, FALSE, TRUE), S_OK);

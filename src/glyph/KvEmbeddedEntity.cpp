@@ -1,0 +1,170 @@
+#include "src/glyph/KvEmbeddedEntity.h"
+
+#include "host/idl/IBox.h"
+#include "host/idl/IGeArc.h"
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvGiDevice.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IXYZ.h"
+#include "host/kv/CKvGlobalData.h"
+#include "src/glyph/CKvGlyph.h"
+#include "src/idl/IKvDbText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+CComPtr<IKvClassFactoryList> Factory() {
+    CComPtr<IUnknown> unknown;
+    CComPtr<IKvClassFactoryList> factory;
+    if (CKvGlobalData::GetCCFL(&unknown) && unknown)
+        unknown->QueryInterface(&factory);
+    return factory;
+}
+
+template <class Q>
+CComPtr<Q> NewObject(bool i_bMath, LONG i_lNumber) {
+    CComPtr<Q> obj;
+    CComPtr<IKvClassFactoryList> factory = Factory();
+    CComPtr<IUnknown> created;
+    if (factory == nullptr)
+        return obj;
+    const HRESULT hr = i_bMath ? factory->CreateMathObject(i_lNumber, nullptr, &created)
+                               : factory->CreateDbObject(i_lNumber, nullptr, &created);
+    if (SUCCEEDED(hr) && created)
+        created->QueryInterface(&obj);
+    return obj;
+}
+
+// A scaling about the origin by the three factors; null without a factory.
+CComPtr<IMatrix> ScaleMatrix(double i_dSx, double i_dSy, double i_dSz) {
+    CComPtr<IMatrix> mat = NewObject<IMatrix>(true, MoMatrix);
+    CComPtr<IXYZ> origin = NewObject<IXYZ>(true, MoXYZ);
+    if (mat == nullptr || origin == nullptr)
+        return nullptr;
+    mat->Init();
+    origin->PutXYZ(0.0, 0.0, 0.0);
+    mat->SetScaleByPt(origin, i_dSx, i_dSy, i_dSz);
+    return mat;
+}
+
+bool IsTrue(VARIANT_BOOL i_vb) {
+    return i_vb == VARIANT_TRUE;
+}
+
+} // namespace
+
+CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor) {
+    CComPtr<IKvColor> color = NewObject<IKvColor>(false, DoColor);
+    if (color != nullptr)
+        color->put_Color(static_cast<LONG>(i_dwColor));
+    return color;
+}
+
+void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor) {
+    CComPtr<IKvAttribData> att;
+    if (i_ipEntity == nullptr || FAILED(i_ipEntity->GetAttData(&att)) || att == nullptr)
+        return;
+    LONG flag = kKvColorFlagRGB;
+    if (i_ipColor != nullptr) {
+        att->put_Color(i_ipColor);
+        VARIANT_BOOL byBlock = VARIANT_FALSE, byLayer = VARIANT_FALSE, foreground = VARIANT_FALSE;
+        i_ipColor->IsByBlock(&byBlock);
+        i_ipColor->IsByLayer(&byLayer);
+        i_ipColor->IsForeground(&foreground);
+        flag = IsTrue(byBlock)      ? kKvColorFlagByBlock
+               : IsTrue(byLayer)    ? kKvColorFlagByLayer
+               : IsTrue(foreground) ? kKvColorFlagForeground
+                                    : kKvColorFlagRGB;
+    }
+    att->put_ColorFlag(flag);
+    att->put_LineTypeFlag(kKvLineTypeFlagByBlock);
+    att->put_LineWidthFlag(kKvLineWidthFlagByBlock);
+    i_ipEntity->SetAttData(att);
+}
+
+bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHeight) {
+    o_dWidth = o_dHeight = 0.0;
+    CComPtr<IBox> box;
+    if (i_ipEntity == nullptr || FAILED(i_ipEntity->GetBox(&box)) || box == nullptr)
+        return false;
+    double maxX = 0.0, maxY = 0.0, minX = 0.0, minY = 0.0, z = 0.0;
+    box->GetMaxPosCoord(&maxX, &maxY, &z);
+    box->GetMinPosCoord(&minX, &minY, &z);
+    o_dWidth = std::fabs(maxX - minX);
+    o_dHeight = std::fabs(maxY - minY);
+    return true;
+}
+
+void KvPressEmbedded(IKvDbEntity* i_ipEntity, double i_dXScale, double i_dYScale, bool i_bScaleFirstText) {
+    if (i_ipEntity == nullptr)
+        return;
+    const double sx = i_dXScale * i_dYScale;
+    CComPtr<IMatrix> a = ScaleMatrix(sx, i_dYScale, i_dYScale);
+    const double m = std::min(sx, i_dYScale);
+    CComPtr<IMatrix> b = ScaleMatrix(m, m, m);
+    if (a == nullptr || b == nullptr)
+        return;
+    CComPtr<IKvDispData> disp;
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    if (FAILED(i_ipEntity->GetDispData(&disp)) || disp == nullptr)
+        return;
+    if (SUCCEEDED(disp->IsEmpty(&empty)) && IsTrue(empty)) {
+        i_ipEntity->Generate();
+        disp.Release();
+        if (FAILED(i_ipEntity->GetDispData(&disp)) || disp == nullptr || FAILED(disp->IsEmpty(&empty)) ||
+            IsTrue(empty))
+            return;
+    }
+    CComQIPtr<IKvDispDataPieces> pieces(disp);
+    CComPtr<IKvDbEntColl> list;
+    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&list)) || list == nullptr)
+        return;
+    CComPtr<IKvAttribData> att;
+    i_ipEntity->GetAttData(&att);
+    bool firstText = true;
+    LONG_PTR pos = 0;
+    list->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbEntity> piece;
+        if (FAILED(list->GetNext(&pos, &piece)) || piece == nullptr)
+            continue;
+        if (CComQIPtr<IKvDbText> text(piece); text != nullptr) {
+            text->Press(a);
+            piece->SetAttData(att);
+            if (firstText && i_bScaleFirstText)
+                piece->Trans(b);
+            firstText = false;
+        } else if (CComQIPtr<IGeCircle> circle(piece); circle != nullptr) {
+            piece->Trans(b);
+        } else {
+            piece->Trans(a);
+        }
+    }
+    // The entity's box follows its pressed pieces.
+    if (CComQIPtr<IKvDisplay> display(i_ipEntity); display != nullptr)
+        display->CalBox();
+}
+
+void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice* i_ipDevice) {
+    if (i_ipEntity == nullptr || i_ipDevice == nullptr)
+        return;
+    double x = -1.0, y = -1.0;
+    i_Glyph.GetRootCache(x, y);
+    if (x == -1.0)
+        i_Glyph.GetRootPos(x, y);
+    i_ipDevice->PushTransMatrix(0);
+    i_ipDevice->AddTranslate(x, y);
+    DWORD pen = 0;
+    double width = 0.0;
+    i_ipDevice->GetPenColor(&pen);
+    i_ipDevice->GetLineWidth(&width);
+    i_ipEntity->Draw(i_ipDevice);
+    i_ipDevice->SetPenColor(pen);
+    i_ipDevice->SetLineWidth(width);
+    i_ipDevice->PopTransMatrix(0);
+}
