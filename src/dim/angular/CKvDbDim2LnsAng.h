@@ -116,6 +116,10 @@ public:
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT GetClassID(CLSID* o_pClsid) override { return Give(o_pClsid, CLSID_KvDbDim2LnsAng); }
     HRESULT GetCategoryName(BSTR* o_pbsName) override;
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
+    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
     HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
