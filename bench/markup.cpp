@@ -40,8 +40,10 @@ std::u16string MarkupOfLength(std::size_t units) {
     return markup;
 }
 
-// Reads the markup into a new test text of height 5; the tree holds what was read until it goes.
+// Reads the markup into a new test text of height 5, which logs none of its creator calls; the tree holds
+// what was read until it goes.
 void ReadInto(KvTestTree& tree, const std::u16string& markup) {
+    tree.Text().m_bLogCalls = false;
     tree.Chapter().SetTxtHeight(5.0);
     tree.Chapter().SetEditState(false);
     CTxt_Parser parser;

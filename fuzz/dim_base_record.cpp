@@ -1,7 +1,11 @@
-// Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base) and into
-// a filled dimension on the proxy-capable base, then saves and regenerates the text of whatever was loaded;
-// a load that fails must leave the dimension byte-identical.
+// Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base), a filled
+// dimension on the proxy-capable base and a dimension of each family (radial, coordinate, taper, leader),
+// then saves and regenerates the text of whatever was loaded; a load that fails must leave the dimension
+// byte-identical.
 #include "src/dim/base/CKvDbDimension.h"
+#include "src/dim/coord/IKvDbDimCoordImpl.h"
+#include "src/dim/radial/IKvDbDimRadImpl.h"
+#include "tests/dim/base/DimFamilyParts.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"
@@ -17,20 +21,22 @@ namespace {
 
 constexpr CLSID CLSID_FuzzDim = pravel::com::GuidLiteral("{3E6F1D20-5A6B-4C1D-8E2F-7A8B9C0D1E02}");
 
-class CFuzzProxyDim : public IKvDbDimensionImpl<IKvDbDimension, IKvDbEntityToProxyImpl<IKvDbEntity>>,
-                      public CComObjectRootEx<CComSingleThreadModel> {
+// A dimension of the template Impl over the class interface Itf, answering the object part as IDispatch.
+template <class Impl, class Itf>
+class CFuzzDim : public Impl, public CComObjectRootEx<CComSingleThreadModel> {
 public:
-    BEGIN_COM_MAP(CFuzzProxyDim)
+    BEGIN_COM_MAP(CFuzzDim)
+    COM_INTERFACE_ENTRY(Itf)
     COM_INTERFACE_ENTRY(IKvDbDimension)
     COM_INTERFACE_ENTRY(IKvDbObject)
     COM_INTERFACE_ENTRY(IKvQelObject)
     COM_INTERFACE_ENTRY2(IDispatch, IKvDbObject)
     END_COM_MAP()
 
-    HRESULT FinalConstruct() { return FinalConstructDimension(); }
-    HRESULT GetType(LONG* o_plType) override { return Give(o_plType, LONG(kDimTypeLinear)); }
-    HRESULT GetClassID(CLSID* o_pClsid) override { return Give(o_pClsid, CLSID_FuzzDim); }
-    HRESULT GetCategoryName(BSTR* o_pbsName) override { return GiveString(o_pbsName, CString()); }
+    HRESULT FinalConstruct() { return this->FinalConstructDimension(); }
+    HRESULT GetType(LONG* o_plType) override { return this->Give(o_plType, LONG(kDimTypeLinear)); }
+    HRESULT GetClassID(CLSID* o_pClsid) override { return this->Give(o_pClsid, CLSID_FuzzDim); }
+    HRESULT GetCategoryName(BSTR* o_pbsName) override { return this->GiveString(o_pbsName, CString()); }
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override {
         if (o_ppWrapper == nullptr)
             return E_POINTER;
@@ -38,8 +44,15 @@ public:
         return E_NOTIMPL;
     }
     HRESULT Generate() override { return S_OK; }
-    HRESULT Trans(IMatrix* i_ipMat) override { return TransDimension(i_ipMat); }
+    HRESULT Trans(IMatrix* i_ipMat) override { return this->TransDimension(i_ipMat); }
 };
+
+using CFuzzProxyDim =
+    CFuzzDim<IKvDbDimensionImpl<IKvDbDimension, IKvDbEntityToProxyImpl<IKvDbEntity>>, IKvDbDimension>;
+using CFuzzRadDim = CFuzzDim<IKvDbDimRadImpl<IKvDbDimRadBase>, IKvDbDimRadBase>;
+using CFuzzCoordDim = CFuzzDim<IKvDbDimCoordImpl<IKvDbDimCoordBase>, IKvDbDimCoordBase>;
+using CFuzzTaperDim = CFuzzDim<CTaperPart, IKvDbDimTaper>;
+using CFuzzLeaderDim = CFuzzDim<CChamferPart, IKvDbDimChamfer>;
 
 IKvDbObject* ObjectPart(IKvDbDimension* i_ipDim) {
     CComPtr<IDispatch> disp;
@@ -111,5 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)installed;
     LoadAndSave<CKvDbDimension>(style, data, size);
     LoadAndSave<CFuzzProxyDim>(style, data, size);
+    LoadAndSave<CFuzzRadDim>(style, data, size);
+    LoadAndSave<CFuzzCoordDim>(style, data, size);
+    LoadAndSave<CFuzzTaperDim>(style, data, size);
+    LoadAndSave<CFuzzLeaderDim>(style, data, size);
     return 0;
 }

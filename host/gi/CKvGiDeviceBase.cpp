@@ -49,6 +49,10 @@ DWORD MaskColor(DWORD i_dwColor) {
 
 CKvGiDeviceBase::CKvGiDeviceBase() = default;
 CKvGiDeviceBase::~CKvGiDeviceBase() {
+    if (m_hCallFont != nullptr) {
+        SelectObject(m_hFontDC, m_hFontDCDefault);
+        DeleteObject(m_hCallFont);
+    }
     if (m_hFontDC != nullptr)
         DeleteDC(m_hFontDC);
 }
@@ -723,32 +727,12 @@ bool FontHeight(double i_dHeight, LONG& o_lHeight) {
     return true;
 }
 
-// A font made from the service's arguments, selected into a DC for the duration of one call.
+// The font a service call selected into the font DC (SelectCallFont), and what the call asks of it.
 class CKvGiCallFont {
 public:
-    CKvGiCallFont(HDC i_hDC, LONG i_lHeight, LONG i_lWeight, bool i_bItalic, BYTE i_byCharSet,
-                  const OLECHAR* i_szFace)
-        : m_hDC(i_hDC) {
-        LOGFONTW lf{};
-        lf.lfHeight = i_lHeight;
-        lf.lfWeight = i_lWeight;
-        lf.lfItalic = i_bItalic ? 1 : 0;
-        lf.lfCharSet = i_byCharSet;
-        for (int i = 0; i_szFace != nullptr && i < LF_FACESIZE - 1 && i_szFace[i] != 0; ++i)
-            lf.lfFaceName[i] = i_szFace[i];
-        m_hFont = CreateFontIndirectW(&lf);
-        m_hOld = m_hFont != nullptr ? SelectObject(m_hDC, m_hFont) : nullptr;
-    }
-    ~CKvGiCallFont() {
-        if (m_hOld != nullptr)
-            SelectObject(m_hDC, m_hOld);
-        if (m_hFont != nullptr)
-            DeleteObject(m_hFont);
-    }
-    CKvGiCallFont(const CKvGiCallFont&) = delete;
-    CKvGiCallFont& operator=(const CKvGiCallFont&) = delete;
+    CKvGiCallFont(HDC i_hDC, bool i_bSelected) : m_hDC(i_hDC), m_bSelected(i_bSelected) {}
 
-    bool IsSelected() const { return m_hOld != nullptr; }
+    bool IsSelected() const { return m_bSelected; }
     // Whether the face chosen is the one named (ignoring case), not a substitute.
     bool IsFace(std::u16string_view i_Name) const {
         WCHAR face[LF_FACESIZE] = {};
@@ -768,8 +752,7 @@ public:
 
 private:
     HDC m_hDC;
-    HFONT m_hFont = nullptr;
-    HGDIOBJ m_hOld = nullptr;
+    bool m_bSelected;
 };
 
 CKvGiTraceLine& AddGlyphMetrics(CKvGiTraceLine& io_Line, const GLYPHMETRICS& i_Gm) {
@@ -791,8 +774,10 @@ double CKvGiDeviceBase::GetFontEmShare() {
         return m_dEmShare;
     // Measured large so that the rounding of the metrics to whole units does not show.
     constexpr LONG kMeasureHeight = 10000;
+    const bool selected =
+        SelectCallFont(kMeasureHeight, f.m_lWeight, f.m_bItalic, f.m_byCharSet, f.m_Name.c_str());
     HDC dc = FontDC();
-    CKvGiCallFont font(dc, kMeasureHeight, f.m_lWeight, f.m_bItalic, f.m_byCharSet, f.m_Name.c_str());
+    CKvGiCallFont font(dc, selected);
     TEXTMETRICW tm{};
     double share = 1.0;
     if (font.IsSelected() && font.IsFace(f.m_Name) && GetTextMetricsW(dc, &tm) && tm.tmHeight > 0 &&
@@ -807,6 +792,37 @@ HDC CKvGiDeviceBase::FontDC() {
     if (m_hFontDC == nullptr)
         m_hFontDC = CreateCompatibleDC(nullptr);
     return m_hFontDC;
+}
+
+bool CKvGiDeviceBase::SelectCallFont(LONG i_lHeight, LONG i_lWeight, bool i_bItalic, BYTE i_byCharSet,
+                                     const OLECHAR* i_szFace) {
+    CallFontKey key{i_lHeight, i_lWeight, i_bItalic, i_byCharSet, {}};
+    for (int i = 0; i_szFace != nullptr && i < LF_FACESIZE - 1 && i_szFace[i] != 0; ++i)
+        key.face += i_szFace[i];
+    HDC dc = FontDC();
+    if (m_hCallFont != nullptr && key == m_CallFontKey)
+        return true;
+    LOGFONTW lf{};
+    lf.lfHeight = key.lHeight;
+    lf.lfWeight = key.lWeight;
+    lf.lfItalic = key.bItalic ? 1 : 0;
+    lf.lfCharSet = key.byCharSet;
+    std::copy(key.face.begin(), key.face.end(), lf.lfFaceName);
+    HFONT font = CreateFontIndirectW(&lf);
+    if (font == nullptr)
+        return false;
+    HGDIOBJ old = SelectObject(dc, font);
+    if (old == nullptr) {
+        DeleteObject(font);
+        return false;
+    }
+    if (m_hCallFont != nullptr)
+        DeleteObject(m_hCallFont);
+    else
+        m_hFontDCDefault = old;
+    m_hCallFont = font;
+    m_CallFontKey = std::move(key);
+    return true;
 }
 
 CKvGiTraceLine CKvGiDeviceBase::TraceFontCall(std::string_view i_Method, double i_dHeight, LONG i_lBold,
@@ -834,8 +850,10 @@ HRESULT CKvGiDeviceBase::GetGlyphOutline(double i_dHeight, LONG i_lBold, VARIANT
     if (!FontHeight(i_dHeight, height) || i_bsChar == nullptr || i_bsChar[0] == 0)
         return Emit(line, E_INVALIDARG);
     const bool wanted = *io_plResult == 1;
+    const bool selected =
+        SelectCallFont(height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
     HDC dc = FontDC();
-    CKvGiCallFont font(dc, height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
+    CKvGiCallFont font(dc, selected);
     if (!font.IsSelected())
         return Emit(line, E_FAIL);
     const WCHAR ch = i_bsChar[0];
@@ -877,8 +895,9 @@ HRESULT CKvGiDeviceBase::CanGetGlyphOutline(LONG i_lCode, const OLECHAR* i_FontN
         return Emit(line, E_POINTER);
     *o_pvbCan = VARIANT_FALSE;
     if (i_lCode >= 0 && i_lCode <= 0xFFFF) {
+        const bool selected = SelectCallFont(kProbeHeight, kGlyphWeight, false, i_byteCharSet, i_FontName);
         HDC dc = FontDC();
-        CKvGiCallFont font(dc, kProbeHeight, kGlyphWeight, false, i_byteCharSet, i_FontName);
+        CKvGiCallFont font(dc, selected);
         if (!font.IsSelected())
             return Emit(line, E_FAIL);
         GLYPHMETRICS gm{};
@@ -901,8 +920,10 @@ HRESULT CKvGiDeviceBase::GetCharHWScale(double i_dHeight, LONG i_lBold, VARIANT_
     LONG height = 0;
     if (!FontHeight(i_dHeight, height) || i_bsChar == nullptr || i_bsChar[0] == 0)
         return Emit(line, E_INVALIDARG);
+    const bool selected =
+        SelectCallFont(height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
     HDC dc = FontDC();
-    CKvGiCallFont font(dc, height, i_lBold, i_vbItalic != VARIANT_FALSE, i_byteCharSet, i_FontName);
+    CKvGiCallFont font(dc, selected);
     FLOAT advance = 0.0f;
     if (!font.IsSelected() || !GetCharWidthFloatW(dc, i_bsChar[0], i_bsChar[0], &advance))
         return Emit(line, E_FAIL);

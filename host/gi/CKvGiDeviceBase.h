@@ -256,6 +256,11 @@ private:
                                  BSTR i_bsChar) const;
     // The memory DC of the font services, made at their first call.
     HDC FontDC();
+    // Selects the font of a service call's arguments into the font DC; false when none can be made. The font
+    // stays selected for the next call, which takes it as it is when it asks for the same one: a text asks
+    // for every character of a run in one font.
+    bool SelectCallFont(LONG i_lHeight, LONG i_lWeight, bool i_bItalic, BYTE i_byCharSet,
+                        const OLECHAR* i_szFace);
     HRESULT Emit(const CKvGiTraceLine& i_Line, HRESULT i_hr);
     template <class T>
     HRESULT Answer(std::string_view i_Method, T* o_pValue, T i_Value);
@@ -307,6 +312,18 @@ private:
     HANDLE m_hDC = nullptr;
     HWND m_hWnd = nullptr;
     HDC m_hFontDC = nullptr;
+    // The font selected into the font DC by the last call, what it was made from, and the DC's own font.
+    struct CallFontKey {
+        LONG lHeight = 0;
+        LONG lWeight = 0;
+        bool bItalic = false;
+        BYTE byCharSet = 0;
+        std::u16string face;
+        bool operator==(const CallFontKey&) const = default;
+    };
+    CallFontKey m_CallFontKey;
+    HFONT m_hCallFont = nullptr;
+    HGDIOBJ m_hFontDCDefault = nullptr;
     // The font GetFontEmShare measured last and its answer.
     CKvGiFont m_EmShareFont;
     double m_dEmShare = 0.0;

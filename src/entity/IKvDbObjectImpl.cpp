@@ -35,6 +35,17 @@ HRESULT CloneObject(IKvDbObject* i_ipSource, const PID& i_Self, const PID* i_pOw
     hr = KvCreateByClsid(clsid, &clone);
     if (FAILED(hr))
         return hr;
+    return CloneInto(i_ipSource, i_Self, i_pOwner, clone, o_ppClone);
+}
+
+HRESULT CloneInto(IKvDbObject* i_ipSource, const PID& i_Self, const PID* i_pOwner, IKvDbObject* i_ipNew,
+                  IKvDbObject** o_ppClone) {
+    if (o_ppClone == nullptr)
+        return E_POINTER;
+    *o_ppClone = nullptr;
+    if (i_ipNew == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbObject> clone(i_ipNew);
     LONG id = i_Self.m_lID;
     CPIDManager::SetObjSelfID(clone, id);
     clone->CopyFrom(i_ipSource);

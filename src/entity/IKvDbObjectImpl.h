@@ -57,6 +57,9 @@ HRESULT GetDataBaseOf(IKvDbObject* i_ipObj, IKvDataBase** o_ppDb);
 // value, CopyFrom, its owner (when the source's owner identity has a nonzero id value), registration of the
 // clone's identity.
 HRESULT CloneObject(IKvDbObject* i_ipSource, const PID& i_Self, const PID* i_pOwner, IKvDbObject** o_ppClone);
+// The same with the new object already made (for a class whose QueryInterface does not answer IKvDbObject).
+HRESULT CloneInto(IKvDbObject* i_ipSource, const PID& i_Self, const PID* i_pOwner, IKvDbObject* i_ipNew,
+                  IKvDbObject** o_ppClone);
 // The default status derivation: the relations of type KVDB_RELATION_TYPE, each asked to derive
 // KVDB_MODIFIED; the first that carries it afterwards gives the identity KVDB_MODIFIED (and has it cleared);
 // none gives the identity KVDB_NOTHING_DEDUCED.

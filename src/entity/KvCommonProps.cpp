@@ -11,13 +11,12 @@
 #include "platform/com/ComPtr.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
+#include "src/entity/KvPropGroups.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
-
-constexpr LONG kValidMembers = 0x40000000;
 
 struct CommonProp {
     LONG key;
@@ -56,55 +55,32 @@ std::u16string NameOf(IUnknown* i_ipObj) {
     return name.m_str != nullptr ? std::u16string(name.m_str, SysStringLen(name.m_str)) : std::u16string();
 }
 
-// The table that owns the object.
-CComPtr<IKvDbObjMgr> OwnerTable(IUnknown* i_ipObj) {
-    CComPtr<IKvDbObjMgr> table;
-    CComPtr<IKvDbObject> obj, owner;
-    if (i_ipObj != nullptr &&
-        SUCCEEDED(i_ipObj->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj))) &&
-        SUCCEEDED(obj->GetOwner(&owner)) && owner != nullptr)
-        owner.QueryInterface(&table);
-    return table;
-}
-
-// Walks the valid members of the table in order; the visitor gets each with its 1-based place and answers
-// whether to stop.
-template <class Visit>
-void WalkValidMembers(IKvDbObjMgr* i_ipTable, Visit&& i_Visit) {
-    LONG_PTR pos = 0;
-    if (i_ipTable == nullptr || FAILED(i_ipTable->GetHeadStatusPosition(kValidMembers, &pos)))
-        return;
-    for (LONG place = 1; pos != 0; ++place) {
-        CComPtr<IKvDbObject> member;
-        if (FAILED(i_ipTable->GetStatusNext(kValidMembers, &pos, &member)) || i_Visit(member, place))
-            return;
-    }
-}
-
 // The 1-based place of the object's name among the valid members of its own table; 0 when it is not there.
 LONG PlaceInOwnTable(IUnknown* i_ipObj) {
     LONG found = 0;
     if (i_ipObj == nullptr)
         return found;
     const std::u16string name = NameOf(i_ipObj);
-    WalkValidMembers(OwnerTable(i_ipObj), [&](IKvDbObject* i_ipMember, LONG i_lPlace) {
-        if (NameOf(i_ipMember) != name)
-            return false;
-        found = i_lPlace;
-        return true;
-    });
+    pravel::entity::KvWalkValidMembers(pravel::entity::KvOwnerTable(i_ipObj),
+                                       [&](IKvDbObject* i_ipMember, LONG i_lPlace) {
+                                           if (NameOf(i_ipMember) != name)
+                                               return false;
+                                           found = i_lPlace;
+                                           return true;
+                                       });
     return found;
 }
 
 // The valid member at the 1-based place of the table that owns the object, or null.
 CComPtr<IKvDbObject> MemberOfOwnTable(IUnknown* i_ipObj, LONG i_lPlace) {
     CComPtr<IKvDbObject> found;
-    WalkValidMembers(OwnerTable(i_ipObj), [&](IKvDbObject* i_ipMember, LONG i_lAt) {
-        if (i_lAt != i_lPlace)
-            return false;
-        found = i_ipMember;
-        return true;
-    });
+    pravel::entity::KvWalkValidMembers(pravel::entity::KvOwnerTable(i_ipObj),
+                                       [&](IKvDbObject* i_ipMember, LONG i_lAt) {
+                                           if (i_lAt != i_lPlace)
+                                               return false;
+                                           found = i_ipMember;
+                                           return true;
+                                       });
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "src/entity/KvPropGroups.h"
 
+#include "host/idl/IKvDbObject.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
@@ -25,6 +26,28 @@ CComPtr<IKvDbPropertyColl> KvAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, 
     group->put_GroupName(CComBSTR(KvLoadResString(i_nName).c_str()));
     io_ipColl->AddTail(group, nullptr);
     return props;
+}
+
+CComPtr<IKvDbObjMgr> KvOwnerTable(IUnknown* i_ipObj) {
+    CComPtr<IKvDbObjMgr> table;
+    CComPtr<IKvDbObject> obj, owner;
+    if (i_ipObj != nullptr &&
+        SUCCEEDED(i_ipObj->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj))) &&
+        SUCCEEDED(obj->GetOwner(&owner)) && owner != nullptr)
+        owner.QueryInterface(&table);
+    return table;
+}
+
+void KvWalkValidMembers(IKvDbObjMgr* i_ipTable, const std::function<bool(IKvDbObject*, LONG)>& i_Visit) {
+    constexpr LONG kValidMembers = 0x40000000;
+    LONG_PTR pos = 0;
+    if (i_ipTable == nullptr || FAILED(i_ipTable->GetHeadStatusPosition(kValidMembers, &pos)))
+        return;
+    for (LONG place = 1; pos != 0; ++place) {
+        CComPtr<IKvDbObject> member;
+        if (FAILED(i_ipTable->GetStatusNext(kValidMembers, &pos, &member)) || i_Visit(member, place))
+            return;
+    }
 }
 
 } // namespace pravel::entity

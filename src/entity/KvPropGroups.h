@@ -1,11 +1,15 @@
 // The pieces of an entity's property sheet that every class builds alike: a property named and described by
-// one Mirrol caption, and a named group appended to the sheet. Captions are loaded as they stand, so the
-// caller holds the Mirrol resource scope.
+// one Mirrol caption, a named group appended to the sheet, and the walk over a drawing table (layers, line
+// types, styles) by which a property shows an object as its place in its table. Captions are loaded as they
+// stand, so the caller holds the Mirrol resource scope.
 #pragma once
 
+#include "host/idl/IKvDbObjMgr.h"
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "platform/com/ComPtr.h"
+
+#include <functional>
 
 namespace pravel::entity {
 
@@ -14,5 +18,11 @@ namespace pravel::entity {
 CComPtr<IKvDbProperty> KvMakeProp(LONG i_lNumber, LONG i_lKey, UINT i_nCaption);
 // Appends a group of the name to the collection; its property collection, null when it cannot be made.
 CComPtr<IKvDbPropertyColl> KvAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nName);
+
+// The table that owns the object (IKvDbObject::GetOwner, as IKvDbObjMgr); null when there is none.
+CComPtr<IKvDbObjMgr> KvOwnerTable(IUnknown* i_ipObj);
+// Walks the table's valid members (status 0x40000000) in table order; the visitor gets each with its 1-based
+// place and answers whether to stop.
+void KvWalkValidMembers(IKvDbObjMgr* i_ipTable, const std::function<bool(IKvDbObject*, LONG)>& i_Visit);
 
 } // namespace pravel::entity

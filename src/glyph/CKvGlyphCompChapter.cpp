@@ -454,21 +454,32 @@ CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
     return paragraph;
 }
 
-CKvGlyph* CKvGlyphCompChapter::CreateGlyph(unsigned int code, GlyphAtt att, int heightFlag) {
+CKvGlyph* CKvGlyphCompChapter::MakeCharacter(WCHAR unit, const CString& font, const GlyphAtt& att) {
+    if (m_sLastCharFont.IsEmpty() || m_sLastCharFont != font) {
+        m_bLastCharFontTrueType = CKvGlyphTools::IsTrueFile(font);
+        m_sLastCharFont = font;
+    }
+    if (m_bsCharacter.Length() != 1)
+        m_bsCharacter = CComBSTR(1, &unit);
+    else
+        m_bsCharacter.m_str[0] = unit;
+    LONG_PTR created = 0;
+    if (m_bLastCharFontTrueType)
+        m_pText->CreatCharGlyph(m_bsCharacter, AddressOf(att), &created);
+    else
+        m_pText->CreatShapCharGlyph(m_bsCharacter, AddressOf(att), &created);
+    return GlyphOf(created);
+}
+
+CKvGlyph* CKvGlyphCompChapter::CreateGlyph(unsigned int code, const GlyphAtt& att, int heightFlag) {
     if (m_pText == nullptr)
         return CreatePlaceholder(m_dTxtHeight);
     // The glyph stands for one UTF-16 unit; a larger code names no character of the tree.
     if (code > 0xFFFF)
         return nullptr;
     const WCHAR unit = static_cast<WCHAR>(code);
-    CComBSTR character(1, &unit);
-    const CString& font = code < 256 || code == 0x2205 ? att.sEFontName : att.sCFontName;
-    LONG_PTR created = 0;
-    if (CKvGlyphTools::IsTrueFile(font))
-        m_pText->CreatCharGlyph(character, AddressOf(att), &created);
-    else
-        m_pText->CreatShapCharGlyph(character, AddressOf(att), &created);
-    CKvGlyph* glyph = GlyphOf(created);
+    CKvGlyph* glyph =
+        MakeCharacter(unit, code < 256 || code == 0x2205 ? att.sEFontName : att.sCFontName, att);
     if (heightFlag == 0 && glyph != nullptr) {
         CComVariant height(att.dHeight);
         glyph->SetAttribute(GAID_HEIGHT, height);
@@ -476,7 +487,7 @@ CKvGlyph* CKvGlyphCompChapter::CreateGlyph(unsigned int code, GlyphAtt att, int 
     return glyph;
 }
 
-CKvGlyph* CKvGlyphCompChapter::CreateSpecificGlyph(CString token, GlyphAtt att) {
+CKvGlyph* CKvGlyphCompChapter::CreateSpecificGlyph(const CString& token, const GlyphAtt& att) {
     if (m_pText == nullptr)
         return CreatePlaceholder(m_dTxtHeight);
     int valid = -1;
@@ -485,13 +496,7 @@ CKvGlyph* CKvGlyphCompChapter::CreateSpecificGlyph(CString token, GlyphAtt att) 
     // A token that names no symbol gives code 0, which would put a NUL character into the text.
     if (code == 0)
         return nullptr;
-    CComBSTR character(1, &code);
-    LONG_PTR created = 0;
-    if (CKvGlyphTools::IsTrueFile(att.sEFontName))
-        m_pText->CreatCharGlyph(character, AddressOf(att), &created);
-    else
-        m_pText->CreatShapCharGlyph(character, AddressOf(att), &created);
-    CKvGlyph* glyph = GlyphOf(created);
+    CKvGlyph* glyph = MakeCharacter(code, att.sEFontName, att);
     if (CKvCharGlyph* ch = dynamic_cast<CKvCharGlyph*>(glyph))
         ch->SetSpecificGlyphType(tokenCode);
     return glyph;

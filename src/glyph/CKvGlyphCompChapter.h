@@ -13,6 +13,7 @@
 // stays the row count that the callers read.
 #pragma once
 
+#include "platform/com/CComBSTR.h"
 #include "src/glyph/CKvGlyphCompExt.h"
 #include "src/glyph/GlyphInfo.h"
 
@@ -155,10 +156,10 @@ public:
     // The glyph of one character (codes below 256 and U+2205 use the E font, others the C font), not
     // inserted; with height flag 0 it also carries the record's height as an override. Without an owning text
     // a plain glyph sized by the text height; null when the text makes none or the code is no UTF-16 unit.
-    CKvGlyph* CreateGlyph(unsigned int code, GlyphAtt att, int heightFlag);
+    CKvGlyph* CreateGlyph(unsigned int code, const GlyphAtt& att, int heightFlag);
     // The character glyph of a special-symbol token ("%d", "%p", "%c", ...), not inserted; null for a token
     // that names no symbol.
-    CKvGlyph* CreateSpecificGlyph(CString token, GlyphAtt att);
+    CKvGlyph* CreateSpecificGlyph(const CString& token, const GlyphAtt& att);
     // The composite creators forward to the owning text; null without a text or when it makes none.
     CKvGlyph* CreateFraction(CString up, CString down, double ratio, int type, GlyphAtt att);
     CKvGlyph* CreateDeviation(CString up, CString down, double ratio, int type, GlyphAtt att);
@@ -194,6 +195,8 @@ private:
     CKvGlyphCompParagraph* FirstColumnParagraph() const;
     // HitTest of a vertical text: the block its paragraphs' columns cover.
     bool ColumnHitTest(const double& x, const double& y);
+    // The one maker of character glyphs: the owning text's TrueType or shape-font creator by the font's kind.
+    CKvGlyph* MakeCharacter(WCHAR unit, const CString& font, const GlyphAtt& att);
 
     CKvGlyphSelection* m_pSelection = nullptr;
     CKvCompositor* m_pCompositorPara = nullptr;
@@ -233,4 +236,10 @@ private:
     int m_iYIntStyle = -1;
     double m_dTableWide = 0.0;
     KvAttributeMemo m_AttMemo;
+    // The kind of the font the last character was made in: a text is typed in few fonts, so the name is
+    // compared rather than examined again for every character.
+    CString m_sLastCharFont;
+    bool m_bLastCharFontTrueType = true;
+    // The character handed to the creators, one unit long, allocated once for all the characters made.
+    CComBSTR m_bsCharacter;
 };

@@ -181,6 +181,36 @@ LONG GlyphAttExt::IdOfFlag(int flag) noexcept {
     return flag < GAID_RATIO ? flag : flag + 1;
 }
 
+std::uint32_t GlyphAttExt::DifferFlags(const GlyphAtt& a, const GlyphAtt& b, double tolerance) noexcept {
+    const auto real = [tolerance](double x, double y) {
+        return std::fabs(x - y) > tolerance || std::isnan(x) != std::isnan(y);
+    };
+    const auto weight = [](INT x, INT y) { return static_cast<SHORT>(x) != static_cast<SHORT>(y); };
+    const auto line = [](INT x, INT y) { return (x != 0) != (y != 0); };
+    const bool differ[kGlyphAttFlagCount] = {
+        real(a.dHeight, b.dHeight),
+        a.ulColor != b.ulColor,
+        a.sEFontName != b.sEFontName,
+        a.sCFontName != b.sCFontName,
+        real(a.dObliqueAng, b.dObliqueAng),
+        weight(a.iIfThick, b.iIfThick),
+        weight(a.iIfOblique, b.iIfOblique),
+        real(a.dEHeightRatio, b.dEHeightRatio),
+        real(a.dCHeightRatio, b.dCHeightRatio),
+        line(a.iIfOverLine, b.iIfOverLine),
+        line(a.iIfMidLine, b.iIfMidLine),
+        line(a.iIfDownLine, b.iIfDownLine),
+        real(a.dEWidFac, b.dEWidFac),
+        real(a.dCWidFac, b.dCWidFac),
+        real(a.dXIntFac, b.dXIntFac),
+        real(a.dTableWide, b.dTableWide),
+    };
+    std::uint32_t mask = 0;
+    for (int flag = 0; flag < kGlyphAttFlagCount; ++flag)
+        mask |= differ[flag] ? 1u << flag : 0u;
+    return mask;
+}
+
 bool GlyphAtt::IsNearlyEqual(GlyphAtt const& other) const {
     constexpr double kNear = 1e-5;
     const auto near = [](double a, double b) { return std::fabs(a - b) < kNear; };

@@ -10,6 +10,8 @@
 #include "platform/com/Types.h"
 #include "platform/com/Variant.h"
 
+#include <cstdint>
+
 // The attribute ids, equal to the field order of GlyphAtt. The comment gives the VARIANT type under which an
 // override of the attribute is stored in a glyph's override map.
 enum eGlyphAttId : LONG {
@@ -99,6 +101,14 @@ struct GlyphAttExt : GlyphAtt {
     // The flag index of an attribute id (-1 for the ratio and ids outside 0 to 16) and back.
     static int FlagOfId(LONG id) noexcept;
     static LONG IdOfFlag(int flag) noexcept;
+    // Bit n set where the field of flag n differs between the records as IsFieldDiffer judges it, field by
+    // field without going through the ids.
+    static std::uint32_t DifferFlags(const GlyphAtt& a, const GlyphAtt& b, double tolerance) noexcept;
+    // Every flag set to 1 (unchanged) but those whose bit is set in the mask (0, changed).
+    void SetFlagsFromDiffer(std::uint32_t differ) noexcept {
+        for (int flag = 0; flag < kGlyphAttFlagCount; ++flag)
+            bChangeFlag[flag] = (differ >> flag & 1u) != 0 ? 0 : 1;
+    }
 };
 
 // Which attributes are equal across the glyphs examined so far; true while equal.

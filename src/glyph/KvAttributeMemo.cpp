@@ -19,6 +19,7 @@ std::uint64_t KvAttributeMemo::NextEpoch() {
 }
 
 void KvAttributeMemo::Invalidate() {
+    ++m_uChanges;
     m_uEpoch = NextEpoch();
     m_bStarted = false;
     m_pFirst = nullptr;
@@ -92,6 +93,7 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
 }
 
 void KvAttributeMemo::OverridesChanged(CKvGlyph* glyph) {
+    ++m_uChanges;
     if (!HasMet(glyph))
         return;
     if (glyph != m_pFrontier) {
@@ -105,6 +107,7 @@ void KvAttributeMemo::OverridesChanged(CKvGlyph* glyph) {
 }
 
 void KvAttributeMemo::Inserted(CKvGlyphComp* parent, const CKvGlyph* position, CKvGlyph* glyph) {
+    ++m_uChanges;
     if (!m_bStarted)
         return;
     // The one glyph met so far whose move to the right the insertion changes: the composite itself for a

@@ -58,11 +58,16 @@ public:
     void Inserted(CKvGlyphComp* parent, const CKvGlyph* position, CKvGlyph* glyph);
     // Anything else that changes the tree: a new epoch.
     void Invalidate();
-    void OpenComposite(bool open) { m_iOpen = open ? m_iOpen + 1 : std::max(m_iOpen - 1, 0); }
+    void OpenComposite(bool open) {
+        m_iOpen = open ? m_iOpen + 1 : std::max(m_iOpen - 1, 0);
+        ++m_uChanges;
+    }
     bool IsWalking() const { return m_iOpen > 0; }
 
     // Whether the walk of the current epoch has met the glyph.
     bool HasMet(const CKvGlyph* glyph) const;
+    // Counts every change notified, so that a caller can tell that the tree is still as it left it.
+    std::uint64_t GetChangeCount() const { return m_uChanges; }
 
 private:
     void Meet(CKvGlyph* glyph);
@@ -75,6 +80,7 @@ private:
     RunPtr m_Before;
     RunPtr m_At;
     int m_iOpen = 0;
+    std::uint64_t m_uChanges = 0;
 
     static std::uint64_t NextEpoch();
 };

@@ -255,6 +255,7 @@ void CKvGlyphSelection::SetHighlightIndex(LONG start, LONG end) {
 void CKvGlyphSelection::BeginTypingBatch() {
     m_bTypingBatch = true;
     m_pBatchCaret = nullptr;
+    m_Tail.pGlyph = nullptr;
 }
 
 void CKvGlyphSelection::SelectInBatch(CKvGlyph* glyph, eCaretPosType type) {

@@ -33,11 +33,13 @@
 #include "src/layout/CCaretPos.h"
 #include "src/layout/CKvGlyphRange.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
 
 struct IKvTxtStyle;
+class CKvGlyphComp;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 class CKvTxtUndo;
@@ -85,7 +87,10 @@ public:
     // Select while a batch is open: the range moves, the caret waits.
     void SelectInBatch(CKvGlyph* glyph, eCaretPosType type);
     // Ends the batch; the caller lays the text out, then PlaceBatchCaret places the caret.
-    void EndTypingBatch() { m_bTypingBatch = false; }
+    void EndTypingBatch() {
+        m_bTypingBatch = false;
+        m_Tail.pGlyph = nullptr;
+    }
     void PlaceBatchCaret();
     void GetIfGenerateDisplayData(int* o_piFlag) const;
     void GetIsAttChange(int* o_piFlag) const;
@@ -144,7 +149,7 @@ public:
     // Sets each flag of the record to 1 where its value equals the start glyph's effective value, else 0.
     void SetAttributeChangeFlag(GlyphAttExt& att);
     // Sets on the glyph, as overrides, every attribute whose flag is 0, with the value of the record.
-    void ChangeAttribute(GlyphAttExt& flags, GlyphAtt values, CKvGlyph* glyph);
+    void ChangeAttribute(GlyphAttExt& flags, const GlyphAtt& values, CKvGlyph* glyph);
     // Flags 0 to 13 become 1; the spacing and table-width flags keep their state.
     void IntCurAttExtState();
     // Refresh the current attribute from the text after the caret moved (insertion point) or the range
@@ -313,8 +318,32 @@ private:
     void GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const;
     // Sets each flag of the record to 1 where its value equals the reference's, else 0; exactly.
     static void SetChangeFlags(GlyphAttExt& att, const GlyphAtt& reference);
-    // Inserts the glyph after the caret glyph with the overrides that keep the look of the glyph after it.
-    void InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags);
+    // Inserts the glyph after the caret glyph with the overrides that keep the look of the glyph after it;
+    // true when no glyph of the text followed the caret.
+    bool InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags);
+    // Sets on the glyph, as overrides, the attributes of the flags whose bit is set, with the record's
+    // values.
+    static void SetOverrides(std::uint32_t changed, const GlyphAtt& values, CKvGlyph* glyph);
+    // The end of a reader's batch: the glyph typed last while no text glyph followed it, its parent and its
+    // effective attributes, valid while the chapter's attribute memo counts no change since (the batch's own
+    // typing keeps it up to date). Typing after it then needs no attribute resolution and no look at a
+    // following glyph.
+    struct TypingTail {
+        CKvGlyph* pGlyph = nullptr;
+        CKvGlyphComp* pParent = nullptr;
+        std::uint64_t uChanges = 0;
+        GlyphAtt att;
+    };
+    // Whether typing after the caret can go through AppendToTail.
+    bool IsTypingTail(const CKvGlyph* caret) const;
+    // ProcessInsertIP after the tail glyph; the effective attributes of the typed glyph follow from the
+    // tail's and its own overrides.
+    bool AppendToTail(unsigned int code, int heightFlag);
+    // The glyph just typed becomes the tail when the tree lets its attributes be carried forward.
+    void RememberTail(CKvGlyph* glyph, bool atEnd);
+    // Places the selection after a typed glyph as the edit state asks and clears the flags of the current
+    // attribute.
+    void AfterInsertIP(CKvGlyph* glyph);
     // Clears the range and inserts the glyph where it began, the glyph after it keeping its look.
     void ReplaceRange(CKvGlyph* glyph);
     // Builds a composite with a copy of the current attribute and inserts it by the selection type.
@@ -386,4 +415,5 @@ private:
     int m_iAttChange = 0;
     // The eCaretPosType the caret was last placed with.
     unsigned int m_uCaretPlace = CARETPOS_BEFORE;
+    TypingTail m_Tail;
 };

@@ -183,19 +183,25 @@ void CKvGlyphSelection::SetAttributeChangeFlag(GlyphAttExt& att) {
 }
 
 void CKvGlyphSelection::SetChangeFlags(GlyphAttExt& att, const GlyphAtt& reference) {
-    for (int flag = 0; flag < kGlyphAttFlagCount; ++flag)
-        att.bChangeFlag[flag] = IsAttributeDiffer(att, reference, GlyphAttExt::IdOfFlag(flag), 0.0) ? 0 : 1;
+    att.SetFlagsFromDiffer(GlyphAttExt::DifferFlags(att, reference, 0.0));
 }
 
-void CKvGlyphSelection::ChangeAttribute(GlyphAttExt& flags, GlyphAtt values, CKvGlyph* glyph) {
-    if (glyph == nullptr)
+void CKvGlyphSelection::ChangeAttribute(GlyphAttExt& flags, const GlyphAtt& values, CKvGlyph* glyph) {
+    std::uint32_t changed = 0;
+    for (int flag = 0; flag < kGlyphAttFlagCount; ++flag)
+        changed |= flags.bChangeFlag[flag] == 0 ? 1u << flag : 0u;
+    SetOverrides(changed, values, glyph);
+}
+
+void CKvGlyphSelection::SetOverrides(std::uint32_t changed, const GlyphAtt& values, CKvGlyph* glyph) {
+    if (glyph == nullptr || changed == 0)
         return;
     static constexpr LONG kOrder[] = {GAID_COLOR,        GAID_HEIGHT,     GAID_OBLIQUEANG, GAID_EFONTNAME,
                                       GAID_CFONTNAME,    GAID_IFOBLIQUE,  GAID_IFTHICK,    GAID_EHEIGHTRATIO,
                                       GAID_CHEIGHTRATIO, GAID_IFOVERLINE, GAID_IFMIDLINE,  GAID_IFDOWNLINE,
                                       GAID_EWIDFAC,      GAID_CWIDFAC,    GAID_TABLEWIDE,  GAID_XINTFAC};
     for (LONG id : kOrder) {
-        if (flags.bChangeFlag[GlyphAttExt::FlagOfId(id)] != 0)
+        if ((changed >> GlyphAttExt::FlagOfId(id) & 1u) == 0)
             continue;
         CComVariant value;
         values.GetValue(id, &value);
@@ -204,7 +210,8 @@ void CKvGlyphSelection::ChangeAttribute(GlyphAttExt& flags, GlyphAtt values, CKv
 }
 
 void CKvGlyphSelection::IntCurAttExtState() {
-    for (int flag = 0; flag <= GlyphAttExt::FlagOfId(GAID_CWIDFAC); ++flag)
+    const int last = GlyphAttExt::FlagOfId(GAID_CWIDFAC);
+    for (int flag = 0; flag <= last; ++flag)
         m_CurAttExt.bChangeFlag[flag] = 1;
 }
 

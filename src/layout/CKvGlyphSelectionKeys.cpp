@@ -107,7 +107,7 @@ void CKvGlyphSelection::GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const
     }
 }
 
-void CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags) {
+bool CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags) {
     CKvGlyphComp* parent =
         CKvGlyphTools::IsParagraph(caret) ? dynamic_cast<CKvGlyphComp*>(caret) : ParentOf(caret);
     // The glyph after the caret: the paragraph's first glyph for a caret at a paragraph's start.
@@ -119,6 +119,7 @@ void CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAtt
     if (neighbour != nullptr)
         ChangeAttribute(flags, neighbourAtt, neighbour);
     parent->Insert(parent == caret ? nullptr : caret, glyph);
+    return neighbour == nullptr;
 }
 
 void CKvGlyphSelection::KeyInsert(unsigned int code, int heightFlag) {
@@ -138,6 +139,8 @@ bool CKvGlyphSelection::ProcessInsertIP(unsigned int const& code, int heightFlag
     if (m_pChapter == nullptr)
         return false;
     CKvGlyph* caret = InsertionCaret();
+    if (IsTypingTail(caret))
+        return AppendToTail(code, heightFlag);
     if (caret == nullptr || (!CKvGlyphTools::IsParagraph(caret) && ParentOf(caret) == nullptr))
         return false;
     GlyphAttExt flags = m_CurAttExt;
@@ -147,7 +150,13 @@ bool CKvGlyphSelection::ProcessInsertIP(unsigned int const& code, int heightFlag
     CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
     if (glyph == nullptr)
         return false;
-    InsertAtCaret(caret, glyph, flags);
+    const bool atEnd = InsertAtCaret(caret, glyph, flags);
+    AfterInsertIP(glyph);
+    RememberTail(glyph, atEnd);
+    return true;
+}
+
+void CKvGlyphSelection::AfterInsertIP(CKvGlyph* glyph) {
     if (m_pChapter->GetEditState()) {
         glyph->Update();
         glyph->Select(CARETPOS_AUTO);
@@ -156,7 +165,56 @@ bool CKvGlyphSelection::ProcessInsertIP(unsigned int const& code, int heightFlag
         SetEnd(glyph);
     }
     IntCurAttExtState();
+}
+
+bool CKvGlyphSelection::IsTypingTail(const CKvGlyph* caret) const {
+    if (!m_bTypingBatch || caret == nullptr || caret != m_Tail.pGlyph)
+        return false;
+    const KvAttributeMemo& memo = m_pChapter->AttributeMemo();
+    // The glyphs answer the chapter's attributes while nothing was changed outside the edit state: the tail's
+    // record holds only while they resolve through the memo.
+    return memo.GetChangeCount() == m_Tail.uChanges && !memo.IsWalking() &&
+           (m_pChapter->GetEditState() || m_iAttChange != 0);
+}
+
+bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
+    CKvGlyph* caret = m_Tail.pGlyph;
+    // What ProcessInsertIP does after a caret with no glyph after it: the flags against the caret glyph's
+    // attributes, the changed ones set on the new glyph.
+    const std::uint32_t changed = GlyphAttExt::DifferFlags(m_CurAttExt, m_Tail.att, 0.0);
+    CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
+    if (glyph == nullptr)
+        return false;
+    SetOverrides(changed, m_CurAttExt, glyph);
+    m_Tail.pParent->Insert(caret, glyph);
+    AfterInsertIP(glyph);
+    // The walk meets the new glyph right after the caret glyph: its attributes are the caret's with its own
+    // overrides applied, and the memo takes the step too, so that later questions do not walk again.
+    if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap()) {
+        for (const auto& [id, value] : *own)
+            m_Tail.att.ApplyValue(id, value);
+    }
+    KvAttributeMemo& memo = m_pChapter->AttributeMemo();
+    memo.RunAt(m_pChapter, glyph);
+    m_Tail.pGlyph = glyph;
+    m_Tail.uChanges = memo.GetChangeCount();
     return true;
+}
+
+void CKvGlyphSelection::RememberTail(CKvGlyph* glyph, bool atEnd) {
+    m_Tail.pGlyph = nullptr;
+    if (!m_bTypingBatch || !atEnd || dynamic_cast<CKvGlyphComp*>(glyph) != nullptr)
+        return;
+    KvAttributeMemo& memo = m_pChapter->AttributeMemo();
+    CKvGlyphComp* parent = ParentOf(glyph);
+    if (parent == nullptr || memo.IsWalking() || (!m_pChapter->GetEditState() && m_iAttChange == 0))
+        return;
+    glyph->GetAllAttribute(m_Tail.att);
+    if (!memo.HasMet(glyph))
+        return;
+    m_Tail.pGlyph = glyph;
+    m_Tail.pParent = parent;
+    m_Tail.uChanges = memo.GetChangeCount();
 }
 
 bool CKvGlyphSelection::ProcessInsertExt(unsigned int const& code, int heightFlag) {

@@ -180,11 +180,7 @@ void CNyrTxtParser::CloseGroup() {
     CKvGlyphSelection* selection = Selection();
     GlyphAtt caret;
     selection->GetCurAttrib(caret);
-    for (int flag = 0; flag < kGlyphAttFlagCount; ++flag) {
-        const LONG id = GlyphAttExt::IdOfFlag(flag);
-        restored.bChangeFlag[flag] =
-            CKvGlyphSelection::IsAttributeDiffer(restored, caret, id, kRestoreTolerance) ? 0 : 1;
-    }
+    restored.SetFlagsFromDiffer(GlyphAttExt::DifferFlags(restored, caret, kRestoreTolerance));
     selection->SetCurAttExt(restored);
 }
 

@@ -442,6 +442,63 @@ TEST(LibraryMarkupReader, TheCharacterAfterACompositeHasItsHeight) {
     EXPECT_NE(0, text.Glyph(0, 2)->GetAttributeInMap(GAID_HEIGHT, &height));
 }
 
+// The reader as the editor's paste types: the same steps as reading a whole text, but no batch.
+struct PasteLikeParser : CNyrTxtParser {
+    void Type(const std::u16string& markup, CKvGlyphCompChapter& chapter) {
+        SetSource(markup, &chapter);
+        chapter.GetAllAttribute(m_BaseAtt);
+        GlyphAttExt current;
+        static_cast<GlyphAtt&>(current) = m_BaseAtt;
+        Selection()->SetCurAttExt(current);
+        Selection()->SetSelType(SELTYPE_IP);
+        ParseLoop();
+        chapter.Update();
+    }
+};
+
+// The ids of a glyph's overrides, and a record with their values over the defaults.
+std::pair<std::vector<LONG>, GlyphAtt> OverridesOf(const CKvGlyph* glyph) {
+    std::pair<std::vector<LONG>, GlyphAtt> own;
+    if (const CKvGlyph::AttributeMap* map = glyph->GetAttributeMap()) {
+        for (const auto& [id, value] : *map) {
+            own.first.push_back(id);
+            own.second.ApplyValue(id, value);
+        }
+    }
+    return own;
+}
+
+// Reading a whole text types each character after the one before without resolving attributes again; every
+// glyph must still carry exactly the overrides that typing the markup glyph by glyph gives.
+TEST(LibraryMarkupReader, ReadingSetsTheOverridesOfTyping) {
+    const char16_t* const cases[] = {
+        u"ab{\\H2x;cd\\Lef}gh\\Pij{\\C1;k{\\H0.5x;\\Ftxt.shx;l}m}n",
+        u"{\\W0.8;a\\W^1.5;b\\S1^2;c}d%%e%df\\P\\Pg{\\T0.5;h\\Q15;}i",
+        u"{\\fMono%|%{%%%}%^%\\|b1|i0;t\\f^SimSun|b1|i1;u\u4E2D}v{\\O\\M\\c1193046;w}x",
+    };
+    for (const char16_t* markup : cases) {
+        MarkupTestText read;
+        ASSERT_TRUE(read.Read(markup));
+        MarkupTestText typed;
+        PasteLikeParser().Type(markup, typed.Chapter());
+        EXPECT_EQ(typed.Write(), read.Write()) << Narrow(markup);
+        const auto& paragraphs = read.Chapter().GetChildList();
+        ASSERT_EQ(typed.Chapter().GetChildList().size(), paragraphs.size()) << Narrow(markup);
+        for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+            const auto& glyphs = read.Paragraph(p)->GetChildList();
+            const auto& expected = typed.Paragraph(p)->GetChildList();
+            ASSERT_EQ(expected.size(), glyphs.size()) << Narrow(markup);
+            auto want = expected.begin();
+            for (const CKvGlyph* glyph : glyphs) {
+                const auto [ids, values] = OverridesOf(glyph);
+                const auto [wantIds, wantValues] = OverridesOf(*want++);
+                EXPECT_EQ(wantIds, ids) << Narrow(markup) << " paragraph " << p;
+                EXPECT_EQ(0u, GlyphAttExt::DifferFlags(wantValues, values, 0.0)) << Narrow(markup);
+            }
+        }
+    }
+}
+
 TEST(LibraryMarkupWriter, AnEmptyChapterWritesNothing) {
     MarkupTestText text;
     int pair[2] = {7, 7};

@@ -2,6 +2,7 @@
 
 #include "host/idl/IKvClassFactoryList.h"
 #include "platform/com/LibraryLock.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimension, CKvDbDimension)
@@ -35,6 +36,19 @@ HRESULT CKvDbDimension::CreateQelWrapper(QelObject** o_ppWrapper) {
     if (factory == nullptr)
         return E_UNEXPECTED;
     return factory->CreateQelWrapperFor(CLSID_KvDbDimension, this, o_ppWrapper);
+}
+
+HRESULT CKvDbDimension::Clone(IKvDbObject** o_ppClone) {
+    const CKvLibraryLock lock;
+    if (o_ppClone == nullptr)
+        return E_POINTER;
+    *o_ppClone = nullptr;
+    CComPtr<IDispatch> made;
+    const HRESULT hr = KvCreateByClsid(CLSID_KvDbDimension, &made);
+    if (FAILED(hr))
+        return hr;
+    IKvDbObject* fresh = static_cast<IKvDbObject*>(made.p);
+    return pravel::entity::CloneInto(this, *m_pPID, m_pOwnerPID, fresh, o_ppClone);
 }
 
 HRESULT CKvDbDimension::Generate() {

@@ -37,6 +37,9 @@ public:
     HRESULT GetCategoryName(BSTR* o_pbsName) override;
     // The host's factory makes the wrapper for the class id.
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
+    // The object base's clone, with the new object reached through its IDispatch (the IKvDbObject part), as
+    // QueryInterface does not answer IKvDbObject.
+    HRESULT Clone(IKvDbObject** o_ppClone) override;
     HRESULT Generate() override;
     HRESULT Trans(IMatrix* i_ipMat) override;
 };

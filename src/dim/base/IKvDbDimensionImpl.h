@@ -7,7 +7,8 @@
 // created once and kept for the object's life: setters copy into them, getters hand out new points), the
 // tolerance object, the style reference, the paper scale, the override map and the flags; it answers
 // IKvDbDimension, persists the common record after the entity's common data, copies, transforms and reports
-// its relations.
+// its relations, shows itself on the host's property sheet (KvDimProps.h), and hands its generated pieces to
+// the host (KvDimPieces.h, IKvDataHost).
 //
 // The template calls GetType, IsUserText, RegenBaseValue, SelfDimStyle and IsLockValue through the object's
 // interface, and the two class virtuals GetValueScale and RecalcMeasuredValue, so a class that overrides one
@@ -21,8 +22,10 @@
 //   FinalConstructDimension, which the classes call from their final construction.
 #pragma once
 
+#include "host/idl/IKvDataHost.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvDispData.h"
+#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/IMatrix.h"
@@ -34,6 +37,8 @@
 #include "src/dim/base/KvDimBaseRecord.h"
 #include "src/dim/base/KvDimExplode.h"
 #include "src/dim/base/KvDimFind.h"
+#include "src/dim/base/KvDimPieces.h"
+#include "src/dim/base/KvDimProps.h"
 #include "src/dim/base/KvDimText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 #include "src/idl/IKvDbDimTol.h"
@@ -47,7 +52,7 @@ inline constexpr LONG kKvDimInitialStatus1 = 0x200000;
 inline constexpr LONG kKvDimInitialStatus2 = 0x20000;
 
 template <class Itf, class EntityBase>
-class IKvDbDimensionImpl : public IDispatchImpl<Itf>, public EntityBase {
+class IKvDbDimensionImpl : public IDispatchImpl<Itf>, public EntityBase, public IDispatchImpl<IKvDataHost> {
 public:
     IKvDbDimensionImpl() {
         KvCreateDbObject(DoStyleRef, &m_ipRefDimStyle);
@@ -463,6 +468,62 @@ public:
         return pravel::dim::ExplodePieces(this->m_ipDispData, true, o_ppColl);
     }
 
+    // The text piece that shows string 0 (the second one past a row break) or the note (string 1).
+    HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override {
+        const CKvLibraryLock lock;
+        if (o_ppObj == nullptr)
+            return E_POINTER;
+        const CString text = SearchText();
+        return pravel::dim::FindTextPiece(this->m_ipDispData, text, m_Data.sNoteText, i_iInxStr, i_iInxBegin,
+                                          o_ppObj);
+    }
+    // The piece of the part number i_pPara[0], as a curve.
+    HRESULT GetInnerObj(SAFEARRAY* i_pPara, IGeCurve** o_ppCurve) override {
+        const CKvLibraryLock lock;
+        return pravel::dim::InnerObjOf(this->Entity(), this->m_ipDispData, i_pPara, o_ppCurve);
+    }
+    // IKvDataHost: the generated pieces, one by one, to the host's sink.
+    HRESULT EmitDisplayData(IKvDisplayDataSink* i_ipSink) override {
+        const CKvLibraryLock lock;
+        return pravel::dim::EmitPieces(static_cast<IKvDataHost*>(this), this->m_ipDispData, i_ipSink);
+    }
+
+    // The property sheet: the common group, then the dimension's groups; keys the dimension does not own go
+    // to the entity base.
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override {
+        const CKvLibraryLock lock;
+        if (io_ipColl == nullptr)
+            return E_INVALIDARG;
+        EntityBase::GetPropGroupColl(io_ipColl);
+        return pravel::dim::AppendDimPropGroups(Dim(), io_ipColl);
+    }
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override {
+        const CKvLibraryLock lock;
+        const HRESULT hr = pravel::dim::GetDimPropVal(Dim(), io_ipProp);
+        return hr == S_FALSE ? EntityBase::GetPropVal(io_ipProp) : hr;
+    }
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override {
+        const CKvLibraryLock lock;
+        const HRESULT hr = pravel::dim::SetDimPropVal(Dim(), this->Entity(), i_ipProp, io_ipInfluenced);
+        return hr == S_FALSE ? EntityBase::SetPropVal(i_ipProp, io_ipInfluenced) : hr;
+    }
+    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override {
+        if (i_ipProp == nullptr)
+            return E_INVALIDARG;
+        LONG key = 0;
+        i_ipProp->get_PropKey(&key);
+        return pravel::dim::IsDimFilterKey(key) ? S_OK : S_FALSE;
+    }
+    // The style lookups of the property sheet (plain members): 1-based places in the style tables.
+    LONG FindDimStyleIndex(IKvDimStyle* i_ipStyle) { return pravel::dim::FindDimStyleIndex(i_ipStyle); }
+    LONG FindTxtStyleIndex(IKvTxtStyle* i_ipStyle) { return pravel::dim::FindTxtStyleIndex(i_ipStyle); }
+    HRESULT GetDimStyleByIndex(LONG i_lIndex, IKvDimStyle** o_ppStyle) {
+        return pravel::dim::GetDimStyleByIndex(Dim(), i_lIndex, o_ppStyle);
+    }
+    HRESULT GetTxtStyleByIndex(LONG i_lIndex, IKvTxtStyle** o_ppStyle) {
+        return pravel::dim::GetTxtStyleByIndex(Dim(), i_lIndex, o_ppStyle);
+    }
+
     // Relations: the style reference for the style relation types, then the entity base's.
     HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override {
         const CKvLibraryLock lock;
@@ -564,6 +625,36 @@ protected:
         if (i_ipPt == nullptr)
             return E_INVALIDARG;
         return io_ipMember == nullptr ? E_UNEXPECTED : io_ipMember->PutIXYZ(i_ipPt);
+    }
+    // A reference point member of a family: handed out itself (S_FALSE when it was never made); a setter
+    // copies the given point's definition into it, so that it keeps its identity.
+    static HRESULT GiveRefPt(IKvDbRefPt** o_ppPt, IKvDbRefPt* i_ipMember) {
+        if (o_ppPt == nullptr)
+            return E_INVALIDARG;
+        if (i_ipMember == nullptr)
+            return S_FALSE;
+        i_ipMember->AddRef();
+        *o_ppPt = i_ipMember;
+        return S_OK;
+    }
+    static HRESULT TakeRefPt(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt) {
+        if (i_ipPt == nullptr)
+            return E_INVALIDARG;
+        return io_ipMember == nullptr ? E_UNEXPECTED : io_ipMember->CopyFrom(i_ipPt);
+    }
+    // A 32-bit member that holds 1 or 0, as VARIANT_BOOL: another stored value (only a record can hold one)
+    // leaves the out value as it was; the setter takes -1 and 0 and ignores other values.
+    static HRESULT GiveOneOrZero(VARIANT_BOOL* o_pvb, LONG i_lMember) {
+        if (o_pvb == nullptr)
+            return E_INVALIDARG;
+        if (i_lMember == 0 || i_lMember == 1)
+            *o_pvb = i_lMember == 1 ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    static HRESULT TakeOneOrZero(LONG& io_lMember, VARIANT_BOOL i_vb) {
+        if (i_vb == VARIANT_TRUE || i_vb == VARIANT_FALSE)
+            io_lMember = i_vb == VARIANT_TRUE ? 1 : 0;
+        return S_OK;
     }
     HRESULT GiveFlag(VARIANT_BOOL* o_pvb, ULONG i_ulBit) {
         return Give(o_pvb, VARIANT_BOOL((m_Data.ulFlags & i_ulBit) != 0 ? VARIANT_TRUE : VARIANT_FALSE));

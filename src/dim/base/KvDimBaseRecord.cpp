@@ -1,6 +1,7 @@
 #include "src/dim/base/KvDimBaseRecord.h"
 
 #include "platform/com/CComBSTR.h"
+#include "src/dim/base/KvDimFamilyRecord.h"
 #include "src/dim/base/KvDimTolerance.h"
 #include "src/entity/KvEntityRecord.h"
 #include "src/entity/KvHostObjects.h"
@@ -55,11 +56,6 @@ struct PlainReader {
     HRESULT String(CString& s) const { return ReadString(ipStream, s); }
 };
 
-HRESULT ReadPoint(IKvFiler* i_ipFiler, CComPtr<IXYZ>& o_ipPt) {
-    const HRESULT hr = KvCreateMathObject(MoXYZ, &o_ipPt);
-    return FAILED(hr) ? hr : o_ipPt->Load(i_ipFiler);
-}
-
 } // namespace
 
 CString KvDimString(BSTR i_bs) {
@@ -103,11 +99,11 @@ HRESULT KvReadDimBaseRecord(IStream* i_ipStream, IKvDataBase* i_ipDb, KvDimRecor
     PlainReader reader{i_ipStream};
     HRESULT hr = PlainFields(reader, o_Read.plain);
     if (SUCCEEDED(hr))
-        hr = ReadPoint(filer, o_Read.ipLocPt);
+        hr = KvReadDimPoint(i_ipStream, o_Read.ipLocPt);
     if (SUCCEEDED(hr))
-        hr = ReadPoint(filer, o_Read.ipTxtLocPt);
+        hr = KvReadDimPoint(i_ipStream, o_Read.ipTxtLocPt);
     if (SUCCEEDED(hr))
-        hr = ReadPoint(filer, o_Read.ipNoteLocPt);
+        hr = KvReadDimPoint(i_ipStream, o_Read.ipNoteLocPt);
     if (SUCCEEDED(hr))
         hr = KvCreateDbObject(DoStyleRef, &o_Read.ipRefDimStyle);
     if (SUCCEEDED(hr))

@@ -28,21 +28,7 @@ CComPtr<IKvDimStyle> KvDimTest::NewStyle() {
 }
 
 CComPtr<IKvDbDimension> KvDimTest::NewDim(bool i_bProxy) {
-    CComPtr<IKvDbDimension> dim;
-    if (i_bProxy) {
-        CComObject<CTestDimProxy>* p = nullptr;
-        EXPECT_EQ(CComObject<CTestDimProxy>::CreateInstance(&p), S_OK);
-        dim = static_cast<IKvDbDimension*>(p);
-    } else {
-        CComObject<CTestDimNative>* p = nullptr;
-        EXPECT_EQ(CComObject<CTestDimNative>::CreateInstance(&p), S_OK);
-        dim = static_cast<IKvDbDimension*>(p);
-    }
-    if (dim != nullptr) {
-        dim->put_RefDimStyle(m_ipStyle);
-        Obj(dim)->Validate(TRUE, nullptr);
-    }
-    return dim;
+    return i_bProxy ? NewOf<CTestDimProxy>() : NewOf<CTestDimNative>();
 }
 
 CComPtr<IKvDbObject> KvDimTest::Obj(IKvDbDimension* i_ipDim) {

@@ -102,8 +102,9 @@ HRESULT KvTestText::GetTxtStyle(IKvTxtStyle** o_ppStyle) {
 
 HRESULT KvTestText::MakeChar(bool shape, BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph) {
     const GlyphAtt& att = AttOf(i_GlyphAtt);
-    m_Calls.push_back(Call(shape ? "CreatShapCharGlyph" : "CreatCharGlyph", i_Char, att.dHeight,
-                           att.sEFontName, att.sCFontName));
+    if (m_bLogCalls)
+        m_Calls.push_back(Call(shape ? "CreatShapCharGlyph" : "CreatCharGlyph", i_Char, att.dHeight,
+                               att.sEFontName, att.sCFontName));
     if (!m_bMakeGlyphs || SysStringLen(i_Char) == 0)
         return S_OK;
     CKvCharGlyph* glyph = shape ? new CKvShapeCharGlyph() : new CKvCharGlyph();
@@ -128,7 +129,8 @@ HRESULT KvTestText::CreatShapCharGlyph(BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PT
 }
 
 HRESULT KvTestText::MakeComposite(int kind, const std::string& call, LONG_PTR* o_Glyph) {
-    m_Calls.push_back(call);
+    if (m_bLogCalls)
+        m_Calls.push_back(call);
     if (m_bMakeGlyphs)
         *o_Glyph = reinterpret_cast<LONG_PTR>(static_cast<CKvGlyph*>(new KvTestCompChar(kind)));
     return S_OK;

@@ -55,8 +55,10 @@ public:
     IKvTxtStyle* m_ipStyle = nullptr; // not counted: the test keeps it alive
     CString m_sContents;
     bool m_bMakeGlyphs = true;
-    // "Method arg arg ..." per creator call and per SetContents.
+    // "Method arg arg ..." per creator call and per SetContents, while m_bLogCalls is set (the benchmarks
+    // clear it: they measure the engine, not the log).
     std::vector<std::string> m_Calls;
+    bool m_bLogCalls = true;
 
     HRESULT GetRoot(LONG_PTR* o_pRoot) override;
     HRESULT GetContents(BSTR* o_pbsContents) override;

@@ -1,0 +1,83 @@
+// IKvDbDimRadImpl<Itf>, the family template of the radial dimensions (radius, large-radius arc) on the native
+// entity base: the dimension template plus the two reference points that end the dimension line, the centre
+// of the measured circle or arc and the drag flag of the text, with the accessors of IKvDbDimRadBase and the
+// radial record after the dimension's common record:
+//
+//   DimLPt, DimRPt   the reference points' own records
+//   CenPt            the point's own record through the stream's filer
+//
+// DragTxtLoc is not persisted: a load leaves it as it was (0 on a fresh dimension). The classes give the
+// reference point setters their own behaviour; the template's copies the given point's definition.
+#pragma once
+
+#include "host/idl/IKvDbRefPt.h"
+#include "src/dim/base/IKvDbDimensionImpl.h"
+#include "src/dim/base/KvDimFamilyRecord.h"
+#include "src/idl/IKvDbDimRadBase.h"
+
+template <class Itf, class EntityBase = IKvDbEntityImpl<IKvDbEntity>>
+class IKvDbDimRadImpl : public IKvDbDimensionImpl<Itf, EntityBase> {
+    using Base = IKvDbDimensionImpl<Itf, EntityBase>;
+
+public:
+    IKvDbDimRadImpl() {
+        KvCreateMathObject(MoXYZ, &m_ipCenPt);
+        KvCreateDbObject(DoDbRefPt, &m_ipDimLPt);
+        KvCreateDbObject(DoDbRefPt, &m_ipDimRPt);
+    }
+    ~IKvDbDimRadImpl() {
+        m_ipCenPt.Release();
+        m_ipDimRPt.Release();
+        m_ipDimLPt.Release();
+    }
+
+    // IKvDbDimRadBase.
+    HRESULT get_DragTxtLoc(LONG* o_plDrag) override { return this->Give(o_plDrag, m_lDragTxtLoc); }
+    HRESULT put_DragTxtLoc(LONG i_lDrag) override {
+        m_lDragTxtLoc = i_lDrag;
+        return S_OK;
+    }
+    HRESULT get_DimLPt(IKvDbRefPt** o_ppPt) override { return this->GiveRefPt(o_ppPt, m_ipDimLPt); }
+    HRESULT put_DimLPt(IKvDbRefPt* i_ipPt) override { return this->TakeRefPt(m_ipDimLPt, i_ipPt); }
+    HRESULT get_DimRPt(IKvDbRefPt** o_ppPt) override { return this->GiveRefPt(o_ppPt, m_ipDimRPt); }
+    HRESULT put_DimRPt(IKvDbRefPt* i_ipPt) override { return this->TakeRefPt(m_ipDimRPt, i_ipPt); }
+    HRESULT get_CenPt(IXYZ** o_ppPt) override { return this->GivePoint(o_ppPt, m_ipCenPt); }
+    HRESULT put_CenPt(IXYZ* i_ipPt) override { return this->TakePoint(m_ipCenPt, i_ipPt); }
+
+    // The radial record after the common record.
+    HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override {
+        const CKvLibraryLock lock;
+        HRESULT hr = Base::SaveData(i_ipStream, i_ipDb);
+        if (SUCCEEDED(hr))
+            hr = KvSaveDimRefPt(i_ipStream, i_ipDb, m_ipDimLPt);
+        if (SUCCEEDED(hr))
+            hr = KvSaveDimRefPt(i_ipStream, i_ipDb, m_ipDimRPt);
+        if (SUCCEEDED(hr))
+            hr = KvSaveDimPoint(i_ipStream, m_ipCenPt);
+        return FAILED(hr) ? hr : S_OK;
+    }
+    HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override {
+        const CKvLibraryLock lock;
+        HRESULT hr = Base::LoadData(i_ipStream, i_ipDb);
+        if (SUCCEEDED(hr))
+            hr = KvLoadDimRefPt(i_ipStream, i_ipDb, m_ipDimLPt, this->m_LoadCommit);
+        if (SUCCEEDED(hr))
+            hr = KvLoadDimRefPt(i_ipStream, i_ipDb, m_ipDimRPt, this->m_LoadCommit);
+        if (SUCCEEDED(hr))
+            hr = KvLoadDimPoint(i_ipStream, m_ipCenPt, this->m_LoadCommit);
+        return FAILED(hr) ? hr : S_OK;
+    }
+
+protected:
+    // The dimension's final construction, refused when a radial member could not be made.
+    HRESULT FinalConstructDimension() {
+        if (m_ipDimLPt == nullptr || m_ipDimRPt == nullptr || m_ipCenPt == nullptr)
+            return E_OUTOFMEMORY;
+        return Base::FinalConstructDimension();
+    }
+
+    CComPtr<IKvDbRefPt> m_ipDimLPt;
+    CComPtr<IKvDbRefPt> m_ipDimRPt;
+    CComPtr<IXYZ> m_ipCenPt;
+    LONG m_lDragTxtLoc = 0;
+};
