@@ -333,18 +333,18 @@ HRESULT CKvDbDim2LnsAng::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipG
     return S_OK;
 }
 
-HRESULT CKvDbDim2LnsAng::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+HRESULT CKvDbDim2LnsAng::UpdateByGrip(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
     if (i_ipGrip == nullptr || o_pbValid == nullptr)
         return E_INVALIDARG;
-    (void)i_ipCurCoord;
     LONG id = -1;
     i_ipGrip->get_ID(&id);
     CComPtr<IXYZ> pos;
     i_ipGrip->get_Position(&pos);
     if (pos != nullptr) {
         if (id >= kKv2LnsAngGripLS && id <= kKv2LnsAngGripRE) {
-            RefPts()[static_cast<std::size_t>(id)]->SetCalcPt(pos);
+            if (IKvDbRefPt* pt = RefPts()[static_cast<std::size_t>(id)]; pt != nullptr)
+                pt->SetCalcPt(pos);
             RecalcMeasuredValue();
         } else if (id == kKv2LnsAngGripLoc) {
             put_LocPt(pos);

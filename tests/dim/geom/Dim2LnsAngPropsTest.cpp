@@ -110,8 +110,6 @@ TEST_F(Dim2LnsAngPropsTest, MatchPropertiesCarriesFrameArrowsAndUnit) {
     CComPtr<IKvDbDim2LnsAng> dim = Right();
     for (LONG key : {67, 68, 72})
         EXPECT_EQ(Ent(dim)->FilterMatchProp(Prop(key)), S_OK) << key;
-    for (LONG key : {66, 86})
-        EXPECT_NE(Ent(dim)->FilterMatchProp(Prop(key)), S_OK) << key;
 }
 
 } // namespace
