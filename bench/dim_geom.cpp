@@ -4,16 +4,19 @@
 // angular text on its arc. Each reports calls per second.
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
+#include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/geom/GenArcArrow.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvPlaceAngDimTxt.h"
+#include "src/entity/KvHostObjects.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 
@@ -144,5 +147,32 @@ void BM_CalAngDimTxtLoc(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CalAngDimTxtLoc);
+
+// Ten thousand generations of a two-line angular dimension, its location going round the four sectors.
+void BM_Dim2LnsAngGenerate(benchmark::State& state) {
+    KvDimBenchHost host;
+    CComPtr<IKvDimStyle> dim = host.DimStyle();
+    CComPtr<IKvDbDim2LnsAng> ang;
+    KvCreateByClsid(CLSID_KvDbDim2LnsAng, &ang);
+    CComPtr<IKvDbEntity> ent;
+    ang->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&ent));
+    auto ref = [&](double x, double y) {
+        CComPtr<IKvDbRefPt> pt;
+        KvCreateDbObject(DoDbRefPt, &pt);
+        pt->SetCalcPt(host.Pt(x, y));
+        return pt;
+    };
+    ang->SetPara(ref(5, 0), ref(50, 0), ref(2.5, 4.33), ref(25, 43.3), host.Pt(17.3, 10), 0, nullptr, dim,
+                 nullptr, nullptr, nullptr, nullptr, 0);
+    const CComPtr<IXYZ> locs[] = {host.Pt(17.3, 10), host.Pt(-10, 17.3), host.Pt(-17.3, -10),
+                                  host.Pt(10, -17.3)};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        ang->put_LocPt(locs[i++ % 4]);
+        benchmark::DoNotOptimize(ent->Generate());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Dim2LnsAngGenerate)->Iterations(10000);
 
 } // namespace

@@ -92,19 +92,25 @@ HRESULT KvDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, const
         s += i_In.sBaseValue;
     KvDimAppendTolText(i_In.ipTolerance, i_ipStyle, false, s);
     s += i_sPostfix;
-    VARIANT_BOOL showAlt = VARIANT_FALSE;
-    SHORT place = 0;
-    i_ipStyle->IsDispAltUnit(&showAlt);
-    i_ipStyle->GetAltValPlace(&place);
-    if (showAlt == VARIANT_TRUE && place == 0) {
-        CString alt;
-        KvDimBuildAltUnitText(i_ipStyle, i_In, alt);
-        if (alt.GetLength() > 0) {
-            s += CString(u"[");
-            s += alt;
-            s += CString(u"]");
-        }
-    }
+    KvDimAppendAltUnitText(i_ipStyle, i_In, s);
     o_sText = s;
     return S_OK;
+}
+
+void KvDimAppendAltUnitText(IKvDimStyle* i_ipStyle, const KvDimAltInput& i_In, CString& io_sText) {
+    VARIANT_BOOL showAlt = VARIANT_FALSE;
+    SHORT place = 0;
+    if (i_ipStyle == nullptr)
+        return;
+    i_ipStyle->IsDispAltUnit(&showAlt);
+    i_ipStyle->GetAltValPlace(&place);
+    if (showAlt != VARIANT_TRUE || place != 0)
+        return;
+    CString alt;
+    KvDimBuildAltUnitText(i_ipStyle, i_In, alt);
+    if (alt.GetLength() > 0) {
+        io_sText += CString(u"[");
+        io_sText += alt;
+        io_sText += CString(u"]");
+    }
 }

@@ -35,3 +35,6 @@ HRESULT KvDimBuildAltUnitText(IKvDimStyle* i_ipStyle, const KvDimAltInput& i_In,
 // units behind the value and there is an alternate text.
 HRESULT KvDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, const CString& i_sPostfix,
                          const KvDimAltInput& i_In, CString& o_sText);
+// Appends "[" alternate "]" when the style shows alternate units behind the value and there is an alternate
+// text.
+void KvDimAppendAltUnitText(IKvDimStyle* i_ipStyle, const KvDimAltInput& i_In, CString& io_sText);

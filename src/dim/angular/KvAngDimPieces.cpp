@@ -1,0 +1,111 @@
+#include "src/dim/angular/KvAngDimPieces.h"
+
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbEntity.h"
+#include "host/idl/IKvLineType.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/SetInnerPathCode.h"
+#include "src/entity/KvHostObjects.h"
+
+using KvDimGeom::NewPt;
+
+KvAngDimPieces::KvAngDimPieces(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp)
+    : m_ipEntityAtt(i_ipEntityAtt), m_ipDisp(i_ipDisp) {
+    Reset();
+}
+
+void KvAngDimPieces::Reset() {
+    m_ipAtt.Release();
+    if (FAILED(KvCreateDbObject(DoAttribData, &m_ipAtt)) || m_ipAtt == nullptr)
+        return;
+    if (m_ipEntityAtt != nullptr)
+        m_ipAtt->CopyFrom(m_ipEntityAtt);
+    CComPtr<IKvDbObject> lineType, owner;
+    CComPtr<LineTypeTable> table;
+    CComPtr<IKvDbObject> pieceType;
+    if (SUCCEEDED(m_ipAtt->get_LineType(&lineType)) && lineType != nullptr &&
+        SUCCEEDED(lineType->GetOwner(&owner)) && owner != nullptr &&
+        SUCCEEDED(owner->QueryInterface(uuidof<LineTypeTable>(), reinterpret_cast<void**>(&table))) &&
+        table != nullptr && table->GetPieceLineType(&pieceType) == S_OK && pieceType != nullptr)
+        m_ipAtt->put_LineType(pieceType);
+}
+
+void KvAngDimPieces::Colour(IKvDimStyle* i_ipStyle, HRESULT (IKvDimStyle::*i_fn)(IKvColor**)) {
+    CComPtr<IKvColor> colour;
+    if (m_ipAtt != nullptr && i_ipStyle != nullptr && SUCCEEDED((i_ipStyle->*i_fn)(&colour)) &&
+        colour != nullptr)
+        m_ipAtt->put_Color(colour);
+}
+
+void KvAngDimPieces::Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_End, LONG i_lCode) {
+    CComPtr<IGeArc> arc;
+    CComPtr<IXYZ> c = NewPt(i_Centre), s = NewPt(i_Start), e = NewPt(i_End);
+    if (FAILED(KvCreateDbObject(DoDbArc, &arc)) || arc == nullptr || c == nullptr || s == nullptr ||
+        e == nullptr)
+        return;
+    arc->SetByCenPts(c, s, e);
+    Give(arc);
+    Append(arc, i_lCode);
+}
+
+void KvAngDimPieces::Line(const XYZ& i_Start, const XYZ& i_End, LONG i_lCode) {
+    CComPtr<IGeLineSeg> line;
+    CComPtr<IXYZ> s = NewPt(i_Start), e = NewPt(i_End);
+    if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr || s == nullptr || e == nullptr)
+        return;
+    line->SetEndPts(s, e);
+    Give(line);
+    Append(line, i_lCode);
+}
+
+void KvAngDimPieces::Give(IUnknown* i_ipPiece) {
+    CComPtr<IKvDbEntity> entity;
+    if (i_ipPiece != nullptr && m_ipAtt != nullptr &&
+        SUCCEEDED(i_ipPiece->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&entity))) &&
+        entity != nullptr)
+        entity->SetAttData(m_ipAtt);
+}
+
+void KvAngDimPieces::Append(IUnknown* i_ipPiece, LONG i_lCode) {
+    CComPtr<IKvDisplay> display;
+    if (i_ipPiece == nullptr || m_ipDisp == nullptr ||
+        FAILED(i_ipPiece->QueryInterface(uuidof<IKvDisplay>(), reinterpret_cast<void**>(&display))) ||
+        display == nullptr)
+        return;
+    CComPtr<IKvDispDataPieces> pieces;
+    if (FAILED(m_ipDisp->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))) ||
+        pieces == nullptr)
+        return;
+    if (i_lCode != 0)
+        SetInnerPathCode(i_ipPiece, u"KV_INNERPATH", i_lCode);
+    pieces->AddPiece(display);
+}
+
+void KvAngDimPieces::AppendAll(IKvDbObjColl* i_ipColl) {
+    if (i_ipColl == nullptr)
+        return;
+    LONG_PTR pos = 0;
+    i_ipColl->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbObject> obj;
+        if (FAILED(i_ipColl->GetNext(&pos, &obj)))
+            break;
+        Append(obj, 0);
+    }
+}
+
+void KvAngDimPieces::AppendAll(IKvGeCurveColl* i_ipColl) {
+    if (i_ipColl == nullptr)
+        return;
+    LONG_PTR pos = 0;
+    i_ipColl->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IGeCurve> curve;
+        if (FAILED(i_ipColl->GetNext(&pos, &curve)))
+            break;
+        Give(curve);
+        Append(curve, 0);
+    }
+}
