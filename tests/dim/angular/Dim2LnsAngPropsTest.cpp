@@ -5,7 +5,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/entity/KvHostObjects.h"
-#include "tests/dim/geom/Dim2LnsAngFixture.h"
+#include "tests/dim/angular/Dim2LnsAngFixture.h"
 
 #include <cmath>
 

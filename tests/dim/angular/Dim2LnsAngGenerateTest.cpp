@@ -7,7 +7,7 @@
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/tolerance/CKvDbDimAngTol.h"
-#include "tests/dim/geom/Dim2LnsAngFixture.h"
+#include "tests/dim/angular/Dim2LnsAngFixture.h"
 #include "tests/support/DeviceTrace.h"
 
 #include <cmath>

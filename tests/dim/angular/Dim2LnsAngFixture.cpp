@@ -1,4 +1,4 @@
-#include "tests/dim/geom/Dim2LnsAngFixture.h"
+#include "tests/dim/angular/Dim2LnsAngFixture.h"
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"

@@ -5,7 +5,7 @@
 #include "host/idl/IMatrix.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
-#include "tests/dim/geom/Dim2LnsAngFixture.h"
+#include "tests/dim/angular/Dim2LnsAngFixture.h"
 
 #include <cmath>
 
