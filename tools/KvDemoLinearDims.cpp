@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct KvDemoLinearSpec {
+struct KvDemoLinearCase {
     double x1, y1, x2, y2;    // the derive points
     double locX, locY;        // a point of the dimension line
     double dimAng, borderAng; // the dimension line's and extension lines' directions
@@ -65,30 +65,30 @@ public:
             pt->SetCalcPt(Pt(i_dX, i_dY));
         return pt;
     }
-    // A dimension of the spec in the style, with the tolerance and note; null when it cannot be made.
-    CComPtr<IKvDbDimLinear> Make(const KvDemoLinearSpec& i_Spec, IKvDimStyle* i_ipStyle,
+    // A dimension of the case in the style, with the tolerance and note; null when it cannot be made.
+    CComPtr<IKvDbDimLinear> Make(const KvDemoLinearCase& i_Case, IKvDimStyle* i_ipStyle,
                                  IKvDbDimTol* i_ipTol = nullptr, const char16_t* i_sNote = nullptr) const {
         CComPtr<IKvDbDimLinear> dim = KvDemoCreateDb<IKvDbDimLinear>(m_ipFactory, DoDbDimLinear);
         if (dim == nullptr)
             return dim;
-        if (FAILED(dim->SetPara(RefPt(i_Spec.x1, i_Spec.y1), RefPt(i_Spec.x2, i_Spec.y2),
-                                Pt(i_Spec.locX, i_Spec.locY), i_Spec.borderAng, i_Spec.dimAng, 0, 0.0,
+        if (FAILED(dim->SetPara(RefPt(i_Case.x1, i_Case.y1), RefPt(i_Case.x2, i_Case.y2),
+                                Pt(i_Case.locX, i_Case.locY), i_Case.borderAng, i_Case.dimAng, 0, 0.0,
                                 nullptr, i_ipStyle, i_ipTol, nullptr, nullptr, CComBSTR(i_sNote))))
             return nullptr;
         return dim;
     }
     // Generates and draws the dimension, with a cross at each derive point and the label under the group.
-    bool Show(IKvDbDimLinear* i_ipDim, const KvDemoLinearSpec& i_Spec, double i_dLabelX, double i_dLabelY) {
+    bool Show(IKvDbDimLinear* i_ipDim, const KvDemoLinearCase& i_Case, double i_dLabelX, double i_dLabelY) {
         CComQIPtr<IKvDbEntity> ent(i_ipDim);
         if (ent == nullptr || ent->Generate() != S_OK)
             return false;
         CComQIPtr<IKvDisplay> display(i_ipDim);
         m_ipDevice->SetLineWidth(0.25);
         display->Draw(m_ipDevice);
-        KvDemoDrawCross(m_ipDevice, i_Spec.x1, i_Spec.y1);
-        KvDemoDrawCross(m_ipDevice, i_Spec.x2, i_Spec.y2);
+        KvDemoDrawCross(m_ipDevice, i_Case.x1, i_Case.y1);
+        KvDemoDrawCross(m_ipDevice, i_Case.x2, i_Case.y2);
         m_ipDevice->SetPenColor(kDemoBlue);
-        KvDemoDrawLabel(m_ipDevice, i_Spec.label, i_dLabelX, i_dLabelY, 2.5);
+        KvDemoDrawLabel(m_ipDevice, i_Case.label, i_dLabelX, i_dLabelY, 2.5);
         return true;
     }
 
@@ -133,7 +133,7 @@ bool KvDemoLinearDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     // second.
     const auto aligned = [](double x1, double y1, double x2, double y2, const char16_t* label) {
         const double a = std::atan2(y2 - y1, x2 - x1);
-        return KvDemoLinearSpec{x1,
+        return KvDemoLinearCase{x1,
                                 y1,
                                 x2,
                                 y2,
@@ -145,15 +145,15 @@ bool KvDemoLinearDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     };
 
     // Row 1: the four directions.
-    const KvDemoLinearSpec row1[] = {
+    const KvDemoLinearCase row1[] = {
         {12, top - 24, 52, top - 18, 30, top - 8, 0.0, kPi / 2, u"horizontal"},
         {72, top - 26, 62, top - 2, 84, top - 14, kPi / 2, 0.0, u"vertical"},
         aligned(100, top - 26, 130, top - 8, u"aligned"),
         {145, top - 26, 180, top - 20, 160, top - 8, kPi / 12, kPi / 2, u"rotated 15 degrees"},
     };
-    for (const KvDemoLinearSpec& spec : row1) {
-        CComPtr<IKvDbDimLinear> dim = sheet.Make(spec, plain);
-        if (dim == nullptr || !sheet.Show(dim, spec, spec.x1 < 70 ? spec.x1 : spec.x1 - 6, top - 32))
+    for (const KvDemoLinearCase& item : row1) {
+        CComPtr<IKvDbDimLinear> dim = sheet.Make(item, plain);
+        if (dim == nullptr || !sheet.Show(dim, item, item.x1 < 70 ? item.x1 : item.x1 - 6, top - 32))
             return false;
     }
 
@@ -162,19 +162,19 @@ bool KvDemoLinearDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     {
         CComPtr<IKvDimStyle> centred = sheet.Copy(plain);
         centred->SetTxtVPos(1);
-        const KvDemoLinearSpec inside{
+        const KvDemoLinearCase inside{
             12, row2 - 22, 52, row2 - 22, 32, row2 - 10, 0.0, kPi / 2, u"text inside, line broken"};
         CComPtr<IKvDbDimLinear> dim = sheet.Make(inside, centred, nullptr, u"TYP");
         if (dim == nullptr || !sheet.Show(dim, inside, 12, row2 - 27))
             return false;
-        const KvDemoLinearSpec outside{
+        const KvDemoLinearCase outside{
             70, row2 - 22, 74, row2 - 22, 72, row2 - 10, 0.0, kPi / 2, u"text beyond an end"};
         dim = sheet.Make(outside, plain);
         if (dim == nullptr || !sheet.Show(dim, outside, 64, row2 - 27))
             return false;
         CComPtr<IKvDimStyle> leader = sheet.Copy(plain);
         leader->SetTxtPlace(1);
-        const KvDemoLinearSpec lead{
+        const KvDemoLinearCase lead{
             104, row2 - 22, 108, row2 - 22, 106, row2 - 18, 0.0, kPi / 2, u"text on a lead line"};
         dim = sheet.Make(lead, leader);
         if (dim == nullptr || !sheet.Show(dim, lead, 100, row2 - 27))
@@ -182,7 +182,7 @@ bool KvDemoLinearDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
         CComPtr<IKvDimStyle> framed = sheet.Copy(plain);
         framed->SetDrawTxtFrm(VARIANT_TRUE);
         framed->SetTxtAlign(1);
-        const KvDemoLinearSpec frame = aligned(142, row2 - 24, 184, row2 - 12, u"horizontal text, framed");
+        const KvDemoLinearCase frame = aligned(142, row2 - 24, 184, row2 - 12, u"horizontal text, framed");
         dim = sheet.Make(frame, framed);
         if (dim == nullptr || !sheet.Show(dim, frame, 142, row2 - 27))
             return false;
@@ -191,16 +191,16 @@ bool KvDemoLinearDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     // Row 3: values: deviations, fits, alternate units.
     const double row3 = row2 - 30;
     {
-        const KvDemoLinearSpec dev{12, row3 - 22, 52, row3 - 22, 32, row3 - 10, 0.0, kPi / 2, u"deviations"};
+        const KvDemoLinearCase dev{12, row3 - 22, 52, row3 - 22, 32, row3 - 10, 0.0, kPi / 2, u"deviations"};
         CComPtr<IKvDbDimLinear> dim = sheet.Make(dev, plain, Deviations(0.02, -0.01));
         if (dim == nullptr || !sheet.Show(dim, dev, 12, row3 - 27))
             return false;
-        const KvDemoLinearSpec hole{
+        const KvDemoLinearCase hole{
             62, row3 - 22, 112, row3 - 22, 87, row3 - 14, 0.0, kPi / 2, u"fit codes H7 and g6 looked up"};
         dim = sheet.Make(hole, plain, FitCode(u"H7"));
         if (dim == nullptr || !sheet.Show(dim, hole, 62, row3 - 27))
             return false;
-        const KvDemoLinearSpec shaft{62, row3 - 22, 112, row3 - 22, 87, row3 - 5, 0.0, kPi / 2, u""};
+        const KvDemoLinearCase shaft{62, row3 - 22, 112, row3 - 22, 87, row3 - 5, 0.0, kPi / 2, u""};
         dim = sheet.Make(shaft, plain, FitCode(u"g6"));
         if (dim == nullptr || !sheet.Show(dim, shaft, 62, row3 - 27))
             return false;
@@ -210,7 +210,7 @@ bool KvDemoLinearDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
         alt->SetAltScale(1.0 / 25.4);
         alt->SetAltPrec(2);
         alt->SetAltSuffix(CComBSTR(u"in"));
-        const KvDemoLinearSpec inch{
+        const KvDemoLinearCase inch{
             125, row3 - 22, 175, row3 - 22, 150, row3 - 12, 0.0, kPi / 2, u"alternate units below"};
         dim = sheet.Make(inch, alt);
         if (dim == nullptr || !sheet.Show(dim, inch, 125, row3 - 27))
@@ -226,14 +226,14 @@ bool KvDemoLinearDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
         {2, u"oblique strokes (2)"}, {3, u"dots (3)"}, {9, u"circles (9)"}, {17, u"outlined triangles (17)"}};
     for (int i = 0; i < 4; ++i) {
         const double x = 12 + i * 46.0;
-        const KvDemoLinearSpec spec{x,        row4 - 18, x + 34,  row4 - 18,     x + 17,
+        const KvDemoLinearCase item{x,        row4 - 18, x + 34,  row4 - 18,     x + 17,
                                     row4 - 8, 0.0,       kPi / 2, kinds[i].label};
-        CComPtr<IKvDbDimLinear> dim = sheet.Make(spec, plain);
+        CComPtr<IKvDbDimLinear> dim = sheet.Make(item, plain);
         if (dim == nullptr)
             return false;
         dim->SetOverrideProperty(kDimOvrLArrowStyle, CComVariant(kinds[i].kind));
         dim->SetOverrideProperty(kDimOvrRArrowStyle, CComVariant(kinds[i].kind));
-        if (!sheet.Show(dim, spec, x, row4 - 23))
+        if (!sheet.Show(dim, item, x, row4 - 23))
             return false;
     }
     return true;

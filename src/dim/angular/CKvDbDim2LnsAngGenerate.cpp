@@ -9,7 +9,7 @@
 #include "host/idl/IKvLineType.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
-#include "src/dim/angular/KvAngDimPieces.h"
+#include "src/dim/angular/KvAngDimDisplay.h"
 #include "src/dim/geom/GenArcArrow.h"
 #include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
@@ -54,7 +54,7 @@ HRESULT CKvDbDim2LnsAng::Generate() {
     const CKvLibraryLock lock;
     if (m_ipDispData == nullptr)
         return E_UNEXPECTED;
-    KvAngDimPieces pieces(m_ipAttData, m_ipDispData);
+    KvAngDimDisplay pieces(m_ipAttData, m_ipDispData);
     m_ipDispData->Clear();
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);

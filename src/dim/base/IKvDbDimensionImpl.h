@@ -8,7 +8,7 @@
 // tolerance object, the style reference, the paper scale, the override map and the flags; it answers
 // IKvDbDimension, persists the common record after the entity's common data, copies, transforms and reports
 // its relations, shows itself on the host's property sheet (KvDimProps.h), and hands its generated pieces to
-// the host (KvDimPieces.h, IKvDataHost).
+// the host (KvDimDisplayData.h, IKvDataHost).
 //
 // The template calls GetType, IsUserText, RegenBaseValue, SelfDimStyle and IsLockValue through the object's
 // interface, and the two class virtuals GetValueScale and RecalcMeasuredValue, so a class that overrides one
@@ -37,7 +37,7 @@
 #include "src/dim/base/KvDimBaseRecord.h"
 #include "src/dim/base/KvDimExplode.h"
 #include "src/dim/base/KvDimFind.h"
-#include "src/dim/base/KvDimPieces.h"
+#include "src/dim/base/KvDimDisplayData.h"
 #include "src/dim/base/KvDimProps.h"
 #include "src/dim/base/KvDimText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"

@@ -1,6 +1,6 @@
 #include "src/dim/geom/GenLineArrow.h"
 
-#include "src/dim/geom/KvArrowPieces.h"
+#include "src/dim/geom/KvArrowShapes.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 

@@ -1,4 +1,4 @@
-#include "src/dim/base/KvDimPieces.h"
+#include "src/dim/base/KvDimDisplayData.h"
 
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvExtData.h"

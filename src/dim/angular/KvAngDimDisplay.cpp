@@ -1,4 +1,4 @@
-#include "src/dim/angular/KvAngDimPieces.h"
+#include "src/dim/angular/KvAngDimDisplay.h"
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"
@@ -11,12 +11,12 @@
 
 using KvDimGeom::NewPt;
 
-KvAngDimPieces::KvAngDimPieces(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp)
+KvAngDimDisplay::KvAngDimDisplay(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp)
     : m_ipEntityAtt(i_ipEntityAtt), m_ipDisp(i_ipDisp) {
     Reset();
 }
 
-void KvAngDimPieces::Reset() {
+void KvAngDimDisplay::Reset() {
     m_ipAtt.Release();
     if (FAILED(KvCreateDbObject(DoAttribData, &m_ipAtt)) || m_ipAtt == nullptr)
         return;
@@ -32,14 +32,14 @@ void KvAngDimPieces::Reset() {
         m_ipAtt->put_LineType(pieceType);
 }
 
-void KvAngDimPieces::Colour(IKvDimStyle* i_ipStyle, HRESULT (IKvDimStyle::*i_fn)(IKvColor**)) {
+void KvAngDimDisplay::Colour(IKvDimStyle* i_ipStyle, HRESULT (IKvDimStyle::*i_fn)(IKvColor**)) {
     CComPtr<IKvColor> colour;
     if (m_ipAtt != nullptr && i_ipStyle != nullptr && SUCCEEDED((i_ipStyle->*i_fn)(&colour)) &&
         colour != nullptr)
         m_ipAtt->put_Color(colour);
 }
 
-void KvAngDimPieces::Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_End, LONG i_lCode) {
+void KvAngDimDisplay::Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_End, LONG i_lCode) {
     CComPtr<IGeArc> arc;
     CComPtr<IXYZ> c = NewPt(i_Centre), s = NewPt(i_Start), e = NewPt(i_End);
     if (FAILED(KvCreateDbObject(DoDbArc, &arc)) || arc == nullptr || c == nullptr || s == nullptr ||
@@ -50,7 +50,7 @@ void KvAngDimPieces::Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_E
     Append(arc, i_lCode);
 }
 
-void KvAngDimPieces::Line(const XYZ& i_Start, const XYZ& i_End, LONG i_lCode) {
+void KvAngDimDisplay::Line(const XYZ& i_Start, const XYZ& i_End, LONG i_lCode) {
     CComPtr<IGeLineSeg> line;
     CComPtr<IXYZ> s = NewPt(i_Start), e = NewPt(i_End);
     if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr || s == nullptr || e == nullptr)
@@ -60,7 +60,7 @@ void KvAngDimPieces::Line(const XYZ& i_Start, const XYZ& i_End, LONG i_lCode) {
     Append(line, i_lCode);
 }
 
-void KvAngDimPieces::Give(IUnknown* i_ipPiece) {
+void KvAngDimDisplay::Give(IUnknown* i_ipPiece) {
     CComPtr<IKvDbEntity> entity;
     if (i_ipPiece != nullptr && m_ipAtt != nullptr &&
         SUCCEEDED(i_ipPiece->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&entity))) &&
@@ -68,7 +68,7 @@ void KvAngDimPieces::Give(IUnknown* i_ipPiece) {
         entity->SetAttData(m_ipAtt);
 }
 
-void KvAngDimPieces::Append(IUnknown* i_ipPiece, LONG i_lCode) {
+void KvAngDimDisplay::Append(IUnknown* i_ipPiece, LONG i_lCode) {
     CComPtr<IKvDisplay> display;
     if (i_ipPiece == nullptr || m_ipDisp == nullptr ||
         FAILED(i_ipPiece->QueryInterface(uuidof<IKvDisplay>(), reinterpret_cast<void**>(&display))) ||
@@ -83,7 +83,7 @@ void KvAngDimPieces::Append(IUnknown* i_ipPiece, LONG i_lCode) {
     pieces->AddPiece(display);
 }
 
-void KvAngDimPieces::AppendAll(IKvDbObjColl* i_ipColl) {
+void KvAngDimDisplay::AppendAll(IKvDbObjColl* i_ipColl) {
     if (i_ipColl == nullptr)
         return;
     LONG_PTR pos = 0;
@@ -96,7 +96,7 @@ void KvAngDimPieces::AppendAll(IKvDbObjColl* i_ipColl) {
     }
 }
 
-void KvAngDimPieces::AppendAll(IKvGeCurveColl* i_ipColl) {
+void KvAngDimDisplay::AppendAll(IKvGeCurveColl* i_ipColl) {
     if (i_ipColl == nullptr)
         return;
     LONG_PTR pos = 0;

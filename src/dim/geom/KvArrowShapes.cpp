@@ -1,4 +1,4 @@
-#include "src/dim/geom/KvArrowPieces.h"
+#include "src/dim/geom/KvArrowShapes.h"
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"

@@ -12,9 +12,9 @@
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 
-class KvAngDimPieces {
+class KvAngDimDisplay {
 public:
-    KvAngDimPieces(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp);
+    KvAngDimDisplay(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp);
 
     // The attributes copied from the entity again (colour not yet set).
     void Reset();
