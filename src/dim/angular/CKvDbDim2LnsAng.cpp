@@ -2,9 +2,9 @@
 
 #include "host/idl/GeomCalcService.h"
 #include "host/idl/IGeArc.h"
-#include "host/idl/IKvClassFactoryList.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimText.h"
+#include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvRefPtCheck.h"
@@ -455,13 +455,7 @@ HRESULT CKvDbDim2LnsAng::GetCategoryName(BSTR* o_pbsName) {
 
 HRESULT CKvDbDim2LnsAng::CreateQelWrapper(QelObject** o_ppWrapper) {
     const CKvLibraryLock lock;
-    if (o_ppWrapper == nullptr)
-        return E_POINTER;
-    *o_ppWrapper = nullptr;
-    CComPtr<IKvClassFactoryList> factory = KvGetClassFactoryList();
-    if (factory == nullptr)
-        return E_UNEXPECTED;
-    return factory->CreateQelWrapperFor(CLSID_KvDbDim2LnsAng, this, o_ppWrapper);
+    return KvCreateDimQelWrapper(CLSID_KvDbDim2LnsAng, this, o_ppWrapper);
 }
 
 HRESULT CKvDbDim2LnsAng::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {

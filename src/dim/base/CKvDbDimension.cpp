@@ -1,7 +1,7 @@
 #include "src/dim/base/CKvDbDimension.h"
 
-#include "host/idl/IKvClassFactoryList.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimQelWrapper.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvMirrol.h"
 
@@ -29,13 +29,7 @@ HRESULT CKvDbDimension::GetCategoryName(BSTR* o_pbsName) {
 
 HRESULT CKvDbDimension::CreateQelWrapper(QelObject** o_ppWrapper) {
     const CKvLibraryLock lock;
-    if (o_ppWrapper == nullptr)
-        return E_POINTER;
-    *o_ppWrapper = nullptr;
-    CComPtr<IKvClassFactoryList> factory = KvGetClassFactoryList();
-    if (factory == nullptr)
-        return E_UNEXPECTED;
-    return factory->CreateQelWrapperFor(CLSID_KvDbDimension, this, o_ppWrapper);
+    return KvCreateDimQelWrapper(CLSID_KvDbDimension, this, o_ppWrapper);
 }
 
 HRESULT CKvDbDimension::Clone(IKvDbObject** o_ppClone) {
