@@ -6,9 +6,9 @@
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvExtData.h"
 #include "host/kv/CKvGlobalData.h"
-#include "platform/com/Stream.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbText.h"
+#include "tests/support/ObjectRecord.h"
 
 void KvDim2LnsAngTest::SetUp() {
     KvDimGeomTest::SetUp();
@@ -79,20 +79,11 @@ XYZ KvDim2LnsAngTest::TxtLoc(IKvDbDimension* i_ipDim) {
 }
 
 std::vector<BYTE> KvDim2LnsAngTest::Saved(IUnknown* i_ipDim) {
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    EXPECT_EQ(Obj(i_ipDim)->Save(nullptr, stream, nullptr), S_OK);
-    std::vector<BYTE> bytes;
-    GetMemoryStreamBytes(stream, &bytes);
-    return bytes;
+    return KvSavedRecord(Obj(i_ipDim));
 }
 
 HRESULT KvDim2LnsAngTest::LoadInto(IUnknown* i_ipDim, const std::vector<BYTE>& i_Bytes) {
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
-    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-    return Obj(i_ipDim)->Load(nullptr, stream, nullptr);
+    return KvLoadRecord(Obj(i_ipDim), i_Bytes);
 }
 
 std::vector<std::string> KvDim2LnsAngTest::Pieces(IUnknown* i_ipDim) {

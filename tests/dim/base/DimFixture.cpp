@@ -3,7 +3,7 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
-#include "platform/com/Stream.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <cstring>
 
@@ -56,12 +56,7 @@ CComPtr<IKvDbObject> ObjectFace(IUnknown* i_ipObj) {
 } // namespace
 
 std::vector<BYTE> KvDimTest::Saved(IUnknown* i_ipObj) {
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    EXPECT_EQ(ObjectFace(i_ipObj)->Save(nullptr, stream, nullptr), S_OK);
-    std::vector<BYTE> bytes;
-    GetMemoryStreamBytes(stream, &bytes);
-    return bytes;
+    return KvSavedRecord(ObjectFace(i_ipObj));
 }
 
 std::vector<BYTE> KvDimTest::DataBlock(const std::vector<BYTE>& i_Record) {
@@ -76,11 +71,7 @@ std::vector<BYTE> KvDimTest::DataBlock(const std::vector<BYTE>& i_Record) {
 }
 
 HRESULT KvDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes) {
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
-    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-    return ObjectFace(i_ipObj)->Load(nullptr, stream, nullptr);
+    return KvLoadRecord(ObjectFace(i_ipObj), i_Bytes);
 }
 
 std::u16string KvDimTest::Str(const CComBSTR& i_bs) {

@@ -4,8 +4,8 @@
 #include "host/idl/IKvExtData.h"
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
-#include "platform/com/Stream.h"
 #include "src/idl/IKvDbText.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <cmath>
 
@@ -117,20 +117,11 @@ XYZ KvLinearDimTest::Get(IKvDbDimLinear* i_ipDim, HRESULT (IKvDbDimension::*i_Ge
 }
 
 std::vector<BYTE> KvLinearDimTest::Saved(IUnknown* i_ipObj) {
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    EXPECT_EQ(Obj(i_ipObj)->Save(nullptr, stream, nullptr), S_OK);
-    std::vector<BYTE> bytes;
-    GetMemoryStreamBytes(stream, &bytes);
-    return bytes;
+    return KvSavedRecord(Obj(i_ipObj));
 }
 
 HRESULT KvLinearDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes) {
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
-    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-    return Obj(i_ipObj)->Load(nullptr, stream, nullptr);
+    return KvLoadRecord(Obj(i_ipObj), i_Bytes);
 }
 
 ::testing::AssertionResult XYNear(const XYZ& i_Pt, double i_dX, double i_dY, double i_dTol) {
