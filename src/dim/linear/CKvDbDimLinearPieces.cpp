@@ -38,16 +38,7 @@ XYZ MirrorIn(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
 } // namespace
 
 void CKvDbDimLinear::AddLine(KvLinearGenRun& io_Run, const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
-    CComPtr<IKvDbEntity> line;
-    CComPtr<IGeLineSeg> seg;
-    if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr ||
-        FAILED(line->QueryInterface(uuidof<IGeLineSeg>(), reinterpret_cast<void**>(&seg))))
-        return;
-    seg->SetCoords(i_A.x, i_A.y, i_A.z, i_B.x, i_B.y, i_B.z);
-    line->SetAttData(io_Run.pieceAttrib);
-    if (i_lCode != 0)
-        SetInnerPathCode(line, u"KV_INNERPATH", i_lCode);
-    AddPiece(line);
+    pravel::dim::AddDispLine(m_ipDispData, io_Run.pieceAttrib, i_A, i_B, i_lCode);
 }
 
 void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
