@@ -180,19 +180,8 @@ void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
     } else if (StyleFlag(io_Run.style, &IKvDimStyle::IsOmitArrow)) {
         io_Run.la = io_Run.ra = 0;
     }
-    CComPtr<IXYZ> pl = NewPt(l), pr = NewPt(r);
-    CComPtr<IKvDbObjColl> arrows;
-    GenLineArrow(io_Run.arrowsInside, io_Run.la, io_Run.ra,
-                 StyleDouble(io_Run.style, &IKvDimStyle::GetArrowSize), 1.0, io_Run.paper * io_Run.scale, pl,
-                 pr, io_Run.pieceAttrib, &arrows);
-    LONG_PTR pos = 0;
-    if (arrows != nullptr && SUCCEEDED(arrows->GetHeadPosition(&pos)))
-        while (pos != 0) {
-            CComPtr<IKvDbObject> piece;
-            if (FAILED(arrows->GetNext(&pos, &piece)))
-                break;
-            AddPiece(piece);
-        }
+    pravel::dim::AddArrowPieces(m_ipDispData, io_Run.pieceAttrib, io_Run.style, io_Run.arrowsInside, io_Run.la,
+                                io_Run.ra, io_Run.paper * io_Run.scale, l, r);
 }
 
 void CKvDbDimLinear::GenLeadLine(KvLinearGenRun& io_Run) {
@@ -280,20 +269,6 @@ void CKvDbDimLinear::GenBorderLinesAndFrame(KvLinearGenRun& io_Run) {
                                            io_Run.dir);
         }
         pravel::dim::SetPieceColor(io_Run, &IKvDimStyle::GetDLColor);
-        LONG_PTR pos = 0;
-        if (frame != nullptr && SUCCEEDED(frame->GetHeadPosition(&pos)))
-            while (pos != 0) {
-                CComPtr<IGeCurve> curve;
-                if (FAILED(frame->GetNext(&pos, &curve)))
-                    break;
-                CComPtr<IKvDbEntity> line;
-                CComPtr<IGeLineSeg> seg;
-                if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr ||
-                    FAILED(line->QueryInterface(uuidof<IGeLineSeg>(), reinterpret_cast<void**>(&seg))))
-                    continue;
-                seg->SetFromCurve(curve);
-                line->SetAttData(io_Run.pieceAttrib);
-                AddPiece(line);
-            }
+        pravel::dim::AddFrameLines(m_ipDispData, io_Run.pieceAttrib, frame);
     }
 }

@@ -180,25 +180,4 @@ void BreakRunAround(KvLinearGenRun& io_Run, double i_dDimLnAng, const XYZ& i_L, 
     io_Run.breakR = PtOf(br);
 }
 
-void AddDispPiece(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
-    CComPtr<IKvDispDataPieces> pieces;
-    CComQIPtr<IKvDisplay> display(i_ipPiece);
-    if (display != nullptr && i_ipDisp != nullptr &&
-        SUCCEEDED(i_ipDisp->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))))
-        pieces->AddPiece(display);
-}
-
-void AddDispLine(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
-    CComPtr<IKvDbEntity> line;
-    CComPtr<IGeLineSeg> seg;
-    if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr ||
-        FAILED(line->QueryInterface(uuidof<IGeLineSeg>(), reinterpret_cast<void**>(&seg))))
-        return;
-    seg->SetCoords(i_A.x, i_A.y, i_A.z, i_B.x, i_B.y, i_B.z);
-    line->SetAttData(i_ipAtt);
-    if (i_lCode != 0)
-        SetInnerPathCode(line, u"KV_INNERPATH", i_lCode);
-    AddDispPiece(i_ipDisp, line);
-}
-
 } // namespace pravel::dim

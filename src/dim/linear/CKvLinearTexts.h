@@ -10,6 +10,7 @@
 #include "platform/com/ComPtr.h"
 #include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/linear/KvLinearGenRun.h"
+#include "src/dim/linear/KvLinearPieces.h"
 #include "src/idl/IKvDbText.h"
 
 #include <string>
@@ -55,9 +56,5 @@ KvBoxCorners TextBoxAt(const KvLinearGenRun& i_Run, const std::u16string& i_Text
 // The run's break points become where the segment L-R crosses the box, each kept when it finds none.
 void BreakRunAround(KvLinearGenRun& io_Run, double i_dDimLnAng, const XYZ& i_L, const XYZ& i_R,
                     const KvBoxCorners& i_Box);
-
-void AddDispPiece(IKvDispData* i_ipDisp, IUnknown* i_ipPiece);
-// A host line from A to B with the attribute data, tagged with the part number (0: untagged), appended.
-void AddDispLine(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_A, const XYZ& i_B, LONG i_lCode);
 
 } // namespace pravel::dim
