@@ -15,27 +15,11 @@
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/SetInnerPathCode.h"
 #include "src/dim/linear/KvLinearGenRun.h"
+#include "src/dim/linear/KvLinearPieces.h"
 
 #include <cmath>
 
 using namespace KvDimGeom;
-
-namespace {
-
-// The foot of the perpendicular from P on the line A-B.
-XYZ FootOn(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
-    const CVector u = i_B - i_A;
-    const double len2 = u.GetDotProd(u);
-    return len2 > 0.0 ? i_A + u * ((i_P - i_A).GetDotProd(u) / len2) : i_A;
-}
-
-// P reflected in the line through A and B.
-XYZ MirrorIn(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
-    const XYZ f = FootOn(i_P, i_A, i_B);
-    return {2.0 * f.x - i_P.x, 2.0 * f.y - i_P.y, i_P.z};
-}
-
-} // namespace
 
 void CKvDbDimLinear::AddLine(KvLinearGenRun& io_Run, const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
     pravel::dim::AddDispLine(m_ipDispData, io_Run.pieceAttrib, i_A, i_B, i_lCode);
@@ -44,7 +28,7 @@ void CKvDbDimLinear::AddLine(KvLinearGenRun& io_Run, const XYZ& i_A, const XYZ& 
 void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
     const XYZ& l = io_Run.intL;
     const XYZ& r = io_Run.intR;
-    const XYZ foot = FootOn(PtOf(m_ipTxtLocPt), l, r);
+    const XYZ foot = pravel::dim::FootOnLine(PtOf(m_ipTxtLocPt), l, r);
     const XYZ mid = l.GetMidPt(r);
     pravel::dim::SetPieceColor(io_Run, &IKvDimStyle::GetDLColor);
     const bool drawDL = StyleFlag(io_Run.style, &IKvDimStyle::IsDrawDimLn);
@@ -220,7 +204,7 @@ void CKvDbDimLinear::GenLeadLine(KvLinearGenRun& io_Run) {
     }
     m_ipTxtLocPt->PutXYZ(textPt.x, textPt.y, textPt.z);
     m_ipDimTxtEnt->SetInsertPt(m_ipTxtLocPt);
-    const XYZ noteAt = MirrorIn(textPt, io_Run.intL, io_Run.intR);
+    const XYZ noteAt = pravel::dim::MirrorInLine(textPt, io_Run.intL, io_Run.intR);
     m_ipNoteLocPt->PutXYZ(noteAt.x, noteAt.y, noteAt.z);
     m_ipNoteTxtEnt->SetInsertPt(m_ipNoteLocPt);
     AddLine(io_Run, loc, b, kLinPieceLeadLine);

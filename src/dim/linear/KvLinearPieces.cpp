@@ -30,6 +30,17 @@ CComPtr<IKvDbEntity> NewLine(IKvAttribData* i_ipAtt, IGeLineSeg** o_ppSeg) {
 
 } // namespace
 
+XYZ FootOnLine(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
+    const CVector u = i_B - i_A;
+    const double len2 = u.GetDotProd(u);
+    return len2 > 0.0 ? i_A + u * ((i_P - i_A).GetDotProd(u) / len2) : i_A;
+}
+
+XYZ MirrorInLine(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
+    const XYZ f = FootOnLine(i_P, i_A, i_B);
+    return {2.0 * f.x - i_P.x, 2.0 * f.y - i_P.y, i_P.z};
+}
+
 void AddDispPiece(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
     CComPtr<IKvDispDataPieces> pieces;
     CComQIPtr<IKvDisplay> display(i_ipPiece);

@@ -16,6 +16,10 @@
 
 namespace pravel::dim {
 
+// The foot of the perpendicular from P on the line A-B (A when the two coincide), and P reflected in it.
+XYZ FootOnLine(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B);
+XYZ MirrorInLine(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B);
+
 void AddDispPiece(IKvDispData* i_ipDisp, IUnknown* i_ipPiece);
 // A host line from A to B with the attribute data, tagged with the part number (0: untagged), appended.
 void AddDispLine(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_A, const XYZ& i_B, LONG i_lCode);
