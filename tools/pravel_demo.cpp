@@ -30,6 +30,7 @@
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
+#include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTerminators.h"
@@ -49,7 +50,7 @@ namespace {
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, and the linear dimensions, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoLinearDims::kBottom - 5.0;
+constexpr double kSheetBottom = KvDemoHalfRayDims::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -347,6 +348,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoLinearDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the linear dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemoHalfRayDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the half and ray dimensions could not be made\n");
             return 1;
         }
 

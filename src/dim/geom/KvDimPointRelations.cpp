@@ -83,4 +83,11 @@ void DeduceStatusFromPoints(PID& io_Pid, IKvDbRelation* i_ipStyleRef, const CKvD
     io_Pid.SetStatus(nothing);
 }
 
+double RefPtsObjScale(IKvDbRefPt* i_ipFirst, IKvDbRefPt* i_ipSecond) {
+    double scale = 1.0;
+    if (GetRefPtObjScale(i_ipFirst, &scale) == 0 && GetRefPtObjScale(i_ipSecond, &scale) == 0)
+        scale = 1.0;
+    return scale;
+}
+
 } // namespace pravel::dim

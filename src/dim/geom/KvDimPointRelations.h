@@ -1,4 +1,4 @@
-// The relation steps of a dimension that is bound to geometry through reference points (the linear family,
+// The relation steps (and the value scale) of a dimension that is bound to geometry through reference points (the linear family,
 // the ray, the taper and pitch symbols): its points join the relations of the point-binding types, are asked
 // whether the dimension relates to an object, follow a copy of the database, are checked for dangling
 // bindings, and pass a change of the geometry they are bound to on to the dimension.
@@ -26,5 +26,8 @@ HRESULT AssertPointsValid(std::initializer_list<IKvDbRefPt*> i_Pts);
 // the record gets 0x8000000.
 void DeduceStatusFromPoints(PID& io_Pid, IKvDbRelation* i_ipStyleRef, const CKvDimOverrideMap& i_Overrides,
                             std::initializer_list<IKvDbRefPt*> i_Pts);
+
+// The scale of the object the first point is bound to, else of the second one's; 1.0 when neither has one.
+double RefPtsObjScale(IKvDbRefPt* i_ipFirst, IKvDbRefPt* i_ipSecond);
 
 } // namespace pravel::dim

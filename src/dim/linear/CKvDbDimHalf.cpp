@@ -6,6 +6,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/linear/KvLinearPieces.h"
+#include "src/dim/linear/KvPrecFrameProps.h"
 #include "src/entity/KvMirrol.h"
 #include "src/entity/KvPropGroups.h"
 
@@ -21,11 +22,9 @@ namespace {
 
 constexpr UINT kHalfCategoryString = 42360;
 
-enum eKvHalfPropKey : LONG {
-    kPropFrame = 67,
-    kPropExtLen = 73,
-    kPropPrec = 85,
-};
+constexpr LONG kPropExtLen = 73;
+using pravel::dim::kPropKeyFrame;
+using pravel::dim::kPropKeyPrec;
 
 std::u16string U16(const CString& i_s) {
     return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
@@ -381,19 +380,12 @@ HRESULT CKvDbDimHalf::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
     CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kHalfCategoryString);
     if (props == nullptr)
         return E_OUTOFMEMORY;
-    CComPtr<IKvDbProperty> prec = KvMakeProp(DoProperty, kPropPrec, 42785);
-    CComPtr<IKvDbProperty> frame = KvMakeProp(DoEnumProperty, kPropFrame, 42306);
+    if (FAILED(hr = pravel::dim::AppendPrecFrameProps(props)))
+        return hr;
     CComPtr<IKvDbProperty> ext = KvMakeProp(DoProperty, kPropExtLen, 42361);
-    if (CComQIPtr<IKvDbEnumProperty> choices(frame); choices != nullptr) {
-        choices->AddItem(0, CComBSTR(KvLoadResString(42307).c_str()));
-        choices->AddItem(1, CComBSTR(KvLoadResString(42308).c_str()));
-    }
-    for (IKvDbProperty* prop : {prec.p, frame.p, ext.p}) {
-        if (prop == nullptr)
-            return E_OUTOFMEMORY;
-        props->AddTail(prop, nullptr);
-    }
-    return S_OK;
+    if (ext == nullptr)
+        return E_OUTOFMEMORY;
+    return props->AddTail(ext, nullptr);
 }
 
 HRESULT CKvDbDimHalf::GetPropVal(IKvDbProperty* io_ipProp) {
@@ -404,14 +396,11 @@ HRESULT CKvDbDimHalf::GetPropVal(IKvDbProperty* io_ipProp) {
     io_ipProp->get_PropKey(&key);
     if (key == kPropExtLen)
         return io_ipProp->put_PropValue(CComVariant(m_dExtLen));
-    if (key != kPropPrec && key != kPropFrame)
+    if (key != kPropKeyPrec && key != kPropKeyFrame)
         return LinearBase::GetPropVal(io_ipProp);
     CComPtr<IKvDimStyle> style;
-    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-        return E_FAIL;
-    const SHORT value = key == kPropPrec ? StyleShort(style, &IKvDimStyle::GetPrec)
-                                         : SHORT(StyleFlag(style, &IKvDimStyle::IsDrawTxtFrm) ? 1 : 0);
-    return io_ipProp->put_PropValue(CComVariant(value));
+    get_SelfDimStyle(&style);
+    return pravel::dim::GivePrecFrameVal(style, key, io_ipProp);
 }
 
 HRESULT CKvDbDimHalf::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
@@ -420,20 +409,20 @@ HRESULT CKvDbDimHalf::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_
         return E_INVALIDARG;
     LONG key = 0;
     i_ipProp->get_PropKey(&key);
-    if (key != kPropPrec && key != kPropFrame && key != kPropExtLen)
+    if (key != kPropKeyPrec && key != kPropKeyFrame && key != kPropExtLen)
         return LinearBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    CComVariant given, value;
-    HRESULT hr = i_ipProp->get_PropValue(&given);
-    if (SUCCEEDED(hr))
-        hr = VariantChangeType(&value, &given, 0, key == kPropExtLen ? VT_R8 : VT_I2);
-    if (FAILED(hr))
-        return E_INVALIDARG;
-    if (key == kPropExtLen)
+    HRESULT hr = S_OK;
+    if (key == kPropExtLen) {
+        CComVariant given, value;
+        hr = i_ipProp->get_PropValue(&given);
+        if (SUCCEEDED(hr))
+            hr = VariantChangeType(&value, &given, 0, VT_R8);
+        if (FAILED(hr))
+            return E_INVALIDARG;
         hr = put_ExtLen(value.dblVal);
-    else if (key == kPropPrec)
-        hr = SetOverrideProperty(kDimOvrPrec, CComVariant(value.iVal));
-    else
-        hr = SetOverrideProperty(kDimOvrDrawTxtFrm, CComVariant(SHORT(value.iVal != 0 ? -1 : 0)));
+    } else {
+        hr = pravel::dim::TakePrecFrameVal(Dim(), key, i_ipProp);
+    }
     if (FAILED(hr))
         return hr;
     Generate();
@@ -446,7 +435,7 @@ HRESULT CKvDbDimHalf::FilterMatchProp(IKvDbProperty* i_ipProp) {
         return E_INVALIDARG;
     LONG key = 0;
     i_ipProp->get_PropKey(&key);
-    if (key == kPropFrame)
+    if (key == kPropKeyFrame)
         return S_OK;
     return LinearBase::FilterMatchProp(i_ipProp);
 }

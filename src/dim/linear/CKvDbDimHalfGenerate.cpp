@@ -26,14 +26,8 @@ HRESULT CKvDbDimHalf::Generate() {
     if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
         return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(KvCreateDbObject(DoAttribData, &run.lineAttrib)) ||
-        FAILED(KvCreateDbObject(DoAttribData, &run.pieceAttrib)))
+    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
         return E_OUTOFMEMORY;
-    run.lineAttrib->CopyFrom(m_ipAttData);
-    if (CComPtr<IKvDbObject> lt = pravel::dim::PieceLineTypeOf(m_ipAttData); lt != nullptr)
-        run.lineAttrib->put_LineType(lt);
-    run.pieceAttrib->CopyFrom(run.lineAttrib);
-    run.tol = SysTol();
     m_ipDispData->Clear();
     m_AltTxtMarkup.clear();
 

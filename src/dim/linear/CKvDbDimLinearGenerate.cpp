@@ -45,6 +45,18 @@ CComPtr<IKvDbObject> PieceLineTypeOf(IKvAttribData* i_ipAtt) {
     return piece;
 }
 
+HRESULT StartGenRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt) {
+    if (FAILED(KvCreateDbObject(DoAttribData, &io_Run.lineAttrib)) || io_Run.lineAttrib == nullptr ||
+        FAILED(KvCreateDbObject(DoAttribData, &io_Run.pieceAttrib)) || io_Run.pieceAttrib == nullptr)
+        return E_OUTOFMEMORY;
+    io_Run.lineAttrib->CopyFrom(i_ipEntityAtt);
+    if (CComPtr<IKvDbObject> lt = PieceLineTypeOf(i_ipEntityAtt); lt != nullptr)
+        io_Run.lineAttrib->put_LineType(lt);
+    io_Run.pieceAttrib->CopyFrom(io_Run.lineAttrib);
+    io_Run.tol = SysTol();
+    return S_OK;
+}
+
 void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColor**)) {
     SetColor(io_Run.pieceAttrib, io_Run.lineAttrib, io_Run.style, i_Get);
 }
@@ -56,15 +68,8 @@ HRESULT CKvDbDimLinear::Generate() {
     if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
         return E_UNEXPECTED;
     KvLinearGenRun run;
-    // Attributes.
-    if (FAILED(KvCreateDbObject(DoAttribData, &run.lineAttrib)) ||
-        FAILED(KvCreateDbObject(DoAttribData, &run.pieceAttrib)))
+    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
         return E_OUTOFMEMORY;
-    run.lineAttrib->CopyFrom(m_ipAttData);
-    if (CComPtr<IKvDbObject> lt = pravel::dim::PieceLineTypeOf(m_ipAttData); lt != nullptr)
-        run.lineAttrib->put_LineType(lt);
-    run.pieceAttrib->CopyFrom(run.lineAttrib);
-    run.tol = SysTol();
     m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&run.pieces));
 
     m_ipDispData->Clear();

@@ -148,10 +148,7 @@ public:
     HRESULT GetValueScale(double* o_pdScale) override {
         if (o_pdScale == nullptr)
             return E_INVALIDARG;
-        *o_pdScale = 1.0;
-        if (GetRefPtObjScale(m_ipDeriveLPt, o_pdScale) == 0 &&
-            GetRefPtObjScale(m_ipDeriveRPt, o_pdScale) == 0)
-            *o_pdScale = 1.0;
+        *o_pdScale = pravel::dim::RefPtsObjScale(m_ipDeriveLPt, m_ipDeriveRPt);
         return S_OK;
     }
     HRESULT RecalcMeasuredValue() override {
