@@ -78,18 +78,17 @@ public:
         CComPtr<IKvDbDimHalf> dim = KvDemoCreateDb<IKvDbDimHalf>(m_ipFactory, DoDbDimHalf);
         if (dim == nullptr ||
             FAILED(dim->SetPara(RefPt(i_Step.x0, i_dAxisY + i_Step.radius), RefPt(i_Step.x0, i_dAxisY),
-                                Pt(i_Step.dimX, i_dAxisY + i_Step.radius / 2), 0.0, kPi / 2, 4.0, 0, 0.0, nullptr,
-                                m_ipStyle, nullptr, CComBSTR(u"%%c"), nullptr, nullptr)))
+                                Pt(i_Step.dimX, i_dAxisY + i_Step.radius / 2), 0.0, kPi / 2, 4.0, 0, 0.0,
+                                nullptr, m_ipStyle, nullptr, CComBSTR(u"%%c"), nullptr, nullptr)))
             return false;
         return Show(dim);
     }
     bool ShowRay(const KvDemoRayCase& i_Case) {
         CComPtr<IKvDbDimRay> dim = KvDemoCreateDb<IKvDbDimRay>(m_ipFactory, DoDbDimRay);
-        if (dim == nullptr ||
-            FAILED(dim->SetPara(RefPt(i_Case.x1, i_Case.y1), RefPt(i_Case.x2, i_Case.y2),
-                                Pt(i_Case.locX, i_Case.locY), 0, 0.0, nullptr,
-                                i_Case.onLine ? m_ipOnLine.p : m_ipStyle.p, nullptr, nullptr, nullptr,
-                                CComBSTR(i_Case.note))))
+        if (dim == nullptr || FAILED(dim->SetPara(RefPt(i_Case.x1, i_Case.y1), RefPt(i_Case.x2, i_Case.y2),
+                                                  Pt(i_Case.locX, i_Case.locY), 0, 0.0, nullptr,
+                                                  i_Case.onLine ? m_ipOnLine.p : m_ipStyle.p, nullptr,
+                                                  nullptr, nullptr, CComBSTR(i_Case.note))))
             return false;
         if (!Show(dim))
             return false;
@@ -101,9 +100,9 @@ public:
     // A ray generated once, then its end set off the ray: the end lands on the ray through the location.
     bool ShowProjected(double i_dX, double i_dY) {
         CComPtr<IKvDbDimRay> dim = KvDemoCreateDb<IKvDbDimRay>(m_ipFactory, DoDbDimRay);
-        if (dim == nullptr || FAILED(dim->SetPara(RefPt(i_dX, i_dY), RefPt(i_dX + 20, i_dY + 20),
-                                                  Pt(i_dX + 10, i_dY + 10), 0, 0.0, nullptr, m_ipStyle,
-                                                  nullptr, nullptr, nullptr, nullptr)))
+        if (dim == nullptr ||
+            FAILED(dim->SetPara(RefPt(i_dX, i_dY), RefPt(i_dX + 20, i_dY + 20), Pt(i_dX + 10, i_dY + 10), 0,
+                                0.0, nullptr, m_ipStyle, nullptr, nullptr, nullptr, nullptr)))
             return false;
         if (!Show(dim) || FAILED(dim->put_DimRPt(RefPt(i_dX + 36, i_dY + 22))))
             return false;
@@ -112,7 +111,8 @@ public:
         KvDemoDrawCross(m_ipDevice, i_dX, i_dY);
         KvDemoDrawCross(m_ipDevice, i_dX + 36, i_dY + 22);
         m_ipDevice->SetPenColor(kDemoBlue);
-        KvDemoDrawLabel(m_ipDevice, u"end set at the right cross: projected onto the ray", i_dX, i_dY - 6, 2.5);
+        KvDemoDrawLabel(m_ipDevice, u"end set at the right cross: projected onto the ray", i_dX, i_dY - 6,
+                        2.5);
         return true;
     }
 
@@ -147,13 +147,15 @@ void DrawShaft(IKvGiDevice* i_ipDevice, const KvDemoShaftStep* i_pSteps, int i_n
 
 } // namespace
 
-bool KvDemoHalfRayDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice) {
+bool KvDemoHalfRayDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,
+                             IKvGiDevice* i_ipDevice) {
     i_ipDevice->SetPenColor(kDemoInk);
     i_ipDevice->SetLineWidth(0.35);
     KvDemoDrawOutline(i_ipDevice,
                       {XYZ(5, kTop, 0), XYZ(195, kTop, 0), XYZ(195, kBottom, 0), XYZ(5, kBottom, 0)});
-    KvDemoDrawLabel(i_ipDevice, u"Half dimensions on a symmetric shaft, ray dimensions (red crosses: the points)",
-                    10, kTop - 7.0, 4);
+    KvDemoDrawLabel(i_ipDevice,
+                    u"Half dimensions on a symmetric shaft, ray dimensions (red crosses: the points)", 10,
+                    kTop - 7.0, 4);
     KvHalfRaySheet sheet(i_ipFactory, i_ipStyle, i_ipDevice);
     if (!sheet.Ready())
         return false;
@@ -161,7 +163,10 @@ bool KvDemoHalfRayDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ip
     // The upper half of a stepped shaft; each diameter dimensioned to the centre line.
     const double axis = kBottom + 40.0;
     const KvDemoShaftStep steps[] = {
-        {15, 40, 14, 27}, {40, 72, 24, 56}, {72, 92, 18, 82}, {92, 104, 10, 98},
+        {15, 40, 14, 27},
+        {40, 72, 24, 56},
+        {72, 92, 18, 82},
+        {92, 104, 10, 98},
     };
     DrawShaft(i_ipDevice, steps, static_cast<int>(std::size(steps)), axis);
     for (const KvDemoShaftStep& step : steps)

@@ -12,9 +12,9 @@ struct IKvDbDimHalf : IKvDbDimLinearBase {
     virtual HRESULT put_ExtLen(double i_dLen) = 0;
     // Every defining value at once; the text is placed but nothing is generated.
     virtual HRESULT SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, double i_dBLAng,
-                            double i_dDLAng, double i_dExtLen, int i_iDragTxtLoc, double i_dVal, BSTR i_bsText,
-                            IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix, BSTR i_bsPostfix,
-                            BSTR i_bsNote) = 0;
+                            double i_dDLAng, double i_dExtLen, int i_iDragTxtLoc, double i_dVal,
+                            BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
+                            BSTR i_bsPostfix, BSTR i_bsNote) = 0;
 
 protected:
     ~IKvDbDimHalf() = default;

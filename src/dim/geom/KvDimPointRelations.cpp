@@ -2,8 +2,8 @@
 
 #include "platform/com/CComVariant.h"
 #include "platform/com/ComPtr.h"
-#include "src/idl/IKvDbDimension.h"
 #include "src/dim/geom/KvRefPtCheck.h"
+#include "src/idl/IKvDbDimension.h"
 
 #include <vector>
 
@@ -22,7 +22,8 @@ bool IsPointType(LONG i_lType) {
 
 } // namespace
 
-void AddPointRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl, std::initializer_list<IKvDbRefPt*> i_Pts) {
+void AddPointRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl,
+                       std::initializer_list<IKvDbRefPt*> i_Pts) {
     if (io_ipColl == nullptr || !IsPointType(i_lRelnType))
         return;
     for (IKvDbRefPt* pt : i_Pts)

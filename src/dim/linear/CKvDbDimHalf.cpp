@@ -184,7 +184,8 @@ HRESULT CKvDbDimHalf::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_
         const std::u16string note = U16(m_Data.sNoteText);
         const TextExtent box = MeasureBox(style, TextHeight(style, m_Data.dPaperScale), note);
         CComPtr<IXYZ> nl = NewPt(intL), nr = NewPt(intR), pt;
-        CalDimTxtLocBesideLine(style, m_Data.dPaperScale, std::fabs(box.height), nl, nr, room.pos, &pt, nullptr);
+        CalDimTxtLocBesideLine(style, m_Data.dPaperScale, std::fabs(box.height), nl, nr, room.pos, &pt,
+                               nullptr);
         noteAt = PtOf(pt);
     }
     const XYZ mirrored = pravel::dim::MirrorInLine(noteAt, intL, intR);
@@ -358,7 +359,9 @@ HRESULT CKvDbDimHalf::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppRelt
         return E_INVALIDARG;
     LONG id = -1;
     i_ipGrip->get_ID(&id);
-    IKvDbRefPt* pt = id == kHalfGripDeriveL ? m_ipDeriveLPt.p : id == kHalfGripEnd ? m_ipDeriveRPt.p : nullptr;
+    IKvDbRefPt* pt = id == kHalfGripDeriveL ? m_ipDeriveLPt.p
+                     : id == kHalfGripEnd   ? m_ipDeriveRPt.p
+                                            : nullptr;
     if (pt != nullptr) {
         pt->AddRef();
         *o_ppReltn = pt;

@@ -55,7 +55,8 @@ HRESULT CKvDbDimHalf::Generate() {
         CalDimTxtLocBesideLine(run.style, run.paper, room.boxHeight, l, r, room.pos, &txt, nullptr);
         if (txt != nullptr)
             m_ipTxtLocPt->PutIXYZ(txt);
-        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, 0, &loc, 0) == 1 &&
+        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, 0, &loc, 0) ==
+                1 &&
             loc != nullptr)
             m_ipLocPt->PutIXYZ(loc);
     }

@@ -222,8 +222,8 @@ HRESULT CKvDbDimRay::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
     XYZ noteAt = place;
     if (text.empty()) {
         CComPtr<IXYZ> a = NewPt(p1), b = NewPt(p2), out;
-        PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRay, U16(m_Data.sNoteText), CalLineTxtAngle(a, b), a, b,
-                    m_ipLocPt, &out, m_lDragTxtLoc);
+        PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRay, U16(m_Data.sNoteText), CalLineTxtAngle(a, b), a,
+                    b, m_ipLocPt, &out, m_lDragTxtLoc);
         if (out != nullptr)
             noteAt = PtOf(out);
     }
@@ -332,7 +332,8 @@ HRESULT CKvDbDimRay::AssertValid() {
 
 HRESULT CKvDbDimRay::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    pravel::dim::DeduceStatusFromPoints(*m_pPID, m_ipRefDimStyle, m_OverrideMap, {m_ipDimLPt.p, m_ipDimRPt.p});
+    pravel::dim::DeduceStatusFromPoints(*m_pPID, m_ipRefDimStyle, m_OverrideMap,
+                                        {m_ipDimLPt.p, m_ipDimRPt.p});
     return S_OK;
 }
 
@@ -369,7 +370,8 @@ HRESULT CKvDbDimRay::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
         return E_INVALIDARG;
     CComPtr<IKvDbObject> self;
     Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
-    const std::pair<LONG, XYZ> places[] = {{kRayGripL, P1()}, {kRayGripR, P2()}, {kRayGripLoc, PtOf(m_ipLocPt)}};
+    const std::pair<LONG, XYZ> places[] = {
+        {kRayGripL, P1()}, {kRayGripR, P2()}, {kRayGripLoc, PtOf(m_ipLocPt)}};
     for (const auto& [id, at] : places) {
         CComPtr<IKvGrip> grip;
         const HRESULT hr = KvCreateDbObject(DoGrip, &grip);

@@ -1,8 +1,8 @@
 // CKvDbDimRay, the ray dimension (coclass KvDbDimRay): the distance from DimLPt to DimRPt, shown on a line
 // between them with one terminator at DimRPt and the text along the line. Once generated, the two points stay
-// on one ray with the location point: a point that is set again is projected onto the ray from the other point
-// through LocPt. On the dimension base over the proxy entity base: its record is the dimension's common record
-// and the two reference points' own records, then the proxy record.
+// on one ray with the location point: a point that is set again is projected onto the ray from the other
+// point through LocPt. On the dimension base over the proxy entity base: its record is the dimension's common
+// record and the two reference points' own records, then the proxy record.
 //
 // The class is spread over two files: the entity, its setters, grips and properties (CKvDbDimRay.cpp), and
 // generation and drawing (CKvDbDimRayGenerate.cpp).
@@ -78,9 +78,9 @@ public:
     HRESULT put_DimLPt(IKvDbRefPt* i_ipPt) override { return MovePt(i_ipPt, true); }
     HRESULT get_DimRPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(o_ppPt, m_ipDimRPt); }
     HRESULT put_DimRPt(IKvDbRefPt* i_ipPt) override { return MovePt(i_ipPt, false); }
-    HRESULT SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, LONG i_lDragTxtLoc, double i_dVal,
-                    BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
-                    BSTR i_bsPostfix, BSTR i_bsNote) override;
+    HRESULT SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, LONG i_lDragTxtLoc,
+                    double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
+                    BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) override;
 
     // IKvDbDimension.
     HRESULT put_LocPt(IXYZ* i_ipPt) override;

@@ -7,8 +7,8 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
-#include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimFit.h"
+#include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
 #include "src/dim/linear/KvLinearPieces.h"
@@ -32,7 +32,8 @@ HRESULT CKvDbDimRay::Generate() {
     const XYZ p1 = P1(), p2 = P2();
     CComPtr<IXYZ> a = NewPt(p1), b = NewPt(p2);
     run.text = RegenTextNow();
-    run.note = std::u16string(m_Data.sNoteText.GetString(), static_cast<std::size_t>(m_Data.sNoteText.GetLength()));
+    run.note =
+        std::u16string(m_Data.sNoteText.GetString(), static_cast<std::size_t>(m_Data.sNoteText.GetLength()));
     run.style->GetTxtStyle(&run.txtStyle);
     run.scale = StyleDouble(run.style, &IKvDimStyle::GetScale);
     run.paper = m_Data.dPaperScale;
@@ -50,14 +51,14 @@ HRESULT CKvDbDimRay::Generate() {
     }
     {
         CComPtr<IXYZ> loc;
-        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, a, b, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc, &loc,
-                               0) == 1 &&
+        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, a, b, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc,
+                               &loc, 0) == 1 &&
             loc != nullptr)
             m_ipLocPt->PutIXYZ(loc);
     }
     CComPtr<IXYZ> t;
-    const int place =
-        PlaceDimTxtAligned(run.style, run.paper, kDimTypeRay, run.text, run.dir, a, b, m_ipLocPt, &t, m_lDragTxtLoc);
+    const int place = PlaceDimTxtAligned(run.style, run.paper, kDimTypeRay, run.text, run.dir, a, b,
+                                         m_ipLocPt, &t, m_lDragTxtLoc);
     run.txtPt = t != nullptr ? PtOf(t) : PtOf(m_ipTxtLocPt);
     pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
 
@@ -83,7 +84,8 @@ HRESULT CKvDbDimRay::Generate() {
     }
 
     CComPtr<IXYZ> c1 = NewPt(p1), c2 = NewPt(p2);
-    PlaceLeaderTxtAligned(run.style, run.paper, run.text, run.note, place, 0, run.dir, m_ipTxtLocPt, a, b, c1, c2);
+    PlaceLeaderTxtAligned(run.style, run.paper, run.text, run.note, place, 0, run.dir, m_ipTxtLocPt, a, b, c1,
+                          c2);
     const XYZ b1 = PtOf(c1), b2 = PtOf(c2);
     if (StyleFlag(run.style, &IKvDimStyle::IsLDLOn) || StyleFlag(run.style, &IKvDimStyle::IsRDLOn)) {
         auto line = [&](const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
@@ -103,11 +105,13 @@ HRESULT CKvDbDimRay::Generate() {
         }
     }
     pravel::dim::AddArrowPieces(m_ipDispData, run.pieceAttrib, run.style, 1, 0,
-                                StyleShort(run.style, &IKvDimStyle::GetRArrowStyle), run.paper * run.scale, p1, p2);
+                                StyleShort(run.style, &IKvDimStyle::GetRArrowStyle), run.paper * run.scale,
+                                p1, p2);
     if (StyleFlag(run.style, &IKvDimStyle::IsDrawTxtFrm) && m_ipTolerance == nullptr) {
         CComPtr<IKvGeCurveColl> frame =
-            run.vpos == 1 ? GenDimTxtFrame(run.style, run.paper, run.text, m_ipTxtLocPt, run.dir)
-                          : GenDimTxtFrameNearLine(run.style, run.paper, run.text, m_ipTxtLocPt, a, m_ipLocPt, run.dir);
+            run.vpos == 1
+                ? GenDimTxtFrame(run.style, run.paper, run.text, m_ipTxtLocPt, run.dir)
+                : GenDimTxtFrameNearLine(run.style, run.paper, run.text, m_ipTxtLocPt, a, m_ipLocPt, run.dir);
         pravel::dim::AddFrameLines(m_ipDispData, run.pieceAttrib, frame);
     }
     PlaceTextGroup(run, run.vpos, PtOf(m_ipTxtLocPt), p1, lineEnd, run.dir, false);

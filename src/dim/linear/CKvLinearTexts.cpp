@@ -77,8 +77,8 @@ void CKvLinearTexts::FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool 
         FillText(m_ipDimTxtEnt, i_Run.pieceAttrib, i_Run.text);
         m_DimTxtMarkup = i_Run.text;
     }
-    if (!i_bReuse || (!i_Run.note.empty() &&
-                      IsTextEntChanged(m_ipNoteTxtEnt, i_Run.note, i_Run.h, i_Run.dir, i_Run.txtStyle) != 0)) {
+    if (!i_bReuse || (!i_Run.note.empty() && IsTextEntChanged(m_ipNoteTxtEnt, i_Run.note, i_Run.h, i_Run.dir,
+                                                              i_Run.txtStyle) != 0)) {
         ConfigureText(m_ipNoteTxtEnt, i_Run, 0.0);
         FillText(m_ipNoteTxtEnt, i_Run.pieceAttrib, i_Run.note);
         m_NoteTxtMarkup = i_Run.note;

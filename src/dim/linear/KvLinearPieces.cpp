@@ -49,7 +49,8 @@ void AddDispPiece(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
         pieces->AddPiece(display);
 }
 
-void AddDispLine(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
+void AddDispLine(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_A, const XYZ& i_B,
+                 LONG i_lCode) {
     CComPtr<IGeLineSeg> seg;
     CComPtr<IKvDbEntity> line = NewLine(i_ipAtt, &seg);
     if (line == nullptr)

@@ -3,11 +3,11 @@
 // show them.
 #pragma once
 
+#include "host/idl/IGeCurve.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGiDevice.h"
-#include "host/idl/IGeCurve.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 

@@ -2,7 +2,9 @@
 // text frame (key 67, No or Yes), read from the dimension's own style and written as its style overrides.
 #pragma once
 
+#include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IKvDimStyle.h"
 #include "src/idl/IKvDbDimension.h"
 

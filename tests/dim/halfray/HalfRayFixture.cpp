@@ -1,13 +1,14 @@
 #include "tests/dim/halfray/HalfRayFixture.h"
 
 CComPtr<IKvDbDimHalf> KvHalfRayTest::NewHalf(double i_dX1, double i_dY1, double i_dX2, double i_dY2,
-                                             double i_dLocX, double i_dLocY, double i_dExtLen, double i_dDimLnAng,
-                                             double i_dBorderLnAng) {
+                                             double i_dLocX, double i_dLocY, double i_dExtLen,
+                                             double i_dDimLnAng, double i_dBorderLnAng) {
     CComPtr<IKvDbDimHalf> dim = m_host.Db<IKvDbDimHalf>(DoDbDimHalf);
     if (dim == nullptr)
         return dim;
     EXPECT_EQ(dim->SetPara(RefPt(i_dX1, i_dY1), RefPt(i_dX2, i_dY2), Pt(i_dLocX, i_dLocY), i_dBorderLnAng,
-                           i_dDimLnAng, i_dExtLen, 0, 0.0, nullptr, m_ipDim, nullptr, nullptr, nullptr, nullptr),
+                           i_dDimLnAng, i_dExtLen, 0, 0.0, nullptr, m_ipDim, nullptr, nullptr, nullptr,
+                           nullptr),
               S_OK);
     Obj(dim)->Validate(TRUE, nullptr);
     return dim;
