@@ -79,7 +79,7 @@ public:
         if (dim == nullptr ||
             FAILED(dim->SetPara(RefPt(i_Step.x0, i_dAxisY + i_Step.radius), RefPt(i_Step.x0, i_dAxisY),
                                 Pt(i_Step.dimX, i_dAxisY + i_Step.radius / 2), 0.0, kPi / 2, 4.0, 0, 0.0,
-                                nullptr, m_ipStyle, nullptr, CComBSTR(u"%%c"), nullptr, nullptr)))
+                                nullptr, m_ipStyle, nullptr, CComBSTR(u"\u00D8"), nullptr, nullptr)))
             return false;
         return Show(dim);
     }
@@ -94,7 +94,8 @@ public:
             return false;
         KvDemoDrawCross(m_ipDevice, i_Case.x1, i_Case.y1);
         m_ipDevice->SetPenColor(kDemoBlue);
-        KvDemoDrawLabel(m_ipDevice, i_Case.label, i_Case.x1, i_Case.y1 - 6, 2.5);
+        KvDemoDrawLabel(m_ipDevice, i_Case.label, i_Case.x1, i_Case.y1 - (i_Case.note != nullptr ? 10 : 6),
+                        2.5);
         return true;
     }
     // A ray generated once, then its end set off the ray: the end lands on the ray through the location.
@@ -104,7 +105,9 @@ public:
             FAILED(dim->SetPara(RefPt(i_dX, i_dY), RefPt(i_dX + 20, i_dY + 20), Pt(i_dX + 10, i_dY + 10), 0,
                                 0.0, nullptr, m_ipStyle, nullptr, nullptr, nullptr, nullptr)))
             return false;
-        if (!Show(dim) || FAILED(dim->put_DimRPt(RefPt(i_dX + 36, i_dY + 22))))
+        // Generated once (not drawn), so that the point setter projects.
+        CComQIPtr<IKvDbEntity> ent(dim);
+        if (ent == nullptr || ent->Generate() != S_OK || FAILED(dim->put_DimRPt(RefPt(i_dX + 36, i_dY + 22))))
             return false;
         if (!Show(dim))
             return false;
