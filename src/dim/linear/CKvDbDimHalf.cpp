@@ -273,23 +273,11 @@ HRESULT CKvDbDimHalf::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     CComPtr<IKvDbObject> self;
     Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
     XYZ intL, intR;
-    const bool haveEnd = DrawnIntPts(intL, intR);
-    const std::pair<LONG, XYZ> places[] = {
-        {kHalfGripDeriveL, DL()}, {kHalfGripEnd, intR}, {kHalfGripLoc, PtOf(m_ipLocPt)}};
-    for (const auto& [id, at] : places) {
-        if (id == kHalfGripEnd && !haveEnd)
-            continue;
-        CComPtr<IKvGrip> grip;
-        const HRESULT hr = KvCreateDbObject(DoGrip, &grip);
-        if (FAILED(hr) || grip == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        CComPtr<IXYZ> pt = NewPt(at);
-        grip->put_Object(self);
-        grip->put_ID(id);
-        grip->put_Position(pt);
-        io_ipGrips->AddTail(grip, nullptr);
-    }
-    return S_OK;
+    if (!DrawnIntPts(intL, intR))
+        return pravel::dim::AppendGrips(io_ipGrips, self,
+                                        {{kHalfGripDeriveL, DL()}, {kHalfGripLoc, PtOf(m_ipLocPt)}});
+    return pravel::dim::AppendGrips(
+        io_ipGrips, self, {{kHalfGripDeriveL, DL()}, {kHalfGripEnd, intR}, {kHalfGripLoc, PtOf(m_ipLocPt)}});
 }
 
 HRESULT CKvDbDimHalf::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {

@@ -144,14 +144,8 @@ HRESULT CKvDbDimHalf::Draw(IKvGiDevice* i_ipDevice) {
     if (get_SelfDimStyle(&style) != S_OK || style == nullptr || !CurrentIntPts(intL, intR))
         return drawn;
     using namespace pravel::dim;
-    DWORD rgb = kMarkGreen;
-    if (hasText)
-        rgb = kMarkMagenta;
-    else if (userText == VARIANT_TRUE)
-        rgb = userTol == VARIANT_TRUE ? kMarkBlue : kMarkGreen;
-    else if (userTol == VARIANT_TRUE)
-        rgb = kMarkCyan;
-    CComPtr<IKvAttribData> mark = NewMarkAttrib(m_ipAttData, rgb);
+    CComPtr<IKvAttribData> mark = NewMarkAttrib(
+        m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, true));
     if (mark == nullptr)
         return drawn;
     CComPtr<IXYZ> dl = NewPt(DL()), dr = NewPt(DR()), l = NewPt(intL), r = NewPt(intR), ls, rs, le, re;

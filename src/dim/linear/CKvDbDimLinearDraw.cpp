@@ -58,14 +58,8 @@ HRESULT CKvDbDimLinear::Draw(IKvGiDevice* i_ipDevice) {
     if (!IntPts(dl, dr, PtOf(m_ipLocPt), intL, intR))
         return drawn;
     using namespace pravel::dim;
-    DWORD rgb = kMarkGreen;
-    if (hasText)
-        rgb = kMarkMagenta;
-    else if (userText == VARIANT_TRUE)
-        rgb = userTol == VARIANT_TRUE ? kMarkBlue : kMarkGreen;
-    else if (userTol == VARIANT_TRUE)
-        rgb = kMarkCyan;
-    CComPtr<IKvAttribData> mark = NewMarkAttrib(m_ipAttData, rgb);
+    CComPtr<IKvAttribData> mark =
+        NewMarkAttrib(m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, true));
     if (mark == nullptr)
         return S_OK;
 

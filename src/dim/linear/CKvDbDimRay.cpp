@@ -370,20 +370,8 @@ HRESULT CKvDbDimRay::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
         return E_INVALIDARG;
     CComPtr<IKvDbObject> self;
     Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
-    const std::pair<LONG, XYZ> places[] = {
-        {kRayGripL, P1()}, {kRayGripR, P2()}, {kRayGripLoc, PtOf(m_ipLocPt)}};
-    for (const auto& [id, at] : places) {
-        CComPtr<IKvGrip> grip;
-        const HRESULT hr = KvCreateDbObject(DoGrip, &grip);
-        if (FAILED(hr) || grip == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        CComPtr<IXYZ> pt = NewPt(at);
-        grip->put_Object(self);
-        grip->put_ID(id);
-        grip->put_Position(pt);
-        io_ipGrips->AddTail(grip, nullptr);
-    }
-    return S_OK;
+    return pravel::dim::AppendGrips(io_ipGrips, self,
+                                    {{kRayGripL, P1()}, {kRayGripR, P2()}, {kRayGripLoc, PtOf(m_ipLocPt)}});
 }
 
 HRESULT CKvDbDimRay::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {

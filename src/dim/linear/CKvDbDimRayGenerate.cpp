@@ -136,12 +136,9 @@ HRESULT CKvDbDimRay::Draw(IKvGiDevice* i_ipDevice) {
     if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
         return S_OK;
     using namespace pravel::dim;
-    DWORD rgb = kMarkGreen;
-    if (hasText)
-        rgb = kMarkMagenta;
-    else if (userText == VARIANT_TRUE && userTol == VARIANT_TRUE)
-        rgb = kMarkBlue;
-    CComPtr<IKvAttribData> mark = NewMarkAttrib(m_ipAttData, rgb);
+    // A user tolerance alone keeps the green mark.
+    CComPtr<IKvAttribData> mark = NewMarkAttrib(
+        m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, false));
     if (mark == nullptr)
         return S_OK;
     const XYZ p1 = P1(), p2 = P2();

@@ -94,6 +94,30 @@ void AddFrameLines(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvGeCurveColl
     }
 }
 
+DWORD EditMarkColor(bool i_bHasText, bool i_bUserText, bool i_bUserTol, bool i_bCyanForTol) {
+    if (i_bHasText)
+        return kMarkMagenta;
+    if (i_bUserText)
+        return i_bUserTol ? kMarkBlue : kMarkGreen;
+    return i_bUserTol && i_bCyanForTol ? kMarkCyan : kMarkGreen;
+}
+
+HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
+                    std::initializer_list<std::pair<LONG, XYZ>> i_Places) {
+    for (const auto& [id, at] : i_Places) {
+        CComPtr<IKvGrip> grip;
+        const HRESULT hr = KvCreateDbObject(DoGrip, &grip);
+        if (FAILED(hr) || grip == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        CComPtr<IXYZ> pt = NewPt(at);
+        grip->put_Object(i_ipSelf);
+        grip->put_ID(id);
+        grip->put_Position(pt);
+        io_ipGrips->AddTail(grip, nullptr);
+    }
+    return S_OK;
+}
+
 bool ShowsMarks(IKvGiDevice* i_ipDevice) {
     CComPtr<IKvGiPrintDevice> print;
     BOOL show = FALSE;

@@ -8,9 +8,11 @@
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGiDevice.h"
+#include "host/idl/IKvGrip.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,14 @@ inline constexpr DWORD kMarkMagenta = 0xFF00FF;
 inline constexpr DWORD kMarkBlue = 0x0000FF;
 inline constexpr DWORD kMarkCyan = 0x00FFFF;
 inline constexpr DWORD kMarkGreen = 0x00FF00;
+
+// The colour of a dimension's edit mark: a user text (Text set), a user text with a user tolerance, a user
+// tolerance alone (cyan only where i_bCyanForTol), else green.
+DWORD EditMarkColor(bool i_bHasText, bool i_bUserText, bool i_bUserTol, bool i_bCyanForTol);
+
+// Grips of the dimension (each with the dimension as its object) appended in the given order.
+HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
+                    std::initializer_list<std::pair<LONG, XYZ>> i_Places);
 
 // Whether the device shows edit marks (no printing device, the mark flag set).
 bool ShowsMarks(IKvGiDevice* i_ipDevice);
