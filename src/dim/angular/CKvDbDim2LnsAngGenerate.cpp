@@ -13,6 +13,7 @@
 #include "src/dim/geom/GenArcArrow.h"
 #include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
+#include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceAngDimTxt.h"
@@ -248,14 +249,15 @@ HRESULT CKvDbDim2LnsAng::Generate() {
         IXYZ* b1 = firstAtE1 ? pts[1].p : pts[3].p;
         IXYZ* a2 = firstAtE1 ? pts[2].p : pts[0].p;
         IXYZ* b2 = firstAtE1 ? pts[3].p : pts[1].p;
-        const double over = ScaledLen(style, &IKvDimStyle::GetBLOutLen, m_Data.dPaperScale);
         auto extension = [&](IXYZ* E, IXYZ* a, IXYZ* b, CComPtr<IXYZ>& O, bool on, LONG code) {
             LONG towardsCentre = 0, onSegment = 0;
             geom->LocatePtOnSegment(E, a, C, &towardsCentre);
             geom->LocatePtOnSegment(E, a, b, &onSegment);
             // The segment lies beyond the arc: the extension line runs past the arc towards the centre.
-            if (towardsCentre == kPtOnSeg && (onSegment == kPtBeforeSeg || onSegment == kPtBeyondSeg))
-                O = NewPt(AlongDir(PtOf(E), c, PtOf(E), over));
+            if (towardsCentre == kPtOnSeg && (onSegment == kPtBeforeSeg || onSegment == kPtBeyondSeg)) {
+                O.Release();
+                CalAngBorderLineOutPt(style, m_Data.dPaperScale, C, E, &O);
+            }
             if (!on || O == nullptr)
                 return;
             LONG pos = 0;
