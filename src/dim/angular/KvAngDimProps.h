@@ -26,3 +26,34 @@ HRESULT KvAngDimGetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp);
 HRESULT KvAngDimSetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* i_ipProp);
 // The keys the match-properties command carries over.
 bool KvAngDimIsMatchKey(LONG i_lKey);
+
+// The bodies the angular classes share: an angular key is answered here, any other goes to the class's base
+// (i_fnBase); a stored setting regenerates the dimension (i_fnGenerate).
+template <class Base>
+HRESULT KvAngDimGetPropValOr(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp, Base i_fnBase) {
+    if (io_ipProp == nullptr)
+        return E_INVALIDARG;
+    const HRESULT hr = KvAngDimGetPropVal(i_ipDim, io_ipProp);
+    return hr == S_FALSE ? i_fnBase() : hr;
+}
+template <class Base, class Regenerate>
+HRESULT KvAngDimSetPropValOr(IKvDbDimension* i_ipDim, IKvDbProperty* i_ipProp, Base i_fnBase,
+                             Regenerate i_fnGenerate) {
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    const HRESULT hr = KvAngDimSetPropVal(i_ipDim, i_ipProp);
+    if (hr == S_FALSE)
+        return i_fnBase();
+    if (FAILED(hr))
+        return hr;
+    i_fnGenerate();
+    return S_OK;
+}
+template <class Base>
+HRESULT KvAngDimFilterMatchPropOr(IKvDbProperty* i_ipProp, Base i_fnBase) {
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    return KvAngDimIsMatchKey(key) ? S_OK : i_fnBase();
+}
