@@ -185,21 +185,11 @@ HRESULT CKvDbDim2LnsAng::SetPara(IKvDbRefPt* i_ipLSPt, IKvDbRefPt* i_ipLEPt, IKv
     }
     m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
     RecalcMeasuredValue();
-    const CString text = KvDimString(i_bsText);
-    if (text.GetLength() > 0) {
-        m_Data.sBaseValue = text;
-        CComBSTR formatted;
-        if (style == nullptr || FAILED(style->TransAngRealToString(m_Data.dValue, &formatted)) ||
-            formatted.m_str == nullptr)
-            return E_FAIL;
-        if (KvDimString(formatted) != text)
-            SetFlag(KVDIM_USERTEXT, true);
-    } else {
-        CComBSTR base;
-        RegenBaseValue(&base);
-        m_Data.sBaseValue = KvDimString(base);
-    }
-    return S_OK;
+    bool user = false;
+    const HRESULT hr = KvAngDimTakeText(style, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
+    if (user)
+        SetFlag(KVDIM_USERTEXT, true);
+    return FAILED(hr) ? hr : S_OK;
 }
 
 // The measured value and its text.
@@ -219,11 +209,9 @@ HRESULT CKvDbDim2LnsAng::RegenBaseValue(BSTR* o_pbVal) {
     const CKvLibraryLock lock;
     if (o_pbVal == nullptr)
         return E_INVALIDARG;
-    *o_pbVal = nullptr;
     CComPtr<IKvDimStyle> style;
-    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-        return E_FAIL;
-    return style->TransAngRealToString(m_Data.dValue, o_pbVal);
+    get_SelfDimStyle(&style);
+    return KvAngDimBaseValue(style, m_Data.dValue, o_pbVal);
 }
 
 HRESULT CKvDbDim2LnsAng::RegenText(BSTR* o_pbsText) {

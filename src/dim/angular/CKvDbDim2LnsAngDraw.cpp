@@ -41,29 +41,25 @@ HRESULT CKvDbDim2LnsAng::Draw(IKvGiDevice* i_ipDevice) {
     const HRESULT hr = DimBase::Draw(i_ipDevice);
     if (!KvAngDimMarksWanted(i_ipDevice))
         return i_ipDevice == nullptr ? hr : S_OK;
-    const bool userText = IsUserTextNow();
-    const bool textSet = m_Data.sText.GetLength() > 0;
+    const KvAngDimMarkCause cause =
+        KvAngDimMarkCauseOf(m_Data.sText.GetLength() > 0, IsUserTextNow(), m_ipTolerance);
     const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
-    VARIANT_BOOL userTolVb = VARIANT_FALSE;
-    if (m_ipTolerance != nullptr)
-        m_ipTolerance->get_IsUserTol(&userTolVb);
-    const bool userTol = userTolVb == VARIANT_TRUE;
-    if (!userText && !textSet && !userTol && !locked)
+    if (!cause.Any() && !locked)
         return S_OK;
     // The arc is computed afresh for the marks; the entity is left as it is.
     Arc arc;
     if (!CalArc(m_ipLocPt, arc))
         return hr;
-    DrawMarks(i_ipDevice, arc, userText, textSet, userTol, locked);
+    DrawMarks(i_ipDevice, arc, cause, locked);
     return S_OK;
 }
 
-void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, bool i_bUserText, bool i_bTextSet,
-                                bool i_bUserTol, bool i_bLocked) {
+void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, const KvAngDimMarkCause& i_Cause,
+                                bool i_bLocked) {
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
     const double L = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    KvAngDimMarks marks(m_ipAttData, i_bTextSet, i_bUserText, i_bUserTol);
+    KvAngDimMarks marks(m_ipAttData, i_Cause);
     const bool side1 =
         KvAngDimSwitchOn(style, &IKvDimStyle::IsLBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsLDLOn);
     const bool side2 =
@@ -73,7 +69,7 @@ void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, bool 
     const XYZ e1 = PtOf(i_Arc.end1), e2 = PtOf(i_Arc.end2);
     // Two crossed strokes and one along the line through the arc end, seen from the ray's point.
     auto at = [&](const XYZ& e, const XYZ& lineFrom, const XYZ& lineTo, const XYZ& rayFrom) {
-        if (i_bUserText || i_bTextSet || i_bUserTol)
+        if (i_Cause.Any())
             marks.Cross(e, LineAngle(lineFrom, lineTo), rayFrom, L);
         if (i_bLocked)
             marks.Circle(e, L / 2.0);

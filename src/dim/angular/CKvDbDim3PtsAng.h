@@ -56,8 +56,8 @@ public:
     HRESULT put_SPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipSPt, i_ipPt, false); }
     HRESULT put_EPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipEPt, i_ipPt, false); }
     HRESULT SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKvDbRefPt* i_ipEPt, IXYZ* i_ipLocPt,
-                    double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
-                    BSTR i_bsPostfix, BSTR i_bsNote, int i_iDragTxtLoc) override;
+                    double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
+                    BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote, int i_iDragTxtLoc) override;
     HRESULT get_DragTxtLoc(LONG* o_plDrag) override { return Give(o_plDrag, m_lDragTxtLoc); }
     HRESULT put_DragTxtLoc(LONG i_lDrag) override {
         m_lDragTxtLoc = i_lDrag;

@@ -212,16 +212,15 @@ protected:
 
     std::array<IKvDbRefPt*, 3> RefPts() const { return {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p}; }
     Pts Points(bool i_bUpdate) const {
-        Pts pts;
+        std::array<CComPtr<IXYZ>, 3> got;
         const std::array<IKvDbRefPt*, 3> refs = RefPts();
-        CComPtr<IXYZ>* out[3] = {&pts.top, &pts.s, &pts.e};
         for (std::size_t i = 0; i < refs.size(); ++i) {
             if (refs[i] != nullptr)
-                refs[i]->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, out[i]);
-            if (*out[i] == nullptr)
-                *out[i] = KvDimGeom::NewPt(XYZ());
+                refs[i]->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &got[i]);
+            if (got[i] == nullptr)
+                got[i] = KvDimGeom::NewPt(XYZ());
         }
-        return pts;
+        return {got[0], got[1], got[2]};
     }
     bool HasDispData() {
         VARIANT_BOOL empty = VARIANT_TRUE;

@@ -38,8 +38,14 @@ bool KvAngDimSwitchOn(IKvDimStyle* i_ipStyle, HRESULT (IKvDimStyle::*i_fn)(VARIA
     return on != VARIANT_FALSE;
 }
 
-KvAngDimMarks::KvAngDimMarks(IKvAttribData* i_ipEntityAtt, bool i_bTextSet, bool i_bUserText,
-                             bool i_bUserTol) {
+KvAngDimMarkCause KvAngDimMarkCauseOf(bool i_bTextSet, bool i_bUserText, IKvDbDimTol* i_ipTolerance) {
+    VARIANT_BOOL userTol = VARIANT_FALSE;
+    if (i_ipTolerance != nullptr)
+        i_ipTolerance->get_IsUserTol(&userTol);
+    return {i_bTextSet, i_bUserText, userTol == VARIANT_TRUE};
+}
+
+KvAngDimMarks::KvAngDimMarks(IKvAttribData* i_ipEntityAtt, const KvAngDimMarkCause& i_Cause) {
     if (FAILED(KvCreateDbObject(DoAttribData, &m_ipAtt)) || m_ipAtt == nullptr)
         return;
     CComPtr<IKvLayer> layer;
@@ -49,10 +55,10 @@ KvAngDimMarks::KvAngDimMarks(IKvAttribData* i_ipEntityAtt, bool i_bTextSet, bool
     m_ipAtt->put_LineWidthFlag(2);
     if (CComPtr<IKvDbObject> pieceType = KvPieceLineType(i_ipEntityAtt); pieceType != nullptr)
         m_ipAtt->put_LineType(pieceType);
-    m_ipAtt->put_RGBColor(i_bTextSet                  ? kMarkTextSet
-                          : i_bUserText && i_bUserTol ? kMarkUserTextTol
-                          : i_bUserTol                ? kMarkUserTol
-                                                      : kMarkUserText);
+    m_ipAtt->put_RGBColor(i_Cause.textSet                       ? kMarkTextSet
+                          : i_Cause.userText && i_Cause.userTol ? kMarkUserTextTol
+                          : i_Cause.userTol                     ? kMarkUserTol
+                                                                : kMarkUserText);
 }
 
 void KvAngDimMarks::Cross(const XYZ& i_P, double i_dAngle, const XYZ& i_RayFrom, double i_dL) {

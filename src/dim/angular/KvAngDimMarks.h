@@ -6,11 +6,12 @@
 #pragma once
 
 #include "host/idl/IKvAttribData.h"
-#include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvGiDevice.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
+#include "src/idl/IKvDbDimTol.h"
 
 #include <vector>
 
@@ -19,11 +20,20 @@ bool KvAngDimMarksWanted(IKvGiDevice* i_ipDevice);
 // A style switch read as on when the style does not answer.
 bool KvAngDimSwitchOn(IKvDimStyle* i_ipStyle, HRESULT (IKvDimStyle::*i_fn)(VARIANT_BOOL*));
 
+// What the marks tell: an own text, a typed value, a typed tolerance.
+struct KvAngDimMarkCause {
+    bool textSet = false;
+    bool userText = false;
+    bool userTol = false;
+    bool Any() const { return textSet || userText || userTol; }
+};
+KvAngDimMarkCause KvAngDimMarkCauseOf(bool i_bTextSet, bool i_bUserText, IKvDbDimTol* i_ipTolerance);
+
 class KvAngDimMarks {
 public:
     // The mark attributes: the entity's layer, the line type of generated pieces, width 0.5 and the colour of
     // the cause.
-    KvAngDimMarks(IKvAttribData* i_ipEntityAtt, bool i_bTextSet, bool i_bUserText, bool i_bUserTol);
+    KvAngDimMarks(IKvAttribData* i_ipEntityAtt, const KvAngDimMarkCause& i_Cause);
 
     // The three strokes through P, each from -L to +L about it: along the angle a + pi/4, along a - pi/4 and
     // along the ray from the given point through P.
