@@ -16,16 +16,6 @@ constexpr UINT kThreePointGroupString = 42322;
 
 // Points.
 
-HRESULT CKvDbDim3PtsAng::SetMember(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt, bool i_bVertex) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = CopyInto(io_ipMember, i_ipPt);
-    if (FAILED(hr))
-        return hr;
-    if (HasDispData())
-        FollowPoint(i_bVertex);
-    return S_OK;
-}
-
 // A moved vertex keeps the location in the sector it lay in; a moved side puts it back into the measured
 // sector. A text of the user's keeps the value: for the vertex either Text or IsUserText, for a side both.
 void CKvDbDim3PtsAng::FollowPoint(bool i_bVertex) {
@@ -37,14 +27,6 @@ void CKvDbDim3PtsAng::FollowPoint(bool i_bVertex) {
     const bool keep = i_bVertex ? textSet || IsUserTextNow() : textSet && IsUserTextNow();
     if (!keep)
         m_Data.dValue = A;
-}
-
-void CKvDbDim3PtsAng::SwapSides() {
-    CComPtr<IKvDbRelation> start;
-    if (m_ipSPt == nullptr || m_ipEPt == nullptr || FAILED(m_ipSPt->Clone(&start)) || start == nullptr)
-        return;
-    m_ipSPt->CopyFrom(m_ipEPt);
-    m_ipEPt->CopyFrom(start);
 }
 
 // On a generated dimension the location chooses the sector: one that lies in the other sector exchanges the
@@ -80,20 +62,10 @@ HRESULT CKvDbDim3PtsAng::SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKv
                                  IKvDbDimTol* i_ipTol, BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote,
                                  int i_iDragTxtLoc) {
     const CKvLibraryLock lock;
-    if (i_ipTopPt == nullptr || i_ipSPt == nullptr || i_ipEPt == nullptr || i_ipLocPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipTopPt == nullptr || m_ipSPt == nullptr || m_ipEPt == nullptr)
-        return E_UNEXPECTED;
-    CopyInto(m_ipTopPt, i_ipTopPt);
-    CopyInto(m_ipSPt, i_ipSPt);
-    CopyInto(m_ipEPt, i_ipEPt);
-    m_Data.dValue = i_dVal;
-    put_Tolerance(i_ipTol);
-    put_Prefix(i_bsPrefix);
-    put_Postfix(i_bsPostfix);
-    put_NoteText(i_bsNote);
-    if (i_ipStyle != nullptr)
-        put_RefDimStyle(i_ipStyle);
+    const HRESULT hr = SetParaCommon({i_ipTopPt, i_ipSPt, i_ipEPt}, i_ipLocPt, i_dVal, i_ipStyle, i_ipTol,
+                                     i_bsPrefix, i_bsPostfix, i_bsNote);
+    if (FAILED(hr))
+        return hr;
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
     m_lDragTxtLoc = i_iDragTxtLoc;
@@ -109,10 +81,10 @@ HRESULT CKvDbDim3PtsAng::SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKv
     m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
     RecalcMeasuredValue();
     bool user = false;
-    const HRESULT hr = KvAngDimTakeText(style, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
+    const HRESULT textHr = KvAngDimTakeText(style, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
     if (user)
         SetFlag(KVDIM_USERTEXT, true);
-    return FAILED(hr) ? hr : S_OK;
+    return FAILED(textHr) ? textHr : S_OK;
 }
 
 // The measured value and its text.
@@ -137,79 +109,17 @@ HRESULT CKvDbDim3PtsAng::RegenText(BSTR* o_pbsText) {
     return RegenTextBy(&KvAngDimComposeText, o_pbsText);
 }
 
-// Transform, copy and grips.
+// Grips and copy.
 
-// A mirroring matrix turns the sense of rotation over: the sides are exchanged so that the same geometric
-// angle stays measured.
-HRESULT CKvDbDim3PtsAng::Trans(IMatrix* i_ipMat) {
-    const CKvLibraryLock lock;
-    if (i_ipMat == nullptr)
-        return E_INVALIDARG;
-    for (IKvDbRefPt* pt : RefPts())
-        if (pt != nullptr)
-            pt->Trans(i_ipMat);
-    CComPtr<GeomCalcService> geom;
-    VARIANT_BOOL mirror = VARIANT_FALSE;
-    if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &geom)) && geom != nullptr)
-        geom->IsMirror(i_ipMat, &mirror);
-    if (mirror == VARIANT_TRUE)
-        SwapSides();
-    TransDimension(i_ipMat);
-    return S_OK;
+void CKvDbDim3PtsAng::PointGripped(LONG i_lId) {
+    if (HasDispData())
+        FollowPoint(i_lId == kKv3PtsGripTop);
 }
 
-HRESULT CKvDbDim3PtsAng::CopyFrom(IKvDbObject* i_ipSource) {
-    const CKvLibraryLock lock;
-    if (i_ipSource == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDbDim3PtsAng> src;
-    if (FAILED(i_ipSource->QueryInterface(uuidof<IKvDbDim3PtsAng>(), reinterpret_cast<void**>(&src))) ||
-        src == nullptr)
-        return S_FALSE;
-    if (src.p == static_cast<IKvDbDim3PtsAng*>(this))
-        return S_OK;
-    using Getter = HRESULT (IKvDbDim3PtsAng::*)(IKvDbRefPt**);
-    using Setter = HRESULT (IKvDbDim3PtsAng::*)(IKvDbRefPt*);
-    const std::pair<Getter, Setter> points[] = {
-        {&IKvDbDim3PtsAng::get_TopPt, &IKvDbDim3PtsAng::put_TopPt},
-        {&IKvDbDim3PtsAng::get_SPt, &IKvDbDim3PtsAng::put_SPt},
-        {&IKvDbDim3PtsAng::get_EPt, &IKvDbDim3PtsAng::put_EPt},
-    };
-    for (const auto& [get, put] : points) {
-        CComPtr<IKvDbRefPt> pt;
-        if (SUCCEEDED((src->*get)(&pt)) && pt != nullptr)
-            (this->*put)(pt);
-    }
+void CKvDbDim3PtsAng::CopyOwnFrom(IKvDbDim3PtsAng* i_ipSource) {
     LONG drag = 0;
-    if (SUCCEEDED(src->get_DragTxtLoc(&drag)))
+    if (SUCCEEDED(i_ipSource->get_DragTxtLoc(&drag)))
         m_lDragTxtLoc = drag;
-    DimBase::CopyFrom(i_ipSource);
-    return S_OK;
-}
-
-HRESULT CKvDbDim3PtsAng::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
-    const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    CComPtr<IXYZ> pos;
-    i_ipGrip->get_Position(&pos);
-    if (pos != nullptr) {
-        if (id >= kKv3PtsGripTop && id <= kKv3PtsGripE) {
-            if (IKvDbRefPt* pt = RefPts()[static_cast<std::size_t>(id)]; pt != nullptr)
-                pt->SetCalcPt(pos);
-            RecalcMeasuredValue();
-            if (HasDispData())
-                FollowPoint(id == kKv3PtsGripTop);
-        } else if (id == kKv3PtsGripLoc) {
-            put_LocPt(pos);
-        }
-    }
-    Generate();
-    return S_OK;
 }
 
 // Properties, category and wrapper.

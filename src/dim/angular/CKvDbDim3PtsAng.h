@@ -52,9 +52,6 @@ public:
     void FinalRelease() { FinalRelease3Pts(); }
 
     // IKvDbDim3PtsAng.
-    HRESULT put_TopPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipTopPt, i_ipPt, true); }
-    HRESULT put_SPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipSPt, i_ipPt, false); }
-    HRESULT put_EPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipEPt, i_ipPt, false); }
     HRESULT SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKvDbRefPt* i_ipEPt, IXYZ* i_ipLocPt,
                     double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
                     BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote, int i_iDragTxtLoc) override;
@@ -75,13 +72,10 @@ public:
 
     // IKvDbEntity.
     HRESULT Generate() override;
-    HRESULT Trans(IMatrix* i_ipMat) override;
-    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
 
     // IKvDisplay and IKvDbObject.
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT GetClassID(CLSID* o_pClsid) override { return Give(o_pClsid, CLSID_KvDbDim3PtsAng); }
     HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
@@ -91,12 +85,11 @@ public:
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
 private:
-    HRESULT SetMember(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt, bool i_bVertex);
     // After a point moved on a generated dimension: the location to the middle of its sector, the value with
     // it where the text does not hold it.
-    void FollowPoint(bool i_bVertex);
-    // The side points exchanged, each taking the other's data.
-    void SwapSides();
+    void FollowPoint(bool i_bVertex) override;
+    void PointGripped(LONG i_lId) override;
+    void CopyOwnFrom(IKvDbDim3PtsAng* i_ipSource) override;
     // The location (and the text location) carried from the old points to the new before an update.
     void FollowPoints();
 

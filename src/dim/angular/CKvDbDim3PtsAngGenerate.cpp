@@ -70,26 +70,12 @@ HRESULT CKvDbDim3PtsAng::Generate() {
 
 HRESULT CKvDbDim3PtsAng::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
-    const HRESULT hr = DimBase::Draw(i_ipDevice);
-    if (!KvAngDimMarksWanted(i_ipDevice))
-        return i_ipDevice == nullptr ? hr : S_OK;
-    const KvAngDimMarkCause cause =
-        KvAngDimMarkCauseOf(m_Data.sText.GetLength() > 0, IsUserTextNow(), m_ipTolerance);
-    if (!cause.Any())
-        return S_OK;
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    const Pts pts = Points(true);
-    const SideArc arc = SideArcOf(pts, m_ipLocPt, Sweep(pts));
-    const XYZ top = PtOf(pts.top);
-    const double L = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    KvAngDimMarks marks(m_ipAttData, cause);
-    if (KvAngDimSwitchOn(style, &IKvDimStyle::IsLBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsLDLOn))
-        marks.Cross(PtOf(arc.p1), LineAngle(top, PtOf(pts.s)), top, L);
-    if (KvAngDimSwitchOn(style, &IKvDimStyle::IsRBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsRDLOn))
-        marks.Cross(PtOf(arc.p2), LineAngle(top, PtOf(pts.e)), top, L);
-    marks.Draw(i_ipDevice);
-    return S_OK;
+    return DrawWithMarks(i_ipDevice, [&](IKvDimStyle*, const Pts& i_Pts, MarkEnds& o_Ends) {
+        const SideArc arc = SideArcOf(i_Pts, m_ipLocPt, Sweep(i_Pts));
+        const XYZ top = PtOf(i_Pts.top);
+        o_Ends = {PtOf(arc.p1), PtOf(arc.p2), LineAngle(top, PtOf(i_Pts.s)), LineAngle(top, PtOf(i_Pts.e))};
+        return true;
+    });
 }
 
 HRESULT CKvDbDim3PtsAng::Update(LONG* o_plUpdateState) {

@@ -21,13 +21,16 @@
 #include "host/idl/GeomCalcService.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvGrip.h"
+#include "host/idl/IMatrix.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvRefPtCheck.h"
 
 #include <array>
+#include <utility>
 
 // The grips of the three-point dimensions: the three points, then the location.
 enum eKv3PtsGrip : LONG {
@@ -61,6 +64,10 @@ public:
     HRESULT get_TopPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipTopPt, o_ppPt); }
     HRESULT get_SPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipSPt, o_ppPt); }
     HRESULT get_EPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipEPt, o_ppPt); }
+    // The member takes the given point's data; on a generated dimension the class then follows the change.
+    HRESULT put_TopPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipTopPt, i_ipPt, true); }
+    HRESULT put_SPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipSPt, i_ipPt, false); }
+    HRESULT put_EPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipEPt, i_ipPt, false); }
 
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override {
         if (i_ipGrip == nullptr)
@@ -116,6 +123,81 @@ public:
             return S_OK;
         pt->AddRef();
         *o_ppReltn = pt;
+        return S_OK;
+    }
+
+    // A grip of a point moves that point and remeasures (the class may follow it further); the location grip
+    // goes through the location setter. Every grip regenerates.
+    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override {
+        const CKvLibraryLock lock;
+        if (i_ipGrip == nullptr)
+            return E_INVALIDARG;
+        if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
+            *o_pbValid = VARIANT_TRUE;
+        LONG id = -1;
+        i_ipGrip->get_ID(&id);
+        CComPtr<IXYZ> pos;
+        i_ipGrip->get_Position(&pos);
+        if (pos != nullptr) {
+            if (id >= kKv3PtsGripTop && id <= kKv3PtsGripE) {
+                if (IKvDbRefPt* pt = RefPts()[static_cast<std::size_t>(id)]; pt != nullptr)
+                    pt->SetCalcPt(pos);
+                this->RecalcMeasuredValue();
+                PointGripped(id);
+            } else if (id == kKv3PtsGripLoc) {
+                this->Dim()->put_LocPt(pos);
+            }
+        }
+        this->Generate();
+        return S_OK;
+    }
+
+    // A mirroring matrix turns the sense of rotation over: the sides are exchanged so that the same angle or
+    // arc stays measured.
+    HRESULT Trans(IMatrix* i_ipMat) override {
+        const CKvLibraryLock lock;
+        if (i_ipMat == nullptr)
+            return E_INVALIDARG;
+        for (IKvDbRefPt* pt : RefPts())
+            if (pt != nullptr)
+                pt->Trans(i_ipMat);
+        CComPtr<GeomCalcService> geom;
+        VARIANT_BOOL mirror = VARIANT_FALSE;
+        if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &geom)) && geom != nullptr)
+            geom->IsMirror(i_ipMat, &mirror);
+        if (mirror == VARIANT_TRUE)
+            SwapSides();
+        this->TransDimension(i_ipMat);
+        return S_OK;
+    }
+
+    // Only from the same kind: the three points through this dimension's setters, then what the class adds,
+    // then the dimension's common data.
+    HRESULT CopyFrom(IKvDbObject* i_ipSource) override {
+        const CKvLibraryLock lock;
+        if (i_ipSource == nullptr)
+            return E_INVALIDARG;
+        CComPtr<Itf> src;
+        if (FAILED(i_ipSource->QueryInterface(uuidof<Itf>(), reinterpret_cast<void**>(&src))) ||
+            src == nullptr)
+            return S_FALSE;
+        Itf* self = static_cast<Itf*>(this);
+        if (src.p == self)
+            return S_OK;
+        using Getter = HRESULT (Itf::*)(IKvDbRefPt**);
+        using Setter = HRESULT (Itf::*)(IKvDbRefPt*);
+        const std::pair<Getter, Setter> points[] = {
+            {&Itf::get_TopPt, &Itf::put_TopPt},
+            {&Itf::get_SPt, &Itf::put_SPt},
+            {&Itf::get_EPt, &Itf::put_EPt},
+        };
+        for (const auto& [get, put] : points) {
+            CComPtr<IKvDbRefPt> pt;
+            if (SUCCEEDED((src->*get)(&pt)) && pt != nullptr)
+                (self->*put)(pt);
+        }
+        CopyOwnFrom(src);
+        DimBase::CopyFrom(i_ipSource);
         return S_OK;
     }
 
@@ -210,6 +292,76 @@ protected:
         this->FinalReleaseDimension();
     }
 
+    // The arc ends where the edit marks go, with the angle their crossed strokes are turned by.
+    struct MarkEnds {
+        XYZ p1, p2;
+        double a1 = 0.0, a2 = 0.0;
+    };
+    // The entity base's drawing, then the edit marks of a typed text or tolerance at the ends the class finds
+    // (i_fnEnds gives false when it finds none), each end where its extension line or arc half is on.
+    template <class Ends>
+    HRESULT DrawWithMarks(IKvGiDevice* i_ipDevice, Ends i_fnEnds) {
+        const HRESULT hr = DimBase::Draw(i_ipDevice);
+        if (!KvAngDimMarksWanted(i_ipDevice))
+            return i_ipDevice == nullptr ? hr : S_OK;
+        const KvAngDimMarkCause cause = KvAngDimMarkCauseOf(this->m_Data.sText.GetLength() > 0,
+                                                            this->IsUserTextNow(), this->m_ipTolerance);
+        if (!cause.Any())
+            return S_OK;
+        CComPtr<IKvDimStyle> style;
+        this->get_SelfDimStyle(&style);
+        const Pts pts = Points(true);
+        MarkEnds ends;
+        if (!i_fnEnds(style.p, pts, ends))
+            return hr;
+        const XYZ top = KvDimGeom::PtOf(pts.top);
+        const double L = 0.25 * KvDimGeom::TextHeight(style, this->m_Data.dPaperScale);
+        KvAngDimMarks marks(this->m_ipAttData, cause);
+        if (KvAngDimSwitchOn(style, &IKvDimStyle::IsLBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsLDLOn))
+            marks.Cross(ends.p1, ends.a1, top, L);
+        if (KvAngDimSwitchOn(style, &IKvDimStyle::IsRBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsRDLOn))
+            marks.Cross(ends.p2, ends.a2, top, L);
+        marks.Draw(i_ipDevice);
+        return S_OK;
+    }
+    // What the setters of everything share: the points (all given) copied into the members, the value, the
+    // tolerance, the texts and the style.
+    HRESULT SetParaCommon(const std::array<IKvDbRefPt*, 3>& i_Pts, IXYZ* i_ipLocPt, double i_dVal,
+                          IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix, BSTR i_bsPostfix,
+                          BSTR i_bsNote) {
+        for (IKvDbRefPt* pt : i_Pts)
+            if (pt == nullptr)
+                return E_INVALIDARG;
+        if (i_ipLocPt == nullptr)
+            return E_INVALIDARG;
+        if (m_ipTopPt == nullptr || m_ipSPt == nullptr || m_ipEPt == nullptr)
+            return E_UNEXPECTED;
+        for (std::size_t i = 0; i < i_Pts.size(); ++i)
+            CopyInto(RefPts()[i], i_Pts[i]);
+        this->m_Data.dValue = i_dVal;
+        this->put_Tolerance(i_ipTol);
+        this->put_Prefix(i_bsPrefix);
+        this->put_Postfix(i_bsPostfix);
+        this->put_NoteText(i_bsNote);
+        if (i_ipStyle != nullptr)
+            this->put_RefDimStyle(i_ipStyle);
+        return S_OK;
+    }
+    // After a setter of a generated dimension has changed the centre (i_bCentre) or a side point.
+    virtual void FollowPoint(bool i_bCentre) = 0;
+    // After a point grip has moved a point and the value was remeasured.
+    virtual void PointGripped(LONG) {}
+    // What the class copies beyond the points and the common data.
+    virtual void CopyOwnFrom(Itf*) {}
+    // The side points exchanged, each taking the other's data.
+    void SwapSides() {
+        CComPtr<IKvDbRelation> start;
+        if (m_ipSPt == nullptr || m_ipEPt == nullptr || FAILED(m_ipSPt->Clone(&start)) || start == nullptr)
+            return;
+        m_ipSPt->CopyFrom(m_ipEPt);
+        m_ipEPt->CopyFrom(start);
+    }
+
     std::array<IKvDbRefPt*, 3> RefPts() const { return {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p}; }
     Pts Points(bool i_bUpdate) const {
         std::array<CComPtr<IXYZ>, 3> got;
@@ -276,6 +428,15 @@ protected:
     CComPtr<IKvDbRefPt> m_ipEPt;
 
 private:
+    HRESULT SetMember(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt, bool i_bCentre) {
+        const CKvLibraryLock lock;
+        const HRESULT hr = CopyInto(io_ipMember, i_ipPt);
+        if (FAILED(hr))
+            return hr;
+        if (HasDispData())
+            FollowPoint(i_bCentre);
+        return S_OK;
+    }
     static HRESULT GiveMember(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt) {
         if (o_ppPt == nullptr)
             return E_INVALIDARG;

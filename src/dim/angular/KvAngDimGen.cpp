@@ -113,8 +113,11 @@ double KvAngDimGen::PlaceText(IXYZ* i_ipLocPt, IXYZ* io_ipTxtLocPt, bool i_bDrag
     return AlongArcAngle(phi, tol);
 }
 
-void KvAngDimGen::ArcAndTerminators(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bLeader, bool i_bReverse,
-                                    bool i_bReverseOutside) {
+KvAngDimGen::ArcResult KvAngDimGen::ArcAndTerminators(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bLeader,
+                                                      bool i_bReverse, bool i_bReverseOutside,
+                                                      IXYZ* i_ipPlacePt, bool i_bArcLength) {
+    ArcResult result;
+    IXYZ* place = i_ipPlacePt != nullptr ? i_ipPlacePt : i_ipTxtLocPt;
     IXYZ* C = m_Arc.centre;
     IXYZ* E1 = m_Arc.end1;
     IXYZ* E2 = m_Arc.end2;
@@ -126,7 +129,8 @@ void KvAngDimGen::ArcAndTerminators(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_
     const double ext = AlongArc(ScaledLen(m_ipStyle, &IKvDimStyle::GetDLExtLen, m_dPaperScale));
     m_Pieces.Colour(m_ipStyle, &IKvDimStyle::GetDLColor);
     LONG inside = 0;
-    m_ipGeom->IsPtInAngle(i_ipTxtLocPt, C, E1, E2, &inside);
+    m_ipGeom->IsPtInAngle(place, C, E1, E2, &inside);
+    result.side = inside;
     const XYZ c = PtOf(C), e1 = PtOf(E1), e2 = PtOf(E2);
     auto rot = [&](const XYZ& p, double a) { return RotateAbout(c, p, a); };
     // A half that is off takes its terminator with it.
@@ -156,9 +160,14 @@ void KvAngDimGen::ArcAndTerminators(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_
         m_Pieces.Arc(c, start, end, kKvAngDimArc);
     } else {
         CComPtr<IXYZ> b1Pt, b2Pt;
-        const int fits = CalAngDimTxtLoc(m_ipStyle, m_dPaperScale, m_Text, i_ipTxtLocPt, i_dTheta, C, E1, E2,
-                                         r, A, &b1Pt, &b2Pt);
+        const int fits = i_bArcLength ? CalArcLenDimTxtLoc(m_ipStyle, m_dPaperScale, m_Text, place, i_dTheta,
+                                                           C, E1, E2, r, A, &b1Pt, &b2Pt)
+                                      : CalAngDimTxtLoc(m_ipStyle, m_dPaperScale, m_Text, place, i_dTheta, C,
+                                                        E1, E2, r, A, &b1Pt, &b2Pt);
         const XYZ b1 = PtOf(b1Pt), b2 = PtOf(b2Pt);
+        result.fits = fits == 1;
+        result.break1 = b1;
+        result.break2 = b2;
         if (fits == 1) {
             f = i_bReverse ? 0 : 1;
             const XYZ f1 = f == 1 ? e1 : rot(e1, -ext);
@@ -191,6 +200,7 @@ void KvAngDimGen::ArcAndTerminators(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_
     GenArcArrow(f, kind1, kind2, StyleDouble(m_ipStyle, &IKvDimStyle::GetArrowSize), 1.0, s, C, E1, E2, r, A,
                 m_Pieces.Att(), &arrows);
     m_Pieces.AppendAll(arrows);
+    return result;
 }
 
 double KvAngDimGen::ArcTextAndLeader(IXYZ* io_ipLocPt, IXYZ* io_ipTxtLocPt, bool i_bDragged, bool i_bLeader,
@@ -248,6 +258,12 @@ void KvAngDimGen::Text(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bLeader, bool
         m_Pieces.Colour(m_ipStyle, &IKvDimStyle::GetDLColor);
         m_Pieces.AppendAll(frame);
     }
+    TextEntity(i_ipTxtLocPt, i_dTheta, i_bOwnText);
+}
+
+void KvAngDimGen::TextEntity(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bOwnText) {
+    if (m_Text.empty())
+        return;
     m_Pieces.Reset();
     m_Pieces.Colour(m_ipStyle, &IKvDimStyle::GetTxtColor);
     CComPtr<IKvDbText> txt;

@@ -46,10 +46,19 @@ public:
     void ResolveAlignment(IXYZ* i_ipLocPt);
     // Places the text location from the location (a dragged text keeps its place) and gives the text angle.
     double PlaceText(IXYZ* i_ipLocPt, IXYZ* io_ipTxtLocPt, bool i_bDragged, bool i_bLeader);
-    // The arc pieces and the terminators. i_bReverseOutside: reversed terminators also turn over when the
-    // text lies outside the sweep.
-    void ArcAndTerminators(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bLeader, bool i_bReverse,
-                           bool i_bReverseOutside);
+    // What the arc step found: the side of the place point (greater than 0 inside the sweep), whether the
+    // text fitted in the sweep, and the two points where the arc was broken for it or ended.
+    struct ArcResult {
+        LONG side = 0;
+        bool fits = false;
+        XYZ break1, break2;
+    };
+    // The arc pieces and the terminators. The place point (the text location, or for an arc length the
+    // location) decides whether the text stands in the sweep and where the arc is broken for it.
+    // i_bReverseOutside: reversed terminators also turn over when the text lies outside the sweep.
+    ArcResult ArcAndTerminators(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bLeader, bool i_bReverse,
+                                bool i_bReverseOutside, IXYZ* i_ipPlacePt = nullptr,
+                                bool i_bArcLength = false);
     // The leader from the middle of the arc (where the location goes) to a shoulder under the text.
     void Leader(IXYZ* io_ipLocPt, IXYZ* io_ipTxtLocPt);
     // The steps up to the extension lines: the alignment, the text place, the arc with its terminators and,
@@ -58,13 +67,18 @@ public:
                             bool i_bReverse, bool i_bReverseOutside);
     // The frame (when the style draws one and there is no tolerance) and the text; nothing for an empty text.
     void Text(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bLeader, bool i_bHasTolerance, bool i_bOwnText);
+    // The text entity alone, centred on the point at the angle; nothing for an empty text.
+    void TextEntity(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bOwnText);
+    double TextWidth() const { return m_dW; }
 
     double TextHeight() const { return m_dH; }
     GeomCalcService* Geom() const { return m_ipGeom; }
 
 private:
+    // An angle along the arc of the length, at most the room left to a half turn; 0 without radius.
     double AlongArc(double i_dLen) const;
 
+private:
     CComPtr<IKvDimStyle> m_ipStyle;
     CComPtr<GeomCalcService> m_ipGeom;
     double m_dPaperScale;

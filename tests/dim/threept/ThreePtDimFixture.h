@@ -3,6 +3,7 @@
 #pragma once
 
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
+#include "src/dim/angular/CKvDbDimArcLen.h"
 #include "tests/dim/angular/AngDimFixture.h"
 
 #include <cmath>
@@ -20,6 +21,12 @@ protected:
     CComPtr<IKvDbDim3PtsAng> MakeAng() const;
     // A three-point angular dimension of the vertex, side points and location, set through SetPara.
     CComPtr<IKvDbDim3PtsAng> NewAng(XYZ i_Top, XYZ i_S, XYZ i_E, XYZ i_Loc, BSTR i_bsText = nullptr);
+    // A new arc-length dimension from the factory, not yet set.
+    CComPtr<IKvDbDimArcLen> MakeArc() const;
+    // An arc-length dimension of the arc about the centre from the start to the end, set through SetPara.
+    CComPtr<IKvDbDimArcLen> NewArc(XYZ i_Top, XYZ i_S, XYZ i_E, XYZ i_Loc, BSTR i_bsText = nullptr);
+    // The generated arcs without a part number (terminators and symbols).
+    static std::size_t UntaggedArcs(IUnknown* i_ipDim);
     // The calculated point of a reference point.
     static XYZ CalcOf(IKvDbRefPt* i_ipPt);
     static std::u16string Text(IKvDbDimension* i_ipDim);
