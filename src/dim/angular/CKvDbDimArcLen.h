@@ -14,7 +14,8 @@
 // - A mirroring transform exchanges SPt and EPt, so that the same arc stays measured.
 // - Angles along the arc are taken at a radius of at least kKv3PtsMinRadius, and the stubs past the ends
 //   never exceed the room left to a half turn.
-// - Update follows the points whatever the style's horizontal text position.
+// - A text along the arc follows the tangent where it stands (not the chord from where the arc is broken
+//   for it, which would tilt it by half the angle it takes up); a text led out by a leader keeps its place.
 #pragma once
 
 #include "platform/com/AtlCom.h"

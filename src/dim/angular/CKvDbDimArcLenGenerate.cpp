@@ -118,15 +118,9 @@ HRESULT CKvDbDimArcLen::Generate() {
     // reaches.
     if (arc.side >= 1 && arc.fits && !lead)
         m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
-    if (aligned) {
-        const XYZ txt = PtOf(m_ipTxtLocPt);
-        if (arc.side <= 0)
-            t = Upright(LineAngle(top, txt) - kPi / 2.0, tol);
-        else if (arc.side == kPtInAngleFirstHalf)
-            t = Upright(LineAngle(arc.break2, txt), tol);
-        else if (arc.side == kPtInAngleSecondHalf)
-            t = Upright(LineAngle(arc.break1, txt), tol);
-    }
+    // A text along the arc follows the tangent where it stands, read upright.
+    if (aligned)
+        t = Upright(LineAngle(top, PtOf(m_ipTxtLocPt)) - kPi / 2.0, tol);
 
     // The leader: from the middle of the dimension arc out along the radius, then a shoulder under the text.
     if (lead) {

@@ -166,8 +166,6 @@ KvAngDimGen::ArcResult KvAngDimGen::ArcAndTerminators(IXYZ* i_ipTxtLocPt, double
                                                         E1, E2, r, A, &b1Pt, &b2Pt);
         const XYZ b1 = PtOf(b1Pt), b2 = PtOf(b2Pt);
         result.fits = fits == 1;
-        result.break1 = b1;
-        result.break2 = b2;
         if (fits == 1) {
             f = i_bReverse ? 0 : 1;
             const XYZ f1 = f == 1 ? e1 : rot(e1, -ext);

@@ -46,12 +46,11 @@ public:
     void ResolveAlignment(IXYZ* i_ipLocPt);
     // Places the text location from the location (a dragged text keeps its place) and gives the text angle.
     double PlaceText(IXYZ* i_ipLocPt, IXYZ* io_ipTxtLocPt, bool i_bDragged, bool i_bLeader);
-    // What the arc step found: the side of the place point (greater than 0 inside the sweep), whether the
-    // text fitted in the sweep, and the two points where the arc was broken for it or ended.
+    // What the arc step found: the side of the place point (greater than 0 inside the sweep) and whether the
+    // text fitted in the sweep.
     struct ArcResult {
         LONG side = 0;
         bool fits = false;
-        XYZ break1, break2;
     };
     // The arc pieces and the terminators. The place point (the text location, or for an arc length the
     // location) decides whether the text stands in the sweep and where the arc is broken for it.

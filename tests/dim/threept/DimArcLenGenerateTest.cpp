@@ -2,7 +2,9 @@
 // chord-square extension lines, the arc-length symbol, sweeps above a half turn, the leader, an empty text
 // and the edit marks.
 #include "host/gi/CKvRecordingDevice.h"
+#include "host/idl/IKvDispData.h"
 #include "platform/com/CComBSTR.h"
+#include "src/idl/IKvDbText.h"
 #include "tests/dim/threept/ThreePtDimFixture.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -24,6 +26,26 @@ protected:
     // of the arc of the given radius.
     CComPtr<IKvDbDimArcLen> Arc(double i_dDeg, double i_dRadius) {
         return NewArc(kO, Dir(0, 10), Dir(i_dDeg, 10), Dir(i_dDeg / 2, i_dRadius));
+    }
+    // The rotation of the generated text, in degrees.
+    static double TextDeg(IUnknown* i_ipDim) {
+        CComPtr<IKvDispData> disp;
+        Ent(i_ipDim)->GetDispData(&disp);
+        CComQIPtr<IKvDispDataPieces> pieces(disp);
+        CComPtr<IKvDbEntColl> coll;
+        if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
+            return -1;
+        LONG_PTR pos = 0;
+        coll->GetHeadPosition(&pos);
+        while (pos != 0) {
+            CComPtr<IKvDbEntity> piece;
+            if (FAILED(coll->GetNext(&pos, &piece)) || piece == nullptr)
+                break;
+            double rot = 0;
+            if (CComQIPtr<IKvDbText> text(piece); text != nullptr && SUCCEEDED(text->GetRotation(&rot)))
+                return rot * 180.0 / kTestPi;
+        }
+        return -1;
     }
     static double DegOf(const XYZ& i_P) {
         double d = std::atan2(i_P.y, i_P.x) * 180.0 / kTestPi;
@@ -128,6 +150,30 @@ TEST_F(DimArcLenGenTest, StubsStopShortOfAHalfTurn) {
         ASSERT_TRUE(PieceEnds(dim, kKv3PtsArcAtE, start, end));
         EXPECT_NEAR(DegOf(end), c.deg + c.stubDeg, 1e-6);
     }
+}
+
+// Automatic alignment: along the arc, upright, where the location's direction lies within the measured arc;
+// horizontal beside it.
+TEST_F(DimArcLenGenTest, AutomaticAlignmentByTheLocationsDirection) {
+    m_ipDim->SetTxtAlign(2);
+    struct Case {
+        double locDeg, textDeg;
+    } const cases[] = {{45, 315}, {200, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locDeg);
+        CComPtr<IKvDbDimArcLen> dim = Arc(90, 30);
+        dim->put_LocPt(Pt(Dir(c.locDeg, 30).x, Dir(c.locDeg, 30).y));
+        dim->put_TxtLocPt(Pt(Dir(c.locDeg, 30).x, Dir(c.locDeg, 30).y));
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        EXPECT_NEAR(TextDeg(dim), c.textDeg, 1.0);
+    }
+    // The dimension's style keeps its setting.
+    CComPtr<IKvDbDimArcLen> dim = Arc(90, 30);
+    CComPtr<IKvDimStyle> own;
+    dim->get_RefDimStyle(&own);
+    SHORT align = -1;
+    own->GetTxtAlign(&align);
+    EXPECT_EQ(align, 2);
 }
 
 TEST_F(DimArcLenGenTest, ALeaderFromTheArcMiddle) {
