@@ -160,16 +160,21 @@ TEST_F(ModifyDimTextLocTest, EverythingElseOfTheDimensionIsKept) {
 
 TEST_F(ModifyDimTextLocTest, WhatCannotBeMovedGivesNothing) {
     CComPtr<IKvDbDimLinear> linear = NewLinear(0, 0, 20, 0, 7, 10);
+    const std::vector<BYTE> linearBefore = Saved(linear);
     EXPECT_EQ(Moved(0, nullptr, linear), nullptr);
     EXPECT_EQ(Moved(1, Pt(1, 1), nullptr), nullptr);
+    EXPECT_EQ(Saved(linear), linearBefore);
 
     // Dimensions of other kinds.
     CComPtr<IKvDbDimension> generic, angular;
     ASSERT_EQ(KvCreateByClsid(CLSID_KvDbDimension, &generic), S_OK);
     ASSERT_EQ(KvCreateByClsid(CLSID_KvDbDim2LnsAng, &angular), S_OK);
+    Obj(angular)->Validate(TRUE, nullptr);
+    const std::vector<BYTE> angularBefore = Saved(angular);
     for (IKvDbDimension* other : {generic.p, angular.p})
         for (int mode : {0, 1})
             EXPECT_EQ(Moved(mode, Pt(30, 20), other), nullptr);
+    EXPECT_EQ(Saved(angular), angularBefore);
 
     // A dimension line parallel to its extension lines meets them nowhere.
     linear->put_DimLnAngle(kHalfPi);
