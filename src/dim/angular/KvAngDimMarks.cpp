@@ -59,6 +59,8 @@ KvAngDimMarks::KvAngDimMarks(IKvAttribData* i_ipEntityAtt, const KvAngDimMarkCau
                           : i_Cause.userText && i_Cause.userTol ? kMarkUserTextTol
                           : i_Cause.userTol                     ? kMarkUserTol
                                                                 : kMarkUserText);
+    // A new attribute data takes its colour from the layer: the marks' own colour needs the RGB flag.
+    m_ipAtt->put_ColorFlag(kKvColorFlagRGB);
 }
 
 void KvAngDimMarks::Cross(const XYZ& i_P, double i_dAngle, const XYZ& i_RayFrom, double i_dL) {
