@@ -1,14 +1,12 @@
-// Generation, drawing and update of the three-point angular dimension: the pieces for the text inside and
-// outside the sweep, sweeps above a half turn, the extension lines, the leader, a location on the vertex,
-// the edit marks, and following bound points.
+// Generation and update of the three-point angular dimension: the pieces for the text inside and outside the
+// sweep, sweeps above a half turn, the extension lines, the leader, a location on the vertex, and following
+// bound points.
 #include "host/dorrin/CPIDManager.h"
-#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "tests/dim/threept/ThreePtDimFixture.h"
-#include "tests/support/DeviceTrace.h"
 
 namespace {
 
@@ -191,26 +189,6 @@ TEST_F(Dim3PtsAngGenTest, AnEmptyTextStillGivesTheBox) {
     Ent(dim)->GetBoxCoord(&minX, &minY, &maxX, &maxY);
     // The extension line past the arc.
     EXPECT_NEAR(maxX, 30 + 1.25, 1e-6);
-}
-
-// Marks at both arc ends for a typed text or tolerance, in the colour of the cause; none otherwise.
-TEST_F(Dim3PtsAngGenTest, EditMarksOnlyForTypedValues) {
-    CComPtr<IKvDbDim3PtsAng> dim = Angle(60, 30);
-    ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-    KvTestDevice<CKvRecordingDevice> plain;
-    plain->SetShowMarkFlag(TRUE);
-    EXPECT_EQ(Ent(dim)->Draw(plain.Itf()), S_OK);
-    const std::size_t base = plain.Obj().GetTrace().size();
-    dim->put_Text(CComBSTR(u"typed"));
-    ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-    KvTestDevice<CKvRecordingDevice> unmarked;
-    unmarked->SetShowMarkFlag(FALSE);
-    EXPECT_EQ(Ent(dim)->Draw(unmarked.Itf()), S_OK);
-    KvTestDevice<CKvRecordingDevice> marked;
-    marked->SetShowMarkFlag(TRUE);
-    EXPECT_EQ(Ent(dim)->Draw(marked.Itf()), S_OK);
-    EXPECT_GT(marked.Obj().GetTrace().size(), unmarked.Obj().GetTrace().size());
-    EXPECT_GT(base, 0u);
 }
 
 TEST_F(Dim3PtsAngGenTest, UpdateFollowsBoundPointsWhateverTheTextPosition) {

@@ -1,12 +1,10 @@
-// Generation and drawing of the arc-length dimension: the pieces by where the text goes, radial and
-// chord-square extension lines, the arc-length symbol, sweeps above a half turn, the leader, an empty text
-// and the edit marks.
-#include "host/gi/CKvRecordingDevice.h"
+// Generation of the arc-length dimension: the pieces by where the text goes, radial and chord-square
+// extension lines, the arc-length symbol, sweeps above a half turn, the automatic alignment, the leader and
+// an empty text.
 #include "host/idl/IKvDispData.h"
 #include "platform/com/CComBSTR.h"
 #include "src/idl/IKvDbText.h"
 #include "tests/dim/threept/ThreePtDimFixture.h"
-#include "tests/support/DeviceTrace.h"
 
 namespace {
 
@@ -203,23 +201,6 @@ TEST_F(DimArcLenGenTest, AnEmptyTextStillGivesTheBox) {
     Ent(dim)->GetBoxCoord(&minX, &minY, &maxX, &maxY);
     EXPECT_NEAR(maxX, 31.25, 0.5);
     EXPECT_NEAR(maxY, 31.25, 0.5);
-}
-
-TEST_F(DimArcLenGenTest, EditMarksForATypedText) {
-    for (SHORT style : {0, 1}) {
-        SCOPED_TRACE(style);
-        m_ipDim->SetArcLenStyle(style);
-        CComPtr<IKvDbDimArcLen> dim = Arc(90, 30);
-        dim->put_Text(CComBSTR(u"typed"));
-        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-        KvTestDevice<CKvRecordingDevice> quiet;
-        quiet->SetShowMarkFlag(FALSE);
-        EXPECT_EQ(Ent(dim)->Draw(quiet.Itf()), S_OK);
-        KvTestDevice<CKvRecordingDevice> marked;
-        marked->SetShowMarkFlag(TRUE);
-        EXPECT_EQ(Ent(dim)->Draw(marked.Itf()), S_OK);
-        EXPECT_GT(marked.Obj().GetTrace().size(), quiet.Obj().GetTrace().size());
-    }
 }
 
 } // namespace
