@@ -12,6 +12,8 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
+#include "src/dim/angular/CKvDbDim3PtsAng.h"
+#include "src/dim/angular/CKvDbDimArcLen.h"
 #include "src/dim/geom/GenArcArrow.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
@@ -183,5 +185,58 @@ void BM_Dim2LnsAngGenerate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDimensions);
 }
 BENCHMARK(BM_Dim2LnsAngGenerate)->Unit(benchmark::kMillisecond);
+
+// Ten thousand generations of a three-point angular dimension, its location going round acute and reflex
+// sectors (the sides exchanged by turns).
+void BM_Dim3PtsAngGenerate(benchmark::State& state) {
+    KvDimBenchHost host;
+    CComPtr<IKvDimStyle> dim = host.DimStyle();
+    CComPtr<IKvDbDim3PtsAng> ang;
+    KvCreateByClsid(CLSID_KvDbDim3PtsAng, &ang);
+    CComPtr<IKvDbEntity> ent;
+    ang->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&ent));
+    auto ref = [&](double x, double y) {
+        CComPtr<IKvDbRefPt> pt;
+        KvCreateDbObject(DoDbRefPt, &pt);
+        pt->SetCalcPt(host.Pt(x, y));
+        return pt;
+    };
+    ang->SetPara(ref(0, 0), ref(50, 0), ref(25, 43.3), host.Pt(17.3, 10), 0, nullptr, dim, nullptr, nullptr,
+                 nullptr, nullptr, 0);
+    ent->Generate();
+    const CComPtr<IXYZ> locs[] = {host.Pt(17.3, 10), host.Pt(-17.3, -10)};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        ang->put_LocPt(locs[i++ % 2]);
+        benchmark::DoNotOptimize(ent->Generate());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Dim3PtsAngGenerate)->Iterations(10000);
+
+// Ten thousand generations of an arc-length dimension, by turns with radial and chord-square extension lines.
+void BM_DimArcLenGenerate(benchmark::State& state) {
+    KvDimBenchHost host;
+    CComPtr<IKvDimStyle> dim = host.DimStyle();
+    CComPtr<IKvDbDimArcLen> arc;
+    KvCreateByClsid(CLSID_KvDbDimArcLen, &arc);
+    CComPtr<IKvDbEntity> ent;
+    arc->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&ent));
+    auto ref = [&](double x, double y) {
+        CComPtr<IKvDbRefPt> pt;
+        KvCreateDbObject(DoDbRefPt, &pt);
+        pt->SetCalcPt(host.Pt(x, y));
+        return pt;
+    };
+    arc->SetPara(ref(0, 0), ref(30, 0), ref(0, 30), host.Pt(30, 30), 0, nullptr, dim, nullptr, nullptr, nullptr,
+                 nullptr);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        dim->SetArcLenStyle(static_cast<SHORT>(i++ % 2));
+        benchmark::DoNotOptimize(ent->Generate());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DimArcLenGenerate)->Iterations(10000);
 
 } // namespace
