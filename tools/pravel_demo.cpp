@@ -31,6 +31,7 @@
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
+#include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTerminators.h"
@@ -51,7 +52,7 @@ namespace {
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
-// lines, and the three-point angles and arc lengths, at 5 pixels per unit.
+// lines, the half and ray dimensions, and the three-point angles and arc lengths, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoThreePointDims::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -350,6 +351,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoLinearDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the linear dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemoHalfRayDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the half and ray dimensions could not be made\n");
             return 1;
         }
         if (!KvDemo2LnsAngDims::Draw(factory, library.Style(), device)) {
