@@ -5,6 +5,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimFamilyRecord.h"
+#include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
@@ -332,9 +333,7 @@ HRESULT CKvDbDimRay::AssertValid() {
 
 HRESULT CKvDbDimRay::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    pravel::dim::DeduceStatusFromPoints(*m_pPID, m_ipRefDimStyle, m_OverrideMap,
-                                        {m_ipDimLPt.p, m_ipDimRPt.p});
-    return S_OK;
+    return KvDimDeduceStatus(*m_pPID, m_OverrideMap, {m_ipRefDimStyle.p, m_ipDimLPt.p, m_ipDimRPt.p});
 }
 
 // Record.
