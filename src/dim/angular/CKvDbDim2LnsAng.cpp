@@ -8,6 +8,7 @@
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvRefPtCheck.h"
 #include "src/entity/KvMirrol.h"
 
@@ -350,10 +351,7 @@ HRESULT CKvDbDim2LnsAng::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipCol
     const CKvLibraryLock lock;
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
-    if (i_lRelnType == kKvRelnTypePointBinding || i_lRelnType == KVDB_RELATION_TYPE)
-        for (IKvDbRefPt* pt : RefPts())
-            if (pt != nullptr)
-                io_ipColl->AddTail(pt, nullptr);
+    pravel::dim::AddPointRelations(i_lRelnType, io_ipColl, {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
     return DimBase::GetRelations(i_lRelnType, io_ipColl);
 }
 
@@ -362,19 +360,14 @@ HRESULT CKvDbDim2LnsAng::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, 
     const HRESULT hr = DimBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
     if (FAILED(hr) || *o_pbRelate)
         return hr;
-    if (i_lStatus == KVDB_RELATION_TYPE || i_lStatus == kKvRelnTypePointBinding)
-        for (IKvDbRefPt* pt : RefPts())
-            if (pt != nullptr && !*o_pbRelate)
-                pt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate, {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
     return S_OK;
 }
 
 HRESULT CKvDbDim2LnsAng::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     DimBase::UpdateRelation(i_lpIdMap, i_ipDb);
-    for (IKvDbRefPt* pt : RefPts())
-        if (pt != nullptr)
-            pt->UpdateRelation(i_lpIdMap, i_ipDb);
+    pravel::dim::UpdatePointRelations(i_lpIdMap, i_ipDb, {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
     return S_OK;
 }
 

@@ -27,6 +27,7 @@
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvRefPtCheck.h"
 
 #include <array>
@@ -206,10 +207,7 @@ public:
         const CKvLibraryLock lock;
         if (io_ipColl == nullptr)
             return E_INVALIDARG;
-        if (i_lRelnType == kKvRelnTypePointBinding || i_lRelnType == KVDB_RELATION_TYPE)
-            for (IKvDbRefPt* pt : RefPts())
-                if (pt != nullptr)
-                    io_ipColl->AddTail(pt, nullptr);
+        pravel::dim::AddPointRelations(i_lRelnType, io_ipColl, {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p});
         return DimBase::GetRelations(i_lRelnType, io_ipColl);
     }
     HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override {
@@ -217,18 +215,13 @@ public:
         const HRESULT hr = DimBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
         if (FAILED(hr) || *o_pbRelate)
             return hr;
-        if (i_lStatus == KVDB_RELATION_TYPE || i_lStatus == kKvRelnTypePointBinding)
-            for (IKvDbRefPt* pt : RefPts())
-                if (pt != nullptr && !*o_pbRelate)
-                    pt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+        pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate, {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p});
         return S_OK;
     }
     HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override {
         const CKvLibraryLock lock;
         DimBase::UpdateRelation(i_lpIdMap, i_ipDb);
-        for (IKvDbRefPt* pt : RefPts())
-            if (pt != nullptr)
-                pt->UpdateRelation(i_lpIdMap, i_ipDb);
+        pravel::dim::UpdatePointRelations(i_lpIdMap, i_ipDb, {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p});
         return S_OK;
     }
     HRESULT AssertValid() override {

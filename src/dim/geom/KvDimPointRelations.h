@@ -1,7 +1,7 @@
 // The relation steps (and the value scale) of a dimension that is bound to geometry through reference points
-// (the linear family, the ray, the taper and pitch symbols): its points join the relations of the
-// point-binding types, are asked whether the dimension relates to an object, follow a copy of the database and
-// are checked for dangling bindings.
+// (the linear family, the ray, the angular dimensions, the taper and pitch symbols): its points join the
+// relations of the point-binding types, are asked whether the dimension relates to an object, follow a copy
+// of the database and are checked for dangling bindings.
 #pragma once
 
 #include "host/idl/IKvDbRefPt.h"
