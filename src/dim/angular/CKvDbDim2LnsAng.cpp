@@ -4,6 +4,7 @@
 #include "host/idl/IGeArc.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimText.h"
+#include "src/dim/base/KvDimGripMode.h"
 #include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
@@ -220,14 +221,7 @@ HRESULT CKvDbDim2LnsAng::RegenText(BSTR* o_pbsText) {
 }
 
 HRESULT CKvDbDim2LnsAng::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
-    if (i_ipGrip == nullptr)
-        return E_FAIL;
-    if (o_plMode == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    *o_plMode = id == kKv2LnsAngGripLoc ? 1 : 0;
-    return S_OK;
+    return KvDimGripAdditionMode(i_ipGrip, o_plMode, kKv2LnsAngGripLoc, kKv2LnsAngGripLoc);
 }
 
 // Transform and copy.

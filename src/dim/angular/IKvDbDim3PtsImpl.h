@@ -25,6 +25,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
+#include "src/dim/base/KvDimGripMode.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
@@ -71,14 +72,7 @@ public:
     HRESULT put_EPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipEPt, i_ipPt, false); }
 
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override {
-        if (i_ipGrip == nullptr)
-            return E_FAIL;
-        if (o_plMode == nullptr)
-            return E_INVALIDARG;
-        LONG id = -1;
-        i_ipGrip->get_ID(&id);
-        *o_plMode = id == kKv3PtsGripLoc ? 1 : 0;
-        return S_OK;
+        return KvDimGripAdditionMode(i_ipGrip, o_plMode, kKv3PtsGripLoc, kKv3PtsGripLoc);
     }
 
     // Grips.

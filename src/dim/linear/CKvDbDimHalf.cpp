@@ -5,6 +5,7 @@
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimGripMode.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
 #include "src/entity/KvMirrol.h"
@@ -70,15 +71,7 @@ HRESULT CKvDbDimHalf::CreateQelWrapper(QelObject** o_ppWrapper) {
 }
 
 HRESULT CKvDbDimHalf::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
-    if (i_ipGrip == nullptr)
-        return E_FAIL;
-    if (o_plMode == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    if (FAILED(i_ipGrip->get_ID(&id)))
-        id = -1;
-    *o_plMode = id == kHalfGripLoc ? 1 : 0;
-    return S_OK;
+    return KvDimGripAdditionMode(i_ipGrip, o_plMode, kHalfGripLoc, kHalfGripLoc);
 }
 
 // The location point alone moves; the text follows at the next generation.

@@ -5,6 +5,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimFamilyRecord.h"
+#include "src/dim/base/KvDimGripMode.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
@@ -83,15 +84,7 @@ HRESULT CKvDbDimRay::CreateQelWrapper(QelObject** o_ppWrapper) {
 }
 
 HRESULT CKvDbDimRay::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
-    if (i_ipGrip == nullptr)
-        return E_FAIL;
-    if (o_plMode == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    if (FAILED(i_ipGrip->get_ID(&id)))
-        id = -1;
-    *o_plMode = id == kRayGripLoc ? 1 : 0;
-    return S_OK;
+    return KvDimGripAdditionMode(i_ipGrip, o_plMode, kRayGripLoc, kRayGripLoc);
 }
 
 bool CKvDbDimRay::IsGenerated() {
