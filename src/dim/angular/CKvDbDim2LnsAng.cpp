@@ -4,7 +4,7 @@
 #include "host/idl/IGeArc.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimText.h"
-#include "src/dim/base/KvDimGripMode.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
@@ -325,18 +325,11 @@ HRESULT CKvDbDim2LnsAng::UpdateByGrip(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbVali
 }
 
 HRESULT CKvDbDim2LnsAng::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
-    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    if (id < kKv2LnsAngGripLS || id > kKv2LnsAngGripRE)
-        return S_OK;
-    IKvDbRefPt* pt = RefPts()[static_cast<std::size_t>(id)];
-    if (pt == nullptr)
-        return S_OK;
-    pt->AddRef();
-    *o_ppReltn = pt;
-    return S_OK;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn,
+                            {{kKv2LnsAngGripLS, m_ipLSPt.p},
+                             {kKv2LnsAngGripLE, m_ipLEPt.p},
+                             {kKv2LnsAngGripRS, m_ipRSPt.p},
+                             {kKv2LnsAngGripRE, m_ipREPt.p}});
 }
 
 // Relations and status.
@@ -354,7 +347,8 @@ HRESULT CKvDbDim2LnsAng::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, 
     const HRESULT hr = DimBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
     if (FAILED(hr) || *o_pbRelate)
         return hr;
-    pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate, {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
+    pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate,
+                                 {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
     return S_OK;
 }
 

@@ -25,7 +25,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
-#include "src/dim/base/KvDimGripMode.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
@@ -107,18 +107,9 @@ public:
         return S_OK;
     }
     HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override {
-        if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-            return E_INVALIDARG;
-        LONG id = -1;
-        i_ipGrip->get_ID(&id);
-        if (id < kKv3PtsGripTop || id > kKv3PtsGripE)
-            return S_OK;
-        IKvDbRefPt* pt = RefPts()[static_cast<std::size_t>(id)];
-        if (pt == nullptr)
-            return S_OK;
-        pt->AddRef();
-        *o_ppReltn = pt;
-        return S_OK;
+        return KvDimReltnByGrip(
+            i_ipGrip, o_ppReltn,
+            {{kKv3PtsGripTop, m_ipTopPt.p}, {kKv3PtsGripS, m_ipSPt.p}, {kKv3PtsGripE, m_ipEPt.p}});
     }
 
     // A grip of a point moves that point and remeasures (the class may follow it further); the location grip

@@ -5,7 +5,7 @@
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
-#include "src/dim/base/KvDimGripMode.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
 #include "src/entity/KvMirrol.h"
@@ -336,18 +336,8 @@ HRESULT CKvDbDimHalf::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL
 
 HRESULT CKvDbDimHalf::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    IKvDbRefPt* pt = id == kHalfGripDeriveL ? m_ipDeriveLPt.p
-                     : id == kHalfGripEnd   ? m_ipDeriveRPt.p
-                                            : nullptr;
-    if (pt != nullptr) {
-        pt->AddRef();
-        *o_ppReltn = pt;
-    }
-    return S_OK;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn,
+                            {{kHalfGripDeriveL, m_ipDeriveLPt.p}, {kHalfGripEnd, m_ipDeriveRPt.p}});
 }
 
 // Properties.

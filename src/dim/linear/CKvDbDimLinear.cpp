@@ -5,7 +5,7 @@
 #include "host/idl/MathConstService.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
-#include "src/dim/base/KvDimGripMode.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/entity/KvMirrol.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimFamilyRecord.h"
-#include "src/dim/base/KvDimGripMode.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
@@ -410,16 +410,7 @@ HRESULT CKvDbDimRay::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL*
 
 HRESULT CKvDbDimRay::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    IKvDbRefPt* pt = id == kRayGripL ? m_ipDimLPt.p : id == kRayGripR ? m_ipDimRPt.p : nullptr;
-    if (pt != nullptr) {
-        pt->AddRef();
-        *o_ppReltn = pt;
-    }
-    return S_OK;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{kRayGripL, m_ipDimLPt.p}, {kRayGripR, m_ipDimRPt.p}});
 }
 
 // Properties.
