@@ -5,7 +5,7 @@
 #include "host/idl/IKvTxtStyle.h"
 #include "host/math/CBox.h"
 #include "platform/com/LibraryLock.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvCompositorChapter.h"
 #include "src/layout/CKvCompositorParagraph.h"

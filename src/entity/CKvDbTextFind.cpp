@@ -103,9 +103,7 @@ std::vector<std::vector<KvNumberedGlyph>> NumberedGlyphs(CKvGlyphCompChapter* i_
 std::u16string FontNameOf(CKvGlyph* i_pGlyph) {
     CComVariant name;
     i_pGlyph->GetAttribute(GAID_EFONTNAME, &name);
-    return name.vt == VT_BSTR && name.bstrVal != nullptr
-               ? std::u16string(name.bstrVal, SysStringLen(name.bstrVal))
-               : std::u16string();
+    return name.vt == VT_BSTR ? std::u16string(pravel::com::BstrView(name.bstrVal)) : std::u16string();
 }
 
 bool SameTextIgnoringCase(const std::u16string& a, const std::u16string& b) {
@@ -311,7 +309,7 @@ HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, 
     const CKvLibraryLock lock;
     if (o_piInxStrNext == nullptr || o_iInxNext == nullptr || o_pbsContent == nullptr || o_plVal == nullptr)
         return E_INVALIDARG;
-    const std::u16string pattern = ToU16(i_bsFirst);
+    const std::u16string pattern(pravel::com::BstrView(i_bsFirst));
     if (pattern.empty())
         return E_INVALIDARG;
     UnmergeForSearch();
@@ -337,10 +335,10 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     if (o_piInxStrNext == nullptr || o_piInxNext == nullptr || o_pbsFindContent == nullptr ||
         o_pbsReplaceContent == nullptr || o_plVal == nullptr)
         return E_INVALIDARG;
-    const std::u16string pattern = ToU16(i_bsFirst);
+    const std::u16string pattern(pravel::com::BstrView(i_bsFirst));
     if (pattern.empty())
         return E_INVALIDARG;
-    const std::u16string replacement = ToU16(i_bsReplaceStr);
+    const std::u16string replacement(pravel::com::BstrView(i_bsReplaceStr));
     UnmergeForSearch();
     const bool whole = i_vbWholeWord == -1;
     const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
@@ -378,7 +376,7 @@ KvFindRule FontRule(BSTR i_bsEFontName) {
     KvFindRule rule;
     rule.mode = eKvFindMode::FontName;
     rule.exactCase = true;
-    rule.fontName = ToU16(i_bsEFontName);
+    rule.fontName = std::u16string(pravel::com::BstrView(i_bsEFontName));
     return rule;
 }
 

@@ -38,7 +38,7 @@ CComBSTR Bstr(const CString& s) {
 }
 
 CString StringOf(const CComBSTR& bs) {
-    return CString(bs.m_str, static_cast<int>(bs.Length()));
+    return CString(pravel::com::BstrView(bs));
 }
 
 CKvGlyph* GlyphOf(LONG_PTR address) {

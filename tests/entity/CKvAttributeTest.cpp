@@ -16,7 +16,7 @@
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "platform/com/CComVariant.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "tests/entity/TextOpsSupport.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -82,12 +82,7 @@ protected:
         CComQIPtr<IKvDbEntity>(i_ipObj)->GetAttData(&att);
         return att;
     }
-    static std::u16string Str(BSTR i_bs) {
-        return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
-    }
-    static std::u16string Str(const CComBSTR& i_s) {
-        return i_s.m_str != nullptr ? std::u16string(i_s.m_str, i_s.Length()) : std::u16string();
-    }
+    static std::u16string Str(BSTR i_bs) { return std::u16string(pravel::com::BstrView(i_bs)); }
     static std::vector<BYTE> Saved(IUnknown* i_ipObj) {
         CComPtr<IStream> stream;
         CreateStreamOnHGlobal(nullptr, TRUE, &stream);

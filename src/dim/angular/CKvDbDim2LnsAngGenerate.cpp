@@ -45,7 +45,7 @@ double ArcAngleOf(double i_dLen, double i_dRadius, double i_dSweep) {
 }
 
 std::u16string U16(const CComBSTR& i_bs) {
-    return i_bs.m_str == nullptr ? std::u16string() : std::u16string(i_bs.m_str, i_bs.Length());
+    return std::u16string(pravel::com::BstrView(i_bs));
 }
 
 } // namespace

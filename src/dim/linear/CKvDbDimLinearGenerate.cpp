@@ -18,7 +18,7 @@ using namespace KvDimGeom;
 namespace {
 
 BSTR Bstr(const std::u16string& i_s) {
-    return SysAllocStringLen(i_s.data(), static_cast<UINT>(i_s.size()));
+    return pravel::com::BstrAlloc(i_s);
 }
 
 std::u16string U16(const CString& i_s) {

@@ -13,7 +13,7 @@
 #include "host/idl/IKvGrip.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 using namespace KvDimGeom;
