@@ -293,6 +293,9 @@ public:
     const GlyphAttExt* CurAttribute() const { return m_pCurAttribute; }
 
 private:
+    // The list of the text's fields that its record, its load and its copy walk (CKvDbTextRecord.cpp).
+    friend struct KvTextFields;
+
     // Generation (CKvDbTextGenerate.cpp).
     void ClearGlyphTree();
     void ResetCompositors();
