@@ -90,7 +90,7 @@ std::vector<std::vector<KvNumberedGlyph>> NumberedGlyphs(CKvGlyphCompChapter* i_
         std::vector<KvNumberedGlyph>& glyphs = paragraphs.emplace_back();
         for (CKvGlyph* glyph : paragraph->GetChildList()) {
             const int first = ++p;
-            if (const auto* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
+            if (const auto* ch = KvGlyphCast<CKvCharGlyph>(glyph);
                 ch != nullptr && ch->GetSpecificGlyphType() != 0)
                 ++p;
             glyphs.push_back({glyph, first, p});
@@ -139,7 +139,7 @@ int AttemptAt(const std::vector<KvNumberedGlyph>& i_Glyphs, std::size_t i, const
               const KvFindRule& i_Rule) {
     std::size_t k = 0;
     for (std::size_t j = i; j < i_Glyphs.size(); ++j) {
-        const auto* ch = dynamic_cast<const CKvCharGlyph*>(i_Glyphs[j].glyph);
+        const auto* ch = KvGlyphCast<CKvCharGlyph>(i_Glyphs[j].glyph);
         if (ch == nullptr) {
             if (i_Rule.mode == eKvFindMode::FontName)
                 continue;
@@ -168,7 +168,7 @@ KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern
             if (glyphs[i].last < i_Rule.begin)
                 continue;
             if (i_Rule.mode == eKvFindMode::FontName &&
-                dynamic_cast<const CKvCharGlyph*>(glyphs[i].glyph) == nullptr)
+                KvGlyphCast<CKvCharGlyph>(glyphs[i].glyph) == nullptr)
                 continue;
             const int end = AttemptAt(glyphs, i, i_sPattern, i_Rule);
             if (i_Rule.mode == eKvFindMode::WholeText && end != static_cast<int>(glyphs.size()) - 1) {

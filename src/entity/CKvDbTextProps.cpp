@@ -394,7 +394,7 @@ HRESULT CKvDbText::IsHaveTrueType(INT* o_piHave) {
     bool paragraphs = false;
     if (m_pRoot != nullptr)
         for (CKvGlyph* child : m_pRoot->GetChildList()) {
-            const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child);
+            const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
             if (paragraph == nullptr)
                 continue;
             paragraphs = true;
