@@ -151,11 +151,7 @@ HRESULT CKvAttribute::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvAttribute::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return pravel::entity::IsCommonPropKey(key) ? S_OK : S_FALSE;
+    return pravel::entity::FilterPropKey(i_ipProp);
 }
 
 HRESULT CKvAttribute::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {

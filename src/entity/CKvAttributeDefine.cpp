@@ -196,11 +196,7 @@ HRESULT CKvAttributeDefine::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvAttributeDefine::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return IsDefineMatchKey(key) ? S_OK : S_FALSE;
+    return pravel::entity::FilterPropKey(i_ipProp, IsDefineMatchKey);
 }
 
 HRESULT CKvAttributeDefine::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {

@@ -76,11 +76,7 @@ HRESULT CKvDbCurveText::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvDbCurveText::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return pravel::entity::IsCommonPropKey(key) ? S_OK : S_FALSE;
+    return pravel::entity::FilterPropKey(i_ipProp);
 }
 
 // Accessors.

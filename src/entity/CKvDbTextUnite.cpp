@@ -10,7 +10,7 @@
 #include "src/entity/CKvDbText.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/entity/KvParagraphsOf.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"

@@ -176,6 +176,14 @@ bool IsCommonPropKey(LONG i_lKey) {
     return i_lKey >= KVPROP_COLOR && i_lKey <= KVPROP_LINETYPESCALE;
 }
 
+HRESULT FilterPropKey(IKvDbProperty* i_ipProp, bool (*i_Matches)(LONG i_lKey)) {
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    return i_Matches(key) ? S_OK : S_FALSE;
+}
+
 HRESULT AppendCommonPropGroup(IKvDbPropertyGroupColl* io_ipColl) {
     if (io_ipColl == nullptr)
         return E_INVALIDARG;

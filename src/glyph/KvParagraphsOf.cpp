@@ -1,4 +1,4 @@
-#include "src/entity/KvParagraphsOf.h"
+#include "src/glyph/KvParagraphsOf.h"
 
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
