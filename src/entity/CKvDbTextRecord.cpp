@@ -56,7 +56,9 @@ public:
     HRESULT Double(double& d) const override { return KvWriteDouble(m_ipStream, d); }
     HRESULT Byte(BYTE& b) const override { return KvWriteByte(m_ipStream, b); }
     HRESULT Long(LONG& l) const override { return KvWriteLong(m_ipStream, l); }
-    HRESULT Style(CComPtr<StyleRef>& style) const override { return style->Save(nullptr, m_ipStream, m_ipDb); }
+    HRESULT Style(CComPtr<StyleRef>& style) const override {
+        return style->Save(nullptr, m_ipStream, m_ipDb);
+    }
     HRESULT Point(CComPtr<IXYZ>& point) const override { return point->Save(m_ipFiler); }
 
 private:
@@ -134,7 +136,8 @@ std::span<const KvTextFields::Field> KvTextFields::List() {
     using R = TextRecord;
     static const Field kFields[] = {
         {[](const TextRecordIo& io, R& r) { return io.String(r.sContents); },
-         [](const T& t, R& r) { r.sContents = t.m_sContents; }, [](T& t, const R& r) { t.m_sContents = r.sContents; },
+         [](const T& t, R& r) { r.sContents = t.m_sContents; },
+         [](T& t, const R& r) { t.m_sContents = r.sContents; },
          [](T& t, IKvDbText* s) {
              CComBSTR contents;
              if (SUCCEEDED(s->GetContents(&contents)))
@@ -165,7 +168,8 @@ std::span<const KvTextFields::Field> KvTextFields::List() {
                  t.SetAreaWidth(d / SourceScale(s));
          }},
         {[](const TextRecordIo& io, R& r) { return io.Double(r.dRotation); },
-         [](const T& t, R& r) { r.dRotation = t.m_dRotation; }, [](T& t, const R& r) { t.m_dRotation = r.dRotation; },
+         [](const T& t, R& r) { r.dRotation = t.m_dRotation; },
+         [](T& t, const R& r) { t.m_dRotation = r.dRotation; },
          [](T& t, IKvDbText* s) {
              double d = 0.0;
              if (SUCCEEDED(s->GetRotation(&d)))
@@ -233,7 +237,9 @@ std::span<const KvTextFields::Field> KvTextFields::List() {
          },
          CopyStep::First},
         {[](const TextRecordIo& io, R& r) { return io.Long(r.lCompositorFlag); },
-         [](const T& t, R& r) { r.lCompositorFlag = t.m_pRoot != nullptr ? t.m_pRoot->GetCompositorFlag() : 0; },
+         [](const T& t, R& r) {
+             r.lCompositorFlag = t.m_pRoot != nullptr ? t.m_pRoot->GetCompositorFlag() : 0;
+         },
          [](T& t, const R& r) {
              if (t.m_pRoot != nullptr)
                  t.m_pRoot->SetCompositorFlag(r.lCompositorFlag == kOldCappFlag ? COMPOSITOR_CAPP
@@ -245,7 +251,8 @@ std::span<const KvTextFields::Field> KvTextFields::List() {
                  t.SetCompositorFlag(i);
          }},
         {[](const TextRecordIo& io, R& r) { return io.Double(r.dYIntFac); },
-         [](const T& t, R& r) { r.dYIntFac = t.m_dYIntFac; }, [](T& t, const R& r) { t.m_dYIntFac = r.dYIntFac; },
+         [](const T& t, R& r) { r.dYIntFac = t.m_dYIntFac; },
+         [](T& t, const R& r) { t.m_dYIntFac = r.dYIntFac; },
          [](T& t, IKvDbText* s) {
              double d = 0.0;
              if (SUCCEEDED(s->GetYIntFac(&d)))
