@@ -118,9 +118,7 @@ bool KvManageSpeCharOut(CKvGlyph* glyph, int& code) {
     }
     CComVariant font;
     glyph->GetAttribute(GAID_EFONTNAME, &font);
-    const CString fontName = font.vt == VT_BSTR && font.bstrVal != nullptr
-                                 ? CString(font.bstrVal, static_cast<int>(SysStringLen(font.bstrVal)))
-                                 : CString();
+    const CString fontName = font.vt == VT_BSTR ? CString(pravel::com::BstrView(font.bstrVal)) : CString();
     const bool trueType = CKvGlyphTools::IsTrueFile(fontName);
     int symbol = 0;
     switch (c) {

@@ -21,7 +21,7 @@ CComBSTR B(const char16_t* s) {
     return CComBSTR(s);
 }
 CString S(const CComBSTR& b) {
-    return CString(b.m_str, static_cast<int>(b.Length()));
+    return CString(pravel::com::BstrView(b));
 }
 
 TEST(CKvFontLibClass, IsCreatedThroughItsClassAndItsClassFactory) {

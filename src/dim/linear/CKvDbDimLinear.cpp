@@ -5,7 +5,7 @@
 #include "host/idl/MathConstService.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 #include <memory>
 #include <new>

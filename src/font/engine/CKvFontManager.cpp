@@ -80,7 +80,8 @@ double RatioFactorOf(const CString& name) {
         if (EqualNoCase(name, CString(f.name)))
             return f.factor;
         if (f.localName != 0) {
-            const CString local = CKvMirrolResource::LoadOne(f.localName);
+            const CKvMirrolResourceScope mirrol;
+            const CString local(KvLoadResString(f.localName));
             if (!local.IsEmpty() && EqualNoCase(name, local))
                 return f.factor;
         }
@@ -89,8 +90,9 @@ double RatioFactorOf(const CString& name) {
 }
 
 // The display name of a built-in font row, or its file name when it has none (or Mirrol is missing).
-CString DisplayNameOf(const BuiltInFont& row, const CKvMirrolResource& res) {
-    CString name = row.displayName != 0 ? res.Load(row.displayName) : CString();
+// Mirrol is the resource instance while it runs.
+CString DisplayNameOf(const BuiltInFont& row) {
+    CString name = row.displayName != 0 ? CString(KvLoadResString(row.displayName)) : CString();
     return name.IsEmpty() ? CString(row.file) : name;
 }
 
@@ -298,9 +300,9 @@ int CKvFontManager::AddFontRecord(int kind, const CString& face, BYTE charSet, B
         if (!CKvShxFontFile::CanIndexFile(path, shapeType))
             return KVFONT_REJECTED;
         info->m_sName = face;
-        const CKvMirrolResource res;
+        const CKvMirrolResourceScope mirrol;
         for (int i = 0; i < kNorvFontCount; ++i) {
-            const CString display = res.Load(kBuiltInFonts[i].displayName);
+            const CString display(KvLoadResString(kBuiltInFonts[i].displayName));
             if (!display.IsEmpty() && EqualNoCase(face, display)) {
                 info->m_sName = kBuiltInFonts[i].file;
                 break;
@@ -384,11 +386,11 @@ void CKvFontManager::EnumerateTrueTypeFonts() {
 }
 
 void CKvFontManager::AddBuiltInFonts() {
-    const CKvMirrolResource res;
+    const CKvMirrolResourceScope mirrol;
     for (const BuiltInFont& row : kBuiltInFonts) {
         const CString path = CKvFontCfgFile::JoinPath(m_sLocFontPath, CString(row.file));
         if (CKvFontCfgFile::IsReadable(path))
-            AddFontRecord(row.kind, DisplayNameOf(row, res), 0, 0, 0, path, row.shapeType);
+            AddFontRecord(row.kind, DisplayNameOf(row), 0, 0, 0, path, row.shapeType);
     }
 }
 
@@ -756,7 +758,7 @@ int CKvFontManager::FindShxFilePosition(const CString& name, CString& o_sPath, i
         BSTR found = nullptr;
         const BOOL answered = m_pfnShxCallback(name.GetString(), &found, kind);
         if (answered)
-            o_sPath = CString(found, static_cast<int>(SysStringLen(found)));
+            o_sPath = CString(pravel::com::BstrView(found));
         SysFreeString(found);
         if (answered)
             return 1;
