@@ -12,6 +12,7 @@
 #include "src/dim/linear/CKvDbDimRay.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "tests/dim/base/DimFamilyParts.h"
+#include "fuzz/FuzzObjectRecord.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"
@@ -70,21 +71,6 @@ IKvDbObject* ObjectPart(IKvDbDimension* i_ipDim) {
     return static_cast<IKvDbObject*>(disp.p);
 }
 
-std::vector<BYTE> Saved(IKvDbObject* i_ipObj) {
-    CComPtr<IStream> out;
-    std::vector<BYTE> bytes;
-    if (FAILED(KvCreateHostStream(&out)) || FAILED(i_ipObj->Save(nullptr, out, nullptr)))
-        return bytes;
-    ULARGE_INTEGER end{};
-    out->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &end);
-    out->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    bytes.resize(static_cast<std::size_t>(end.QuadPart));
-    ULONG read = 0;
-    out->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-    bytes.resize(read);
-    return bytes;
-}
-
 template <class T>
 void LoadAndSave(IKvDimStyle* i_ipStyle, const uint8_t* i_pData, size_t i_nSize) {
     CComObject<T>* raw = nullptr;
@@ -98,19 +84,9 @@ void LoadAndSave(IKvDimStyle* i_ipStyle, const uint8_t* i_pData, size_t i_nSize)
     if (i_ipStyle != nullptr)
         dim->put_RefDimStyle(i_ipStyle);
     dim->SetOverrideProperty(kDimOvrTxtHeight, CComVariant(3.5));
-    const std::vector<BYTE> before = Saved(obj);
-    CComPtr<IStream> in;
-    if (FAILED(KvCreateHostStream(&in)))
+    if (!KvFuzzLoad(obj, i_pData, i_nSize))
         return;
-    ULONG written = 0;
-    in->Write(i_pData, static_cast<ULONG>(i_nSize), &written);
-    in->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    if (FAILED(obj->Load(nullptr, in, nullptr))) {
-        if (Saved(obj) != before)
-            __builtin_trap();
-        return;
-    }
-    Saved(obj);
+    KvFuzzSaved(obj);
     CComBSTR text;
     dim->RegenText(&text);
     // A class that generates builds its pieces from what it read.

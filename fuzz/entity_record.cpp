@@ -4,6 +4,7 @@
 // load that fails must leave the object byte-identical.
 #include "src/entity/CKvDbText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
+#include "fuzz/FuzzObjectRecord.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"
@@ -55,39 +56,13 @@ public:
     }
 };
 
-// The whole record of the object as bytes (empty when it cannot be saved).
-std::vector<BYTE> Saved(IKvDbObject* i_ipEnt) {
-    CComPtr<IStream> out;
-    std::vector<BYTE> bytes;
-    if (FAILED(KvCreateHostStream(&out)) || FAILED(i_ipEnt->Save(nullptr, out, nullptr)))
-        return bytes;
-    ULARGE_INTEGER end{};
-    out->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &end);
-    out->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    bytes.resize(static_cast<std::size_t>(end.QuadPart));
-    ULONG read = 0;
-    out->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-    bytes.resize(read);
-    return bytes;
-}
-
 // A load that fails must leave the object exactly as it was: its record is saved before and after.
 void LoadAndSave(IKvDbObject* i_ipObj, const uint8_t* i_pData, size_t i_nSize) {
-    const std::vector<BYTE> before = Saved(i_ipObj);
-    CComPtr<IStream> in;
-    if (FAILED(KvCreateHostStream(&in)))
+    if (!KvFuzzLoad(i_ipObj, i_pData, i_nSize))
         return;
-    ULONG written = 0;
-    in->Write(i_pData, static_cast<ULONG>(i_nSize), &written);
-    in->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    if (FAILED(i_ipObj->Load(nullptr, in, nullptr))) {
-        if (Saved(i_ipObj) != before)
-            __builtin_trap();
-        return;
-    }
     if (CComQIPtr<IKvDbEntity> ent = i_ipObj)
         ent->Generate();
-    Saved(i_ipObj);
+    KvFuzzSaved(i_ipObj);
 }
 
 template <class T>

@@ -67,8 +67,8 @@ HRESULT KvDemoOldMarkup::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_i
         if (text == nullptr)
             return E_FAIL;
         CComBSTR written;
-        const std::u16string back = SUCCEEDED(text->GetOyrFormatStr(&written)) && written.m_str != nullptr
-                                        ? std::u16string(written.m_str, written.Length())
+        const std::u16string back = SUCCEEDED(text->GetOyrFormatStr(&written))
+                                        ? std::u16string(pravel::com::BstrView(written))
                                         : std::u16string();
         if (back != old.markup) {
             std::fprintf(stderr, "pravel_demo: the text read from %s wrote %s back\n",

@@ -77,12 +77,8 @@ const CodeField& Code(SHORT Fields::*i_Member) {
 HRESULT PutText(const std::u16string& i_Text, BSTR* o_pbsText) {
     if (o_pbsText == nullptr)
         return E_POINTER;
-    *o_pbsText = SysAllocStringLen(i_Text.data(), UINT(i_Text.size()));
+    *o_pbsText = pravel::com::BstrAlloc(i_Text);
     return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
-}
-
-std::u16string TextOf(BSTR i_bsText) {
-    return i_bsText != nullptr ? std::u16string(i_bsText, SysStringLen(i_bsText)) : std::u16string();
 }
 
 // A linear number of the style: rounded, written with the precision, zero-suppressed, decimal character.
@@ -104,7 +100,7 @@ HRESULT Reduce(BSTR* io_pbsText, SHORT i_sBits, char16_t i_chDecimal) {
         return E_POINTER;
     if (*io_pbsText == nullptr)
         return S_OK;
-    std::u16string text = TextOf(*io_pbsText);
+    std::u16string text(pravel::com::BstrView(*io_pbsText));
     KvSuppressZeros(text, i_sBits, i_chDecimal);
     BSTR reduced = nullptr;
     const HRESULT hr = PutText(text, &reduced);

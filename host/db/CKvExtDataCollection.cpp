@@ -35,12 +35,12 @@ HRESULT CKvExtDataCollection::FindByName(BSTR i_bsName, IKvExtDataObj** o_ppObj)
     if (o_ppObj == nullptr)
         return E_POINTER;
     *o_ppObj = nullptr;
-    const std::u16string_view name(i_bsName != nullptr ? i_bsName : u"", SysStringLen(i_bsName));
+    const std::u16string_view name = pravel::com::BstrView(i_bsName);
     for (const CComPtr<IKvExtDataObj>& obj : Items()) {
         BSTR bs = nullptr;
         if (FAILED(obj->get_Name(&bs)))
             continue;
-        const bool same = std::u16string_view(bs != nullptr ? bs : u"", SysStringLen(bs)) == name;
+        const bool same = pravel::com::BstrView(bs) == name;
         SysFreeString(bs);
         if (same)
             return obj.CopyTo(o_ppObj);

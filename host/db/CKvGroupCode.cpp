@@ -32,7 +32,7 @@ HRESULT CKvGroupCode::GetBSTRValue(BSTR* o_pbsValue) {
     if (m_eType != KVGC_STRING)
         return DISP_E_TYPEMISMATCH;
     // The text of a string record is handed out even when empty, so that a caller sees a string.
-    *o_pbsValue = SysAllocStringLen(m_Text.data(), static_cast<UINT>(m_Text.size()));
+    *o_pbsValue = pravel::com::BstrAlloc(m_Text);
     return *o_pbsValue != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -17,7 +17,7 @@ bool NameOf(IUnknown* i_ipStyle, std::u16string& o_Name) {
     CComBSTR name;
     if (!style || FAILED(style->get_Name(&name)))
         return false;
-    o_Name = name.m_str != nullptr ? std::u16string(name.m_str, name.Length()) : std::u16string();
+    o_Name = std::u16string(pravel::com::BstrView(name));
     return true;
 }
 
@@ -36,8 +36,7 @@ HRESULT KvFindStyleByName(IKvDbObjMgr* i_ipOwner, BSTR i_bsName, REFIID i_riid, 
     *o_ppStyle = nullptr;
     if (i_ipOwner == nullptr)
         return E_INVALIDARG;
-    const std::u16string wanted =
-        i_bsName != nullptr ? std::u16string(i_bsName, SysStringLen(i_bsName)) : u"";
+    const std::u16string wanted(pravel::com::BstrView(i_bsName));
     constexpr LONG kValid = 0x40000000;
     LONG_PTR pos = 0;
     HRESULT hr = i_ipOwner->GetHeadStatusPosition(kValid, &pos);

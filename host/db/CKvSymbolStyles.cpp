@@ -60,7 +60,7 @@ HRESULT CKvGeoTolStyle::GetAltVal(double i_dValue, BSTR* o_pbsText) {
     std::u16string text;
     if (!KvFormatFixed(i_dValue * m_Fields.altScale, m_Fields.altPrec, 0.0, text))
         return E_INVALIDARG;
-    *o_pbsText = SysAllocStringLen(text.data(), UINT(text.size()));
+    *o_pbsText = pravel::com::BstrAlloc(text);
     return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -11,7 +11,7 @@
 #include "host/idl/IKvLineType.h"
 #include "host/kv/CKvColIndexMap.h"
 #include "host/mo/KvMoValues.h"
-#include "host/nls/KvGetResHandle.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CString.h"
 #include "platform/com/SafeArray.h"
@@ -227,10 +227,8 @@ HRESULT KvEntityGroupCodeDesc(LONG i_lCode, BSTR* o_pbsDesc) {
     const UINT id = i_lCode == 8 ? 42471 : i_lCode == 6 ? 42472 : i_lCode == 62 ? 42474 : 0;
     if (id == 0)
         return S_OK;
-    CString text;
-    text.LoadString(KvGetResHandle(u"Mirrol.dll"), id);
-    *o_pbsDesc = text.AllocSysString();
-    return S_OK;
+    *o_pbsDesc = KvLoadMirrolString(id);
+    return *o_pbsDesc != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT KvEntityDraw(IKvGiDevice* i_ipDevice, IKvAttribData* i_ipAttData, const CBox& i_Box,

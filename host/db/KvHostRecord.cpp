@@ -184,13 +184,13 @@ HRESULT KvGetText(std::u16string_view i_Text, BSTR* o_pbsText) {
     *o_pbsText = nullptr;
     if (i_Text.empty())
         return S_OK;
-    *o_pbsText = SysAllocStringLen(i_Text.data(), static_cast<UINT>(i_Text.size()));
+    *o_pbsText = pravel::com::BstrAlloc(i_Text);
     return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT KvPutText(std::u16string& o_Text, BSTR i_bsText) {
     if (SysStringLen(i_bsText) > kKvMaxRecordStringUnits)
         return E_INVALIDARG;
-    o_Text.assign(i_bsText != nullptr ? i_bsText : u"", SysStringLen(i_bsText));
+    o_Text.assign(pravel::com::BstrView(i_bsText));
     return S_OK;
 }

@@ -39,7 +39,7 @@ HRESULT CKvClassFactoryList::CreateFromList(LONG i_lNumber, BSTR i_bsList, IUnkn
     if (o_ppObj == nullptr)
         return E_POINTER;
     *o_ppObj = nullptr;
-    if (i_bsList == nullptr || std::u16string_view(i_bsList, SysStringLen(i_bsList)) != kCcflListName)
+    if (i_bsList == nullptr || pravel::com::BstrView(i_bsList) != kCcflListName)
         return CLASS_E_CLASSNOTAVAILABLE;
     return Create(eKvObjTable::List, i_lNumber, i_ipOuter, o_ppObj);
 }

@@ -28,6 +28,9 @@ public:
     void SetClosed(bool i_bClosed) { m_bClosed = i_bClosed; }
 
     KvGePolyLn& Trans(const CMatrix& i_Mat);
+    // Trans by the matrix whose x row is (a, b, 0, c) and y row (d, e, 0, f), z and w rows those of the
+    // identity, without the 4x4 product; for finite vertices the results are the same to the bit.
+    KvGePolyLn& TransInPlane(double a, double b, double c, double d, double e, double f);
     // The box of the vertices; empty for a polyline without vertices.
     CBox GetBox() const;
     // The sum of the segment lengths, the closing segment included when closed.

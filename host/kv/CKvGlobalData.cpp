@@ -4,6 +4,8 @@
 #include "host/idl/IKvFiler.h"
 #include "host/stream/CKvStreamFiler.h"
 
+#include <atomic>
+
 HRESULT KvHostStreamFilerMaker(IStream* i_ipStream, IUnknown** o_ppFiler);
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 struct GlobalData {
     IUnknown* ccfl = nullptr;
     IUnknown* fontLib = nullptr;
+    std::atomic<std::uint64_t> fontLibGeneration{1};
     IUnknown* printMgr = nullptr;
     PFNKVGENSTREAMFILER filerMaker = &KvHostStreamFilerMaker;
 };
@@ -21,11 +24,14 @@ GlobalData& Data() {
     return *data;
 }
 
-void Install(IUnknown*& slot, IUnknown* obj) {
+void Install(IUnknown*& slot, IUnknown* obj, std::atomic<std::uint64_t>* generation = nullptr) {
     if (obj != nullptr)
         obj->AddRef();
     IUnknown* old = slot;
     slot = obj;
+    // Before the old object goes: what was derived from it is stale from here on.
+    if (generation != nullptr)
+        generation->fetch_add(1, std::memory_order_acq_rel);
     if (old != nullptr)
         old->Release();
 }
@@ -52,7 +58,10 @@ BOOL CKvGlobalData::GetFontlib(IUnknown** o_ppFontLib) {
     return Deliver(Data().fontLib, o_ppFontLib);
 }
 void CKvGlobalData::SetFontlib(IUnknown* i_ipFontLib) {
-    Install(Data().fontLib, i_ipFontLib);
+    Install(Data().fontLib, i_ipFontLib, &Data().fontLibGeneration);
+}
+std::uint64_t CKvGlobalData::GetFontlibGeneration() {
+    return Data().fontLibGeneration.load(std::memory_order_acquire);
 }
 
 BOOL CKvGlobalData::GetPrintManger(IUnknown** o_ppPrintMgr) {
@@ -98,7 +107,7 @@ GUID CKvGlobalData::GetKvAppID() {
 void CKvGlobalData::ResetForTests() {
     GlobalData& d = Data();
     Install(d.ccfl, nullptr);
-    Install(d.fontLib, nullptr);
+    Install(d.fontLib, nullptr, &d.fontLibGeneration);
     Install(d.printMgr, nullptr);
     d.filerMaker = &KvHostStreamFilerMaker;
 }

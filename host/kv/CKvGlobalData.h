@@ -9,6 +9,8 @@
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 
+#include <cstdint>
+
 struct IStream;
 struct IKvClassFactoryList;
 
@@ -27,6 +29,9 @@ public:
     // in the form of GetCCFL; zero until the host installs one.
     static BOOL GetFontlib(IUnknown** o_ppFontLib);
     static void SetFontlib(IUnknown* i_ipFontLib);
+    // Changes whenever the installed font library may have changed (SetFontlib, ResetForTests), so that a
+    // caller may keep what it derived from the library, without a reference, until it changes.
+    static std::uint64_t GetFontlibGeneration();
 
     // The print manager, in the form of GetCCFL; zero until installed.
     static BOOL GetPrintManger(IUnknown** o_ppPrintMgr);

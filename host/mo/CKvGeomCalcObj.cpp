@@ -403,6 +403,6 @@ HRESULT CKvGeomCalcObj::FormatNumber(double i_dValue, SHORT /*i_sUnit*/, SHORT i
     std::u16string text;
     if (!KvFormatFixed(i_dValue, i_sPrec, i_dRound, text))
         return E_INVALIDARG;
-    *o_pbsText = SysAllocStringLen(text.data(), UINT(text.size()));
+    *o_pbsText = pravel::com::BstrAlloc(text);
     return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
 }

@@ -166,4 +166,12 @@ char16_t LowerCaseUnit(char16_t c) {
     return c;
 }
 
+std::u16string_view BstrView(BSTR b) noexcept {
+    return b != nullptr ? std::u16string_view(b, SysStringLen(b)) : std::u16string_view();
+}
+
+BSTR BstrAlloc(std::u16string_view s) {
+    return AllocateUnits(s.data(), s.size());
+}
+
 } // namespace pravel::com

@@ -5,6 +5,8 @@
 
 #include "platform/com/Types.h"
 
+#include <string_view>
+
 using BSTR = OLECHAR*;
 using LPBSTR = BSTR*;
 
@@ -43,5 +45,11 @@ namespace pravel::com {
 // and Cyrillic; every other code unit maps to itself.
 char16_t UpperCaseUnit(char16_t c);
 char16_t LowerCaseUnit(char16_t c);
+
+// The one conversion between BSTRs and the string types: the contents of b by its length (embedded NULs
+// kept, a null BSTR empty), for a CString, std::u16string or UTF-8 conversion to be made from ...
+std::u16string_view BstrView(BSTR b) noexcept;
+// ... and a new BSTR holding s; null only when out of memory or too long for a BSTR.
+BSTR BstrAlloc(std::u16string_view s);
 
 } // namespace pravel::com

@@ -4,7 +4,7 @@
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
 #include "src/entity/KvCommonProps.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvAttribute, CKvAttribute)
 
@@ -19,7 +19,6 @@ constexpr pravel::entity::KvAttribStringProp kStringProps[] = {{KVPROP_ATTRIB_TA
 
 } // namespace
 
-using pravel::entity::AttribStringOf;
 using pravel::entity::CopyAttribString;
 
 HRESULT CKvAttribute::FinalConstruct() {
@@ -38,7 +37,7 @@ HRESULT CKvAttribute::GetTag(BSTR* o_pbsTag) {
 
 HRESULT CKvAttribute::SetTag(BSTR i_bsTag) {
     const CKvLibraryLock lock;
-    m_sTag = AttribStringOf(i_bsTag);
+    m_sTag = CString(pravel::com::BstrView(i_bsTag));
     return S_OK;
 }
 
@@ -49,7 +48,7 @@ HRESULT CKvAttribute::GetValue(BSTR* o_pbsValue) {
 
 HRESULT CKvAttribute::SetValue(BSTR i_bsValue) {
     const CKvLibraryLock lock;
-    const CString value = AttribStringOf(i_bsValue);
+    const CString value(pravel::com::BstrView(i_bsValue));
     if (value == m_sValue)
         return S_OK;
     m_sValue = value;
@@ -66,8 +65,8 @@ HRESULT CKvAttribute::SetByAttribDefine(IKvAttributeDefine* i_ipDefine) {
     CComBSTR tag, value;
     i_ipDefine->GetTag(&tag);
     i_ipDefine->GetDefVal(&value);
-    m_sTag = AttribStringOf(tag);
-    m_sValue = AttribStringOf(value);
+    m_sTag = CString(pravel::com::BstrView(tag));
+    m_sValue = CString(pravel::com::BstrView(value));
 
     CComPtr<IKvAttribData> att;
     defEntity->GetAttData(&att);
@@ -107,8 +106,8 @@ void CKvAttribute::CopyStrings(IKvAttribute* i_ipSource) {
     CComBSTR tag, value;
     i_ipSource->GetTag(&tag);
     i_ipSource->GetValue(&value);
-    m_sTag = AttribStringOf(tag);
-    m_sValue = AttribStringOf(value);
+    m_sTag = CString(pravel::com::BstrView(tag));
+    m_sValue = CString(pravel::com::BstrView(value));
 }
 
 pravel::entity::KvAttribSheet CKvAttribute::PropSheet() const {
@@ -152,11 +151,7 @@ HRESULT CKvAttribute::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvAttribute::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return pravel::entity::IsCommonPropKey(key) ? S_OK : S_FALSE;
+    return pravel::entity::FilterPropKey(i_ipProp);
 }
 
 HRESULT CKvAttribute::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {

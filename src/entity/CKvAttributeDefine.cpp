@@ -1,7 +1,7 @@
 #include "src/entity/CKvAttributeDefine.h"
 
 #include "host/idl/IKvDbProperty.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvAttributeDefine, CKvAttributeDefine)
 
@@ -22,7 +22,6 @@ constexpr pravel::entity::KvAttribStringProp kStringProps[] = {{KVPROP_ATTRIB_TA
 
 } // namespace
 
-using pravel::entity::AttribStringOf;
 using pravel::entity::CopyAttribString;
 
 HRESULT CKvAttributeDefine::FinalConstruct() {
@@ -43,7 +42,7 @@ HRESULT CKvAttributeDefine::SetTag(BSTR i_bsTag) {
     const CKvLibraryLock lock;
     if (m_ipInnerText == nullptr)
         return E_FAIL;
-    const CString tag = AttribStringOf(i_bsTag);
+    const CString tag(pravel::com::BstrView(i_bsTag));
     CComBSTR copy;
     const HRESULT hr = CopyAttribString(tag, &copy);
     if (FAILED(hr))
@@ -66,13 +65,13 @@ HRESULT CKvAttributeDefine::GetPrompt(BSTR* o_pbsPrompt) {
 
 HRESULT CKvAttributeDefine::SetPrompt(BSTR i_bsPrompt) {
     const CKvLibraryLock lock;
-    m_sPrompt = AttribStringOf(i_bsPrompt);
+    m_sPrompt = CString(pravel::com::BstrView(i_bsPrompt));
     return S_OK;
 }
 
 HRESULT CKvAttributeDefine::SetDefVal(BSTR i_bsDefVal) {
     const CKvLibraryLock lock;
-    m_sDefVal = AttribStringOf(i_bsDefVal);
+    m_sDefVal = CString(pravel::com::BstrView(i_bsDefVal));
     return S_OK;
 }
 
@@ -92,9 +91,9 @@ void CKvAttributeDefine::CopyStrings(IKvAttributeDefine* i_ipSource) {
     i_ipSource->GetTag(&tag);
     i_ipSource->GetPrompt(&prompt);
     i_ipSource->GetDefVal(&defVal);
-    m_sTag = AttribStringOf(tag);
-    m_sPrompt = AttribStringOf(prompt);
-    m_sDefVal = AttribStringOf(defVal);
+    m_sTag = CString(pravel::com::BstrView(tag));
+    m_sPrompt = CString(pravel::com::BstrView(prompt));
+    m_sDefVal = CString(pravel::com::BstrView(defVal));
 }
 
 HRESULT CKvAttributeDefine::GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) {
@@ -197,11 +196,7 @@ HRESULT CKvAttributeDefine::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvAttributeDefine::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return IsDefineMatchKey(key) ? S_OK : S_FALSE;
+    return pravel::entity::FilterPropKey(i_ipProp, IsDefineMatchKey);
 }
 
 HRESULT CKvAttributeDefine::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {

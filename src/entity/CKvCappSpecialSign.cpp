@@ -10,7 +10,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/IKvAttributeTextImpl.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 #include <cmath>
 #include <numbers>
@@ -76,13 +76,13 @@ HRESULT CKvCappSpecialSign::GetContent(BSTR* o_Content) {
     const CKvLibraryLock lock;
     if (o_Content == nullptr)
         return E_POINTER;
-    *o_Content = SysAllocStringLen(m_sContent.GetString(), static_cast<UINT>(m_sContent.GetLength()));
+    *o_Content = pravel::com::BstrAlloc(m_sContent.View());
     return *o_Content == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
 HRESULT CKvCappSpecialSign::SetContent(BSTR i_Content) {
     const CKvLibraryLock lock;
-    m_sContent = i_Content != nullptr ? CString(i_Content, static_cast<int>(SysStringLen(i_Content))) : CString();
+    m_sContent = CString(pravel::com::BstrView(i_Content));
     return S_OK;
 }
 
@@ -228,7 +228,7 @@ HRESULT CKvCappSpecialSign::Generate() {
     m_ipText->SetHideFlag(1);
     m_ipText->SetFitMode(1);
     CComBSTR content;
-    content.Attach(SysAllocStringLen(m_sContent.GetString(), static_cast<UINT>(m_sContent.GetLength())));
+    content.Attach(pravel::com::BstrAlloc(m_sContent.View()));
     if (content.m_str == nullptr)
         return E_OUTOFMEMORY;
     m_ipText->SetContents(content);

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include "src/entity/KvCurveTextLayout.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_CKvDbCurveText, CKvDbCurveText)
 
@@ -76,11 +76,7 @@ HRESULT CKvDbCurveText::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvDbCurveText::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return pravel::entity::IsCommonPropKey(key) ? S_OK : S_FALSE;
+    return pravel::entity::FilterPropKey(i_ipProp);
 }
 
 // Accessors.
@@ -227,13 +223,13 @@ HRESULT CKvDbCurveText::get_Context(BSTR* o_pbsContext) {
     const CKvLibraryLock lock;
     if (o_pbsContext == nullptr)
         return E_INVALIDARG;
-    *o_pbsContext = SysAllocStringLen(m_sContext.data(), static_cast<UINT>(m_sContext.size()));
+    *o_pbsContext = pravel::com::BstrAlloc(m_sContext);
     return *o_pbsContext != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CKvDbCurveText::put_Context(BSTR i_bsContext) {
     const CKvLibraryLock lock;
-    m_sContext = i_bsContext != nullptr ? std::u16string(i_bsContext, SysStringLen(i_bsContext)) : std::u16string();
+    m_sContext = std::u16string(pravel::com::BstrView(i_bsContext));
     return S_OK;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/CKvDbText.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>

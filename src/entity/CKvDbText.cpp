@@ -5,7 +5,7 @@
 #include "host/idl/IKvTxtStyle.h"
 #include "host/math/CBox.h"
 #include "platform/com/LibraryLock.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvCompositorChapter.h"
 #include "src/layout/CKvCompositorParagraph.h"
@@ -89,11 +89,8 @@ HRESULT CKvDbText::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvDbText::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return IsTextMatchKey(key) || pravel::entity::IsCommonPropKey(key) ? S_OK : S_FALSE;
+    return pravel::entity::FilterPropKey(
+        i_ipProp, [](LONG i_lKey) { return IsTextMatchKey(i_lKey) || pravel::entity::IsCommonPropKey(i_lKey); });
 }
 
 HRESULT CKvDbText::GetFindText(int, int, IKvDbObject** o_ppObj) {

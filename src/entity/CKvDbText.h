@@ -293,6 +293,9 @@ public:
     const GlyphAttExt* CurAttribute() const { return m_pCurAttribute; }
 
 private:
+    // The list of the text's fields that its record, its load and its copy walk (CKvDbTextRecord.cpp).
+    friend struct KvTextFields;
+
     // Generation (CKvDbTextGenerate.cpp).
     void ClearGlyphTree();
     void ResetCompositors();
@@ -349,6 +352,10 @@ private:
     // Find and replace (CKvDbTextFind.cpp): the text rebuilt unmerged from its contents, so that every
     // character is a glyph of its own.
     void UnmergeForSearch();
+    // The font-name searches' common start: E_INVALIDARG for an empty pattern, else the text unmerged and
+    // searched for the pattern in characters of the font, the result handed to i_Then.
+    template <class Then>
+    HRESULT SearchForFontName(BSTR i_bsPattern, BSTR i_bsEFontName, Then&& i_Then);
     // -94 for a match, -93 when the look-ahead from the position finds another one.
     LONG CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iFrom);
     void TypeReplacementString(const std::u16string& i_sReplace);

@@ -28,10 +28,6 @@ HRESULT NoGlyph(LONG_PTR* o_Glyph) {
     return E_NOTIMPL;
 }
 
-CString FromBstr(BSTR i_bs) {
-    return i_bs != nullptr ? CString(i_bs, static_cast<int>(SysStringLen(i_bs))) : CString();
-}
-
 // A ratio that does not apply (the super/subscript glyph takes its own from the font).
 constexpr double kNoRatio = -1.0;
 
@@ -67,7 +63,7 @@ HRESULT CKvDbText::CreatFractionGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, 
     return CreateComposite<CKvFractionGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio,
         [&](CKvFractionGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
-            glyph.SetUpDownStr(FromBstr(i_UpStr), FromBstr(i_DownStr), i_Type);
+            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)), CString(pravel::com::BstrView(i_DownStr)), i_Type);
             return glyph.Generate(style, att, m_byTextFlags, m_dScaleChange, m_pRoot->GetUseShapeList());
         });
 }
@@ -78,7 +74,7 @@ HRESULT CKvDbText::CreatDeviGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG
     return CreateComposite<CKvDeviationGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio,
         [&](CKvDeviationGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
-            glyph.SetUpDownStr(FromBstr(i_UpStr), FromBstr(i_DownStr), i_Type);
+            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)), CString(pravel::com::BstrView(i_DownStr)), i_Type);
             return glyph.Generate(style, att, m_byTextFlags, m_pRoot->GetUseShapeList());
         });
 }
@@ -88,7 +84,7 @@ HRESULT CKvDbText::CreatSuperGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LON
     const CKvLibraryLock lock;
     return CreateComposite<CKvSuperGlyph>(
         i_GlyphAtt, o_Glyph, kNoRatio, [&](CKvSuperGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
-            glyph.SetUpDownStr(FromBstr(i_UpStr), FromBstr(i_DownStr), i_Type);
+            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)), CString(pravel::com::BstrView(i_DownStr)), i_Type);
             return glyph.Generate(style, att, m_byTextFlags, m_dScaleChange, m_pRoot->GetUseShapeList());
         });
 }
@@ -102,20 +98,20 @@ HRESULT CKvDbText::CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL i_bUs
     return CreateComposite<CKvTolGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio, [&](CKvTolGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
             glyph.SetBaseVal(i_dBaseVal);
-            glyph.SetBaseValStr(FromBstr(i_sBaseVal));
+            glyph.SetBaseValStr(CString(pravel::com::BstrView(i_sBaseVal)));
             // The flag is the BOOL's low 16 bits, widened with their sign.
             glyph.SetUserText(static_cast<SHORT>(i_bUserText & 0xFFFF));
-            glyph.SetTolSign(FromBstr(i_sTolSign));
-            glyph.SetPrefix(FromBstr(i_sPrefix));
-            glyph.SetPostfix(FromBstr(i_sPostfix));
-            glyph.SetUpTol(FromBstr(i_sUpTol));
-            glyph.SetDownTol(FromBstr(i_sDownTol));
+            glyph.SetTolSign(CString(pravel::com::BstrView(i_sTolSign)));
+            glyph.SetPrefix(CString(pravel::com::BstrView(i_sPrefix)));
+            glyph.SetPostfix(CString(pravel::com::BstrView(i_sPostfix)));
+            glyph.SetUpTol(CString(pravel::com::BstrView(i_sUpTol)));
+            glyph.SetDownTol(CString(pravel::com::BstrView(i_sDownTol)));
             glyph.SetTolInput(i_lTolInput);
             glyph.SetTolOutput(i_lTolOutPut);
             glyph.SetFitBase(i_iFitBase);
             glyph.SetFitMode(i_iFitMode);
-            glyph.SetHoleSign(FromBstr(i_sHoleSign));
-            glyph.SetShaftSign(FromBstr(i_sShaftSign));
+            glyph.SetHoleSign(CString(pravel::com::BstrView(i_sHoleSign)));
+            glyph.SetShaftSign(CString(pravel::com::BstrView(i_sShaftSign)));
             return glyph.Generate(style, att, m_byTextFlags, m_dScaleChange, this);
         });
 }
@@ -152,7 +148,7 @@ HRESULT CKvDbText::CreatSpecialGlyph(LONG_PTR i_GlyphAtt, IKvTxtStyle*, BSTR i_s
     const CKvLibraryLock lock;
     return CreateComposite<CKvSpecialGlyph>(
         i_GlyphAtt, o_Glyph, kNoRatio, [&](CKvSpecialGlyph& glyph, const GlyphAtt& att, IKvTxtStyle*) {
-            const CString content = FromBstr(i_sContent);
+            const CString content(pravel::com::BstrView(i_sContent));
             glyph.SetSourceText(content);
             glyph.SetStyleType(i_Type);
             glyph.SetHeight(i_dHeight);

@@ -47,10 +47,6 @@ HRESULT HandOut(std::unique_ptr<CKvGlyph> i_Glyph, bool i_bBuilt, LONG_PTR* o_Gl
     return S_OK;
 }
 
-CString FromBstr(BSTR i_bs) {
-    return i_bs != nullptr ? CString(i_bs, static_cast<int>(SysStringLen(i_bs))) : CString();
-}
-
 CString FormatG(double i_dValue) {
     CString s;
     s.Format(u"%g", i_dValue);
@@ -150,7 +146,7 @@ HRESULT CKvDbText::CreatStringGlyph(BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PTR* 
     const double h = ScaledHeightOf(att);
     MakeAttFontsCurrent(att);
     auto glyph = std::make_unique<CKvStringGlyph>();
-    glyph->SetString(FromBstr(i_Char));
+    glyph->SetString(CString(pravel::com::BstrView(i_Char)));
     const double ratio = att.dEHeightRatio == -1.0 ? ValueOr(att.dCHeightRatio, m_pRoot->GetTxtCHeightRatio())
                                                    : att.dEHeightRatio;
     glyph->SetHeight(h * ratio);
@@ -169,7 +165,7 @@ HRESULT CKvDbText::SetCurAttribute(LONG_PTR i_CurAttExt) {
 }
 
 HRESULT CKvDbText::AddString(BSTR i_bsString) {
-    return AppendMarkup(FromBstr(i_bsString));
+    return AppendMarkup(CString(pravel::com::BstrView(i_bsString)));
 }
 
 // Attribute commands.
@@ -216,17 +212,17 @@ CString DeviationAlignCode(INT i_iAlign) {
 } // namespace
 
 HRESULT CKvDbText::AddDeviation(BSTR i_sUpStr, BSTR i_sDownStr, double i_dRatio, INT i_iAlign) {
-    return AppendMarkup(u"\\D\\H" + FormatG(i_dRatio) + u"x;" + FromBstr(i_sUpStr) + u"^" +
-                        FromBstr(i_sDownStr) + DeviationAlignCode(i_iAlign));
+    return AppendMarkup(u"\\D\\H" + FormatG(i_dRatio) + u"x;" + CString(pravel::com::BstrView(i_sUpStr)) + u"^" +
+                        CString(pravel::com::BstrView(i_sDownStr)) + DeviationAlignCode(i_iAlign));
 }
 
 HRESULT CKvDbText::AddFractionGlyph(BSTR i_sUpStr, BSTR i_sDownStr, double i_dRatio, INT i_iAlign) {
-    return AppendMarkup(u"\\V\\H" + FormatG(i_dRatio) + u"x;" + FromBstr(i_sUpStr) + u"^" +
-                        FromBstr(i_sDownStr) + (i_iAlign == 4 ? CString(u"|b;") : CString(u"|a;")));
+    return AppendMarkup(u"\\V\\H" + FormatG(i_dRatio) + u"x;" + CString(pravel::com::BstrView(i_sUpStr)) + u"^" +
+                        CString(pravel::com::BstrView(i_sDownStr)) + (i_iAlign == 4 ? CString(u"|b;") : CString(u"|a;")));
 }
 
 HRESULT CKvDbText::AddSuperGlyph(BSTR i_sUpStr, BSTR i_sDownStr, INT) {
-    return AppendMarkup(u"\\S" + FromBstr(i_sUpStr) + u"^" + FromBstr(i_sDownStr) + u";");
+    return AppendMarkup(u"\\S" + CString(pravel::com::BstrView(i_sUpStr)) + u"^" + CString(pravel::com::BstrView(i_sDownStr)) + u";");
 }
 
 HRESULT CKvDbText::SetCurColor(LONG i_lColor) {
@@ -267,7 +263,7 @@ CString FontCommand(const CString& i_sName, bool i_bOther, INT i_iBold, INT i_iI
 } // namespace
 
 HRESULT CKvDbText::SetCurFontEName(BSTR i_bsName) {
-    const CString name = FromBstr(i_bsName);
+    const CString name(pravel::com::BstrView(i_bsName));
     if (name.IsEmpty())
         return S_FALSE;
     GlyphAttExt& att = CommandAttribute();
@@ -279,7 +275,7 @@ HRESULT CKvDbText::SetCurFontEName(BSTR i_bsName) {
 }
 
 HRESULT CKvDbText::SetCurFontCName(BSTR i_bsName) {
-    const CString name = FromBstr(i_bsName);
+    const CString name(pravel::com::BstrView(i_bsName));
     if (name.IsEmpty())
         return S_FALSE;
     GlyphAttExt& att = CommandAttribute();
@@ -298,7 +294,7 @@ HRESULT CKvDbText::AppendFontSwitch(bool i_bThick, INT i_bValue) {
         CComBSTR name;
         if (style != nullptr)
             other ? style->get_CFontName(&name) : style->get_EFontName(&name);
-        return name.m_str != nullptr ? CString(name.m_str, static_cast<int>(name.Length())) : CString();
+        return CString(pravel::com::BstrView(name));
     };
     const CString eName = Started(att, GAID_EFONTNAME, att.sEFontName, styleFont(false));
     CString prefix;

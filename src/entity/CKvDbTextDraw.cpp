@@ -8,7 +8,7 @@
 #include "host/idl/IBox.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvPrintManager.h"
-#include "host/kv/CKvGlobalData.h"
+#include "src/entity/KvHostObjects.h"
 #include "host/math/CBox.h"
 #include "host/math/CMT.h"
 #include "platform/com/CComBSTR.h"
@@ -24,14 +24,6 @@ constexpr double kNoRotation = 1e-10;
 constexpr double kDownAngle = 4.7123889;
 constexpr double kQuarterTurn = 1.5707963;
 constexpr double kFullTurn = 6.2831852;
-
-CComPtr<IKvPrintManager> PrintManager() {
-    CComPtr<IUnknown> unk;
-    CComPtr<IKvPrintManager> manager;
-    if (CKvGlobalData::GetPrintManger(&unk) && unk != nullptr)
-        unk.QueryInterface(&manager);
-    return manager;
-}
 
 bool IsSegIntWithBox(const XYZ& A, const XYZ& B, const XYZ& min, const XYZ& max) {
     XYZ L = A, R = B;
@@ -105,7 +97,7 @@ void CKvDbText::BlankRows(IKvGiDevice* i_ipDevice) {
         }
     };
     LONG printing = 0;
-    if (CComPtr<IKvPrintManager> manager = PrintManager())
+    if (CComPtr<IKvPrintManager> manager = KvPrintManager())
         manager->IsPrintOutput(&printing);
     CComPtr<IKvGiPrintDevice> print;
     if (printing != 0)
@@ -167,7 +159,7 @@ HRESULT CKvDbText::DrawText(IKvGiDevice* i_ipDevice, bool i_bBlank) {
 
     INT shown = 1;
     GetTextHideFlag(&shown);
-    CComPtr<IKvPrintManager> manager = PrintManager();
+    CComPtr<IKvPrintManager> manager = KvPrintManager();
     KVGIDEVICESTATE state = IKVGI_NORMAL;
     i_ipDevice->GetDeviceState(&state);
     if (i_bBlank && shown == 0 && state != IKVGI_HIGHLIGHT && state != IKVGI_DRAG)

@@ -42,7 +42,7 @@ double AttHeight(CKvGlyph* i_pGlyph) {
 // The part height of a run: its first glyph's height, times the height ratio of a composite.
 double HeightOf(CKvGlyph* i_pGlyph) {
     const double h = AttHeight(i_pGlyph);
-    if (const auto* comp = dynamic_cast<const CKvCompChar*>(i_pGlyph); comp != nullptr && CKvGlyphTools::IsCompChar(i_pGlyph))
+    if (const auto* comp = KvGlyphCast<CKvCompChar>(i_pGlyph); comp != nullptr && CKvGlyphTools::IsCompChar(i_pGlyph))
         return h * comp->GetHeightRatio();
     return h;
 }

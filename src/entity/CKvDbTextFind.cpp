@@ -12,7 +12,7 @@
 
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
-#include "src/entity/KvParagraphsOf.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -90,7 +90,7 @@ std::vector<std::vector<KvNumberedGlyph>> NumberedGlyphs(CKvGlyphCompChapter* i_
         std::vector<KvNumberedGlyph>& glyphs = paragraphs.emplace_back();
         for (CKvGlyph* glyph : paragraph->GetChildList()) {
             const int first = ++p;
-            if (const auto* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
+            if (const auto* ch = KvGlyphCast<CKvCharGlyph>(glyph);
                 ch != nullptr && ch->GetSpecificGlyphType() != 0)
                 ++p;
             glyphs.push_back({glyph, first, p});
@@ -103,9 +103,7 @@ std::vector<std::vector<KvNumberedGlyph>> NumberedGlyphs(CKvGlyphCompChapter* i_
 std::u16string FontNameOf(CKvGlyph* i_pGlyph) {
     CComVariant name;
     i_pGlyph->GetAttribute(GAID_EFONTNAME, &name);
-    return name.vt == VT_BSTR && name.bstrVal != nullptr
-               ? std::u16string(name.bstrVal, SysStringLen(name.bstrVal))
-               : std::u16string();
+    return name.vt == VT_BSTR ? std::u16string(pravel::com::BstrView(name.bstrVal)) : std::u16string();
 }
 
 bool SameTextIgnoringCase(const std::u16string& a, const std::u16string& b) {
@@ -141,7 +139,7 @@ int AttemptAt(const std::vector<KvNumberedGlyph>& i_Glyphs, std::size_t i, const
               const KvFindRule& i_Rule) {
     std::size_t k = 0;
     for (std::size_t j = i; j < i_Glyphs.size(); ++j) {
-        const auto* ch = dynamic_cast<const CKvCharGlyph*>(i_Glyphs[j].glyph);
+        const auto* ch = KvGlyphCast<CKvCharGlyph>(i_Glyphs[j].glyph);
         if (ch == nullptr) {
             if (i_Rule.mode == eKvFindMode::FontName)
                 continue;
@@ -170,7 +168,7 @@ KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern
             if (glyphs[i].last < i_Rule.begin)
                 continue;
             if (i_Rule.mode == eKvFindMode::FontName &&
-                dynamic_cast<const CKvCharGlyph*>(glyphs[i].glyph) == nullptr)
+                KvGlyphCast<CKvCharGlyph>(glyphs[i].glyph) == nullptr)
                 continue;
             const int end = AttemptAt(glyphs, i, i_sPattern, i_Rule);
             if (i_Rule.mode == eKvFindMode::WholeText && end != static_cast<int>(glyphs.size()) - 1) {
@@ -190,20 +188,12 @@ KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern
     return result;
 }
 
-std::u16string ToU16(BSTR i_bs) {
-    return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
-}
-
-BSTR NewBstr(const std::u16string& i_s) {
-    return SysAllocStringLen(i_s.data(), static_cast<UINT>(i_s.size()));
-}
-
 // The text in the old product markup; empty when it cannot be written.
 BSTR OldMarkupOf(IKvDbText* i_ipText) {
     BSTR markup = nullptr;
     if (FAILED(i_ipText->GetOyrFormatStr(&markup)) || markup == nullptr) {
         SysFreeString(markup);
-        return NewBstr(std::u16string());
+        return pravel::com::BstrAlloc(std::u16string());
     }
     return markup;
 }
@@ -222,7 +212,7 @@ KvFindRule EntityRule(BOOL i_vbMatch, bool i_bWhole, int i_iBegin) {
 void NotFound(const KvFindResult& i_Found, const std::u16string& i_sPattern, int i_iLastPos, int* o_piNext,
               BSTR* o_pbsContent, LONG* o_plVal) {
     *o_piNext = i_Found.mismatch ? static_cast<int>(i_sPattern.size()) : i_iLastPos + 1;
-    *o_pbsContent = NewBstr(std::u16string());
+    *o_pbsContent = pravel::com::BstrAlloc(std::u16string());
     *o_plVal = kFindNone;
 }
 
@@ -311,7 +301,7 @@ HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, 
     const CKvLibraryLock lock;
     if (o_piInxStrNext == nullptr || o_iInxNext == nullptr || o_pbsContent == nullptr || o_plVal == nullptr)
         return E_INVALIDARG;
-    const std::u16string pattern = ToU16(i_bsFirst);
+    const std::u16string pattern(pravel::com::BstrView(i_bsFirst));
     if (pattern.empty())
         return E_INVALIDARG;
     UnmergeForSearch();
@@ -337,10 +327,10 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     if (o_piInxStrNext == nullptr || o_piInxNext == nullptr || o_pbsFindContent == nullptr ||
         o_pbsReplaceContent == nullptr || o_plVal == nullptr)
         return E_INVALIDARG;
-    const std::u16string pattern = ToU16(i_bsFirst);
+    const std::u16string pattern(pravel::com::BstrView(i_bsFirst));
     if (pattern.empty())
         return E_INVALIDARG;
-    const std::u16string replacement = ToU16(i_bsReplaceStr);
+    const std::u16string replacement(pravel::com::BstrView(i_bsReplaceStr));
     UnmergeForSearch();
     const bool whole = i_vbWholeWord == -1;
     const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
@@ -378,25 +368,31 @@ KvFindRule FontRule(BSTR i_bsEFontName) {
     KvFindRule rule;
     rule.mode = eKvFindMode::FontName;
     rule.exactCase = true;
-    rule.fontName = ToU16(i_bsEFontName);
+    rule.fontName = std::u16string(pravel::com::BstrView(i_bsEFontName));
     return rule;
 }
 
 } // namespace
 
-HRESULT CKvDbText::FindStringForFontName(BSTR i_bsFindStr, BSTR i_bsEFontName, BSTR, INT* o_Index) {
-    const CKvLibraryLock lock;
-    if (o_Index == nullptr)
-        return E_INVALIDARG;
-    const std::u16string pattern = ToU16(i_bsFindStr);
+template <class Then>
+HRESULT CKvDbText::SearchForFontName(BSTR i_bsPattern, BSTR i_bsEFontName, Then&& i_Then) {
+    const std::u16string pattern(pravel::com::BstrView(i_bsPattern));
     if (pattern.empty())
         return E_INVALIDARG;
     UnmergeForSearch();
     int lastPos = -1;
-    const KvFindResult found = Scan(m_pRoot, pattern, FontRule(i_bsEFontName), lastPos);
-    *o_Index = found.found ? found.firstPos : -1;
-    UniteGlyph();
-    return S_OK;
+    return i_Then(Scan(m_pRoot, pattern, FontRule(i_bsEFontName), lastPos));
+}
+
+HRESULT CKvDbText::FindStringForFontName(BSTR i_bsFindStr, BSTR i_bsEFontName, BSTR, INT* o_Index) {
+    const CKvLibraryLock lock;
+    if (o_Index == nullptr)
+        return E_INVALIDARG;
+    return SearchForFontName(i_bsFindStr, i_bsEFontName, [&](const KvFindResult& found) {
+        *o_Index = found.found ? found.firstPos : -1;
+        UniteGlyph();
+        return S_OK;
+    });
 }
 
 HRESULT CKvDbText::DeleteStringForFontName(BSTR i_bsDelStr, BSTR i_bsEFontName, BSTR,
@@ -404,21 +400,17 @@ HRESULT CKvDbText::DeleteStringForFontName(BSTR i_bsDelStr, BSTR i_bsEFontName, 
     const CKvLibraryLock lock;
     if (o_bsDeleteContent == nullptr)
         return E_INVALIDARG;
-    const std::u16string pattern = ToU16(i_bsDelStr);
-    if (pattern.empty())
-        return E_INVALIDARG;
-    UnmergeForSearch();
-    int lastPos = -1;
-    const KvFindResult found = Scan(m_pRoot, pattern, FontRule(i_bsEFontName), lastPos);
-    if (!found.found || m_pRoot->GetSelection() == nullptr) {
-        UniteGlyph();
-        return S_OK;
-    }
-    // The caller stores the returned markup: the text keeps neither its contents nor its merged state.
-    SelectRange(m_pRoot->GetSelection(), found.first, found.last);
-    m_pRoot->GetSelection()->KeyDelete();
-    m_pRoot->Repair();
-    return GetNorvFormatStr(o_bsDeleteContent);
+    return SearchForFontName(i_bsDelStr, i_bsEFontName, [&](const KvFindResult& found) {
+        if (!found.found || m_pRoot->GetSelection() == nullptr) {
+            UniteGlyph();
+            return S_OK;
+        }
+        // The caller stores the returned markup: the text keeps neither its contents nor its merged state.
+        SelectRange(m_pRoot->GetSelection(), found.first, found.last);
+        m_pRoot->GetSelection()->KeyDelete();
+        m_pRoot->Repair();
+        return GetNorvFormatStr(o_bsDeleteContent);
+    });
 }
 
 HRESULT CKvDbText::ReplaceFormattedString(BSTR, IKvTxtStyle*, BSTR i_bsFindStr, BSTR i_bsSourceEFontName,
@@ -427,32 +419,28 @@ HRESULT CKvDbText::ReplaceFormattedString(BSTR, IKvTxtStyle*, BSTR i_bsFindStr, 
     const CKvLibraryLock lock;
     if (o_bsReplacedStr == nullptr)
         return E_INVALIDARG;
-    const std::u16string pattern = ToU16(i_bsFindStr);
-    if (pattern.empty())
-        return E_INVALIDARG;
-    UnmergeForSearch();
-    int lastPos = -1;
-    const KvFindResult found = Scan(m_pRoot, pattern, FontRule(i_bsSourceEFontName), lastPos);
-    CKvGlyphSelection* selection = m_pRoot != nullptr ? m_pRoot->GetSelection() : nullptr;
-    if (!found.found || selection == nullptr) {
-        UniteGlyph();
-        return S_OK;
-    }
-    found.last->Select(CARETPOS_AUTO);
-    const CComBSTR eFont(ToU16(i_bsReplacedEFontName).c_str());
-    const CComBSTR cFont(ToU16(i_bsReplacedCFontName).c_str());
-    for (char16_t c : ToU16(i_bsReplaceStr)) {
-        GlyphAtt att;
-        found.last->GetAllAttribute(att);
-        CKvGlyph* glyph = m_pRoot->CreateGlyph(c, att, -1);
-        if (glyph == nullptr)
-            continue;
-        glyph->SetAttribute(GAID_EFONTNAME, CComVariant(eFont));
-        glyph->SetAttribute(GAID_CFONTNAME, CComVariant(cFont));
-        selection->ProcessInsertIPSpecific(glyph);
-    }
-    SelectRange(selection, found.first, found.last);
-    selection->KeyDelete();
-    m_pRoot->Repair();
-    return GetNorvFormatStr(o_bsReplacedStr);
+    return SearchForFontName(i_bsFindStr, i_bsSourceEFontName, [&](const KvFindResult& found) {
+        CKvGlyphSelection* selection = m_pRoot != nullptr ? m_pRoot->GetSelection() : nullptr;
+        if (!found.found || selection == nullptr) {
+            UniteGlyph();
+            return S_OK;
+        }
+        found.last->Select(CARETPOS_AUTO);
+        const CComBSTR eFont(std::u16string(pravel::com::BstrView(i_bsReplacedEFontName)).c_str());
+        const CComBSTR cFont(std::u16string(pravel::com::BstrView(i_bsReplacedCFontName)).c_str());
+        for (char16_t c : pravel::com::BstrView(i_bsReplaceStr)) {
+            GlyphAtt att;
+            found.last->GetAllAttribute(att);
+            CKvGlyph* glyph = m_pRoot->CreateGlyph(c, att, -1);
+            if (glyph == nullptr)
+                continue;
+            glyph->SetAttribute(GAID_EFONTNAME, CComVariant(eFont));
+            glyph->SetAttribute(GAID_CFONTNAME, CComVariant(cFont));
+            selection->ProcessInsertIPSpecific(glyph);
+        }
+        SelectRange(selection, found.first, found.last);
+        selection->KeyDelete();
+        m_pRoot->Repair();
+        return GetNorvFormatStr(o_bsReplacedStr);
+    });
 }

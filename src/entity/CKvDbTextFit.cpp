@@ -161,7 +161,7 @@ HRESULT CKvDbText::GetTextMinXFac(double* o_pdFactor) {
     double press = 1.0;
     if (m_pRoot != nullptr)
         for (CKvGlyph* child : m_pRoot->GetChildList())
-            if (const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child))
+            if (const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child))
                 press = std::min(press, paragraph->GetXPressRatio());
     const double factor = widthCommands ? 1.0 : StyleWidthFactor(this);
     *o_pdFactor = factor * press;
@@ -188,9 +188,9 @@ HRESULT CKvDbText::GetLeftSpace(double* o_pdSpace) {
     if (first == nullptr || !CKvGlyphTools::IsChar(first))
         return S_OK;
     double bearing = 0.0;
-    if (const auto* ch = dynamic_cast<const CKvCharGlyph*>(first))
+    if (const auto* ch = KvGlyphCast<CKvCharGlyph>(first))
         bearing = ch->GetLeftBearing();
-    else if (const auto* run = dynamic_cast<const CKvStringGlyph*>(first))
+    else if (const auto* run = KvGlyphCast<CKvStringGlyph>(first))
         bearing = run->GetLeftBearing();
     double ratio = 1.0;
     CComVariant own;

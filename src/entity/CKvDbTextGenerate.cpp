@@ -25,14 +25,10 @@ constexpr double kMinLength = 0.001;
 constexpr double kMinApplied = 1e-6;
 constexpr double kDefaultHeight = 3.5;
 
-std::u16string ToU16(BSTR i_bs) {
-    return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
-}
-
 HRESULT GiveString(const std::u16string& i_s, BSTR* o_pbs) {
     if (o_pbs == nullptr)
         return E_INVALIDARG;
-    *o_pbs = SysAllocStringLen(i_s.data(), static_cast<UINT>(i_s.size()));
+    *o_pbs = pravel::com::BstrAlloc(i_s);
     return *o_pbs != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -56,8 +52,8 @@ bool CKvDbText::CanMeasure() {
         style->get_EFontName(&e);
         style->get_CFontName(&c);
     }
-    CString eName = e.m_str != nullptr ? CString(e.m_str, static_cast<int>(e.Length())) : CString();
-    CString cName = c.m_str != nullptr ? CString(c.m_str, static_cast<int>(c.Length())) : CString();
+    CString eName = CString(pravel::com::BstrView(e));
+    CString cName = CString(pravel::com::BstrView(c));
     return KvMakeFontsCurrent(eName, cName);
 }
 
@@ -152,7 +148,7 @@ HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, R
     m_byUnited = 0;
     if (!i_bAdd)
         m_pRoot->UpdateStyle();
-    i_Read(ToU16(i_sFormatStr));
+    i_Read(std::u16string(pravel::com::BstrView(i_sFormatStr)));
     CComBSTR normalised;
     GetNorvFormatStr(&normalised);
     SetContents(normalised);
@@ -199,8 +195,7 @@ HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
             const HRESULT hr = WriteThroughTemporaryText(&IKvDbText::GetOyrFormatStr, true, true, &written);
             if (FAILED(hr))
                 return hr;
-            markup.append(written.m_str != nullptr ? std::u16string_view(written.m_str, written.Length())
-                                                   : std::u16string_view());
+            markup.append(pravel::com::BstrView(written));
         }
     } else if (m_pRoot != nullptr) {
         std::u16string tree;
@@ -313,9 +308,7 @@ HRESULT CKvDbText::WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR
 
 HRESULT CKvDbText::SetContents(BSTR i_bsContents) {
     const CKvLibraryLock lock;
-    m_sContents = i_bsContents != nullptr
-                      ? CString(i_bsContents, static_cast<int>(SysStringLen(i_bsContents)))
-                      : CString();
+    m_sContents = CString(pravel::com::BstrView(i_bsContents));
     return S_OK;
 }
 

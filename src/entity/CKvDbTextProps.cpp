@@ -17,7 +17,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 #include "src/entity/KvTextFrame.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -158,7 +158,7 @@ std::u16string NameOf(IKvTxtStyle* i_ipStyle) {
     CComBSTR name;
     if (i_ipStyle != nullptr)
         i_ipStyle->get_Name(&name);
-    return name.m_str != nullptr ? std::u16string(name.m_str, name.Length()) : std::u16string();
+    return std::u16string(pravel::com::BstrView(name));
 }
 
 } // namespace
@@ -394,7 +394,7 @@ HRESULT CKvDbText::IsHaveTrueType(INT* o_piHave) {
     bool paragraphs = false;
     if (m_pRoot != nullptr)
         for (CKvGlyph* child : m_pRoot->GetChildList()) {
-            const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(child);
+            const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
             if (paragraph == nullptr)
                 continue;
             paragraphs = true;

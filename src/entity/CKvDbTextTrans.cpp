@@ -216,7 +216,7 @@ HRESULT CKvDbText::TurnChapter() {
         if (paragraph == nullptr)
             continue;
         for (CKvGlyph* glyph : paragraph->GetChildList()) {
-            if (auto* ch = dynamic_cast<CKvCharGlyph*>(glyph)) {
+            if (auto* ch = KvGlyphCast<CKvCharGlyph>(glyph)) {
                 ch->Turn();
                 continue;
             }
@@ -224,7 +224,7 @@ HRESULT CKvDbText::TurnChapter() {
             case COMPCHAR_FRACTION:
             case COMPCHAR_SUPER:
             case COMPCHAR_DEVIATION:
-                if (auto* composite = dynamic_cast<CKvFractionGlyph*>(glyph))
+                if (auto* composite = KvGlyphCast<CKvFractionGlyph>(glyph))
                     composite->Turn();
                 break;
             default:

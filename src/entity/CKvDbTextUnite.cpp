@@ -10,7 +10,7 @@
 #include "src/entity/CKvDbText.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/entity/KvParagraphsOf.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -41,9 +41,9 @@ constexpr double kNoFrame = 0.001;
 constexpr double kNoRotation = 1e-9;
 
 double LeftBearingOf(const CKvGlyph* i_pGlyph) {
-    if (const auto* ch = dynamic_cast<const CKvCharGlyph*>(i_pGlyph))
+    if (const auto* ch = KvGlyphCast<CKvCharGlyph>(i_pGlyph))
         return ch->GetLeftBearing();
-    if (const auto* run = dynamic_cast<const CKvStringGlyph*>(i_pGlyph))
+    if (const auto* run = KvGlyphCast<CKvStringGlyph>(i_pGlyph))
         return run->GetLeftBearing();
     return 0.0;
 }
@@ -156,7 +156,7 @@ std::pair<double, double> CKvDbText::BuildRowBorderHorizontal() {
             box.top = std::max(box.top, y);
             box.above = std::max(box.above, glyph->GetHeight() * glyph->GetBaseRatio());
             box.below = std::max(box.below, glyph->GetHeight() * (1.0 - glyph->GetBaseRatio()));
-            const auto* ch = dynamic_cast<const CKvCharGlyph*>(glyph);
+            const auto* ch = KvGlyphCast<CKvCharGlyph>(glyph);
             if (acad && ch != nullptr) {
                 box.width += ch->GetAdvance();
             } else {
@@ -359,7 +359,7 @@ void CKvDbText::FlattenIntoDrawList() {
         // The fractions and deviations of a tolerance glyph draw with it; as entries of their own they would
         // be drawn twice.
         if (!shapes && CKvGlyphTools::CompCharType(child) == COMPCHAR_TOL) {
-            if (const auto* tol = dynamic_cast<const CKvGlyphComp*>(child)) {
+            if (const auto* tol = KvGlyphCast<CKvGlyphComp>(child)) {
                 for (const CKvGlyph* part : tol->GetChildList()) {
                     const int kind = CKvGlyphTools::CompCharType(part);
                     if (kind != COMPCHAR_FRACTION && kind != COMPCHAR_DEVIATION)

@@ -32,7 +32,6 @@ HRESULT WriteAttribString(IStream* i_ipStream, const CString& i_s);
 HRESULT ReadAttribString(IStream* i_ipStream, CString& o_s);
 // A new BSTR copy (E_OUTOFMEMORY when it cannot be made).
 HRESULT CopyAttribString(const CString& i_s, BSTR* o_pbs);
-CString AttribStringOf(BSTR i_bs);
 // The entity box (max, then min of x and y) from the text's box.
 HRESULT BoxFromText(IKvDbText* i_ipText, KvEntityBox& io_Box);
 } // namespace pravel::entity

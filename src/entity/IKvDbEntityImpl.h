@@ -338,11 +338,7 @@ public:
         return pravel::entity::SetCommonPropVal(m_ipAttData, i_ipProp);
     }
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override {
-        if (i_ipProp == nullptr)
-            return E_INVALIDARG;
-        LONG key = 0;
-        i_ipProp->get_PropKey(&key);
-        return pravel::entity::IsCommonPropKey(key) ? S_OK : S_FALSE;
+        return pravel::entity::FilterPropKey(i_ipProp);
     }
 
     // The operations the entity base adds, in the order of the original's virtual table.

@@ -2,7 +2,7 @@
 
 #include "host/idl/IKvDbRelation.h"
 #include "host/idl/IKvDbReltnColl.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 namespace pravel::entity {
 

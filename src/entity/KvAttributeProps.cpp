@@ -6,7 +6,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/entity/CKvDbText.h"
 #include "src/entity/KvCommonProps.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <numbers>

@@ -10,7 +10,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/ComPtr.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <cmath>
@@ -52,7 +52,7 @@ std::u16string NameOf(IUnknown* i_ipObj) {
         layer->get_Name(&name);
     else if (SUCCEEDED(i_ipObj->QueryInterface(uuidof<IKvLineType>(), reinterpret_cast<void**>(&lineType))))
         lineType->get_Name(&name);
-    return name.m_str != nullptr ? std::u16string(name.m_str, SysStringLen(name.m_str)) : std::u16string();
+    return std::u16string(pravel::com::BstrView(name.m_str));
 }
 
 // The 1-based place of the object's name among the valid members of its own table; 0 when it is not there.
@@ -174,6 +174,14 @@ double KvNumericLimit() {
 
 bool IsCommonPropKey(LONG i_lKey) {
     return i_lKey >= KVPROP_COLOR && i_lKey <= KVPROP_LINETYPESCALE;
+}
+
+HRESULT FilterPropKey(IKvDbProperty* i_ipProp, bool (*i_Matches)(LONG i_lKey)) {
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    return i_Matches(key) ? S_OK : S_FALSE;
 }
 
 HRESULT AppendCommonPropGroup(IKvDbPropertyGroupColl* io_ipColl) {

@@ -38,6 +38,9 @@ namespace pravel::entity {
 // The upper bound of the line-type scale: the host's numeric limit, kKvDefaultNumericLimit without one.
 double KvNumericLimit();
 bool IsCommonPropKey(LONG i_lKey);
+// The answer of FilterMatchProp: S_OK when the property's key is one the class matches, else S_FALSE;
+// E_INVALIDARG without a property.
+HRESULT FilterPropKey(IKvDbProperty* i_ipProp, bool (*i_Matches)(LONG i_lKey) = IsCommonPropKey);
 // Appends the common group to the collection; properties that cannot be made are left out. S_OK.
 HRESULT AppendCommonPropGroup(IKvDbPropertyGroupColl* io_ipColl);
 // S_FALSE, property untouched, for a key that is not common.

@@ -11,7 +11,7 @@
 #include "host/math/CMatrix.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
-#include "src/entity/KvParagraphsOf.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/idl/IKvDbText.h"
 
 #include <vector>

@@ -73,3 +73,11 @@ CComPtr<IKvFiler> KvFilerOf(IStream* i_ipStream) {
     }
     return filer;
 }
+
+CComPtr<IKvPrintManager> KvPrintManager() {
+    CComPtr<IUnknown> unk;
+    CComPtr<IKvPrintManager> manager;
+    if (CKvGlobalData::GetPrintManger(&unk) && unk != nullptr)
+        unk.QueryInterface(&manager);
+    return manager;
+}

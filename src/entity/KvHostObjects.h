@@ -6,6 +6,7 @@
 
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvFiler.h"
+#include "host/idl/IKvPrintManager.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
 
@@ -21,6 +22,9 @@ HRESULT KvCreateByClsid(REFCLSID i_clsid, REFIID i_riid, void** o_ppv);
 // The stream's own filer (IKvFiler), else one made for it by the host (CKvGlobalData::GenIStreamFiler); null
 // when neither exists.
 CComPtr<IKvFiler> KvFilerOf(IStream* i_ipStream);
+
+// The host's print manager (CKvGlobalData::GetPrintManger), null when none is installed.
+CComPtr<IKvPrintManager> KvPrintManager();
 
 template <class Q>
 HRESULT KvCreateDbObject(LONG i_lNumber, Q** o_pp) {

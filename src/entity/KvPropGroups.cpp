@@ -4,7 +4,7 @@
 #include "platform/com/CComBSTR.h"
 #include "src/entity/CKvDbText.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 namespace pravel::entity {
 

@@ -48,8 +48,9 @@ public:
     // The one-character string of the code.
     void GetText(std::u16string& text) override;
 
-    virtual void GetChar(WCHAR& code) const { code = m_wCode; }
-    virtual void SetChar(WCHAR code) { m_wCode = code; }
+    // Final, like the advance, so that the layout's calls through a character glyph need no dispatch.
+    virtual void GetChar(WCHAR& code) const final { code = m_wCode; }
+    virtual void SetChar(WCHAR code) final { m_wCode = code; }
     // 2 (the E font of the attribute) for codes up to 256 and U+2205, else 1 (the C font).
     virtual int GetCharType() const;
 
@@ -64,7 +65,7 @@ public:
     double GetExtLeading() const { return m_dExtLeading; }
     void SetExtLeading(double value) { m_dExtLeading = value; }
     // The distance to the next character: the width plus the character spacing.
-    double GetAdvance() const override { return m_dAdvance; }
+    double GetAdvance() const final { return m_dAdvance; }
     void SetAdvance(double value) { m_dAdvance = value; }
 
     // Strokes: points (x, y, z) one stroke after the other, and the points of each stroke. The arrays stay

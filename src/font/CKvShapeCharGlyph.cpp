@@ -1,7 +1,6 @@
 #include "src/font/CKvShapeCharGlyph.h"
 
 #include "host/idl/IKvGiDevice.h"
-#include "host/math/CMatrix.h"
 #include "platform/win/CodePage.h"
 #include "src/font/engine/CKvFontManager.h"
 #include "src/font/engine/KvFontKindRules.h"
@@ -10,14 +9,23 @@
 #include <algorithm>
 #include <cmath>
 
-std::string KvCharToCurCFontBytes(WCHAR code) {
+namespace {
+
+// The code page of the engine's current C font; the ANSI code page when the engine has none for it.
+UINT CurCFontCodePage(CKvFontManager* engine) {
     UINT codePage = CP_ACP;
-    CKvFontManager* engine = KvGetFontManager();
     if (engine != nullptr && engine->GetCurCFont() != nullptr) {
         int cp = -1;
         if (engine->GetCodePageFromFont(engine->GetCurCFont()->m_sName, cp) == KVFONT_OK && cp > 0)
             codePage = static_cast<UINT>(cp);
     }
+    return codePage;
+}
+
+} // namespace
+
+std::string KvCharToCurCFontBytes(WCHAR code) {
+    const UINT codePage = CurCFontCodePage(KvGetFontManager());
     const char16_t text[1] = {code};
     char bytes[8] = {};
     const int n = WideCharToMultiByte(codePage, 0, text, 1, bytes, sizeof(bytes), nullptr, nullptr);
@@ -32,6 +40,8 @@ int CKvShapeCharGlyph::GetCharType() const {
         type = 1;
     else if (KvIsShapeECode(m_wCode))
         type = 2;
+    else if (CKvFontManager* engine = KvGetFontManager())
+        type = engine->GetSmallCodeByteCount(CurCFontCodePage(engine), m_wCode) == 2 ? 1 : 2;
     else
         type = KvCharToCurCFontBytes(m_wCode).size() == 2 ? 1 : 2;
     m_byClassCache = static_cast<BYTE>(type);
@@ -70,7 +80,7 @@ bool EqualNoCase(const CString& a, const char16_t* b) {
 } // namespace
 
 int CKvShapeCharGlyph::GenerateShapeStrokes(double eWidFac, double cWidFac, double oblique, double charSpace,
-                                            GlyphAtt att, BYTE) {
+                                            const GlyphAtt& att, BYTE) {
     const double h0 = m_dHeight;
     const int t = GetCharType();
     m_dGenHeight = att.dHeight;
@@ -146,11 +156,8 @@ bool CKvShapeCharGlyph::InterpretCharShape(CKvFontManager& engine, int t, ShapeS
 }
 
 CKvShapeCharGlyph::ShapeBounds CKvShapeCharGlyph::PlaceShapeStrokes(double sx, double sy, double oblique) {
-    CMatrix scale;
-    scale.SetAt(0, 0, sx);
-    scale.SetAt(1, 1, sy);
     for (KvGePolyLn& p : m_Polylines)
-        p.Trans(scale);
+        p.TransInPlane(sx, 0.0, 0.0, 0.0, sy, 0.0);
     ShapeBounds b;
     bool first = true;
     for (const KvGePolyLn& p : m_Polylines)
@@ -161,10 +168,9 @@ CKvShapeCharGlyph::ShapeBounds CKvShapeCharGlyph::PlaceShapeStrokes(double sx, d
             b.maxY = first ? v.y : std::max(b.maxY, v.y);
             first = false;
         }
-    CMatrix slant;
-    slant.SetAt(0, 1, std::tan(oblique));
+    const double slant = std::tan(oblique);
     for (KvGePolyLn& p : m_Polylines)
-        p.Trans(slant);
+        p.TransInPlane(1.0, slant, 0.0, 0.0, 1.0, 0.0);
     return b;
 }
 

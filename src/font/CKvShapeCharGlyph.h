@@ -59,8 +59,8 @@ public:
 
     // -1 done (also when the shape font cannot be opened: the character keeps blank strokes, see the
     // header). textFlag is not read.
-    int GenerateShapeStrokes(double eWidFac, double cWidFac, double oblique, double charSpace, GlyphAtt att,
-                             BYTE textFlag);
+    int GenerateShapeStrokes(double eWidFac, double cWidFac, double oblique, double charSpace,
+                             const GlyphAtt& att, BYTE textFlag);
     void TransformPolylines(double xFac, double yFac);
     std::vector<VertexRecord>* GetShapeList() { return &m_VertexRecords; }
     const std::vector<KvGePolyLn>& GetPolylines() const { return m_Polylines; }

@@ -157,7 +157,10 @@ void CKvShapeCharGlyph::LoadShape(int code, int second, int fallback) {
         m_pState->m_pFile = nullptr;
         return;
     }
-    const CString replacement = CKvMirrolResource::LoadOne(IDS_BIGFONT_REPLACEMENT);
+    const CString replacement = [] {
+        const CKvMirrolResourceScope mirrol;
+        return CString(KvLoadResString(IDS_BIGFONT_REPLACEMENT));
+    }();
     if (replacement.IsEmpty())
         return;
     const std::string bytes = KvCharToCurCFontBytes(replacement[0]);

@@ -14,6 +14,8 @@ struct IKvTxtStyle;
 
 class CKvFractionGlyph : public CKvCompChar {
 public:
+    static constexpr unsigned kGlyphKind = GLYPHKIND_FRACTION;
+    unsigned GetGlyphKinds() const override { return CKvCompChar::GetGlyphKinds() | kGlyphKind; }
     CKvFractionGlyph() = default;
     ~CKvFractionGlyph() override = default;
 

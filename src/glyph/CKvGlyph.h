@@ -41,6 +41,7 @@ enum eKvGlyphKind : unsigned {
     GLYPHKIND_COMPEXT = 1u << 5,   // CKvGlyphCompExt
     GLYPHKIND_PARAGRAPH = 1u << 6, // CKvGlyphCompParagraph
     GLYPHKIND_CHAPTER = 1u << 7,   // CKvGlyphCompChapter
+    GLYPHKIND_FRACTION = 1u << 8,  // CKvFractionGlyph
 };
 
 class CKvGlyph {

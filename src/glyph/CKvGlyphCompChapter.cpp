@@ -38,7 +38,7 @@ CComBSTR Bstr(const CString& s) {
 }
 
 CString StringOf(const CComBSTR& bs) {
-    return CString(bs.m_str, static_cast<int>(bs.Length()));
+    return CString(pravel::com::BstrView(bs));
 }
 
 CKvGlyph* GlyphOf(LONG_PTR address) {
@@ -261,8 +261,10 @@ void CKvGlyphCompChapter::Draw(IKvGiDevice* device) {
 }
 
 void CKvGlyphCompChapter::Repair() {
-    if (m_pCompositor == nullptr && m_iCompositorFlag == COMPOSITOR_CAPP)
-        m_pCompositor = new CKvCappCompositorChapter();
+    if (m_pCompositor == nullptr && m_iCompositorFlag == COMPOSITOR_CAPP) {
+        m_pStandbyChapter = std::make_unique<CKvCappCompositorChapter>();
+        m_pCompositor = m_pStandbyChapter.get();
+    }
     if (m_pCompositor != nullptr)
         m_pCompositor->Compose(this);
 }
@@ -418,25 +420,28 @@ void CKvGlyphCompChapter::GetTxtStyle(IKvTxtStyle** o_ppStyle) const {
 CKvCompositor* CKvGlyphCompChapter::GetCompsitorPara() {
     if (m_pCompositorPara == nullptr) {
         if (GetTxtDirection() != 0)
-            m_pCompositorPara = new CKvCompositorParagraphVer();
+            MakeStandbyParagraphCompositor<CKvCompositorParagraphVer>();
         else
-            m_pCompositorPara = new CKvCompositorParagraph();
+            MakeStandbyParagraphCompositor<CKvCompositorParagraph>();
     }
     return m_pCompositorPara;
 }
 
-void CKvGlyphCompChapter::SetCompsitorPara(CKvCompositor* compositor) {
-    if (compositor == m_pCompositorPara)
-        return;
-    delete m_pCompositorPara;
-    m_pCompositorPara = compositor;
-    for (CKvGlyph* child : m_Children) {
-        if (CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child)) {
-            // The paragraphs shared the compositor just destroyed: forget it without destroying it again.
-            paragraph->m_pCompositor = nullptr;
-            paragraph->SetCompositor(compositor);
-        }
-    }
+template <class Compositor>
+void CKvGlyphCompChapter::MakeStandbyParagraphCompositor() {
+    // No paragraph points at the one it replaces: they were handed the lent pair or none when the chapter
+    // let go of it.
+    m_pStandbyPara = std::make_unique<Compositor>();
+    m_pCompositorPara = m_pStandbyPara.get();
+}
+
+void CKvGlyphCompChapter::SetCompsitorPara(std::unique_ptr<CKvCompositor> compositor) {
+    m_pCompositorPara = compositor.get();
+    for (CKvGlyph* child : m_Children)
+        if (CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child))
+            paragraph->m_pCompositor = m_pCompositorPara; // shared: the paragraph destroys none of them
+    // After the paragraphs let go of the one it replaces.
+    m_pStandbyPara = std::move(compositor);
 }
 
 void CKvGlyphCompChapter::UseCompositors(CKvCompositor* chapterCompositor,
@@ -444,14 +449,14 @@ void CKvGlyphCompChapter::UseCompositors(CKvCompositor* chapterCompositor,
     m_pCompositor = chapterCompositor;
     m_pCompositorPara = paragraphCompositor;
     for (CKvGlyph* child : m_Children)
-        if (CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+        if (CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child))
             paragraph->m_pCompositor = paragraphCompositor;
 }
 
 CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
     if (m_pCompositorPara == nullptr) {
         if (m_iCompositorFlag == COMPOSITOR_CAPP)
-            m_pCompositorPara = new CKvCappCompositorParagraph();
+            MakeStandbyParagraphCompositor<CKvCappCompositorParagraph>();
         else
             GetCompsitorPara();
     }

@@ -3,10 +3,11 @@
 // through which it creates glyphs, the text's selection and editing state, the layout entry point (Repair)
 // with the paragraph compositor shared by all paragraphs, and the text and shape lists of prebuilt glyphs.
 //
-// Ownership: the chapter owns its paragraphs, the glyphs of both side lists and its selection. It destroys
-// neither its chapter compositor nor its paragraph compositor, also when it created them itself
-// (GetCompsitorPara, CreateParagraph, Repair): the text entity that passed or asked for them owns them; only
-// SetCompsitorPara destroys the paragraph compositor it replaces; UseCompositors destroys nothing.
+// Ownership: the chapter owns its paragraphs, the glyphs of both side lists and its selection. A compositor pair
+// lent to it (the constructor's, UseCompositors: the text entity's) stays its lender's. While it has none of a
+// kind it lays out with a stand-by compositor of its own (made by GetCompsitorPara, CreateParagraph and
+// Repair, or handed over by SetCompsitorPara), which it keeps until it is destroyed, so that a paragraph made
+// before a text lent its pair never points at a destroyed compositor.
 //
 // The row vectors collect the row-start and row-end glyphs of all paragraphs (UniteGlyph). They never keep a
 // pointer to a glyph that merging or CopyFrom destroyed: such an entry becomes null, so that their length
@@ -39,7 +40,7 @@ public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_CHAPTER;
     unsigned GetGlyphKinds() const override { return CKvGlyphCompExt::GetGlyphKinds() | kGlyphKind; }
     CKvGlyphCompChapter();
-    // With the chapter compositor and the paragraph compositor, which the chapter does not own.
+    // With the chapter compositor and the paragraph compositor, lent: the chapter does not own them.
     CKvGlyphCompChapter(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);
     CKvGlyphCompChapter(const CKvGlyphCompChapter&) = delete;
     CKvGlyphCompChapter& operator=(const CKvGlyphCompChapter&) = delete;
@@ -152,10 +153,11 @@ public:
 
     // The paragraph compositor; created when there is none (vertical for a text written vertically).
     CKvCompositor* GetCompsitorPara();
-    // Replaces the paragraph compositor (destroying the current one) and gives it to every paragraph.
-    void SetCompsitorPara(CKvCompositor* compositor);
-    // Lays the chapter and its paragraphs out with the pair from now on and destroys neither the pair held
-    // nor the new one: for an owner that keeps its compositors itself (the text entity).
+    // Makes the compositor the chapter's own paragraph compositor (destroying the own one it replaces) and
+    // gives it to every paragraph; null leaves the paragraphs without one.
+    void SetCompsitorPara(std::unique_ptr<CKvCompositor> compositor);
+    // Lays the chapter and its paragraphs out with the lent pair from now on: for an owner that keeps its
+    // compositors itself (the text entity).
     void UseCompositors(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);
     // A new paragraph, not inserted.
     CKvGlyphCompParagraph* CreateParagraph();
@@ -194,6 +196,9 @@ public:
 
 private:
     void Construct();
+    // A new stand-by paragraph compositor, which the chapter then lays out with.
+    template <class Compositor>
+    void MakeStandbyParagraphCompositor();
     void DestroySideLists();
     // Replaces every row-vector entry that no longer points to a glyph of this tree by null.
     void DropDeadRowItems();
@@ -206,6 +211,9 @@ private:
 
     std::unique_ptr<CKvGlyphSelection> m_pSelection;
     CKvCompositor* m_pCompositorPara = nullptr;
+    // The stand-by pair, made while no text lent one (see the ownership note above).
+    std::unique_ptr<CKvCompositor> m_pStandbyChapter;
+    std::unique_ptr<CKvCompositor> m_pStandbyPara;
     IKvDbText* m_pText = nullptr;
     double m_dEditorHeight = 0.0;
     double m_dReportedAreaWidth = 0.0;

@@ -1,7 +1,6 @@
 #include "src/glyph/CKvGlyphTools.h"
 
-#include "host/nls/KvGetResHandle.h"
-#include "platform/com/AtlBaseModule.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/font/CKvCharGlyph.h"
@@ -15,7 +14,6 @@
 #include "src/glyph/CKvGlyphDrawMaj.h"
 #include "src/glyph/KvFontAccess.h"
 
-#include <cstring>
 
 namespace {
 
@@ -44,20 +42,10 @@ bool IsAvailable(WCHAR code, const CString& fontName) {
                                 CKvGlyphDrawMaj::GetCharSet(fontName.GetString(), FONTKIND_E));
 }
 
-CString LoadMirrolString(UINT id) {
-    CString text;
-    HINSTANCE mirrol = KvGetResHandle(u"Mirrol.dll");
-    if (mirrol == nullptr)
-        return text;
-    HINSTANCE previous = _AtlBaseModule.SetResourceInstance(mirrol);
-    text.LoadString(id);
-    _AtlBaseModule.SetResourceInstance(previous);
-    return text;
-}
-
 bool IsNorvShxDisplayName(const CString& fontName) {
+    const CKvMirrolResourceScope mirrol;
     for (UINT id = kNorvShxFontNameFirst; id <= kNorvShxFontNameLast; ++id) {
-        const CString name = LoadMirrolString(id);
+        const CString name(KvLoadResString(id));
         if (!name.IsEmpty() && name.CompareNoCase(fontName) == 0)
             return true;
     }
@@ -177,9 +165,7 @@ bool CKvGlyphTools::IsEqual(VARIANT& a, VARIANT& b) {
     case VT_NULL:
         return true;
     case VT_BSTR: {
-        const UINT length = SysStringLen(a.bstrVal);
-        return length == SysStringLen(b.bstrVal) &&
-               (length == 0 || std::memcmp(a.bstrVal, b.bstrVal, length * sizeof(OLECHAR)) == 0);
+        return pravel::com::BstrView(a.bstrVal) == pravel::com::BstrView(b.bstrVal);
     }
     default:
         return static_cast<const CComVariant&>(static_cast<const VARIANT&>(a)) == b;

@@ -143,7 +143,7 @@ struct UniteLoop {
 CString StringOf(const VARIANT& value) {
     if (value.vt != VT_BSTR || value.bstrVal == nullptr)
         return CString();
-    return CString(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+    return CString(pravel::com::BstrView(value.bstrVal));
 }
 
 } // namespace

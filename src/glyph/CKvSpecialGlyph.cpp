@@ -126,5 +126,5 @@ CString CKvSpecialGlyph::GetContent() const {
     CComBSTR content;
     if (m_ipSign == nullptr || FAILED(m_ipSign->GetContent(&content)) || content.m_str == nullptr)
         return CString();
-    return CString(content.m_str, static_cast<int>(content.Length()));
+    return CString(pravel::com::BstrView(content));
 }

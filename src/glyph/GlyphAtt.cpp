@@ -63,7 +63,7 @@ auto* StringField(Att& att, LONG id) {
 CString StringOf(const VARIANT& value) {
     if (value.vt != VT_BSTR || value.bstrVal == nullptr)
         return CString();
-    return CString(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+    return CString(pravel::com::BstrView(value.bstrVal));
 }
 
 // The value an integer field takes from a stored override: bold and italic sign-extended, the line flags 0 or
@@ -118,7 +118,7 @@ void GlyphAtt::GetValue(LONG id, VARIANT* o_pValue) const {
         else
             o_pValue->iVal = static_cast<SHORT>(*i);
     } else if (const CString* s = StringField(*this, id)) {
-        BSTR bs = SysAllocStringLen(s->GetString(), static_cast<UINT>(s->GetLength()));
+        BSTR bs = pravel::com::BstrAlloc(s->View());
         if (bs == nullptr)
             AtlThrow(E_OUTOFMEMORY);
         o_pValue->vt = VT_BSTR;

@@ -5,7 +5,7 @@ namespace {
 BSTR CopyContent(BSTR source) {
     if (source == nullptr)
         return nullptr;
-    BSTR copy = SysAllocStringLen(source, SysStringLen(source));
+    BSTR copy = pravel::com::BstrAlloc(pravel::com::BstrView(source));
     if (copy == nullptr)
         AtlThrow(E_OUTOFMEMORY);
     return copy;

@@ -36,7 +36,7 @@ CComBSTR Bstr(const CString& s) {
 }
 
 CString StringOf(const CComBSTR& bs) {
-    return CString(bs.m_str, static_cast<int>(bs.Length()));
+    return CString(pravel::com::BstrView(bs));
 }
 
 } // namespace

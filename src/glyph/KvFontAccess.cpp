@@ -24,9 +24,9 @@ void KvGetDefaultFontNames(CString* o_pEName, CString* o_pCName) {
                                            o_pCName != nullptr ? &cName : nullptr)))
         return;
     if (o_pEName != nullptr)
-        *o_pEName = CString(eName.m_str, static_cast<int>(eName.Length()));
+        *o_pEName = CString(pravel::com::BstrView(eName));
     if (o_pCName != nullptr)
-        *o_pCName = CString(cName.m_str, static_cast<int>(cName.Length()));
+        *o_pCName = CString(pravel::com::BstrView(cName));
 }
 
 bool KvGetHightRatio(const CString& fontName, int kind, double& ratio) {

@@ -5,6 +5,7 @@
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorChapter.h"
+#include "src/glyph/KvParagraphsOf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +15,6 @@ namespace {
 
 // Paragraphs follow each other in fit mode 1 by their pressed height plus this part of h.
 constexpr double kPressedPitchDivisor = 12.0;
-
-std::vector<CKvGlyphCompParagraph*> ParagraphsOf(const CKvGlyphCompChapter* chapter) {
-    std::vector<CKvGlyphCompParagraph*> paragraphs;
-    for (CKvGlyph* child : chapter->GetChildList()) {
-        if (CKvGlyphCompParagraph* p = KvGlyphCast<CKvGlyphCompParagraph>(child))
-            paragraphs.push_back(p);
-    }
-    return paragraphs;
-}
 
 double RowHeightOf(const CKvGlyphCompChapter* chapter) {
     double R = 0.0;
@@ -45,7 +37,7 @@ double CKvCappCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node) {
     const double h = chapter->GetTxtHeight() * chapter->GetPaperScale();
     const double yp = chapter->GetYPressRatio();
     const double R = RowHeightOf(chapter);
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = ParagraphsOf(chapter);
+    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(chapter);
     double height = 0.0;
     if (chapter->GetTxtFitMode() == 1) {
         const double pitch = h * yp / kPressedPitchDivisor;
@@ -64,7 +56,7 @@ bool CKvCappCompositorChapter::Compose(CKvGlyphCompExt* node) {
     CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr)
         return false;
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = ParagraphsOf(chapter);
+    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(chapter);
     if (paragraphs.empty())
         return false;
     const KvChapterFrame frame(chapter);

@@ -192,7 +192,7 @@ void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
     pending.clear();
-    rows.emplace_back();
+    m_Rows.OpenRow();
     heights.push_back(0.0);
     const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
     if (!children.empty())
@@ -258,7 +258,7 @@ void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {
                 m_Rows.AddRowFromCurSub(static_cast<int>(i));
                 widen(x, i);
                 heights[i] = std::max(heights[i], pendingHeight);
-                rows.emplace_back();
+                m_Rows.OpenRow();
                 x = adv - LeftBearing(g);
                 heights.push_back(gh);
                 ++i;
@@ -274,7 +274,7 @@ void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {
             pendingHeight = std::max(pendingHeight, gh);
             if (x > v.wrap && !(pending.empty() && rows[i].empty())) {
                 m_Rows.AddRowFromCurSub(static_cast<int>(i));
-                rows.emplace_back();
+                m_Rows.OpenRow();
                 pending.assign(1, g);
                 x = adv;
                 heights.push_back(pendingHeight);
@@ -287,7 +287,7 @@ void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     }
 
     if (x - v.sp > v.wrap && v.wraps && !rows[i].empty()) {
-        rows.emplace_back();
+        m_Rows.OpenRow();
         heights.push_back(pendingHeight);
         ++i;
     }
@@ -302,7 +302,7 @@ void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {
 }
 
 void CKvCappCompositorParagraph::CompressSplitePara2Row(const Values& v) {
-    std::vector<CKvGlyph*>& row = m_Rows.m_Rows.emplace_back();
+    std::vector<CKvGlyph*>& row = m_Rows.OpenRow();
     double& rowHeight = m_Rows.m_RowHeights.emplace_back(0.0);
     const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
     const double area = v.chapter->GetAreaWidth() - 2.0 * v.indent;
@@ -366,7 +366,7 @@ void CKvCappCompositorParagraph::CompressSplitePara2Row(const Values& v) {
 }
 
 void CKvCappCompositorParagraph::NotWrapSplitePara2Row(const Values& v) {
-    std::vector<CKvGlyph*>& row = m_Rows.m_Rows.emplace_back();
+    std::vector<CKvGlyph*>& row = m_Rows.OpenRow();
     double& rowHeight = m_Rows.m_RowHeights.emplace_back(0.0);
     const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
     if (children.empty()) {

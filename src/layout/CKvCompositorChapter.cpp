@@ -6,23 +6,11 @@
 #include "src/glyph/GlyphAtt.h"
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvCompositorParagraph.h"
+#include "src/glyph/KvParagraphsOf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-namespace {
-
-std::vector<CKvGlyphCompParagraph*> ParagraphsOf(const CKvGlyphCompChapter* chapter) {
-    std::vector<CKvGlyphCompParagraph*> paragraphs;
-    for (CKvGlyph* child : chapter->GetChildList()) {
-        if (CKvGlyphCompParagraph* p = KvGlyphCast<CKvGlyphCompParagraph>(child))
-            paragraphs.push_back(p);
-    }
-    return paragraphs;
-}
-
-} // namespace
 
 KvChapterFrame::KvChapterFrame(CKvGlyphCompChapter* chapter) {
     align = chapter->GetTxtAlign();
@@ -61,7 +49,7 @@ double KvPressChapterIntoFrame(CKvGlyphCompChapter* chapter, const KvChapterFram
         return 1.0;
     const double ratio = frame.areaHeight / blockHeight;
     chapter->SetYPressRatio(ratio);
-    for (CKvGlyphCompParagraph* p : ParagraphsOf(chapter)) {
+    for (CKvGlyphCompParagraph* p : KvParagraphsOf(chapter)) {
         if (p->GetChildCount() == 0)
             continue;
         p->SetXPressRatio(1.0);
@@ -103,7 +91,7 @@ double CKvCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node, bool acad) 
     const double ls = chapter->GetTxtLineSpace();
     const double lineDist = ls * h;
     const bool exact = chapter->GetYIntStyle() != 0;
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = ParagraphsOf(chapter);
+    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(chapter);
     if (paragraphs.empty())
         return 0.0;
     double q = 0.0;
@@ -132,7 +120,7 @@ bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
     CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr)
         return false;
-    std::vector<CKvGlyphCompParagraph*> paragraphs = ParagraphsOf(chapter);
+    std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(chapter);
     if (paragraphs.empty())
         return false;
     const KvChapterFrame frame(chapter);

@@ -36,8 +36,8 @@ WCHAR CodeOf(const CKvCharGlyph* ch) {
     return code;
 }
 
-bool IsSpaceChar(CKvGlyph* glyph) {
-    const CKvCharGlyph* ch = AsChar(glyph);
+// Whether a glyph, given as a character glyph (null when it is none), is a space (" " or U+3000).
+bool IsSpaceChar(const CKvCharGlyph* ch) {
     if (ch == nullptr)
         return false;
     const WCHAR code = CodeOf(ch);
@@ -52,12 +52,19 @@ void PrepareGlyph(CKvGlyph* glyph) {
 
 // What a glyph moves the row on by when rows are measured by advances: a character glyph its advance under
 // the AutoCAD rule, every other glyph (and every glyph under the product rule) its width plus the spacing.
-double RowAdvance(CKvGlyph* glyph, int compositorFlag, double sp, bool* o_pAddedSpacing = nullptr) {
-    const CKvCharGlyph* ch = AsChar(glyph);
+// ch is the glyph as a character glyph (null when it is none).
+double RowAdvance(const CKvGlyph* glyph, const CKvCharGlyph* ch, int compositorFlag, double sp,
+                  bool* o_pAddedSpacing = nullptr) {
     const bool advance = compositorFlag == COMPOSITOR_ACAD && ch != nullptr;
     if (o_pAddedSpacing != nullptr)
         *o_pAddedSpacing = !advance;
     return advance ? ch->GetAdvance() : glyph->GetWidth() + sp;
+}
+
+// The same, asking the glyph's kind only where the rule needs it.
+double RowAdvance(CKvGlyph* glyph, int compositorFlag, double sp, bool* o_pAddedSpacing = nullptr) {
+    return RowAdvance(glyph, compositorFlag == COMPOSITOR_ACAD ? AsChar(glyph) : nullptr, compositorFlag, sp,
+                      o_pAddedSpacing);
 }
 
 // The ascent and descent of a row: the greatest height x base ratio and height x (1 - base ratio).
@@ -196,7 +203,7 @@ struct CKvCompositorParagraph::Walk {
 };
 
 void CKvCompositorParagraph::BeginRows(const Values& v) {
-    m_Rows.m_Rows.emplace_back();
+    m_Rows.OpenRow();
     m_Rows.m_RowHeights.push_back(0.0);
     const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
     if (!children.empty())
@@ -263,8 +270,8 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
                 m_Rows.AddRowFromCurSub(static_cast<int>(i));
                 walk.Widen(x, i);
                 heights[i] = std::max(heights[i], walk.pendingHeight);
-                rows.emplace_back();
-                x = adv - LeftBearing(g);
+                m_Rows.OpenRow();
+                x = adv - CharLeftBearing(ch);
                 heights.push_back(gh);
                 walk.canBreak = false;
                 ++i;
@@ -278,7 +285,7 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
             walk.Widen(x, i);
             walk.pendingHeight = std::max(walk.pendingHeight, gh);
             if (x > v.wrap && walk.canBreak) {
-                rows.emplace_back();
+                m_Rows.OpenRow();
                 x = 0.0;
                 for (CKvGlyph* p : pending)
                     x += v.sp + p->GetWidth();
@@ -294,7 +301,7 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     }
 
     if (x - v.sp > v.wrap && !rows[i].empty()) {
-        rows.emplace_back();
+        m_Rows.OpenRow();
         heights.push_back(walk.pendingHeight);
         ++i;
     }
@@ -365,7 +372,7 @@ CKvCompositorParagraph::AcadGlyph CKvCompositorParagraph::MeasureAcadGlyph(const
 }
 
 void CKvCompositorParagraph::AcadStartRowWith(Walk& walk, const AcadGlyph& glyph) {
-    m_Rows.m_Rows.emplace_back();
+    m_Rows.OpenRow();
     m_Rows.m_CurSub.assign(1, glyph.glyph);
     walk.x = glyph.adv - CharLeftBearing(glyph.ch);
     m_Rows.m_RowHeights.push_back(glyph.gh);
@@ -410,7 +417,7 @@ void CKvCompositorParagraph::AcadStayWith(const Values& v, Walk& walk, const Aca
     if (beyond && walk.canBreak && cls != BREAKCLASS_SPACE) {
         // The row ends before the pending run, which opens the next row.
         AcadWidenByRow(v, walk, walk.i);
-        m_Rows.m_Rows.emplace_back();
+        m_Rows.OpenRow();
         double x = 0.0;
         for (CKvGlyph* p : pending)
             x += v.flag == COMPOSITOR_ACAD ? p->GetAdvance() : p->GetWidth();
@@ -442,7 +449,8 @@ void CKvCompositorParagraph::AcadFinishRows(const Values& v, Walk& walk) {
     if (!pending.empty()) {
         bool allSpaces = true;
         for (CKvGlyph* p : pending) {
-            if (AsChar(p) != nullptr && !IsSpaceChar(p))
+            const CKvCharGlyph* ch = AsChar(p);
+            if (ch != nullptr && !IsSpaceChar(ch))
                 allSpaces = false;
         }
         double rw = 0.0;
@@ -454,7 +462,7 @@ void CKvCompositorParagraph::AcadFinishRows(const Values& v, Walk& walk) {
             x = rw + pw;
         } else {
             if (!rows[i].empty()) {
-                rows.emplace_back();
+                m_Rows.OpenRow();
                 heights.push_back(walk.pendingHeight);
                 ++i;
             }
@@ -480,18 +488,18 @@ void CKvCompositorParagraph::GetRowWide(const Values& v, const std::vector<CKvGl
         CKvGlyph* g = row[k];
         if (g == nullptr)
             continue;
-        const bool isChar = AsChar(g) != nullptr;
-        if (skipping && IsSpaceChar(g))
+        const CKvCharGlyph* ch = AsChar(g);
+        if (skipping && IsSpaceChar(ch))
             continue;
-        if (isChar)
+        if (ch != nullptr)
             skipping = false;
         bool addedSpacing = false;
-        double part = RowAdvance(g, v.flag, v.sp, &addedSpacing);
+        double part = RowAdvance(g, ch, v.flag, v.sp, &addedSpacing);
         // The spacing after the row's last glyph is no part of the row.
         if (last && addedSpacing)
             part -= v.sp;
         if (k == 0 && withoutBearing)
-            part -= LeftBearing(g);
+            part -= CharLeftBearing(ch);
         total += part;
         last = false;
     }
@@ -501,7 +509,7 @@ void CKvCompositorParagraph::GetRowWide(const Values& v, const std::vector<CKvGl
 void CKvCompositorParagraph::CompressSplitePara2Row(const Values& v) {
     std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
     std::vector<double>& heights = m_Rows.m_RowHeights;
-    rows.emplace_back();
+    m_Rows.OpenRow();
     heights.push_back(0.0);
     const std::list<CKvGlyph*>& children = v.paragraph->GetChildList();
     const double area = v.chapter->GetAreaWidth();

@@ -100,7 +100,7 @@ void CKvCompositorParagraphVer::SplitePara2Row(const Values& v) {
 }
 
 void CKvCompositorParagraphVer::NotWrapSplitePara2Row(const Values& v) {
-    m_Rows.m_Rows.emplace_back();
+    m_Rows.OpenRow();
     m_Rows.m_RowHeights.push_back(0.0);
     RemoveStoredRatio(v.paragraph);
     std::vector<CKvGlyph*>& column = m_Rows.m_Rows[0];
@@ -116,7 +116,7 @@ void CKvCompositorParagraphVer::NotWrapSplitePara2Row(const Values& v) {
 }
 
 void CKvCompositorParagraphVer::CompressSplitePara2Row(const Values& v) {
-    m_Rows.m_Rows.emplace_back();
+    m_Rows.OpenRow();
     m_Rows.m_RowHeights.push_back(0.0);
     std::vector<CKvGlyph*>& column = m_Rows.m_Rows[0];
     double& width = m_Rows.m_RowHeights[0];

@@ -79,7 +79,7 @@ std::unique_ptr<CKvTxtUndoInfo> CKvGlyphSelection::GenCurUndoInfo() {
     auto info = std::make_unique<CKvTxtUndoInfo>();
     CComBSTR markup;
     text->GetNorvFormatStr(&markup);
-    info->sMarkup = CString(markup.m_str, static_cast<int>(markup.Length()));
+    info->sMarkup = CString(pravel::com::BstrView(markup));
     text->GetTxtStyle(&info->ipTxtStyle);
     text->GetRotation(&info->dRotation);
     text->GetTextAlign(&info->iAlign);

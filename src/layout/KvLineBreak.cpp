@@ -6,8 +6,6 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/GlyphAtt.h"
 
-#include <initializer_list>
-
 namespace {
 
 // The wide symbols that the AutoCAD rule treats as Western symbols.
@@ -39,12 +37,10 @@ bool In(std::u16string_view set, WCHAR code) {
     return set.find(code) != std::u16string_view::npos;
 }
 
-bool In(std::initializer_list<int> classes, int value) {
-    for (int c : classes) {
-        if (c == value)
-            return true;
-    }
-    return false;
+// Whether a class is one of the listed ones; a fold the compiler turns into a few compares or a bit test.
+template <int... Classes>
+constexpr bool InClasses(int value) {
+    return ((value == Classes) || ...);
 }
 
 // The "C" locale's isdigit and isalpha: only the ASCII digits and letters.
@@ -118,9 +114,7 @@ bool KvManageSpeCharOut(CKvGlyph* glyph, int& code) {
     }
     CComVariant font;
     glyph->GetAttribute(GAID_EFONTNAME, &font);
-    const CString fontName = font.vt == VT_BSTR && font.bstrVal != nullptr
-                                 ? CString(font.bstrVal, static_cast<int>(SysStringLen(font.bstrVal)))
-                                 : CString();
+    const CString fontName = font.vt == VT_BSTR ? CString(pravel::com::BstrView(font.bstrVal)) : CString();
     const bool trueType = CKvGlyphTools::IsTrueFile(fontName);
     int symbol = 0;
     switch (c) {
@@ -155,7 +149,7 @@ int KvJudgeCharByOYRRule(CKvCharGlyph* glyph, int prev, int prevPrev, int& flag)
     glyph->GetChar(c);
     if (glyph->GetCharType() == 2) {
         if (IsAsciiDigit(c)) {
-            if (In({2, 5, 6, 7, 8, 10, 11, 20}, prev))
+            if (InClasses<2, 5, 6, 7, 8, 10, 11, 20>(prev))
                 flag = BREAKFLAG_STAY;
             else if (prev == BREAKCLASS_POINT)
                 flag = StayWhen(prevPrev == BREAKCLASS_DIGIT);
@@ -164,21 +158,21 @@ int KvJudgeCharByOYRRule(CKvCharGlyph* glyph, int prev, int prevPrev, int& flag)
             return BREAKCLASS_DIGIT;
         }
         if (IsAsciiLetter(c)) {
-            flag = StayWhen(In({1, 10, 11, 20}, prev));
+            flag = StayWhen(InClasses<1, 10, 11, 20>(prev));
             return c == u'R' ? BREAKCLASS_RADIUS : BREAKCLASS_LETTER;
         }
         switch (c) {
         case u'%':
-            flag = StayWhen(In({2, 11, 20}, prev));
+            flag = StayWhen(InClasses<2, 11, 20>(prev));
             return BREAKCLASS_PERCENT;
         case u'.':
             flag = BREAKFLAG_STAY;
             return BREAKCLASS_POINT;
         case u'+':
-            flag = StayWhen(In({11, 20}, prev));
+            flag = StayWhen(InClasses<11, 20>(prev));
             return BREAKCLASS_PLUS;
         case u'-':
-            flag = StayWhen(In({11, 20}, prev));
+            flag = StayWhen(InClasses<11, 20>(prev));
             return BREAKCLASS_MINUS;
         case u' ':
         case u'\t':
@@ -202,10 +196,10 @@ int KvJudgeCharByOYRRule(CKvCharGlyph* glyph, int prev, int prevPrev, int& flag)
                 flag = BREAKFLAG_STAY;
                 return BREAKCLASS_DEGREE;
             case DRAFTSYMBOL_DIAMETER:
-                flag = StayWhen(In({11, 20}, prev));
+                flag = StayWhen(InClasses<11, 20>(prev));
                 return BREAKCLASS_DIAMETER;
             case DRAFTSYMBOL_PLUSMINUS:
-                flag = StayWhen(In({2, 11, 20}, prev));
+                flag = StayWhen(InClasses<2, 11, 20>(prev));
                 return BREAKCLASS_PLUSMINUS;
             default:
                 flag = BREAKFLAG_STAY;
@@ -223,7 +217,7 @@ int KvJudgeCharByOYRRule(CKvCharGlyph* glyph, int prev, int prevPrev, int& flag)
         flag = StayWhen(prev == BREAKCLASS_START);
         return BREAKCLASS_OPENING;
     }
-    flag = StayWhen(In({11, 20}, prev));
+    flag = StayWhen(InClasses<11, 20>(prev));
     return BREAKCLASS_WIDE;
 }
 
@@ -269,7 +263,7 @@ int KvJudgeCharByAcadRule(CKvCharGlyph* glyph, int prev, int& flag) {
         return BREAKCLASS_WIDE_QUOTE;
     }
     if (In(kKvWideOpeningSet, c)) {
-        flag = StayWhen(!In({0, 1, 2}, prev));
+        flag = StayWhen(!InClasses<0, 1, 2>(prev));
         return BREAKCLASS_WIDE_OPENING;
     }
     if (In(kKvWideClosingSet, c)) {
@@ -280,7 +274,7 @@ int KvJudgeCharByAcadRule(CKvCharGlyph* glyph, int prev, int& flag) {
         flag = StayWhen(prev != BREAKCLASS_WIDE || In(kKvNoLineStartSet, c));
         return BREAKCLASS_CJK_PUNCT;
     }
-    if (In({7, 8, 28, 32, 34, 35, 36, 38, 40, 253, 255}, prev)) {
+    if (InClasses<7, 8, 28, 32, 34, 35, 36, 38, 40, 253, 255>(prev)) {
         flag = BREAKFLAG_STAY;
         return BREAKCLASS_NONE;
     }

@@ -6,22 +6,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void KvParagraphRows::InitVectorRow(std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds) {
-    for (std::vector<CKvGlyph*>& row : m_Rows)
+    for (std::vector<CKvGlyph*>& row : m_Rows) {
         row.clear();
+        m_SpareRows.push_back(std::move(row));
+    }
     m_Rows.clear();
     m_RowHeights.clear();
     rowStarts.clear();
     rowEnds.clear();
 }
 
-void KvParagraphRows::AddRowFromCurSub(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.size())
-        return;
-    m_Rows[static_cast<std::size_t>(row)].insert(m_Rows[static_cast<std::size_t>(row)].end(),
-                                                 m_CurSub.begin(), m_CurSub.end());
-    m_CurSub.clear();
+std::vector<CKvGlyph*>& KvParagraphRows::OpenRow() {
+    if (m_SpareRows.empty())
+        return m_Rows.emplace_back();
+    m_Rows.push_back(std::move(m_SpareRows.back()));
+    m_SpareRows.pop_back();
+    return m_Rows.back();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // InitVectorRow, so that no row of an earlier layout survives.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class CKvGlyph;
@@ -15,9 +16,21 @@ class KvParagraphRows {
 public:
     // Empties every row, the row list, the row heights and both given vectors; the pending run is kept.
     void InitVectorRow(std::vector<CKvGlyph*>& rowStarts, std::vector<CKvGlyph*>& rowEnds);
+    // Appends an empty row to the row list, reusing the storage of a row of an earlier layout.
+    std::vector<CKvGlyph*>& OpenRow();
     // Appends the pending run, in order, to the row of the index and empties the run; an index that names no
     // row keeps the run as it is.
-    void AddRowFromCurSub(int row);
+    void AddRowFromCurSub(int row) {
+        if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.size())
+            return;
+        std::vector<CKvGlyph*>& target = m_Rows[static_cast<std::size_t>(row)];
+        // Mostly a run of one glyph: where a row may end before every glyph (wide text).
+        if (m_CurSub.size() == 1)
+            target.push_back(m_CurSub.front());
+        else
+            target.insert(target.end(), m_CurSub.begin(), m_CurSub.end());
+        m_CurSub.clear();
+    }
     // Appends the first (last) glyph of every row; false for no rows or at the first empty row, the glyphs
     // appended before it staying.
     bool GetRowStartItem(std::vector<CKvGlyph*>& items) const;
@@ -34,4 +47,9 @@ public:
     std::vector<std::vector<CKvGlyph*>> m_Rows;
     std::vector<CKvGlyph*> m_CurSub;
     std::vector<double> m_RowHeights;
+
+private:
+    // Emptied rows of earlier layouts, whose storage OpenRow hands out again: a paragraph is laid out again
+    // and again into rows of about the same lengths.
+    std::vector<std::vector<CKvGlyph*>> m_SpareRows;
 };

@@ -594,7 +594,7 @@ void CKvAutoCadTxtParser::ReadTrueTypeFont() {
         CComBSTR unique;
         if (fontLib->GetOnlyFontBySysFont(CComBSTR(name.GetLength(), name.GetString()), &unique) == S_OK &&
             unique.Length() != 0)
-            name = CString(unique.m_str, static_cast<int>(unique.Length()));
+            name = CString(pravel::com::BstrView(unique));
     }
     CString western = name;
     CString chinese = name;

@@ -246,7 +246,7 @@ void CNyrTxtParser::ReadSpecialSign() {
                 info.iType = Unit(i) - u'0';
         }
         SysFreeString(info.bsContent);
-        info.bsContent = SysAllocStringLen(content.data(), static_cast<UINT>(content.size()));
+        info.bsContent = pravel::com::BstrAlloc(content);
         if (info.bsContent == nullptr)
             AtlThrow(E_OUTOFMEMORY);
         // Over the type digit and the "%" of "%b"; the loop passes the "b".

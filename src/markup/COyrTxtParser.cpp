@@ -615,7 +615,7 @@ void COyrTxtParser::ReadSpecialSign() {
         const std::u16string_view content = std::u16string_view(m_sMarkup).substr(
             static_cast<std::size_t>(m_iIndex), static_cast<std::size_t>(percent - m_iIndex));
         SysFreeString(info.bsContent);
-        info.bsContent = SysAllocStringLen(content.data(), static_cast<UINT>(content.size()));
+        info.bsContent = pravel::com::BstrAlloc(content);
         if (info.bsContent == nullptr)
             AtlThrow(E_OUTOFMEMORY);
         // The type is the digits after the "%"; a type of one unit that is no digit reads as 0.

@@ -102,7 +102,7 @@ CString CKvDbDimAngTol::DecimalText(IKvDimStyle* i_ipStyle, double i_dDegrees, d
         i_ipStyle->SetMScale(mscale);
     // The conversion writes the minus of a negative value itself.
     CString text(i_dDegrees >= i_dTol ? u"+" : u"");
-    text.Append(KvTolString(number));
+    text.Append(CString(pravel::com::BstrView(number)));
     return text;
 }
 

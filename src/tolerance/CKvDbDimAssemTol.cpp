@@ -129,7 +129,7 @@ HRESULT CKvDbDimAssemTol::get_HoleSym(BSTR* o_pbsHoleSym) {
 HRESULT CKvDbDimAssemTol::put_HoleSym(BSTR i_bsHoleSym) {
     if (i_bsHoleSym == nullptr)
         return E_INVALIDARG;
-    m_HoleSym = KvTolString(i_bsHoleSym);
+    m_HoleSym = CString(pravel::com::BstrView(i_bsHoleSym));
     return S_OK;
 }
 
@@ -142,7 +142,7 @@ HRESULT CKvDbDimAssemTol::get_AxisSym(BSTR* o_pbsAxisSym) {
 HRESULT CKvDbDimAssemTol::put_AxisSym(BSTR i_bsAxisSym) {
     if (i_bsAxisSym == nullptr)
         return E_INVALIDARG;
-    m_AxisSym = KvTolString(i_bsAxisSym);
+    m_AxisSym = CString(pravel::com::BstrView(i_bsAxisSym));
     return S_OK;
 }
 

@@ -90,7 +90,7 @@ CString CKvDbDimDevTol::DmsDeviation(IKvDimStyle* i_ipStyle, double i_dValue, do
     CString text(i_dValue >= i_dTol ? u"+" : i_dValue <= -i_dTol ? u"-" : u"");
     CComBSTR dms;
     i_ipStyle->TransRealToDFM(std::fabs(i_dValue), &dms);
-    text.Append(KvTolString(dms));
+    text.Append(CString(pravel::com::BstrView(dms)));
     return text;
 }
 

@@ -107,7 +107,7 @@ HRESULT CKvDbDimSymTol::get_Symbol(BSTR* o_pbsSymbol) {
 HRESULT CKvDbDimSymTol::put_Symbol(BSTR i_bsSymbol) {
     if (i_bsSymbol == nullptr)
         return E_INVALIDARG;
-    m_Symbol = KvTolString(i_bsSymbol);
+    m_Symbol = CString(pravel::com::BstrView(i_bsSymbol));
     return S_OK;
 }
 

@@ -44,7 +44,7 @@ CString KvTolRecordReader::Str() {
     m_hr = pravel::com::ReadBstrStreamForm(m_ipStream, &b);
     if (!Ok())
         return CString();
-    CString s = b != nullptr ? CString(b, static_cast<int>(SysStringLen(b))) : CString();
+    CString s(pravel::com::BstrView(b));
     SysFreeString(b);
     return s;
 }

@@ -26,7 +26,7 @@ bool NumberText(IKvDimStyle* i_ipStyle, GeomCalcService* i_ipCalc, double i_dVal
         return false;
     if (FAILED(i_ipStyle->TolZeroReduce(i_vbAlt, &text)))
         return false;
-    o_sText = KvTolString(text);
+    o_sText = CString(pravel::com::BstrView(text));
     SHORT decimal = u'.';
     if (SUCCEEDED(i_ipStyle->GetDecimal(&decimal)) && decimal != u'.') {
         const int dot = o_sText.Find(u'.');
@@ -38,16 +38,12 @@ bool NumberText(IKvDimStyle* i_ipStyle, GeomCalcService* i_ipCalc, double i_dVal
 
 } // namespace
 
-CString KvTolString(BSTR i_bs) {
-    return i_bs != nullptr ? CString(i_bs, static_cast<int>(SysStringLen(i_bs))) : CString();
-}
-
 HRESULT KvTolAppendText(BSTR* io_pbsText, const CString& i_sAdd) {
     if (io_pbsText == nullptr)
         return E_POINTER;
-    CString whole = KvTolString(*io_pbsText);
+    CString whole(pravel::com::BstrView(*io_pbsText));
     whole.Append(i_sAdd);
-    BSTR fresh = SysAllocStringLen(whole.GetString(), static_cast<UINT>(whole.GetLength()));
+    BSTR fresh = pravel::com::BstrAlloc(whole.View());
     if (fresh == nullptr)
         return E_OUTOFMEMORY;
     SysFreeString(*io_pbsText);
@@ -58,7 +54,7 @@ HRESULT KvTolAppendText(BSTR* io_pbsText, const CString& i_sAdd) {
 HRESULT KvTolPutString(BSTR* o_pbsText, const CString& i_sText) {
     if (o_pbsText == nullptr)
         return S_OK;
-    BSTR fresh = SysAllocStringLen(i_sText.GetString(), static_cast<UINT>(i_sText.GetLength()));
+    BSTR fresh = pravel::com::BstrAlloc(i_sText.View());
     if (fresh == nullptr)
         return E_OUTOFMEMORY;
     *o_pbsText = fresh;

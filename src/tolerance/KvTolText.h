@@ -13,8 +13,6 @@
 HRESULT KvTolAppendText(BSTR* io_pbsText, const CString& i_sAdd);
 // Writes a new copy of the text when the out-pointer is not null.
 HRESULT KvTolPutString(BSTR* o_pbsText, const CString& i_sText);
-// The text of a BSTR (a null string is empty).
-CString KvTolString(BSTR i_bs);
 
 // What a deviation pair is formatted from: the two values, the object's OutForm, the alternate flag, and
 // whether each number is followed by the degree code "%d".

@@ -16,9 +16,10 @@
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "platform/com/CComVariant.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "tests/entity/TextOpsSupport.h"
 #include "tests/support/DeviceTrace.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <algorithm>
 #include <functional>
@@ -82,29 +83,15 @@ protected:
         CComQIPtr<IKvDbEntity>(i_ipObj)->GetAttData(&att);
         return att;
     }
-    static std::u16string Str(BSTR i_bs) {
-        return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
-    }
-    static std::u16string Str(const CComBSTR& i_s) {
-        return i_s.m_str != nullptr ? std::u16string(i_s.m_str, i_s.Length()) : std::u16string();
-    }
+    static std::u16string Str(BSTR i_bs) { return std::u16string(pravel::com::BstrView(i_bs)); }
     static std::vector<BYTE> Saved(IUnknown* i_ipObj) {
-        CComPtr<IStream> stream;
-        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-        EXPECT_EQ(CComQIPtr<IKvDbObject>(i_ipObj)->Save(nullptr, stream, nullptr), S_OK);
-        std::vector<BYTE> bytes;
-        GetMemoryStreamBytes(stream, &bytes);
-        return bytes;
+        return KvSavedRecord(CComQIPtr<IKvDbObject>(i_ipObj));
     }
     template <class I>
     static CComPtr<I> LoadedFrom(const CLSID& i_clsid, const std::vector<BYTE>& i_Bytes) {
         CComPtr<I> obj;
         KvCreateByClsid(i_clsid, &obj);
-        CComPtr<IStream> stream;
-        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-        stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
-        stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-        EXPECT_EQ(CComQIPtr<IKvDbObject>(obj)->Load(nullptr, stream, nullptr), S_OK);
+        EXPECT_EQ(KvLoadRecord(CComQIPtr<IKvDbObject>(obj), i_Bytes), S_OK);
         return obj;
     }
     static void BoxOf(IUnknown* i_ipObj, double o_d[4]) {

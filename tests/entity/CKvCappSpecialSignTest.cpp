@@ -10,6 +10,7 @@
 #include "platform/com/Stream.h"
 #include "src/entity/CKvCappSpecialSign.h"
 #include "tests/support/DeviceTrace.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,16 +223,11 @@ TEST_F(SpecialSignTest, ASavedSignComesBackWithItsOwnMembers) {
     color->put_RGB(0x0000FF);
     sign->SetColor(color);
     CComQIPtr<IKvDbEntity>(sign)->Generate();
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    ASSERT_EQ(CComQIPtr<IKvDbObject>(sign)->Save(nullptr, stream, nullptr), S_OK);
-    std::vector<BYTE> bytes;
-    GetMemoryStreamBytes(stream, &bytes);
+    const std::vector<BYTE> bytes = KvSavedRecord(CComQIPtr<IKvDbObject>(sign));
 
     CComPtr<IKvCappSpecialSign> loaded;
     ASSERT_EQ(KvCreateByClsid(CLSID_KvCappSpecialSign, &loaded), S_OK);
-    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-    ASSERT_EQ(CComQIPtr<IKvDbObject>(loaded)->Load(nullptr, stream, nullptr), S_OK);
+    ASSERT_EQ(KvLoadRecord(CComQIPtr<IKvDbObject>(loaded), bytes), S_OK);
     INT type = -1;
     double h = 0;
     CComBSTR content;
@@ -247,11 +243,8 @@ TEST_F(SpecialSignTest, ASavedSignComesBackWithItsOwnMembers) {
 
     // A short record leaves the sign as it was.
     CComPtr<IKvCappSpecialSign> other = NewSign(2, 3.0, u"Q");
-    CComPtr<IStream> cut;
-    CreateStreamOnHGlobal(nullptr, TRUE, &cut);
-    cut->Write(bytes.data(), static_cast<ULONG>(bytes.size() - 20), nullptr);
-    cut->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-    EXPECT_TRUE(FAILED(CComQIPtr<IKvDbObject>(other)->Load(nullptr, cut, nullptr)));
+    const std::vector<BYTE> cut(bytes.begin(), bytes.end() - 20);
+    EXPECT_TRUE(FAILED(KvLoadRecord(CComQIPtr<IKvDbObject>(other), cut)));
     other->GetSignHeight(&h);
     EXPECT_DOUBLE_EQ(h, 3.0);
 }

@@ -19,6 +19,7 @@
 #include "tests/entity/TextFixture.h"
 #include "tests/entity/TextOpsSupport.h"
 #include "host/db/DbEntityObjects.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <cmath>
 #include <numbers>
@@ -153,19 +154,10 @@ protected:
         return out;
     }
     static std::vector<BYTE> SavedCurveText(IKvDbCurveText* ct) {
-        CComPtr<IStream> stream;
-        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-        EXPECT_EQ(CComQIPtr<IKvDbObject>(ct)->Save(nullptr, stream, nullptr), S_OK);
-        std::vector<BYTE> bytes;
-        GetMemoryStreamBytes(stream, &bytes);
-        return bytes;
+        return KvSavedRecord(CComQIPtr<IKvDbObject>(ct));
     }
     static HRESULT LoadInto(IKvDbCurveText* ct, const std::vector<BYTE>& bytes) {
-        CComPtr<IStream> stream;
-        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-        stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
-        stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-        return CComQIPtr<IKvDbObject>(ct)->Load(nullptr, stream, nullptr);
+        return KvLoadRecord(CComQIPtr<IKvDbObject>(ct), bytes);
     }
 };
 

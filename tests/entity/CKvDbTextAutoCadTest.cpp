@@ -16,7 +16,7 @@
 namespace {
 
 std::u16string StringOf(const CComBSTR& text) {
-    return text.m_str != nullptr ? std::u16string(text.m_str, text.Length()) : std::u16string();
+    return std::u16string(pravel::com::BstrView(text));
 }
 
 std::string Narrow(std::u16string_view text) {

@@ -3,6 +3,7 @@
 #include "tests/entity/TextFixture.h"
 
 #include "tools/KvDemoTexts.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <random>
 
@@ -11,11 +12,7 @@ namespace {
 class DemoStreamTest : public KvTextTest {
 protected:
     static HRESULT LoadInto(IKvDbText* i_ipText, const std::vector<BYTE>& i_Bytes) {
-        CComPtr<IStream> stream;
-        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-        stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
-        stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-        return CComQIPtr<IKvDbObject>(i_ipText)->Load(nullptr, stream, nullptr);
+        return KvLoadRecord(CComQIPtr<IKvDbObject>(i_ipText), i_Bytes);
     }
 };
 

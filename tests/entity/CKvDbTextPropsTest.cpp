@@ -9,7 +9,7 @@
 #include "host/idl/IKvDbObjMgr.h"
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "platform/com/CComVariant.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 #include <numbers>
 

@@ -4,6 +4,7 @@
 #include "tests/entity/TextFixture.h"
 
 #include "src/glyph/KvFontAccess.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <random>
 
@@ -13,11 +14,7 @@ class TextRecordTest : public KvTextTest {
 protected:
     // Loads the bytes into the existing text; the load's result.
     static HRESULT LoadInto(IKvDbText* i_ipText, const std::vector<BYTE>& i_Bytes) {
-        CComPtr<IStream> stream;
-        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-        stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
-        stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-        return CComQIPtr<IKvDbObject>(i_ipText)->Load(nullptr, stream, nullptr);
+        return KvLoadRecord(CComQIPtr<IKvDbObject>(i_ipText), i_Bytes);
     }
 };
 

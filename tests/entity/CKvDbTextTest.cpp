@@ -7,6 +7,7 @@
 #include "host/idl/IKvDbReltnColl.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvGlyphSelection.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <cmath>
 #include <cstring>
@@ -236,13 +237,8 @@ TEST_F(KvTextTest, EveryTruncationOfARecordFailsAndChangesNothing) {
     target->SetContents(CComBSTR(u"before"));
     const std::vector<BYTE> before = Saved(target);
     for (std::size_t n = 0; n < bytes.size(); ++n) {
-        CComPtr<IStream> stream;
-        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-        stream->Write(bytes.data(), static_cast<ULONG>(n), nullptr);
-        LARGE_INTEGER zero{};
-        stream->Seek(zero, STREAM_SEEK_SET, nullptr);
-        CComQIPtr<IKvDbObject> obj(target);
-        ASSERT_TRUE(FAILED(obj->Load(nullptr, stream, nullptr))) << n;
+        const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        ASSERT_TRUE(FAILED(KvLoadRecord(CComQIPtr<IKvDbObject>(target), cut))) << n;
         ASSERT_EQ(Saved(target), before) << "truncated at " << n;
     }
 }

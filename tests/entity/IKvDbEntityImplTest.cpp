@@ -14,7 +14,7 @@
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/idl/IKvValueReceiver.h"
 #include "tests/support/DeviceTrace.h"
 

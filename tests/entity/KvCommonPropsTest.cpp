@@ -9,7 +9,7 @@
 #include "host/idl/IKvLineType.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "tests/entity/TextOpsSupport.h"
 
 namespace {

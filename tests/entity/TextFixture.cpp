@@ -5,6 +5,7 @@
 #include "platform/com/DllExports.h"
 #include "platform/com/Stream.h"
 #include "src/entity/IKvDbObjectImpl.h"
+#include "tests/support/ObjectRecord.h"
 
 void KvTextTest::SetUp() {
     ASSERT_EQ(CoRegisterInprocServer(&DllGetClassObject, &m_dwServer), S_OK);
@@ -51,24 +52,13 @@ std::u16string KvTextTest::Contents(IKvDbText* i_ipText) {
 }
 
 std::vector<BYTE> KvTextTest::Saved(IKvDbText* i_ipText) {
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    CComQIPtr<IKvDbObject> obj(i_ipText);
-    EXPECT_EQ(obj->Save(nullptr, stream, nullptr), S_OK);
-    std::vector<BYTE> bytes;
-    GetMemoryStreamBytes(stream, &bytes);
-    return bytes;
+    return KvSavedRecord(CComQIPtr<IKvDbObject>(i_ipText));
 }
 
 CComPtr<IKvDbText> KvTextTest::Loaded(const std::vector<BYTE>& i_Bytes, HRESULT* o_phr) {
     CComPtr<IKvDbText> text = m_host.Db<IKvDbText>(DoDbText);
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-    stream->Write(i_Bytes.data(), static_cast<ULONG>(i_Bytes.size()), nullptr);
-    LARGE_INTEGER zero{};
-    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
     CComQIPtr<IKvDbObject> obj(text);
-    const HRESULT hr = obj->Load(nullptr, stream, nullptr);
+    const HRESULT hr = KvLoadRecord(obj, i_Bytes);
     if (o_phr != nullptr)
         *o_phr = hr;
     if (FAILED(hr))

@@ -21,7 +21,7 @@ CComBSTR B(const char16_t* s) {
     return CComBSTR(s);
 }
 CString S(const CComBSTR& b) {
-    return CString(b.m_str, static_cast<int>(b.Length()));
+    return CString(pravel::com::BstrView(b));
 }
 
 TEST(CKvFontLibClass, IsCreatedThroughItsClassAndItsClassFactory) {
@@ -111,6 +111,19 @@ TEST(CKvFontLibClass, InstalledAsTheHostsFontLibraryItServesItsEngine) {
     CComPtr<IKvFontLib> asked;
     EXPECT_EQ(installed->QueryInterface(&asked), S_OK);
     EXPECT_EQ(asked.p, lib.p);
+
+    // Another library installed in its place serves its own engine, and none is served once it is removed.
+    CComPtr<IKvFontLib> other;
+    ASSERT_EQ(CKvFontLib::CreateInstance(&other), S_OK);
+    CKvGlobalData::SetFontlib(other);
+    LONG_PTR otherEngine = 0;
+    other->GetFontLib(&otherEngine);
+    EXPECT_NE(otherEngine, engine);
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(KvGetFontManager()), otherEngine);
+    CKvGlobalData::SetFontlib(nullptr);
+    EXPECT_EQ(KvGetFontManager(), nullptr);
+    CKvGlobalData::SetFontlib(lib);
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(KvGetFontManager()), engine);
 }
 
 TEST(CKvFontLibClass, EngineHasTheHostsDeviceWhenTheHostHasAFactory) {

@@ -4,9 +4,11 @@
 #include "tests/font/FontEngineFixture.h"
 
 #include "host/ge/KvGePolyLn.h"
+#include "platform/win/CodePage.h"
 #include "src/font/engine/CKvShxFontFile.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -317,6 +319,47 @@ TEST_F(FontEngineTest, StrokeCacheKeepsCopiesOfLettersDigitsCommaAndPoint) {
         EXPECT_FALSE(CKvFontManager::IsCachedStrokeChar(ch)) << int(ch);
 }
 
+TEST_F(FontEngineTest, StrokeCacheKeepsEachFontApart) {
+    KvGePolyLn a({KvGePt(0, 0, 0), KvGePt(1, 0, 0)});
+    KvGePolyLn b({KvGePt(0, 0, 0), KvGePt(0, 1, 0), KvGePt(1, 1, 0)});
+    std::vector<KvGePolyLn*> aStrokes = {&a};
+    std::vector<KvGePolyLn*> bStrokes = {&b};
+    ASSERT_EQ(m_engine->CacheStrokes(CString(u"iso9.fnt"), u'x', 1.0, aStrokes), 1);
+    ASSERT_EQ(m_engine->CacheStrokes(CString(u"txt.shx"), u'x', 2.0, bStrokes), 1);
+    // Asked in turn, each font answers with its own entry, and a code it lacks stays unknown.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [font, points, advance] :
+             {std::tuple{u"iso9.fnt", 2u, 1.0}, std::tuple{u"txt.shx", 3u, 2.0}}) {
+            const std::vector<KvGePolyLn>* cached = nullptr;
+            double finalX = 0;
+            ASSERT_EQ(m_engine->FindCachedStrokes(CString(font), u'x', &cached, &finalX), 1);
+            EXPECT_EQ((*cached)[0].GetPtCount(), points);
+            EXPECT_EQ(finalX, advance);
+            EXPECT_EQ(m_engine->FindCachedStrokes(CString(font), u'y', &cached, &finalX), 0);
+        }
+        EXPECT_EQ(m_engine->FindCachedStrokes(CString(u"other.shx"), u'x', nullptr, nullptr), 0);
+    }
+}
+
+TEST_F(FontEngineTest, SmallCodeByteCountsAreThoseOfTheConversion) {
+    const UINT acp = GetACP();
+    for (UINT codePage : {936u, 950u, 1252u, 65001u, 12345u}) {
+        for (int c = 0; c <= 256; ++c) {
+            const char16_t text[1] = {static_cast<char16_t>(c)};
+            char bytes[8] = {};
+            const int n = std::max(WideCharToMultiByte(codePage, 0, text, 1, bytes, 8, nullptr, nullptr), 0);
+            ASSERT_EQ(m_engine->GetSmallCodeByteCount(codePage, static_cast<WCHAR>(c)), n)
+                << "code page " << codePage << ", code " << c;
+        }
+    }
+    // The ANSI code page answers for the one it stands for at the time.
+    EXPECT_EQ(m_engine->GetSmallCodeByteCount(CP_ACP, 0xE9), acp == 1252 ? 1 : 2);
+    ASSERT_TRUE(SetACP(acp == 1252 ? 936 : 1252));
+    EXPECT_EQ(m_engine->GetSmallCodeByteCount(CP_ACP, 0xE9), acp == 1252 ? 2 : 1);
+    SetACP(acp);
+    EXPECT_EQ(m_engine->GetSmallCodeByteCount(936, 257), 0) << "only codes up to 256";
+}
+
 TEST_F(FontEngineTest, SpacingFactorsAndBigFontCodePages) {
     double factor = 0;
     EXPECT_EQ(m_engine->GetFontCharXIntFac(CString(u"SIMPLEX"), factor), 1);
@@ -346,10 +389,11 @@ TEST_F(FontEngineTest, SpacingFactorsAndBigFontCodePages) {
             << pravel::win::Utf16ToUtf8(c.name);
         EXPECT_EQ(codePage, c.codePage);
     }
-    // An edited BigFont.ini is read as it is.
+    // An edited BigFont.ini is read as it is, also for a font asked for before.
+    int codePage = 0;
+    EXPECT_EQ(m_engine->GetCodePageFromFont(CString(u"extra.shx"), codePage), 0);
     m_fonts.WriteText(m_fonts.Temp() / "BigFont.ini", "extra.shx;4\n");
     EXPECT_EQ(m_engine->UpDataCodePageFromBigFontMap(), KVFONT_OK);
-    int codePage = 0;
     EXPECT_EQ(m_engine->GetCodePageFromFont(CString(u"extra.shx"), codePage), KVFONT_OK);
     EXPECT_EQ(codePage, 949);
 }

@@ -313,26 +313,51 @@ TEST(GlyphChapter, DefaultCompositorsByDirectionAndFlag) {
             EXPECT_TRUE(rightKind) << c.kind;
             EXPECT_EQ(7.0, paragraph->GetLineWidth());
             EXPECT_EQ(-1.0, paragraph->GetHeight()) << "the height of the selection's glyph, the chapter";
-            paragraph.reset();
-            // The chapter leaves the compositor to the text that asked for it.
-            delete compositor;
         }
         text->ReleaseText();
     }
 }
 
 TEST(GlyphChapter, SetCompsitorParaHandsTheNewOneToEveryParagraph) {
-    KvTestParagraphCompositor* replacement = new KvTestParagraphCompositor();
-    KvTestParagraphCompositor* first = new KvTestParagraphCompositor();
-    CKvGlyphCompChapter chapter(nullptr, first);
+    KvTestParagraphCompositor lent;
+    CKvGlyphCompChapter chapter(nullptr, &lent);
     chapter.Insert(nullptr, chapter.CreateParagraph());
     chapter.Insert(nullptr, chapter.CreateParagraph());
-    chapter.SetCompsitorPara(first);
-    chapter.SetCompsitorPara(replacement);
+    EXPECT_EQ(&lent, static_cast<CKvGlyphCompParagraph*>(chapter.GetChildList().front())->GetCompositor());
+    auto owned = std::make_unique<KvTestParagraphCompositor>();
+    CKvCompositor* replacement = owned.get();
+    chapter.SetCompsitorPara(std::move(owned));
     EXPECT_EQ(replacement, chapter.GetCompsitorPara());
     for (CKvGlyph* child : chapter.GetChildList())
         EXPECT_EQ(replacement, static_cast<CKvGlyphCompParagraph*>(child)->GetCompositor());
-    chapter.SetCompsitorPara(nullptr);
+    // The chapter owns the replacement (and destroys it with itself); the lent one stays the test's.
+    chapter.SetCompsitorPara(std::make_unique<KvTestParagraphCompositor>());
+}
+
+// A chapter that no text lends compositors to lays out with stand-by ones of its own, whatever the order of
+// its calls, and destroys them with itself (the leak check of the sanitizer build sees any left over).
+TEST(GlyphChapter, StandbyCompositorsBelongToTheChapter) {
+    KvTestParagraphCompositor lentPara;
+    CKvCappCompositorChapter lentChapter;
+    {
+        CKvGlyphCompChapter chapter;
+        chapter.SetCompositorFlag(3);
+        chapter.Repair();
+        chapter.Insert(nullptr, chapter.CreateParagraph());
+        CKvCompositor* standby = chapter.GetCompsitorPara();
+        EXPECT_NE(nullptr, dynamic_cast<CKvCappCompositorParagraph*>(standby));
+        chapter.Repair();
+        chapter.UseCompositors(&lentChapter, &lentPara);
+        chapter.Insert(nullptr, chapter.CreateParagraph());
+        for (CKvGlyph* child : chapter.GetChildList())
+            EXPECT_EQ(&lentPara, static_cast<CKvGlyphCompParagraph*>(child)->GetCompositor());
+        chapter.UseCompositors(nullptr, nullptr);
+        chapter.SetCompositorFlag(1);
+        chapter.Insert(nullptr, chapter.CreateParagraph());
+        EXPECT_NE(nullptr, dynamic_cast<CKvCompositorParagraph*>(chapter.GetCompsitorPara()));
+        chapter.SetCompositorFlag(3);
+        chapter.Repair();
+    }
 }
 
 TEST(GlyphChapter, RepairRunsTheChapterCompositor) {
@@ -353,7 +378,6 @@ TEST(GlyphChapter, RepairRunsTheChapterCompositor) {
     EXPECT_NE(nullptr, dynamic_cast<CKvCappCompositorChapter*>(made));
     // A chapter without paragraphs is refused before anything is remembered.
     EXPECT_EQ(nullptr, made->GetComposedGlyph());
-    delete made;
 }
 
 TEST(GlyphChapter, NeighbourParagraphs) {

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(KvGeLnSeg, ClosestPointAndDistance) {
@@ -87,6 +92,38 @@ TEST(KvGePolyLn, LengthBoxTransformAndCopies) {
     EXPECT_EQ(poly.GetPts()[2], XYZ(10, 4));
     EXPECT_EQ(copy.GetPts()[2], XYZ(3, 4));
     EXPECT_TRUE(copy.IsClosed());
+}
+
+TEST(KvGePolyLn, InPlaneTransformIsTheMatrixTransformToTheBit) {
+    // Zeros of both signs and values whose products round: the sign of each zero and every rounding must
+    // come out as the 4x4 product makes them.
+    const std::vector<KvGePt> points = {KvGePt(0.0, -0.0, -0.0), KvGePt(-0.0, 0.0, 3.0),
+                                        KvGePt(-1.5, 2.25, -7.0), KvGePt(0.1, 0.7, 1e-300),
+                                        KvGePt(-3e8, 1.0 / 3.0, 0.0)};
+    const double rows[][6] = {{2.5, 0.0, 0.0, 0.0, 0.4, 0.0},
+                              {1.0, 0.17632698070846498, 0.0, 0.0, 1.0, 0.0},
+                              {-1.0, 0.0, 0.0, 0.0, -1.0, 0.0},
+                              {0.3, -0.2, 5.0, 0.7, 0.1, -0.0}};
+    for (const auto& r : rows) {
+        CMatrix m;
+        m.SetAt(0, 0, r[0]);
+        m.SetAt(0, 1, r[1]);
+        m.SetAt(0, 3, r[2]);
+        m.SetAt(1, 0, r[3]);
+        m.SetAt(1, 1, r[4]);
+        m.SetAt(1, 3, r[5]);
+        KvGePolyLn byMatrix(points);
+        KvGePolyLn inPlane(points);
+        byMatrix.Trans(m);
+        inPlane.TransInPlane(r[0], r[1], r[2], r[3], r[4], r[5]);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (const auto& [got, want] : {std::pair{inPlane.GetPts()[i].x, byMatrix.GetPts()[i].x},
+                                            std::pair{inPlane.GetPts()[i].y, byMatrix.GetPts()[i].y},
+                                            std::pair{inPlane.GetPts()[i].z, byMatrix.GetPts()[i].z}})
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+                    << "point " << i << ": " << got << " for " << want;
+        }
+    }
 }
 
 } // namespace

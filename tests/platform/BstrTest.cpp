@@ -54,6 +54,24 @@ TEST(Bstr, LengthComesFromThePrefixNotTheFirstNul) {
     SysFreeString(zeroed);
 }
 
+// The string conversions read a BSTR by its length and write every unit, embedded NULs included; a null
+// BSTR reads as empty, an empty string writes as an empty BSTR (not the null one).
+TEST(Bstr, ViewAndAllocKeepEmbeddedNuls) {
+    EXPECT_TRUE(pravel::com::BstrView(nullptr).empty());
+    const std::u16string_view text(u"a\0b", 3);
+    BSTR b = pravel::com::BstrAlloc(text);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SysStringLen(b), 3u);
+    EXPECT_EQ(b[3], u'\0');
+    EXPECT_EQ(pravel::com::BstrView(b), text);
+    SysFreeString(b);
+
+    BSTR empty = pravel::com::BstrAlloc({});
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(SysStringLen(empty), 0u);
+    SysFreeString(empty);
+}
+
 TEST(Bstr, ByteLengthsOddAndEven) {
     struct Case {
         const char* bytes;

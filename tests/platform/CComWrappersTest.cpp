@@ -107,7 +107,7 @@ private:
 };
 
 std::u16string_view View(BSTR b) {
-    return {b == nullptr ? u"" : b, SysStringLen(b)};
+    return pravel::com::BstrView(b);
 }
 
 TEST(CComBSTR, ConstructionCopyAndOwnership) {

@@ -7,7 +7,7 @@
 #include "platform/com/Unknown.h"
 
 std::u16string Text(BSTR i_bs) {
-    return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
+    return std::u16string(pravel::com::BstrView(i_bs));
 }
 
 ToleranceTest::ToleranceTest() : m_style(m_host.Db<IKvDimStyle>(DoDimStyle)) {}

@@ -2,7 +2,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/KvAngDimProps.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 namespace {
 constexpr UINT kAngularGroupString = 42315;

@@ -4,7 +4,7 @@
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/angular/KvAngDimText.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim3PtsAng, CKvDbDim3PtsAng)
 

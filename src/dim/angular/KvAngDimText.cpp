@@ -10,11 +10,11 @@ namespace {
 // The text with the angle tolerance's part appended, through the tolerance's own writer.
 void AppendAngTolText(IKvDbDimTol* i_ipTolerance, IKvDimStyle* i_ipStyle, CString& io_sText) {
     CComBSTR text;
-    text.Attach(SysAllocStringLen(io_sText.GetString(), static_cast<UINT>(io_sText.GetLength())));
+    text.Attach(pravel::com::BstrAlloc(io_sText.View()));
     if (text.m_str == nullptr)
         return;
     i_ipTolerance->AddAngTolText(i_ipStyle, &text, VARIANT_FALSE);
-    io_sText = text.m_str == nullptr ? CString() : CString(text.m_str, static_cast<int>(text.Length()));
+    io_sText = CString(pravel::com::BstrView(text));
 }
 
 } // namespace

@@ -303,7 +303,7 @@ struct DiffRecorder {
         if (VarBstrCmp(a, b, LOCALE_USER_DEFAULT, 0) != VARCMP_EQ) {
             CComVariant v;
             v.vt = VT_BSTR;
-            v.bstrVal = SysAllocStringLen(b.m_str, b.Length());
+            v.bstrVal = pravel::com::BstrAlloc(pravel::com::BstrView(b));
             map.Set(i_lKey, v);
         }
     }

@@ -435,12 +435,12 @@ public:
                          inText, newNote, inNote);
         if (inText) {
             CComBSTR text;
-            text.Attach(SysAllocStringLen(newText.GetString(), static_cast<UINT>(newText.GetLength())));
+            text.Attach(pravel::com::BstrAlloc(newText.View()));
             Dim()->put_Text(text);
         }
         if (inNote) {
             CComBSTR note;
-            note.Attach(SysAllocStringLen(newNote.GetString(), static_cast<UINT>(newNote.GetLength())));
+            note.Attach(pravel::com::BstrAlloc(newNote.View()));
             Dim()->put_NoteText(note);
         }
         return S_OK;
@@ -606,7 +606,7 @@ protected:
     static HRESULT GiveString(BSTR* o_pbs, const CString& i_s) {
         if (o_pbs == nullptr)
             return E_INVALIDARG;
-        *o_pbs = SysAllocStringLen(i_s.GetString(), static_cast<UINT>(i_s.GetLength()));
+        *o_pbs = pravel::com::BstrAlloc(i_s.View());
         return *o_pbs == nullptr ? E_OUTOFMEMORY : S_OK;
     }
     static HRESULT TakeString(CString& o_s, BSTR i_bs) {

@@ -10,7 +10,7 @@ namespace {
 
 HRESULT WriteString(IStream* i_ipStream, const CString& i_s) {
     CComBSTR s;
-    s.Attach(SysAllocStringLen(i_s.GetString(), static_cast<UINT>(i_s.GetLength())));
+    s.Attach(pravel::com::BstrAlloc(i_s.View()));
     return s.m_str == nullptr ? E_OUTOFMEMORY : s.WriteToStream(i_ipStream);
 }
 

@@ -11,12 +11,12 @@ namespace {
 
 CComBSTR Bstr(const CString& i_s) {
     CComBSTR s;
-    s.Attach(SysAllocStringLen(i_s.GetString(), static_cast<UINT>(i_s.GetLength())));
+    s.Attach(pravel::com::BstrAlloc(i_s.View()));
     return s;
 }
 
 CString FromBstr(const CComBSTR& i_bs) {
-    return i_bs.m_str == nullptr ? CString() : CString(i_bs.m_str, static_cast<int>(i_bs.Length()));
+    return CString(pravel::com::BstrView(i_bs));
 }
 
 // The scratch text filled from the markup, with a style of the default fonts; null when it cannot be made.
@@ -111,7 +111,7 @@ void PutString(BSTR* o_pbs, const CString& i_s) {
     if (o_pbs == nullptr)
         return;
     SysFreeString(*o_pbs);
-    *o_pbs = SysAllocStringLen(i_s.GetString(), static_cast<UINT>(i_s.GetLength()));
+    *o_pbs = pravel::com::BstrAlloc(i_s.View());
 }
 
 // Whether the note holds the string at all (the look-ahead after the last match of string 0).

@@ -5,7 +5,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/entity/KvCommonProps.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 #include "src/idl/IKvDbDimTol.h"
 
@@ -67,7 +67,7 @@ std::u16string NameOf(Style* i_ipStyle) {
     CComBSTR name;
     if (i_ipStyle != nullptr)
         i_ipStyle->get_Name(&name);
-    return name.m_str != nullptr ? std::u16string(name.m_str, name.Length()) : std::u16string();
+    return std::u16string(pravel::com::BstrView(name));
 }
 
 template <class Style>

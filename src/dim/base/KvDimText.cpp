@@ -11,7 +11,7 @@
 namespace {
 
 CString FromBstr(const CComBSTR& i_bs) {
-    return i_bs.m_str == nullptr ? CString() : CString(i_bs.m_str, static_cast<int>(i_bs.Length()));
+    return CString(pravel::com::BstrView(i_bs));
 }
 
 // The standard reading of a number from the start of the text (blanks skipped; 0 when none).

@@ -45,9 +45,9 @@ void KvDimAppendTolText(IKvDbDimTol* i_ipTolerance, IKvDimStyle* i_ipStyle, bool
     if (i_ipTolerance == nullptr)
         return;
     CComBSTR text;
-    text.Attach(SysAllocStringLen(io_sText.GetString(), static_cast<UINT>(io_sText.GetLength())));
+    text.Attach(pravel::com::BstrAlloc(io_sText.View()));
     if (text.m_str == nullptr)
         return;
     i_ipTolerance->AddTolText(i_ipStyle, &text, i_bAlt ? VARIANT_TRUE : VARIANT_FALSE);
-    io_sText = text.m_str == nullptr ? CString() : CString(text.m_str, static_cast<int>(text.Length()));
+    io_sText = CString(pravel::com::BstrView(text));
 }

@@ -37,7 +37,7 @@ TxtImagineWidthCache& Cache() {
 unsigned long g_ulMeasured = 0;
 
 std::u16string Str(BSTR i_bs) {
-    return i_bs != nullptr ? std::u16string(i_bs, SysStringLen(i_bs)) : std::u16string();
+    return std::u16string(pravel::com::BstrView(i_bs));
 }
 
 bool SameNoCase(const std::u16string& i_A, const std::u16string& i_B) {

@@ -7,7 +7,6 @@
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvOutlineTracer.h"
 #include "host/idl/IKvPrintManager.h"
-#include "host/kv/CKvGlobalData.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbText.h"
 
@@ -16,12 +15,9 @@ namespace {
 constexpr DWORD kPaperColor = 0xFFFFFF;
 
 bool IsPrintOutput() {
-    CComPtr<IUnknown> unk;
     LONG printing = 0;
-    if (CKvGlobalData::GetPrintManger(&unk) && unk != nullptr) {
-        if (CComQIPtr<IKvPrintManager> manager(unk); manager != nullptr)
-            manager->IsPrintOutput(&printing);
-    }
+    if (CComPtr<IKvPrintManager> manager = KvPrintManager())
+        manager->IsPrintOutput(&printing);
     return printing != 0;
 }
 

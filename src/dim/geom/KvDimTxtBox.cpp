@@ -137,7 +137,7 @@ int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, doub
     CComBSTR contents;
     i_ipText->GetContents(&contents);
     const std::u16string have =
-        contents.m_str != nullptr ? std::u16string(contents.m_str, contents.Length()) : std::u16string();
+        std::u16string(pravel::com::BstrView(contents));
     if (have != i_Contents)
         return 1;
     const double tol = SysTol();

@@ -28,7 +28,7 @@ std::u16string DisplayText(IKvDbDimension* i_ipDim) {
     CComBSTR text;
     if (FAILED(i_ipDim->RegenText(&text)) || text.m_str == nullptr)
         return {};
-    return std::u16string(text.m_str, SysStringLen(text.m_str));
+    return std::u16string(pravel::com::BstrView(text));
 }
 
 } // namespace

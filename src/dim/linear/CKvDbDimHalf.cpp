@@ -8,7 +8,7 @@
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>

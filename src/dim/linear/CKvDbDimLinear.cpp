@@ -5,8 +5,8 @@
 #include "host/idl/MathConstService.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/dim/base/KvDimGrips.h"
-#include "src/entity/KvMirrol.h"
 
 #include <memory>
 #include <new>

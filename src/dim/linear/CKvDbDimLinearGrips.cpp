@@ -13,9 +13,9 @@
 #include "host/idl/IKvGrip.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/linear/KvLinearPieces.h"
-#include "src/entity/KvMirrol.h"
 #include "src/entity/KvPropGroups.h"
 
 using namespace KvDimGeom;

@@ -14,7 +14,7 @@
 #include "src/dim/linear/KvLinearDimOps.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <memory>

@@ -35,7 +35,7 @@ void FillText(IKvDbText* i_ipText, IKvAttribData* i_ipAtt, const std::u16string&
     if (CComQIPtr<IKvDbEntity> entity(i_ipText); entity != nullptr)
         entity->SetAttData(i_ipAtt);
     CComBSTR markup;
-    markup.Attach(SysAllocStringLen(i_Markup.data(), static_cast<UINT>(i_Markup.size())));
+    markup.Attach(pravel::com::BstrAlloc(i_Markup));
     i_ipText->GenFromNorvFormatStr(markup, 1);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/dim/geom/KvDimGeomHost.h"
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 namespace pravel::dim {

@@ -7,13 +7,9 @@
 
 namespace {
 
-CString FromBstr(BSTR s) {
-    return s != nullptr ? CString(s, static_cast<int>(SysStringLen(s))) : CString();
-}
-
 // Hands a string out as a new BSTR.
 HRESULT ToBstr(const CString& s, BSTR* o_pbs) {
-    BSTR copy = SysAllocStringLen(s.GetString(), static_cast<UINT>(s.GetLength()));
+    BSTR copy = pravel::com::BstrAlloc(s.View());
     if (copy == nullptr)
         return E_OUTOFMEMORY;
     *o_pbs = copy;
@@ -89,7 +85,7 @@ HRESULT CKvFontLib::GetFontName(BYTE i_cType, INT i_iIndex, BSTR* o_sFontName) {
 
 HRESULT CKvFontLib::GetFontInfo(BSTR i_sFontName, BYTE i_cType, LONG_PTR* o_ppFontInfo) {
     const CKvLibraryLock lock;
-    const CString name = FromBstr(i_sFontName);
+    const CString name(pravel::com::BstrView(i_sFontName));
     FontItemInfo* info = nullptr;
     if (name.IsEmpty() || m_pFontManager->FindFont(name, i_cType, &info) != KVFONT_OK)
         return S_FALSE;
@@ -100,12 +96,12 @@ HRESULT CKvFontLib::GetFontInfo(BSTR i_sFontName, BYTE i_cType, LONG_PTR* o_ppFo
 
 HRESULT CKvFontLib::SetCurEFont(BSTR i_sEFontName) {
     const CKvLibraryLock lock;
-    return CurrentFontResult(m_pFontManager->SetCurEFont(FromBstr(i_sEFontName)));
+    return CurrentFontResult(m_pFontManager->SetCurEFont(CString(pravel::com::BstrView(i_sEFontName))));
 }
 
 HRESULT CKvFontLib::SetCurCFont(BSTR i_sCFontName) {
     const CKvLibraryLock lock;
-    return CurrentFontResult(m_pFontManager->SetCurCFont(FromBstr(i_sCFontName)));
+    return CurrentFontResult(m_pFontManager->SetCurCFont(CString(pravel::com::BstrView(i_sCFontName))));
 }
 
 HRESULT CKvFontLib::GetEFontMetric(LONG_PTR* o_pMetric) {
@@ -129,7 +125,7 @@ HRESULT CKvFontLib::GetHightRatio(BSTR i_sFontName, BYTE i_cType, double* o_dHig
     if (o_dHighRatio == nullptr)
         return E_POINTER;
     *o_dHighRatio = 1.0;
-    const CString name = FromBstr(i_sFontName);
+    const CString name(pravel::com::BstrView(i_sFontName));
     if (const auto it = m_HeightRatios.find(name); it != m_HeightRatios.end()) {
         *o_dHighRatio = it->second;
         return S_OK;
@@ -167,19 +163,19 @@ HRESULT CKvFontLib::GetOnlyFontName(BYTE i_cType, INT i_iIndex, BSTR* o_sOnlyFon
 
 HRESULT CKvFontLib::GetOnlyFontBySysFont(BSTR i_sSysFontName, BSTR* o_sOnlyFontName) {
     const CKvLibraryLock lock;
-    const CString name = m_pFontManager->GetOnlyFontBySysFont(FromBstr(i_sSysFontName));
+    const CString name = m_pFontManager->GetOnlyFontBySysFont(CString(pravel::com::BstrView(i_sSysFontName)));
     return FoundString(!name.IsEmpty(), name, o_sOnlyFontName);
 }
 
 HRESULT CKvFontLib::GetSysFontByOnlyFont(BSTR i_sOnlyFontName, BSTR* o_sSysFontName) {
     const CKvLibraryLock lock;
-    const CString name = m_pFontManager->GetSysFontByOnlyFont(FromBstr(i_sOnlyFontName));
+    const CString name = m_pFontManager->GetSysFontByOnlyFont(CString(pravel::com::BstrView(i_sOnlyFontName)));
     return FoundString(!name.IsEmpty(), name, o_sSysFontName);
 }
 
 HRESULT CKvFontLib::AddOtherFont(BYTE cType, BSTR i_sFontName, BSTR i_sFontFilePath) {
     const CKvLibraryLock lock;
-    if (m_pFontManager->AddOtherFont(cType, FromBstr(i_sFontName), FromBstr(i_sFontFilePath)) != KVFONT_OK)
+    if (m_pFontManager->AddOtherFont(cType, CString(pravel::com::BstrView(i_sFontName)), CString(pravel::com::BstrView(i_sFontFilePath))) != KVFONT_OK)
         return S_FALSE;
     m_HeightRatios.clear();
     return S_OK;
@@ -190,7 +186,7 @@ HRESULT CKvFontLib::FindShxFilePosition(BSTR i_sFontFileName, BSTR* o_sFontFileP
     if (o_sFontFilePath == nullptr)
         return E_POINTER;
     CString path;
-    const bool found = m_pFontManager->FindShxFilePosition(FromBstr(i_sFontFileName), path, FONTKIND_C) != 0;
+    const bool found = m_pFontManager->FindShxFilePosition(CString(pravel::com::BstrView(i_sFontFileName)), path, FONTKIND_C) != 0;
     return FoundString(found, path, o_sFontFilePath);
 }
 
@@ -214,14 +210,14 @@ HRESULT CKvFontLib::GetDefaultFontName(BSTR* o_sEFontName, BSTR* o_sCFontName) {
 HRESULT CKvFontLib::GetUseCFontName(BSTR i_sEnglishCFontName, BSTR* o_sUseCFontName) {
     const CKvLibraryLock lock;
     CString name;
-    if (CKvFontManager::GetUseCFontName(FromBstr(i_sEnglishCFontName), name) == 0)
+    if (CKvFontManager::GetUseCFontName(CString(pravel::com::BstrView(i_sEnglishCFontName)), name) == 0)
         return S_FALSE;
     return o_sUseCFontName != nullptr ? ToBstr(name, o_sUseCFontName) : S_OK;
 }
 
 HRESULT CKvFontLib::AddShxFontByFileName(BSTR i_sFontFileName, BYTE i_cType) {
     const CKvLibraryLock lock;
-    const CString name = FromBstr(i_sFontFileName);
+    const CString name(pravel::com::BstrView(i_sFontFileName));
     if (name.IsEmpty())
         return S_FALSE;
     const int before = m_pFontManager->GetFontCount(FONTKIND_E) + m_pFontManager->GetFontCount(FONTKIND_C);
@@ -240,7 +236,7 @@ HRESULT CKvFontLib::SetCallbackFun(LONG_PTR i_pfnCallback) {
 HRESULT CKvFontLib::AddOtherFontToCfg(BYTE i_cType, BSTR i_bsFontName, BSTR i_bsFontFileName) {
     const CKvLibraryLock lock;
     const int result =
-        m_pFontManager->AddOtherFontToCfg(i_cType, FromBstr(i_bsFontName), FromBstr(i_bsFontFileName));
+        m_pFontManager->AddOtherFontToCfg(i_cType, CString(pravel::com::BstrView(i_bsFontName)), CString(pravel::com::BstrView(i_bsFontFileName)));
     return result == KVFONT_OK ? S_OK : S_FALSE;
 }
 
@@ -251,30 +247,30 @@ HRESULT CKvFontLib::RealGenShape(IKvDbObjMgr**, BSTR) {
 
 HRESULT CKvFontLib::GetOnlyFontByFont(BSTR i_sFontName, BYTE i_cCharSet, BSTR* o_sOnlyFontName) {
     const CKvLibraryLock lock;
-    const CString name = m_pFontManager->GetOnlyFontByFont(FromBstr(i_sFontName), i_cCharSet);
+    const CString name = m_pFontManager->GetOnlyFontByFont(CString(pravel::com::BstrView(i_sFontName)), i_cCharSet);
     return FoundString(!name.IsEmpty(), name, o_sOnlyFontName);
 }
 
 HRESULT CKvFontLib::IsNorvShxFont(BSTR i_sFontName) {
     const CKvLibraryLock lock;
-    return CKvFontManager::IsNorvShxFont(FromBstr(i_sFontName)) ? S_OK : S_FALSE;
+    return CKvFontManager::IsNorvShxFont(CString(pravel::com::BstrView(i_sFontName))) ? S_OK : S_FALSE;
 }
 
 HRESULT CKvFontLib::SetDefShxFilePath(BSTR i_sFilePath) {
     const CKvLibraryLock lock;
-    m_pFontManager->SetDefShxFilePath(FromBstr(i_sFilePath));
+    m_pFontManager->SetDefShxFilePath(CString(pravel::com::BstrView(i_sFilePath)));
     return S_OK;
 }
 
 HRESULT CKvFontLib::SetDefaultFontName(BSTR i_sEFontName, BSTR i_sCFontName) {
     const CKvLibraryLock lock;
-    m_pFontManager->SetDefaultFontName(FromBstr(i_sEFontName), FromBstr(i_sCFontName));
+    m_pFontManager->SetDefaultFontName(CString(pravel::com::BstrView(i_sEFontName)), CString(pravel::com::BstrView(i_sCFontName)));
     return S_OK;
 }
 
 HRESULT CKvFontLib::SetLocFontpath(BSTR i_sLocFontpath) {
     const CKvLibraryLock lock;
-    m_pFontManager->SetLocFontpath(FromBstr(i_sLocFontpath));
+    m_pFontManager->SetLocFontpath(CString(pravel::com::BstrView(i_sLocFontpath)));
     return S_OK;
 }
 
@@ -285,7 +281,7 @@ HRESULT CKvFontLib::GetLocFontpath(BSTR* o_sLocFontpath) {
 
 HRESULT CKvFontLib::SetExtraFontsPath(BSTR i_sExtraFontsPath) {
     const CKvLibraryLock lock;
-    m_pFontManager->SetExtraFontsPath(FromBstr(i_sExtraFontsPath));
+    m_pFontManager->SetExtraFontsPath(CString(pravel::com::BstrView(i_sExtraFontsPath)));
     return S_OK;
 }
 
@@ -296,7 +292,7 @@ HRESULT CKvFontLib::GetExtraFontsPath(BSTR* o_sExtraFontsPath) {
 
 HRESULT CKvFontLib::SetTempPath(BSTR i_sTempPath) {
     const CKvLibraryLock lock;
-    m_pFontManager->SetTempPath(FromBstr(i_sTempPath));
+    m_pFontManager->SetTempPath(CString(pravel::com::BstrView(i_sTempPath)));
     return S_OK;
 }
 
@@ -310,7 +306,7 @@ HRESULT CKvFontLib::GetCodePageFromFont(BSTR i_sFont, INT* o_iCodePage) {
     if (o_iCodePage == nullptr)
         return E_POINTER;
     int codePage = -1;
-    const int result = m_pFontManager->GetCodePageFromFont(FromBstr(i_sFont), codePage);
+    const int result = m_pFontManager->GetCodePageFromFont(CString(pravel::com::BstrView(i_sFont)), codePage);
     *o_iCodePage = result == KVFONT_OK ? codePage : -1;
     return result == KVFONT_OK ? S_OK : S_FALSE;
 }
@@ -326,7 +322,7 @@ HRESULT CKvFontLib::GetAscentRatio(BSTR i_sFontName, BYTE i_cType, double* o_dHi
         return E_POINTER;
     if (i_cType != FONTKIND_E && i_cType != FONTKIND_C)
         return E_INVALIDARG;
-    const CString name = FromBstr(i_sFontName);
+    const CString name(pravel::com::BstrView(i_sFontName));
     const bool isE = i_cType == FONTKIND_E;
     const int result = isE ? m_pFontManager->SetCurEFont(name) : m_pFontManager->SetCurCFont(name);
     const FontMetric& metric =
@@ -342,7 +338,7 @@ HRESULT CKvFontLib::GetACADModifyRatio(BSTR i_bsFontName, double* o_dHightRatio,
     const CKvLibraryLock lock;
     if (o_dHightRatio == nullptr || o_dBaseline == nullptr)
         return E_POINTER;
-    return KvGetAcadModifyRatio(FromBstr(i_bsFontName), o_dHightRatio, o_dBaseline) == 1 ? S_OK : S_FALSE;
+    return KvGetAcadModifyRatio(CString(pravel::com::BstrView(i_bsFontName)), o_dHightRatio, o_dBaseline) == 1 ? S_OK : S_FALSE;
 }
 
 HRESULT CKvFontLib::clearUnknownFontList() {
@@ -358,7 +354,7 @@ HRESULT CKvFontLib::GetDefShxFilePath(BSTR* o_sDefShxFilePath) {
 
 HRESULT CKvFontLib::SetUserAtlShxTempPath(BSTR i_sTempPath) {
     const CKvLibraryLock lock;
-    m_pFontManager->SetUserAtlShxTempPath(FromBstr(i_sTempPath));
+    m_pFontManager->SetUserAtlShxTempPath(CString(pravel::com::BstrView(i_sTempPath)));
     return S_OK;
 }
 
@@ -372,7 +368,7 @@ HRESULT CKvFontLib::GetFontCharXIntFac(BSTR i_bsFontName, double* o_pdCharXIntFa
     if (o_pdCharXIntFac == nullptr)
         return E_POINTER;
     double factor = 0.0;
-    if (m_pFontManager->GetFontCharXIntFac(FromBstr(i_bsFontName), factor) == 0)
+    if (m_pFontManager->GetFontCharXIntFac(CString(pravel::com::BstrView(i_bsFontName)), factor) == 0)
         return S_FALSE;
     *o_pdCharXIntFac = factor;
     return S_OK;
@@ -383,7 +379,7 @@ HRESULT CKvFontLib::GetFontInfoShapeFilePathName(BSTR i_sFontName, BYTE i_cType,
     if (o_sShxFilePath == nullptr)
         return E_POINTER;
     CString path;
-    const int found = m_pFontManager->GetFontInfoShapeFilePathName(FromBstr(i_sFontName), i_cType, path);
+    const int found = m_pFontManager->GetFontInfoShapeFilePathName(CString(pravel::com::BstrView(i_sFontName)), i_cType, path);
     const HRESULT hr = ToBstr(path, o_sShxFilePath);
     if (FAILED(hr))
         return hr;

@@ -5,6 +5,7 @@
 #include "host/idl/IKvGiDevice.h"
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/ComPtr.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Module.h"
 #include "src/font/engine/CKvFontCfgFile.h"
@@ -80,7 +81,8 @@ double RatioFactorOf(const CString& name) {
         if (EqualNoCase(name, CString(f.name)))
             return f.factor;
         if (f.localName != 0) {
-            const CString local = CKvMirrolResource::LoadOne(f.localName);
+            const CKvMirrolResourceScope mirrol;
+            const CString local(KvLoadResString(f.localName));
             if (!local.IsEmpty() && EqualNoCase(name, local))
                 return f.factor;
         }
@@ -89,8 +91,9 @@ double RatioFactorOf(const CString& name) {
 }
 
 // The display name of a built-in font row, or its file name when it has none (or Mirrol is missing).
-CString DisplayNameOf(const BuiltInFont& row, const CKvMirrolResource& res) {
-    CString name = row.displayName != 0 ? res.Load(row.displayName) : CString();
+// Mirrol is the resource instance while it runs.
+CString DisplayNameOf(const BuiltInFont& row) {
+    CString name = row.displayName != 0 ? CString(KvLoadResString(row.displayName)) : CString();
     return name.IsEmpty() ? CString(row.file) : name;
 }
 
@@ -298,9 +301,9 @@ int CKvFontManager::AddFontRecord(int kind, const CString& face, BYTE charSet, B
         if (!CKvShxFontFile::CanIndexFile(path, shapeType))
             return KVFONT_REJECTED;
         info->m_sName = face;
-        const CKvMirrolResource res;
+        const CKvMirrolResourceScope mirrol;
         for (int i = 0; i < kNorvFontCount; ++i) {
-            const CString display = res.Load(kBuiltInFonts[i].displayName);
+            const CString display(KvLoadResString(kBuiltInFonts[i].displayName));
             if (!display.IsEmpty() && EqualNoCase(face, display)) {
                 info->m_sName = kBuiltInFonts[i].file;
                 break;
@@ -384,11 +387,11 @@ void CKvFontManager::EnumerateTrueTypeFonts() {
 }
 
 void CKvFontManager::AddBuiltInFonts() {
-    const CKvMirrolResource res;
+    const CKvMirrolResourceScope mirrol;
     for (const BuiltInFont& row : kBuiltInFonts) {
         const CString path = CKvFontCfgFile::JoinPath(m_sLocFontPath, CString(row.file));
         if (CKvFontCfgFile::IsReadable(path))
-            AddFontRecord(row.kind, DisplayNameOf(row, res), 0, 0, 0, path, row.shapeType);
+            AddFontRecord(row.kind, DisplayNameOf(row), 0, 0, 0, path, row.shapeType);
     }
 }
 
@@ -562,8 +565,15 @@ bool CKvFontManager::IsCachedStrokeChar(WCHAR code) {
 
 int CKvFontManager::FindCachedStrokes(const CString& fontName, WCHAR code,
                                       const std::vector<KvGePolyLn>** o_ppStrokes, double* o_pdFinalX) const {
-    const auto it = m_StrokeCache.find({fontName, code});
-    if (it == m_StrokeCache.end())
+    if (m_pLastStrokeFont == nullptr || m_pLastStrokeFont->first != fontName) {
+        const auto font = m_StrokeCache.find(fontName);
+        if (font == m_StrokeCache.end())
+            return 0;
+        m_pLastStrokeFont = &*font;
+    }
+    const FontStrokes& strokes = m_pLastStrokeFont->second;
+    const auto it = strokes.find(code);
+    if (it == strokes.end())
         return 0;
     if (o_ppStrokes != nullptr)
         *o_ppStrokes = &it->second.strokes;
@@ -576,7 +586,7 @@ int CKvFontManager::CacheStrokes(const CString& fontName, WCHAR code, double fin
                                  const std::vector<KvGePolyLn*>& strokes) {
     if (!IsCachedStrokeChar(code))
         return 0;
-    auto [it, inserted] = m_StrokeCache.try_emplace({fontName, code});
+    auto [it, inserted] = m_StrokeCache[fontName].try_emplace(code);
     if (inserted) {
         it->second.finalX = finalX;
         for (const KvGePolyLn* stroke : strokes)
@@ -617,6 +627,7 @@ int CKvFontManager::UpDataCodePageFromBigFontMap() {
             !CKvFontCfgFile::ReadFile(ini, text))
             return 0;
     }
+    m_LastCodePage.valid = false;
     for (const char16_t* builtIn : {u"norvdx.fnt", u"norvdx1.fnt", u"norv_1.fnt"})
         m_BigFontToCodePageMap.emplace(CString(builtIn), 1);
     CKvFontCfgFile::ParseBigFontIni(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
@@ -625,19 +636,30 @@ int CKvFontManager::UpDataCodePageFromBigFontMap() {
 }
 
 int CKvFontManager::GetCodePageFromFont(const CString& name, int& o_iCodePage) {
+    if (m_LastCodePage.valid && m_LastCodePage.name == name) {
+        o_iCodePage = m_LastCodePage.codePage;
+        return m_LastCodePage.result;
+    }
+    const auto remember = [this, &name, &o_iCodePage](int result) {
+        m_LastCodePage.name = name;
+        m_LastCodePage.result = result;
+        m_LastCodePage.codePage = o_iCodePage;
+        m_LastCodePage.valid = true;
+        return result;
+    };
     o_iCodePage = -1;
     if (const auto it = m_CodePages.find(name); it != m_CodePages.end()) {
         o_iCodePage = it->second;
-        return KVFONT_OK;
+        return remember(KVFONT_OK);
     }
     if (!KvIsTrueFile(name)) {
         for (const auto& [font, bigFontClass] : m_BigFontToCodePageMap) {
             if (EqualNoCase(font, name) && bigFontClass >= 1 && bigFontClass <= 4) {
                 o_iCodePage = kBigFontCodePages[bigFontClass - 1];
-                return KVFONT_OK;
+                return remember(KVFONT_OK);
             }
         }
-        return 0;
+        return remember(0);
     }
     FontItemInfo* info = nullptr;
     if (m_pCurCFont != nullptr && EqualNoCase(m_pCurCFont->m_sName, name))
@@ -659,6 +681,28 @@ int CKvFontManager::GetCodePageFromFont(const CString& name, int& o_iCodePage) {
     o_iCodePage = static_cast<int>(csi.ciACP);
     m_CodePages.emplace(name, o_iCodePage);
     return KVFONT_OK;
+}
+
+int CKvFontManager::GetSmallCodeByteCount(UINT codePage, WCHAR code) {
+    if (code > 256)
+        return 0;
+    // The ANSI code page is a process setting: the table is kept under the code page it stood for.
+    if (codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_MACCP || codePage == CP_THREAD_ACP)
+        codePage = GetACP();
+    auto table = std::find_if(m_SmallCodeBytes.begin(), m_SmallCodeBytes.end(),
+                              [codePage](const SmallCodeBytes& t) { return t.codePage == codePage; });
+    if (table == m_SmallCodeBytes.end()) {
+        SmallCodeBytes made;
+        made.codePage = codePage;
+        for (std::size_t c = 0; c < made.counts.size(); ++c) {
+            const char16_t text[1] = {static_cast<char16_t>(c)};
+            char bytes[8] = {};
+            const int n = WideCharToMultiByte(codePage, 0, text, 1, bytes, sizeof(bytes), nullptr, nullptr);
+            made.counts[c] = static_cast<signed char>(std::max(n, 0));
+        }
+        table = m_SmallCodeBytes.insert(m_SmallCodeBytes.end(), made);
+    }
+    return table->counts[code];
 }
 
 // ---- Shape fonts added by name ----
@@ -756,7 +800,7 @@ int CKvFontManager::FindShxFilePosition(const CString& name, CString& o_sPath, i
         BSTR found = nullptr;
         const BOOL answered = m_pfnShxCallback(name.GetString(), &found, kind);
         if (answered)
-            o_sPath = CString(found, static_cast<int>(SysStringLen(found)));
+            o_sPath = CString(pravel::com::BstrView(found));
         SysFreeString(found);
         if (answered)
             return 1;
@@ -766,7 +810,10 @@ int CKvFontManager::FindShxFilePosition(const CString& name, CString& o_sPath, i
 
 // ---- The engine of the host's font library ----
 
-CKvFontManager* KvGetFontManager() {
+namespace {
+
+// The engine of the installed font library, asked for through its interfaces.
+CKvFontManager* FindFontManager() {
     CComPtr<IUnknown> unknown;
     CComPtr<IKvFontLib> fontLib;
     if (!CKvGlobalData::GetFontlib(&unknown) || unknown == nullptr ||
@@ -776,6 +823,24 @@ CKvFontManager* KvGetFontManager() {
     if (FAILED(fontLib->GetFontLib(&engine)))
         return nullptr;
     return reinterpret_cast<CKvFontManager*>(engine);
+}
+
+} // namespace
+
+CKvFontManager* KvGetFontManager() {
+    // The engine lives as long as the installed library, which the host holds: each thread keeps the pointer
+    // until the library changes, rather than taking and dropping references on every call.
+    struct Memo {
+        std::uint64_t generation = 0;
+        CKvFontManager* engine = nullptr;
+    };
+    thread_local Memo memo;
+    const std::uint64_t generation = CKvGlobalData::GetFontlibGeneration();
+    if (memo.generation != generation) {
+        memo.engine = FindFontManager();
+        memo.generation = generation;
+    }
+    return memo.engine;
 }
 
 int SetCurEAndCFont(CString& io_sEFontName, CString& io_sCFontName) {

@@ -28,6 +28,7 @@
 #include "src/font/engine/FontRecords.h"
 #include "src/idl/IKvFontLib.h"
 
+#include <array>
 #include <list>
 #include <map>
 #include <memory>
@@ -79,6 +80,10 @@ public:
     int GetFontCharXIntFac(const CString& name, double& o_dFactor) const;
     int GetCodePageFromFont(const CString& name, int& o_iCodePage);
     int UpDataCodePageFromBigFontMap();
+    // The number of bytes a code up to 256 takes in a code page (CP_ACP for the ANSI one): what
+    // WideCharToMultiByte makes of it, 0 when it cannot be converted. Each code page is converted once, into
+    // a table.
+    int GetSmallCodeByteCount(UINT codePage, WCHAR code);
 
     // Shape fonts and their files.
     int AddOtherFont(int kind, const CString& name, const CString& path);
@@ -170,6 +175,20 @@ private:
     CString m_sUserAtlShxTempPath = u"%CommonProgramFiles%\\NORV Shared\\ExtraFonts";
     std::map<CString, int> m_BigFontToCodePageMap;
     std::map<CString, int> m_CodePages;
+    // The last answer of GetCodePageFromFont that no later font lookup can change (a code page found before,
+    // or a shape font's from the big-font map): text asks for the same font character after character.
+    struct CodePageMemo {
+        CString name;
+        int result = 0;
+        int codePage = -1;
+        bool valid = false;
+    };
+    CodePageMemo m_LastCodePage;
+    struct SmallCodeBytes {
+        UINT codePage = 0;
+        std::array<signed char, 257> counts{};
+    };
+    std::vector<SmallCodeBytes> m_SmallCodeBytes;
     std::map<CString, double> m_CharXIntFactors;
 
     struct CachedShapeFont {
@@ -183,7 +202,11 @@ private:
         std::vector<KvGePolyLn> strokes;
         double finalX = 0.0;
     };
-    std::map<std::pair<CString, WCHAR>, CachedStrokes> m_StrokeCache;
+    using FontStrokes = std::map<WCHAR, CachedStrokes>;
+    std::map<CString, FontStrokes> m_StrokeCache;
+    // The font of the last stroke-cache lookup (entries are never removed): a text asks for one font's
+    // strokes character after character.
+    mutable const std::pair<const CString, FontStrokes>* m_pLastStrokeFont = nullptr;
 
     CComPtr<IKvGiDevice> m_ipDevice;
     HDC m_hDisplayDC = nullptr;

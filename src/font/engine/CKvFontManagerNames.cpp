@@ -97,12 +97,12 @@ CString CKvFontManager::GetSysFontByOnlyFont(const CString& uniqueName) const {
 }
 
 int CKvFontManager::GetUseCFontName(const CString& name, CString& o_sName) {
-    const CKvMirrolResource res;
+    const CKvMirrolResourceScope mirrol;
     CString result = name;
     for (const UseCFontName& entry : kUseCFontNames) {
-        const bool byText = entry.nameId != 0 && name == res.Load(entry.nameId) && !name.IsEmpty();
+        const bool byText = entry.nameId != 0 && name == CString(KvLoadResString(entry.nameId)) && !name.IsEmpty();
         if (byText || name == CString(entry.name)) {
-            result = res.Load(entry.result);
+            result = CString(KvLoadResString(entry.result));
             break;
         }
     }
@@ -114,10 +114,10 @@ int CKvFontManager::GetUseCFontName(const CString& name, CString& o_sName) {
 
 bool CKvFontManager::IsNorvShxFont(const CString& name) {
     {
-        const CKvMirrolResource res;
+        const CKvMirrolResourceScope mirrol;
         for (UINT id : kNorvDisplayNames) {
             // An empty display name (Mirrol unreachable) would be found in every name.
-            const CString display = res.Load(id);
+            const CString display(KvLoadResString(id));
             if (!display.IsEmpty() && name.Find(display.GetString()) >= 0)
                 return true;
         }

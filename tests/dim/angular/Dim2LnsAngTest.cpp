@@ -19,7 +19,7 @@ XYZ Dir(double i_dDeg, double i_dLen) {
 }
 
 std::u16string Str(const CComBSTR& i_bs) {
-    return i_bs.m_str == nullptr ? std::u16string() : std::u16string(i_bs.m_str, i_bs.Length());
+    return std::u16string(pravel::com::BstrView(i_bs));
 }
 
 using Dim2LnsAngTest = KvDim2LnsAngTest;

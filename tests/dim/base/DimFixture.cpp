@@ -75,7 +75,7 @@ HRESULT KvDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes)
 }
 
 std::u16string KvDimTest::Str(const CComBSTR& i_bs) {
-    return i_bs.m_str == nullptr ? std::u16string() : std::u16string(i_bs.m_str, i_bs.Length());
+    return std::u16string(pravel::com::BstrView(i_bs));
 }
 
 std::u16string KvDimTest::RegenText(IKvDbDimension* i_ipDim) {

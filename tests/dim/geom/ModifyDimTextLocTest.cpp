@@ -40,7 +40,7 @@ protected:
     static std::u16string Str(IKvDbDimension* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(BSTR*)) {
         CComBSTR s;
         (i_ipDim->*i_Get)(&s);
-        return s.m_str == nullptr ? std::u16string() : std::u16string(s.m_str, SysStringLen(s.m_str));
+        return std::u16string(pravel::com::BstrView(s));
     }
 };
 

@@ -24,7 +24,7 @@ using pravel::test::NewStream;
 using pravel::test::Rewind;
 
 std::u16string Text(const CComBSTR& b) {
-    return b.m_str == nullptr ? u"" : std::u16string(b.m_str, b.Length());
+    return std::u16string(pravel::com::BstrView(b));
 }
 
 class CKvDimStyleTest : public HostDbTest {

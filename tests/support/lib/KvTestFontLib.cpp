@@ -7,7 +7,7 @@
 namespace {
 
 CString StringOf(BSTR text) {
-    return CString(text, static_cast<int>(SysStringLen(text)));
+    return CString(pravel::com::BstrView(text));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 CString StringOf(BSTR text) {
-    return CString(text, static_cast<int>(SysStringLen(text)));
+    return CString(pravel::com::BstrView(text));
 }
 
 // Replaces the anonymous composite that the base creator made by the glyph of the kind.

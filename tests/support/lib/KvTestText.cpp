@@ -27,7 +27,7 @@ std::string Quoted(std::u16string_view text) {
 }
 
 std::string Arg(BSTR text) {
-    return text == nullptr ? "null" : Quoted({text, SysStringLen(text)});
+    return text == nullptr ? "null" : Quoted(pravel::com::BstrView(text));
 }
 
 std::string Arg(const CString& text) {

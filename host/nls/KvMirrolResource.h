@@ -1,6 +1,6 @@
-// Strings of the host's resource library Mirrol (captions, descriptions, group names), loaded by number with
-// the module's resource instance switched to Mirrol for the load and given back afterwards. The switch is
-// process-wide while it lasts.
+// Strings of the host's resource library Mirrol (captions, descriptions, group names, font names), loaded by
+// number with the module's resource instance switched to Mirrol for the load and given back afterwards. The
+// switch is process-wide while it lasts. Every load of a Mirrol string goes through these.
 #pragma once
 
 #include "platform/com/Bstr.h"

@@ -1,4 +1,5 @@
-// The paragraphs of a text's glyph tree, in order: what the merge, the search and the explodes walk.
+// The paragraphs of a text's glyph tree, in order: what the compositors, the merge, the search and the
+// explodes walk.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "src/entity/KvMirrol.h"
+#include "host/nls/KvMirrolResource.h"
 
 #include "host/nls/KvGetResHandle.h"
 #include "platform/com/AtlBaseModule.h"
@@ -21,5 +21,5 @@ std::u16string KvLoadResString(UINT i_nID) {
 BSTR KvLoadMirrolString(UINT i_nID) {
     CKvMirrolResourceScope scope;
     const std::u16string text = KvLoadResString(i_nID);
-    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return pravel::com::BstrAlloc(text);
 }

@@ -1,4 +1,4 @@
-#include "src/entity/KvParagraphsOf.h"
+#include "src/glyph/KvParagraphsOf.h"
 
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -8,7 +8,7 @@ std::vector<CKvGlyphCompParagraph*> KvParagraphsOf(const CKvGlyphCompChapter* i_
     if (i_pRoot == nullptr)
         return paragraphs;
     for (CKvGlyph* child : i_pRoot->GetChildList())
-        if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child))
+        if (auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child))
             paragraphs.push_back(paragraph);
     return paragraphs;
 }
