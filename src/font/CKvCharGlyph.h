@@ -22,6 +22,7 @@
 
 #include <vector>
 
+class CKvFontManager;
 class KvGePolyLn;
 struct GLYPHMETRICS;
 
@@ -113,7 +114,7 @@ protected:
     std::vector<double> m_DecorationLines;
 
 private:
-    int GenerateBlank(double h0, const GlyphAtt& att, double eWidFac, double cWidFac);
+    int GenerateBlank(CKvFontManager& engine, double h0, const GlyphAtt& att, double eWidFac, double cWidFac);
     void ScaleAndSlantPolylines(double eWidFac, double cWidFac, double oblique,
                                 std::vector<KvGePolyLn>& polylines, const FontMetric& ME,
                                 const FontMetric& MC) const;

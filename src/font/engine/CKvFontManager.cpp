@@ -207,6 +207,7 @@ int CKvFontManager::Init() {
     m_pEList.reset();
     m_pCList.reset();
     m_UnknownFonts.clear();
+    m_CharOutlines.Clear();
     m_pEList.reset(new (std::nothrow) FontList);
     m_pCList.reset(new (std::nothrow) FontList);
     if (!m_pEList || !m_pCList)
@@ -584,6 +585,21 @@ int CKvFontManager::CacheStrokes(const CString& fontName, WCHAR code, double fin
                 it->second.strokes.push_back(*stroke);
     }
     return 1;
+}
+
+// ---- Character outlines and scales ----
+
+const KvCharOutline* CKvFontManager::GetCharOutline(const FontItemInfo& font, WCHAR code, bool wantOutline) {
+    if (m_ipDevice == nullptr)
+        return nullptr;
+    return &m_CharOutlines.GetOutline(*m_ipDevice, font.m_sName, font.m_byCharSet,
+                                      static_cast<double>(font.m_lEmSize), code, wantOutline);
+}
+
+double CKvFontManager::GetCharHWScale(double height, const FontItemInfo& font, WCHAR code) {
+    if (m_ipDevice == nullptr)
+        return 0.0;
+    return m_CharOutlines.GetCharHWScale(*m_ipDevice, font.m_sName, font.m_byCharSet, height, code);
 }
 
 // ---- Spacing factors and code pages ----
