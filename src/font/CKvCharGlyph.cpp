@@ -182,10 +182,10 @@ void CKvCharGlyph::StorePolylinesAsStrokes(const std::vector<KvGePolyLn>& polyli
     }
 }
 
-void CKvCharGlyph::SetAdvanceFromSpacing(const GlyphAtt& att, const FontItemInfo* font) {
+void CKvCharGlyph::SetAdvanceFromSpacing(CKvFontManager& engine, const GlyphAtt& att, const FontItemInfo* font) {
     const double s = std::clamp(att.dXIntFac, -0.25, 3.0);
     double b = 1.0;
-    if (font != nullptr && CKvGlyphTools::GetFontCharXIntFac(font->m_sName, &b) == 1)
+    if (font != nullptr && engine.GetFontCharXIntFac(font->m_sName, b) != 0)
         m_dAdvance = m_dWidth + b * att.dHeight * s;
     else
         m_dAdvance = m_dWidth * (1.0 + s);
@@ -204,12 +204,12 @@ int CKvCharGlyph::GenerateBlank(CKvFontManager& engine, double h0, const GlyphAt
     const double s = CharHWScale(engine, M.m_dHeight, record, blank);
     m_dWidth = m_wCode == 9 ? att.dTableWide : KvSafeDiv(h0 * widFac, s);
     m_dHeight = KvSafeDiv(h0, record != nullptr ? record->m_dHeightRatio : 1.0);
-    SetAdvanceFromSpacing(att, record);
+    SetAdvanceFromSpacing(engine, att, record);
     return -1;
 }
 
 int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double oblique, double charSpace,
-                                      GlyphAtt att, BYTE, int listSelector) {
+                                      const GlyphAtt& att, BYTE, int listSelector) {
     const double h0 = m_dHeight;
     m_dGenHeight = att.dHeight;
     CKvFontManager* engine = KvGetFontManager();
@@ -274,7 +274,7 @@ int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double obl
     m_dLeftBearing = m_dWidth * KvSafeDiv(ox, ci);
     m_dRightBearing = ci == 0.0 ? 0.0 : m_dWidth * (1.0 - KvSafeDiv(ox + BBX, ci));
 
-    SetAdvanceFromSpacing(att, F);
+    SetAdvanceFromSpacing(*engine, att, F);
     const double k = KvSafeDiv(h0, ME.m_dHeight);
     m_DecorationLines =
         KvBuildDecorationLines(att, charSpace * h0, m_dWidth, m_dHeight, m_dBaseRatio * m_dHeight,

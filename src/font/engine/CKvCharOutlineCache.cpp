@@ -81,7 +81,8 @@ double CKvCharOutlineCache::GetCharHWScale(IKvGiDevice& device, const CString& f
     const char16_t text[1] = {code};
     CComBSTR ch(1, text);
     double s = 0.0;
-    if (FAILED(device.GetCharHWScale(height, kWeight, VARIANT_FALSE, charSet, face.GetString(), ch.m_str, &s)) ||
+    if (FAILED(
+            device.GetCharHWScale(height, kWeight, VARIANT_FALSE, charSet, face.GetString(), ch.m_str, &s)) ||
         !std::isfinite(s) || s <= 0.0)
         s = 0.0;
     ++m_nEntries;

@@ -6,8 +6,8 @@
 // The device's answer depends on nothing but the arguments of the call (face name, character set, height,
 // weight, italic flag, character, whether the outline is wanted), so those are the key; the weight and the
 // italic flag are the ones every character glyph asks with (kWeight, upright). The device must stay the same
-// for the cache's whole life (the engine keeps one for its own), and the engine clears the cache when its font
-// lists are built again.
+// for the cache's whole life (the engine keeps one for its own), and the engine clears the cache when its
+// font lists are built again.
 //
 // At most kMaxEntries answers are kept; the next one beyond that empties the cache first, so that a text of
 // many distinct characters costs what it did without the cache and never grows the memory without end.

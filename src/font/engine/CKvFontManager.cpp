@@ -440,7 +440,8 @@ int CKvFontManager::SetCurFont(const CString& name, int kind) {
     const bool isE = kind == FONTKIND_E;
     FontItemInfo*& current = isE ? m_pCurEFont : m_pCurCFont;
     FontMetric& metric = isE ? m_CurEMetric : m_CurCMetric;
-    if (current != nullptr && EqualNoCase(current->m_sName, name))
+    // The exact name first: a text makes its fonts current for every character, by the name it made current.
+    if (current != nullptr && (current->m_sName == name || EqualNoCase(current->m_sName, name)))
         return KVFONT_OK;
     FontItemInfo* info = nullptr;
     if (FindFont(name, kind, &info) != KVFONT_OK)
