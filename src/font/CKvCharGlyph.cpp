@@ -60,7 +60,8 @@ namespace {
 
 // The engine's answer for the code in the font (the metrics, and the outline when wanted). Without a device
 // or a font the glyph counts as missing.
-const KvCharOutline& OutlineOf(CKvFontManager& engine, const FontItemInfo* font, WCHAR code, bool wantStrokes) {
+const KvCharOutline& OutlineOf(CKvFontManager& engine, const FontItemInfo* font, WCHAR code,
+                               bool wantStrokes) {
     static const KvCharOutline kMissing{-1, {}, {}};
     const KvCharOutline* answer = font != nullptr ? engine.GetCharOutline(*font, code, wantStrokes) : nullptr;
     return answer != nullptr ? *answer : kMissing;
@@ -182,7 +183,8 @@ void CKvCharGlyph::StorePolylinesAsStrokes(const std::vector<KvGePolyLn>& polyli
     }
 }
 
-void CKvCharGlyph::SetAdvanceFromSpacing(CKvFontManager& engine, const GlyphAtt& att, const FontItemInfo* font) {
+void CKvCharGlyph::SetAdvanceFromSpacing(CKvFontManager& engine, const GlyphAtt& att,
+                                         const FontItemInfo* font) {
     const double s = std::clamp(att.dXIntFac, -0.25, 3.0);
     double b = 1.0;
     if (font != nullptr && engine.GetFontCharXIntFac(font->m_sName, b) != 0)

@@ -2,9 +2,8 @@
 // the system and of the shape fonts, the default fonts, the current E and C fonts with their metric blocks,
 // code pages, height ratios and spacing factors, the font folders and configuration files, the cache of open
 // shape fonts, the cache of character strokes and the cache of its device's answers about characters of
-// TrueType fonts. One engine belongs to each font library object
-// (CKvFontLib); every user reaches it through IKvFontLib::GetFontLib. SetCurEAndCFont makes a run's two fonts
-// current.
+// TrueType fonts. One engine belongs to each font library object (CKvFontLib); every user reaches it through
+// IKvFontLib::GetFontLib. SetCurEAndCFont makes a run's two fonts current.
 //
 // Results: -1 success, -3 not found, -4 index out of range, -2 rejected, -7 already listed, 0 failed; callers
 // compare against them exactly. Kinds are eFontKind (2 E, 1 C): a lookup by kind searches the E list for 2
