@@ -190,9 +190,12 @@ CKvFontManager::CKvFontManager() {
 
 CKvFontManager::~CKvFontManager() {
     ShapeFontState& state = KvCurShapeFontState();
-    for (const auto& [key, cached] : m_ShapeFonts)
+    for (const auto& [key, cached] : m_ShapeFonts) {
         if (state.m_pFile == cached.item->m_pFile.get())
             state.m_pFile = nullptr;
+        if (state.m_pCFieldsOf == cached.item.get())
+            state.m_pCFieldsOf = nullptr;
+    }
     m_ShapeFonts.clear();
     if (m_hDisplayDC != nullptr)
         DeleteDC(m_hDisplayDC);
@@ -513,6 +516,8 @@ void CKvFontManager::InsertShapeFont(const CString& key, std::unique_ptr<ShapeFo
             ShapeFontState& state = KvCurShapeFontState();
             if (state.m_pFile == victim->second.item->m_pFile.get())
                 state.m_pFile = nullptr;
+            if (state.m_pCFieldsOf == victim->second.item.get())
+                state.m_pCFieldsOf = nullptr;
             m_ShapeFonts.erase(victim);
         }
     }
@@ -542,13 +547,15 @@ int CKvFontManager::SelectShapeFont(const CString& name, int kind, ShapeFontItem
     state.m_nShapeType = item.m_nShapeType;
     if (kind == FONTKIND_E) {
         std::copy(std::begin(item.m_lOffsets), std::end(item.m_lOffsets), std::begin(state.m_lOffsets));
-    } else {
+    } else if (state.m_pCFieldsOf != &item) {
+        // A big font's index is 64 KB: the drawing selects the default fonts for every run.
         state.m_OtherCodes = item.m_OtherCodes;
         if (item.m_nShapeType == SHAPEFONT_BIGFONT)
             state.m_DoubleOffsets = item.m_DoubleOffsets;
         state.m_LeadBytes = item.m_LeadBytes;
         state.m_iExtHeight = item.m_iExtHeight;
         state.m_iExtWidth = item.m_iExtWidth;
+        state.m_pCFieldsOf = &item;
     }
     if (o_ppItem != nullptr)
         *o_ppItem = it->second.item.get();
