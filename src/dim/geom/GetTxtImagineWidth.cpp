@@ -140,6 +140,8 @@ double GetTxtImagineWidth(const std::u16string& i_Content, double i_dHeight, IKv
                           double* o_pdMaxX, double* o_pdMinX, double* o_pdMaxY, double* o_pdMinY) {
     if (i_ipStyle == nullptr)
         return 0.0;
+    // A layout elsewhere may swap the style's fonts for a while, under the lock.
+    const CKvLibraryLock lock;
     CComBSTR name;
     i_ipStyle->get_EFontName(&name);
     return GetTxtImagineWidthImpl(i_Content, i_dHeight, i_ipStyle, Str(name), o_pdMaxX, o_pdMinX, o_pdMaxY,
