@@ -1,7 +1,8 @@
 // Linear dimensions end to end: 10,000 dimensions of mixed kinds (horizontal, vertical, aligned and rotated;
 // text inside, beyond an end and on a leader; plain, with a note, with deviations) created through the
 // host's factory, set up and generated, and the same set generated again with its texts reused. Each reports
-// dimensions per second.
+// dimensions per second. Half dimensions (shaft diameters to their centre line) and ray dimensions are
+// created and generated in growing numbers.
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
@@ -10,7 +11,9 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
+#include "src/idl/IKvDbDimHalf.h"
 #include "src/idl/IKvDbDimLinear.h"
+#include "src/idl/IKvDbDimRay.h"
 #include "src/tolerance/CKvDbDimDevTol.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
@@ -97,6 +100,27 @@ public:
         return dim;
     }
 
+    // The i-th half dimension: a diameter from 4 to 52 to its centre line, with and without ExtLen.
+    CComPtr<IKvDbDimHalf> MakeHalf(int i) const {
+        CComPtr<IKvDbDimHalf> dim = m_host.Db<IKvDbDimHalf>(DoDbDimHalf);
+        const double x = (i % 100) * 60.0, y = (i / 100) * 40.0;
+        const double radius = 2.0 + (i * 7) % 25;
+        dim->SetPara(RefPt(x, y + radius), RefPt(x, y), Pt(x + 10, y + radius / 2), 0.0, kPi / 2, i % 2 * 3.0, 0,
+                     0.0, nullptr, m_ipStyle, i % 3 == 0 ? m_ipTol.p : nullptr, CComBSTR(u"\u00D8"), nullptr,
+                     nullptr);
+        return dim;
+    }
+    // The i-th ray dimension: lengths from 2 to 50 in eight directions.
+    CComPtr<IKvDbDimRay> MakeRay(int i) const {
+        CComPtr<IKvDbDimRay> dim = m_host.Db<IKvDbDimRay>(DoDbDimRay);
+        const double x = (i % 100) * 60.0, y = (i / 100) * 40.0;
+        const double len = 2.0 + (i * 7) % 49, ang = (i % 8) * kPi / 4;
+        const double x2 = x + len * std::cos(ang), y2 = y + len * std::sin(ang);
+        dim->SetPara(RefPt(x, y), RefPt(x2, y2), Pt((x + x2) / 2, (y + y2) / 2), 0, 0.0, nullptr, m_ipStyle,
+                     nullptr, nullptr, nullptr, CComBSTR(i % 5 == 0 ? u"TYP" : u""));
+        return dim;
+    }
+
 private:
     KvTestHost m_host;
     KvTestFontFolder m_fonts;
@@ -131,5 +155,25 @@ void BM_Regenerate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDimensions);
 }
 BENCHMARK(BM_Regenerate)->Unit(benchmark::kMillisecond);
+
+template <class Make>
+void CreateAndGenerateSome(benchmark::State& state, Make i_Make) {
+    KvLinearBenchHost host;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(CComQIPtr<IKvDbEntity>(i_Make(host, i))->Generate());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_HalfCreateAndGenerate(benchmark::State& state) {
+    CreateAndGenerateSome(state, [](const KvLinearBenchHost& h, int i) { return h.MakeHalf(i); });
+}
+BENCHMARK(BM_HalfCreateAndGenerate)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_RayCreateAndGenerate(benchmark::State& state) {
+    CreateAndGenerateSome(state, [](const KvLinearBenchHost& h, int i) { return h.MakeRay(i); });
+}
+BENCHMARK(BM_RayCreateAndGenerate)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,10 +1,15 @@
 // Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base), a filled
-// dimension on the proxy-capable base, a dimension of each family (radial, coordinate, taper, leader) and a
-// linear dimension, then saves and regenerates the text of whatever was loaded; a load that fails must leave
+// dimension on the proxy-capable base, a dimension of each family (radial, coordinate, taper, leader), the
+// linear, half and ray dimensions, a three-point angular and an arc-length dimension, then saves and
+// regenerates the text of whatever was loaded; a load that fails must leave
 // the dimension byte-identical.
+#include "src/dim/angular/CKvDbDim3PtsAng.h"
+#include "src/dim/angular/CKvDbDimArcLen.h"
 #include "src/dim/base/CKvDbDimension.h"
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
+#include "src/dim/linear/CKvDbDimHalf.h"
 #include "src/dim/linear/CKvDbDimLinear.h"
+#include "src/dim/linear/CKvDbDimRay.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "tests/dim/base/DimFamilyParts.h"
 
@@ -137,5 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndSave<CFuzzTaperDim>(style, data, size);
     LoadAndSave<CFuzzLeaderDim>(style, data, size);
     LoadAndSave<CKvDbDimLinear>(style, data, size);
+    LoadAndSave<CKvDbDimHalf>(style, data, size);
+    LoadAndSave<CKvDbDimRay>(style, data, size);
+    LoadAndSave<CKvDbDim3PtsAng>(style, data, size);
+    LoadAndSave<CKvDbDimArcLen>(style, data, size);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
+#include "tools/KvDemo2LnsAngDims.h"
 #include "tools/KvDemoAttributes.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoBlanking.h"
@@ -30,11 +31,13 @@
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
+#include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTerminators.h"
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
+#include "tools/KvDemoThreePointDims.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,8 +51,9 @@ namespace {
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
-// signs, the blanking borders and arc terminators, and the linear dimensions, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoLinearDims::kBottom - 5.0;
+// signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
+// lines, the half and ray dimensions, and the three-point angles and arc lengths, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoThreePointDims::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -347,6 +351,18 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoLinearDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the linear dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemoHalfRayDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the half and ray dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemo2LnsAngDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the angular dimensions between two lines could not be made\n");
+            return 1;
+        }
+        if (!KvDemoThreePointDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the three-point angles and arc lengths could not be made\n");
             return 1;
         }
 

@@ -22,6 +22,8 @@ using enum eKvObjTable;
 // Class ids of the library classes that the host hands out by number.
 constexpr CLSID CLSID_KvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
 constexpr CLSID CLSID_KvDbDimLinear = pravel::com::GuidLiteral("{1DA848B5-8C84-4C11-80D6-45CF9B26AA48}");
+constexpr CLSID CLSID_KvDbDimHalf = pravel::com::GuidLiteral("{76D19095-DB03-4734-8A2E-178E1E7EC320}");
+constexpr CLSID CLSID_KvDbDimRay = pravel::com::GuidLiteral("{6C3F45A2-C70A-44F6-949C-9EFFEA7C0333}");
 constexpr CLSID CLSID_KvGeoTol = pravel::com::GuidLiteral("{63A648B2-81F7-4A60-B62B-8847E702D935}");
 constexpr CLSID CLSID_KvDbDimGeoTol = pravel::com::GuidLiteral("{9B79570D-4D57-4286-8105-AB9CE81C7F6C}");
 constexpr CLSID CLSID_KvGeoTolColl = pravel::com::GuidLiteral("{E938A6CD-E3B1-4226-825F-5D9CF946D355}");
@@ -63,6 +65,8 @@ constexpr KvHostObjectEntry kTable[] = {
     {Db, DoGroupCode, "DoGroupCode", &KvCreateGroupCode, nullptr},
     {Db, DoDbText, "DoDbText", nullptr, &CLSID_KvDbText},
     {Db, DoDbDimLinear, "DoDbDimLinear", nullptr, &CLSID_KvDbDimLinear},
+    {Db, DoDbDimHalf, "DoDbDimHalf", nullptr, &CLSID_KvDbDimHalf},
+    {Db, DoDbDimRay, "DoDbDimRay", nullptr, &CLSID_KvDbDimRay},
     {Db, DoGeoTol, "DoGeoTol", nullptr, &CLSID_KvGeoTol},
     {Db, DoDbDimGeoTol, "DoDbDimGeoTol", nullptr, &CLSID_KvDbDimGeoTol},
     {Db, DoGeoTolColl, "DoGeoTolColl", nullptr, &CLSID_KvGeoTolColl},

@@ -46,6 +46,8 @@ enum eCcflDbObj : LONG {
     DoGroupCode = 37,
     DoDbText = 38,
     DoDbDimLinear = 47,
+    DoDbDimHalf = 48,
+    DoDbDimRay = 49,
     DoGeoTol = 54,
     DoDbDimGeoTol = 55,
     DoGeoTolColl = 57,

@@ -5,6 +5,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimText.h"
 #include "src/dim/base/KvDimQelWrapper.h"
+#include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvRefPtCheck.h"
@@ -184,21 +185,11 @@ HRESULT CKvDbDim2LnsAng::SetPara(IKvDbRefPt* i_ipLSPt, IKvDbRefPt* i_ipLEPt, IKv
     }
     m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
     RecalcMeasuredValue();
-    const CString text = KvDimString(i_bsText);
-    if (text.GetLength() > 0) {
-        m_Data.sBaseValue = text;
-        CComBSTR formatted;
-        if (style == nullptr || FAILED(style->TransAngRealToString(m_Data.dValue, &formatted)) ||
-            formatted.m_str == nullptr)
-            return E_FAIL;
-        if (KvDimString(formatted) != text)
-            SetFlag(KVDIM_USERTEXT, true);
-    } else {
-        CComBSTR base;
-        RegenBaseValue(&base);
-        m_Data.sBaseValue = KvDimString(base);
-    }
-    return S_OK;
+    bool user = false;
+    const HRESULT hr = KvAngDimTakeText(style, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
+    if (user)
+        SetFlag(KVDIM_USERTEXT, true);
+    return FAILED(hr) ? hr : S_OK;
 }
 
 // The measured value and its text.
@@ -218,30 +209,13 @@ HRESULT CKvDbDim2LnsAng::RegenBaseValue(BSTR* o_pbVal) {
     const CKvLibraryLock lock;
     if (o_pbVal == nullptr)
         return E_INVALIDARG;
-    *o_pbVal = nullptr;
     CComPtr<IKvDimStyle> style;
-    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-        return E_FAIL;
-    return style->TransAngRealToString(m_Data.dValue, o_pbVal);
+    get_SelfDimStyle(&style);
+    return KvAngDimBaseValue(style, m_Data.dValue, o_pbVal);
 }
 
 HRESULT CKvDbDim2LnsAng::RegenText(BSTR* o_pbsText) {
-    const CKvLibraryLock lock;
-    if (o_pbsText == nullptr)
-        return E_INVALIDARG;
-    if (m_Data.sText.GetLength() > 0)
-        return GiveString(o_pbsText, m_Data.sText);
-    CComPtr<IKvDimStyle> style;
-    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-        return E_FAIL;
-    if (!IsUserTextNow()) {
-        CComBSTR base;
-        RegenBaseValue(&base);
-        m_Data.sBaseValue = KvDimString(base);
-    }
-    CString text;
-    const HRESULT hr = KvAngDimComposeText(style, m_Data.sPrefix, m_Data.sPostfix, AltInput(), text);
-    return FAILED(hr) ? hr : GiveString(o_pbsText, text);
+    return RegenTextBy(&KvAngDimComposeText, o_pbsText);
 }
 
 HRESULT CKvDbDim2LnsAng::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
@@ -414,33 +388,8 @@ HRESULT CKvDbDim2LnsAng::AssertValid() {
 }
 
 HRESULT CKvDbDim2LnsAng::DeduceStatusFromRelations() {
-    std::vector<CComPtr<IKvDbRelation>> relations;
-    relations.emplace_back(m_ipRefDimStyle.p);
-    for (IKvDbRefPt* pt : RefPts())
-        relations.emplace_back(pt);
-    CComVariant txtStyle;
-    if (SUCCEEDED(m_OverrideMap.Get(kDimOvrTxtStyle, &txtStyle)) &&
-        (txtStyle.vt == VT_UNKNOWN || txtStyle.vt == VT_DISPATCH) && txtStyle.punkVal != nullptr) {
-        CComPtr<IKvDbRelation> ref;
-        txtStyle.punkVal->QueryInterface(uuidof<IKvDbRelation>(), reinterpret_cast<void**>(&ref));
-        relations.push_back(ref);
-    }
-    for (const CComPtr<IKvDbRelation>& relation : relations) {
-        if (relation == nullptr)
-            continue;
-        relation->DeduceStatus(KVDB_MODIFIED);
-        BOOL has = FALSE;
-        relation->JudgeStatus(KVDB_MODIFIED, &has);
-        if (has) {
-            LONG modified = KVDB_MODIFIED;
-            m_pPID->SetStatus(modified);
-            relation->ClearStatus(KVDB_MODIFIED);
-            return S_OK;
-        }
-    }
-    LONG nothing = KVDB_NOTHING_DEDUCED;
-    m_pPID->SetStatus(nothing);
-    return S_OK;
+    return KvDimDeduceStatus(*m_pPID, m_OverrideMap,
+                             {m_ipRefDimStyle.p, m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
 }
 
 // Category, wrapper and record.

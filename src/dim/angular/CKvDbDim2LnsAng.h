@@ -18,6 +18,7 @@
 
 #include "host/idl/IKvDbRefPt.h"
 #include "platform/com/AtlCom.h"
+#include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDim2LnsAng.h"
@@ -148,8 +149,8 @@ private:
 
     // Moves the location (and the text location) with the lines before an update regenerates.
     void FollowLines();
-    void DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, bool i_bUserText, bool i_bTextSet,
-                   bool i_bUserTol, bool i_bLocked);
+    void DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, const KvAngDimMarkCause& i_Cause,
+                   bool i_bLocked);
 
     CComPtr<IKvDbRefPt> m_ipLSPt;
     CComPtr<IKvDbRefPt> m_ipLEPt;

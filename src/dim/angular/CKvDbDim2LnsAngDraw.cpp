@@ -7,6 +7,7 @@
 #include "host/idl/IKvLineType.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
+#include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 
 #include <cmath>
@@ -17,10 +18,6 @@ using namespace KvDimGeom;
 namespace {
 
 constexpr double kTwoPi = 2.0 * kPi;
-constexpr DWORD kMarkUserText = 0xFF00FF;
-constexpr DWORD kMarkUserTextTol = 0x0000FF;
-constexpr DWORD kMarkUserTol = 0x00FFFF;
-constexpr DWORD kMarkPlain = 0x00FF00;
 
 // The counter-clockwise angle from the direction a0 -> a1 to the direction b0 -> b1, 0 to 2 pi.
 double AngleBetween(const XYZ& a0, const XYZ& a1, const XYZ& b0, const XYZ& b1) {
@@ -42,117 +39,46 @@ bool SameDir(double i_dAng, double i_dTol) {
 HRESULT CKvDbDim2LnsAng::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
     const HRESULT hr = DimBase::Draw(i_ipDevice);
-    if (i_ipDevice == nullptr)
-        return hr;
-    CComPtr<IKvGiPrintDevice> print;
-    BOOL show = FALSE;
-    if (SUCCEEDED(i_ipDevice->QueryInterface(uuidof<IKvGiPrintDevice>(), reinterpret_cast<void**>(&print))) &&
-        print != nullptr)
-        return S_OK;
-    i_ipDevice->GetShowMarkFlag(&show);
-    if (!show)
-        return S_OK;
-    const bool userText = IsUserTextNow();
-    const bool textSet = m_Data.sText.GetLength() > 0;
+    if (!KvAngDimMarksWanted(i_ipDevice))
+        return i_ipDevice == nullptr ? hr : S_OK;
+    const KvAngDimMarkCause cause =
+        KvAngDimMarkCauseOf(m_Data.sText.GetLength() > 0, IsUserTextNow(), m_ipTolerance);
     const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
-    VARIANT_BOOL userTolVb = VARIANT_FALSE;
-    if (m_ipTolerance != nullptr)
-        m_ipTolerance->get_IsUserTol(&userTolVb);
-    const bool userTol = userTolVb == VARIANT_TRUE;
-    if (!userText && !textSet && !userTol && !locked)
+    if (!cause.Any() && !locked)
         return S_OK;
     // The arc is computed afresh for the marks; the entity is left as it is.
     Arc arc;
     if (!CalArc(m_ipLocPt, arc))
         return hr;
-    DrawMarks(i_ipDevice, arc, userText, textSet, userTol, locked);
+    DrawMarks(i_ipDevice, arc, cause, locked);
     return S_OK;
 }
 
-void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, bool i_bUserText, bool i_bTextSet,
-                                bool i_bUserTol, bool i_bLocked) {
+void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, const KvAngDimMarkCause& i_Cause,
+                                bool i_bLocked) {
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
     const double L = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    CComPtr<IKvAttribData> att;
-    if (FAILED(KvCreateDbObject(DoAttribData, &att)) || att == nullptr)
-        return;
-    CComPtr<IKvLayer> layer;
-    if (m_ipAttData != nullptr && SUCCEEDED(m_ipAttData->get_Layer(&layer)))
-        att->put_Layer(layer);
-    att->put_LineWidth(0.5f);
-    att->put_LineWidthFlag(2);
-    CComPtr<IKvDbObject> lineType, owner, pieceType;
-    CComPtr<LineTypeTable> table;
-    if (m_ipAttData != nullptr && SUCCEEDED(m_ipAttData->get_LineType(&lineType)) && lineType != nullptr &&
-        SUCCEEDED(lineType->GetOwner(&owner)) && owner != nullptr &&
-        SUCCEEDED(owner->QueryInterface(uuidof<LineTypeTable>(), reinterpret_cast<void**>(&table))) &&
-        table != nullptr && table->GetPieceLineType(&pieceType) == S_OK && pieceType != nullptr)
-        att->put_LineType(pieceType);
-    const DWORD colour = i_bTextSet                  ? kMarkUserText
-                         : i_bUserText && i_bUserTol ? kMarkUserTextTol
-                         : i_bUserTol                ? kMarkUserTol
-                                                     : kMarkPlain;
-    att->put_RGBColor(colour);
-
-    auto lineOn = [](CComPtr<IKvDimStyle>& s, HRESULT (IKvDimStyle::*fn)(VARIANT_BOOL*)) {
-        VARIANT_BOOL on = VARIANT_TRUE;
-        if (s != nullptr)
-            (s.p->*fn)(&on);
-        return on != VARIANT_FALSE;
-    };
-    const bool side1 = lineOn(style, &IKvDimStyle::IsLBLOn) || lineOn(style, &IKvDimStyle::IsLDLOn);
-    const bool side2 = lineOn(style, &IKvDimStyle::IsRBLOn) || lineOn(style, &IKvDimStyle::IsRDLOn);
+    KvAngDimMarks marks(m_ipAttData, i_Cause);
+    const bool side1 =
+        KvAngDimSwitchOn(style, &IKvDimStyle::IsLBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsLDLOn);
+    const bool side2 =
+        KvAngDimSwitchOn(style, &IKvDimStyle::IsRBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsRDLOn);
     const std::array<CComPtr<IXYZ>, 4> pts = LinePts(true);
     const XYZ ls = PtOf(pts[0]), le = PtOf(pts[1]), rs = PtOf(pts[2]), re = PtOf(pts[3]);
     const XYZ e1 = PtOf(i_Arc.end1), e2 = PtOf(i_Arc.end2);
-
-    std::vector<CComPtr<IKvDisplay>> strokes, circles;
-    auto stroke = [&](const XYZ& a, const XYZ& b) {
-        CComPtr<IGeLineSeg> line;
-        CComPtr<IXYZ> pa = NewPt(a), pb = NewPt(b);
-        CComPtr<IKvDbEntity> entity;
-        CComPtr<IKvDisplay> display;
-        if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr || pa == nullptr || pb == nullptr)
-            return;
-        line->SetEndPts(pa, pb);
-        if (SUCCEEDED(line->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&entity))))
-            entity->SetAttData(att);
-        if (SUCCEEDED(line->QueryInterface(uuidof<IKvDisplay>(), reinterpret_cast<void**>(&display))))
-            strokes.push_back(display);
-    };
-    auto circle = [&](const XYZ& c) {
-        CComPtr<IGeCircle> circ;
-        CComPtr<IXYZ> pc = NewPt(c);
-        CComPtr<IKvDbEntity> entity;
-        CComPtr<IKvDisplay> display;
-        if (FAILED(KvCreateDbObject(DoDbCircle, &circ)) || circ == nullptr || pc == nullptr)
-            return;
-        circ->SetCenRad(pc, L / 2.0);
-        if (SUCCEEDED(circ->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&entity))))
-            entity->SetAttData(att);
-        if (SUCCEEDED(circ->QueryInterface(uuidof<IKvDisplay>(), reinterpret_cast<void**>(&display))))
-            circles.push_back(display);
-    };
     // Two crossed strokes and one along the line through the arc end, seen from the ray's point.
-    auto marks = [&](const XYZ& e, const XYZ& lineFrom, const XYZ& lineTo, const XYZ& rayFrom) {
-        if (i_bUserText || i_bTextSet || i_bUserTol) {
-            const double a = LineAngle(lineFrom, lineTo);
-            stroke(Polar(e, a + kPi / 4.0, L), Polar(e, a + kPi / 4.0, -L));
-            stroke(Polar(e, a - kPi / 4.0, L), Polar(e, a - kPi / 4.0, -L));
-            stroke(AlongDir(rayFrom, e, e, L), AlongDir(rayFrom, e, e, -L));
-        }
+    auto at = [&](const XYZ& e, const XYZ& lineFrom, const XYZ& lineTo, const XYZ& rayFrom) {
+        if (i_Cause.Any())
+            marks.Cross(e, LineAngle(lineFrom, lineTo), rayFrom, L);
         if (i_bLocked)
-            circle(e);
+            marks.Circle(e, L / 2.0);
     };
     if (side1)
-        marks(e1, ls, le, le);
+        at(e1, ls, le, le);
     if (side2)
-        marks(e2, rs, re, rs);
-    for (const CComPtr<IKvDisplay>& piece : strokes)
-        piece->Draw(i_ipDevice);
-    for (const CComPtr<IKvDisplay>& piece : circles)
-        piece->Draw(i_ipDevice);
+        at(e2, rs, re, rs);
+    marks.Draw(i_ipDevice);
 }
 
 HRESULT CKvDbDim2LnsAng::Update(LONG* o_plUpdateState) {

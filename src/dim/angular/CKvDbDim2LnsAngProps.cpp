@@ -19,30 +19,16 @@ HRESULT CKvDbDim2LnsAng::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
 
 HRESULT CKvDbDim2LnsAng::GetPropVal(IKvDbProperty* io_ipProp) {
     const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
-        return E_INVALIDARG;
-    const HRESULT hr = KvAngDimGetPropVal(this, io_ipProp);
-    return hr == S_FALSE ? DimBase::GetPropVal(io_ipProp) : hr;
+    return KvAngDimGetPropValOr(this, io_ipProp, [&] { return DimBase::GetPropVal(io_ipProp); });
 }
 
 HRESULT CKvDbDim2LnsAng::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    const HRESULT hr = KvAngDimSetPropVal(this, i_ipProp);
-    if (hr == S_FALSE)
-        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
+    return KvAngDimSetPropValOr(
+        this, i_ipProp, [&] { return DimBase::SetPropVal(i_ipProp, io_ipInfluenced); }, [&] { Generate(); });
 }
 
 HRESULT CKvDbDim2LnsAng::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return KvAngDimIsMatchKey(key) ? S_OK : DimBase::FilterMatchProp(i_ipProp);
+    return KvAngDimFilterMatchPropOr(i_ipProp, [&] { return DimBase::FilterMatchProp(i_ipProp); });
 }

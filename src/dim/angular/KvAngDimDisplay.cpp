@@ -11,6 +11,17 @@
 
 using KvDimGeom::NewPt;
 
+CComPtr<IKvDbObject> KvPieceLineType(IKvAttribData* i_ipAtt) {
+    CComPtr<IKvDbObject> lineType, owner, pieceType;
+    CComPtr<LineTypeTable> table;
+    if (i_ipAtt != nullptr && SUCCEEDED(i_ipAtt->get_LineType(&lineType)) && lineType != nullptr &&
+        SUCCEEDED(lineType->GetOwner(&owner)) && owner != nullptr &&
+        SUCCEEDED(owner->QueryInterface(uuidof<LineTypeTable>(), reinterpret_cast<void**>(&table))) &&
+        table != nullptr)
+        table->GetPieceLineType(&pieceType);
+    return pieceType;
+}
+
 KvAngDimDisplay::KvAngDimDisplay(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp)
     : m_ipEntityAtt(i_ipEntityAtt), m_ipDisp(i_ipDisp) {
     Reset();
@@ -22,13 +33,7 @@ void KvAngDimDisplay::Reset() {
         return;
     if (m_ipEntityAtt != nullptr)
         m_ipAtt->CopyFrom(m_ipEntityAtt);
-    CComPtr<IKvDbObject> lineType, owner;
-    CComPtr<LineTypeTable> table;
-    CComPtr<IKvDbObject> pieceType;
-    if (SUCCEEDED(m_ipAtt->get_LineType(&lineType)) && lineType != nullptr &&
-        SUCCEEDED(lineType->GetOwner(&owner)) && owner != nullptr &&
-        SUCCEEDED(owner->QueryInterface(uuidof<LineTypeTable>(), reinterpret_cast<void**>(&table))) &&
-        table != nullptr && table->GetPieceLineType(&pieceType) == S_OK && pieceType != nullptr)
+    if (CComPtr<IKvDbObject> pieceType = KvPieceLineType(m_ipAtt); pieceType != nullptr)
         m_ipAtt->put_LineType(pieceType);
 }
 

@@ -8,6 +8,7 @@
 #include "src/entity/KvPropGroups.h"
 
 #include <initializer_list>
+#include <span>
 
 namespace {
 
@@ -19,13 +20,26 @@ struct Choice {
     std::initializer_list<UINT> items; // empty: a plain property
 };
 
-const Choice kProps[] = {
+const Choice kAngleProps[] = {
     {kKvAngPropPrec, 42785, {}},
     {kKvAngPropTxtAlign, 42350, {42351, 42352, 42800}},
     {kKvAngPropTxtFrame, 42306, {42307, 42308}},
     {kKvAngPropArrowReverse, 42316, {42317, 42318}},
     {kKvAngPropUnit, 42319, {42320, 42321}},
 };
+const Choice kArcLengthProps[] = {
+    {kKvArcLenPropPrec, 42785, {}},
+    {kKvAngPropTxtFrame, 42306, {42307, 42308}},
+    {kKvAngPropArrowReverse, 42316, {42317, 42318}},
+};
+
+bool IsOwnKey(LONG i_lKey, eKvAngDimProps i_Set) {
+    if (i_lKey == kKvAngPropTxtFrame || i_lKey == kKvAngPropArrowReverse)
+        return true;
+    if (i_Set == eKvAngDimProps::ArcLength)
+        return i_lKey == kKvArcLenPropPrec;
+    return i_lKey == kKvAngPropTxtAlign || i_lKey == kKvAngPropUnit || i_lKey == kKvAngPropPrec;
+}
 
 HRESULT PutShort(IKvDbProperty* io_ipProp, SHORT i_sValue) {
     return io_ipProp->put_PropValue(CComVariant(i_sValue));
@@ -40,13 +54,15 @@ SHORT StyleShortOf(IKvDimStyle* i_ipStyle, HRESULT (IKvDimStyle::*i_fn)(SHORT*))
 
 } // namespace
 
-HRESULT KvAngDimAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName) {
+HRESULT KvAngDimAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName, eKvAngDimProps i_Set) {
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
     CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, i_nGroupName);
     if (props == nullptr)
         return E_FAIL;
-    for (const Choice& c : kProps) {
+    const auto& table = i_Set == eKvAngDimProps::ArcLength ? std::span<const Choice>(kArcLengthProps)
+                                                           : std::span<const Choice>(kAngleProps);
+    for (const Choice& c : table) {
         CComPtr<IKvDbProperty> prop =
             pravel::entity::KvMakeProp(c.items.size() == 0 ? DoProperty : DoEnumProperty, c.key, c.caption);
         if (prop == nullptr)
@@ -64,11 +80,13 @@ HRESULT KvAngDimAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroup
     return S_OK;
 }
 
-HRESULT KvAngDimGetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp) {
+HRESULT KvAngDimGetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp, eKvAngDimProps i_Set) {
     if (i_ipDim == nullptr || io_ipProp == nullptr)
         return E_INVALIDARG;
     LONG key = 0;
     io_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key, i_Set) && !(key == kKvAngPropValue && i_Set == eKvAngDimProps::Angle))
+        return S_FALSE;
     CComPtr<IKvDimStyle> style;
     switch (key) {
     case kKvAngPropValue: {
@@ -83,12 +101,9 @@ HRESULT KvAngDimGetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp) {
     }
     case kKvAngPropTxtAlign:
     case kKvAngPropTxtFrame:
-    case kKvAngPropUnit:
-    case kKvAngPropPrec:
+    default:
         i_ipDim->get_SelfDimStyle(&style);
         break;
-    default:
-        return S_FALSE;
     }
     if (key == kKvAngPropTxtFrame) {
         VARIANT_BOOL frame = VARIANT_FALSE;
@@ -96,18 +111,19 @@ HRESULT KvAngDimGetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp) {
             style->IsDrawTxtFrm(&frame);
         return PutShort(io_ipProp, frame != VARIANT_FALSE ? 1 : 0);
     }
+    if (key == kKvArcLenPropPrec)
+        return PutShort(io_ipProp, StyleShortOf(style, &IKvDimStyle::GetPrec));
     return PutShort(io_ipProp, StyleShortOf(style, key == kKvAngPropTxtAlign ? &IKvDimStyle::GetAngTxtAlign
                                                    : key == kKvAngPropUnit   ? &IKvDimStyle::GetAngUnit
                                                                              : &IKvDimStyle::GetAngPrec));
 }
 
-HRESULT KvAngDimSetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* i_ipProp) {
+HRESULT KvAngDimSetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* i_ipProp, eKvAngDimProps i_Set) {
     if (i_ipDim == nullptr || i_ipProp == nullptr)
         return E_INVALIDARG;
     LONG key = 0;
     i_ipProp->get_PropKey(&key);
-    if (key != kKvAngPropTxtAlign && key != kKvAngPropTxtFrame && key != kKvAngPropArrowReverse &&
-        key != kKvAngPropUnit && key != kKvAngPropPrec)
+    if (!IsOwnKey(key, i_Set))
         return S_FALSE;
     CComVariant value;
     i_ipProp->get_PropValue(&value);
@@ -121,6 +137,8 @@ HRESULT KvAngDimSetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* i_ipProp) {
         return i_ipDim->SetOverrideProperty(kDimOvrAngUnit, CComVariant(v));
     case kKvAngPropPrec:
         return i_ipDim->SetOverrideProperty(kDimOvrAngPrec, CComVariant(v));
+    case kKvArcLenPropPrec:
+        return i_ipDim->SetOverrideProperty(kDimOvrPrec, CComVariant(v));
     case kKvAngPropTxtFrame:
         return i_ipDim->SetOverrideProperty(kDimOvrDrawTxtFrm, CComVariant(SHORT(v != 0 ? -1 : 0)));
     default:
@@ -128,6 +146,7 @@ HRESULT KvAngDimSetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* i_ipProp) {
     }
 }
 
-bool KvAngDimIsMatchKey(LONG i_lKey) {
-    return i_lKey == kKvAngPropTxtFrame || i_lKey == kKvAngPropArrowReverse || i_lKey == kKvAngPropUnit;
+bool KvAngDimIsMatchKey(LONG i_lKey, eKvAngDimProps i_Set) {
+    return i_lKey == kKvAngPropTxtFrame || i_lKey == kKvAngPropArrowReverse ||
+           (i_lKey == kKvAngPropUnit && i_Set == eKvAngDimProps::Angle);
 }

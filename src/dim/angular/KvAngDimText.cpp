@@ -2,6 +2,7 @@
 
 #include "host/idl/IKvDimStyle.h"
 #include "platform/com/CComBSTR.h"
+#include "src/dim/base/KvDimBaseRecord.h"
 #include "src/dim/base/KvDimTolerance.h"
 
 namespace {
@@ -33,5 +34,31 @@ HRESULT KvAngDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, co
     s += i_sPostfix;
     KvDimAppendAltUnitText(i_ipStyle, i_In, s);
     o_sText = s;
+    return S_OK;
+}
+
+HRESULT KvAngDimBaseValue(IKvDimStyle* i_ipStyle, double i_dValue, BSTR* o_pbVal) {
+    if (o_pbVal == nullptr)
+        return E_INVALIDARG;
+    *o_pbVal = nullptr;
+    if (i_ipStyle == nullptr)
+        return E_FAIL;
+    return i_ipStyle->TransAngRealToString(i_dValue, o_pbVal);
+}
+
+HRESULT KvAngDimTakeText(IKvDimStyle* i_ipStyle, double i_dValue, BSTR i_bsText, CString& o_sBaseValue,
+                         bool& o_bUser) {
+    o_bUser = false;
+    const CString text = KvDimString(i_bsText);
+    CComBSTR formatted;
+    const HRESULT hr = KvAngDimBaseValue(i_ipStyle, i_dValue, &formatted);
+    if (text.GetLength() == 0) {
+        o_sBaseValue = KvDimString(formatted);
+        return S_OK;
+    }
+    o_sBaseValue = text;
+    if (FAILED(hr) || formatted.m_str == nullptr)
+        return E_FAIL;
+    o_bUser = KvDimString(formatted) != text;
     return S_OK;
 }

@@ -10,3 +10,11 @@ struct IKvDimStyle;
 
 HRESULT KvAngDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, const CString& i_sPostfix,
                             const KvDimAltInput& i_In, CString& o_sText);
+
+// The formatted angle: the style's angle text of the value (radians); E_FAIL without a style.
+HRESULT KvAngDimBaseValue(IKvDimStyle* i_ipStyle, double i_dValue, BSTR* o_pbVal);
+// The text a setter of everything is given: a typed text becomes the base value and, when the style writes
+// the angle otherwise, the user's (o_bUser; left false when equal); an empty one gives the formatted angle.
+// E_FAIL when a typed text is given and the style cannot write the angle.
+HRESULT KvAngDimTakeText(IKvDimStyle* i_ipStyle, double i_dValue, BSTR i_bsText, CString& o_sBaseValue,
+                         bool& o_bUser);

@@ -143,24 +143,7 @@ public:
             return E_INVALIDARG;
         return m_ipRefDimStyle->SetRefObj(obj);
     }
-    HRESULT RegenText(BSTR* o_pbsText) override {
-        const CKvLibraryLock lock;
-        if (o_pbsText == nullptr)
-            return E_INVALIDARG;
-        if (m_Data.sText.GetLength() > 0)
-            return GiveString(o_pbsText, m_Data.sText);
-        CComPtr<IKvDimStyle> style;
-        if (Dim()->get_SelfDimStyle(&style) != S_OK || style == nullptr)
-            return E_FAIL;
-        if (!IsUserTextNow()) {
-            CComBSTR base;
-            Dim()->RegenBaseValue(&base);
-            m_Data.sBaseValue = KvDimString(base);
-        }
-        CString text;
-        const HRESULT hr = KvDimComposeText(style, m_Data.sPrefix, m_Data.sPostfix, AltInput(), text);
-        return FAILED(hr) ? hr : GiveString(o_pbsText, text);
-    }
+    HRESULT RegenText(BSTR* o_pbsText) override { return RegenTextBy(&KvDimComposeText, o_pbsText); }
     HRESULT put_PaperScale(double i_dScale) override {
         m_Data.dPaperScale = i_dScale;
         return S_OK;
@@ -553,6 +536,28 @@ public:
 
 protected:
     IKvDbDimension* Dim() { return static_cast<Itf*>(this); }
+    // The display text: the Text when there is one, else what the composer makes of the prefix, the base
+    // value (formatted afresh unless it is the user's), the tolerance, the postfix and the alternate units.
+    using TextComposer = HRESULT (*)(IKvDimStyle*, const CString&, const CString&, const KvDimAltInput&,
+                                     CString&);
+    HRESULT RegenTextBy(TextComposer i_fnCompose, BSTR* o_pbsText) {
+        const CKvLibraryLock lock;
+        if (o_pbsText == nullptr)
+            return E_INVALIDARG;
+        if (m_Data.sText.GetLength() > 0)
+            return GiveString(o_pbsText, m_Data.sText);
+        CComPtr<IKvDimStyle> style;
+        if (Dim()->get_SelfDimStyle(&style) != S_OK || style == nullptr)
+            return E_FAIL;
+        if (!IsUserTextNow()) {
+            CComBSTR base;
+            Dim()->RegenBaseValue(&base);
+            m_Data.sBaseValue = KvDimString(base);
+        }
+        CString text;
+        const HRESULT hr = i_fnCompose(style, m_Data.sPrefix, m_Data.sPostfix, AltInput(), text);
+        return FAILED(hr) ? hr : GiveString(o_pbsText, text);
+    }
     // What every final construction checks: the host objects exist; then the initial status bits.
     HRESULT FinalConstructDimension() {
         if (m_ipRefDimStyle == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr ||

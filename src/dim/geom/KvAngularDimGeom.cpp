@@ -164,7 +164,7 @@ void CalAngBorderLineOutPt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, IXYZ* i_
                            IXYZ** o_ppOutPt) {
     const double L = ScaledLen(i_ipStyle, &IKvDimStyle::GetBLOutLen, i_dAnnoScale);
     const XYZ p1 = PtOf(i_ipPt1), p2 = PtOf(i_ipPt2);
-    PutNewPt(AlongDir(p2, p1, p2, -L), o_ppOutPt);
+    PutNewPt(AlongDir(p1, p2, p2, -L), o_ppOutPt);
 }
 
 double CalLineTxtAngle(IXYZ* i_ipP, IXYZ* i_ipQ) {

@@ -24,8 +24,8 @@ int CalAngularDimLine(IXYZ* i_ipL1StaPt, IXYZ* i_ipL1EndPt, IXYZ* i_ipL2StaPt, I
 int CalAngularDimArcEnds(IXYZ* i_ipL1StaPt, IXYZ* i_ipL1EndPt, IXYZ* i_ipL2StaPt, IXYZ* i_ipL2EndPt,
                          IXYZ* i_ipLocPt, IXYZ* i_ipCentre, double i_dRadius, IXYZ** o_ppArcStaPt,
                          IXYZ** o_ppArcEndPt);
-// The outer end of an extension line from the first point to the second: the style's overshoot beyond the
-// second point.
+// The far end of an angular extension line that reaches the arc from outside it: the style's overshoot past
+// the arc point (the second point), towards the centre (the first point).
 void CalAngBorderLineOutPt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
                            IXYZ** o_ppOutPt);
 // The angle of a text along the line from P to Q, turned by pi where it would read upside down; 0 to 2 pi.

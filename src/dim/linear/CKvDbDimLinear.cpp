@@ -22,22 +22,11 @@ HRESULT CKvDbDimLinear::FinalConstruct() {
     HRESULT hr = FinalConstructLinear();
     if (FAILED(hr))
         return hr;
-    for (CComPtr<IKvDbText>* text :
-         {std::addressof(m_ipDimTxtEnt), std::addressof(m_ipNoteTxtEnt), std::addressof(m_ipAltTxtEnt)}) {
-        if (FAILED(hr = KvCreateDbObject(DoDbText, &text->p)) || *text == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        (*text)->SetHideFlag(0);
-    }
-    return S_OK;
+    return CreateTexts();
 }
 
 void CKvDbDimLinear::FinalRelease() {
-    m_AltTxtMarkup.clear();
-    m_NoteTxtMarkup.clear();
-    m_DimTxtMarkup.clear();
-    m_ipAltTxtEnt.Release();
-    m_ipNoteTxtEnt.Release();
-    m_ipDimTxtEnt.Release();
+    ReleaseTexts();
     FinalReleaseLinear();
 }
 

@@ -15,6 +15,7 @@
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/math/XYZ.h"
 #include "platform/com/AtlCom.h"
+#include "src/dim/linear/CKvLinearTexts.h"
 #include "src/dim/linear/IKvDbDimLinearImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbText.h"
@@ -41,6 +42,7 @@ enum eKvLinearDimPiece : LONG {
 struct KvLinearGenRun;
 
 class CKvDbDimLinear : public IKvDbDimLinearImpl<IKvDbDimLinear, IKvDbEntityImpl<IKvDbEntity>>,
+                       public CKvLinearTexts,
                        public CComObjectRootEx<CComSingleThreadModel>,
                        public CComCoClass<CKvDbDimLinear, &CLSID_KvDbDimLinear> {
 public:
@@ -88,7 +90,6 @@ public:
     // IKvDbEntity and IKvDisplay.
     HRESULT Generate() override;
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
-    HRESULT Trans(IMatrix* i_ipMat) override;
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
     HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
     HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
@@ -96,7 +97,6 @@ public:
 
 private:
     // Generation steps (one run's state in KvLinearGenRun).
-    HRESULT FillTexts(KvLinearGenRun& io_Run);
     void PlaceMainText(KvLinearGenRun& io_Run);
     void PlaceDimTxtGroupAligned(KvLinearGenRun& io_Run, SHORT i_sVPos);
     void PlaceDimTxtGroupHorizontal(KvLinearGenRun& io_Run, SHORT i_sVPos);
@@ -108,11 +108,4 @@ private:
     void AddPiece(IUnknown* i_ipPiece);
     // Follows the derive points after the geometry they are bound to moved (the first step of Update).
     void FollowDerivePts();
-
-    CComPtr<IKvDbText> m_ipDimTxtEnt;
-    CComPtr<IKvDbText> m_ipNoteTxtEnt;
-    CComPtr<IKvDbText> m_ipAltTxtEnt;
-    std::u16string m_DimTxtMarkup;
-    std::u16string m_NoteTxtMarkup;
-    std::u16string m_AltTxtMarkup;
 };

@@ -17,30 +17,8 @@ using namespace KvDimGeom;
 
 namespace {
 
-BSTR Bstr(const std::u16string& i_s) {
-    return SysAllocStringLen(i_s.data(), static_cast<UINT>(i_s.size()));
-}
-
 std::u16string U16(const CString& i_s) {
     return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
-}
-
-// Fills a text entity as every text of the dimension is configured.
-void ConfigureText(IKvDbText* i_ipText, const KvLinearGenRun& i_Run, double i_dArea) {
-    i_ipText->SetTextHeight(i_Run.h);
-    i_ipText->SetAreaHeight(i_dArea);
-    i_ipText->SetAreaWidth(i_dArea);
-    i_ipText->SetRotation(i_Run.dir);
-    i_ipText->SetTxtStyle(i_Run.txtStyle);
-    i_ipText->SetTextAlign(4);
-}
-
-void FillText(IKvDbText* i_ipText, IKvAttribData* i_ipAtt, const std::u16string& i_Markup) {
-    if (CComQIPtr<IKvDbEntity> entity(i_ipText); entity != nullptr)
-        entity->SetAttData(i_ipAtt);
-    CComBSTR markup;
-    markup.Attach(Bstr(i_Markup));
-    i_ipText->GenFromNorvFormatStr(markup, 1);
 }
 
 void SetColor(IKvAttribData* io_ipAtt, IKvAttribData* i_ipFrom, IKvDimStyle* i_ipStyle,
@@ -67,6 +45,18 @@ CComPtr<IKvDbObject> PieceLineTypeOf(IKvAttribData* i_ipAtt) {
     return piece;
 }
 
+HRESULT StartGenRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt) {
+    if (FAILED(KvCreateDbObject(DoAttribData, &io_Run.lineAttrib)) || io_Run.lineAttrib == nullptr ||
+        FAILED(KvCreateDbObject(DoAttribData, &io_Run.pieceAttrib)) || io_Run.pieceAttrib == nullptr)
+        return E_OUTOFMEMORY;
+    io_Run.lineAttrib->CopyFrom(i_ipEntityAtt);
+    if (CComPtr<IKvDbObject> lt = PieceLineTypeOf(i_ipEntityAtt); lt != nullptr)
+        io_Run.lineAttrib->put_LineType(lt);
+    io_Run.pieceAttrib->CopyFrom(io_Run.lineAttrib);
+    io_Run.tol = SysTol();
+    return S_OK;
+}
+
 void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColor**)) {
     SetColor(io_Run.pieceAttrib, io_Run.lineAttrib, io_Run.style, i_Get);
 }
@@ -78,15 +68,8 @@ HRESULT CKvDbDimLinear::Generate() {
     if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
         return E_UNEXPECTED;
     KvLinearGenRun run;
-    // Attributes.
-    if (FAILED(KvCreateDbObject(DoAttribData, &run.lineAttrib)) ||
-        FAILED(KvCreateDbObject(DoAttribData, &run.pieceAttrib)))
+    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
         return E_OUTOFMEMORY;
-    run.lineAttrib->CopyFrom(m_ipAttData);
-    if (CComPtr<IKvDbObject> lt = pravel::dim::PieceLineTypeOf(m_ipAttData); lt != nullptr)
-        run.lineAttrib->put_LineType(lt);
-    run.pieceAttrib->CopyFrom(run.lineAttrib);
-    run.tol = SysTol();
     m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&run.pieces));
 
     m_ipDispData->Clear();
@@ -128,7 +111,13 @@ HRESULT CKvDbDimLinear::Generate() {
         run.dir = 0.0;
 
     pravel::dim::SetPieceColor(run, &IKvDimStyle::GetTxtColor);
-    FillTexts(run);
+    {
+        CComBSTR alt;
+        const bool apart = AltShownApart(run.style, m_Data.sText.GetLength() > 0);
+        if (apart)
+            BuildAltUnitText(&alt);
+        CKvLinearTexts::FillTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0, apart, alt);
+    }
 
     // A dragged dimension line follows the text.
     if (!run.zeroValue) {
@@ -189,51 +178,13 @@ HRESULT CKvDbDimLinear::Generate() {
     else if (run.align == 1)
         PlaceDimTxtGroupHorizontal(run, run.vpos);
 
-    if (!run.text.empty())
-        AddPiece(m_ipDimTxtEnt);
-    if (!run.note.empty())
-        AddPiece(m_ipNoteTxtEnt);
-    if (!m_AltTxtMarkup.empty())
-        AddPiece(m_ipAltTxtEnt);
+    AddTexts(m_ipDispData, run);
 
     GenDimLinePieces(run);
     if (m_Data.lHasTextLeadLn != 0)
         GenLeadLine(run);
     GenBorderLinesAndFrame(run);
     CalBox();
-    return S_OK;
-}
-
-HRESULT CKvDbDimLinear::FillTexts(KvLinearGenRun& io_Run) {
-    const bool reuse = m_lTextSwitch != 0;
-    bool refill =
-        !reuse || IsTextEntChanged(m_ipDimTxtEnt, io_Run.text, io_Run.h, io_Run.dir, io_Run.txtStyle) != 0;
-    if (refill) {
-        const bool fitted = m_Data.sText.GetLength() > 0;
-        if (fitted)
-            m_ipDimTxtEnt->SetFitMode(2);
-        ConfigureText(m_ipDimTxtEnt, io_Run, fitted ? io_Run.h : 0.0);
-        FillText(m_ipDimTxtEnt, io_Run.pieceAttrib, io_Run.text);
-        m_DimTxtMarkup = io_Run.text;
-    }
-    refill = !reuse || (!io_Run.note.empty() && IsTextEntChanged(m_ipNoteTxtEnt, io_Run.note, io_Run.h,
-                                                                 io_Run.dir, io_Run.txtStyle) != 0);
-    if (refill) {
-        ConfigureText(m_ipNoteTxtEnt, io_Run, 0.0);
-        FillText(m_ipNoteTxtEnt, io_Run.pieceAttrib, io_Run.note);
-        m_NoteTxtMarkup = io_Run.note;
-    }
-    ConfigureText(m_ipAltTxtEnt, io_Run, 0.0);
-    SHORT place = 0;
-    io_Run.style->GetAltValPlace(&place);
-    if (StyleFlag(io_Run.style, &IKvDimStyle::IsDispAltUnit) && m_Data.sText.GetLength() == 0 && place == 1) {
-        CComBSTR alt;
-        BuildAltUnitText(&alt);
-        const CString s = KvDimString(alt);
-        if (s.GetLength() > 0)
-            m_AltTxtMarkup = u"[" + U16(s) + u"]";
-        FillText(m_ipAltTxtEnt, io_Run.pieceAttrib, m_AltTxtMarkup);
-    }
     return S_OK;
 }
 
@@ -316,10 +267,5 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
 }
 
 void CKvDbDimLinear::AddPiece(IUnknown* i_ipPiece) {
-    CComPtr<IKvDispDataPieces> pieces;
-    CComQIPtr<IKvDisplay> display(i_ipPiece);
-    if (display != nullptr && m_ipDispData != nullptr &&
-        SUCCEEDED(
-            m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))))
-        pieces->AddPiece(display);
+    pravel::dim::AddDispPiece(m_ipDispData, i_ipPiece);
 }

@@ -13,6 +13,7 @@
 #include "host/idl/IKvGrip.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/linear/KvLinearPieces.h"
 #include "src/entity/KvMirrol.h"
 #include "src/entity/KvPropGroups.h"
 
@@ -65,26 +66,15 @@ HRESULT CKvDbDimLinear::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     CComPtr<IKvDbObject> self;
     Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
     XYZ intL, intR;
-    const bool haveInt = CurrentIntPts(intL, intR);
-    const std::pair<LONG, XYZ> places[] = {{kGripDeriveL, DL()},
-                                           {kGripDeriveR, DR()},
-                                           {kGripIntL, intL},
-                                           {kGripIntR, intR},
-                                           {kGripLoc, PtOf(m_ipLocPt)}};
-    for (const auto& [id, at] : places) {
-        if ((id == kGripIntL || id == kGripIntR) && !haveInt)
-            continue;
-        CComPtr<IKvGrip> grip;
-        HRESULT hr = KvCreateDbObject(DoGrip, &grip);
-        if (FAILED(hr) || grip == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        CComPtr<IXYZ> pt = NewPt(at);
-        grip->put_Object(self);
-        grip->put_ID(id);
-        grip->put_Position(pt);
-        io_ipGrips->AddTail(grip, nullptr);
-    }
-    return S_OK;
+    if (!CurrentIntPts(intL, intR))
+        return pravel::dim::AppendGrips(io_ipGrips, self,
+                                        {{kGripDeriveL, DL()}, {kGripDeriveR, DR()}, {kGripLoc, PtOf(m_ipLocPt)}});
+    return pravel::dim::AppendGrips(io_ipGrips, self,
+                                    {{kGripDeriveL, DL()},
+                                     {kGripDeriveR, DR()},
+                                     {kGripIntL, intL},
+                                     {kGripIntR, intR},
+                                     {kGripLoc, PtOf(m_ipLocPt)}});
 }
 
 HRESULT CKvDbDimLinear::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {

@@ -15,45 +15,20 @@
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/SetInnerPathCode.h"
 #include "src/dim/linear/KvLinearGenRun.h"
+#include "src/dim/linear/KvLinearPieces.h"
 
 #include <cmath>
 
 using namespace KvDimGeom;
 
-namespace {
-
-// The foot of the perpendicular from P on the line A-B.
-XYZ FootOn(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
-    const CVector u = i_B - i_A;
-    const double len2 = u.GetDotProd(u);
-    return len2 > 0.0 ? i_A + u * ((i_P - i_A).GetDotProd(u) / len2) : i_A;
-}
-
-// P reflected in the line through A and B.
-XYZ MirrorIn(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
-    const XYZ f = FootOn(i_P, i_A, i_B);
-    return {2.0 * f.x - i_P.x, 2.0 * f.y - i_P.y, i_P.z};
-}
-
-} // namespace
-
 void CKvDbDimLinear::AddLine(KvLinearGenRun& io_Run, const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
-    CComPtr<IKvDbEntity> line;
-    CComPtr<IGeLineSeg> seg;
-    if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr ||
-        FAILED(line->QueryInterface(uuidof<IGeLineSeg>(), reinterpret_cast<void**>(&seg))))
-        return;
-    seg->SetCoords(i_A.x, i_A.y, i_A.z, i_B.x, i_B.y, i_B.z);
-    line->SetAttData(io_Run.pieceAttrib);
-    if (i_lCode != 0)
-        SetInnerPathCode(line, u"KV_INNERPATH", i_lCode);
-    AddPiece(line);
+    pravel::dim::AddDispLine(m_ipDispData, io_Run.pieceAttrib, i_A, i_B, i_lCode);
 }
 
 void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
     const XYZ& l = io_Run.intL;
     const XYZ& r = io_Run.intR;
-    const XYZ foot = FootOn(PtOf(m_ipTxtLocPt), l, r);
+    const XYZ foot = pravel::dim::FootOnLine(PtOf(m_ipTxtLocPt), l, r);
     const XYZ mid = l.GetMidPt(r);
     pravel::dim::SetPieceColor(io_Run, &IKvDimStyle::GetDLColor);
     const bool drawDL = StyleFlag(io_Run.style, &IKvDimStyle::IsDrawDimLn);
@@ -189,19 +164,8 @@ void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
     } else if (StyleFlag(io_Run.style, &IKvDimStyle::IsOmitArrow)) {
         io_Run.la = io_Run.ra = 0;
     }
-    CComPtr<IXYZ> pl = NewPt(l), pr = NewPt(r);
-    CComPtr<IKvDbObjColl> arrows;
-    GenLineArrow(io_Run.arrowsInside, io_Run.la, io_Run.ra,
-                 StyleDouble(io_Run.style, &IKvDimStyle::GetArrowSize), 1.0, io_Run.paper * io_Run.scale, pl,
-                 pr, io_Run.pieceAttrib, &arrows);
-    LONG_PTR pos = 0;
-    if (arrows != nullptr && SUCCEEDED(arrows->GetHeadPosition(&pos)))
-        while (pos != 0) {
-            CComPtr<IKvDbObject> piece;
-            if (FAILED(arrows->GetNext(&pos, &piece)))
-                break;
-            AddPiece(piece);
-        }
+    pravel::dim::AddArrowPieces(m_ipDispData, io_Run.pieceAttrib, io_Run.style, io_Run.arrowsInside, io_Run.la,
+                                io_Run.ra, io_Run.paper * io_Run.scale, l, r);
 }
 
 void CKvDbDimLinear::GenLeadLine(KvLinearGenRun& io_Run) {
@@ -240,7 +204,7 @@ void CKvDbDimLinear::GenLeadLine(KvLinearGenRun& io_Run) {
     }
     m_ipTxtLocPt->PutXYZ(textPt.x, textPt.y, textPt.z);
     m_ipDimTxtEnt->SetInsertPt(m_ipTxtLocPt);
-    const XYZ noteAt = MirrorIn(textPt, io_Run.intL, io_Run.intR);
+    const XYZ noteAt = pravel::dim::MirrorInLine(textPt, io_Run.intL, io_Run.intR);
     m_ipNoteLocPt->PutXYZ(noteAt.x, noteAt.y, noteAt.z);
     m_ipNoteTxtEnt->SetInsertPt(m_ipNoteLocPt);
     AddLine(io_Run, loc, b, kLinPieceLeadLine);
@@ -289,20 +253,6 @@ void CKvDbDimLinear::GenBorderLinesAndFrame(KvLinearGenRun& io_Run) {
                                            io_Run.dir);
         }
         pravel::dim::SetPieceColor(io_Run, &IKvDimStyle::GetDLColor);
-        LONG_PTR pos = 0;
-        if (frame != nullptr && SUCCEEDED(frame->GetHeadPosition(&pos)))
-            while (pos != 0) {
-                CComPtr<IGeCurve> curve;
-                if (FAILED(frame->GetNext(&pos, &curve)))
-                    break;
-                CComPtr<IKvDbEntity> line;
-                CComPtr<IGeLineSeg> seg;
-                if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr ||
-                    FAILED(line->QueryInterface(uuidof<IGeLineSeg>(), reinterpret_cast<void**>(&seg))))
-                    continue;
-                seg->SetFromCurve(curve);
-                line->SetAttData(io_Run.pieceAttrib);
-                AddPiece(line);
-            }
+        pravel::dim::AddFrameLines(m_ipDispData, io_Run.pieceAttrib, frame);
     }
 }

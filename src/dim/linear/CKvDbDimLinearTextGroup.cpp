@@ -32,20 +32,6 @@ bool IsHorizontalAngle(double i_dAng) {
     return a < kHorizontalTol || std::fabs(a - kPi) < kHorizontalTol || std::fabs(a - turn) < kHorizontalTol;
 }
 
-void SetInsert(IKvDbText* i_ipText, const XYZ& i_Pt) {
-    CComPtr<IXYZ> pt = NewPt(i_Pt);
-    if (i_ipText != nullptr && pt != nullptr)
-        i_ipText->SetInsertPt(pt);
-}
-
-KvBoxCorners BoxAt(const KvLinearGenRun& i_Run, const std::u16string& i_Text, const XYZ& i_At,
-                   double i_dAng) {
-    KvBoxCorners box;
-    CComPtr<IXYZ> at = NewPt(i_At);
-    CalDimTxtBoxCorners(i_Run.style, i_Run.paper, i_Text, at, i_dAng, box);
-    return box;
-}
-
 } // namespace
 
 namespace {
@@ -60,16 +46,6 @@ void GroupIntPts(const KvLinearGenRun& i_Run, double i_dDimLnAng, double i_dBord
         o_R = Polar(o_L, i_dDimLnAng, 200.0);
 }
 
-// The break points where the segment L-R crosses the box, each kept when it finds no crossing.
-void BreakAround(KvLinearGenRun& io_Run, double i_dDimLnAng, const XYZ& i_L, const XYZ& i_R,
-                 const KvBoxCorners& i_Box) {
-    CComPtr<IXYZ> l = NewPt(i_L), r = NewPt(i_R), bl = NewPt(io_Run.breakL), br = NewPt(io_Run.breakR);
-    CalLineTxtBoxIntPt(i_dDimLnAng, l, r, i_Box, bl);
-    CalLineTxtBoxIntPt(i_dDimLnAng + kPi, r, l, i_Box, br);
-    io_Run.breakL = PtOf(bl);
-    io_Run.breakR = PtOf(br);
-}
-
 double NoteHeight(const KvLinearGenRun& i_Run) {
     return i_Run.noteH;
 }
@@ -77,58 +53,9 @@ double NoteHeight(const KvLinearGenRun& i_Run) {
 } // namespace
 
 void CKvDbDimLinear::PlaceDimTxtGroupAligned(KvLinearGenRun& io_Run, SHORT i_sVPos) {
-    const XYZ t = PtOf(m_ipTxtLocPt);
-    SetInsert(m_ipDimTxtEnt, t);
-    const bool note = !io_Run.note.empty(), alt = !m_AltTxtMarkup.empty();
-    if (!note && !alt)
-        return;
     XYZ intL, intR;
-    const XYZ loc = PtOf(m_ipLocPt);
-    GroupIntPts(io_Run, m_dDimLnAngle, m_dBorderLnAngle, loc, intL, intR);
-    const CVector n(std::cos(m_dDimLnAngle + kPi / 2.0), std::sin(m_dDimLnAngle + kPi / 2.0), 0.0);
-    const double gap = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
-    const double w = note ? NoteHeight(io_Run) : io_Run.h;
-    if (i_sVPos == 0 || i_sVPos == 2) {
-        // The foot of the text point on the dimension line, and the point as far on the other side.
-        const CVector u = intR - intL;
-        const double len2 = u.GetDotProd(u);
-        const XYZ f = len2 > 0.0 ? intL + u * ((t - intL).GetDotProd(u) / len2) : intL;
-        CVector away = f - t;
-        const double len = away.GetLength();
-        away = len > io_Run.tol ? away * (1.0 / len) : n;
-        const XYZ q = f + away * (w / 2.0 + gap);
-        const XYZ mirrored = t + (t - q);
-        if (note && alt) {
-            SetInsert(m_ipNoteTxtEnt, q);
-            if (i_sVPos == 0) {
-                SetInsert(m_ipAltTxtEnt, t);
-                SetInsert(m_ipDimTxtEnt, mirrored);
-            } else {
-                SetInsert(m_ipAltTxtEnt, mirrored);
-            }
-        } else {
-            SetInsert(note ? m_ipNoteTxtEnt : m_ipAltTxtEnt, q);
-        }
-        return;
-    }
-    if (i_sVPos != 1)
-        return;
-    const double d = gap + 0.8 * io_Run.h;
-    if (!(note && alt)) {
-        SetInsert(m_ipDimTxtEnt, t + n * d);
-        SetInsert(note ? m_ipNoteTxtEnt : m_ipAltTxtEnt, t - n * (w / 2.0 + gap));
-        return;
-    }
-    const XYZ mainPt = t + n * (2.0 * d), notePt = t - n * (2.0 * d);
-    SetInsert(m_ipDimTxtEnt, mainPt);
-    SetInsert(m_ipAltTxtEnt, t);
-    SetInsert(m_ipNoteTxtEnt, notePt);
-    KvBoxCorners joined;
-    UnionThreeBoxCorners(BoxAt(io_Run, m_DimTxtMarkup, mainPt, io_Run.dir),
-                         BoxAt(io_Run, m_AltTxtMarkup, t, io_Run.dir),
-                         BoxAt(io_Run, m_NoteTxtMarkup, notePt, io_Run.dir), joined);
-    GroupIntPts(io_Run, m_dDimLnAngle, m_dBorderLnAngle, loc, intL, intR);
-    BreakAround(io_Run, m_dDimLnAngle, intL, intR, joined);
+    GroupIntPts(io_Run, m_dDimLnAngle, m_dBorderLnAngle, PtOf(m_ipLocPt), intL, intR);
+    PlaceTextGroup(io_Run, i_sVPos, PtOf(m_ipTxtLocPt), intL, intR, m_dDimLnAngle, true);
 }
 
 void CKvDbDimLinear::PlaceDimTxtGroupHorizontal(KvLinearGenRun& io_Run, SHORT i_sVPos) {
@@ -137,7 +64,7 @@ void CKvDbDimLinear::PlaceDimTxtGroupHorizontal(KvLinearGenRun& io_Run, SHORT i_
     if (i_sVPos < 0 || i_sVPos > 2)
         return;
     if (!note && !alt) {
-        SetInsert(m_ipDimTxtEnt, t);
+        pravel::dim::SetTextInsert(m_ipDimTxtEnt, t);
         return;
     }
     const double gap = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
@@ -179,11 +106,11 @@ void CKvDbDimLinear::PlaceDimTxtGroupHorizontal(KvLinearGenRun& io_Run, SHORT i_
         mainPt = at(!horizontal && inside ? sign * s : 0.0);
         altPt = at(sign * (!horizontal && inside ? -s : -2.0 * s));
     }
-    SetInsert(m_ipDimTxtEnt, mainPt);
+    pravel::dim::SetTextInsert(m_ipDimTxtEnt, mainPt);
     if (alt)
-        SetInsert(m_ipAltTxtEnt, altPt);
+        pravel::dim::SetTextInsert(m_ipAltTxtEnt, altPt);
     if (note)
-        SetInsert(m_ipNoteTxtEnt, notePt);
+        pravel::dim::SetTextInsert(m_ipNoteTxtEnt, notePt);
     if (horizontal && i_sVPos != 1)
         return;
     if (horizontal) {
@@ -200,13 +127,13 @@ void CKvDbDimLinear::PlaceDimTxtGroupHorizontal(KvLinearGenRun& io_Run, SHORT i_
         return;
     }
     KvBoxCorners joined;
-    const KvBoxCorners mainBox = BoxAt(io_Run, m_DimTxtMarkup, mainPt, 0.0);
+    const KvBoxCorners mainBox = pravel::dim::TextBoxAt(io_Run, m_DimTxtMarkup, mainPt, 0.0);
     if (note && alt)
-        UnionThreeBoxCorners(mainBox, BoxAt(io_Run, m_AltTxtMarkup, altPt, 0.0),
-                             BoxAt(io_Run, m_NoteTxtMarkup, notePt, 0.0), joined);
+        UnionThreeBoxCorners(mainBox, pravel::dim::TextBoxAt(io_Run, m_AltTxtMarkup, altPt, 0.0),
+                             pravel::dim::TextBoxAt(io_Run, m_NoteTxtMarkup, notePt, 0.0), joined);
     else if (note)
-        UnionTwoBoxCorners(mainBox, BoxAt(io_Run, m_NoteTxtMarkup, notePt, 0.0), joined);
+        UnionTwoBoxCorners(mainBox, pravel::dim::TextBoxAt(io_Run, m_NoteTxtMarkup, notePt, 0.0), joined);
     else
-        UnionTwoBoxCorners(mainBox, BoxAt(io_Run, m_AltTxtMarkup, altPt, 0.0), joined);
-    BreakAround(io_Run, m_dDimLnAngle, intL, intR, joined);
+        UnionTwoBoxCorners(mainBox, pravel::dim::TextBoxAt(io_Run, m_AltTxtMarkup, altPt, 0.0), joined);
+    pravel::dim::BreakRunAround(io_Run, m_dDimLnAngle, intL, intR, joined);
 }

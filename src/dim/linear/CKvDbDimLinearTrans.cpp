@@ -1,7 +1,5 @@
-// Transformation and Update of the linear dimension: a matrix moves the derive points, the intersection
-// points and the dimension's own points, the angles follow the transformed geometry and a scaling grows the
-// style's sizes; Update follows the derive points after the geometry they are bound to moved, re-aiming the
-// dimension line by DimLnDirMode, and regenerates.
+// Update of the linear dimension (its transformation is the linear base's): it follows the derive points
+// after the geometry they are bound to moved, re-aiming the dimension line by DimLnDirMode, and regenerates.
 #include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "host/idl/IGeLineSeg.h"
@@ -13,13 +11,6 @@
 using namespace KvDimGeom;
 
 namespace {
-
-XYZ Transformed(const XYZ& i_Pt, IMatrix* i_ipMat) {
-    CComPtr<IXYZ> pt = NewPt(i_Pt);
-    if (pt != nullptr)
-        pt->Trans(i_ipMat);
-    return PtOf(pt);
-}
 
 // The line segment the reference point is bound to, when it is bound to one.
 CComPtr<IGeLineSeg> BoundLine(IKvDbRefPt* i_ipPt) {
@@ -38,39 +29,6 @@ double SegAngle(IGeLineSeg* i_ipSeg) {
 }
 
 } // namespace
-
-HRESULT CKvDbDimLinear::Trans(IMatrix* i_ipMat) {
-    const CKvLibraryLock lock;
-    if (i_ipMat == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDeriveLPt == nullptr || m_ipDeriveRPt == nullptr)
-        return E_UNEXPECTED;
-    const XYZ dl = DL(), dr = DR();
-    XYZ intL, intR;
-    const bool haveInt = IntPts(dl, dr, PtOf(m_ipLocPt), intL, intR);
-    if (!haveInt) {
-        intL = dl;
-        intR = dr;
-    }
-    const bool zeroL = dl.IsSame(intL), zeroR = dr.IsSame(intR);
-    const XYZ tIntL = Transformed(intL, i_ipMat), tIntR = Transformed(intR, i_ipMat);
-    const XYZ tDL = Transformed(dl, i_ipMat), tDR = Transformed(dr, i_ipMat);
-    const XYZ tLoc = Transformed(PtOf(m_ipLocPt), i_ipMat);
-    m_ipDeriveLPt->Trans(i_ipMat);
-    m_ipDeriveRPt->Trans(i_ipMat);
-    const double oldD = m_dDimLnAngle, oldB = m_dBorderLnAngle;
-    const double h = kPi / 2.0;
-    m_dDimLnAngle = tIntL.IsSame(tIntR) ? LineAngle(tIntL, tLoc) : LineAngle(tIntL, tIntR);
-    if (std::fabs(std::fabs(oldB - oldD) - h) < 0.001 || (zeroL && zeroR))
-        m_dBorderLnAngle = m_dDimLnAngle + h;
-    else if (!zeroL)
-        m_dBorderLnAngle = LineAngle(tIntL, tDL);
-    else
-        m_dBorderLnAngle = LineAngle(tIntR, tDR);
-    if (m_dBorderLnAngle > 2.0 * kPi)
-        m_dBorderLnAngle -= 2.0 * kPi;
-    return TransDimension(i_ipMat);
-}
 
 HRESULT CKvDbDimLinear::Update(LONG* o_plUpdateState) {
     const CKvLibraryLock lock;

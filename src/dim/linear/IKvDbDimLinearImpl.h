@@ -23,6 +23,7 @@
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/geom/KvDimFit.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/geom/KvRefPtCheck.h"
@@ -147,10 +148,7 @@ public:
     HRESULT GetValueScale(double* o_pdScale) override {
         if (o_pdScale == nullptr)
             return E_INVALIDARG;
-        *o_pdScale = 1.0;
-        if (GetRefPtObjScale(m_ipDeriveLPt, o_pdScale) == 0 &&
-            GetRefPtObjScale(m_ipDeriveRPt, o_pdScale) == 0)
-            *o_pdScale = 1.0;
+        *o_pdScale = pravel::dim::RefPtsObjScale(m_ipDeriveLPt, m_ipDeriveRPt);
         return S_OK;
     }
     HRESULT RecalcMeasuredValue() override {
@@ -252,15 +250,53 @@ public:
         return S_OK;
     }
 
+    // A matrix moves the derive points and the dimension's own points; the dimension line follows the moved
+    // intersection points, and extension lines at right angles to it stay so.
+    HRESULT Trans(IMatrix* i_ipMat) override {
+        const CKvLibraryLock lock;
+        if (i_ipMat == nullptr)
+            return E_INVALIDARG;
+        if (m_ipDeriveLPt == nullptr || m_ipDeriveRPt == nullptr)
+            return E_UNEXPECTED;
+        auto moved = [i_ipMat](const XYZ& i_Pt) {
+            CComPtr<IXYZ> pt = KvDimGeom::NewPt(i_Pt);
+            if (pt != nullptr)
+                pt->Trans(i_ipMat);
+            return KvDimGeom::PtOf(pt);
+        };
+        const XYZ dl = DL(), dr = DR();
+        XYZ intL, intR;
+        if (!IntPts(dl, dr, KvDimGeom::PtOf(this->m_ipLocPt), intL, intR)) {
+            intL = dl;
+            intR = dr;
+        }
+        const bool zeroL = dl.IsSame(intL), zeroR = dr.IsSame(intR);
+        const XYZ tIntL = moved(intL), tIntR = moved(intR);
+        const XYZ tDL = moved(dl), tDR = moved(dr);
+        const XYZ tLoc = moved(KvDimGeom::PtOf(this->m_ipLocPt));
+        m_ipDeriveLPt->Trans(i_ipMat);
+        m_ipDeriveRPt->Trans(i_ipMat);
+        const double oldD = m_dDimLnAngle, oldB = m_dBorderLnAngle;
+        const double h = KvDimGeom::kPi / 2.0;
+        m_dDimLnAngle =
+            tIntL.IsSame(tIntR) ? KvDimGeom::LineAngle(tIntL, tLoc) : KvDimGeom::LineAngle(tIntL, tIntR);
+        if (std::fabs(std::fabs(oldB - oldD) - h) < 0.001 || (zeroL && zeroR))
+            m_dBorderLnAngle = m_dDimLnAngle + h;
+        else if (!zeroL)
+            m_dBorderLnAngle = KvDimGeom::LineAngle(tIntL, tDL);
+        else
+            m_dBorderLnAngle = KvDimGeom::LineAngle(tIntR, tDR);
+        if (m_dBorderLnAngle > 2.0 * KvDimGeom::kPi)
+            m_dBorderLnAngle -= 2.0 * KvDimGeom::kPi;
+        return this->TransDimension(i_ipMat);
+    }
+
     // Relations: the derive points join the dimension base's.
     HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override {
         const CKvLibraryLock lock;
         if (io_ipColl == nullptr)
             return E_INVALIDARG;
-        if (i_lRelnType == kKvRelnTypePointBinding || i_lRelnType == KVDB_RELATION_TYPE)
-            for (IKvDbRefPt* pt : {m_ipDeriveLPt.p, m_ipDeriveRPt.p})
-                if (pt != nullptr)
-                    io_ipColl->AddTail(pt, nullptr);
+        pravel::dim::AddPointRelations(i_lRelnType, io_ipColl, {m_ipDeriveLPt.p, m_ipDeriveRPt.p});
         return Base::GetRelations(i_lRelnType, io_ipColl);
     }
     HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override {
@@ -268,18 +304,13 @@ public:
         const HRESULT hr = Base::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
         if (FAILED(hr))
             return hr;
-        if (i_lStatus == KVDB_RELATION_TYPE || i_lStatus == kKvRelnTypePointBinding)
-            for (IKvDbRefPt* pt : {m_ipDeriveLPt.p, m_ipDeriveRPt.p})
-                if (!*o_pbRelate && pt != nullptr)
-                    pt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+        pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate, {m_ipDeriveLPt.p, m_ipDeriveRPt.p});
         return S_OK;
     }
     HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override {
         const CKvLibraryLock lock;
         Base::UpdateRelation(i_lpIdMap, i_ipDb);
-        for (IKvDbRefPt* pt : {m_ipDeriveLPt.p, m_ipDeriveRPt.p})
-            if (pt != nullptr)
-                pt->UpdateRelation(i_lpIdMap, i_ipDb);
+        pravel::dim::UpdatePointRelations(i_lpIdMap, i_ipDb, {m_ipDeriveLPt.p, m_ipDeriveRPt.p});
         return S_OK;
     }
     HRESULT DiffuseStatus(LONG i_lStatus) override {
@@ -292,35 +323,13 @@ public:
     HRESULT AssertValid() override {
         const CKvLibraryLock lock;
         EntityBase::AssertValid();
-        if (AssertRefPtValid(m_ipDeriveLPt) != S_OK || AssertRefPtValid(m_ipDeriveRPt) != S_OK)
-            return S_FALSE;
-        return S_OK;
+        return pravel::dim::AssertPointsValid({m_ipDeriveLPt.p, m_ipDeriveRPt.p});
     }
     // A change of the geometry a derive point is bound to reaches the dimension.
     HRESULT DeduceStatusFromRelations() override {
         const CKvLibraryLock lock;
-        LONG kChanged = 0x10000000;
-        std::vector<IKvDbRelation*> parts{this->m_ipRefDimStyle.p, m_ipDeriveLPt.p, m_ipDeriveRPt.p};
-        CComVariant styleKey;
-        CComPtr<IKvDbRelation> txtStyle;
-        if (SUCCEEDED(this->m_OverrideMap.Get(kDimOvrTxtStyle, &styleKey)) &&
-            (styleKey.vt == VT_UNKNOWN || styleKey.vt == VT_DISPATCH) && styleKey.punkVal != nullptr)
-            styleKey.punkVal->QueryInterface(uuidof<IKvDbRelation>(), reinterpret_cast<void**>(&txtStyle));
-        parts.push_back(txtStyle.p);
-        for (IKvDbRelation* part : parts) {
-            if (part == nullptr)
-                continue;
-            part->DeduceStatus(kChanged);
-            BOOL has = FALSE;
-            part->JudgeStatus(kChanged, &has);
-            if (has) {
-                this->m_pPID->SetStatus(kChanged);
-                part->ClearStatus(kChanged);
-                return S_OK;
-            }
-        }
-        LONG deduced = 0x8000000;
-        this->m_pPID->SetStatus(deduced);
+        pravel::dim::DeduceStatusFromPoints(*this->m_pPID, this->m_ipRefDimStyle, this->m_OverrideMap,
+                                            {m_ipDeriveLPt.p, m_ipDeriveRPt.p});
         return S_OK;
     }
 

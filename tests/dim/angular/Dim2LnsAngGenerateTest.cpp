@@ -115,6 +115,22 @@ TEST_F(Dim2LnsAngGenTest, ExtensionLinesWhereTheArcEndsOffTheSegments) {
         ASSERT_EQ(Ent(dim)->Generate(), S_OK);
         EXPECT_EQ(Coded(dim), c.coded);
     }
+    // The extension line runs from the segment's near end to the arc and past it by the overshoot: outwards
+    // from segments inside the arc, towards the centre from segments beyond it.
+    m_ipDim->SetLBLOn(VARIANT_TRUE);
+    m_ipDim->SetBLOutLen(2.0);
+    struct Reach {
+        double a, b, from, to;
+    } const reaches[] = {{5, 10, 10, 32}, {40, 50, 40, 28}};
+    for (const Reach& r : reaches) {
+        CComPtr<IKvDbDim2LnsAng> dim = Sector(30, r.a, r.b);
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        XYZ start, end;
+        ASSERT_TRUE(PieceEnds(dim, kKv2LnsAngExtAtE1, start, end));
+        EXPECT_NEAR(start.x, r.from, 1e-9);
+        EXPECT_NEAR(end.x, r.to, 1e-9);
+        EXPECT_NEAR(end.y, 0.0, 1e-9);
+    }
 }
 
 TEST_F(Dim2LnsAngGenTest, TextPlaceByAlignmentAndSide) {

@@ -99,13 +99,13 @@ TEST_F(AngularDimGeomTest, DiameterEndsThroughThePickPoint) {
     }
 }
 
-TEST_F(AngularDimGeomTest, ExtensionLinesOvershootTheArcByTheScaledLength) {
+TEST_F(AngularDimGeomTest, ExtensionLinesFromOutsideOvershootTheArcTowardsTheCentre) {
     m_ipDim->SetBLOutLen(1.25);
     m_ipDim->SetScale(2.0);
     CComPtr<IXYZ> out;
     CalAngBorderLineOutPt(m_ipDim, 1.5, Pt(0, 0), Pt(6, 8), &out);
-    // 1.25 x 2 x 1.5 = 3.75 beyond (6, 8), away from the first point.
-    EXPECT_TRUE(PtNear(out, 6 + 0.6 * 3.75, 8 + 0.8 * 3.75));
+    // 1.25 x 2 x 1.5 = 3.75 short of (6, 8), on the centre's side of the arc.
+    EXPECT_TRUE(PtNear(out, 6 - 0.6 * 3.75, 8 - 0.8 * 3.75));
 }
 
 TEST_F(AngularDimGeomTest, TextAlongALineNeverReadsUpsideDown) {

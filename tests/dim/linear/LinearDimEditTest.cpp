@@ -18,44 +18,6 @@ namespace {
 
 class LinearDimEditTest : public KvLinearDimTest {
 protected:
-    std::vector<LONG> GripIds(IKvDbDimLinear* i_ipDim) {
-        CComPtr<IKvGripColl> grips = m_host.Db<IKvGripColl>(DoGripColl);
-        EXPECT_EQ(Ent(i_ipDim)->GetGrips(nullptr, grips), S_OK);
-        std::vector<LONG> ids;
-        LONG_PTR pos = 0;
-        grips->GetHeadPosition(&pos);
-        while (pos != 0) {
-            CComPtr<IKvGrip> g;
-            grips->GetNext(&pos, &g);
-            LONG id = -1;
-            g->get_ID(&id);
-            ids.push_back(id);
-        }
-        return ids;
-    }
-    CComPtr<IKvGrip> Grip(LONG i_lId, double i_dX, double i_dY) {
-        CComPtr<IKvGrip> g = m_host.Db<IKvGrip>(DoGrip);
-        g->put_ID(i_lId);
-        g->put_Position(Pt(i_dX, i_dY));
-        return g;
-    }
-    CComPtr<IKvDbProperty> Prop(LONG i_lKey, const CComVariant& i_Value) {
-        CComPtr<IKvDbProperty> p = m_host.Db<IKvDbProperty>(DoProperty);
-        p->put_PropKey(i_lKey);
-        p->put_PropValue(i_Value);
-        return p;
-    }
-    CComPtr<IKvDbObject> Line(double i_dX1, double i_dY1, double i_dX2, double i_dY2) {
-        CComPtr<IKvDbObject> line = m_host.Db<IKvDbObject>(DoDbLine);
-        CPIDManager::SetSelfPID(line);
-        CComQIPtr<IGeLineSeg>(line)->SetCoords(i_dX1, i_dY1, 0, i_dX2, i_dY2, 0);
-        return line;
-    }
-    void Bind(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipLine) {
-        VARIANT none;
-        VariantInit(&none);
-        ASSERT_EQ(i_ipPt->SetReltnObj(none, i_ipLine), S_OK);
-    }
     static double Angle(IKvDbDimLinear* i_ipDim, HRESULT (IKvDbDimLinearBase::*i_Get)(double*)) {
         double a = 0;
         (i_ipDim->*i_Get)(&a);

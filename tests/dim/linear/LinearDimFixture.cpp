@@ -1,5 +1,6 @@
 #include "tests/dim/linear/LinearDimFixture.h"
 
+#include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvExtData.h"
 #include "host/kv/CKvGlobalData.h"
@@ -110,7 +111,7 @@ std::vector<XYZ> KvLinearDimTest::TextPoints(IUnknown* i_ipDim) {
     return out;
 }
 
-XYZ KvLinearDimTest::Get(IKvDbDimLinear* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(IXYZ**)) {
+XYZ KvLinearDimTest::Get(IKvDbDimension* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(IXYZ**)) {
     CComPtr<IXYZ> pt;
     (i_ipDim->*i_Get)(&pt);
     return At(pt);
@@ -122,6 +123,49 @@ std::vector<BYTE> KvLinearDimTest::Saved(IUnknown* i_ipObj) {
 
 HRESULT KvLinearDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes) {
     return KvLoadRecord(Obj(i_ipObj), i_Bytes);
+}
+
+std::vector<LONG> KvLinearDimTest::GripIds(IUnknown* i_ipDim) const {
+    CComPtr<IKvGripColl> grips = m_host.Db<IKvGripColl>(DoGripColl);
+    EXPECT_EQ(Ent(i_ipDim)->GetGrips(nullptr, grips), S_OK);
+    std::vector<LONG> ids;
+    LONG_PTR pos = 0;
+    grips->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvGrip> g;
+        grips->GetNext(&pos, &g);
+        LONG id = -1;
+        g->get_ID(&id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+CComPtr<IKvGrip> KvLinearDimTest::Grip(LONG i_lId, double i_dX, double i_dY) const {
+    CComPtr<IKvGrip> g = m_host.Db<IKvGrip>(DoGrip);
+    g->put_ID(i_lId);
+    g->put_Position(Pt(i_dX, i_dY));
+    return g;
+}
+
+CComPtr<IKvDbProperty> KvLinearDimTest::Prop(LONG i_lKey, const CComVariant& i_Value) const {
+    CComPtr<IKvDbProperty> p = m_host.Db<IKvDbProperty>(DoProperty);
+    p->put_PropKey(i_lKey);
+    p->put_PropValue(i_Value);
+    return p;
+}
+
+CComPtr<IKvDbObject> KvLinearDimTest::Line(double i_dX1, double i_dY1, double i_dX2, double i_dY2) const {
+    CComPtr<IKvDbObject> line = m_host.Db<IKvDbObject>(DoDbLine);
+    CPIDManager::SetSelfPID(line);
+    CComQIPtr<IGeLineSeg>(line)->SetCoords(i_dX1, i_dY1, 0, i_dX2, i_dY2, 0);
+    return line;
+}
+
+void KvLinearDimTest::Bind(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipLine) {
+    VARIANT none;
+    VariantInit(&none);
+    ASSERT_EQ(i_ipPt->SetReltnObj(none, i_ipLine), S_OK);
 }
 
 ::testing::AssertionResult XYNear(const XYZ& i_Pt, double i_dX, double i_dY, double i_dTol) {

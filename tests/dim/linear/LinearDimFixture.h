@@ -3,7 +3,10 @@
 // host's factory from two points, and readers of what a generation put into the display data.
 #pragma once
 
+#include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvGrip.h"
+#include "platform/com/CComVariant.h"
 #include "src/idl/IKvDbDimLinear.h"
 #include "tests/dim/geom/DimGeomFixture.h"
 
@@ -37,8 +40,15 @@ protected:
     static std::vector<LONG> LineCodes(IUnknown* i_ipDim);
     // The insertion points of the generated texts in their order (main, note, alternate).
     static std::vector<XYZ> TextPoints(IUnknown* i_ipDim);
-    static XYZ Get(IKvDbDimLinear* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(IXYZ**));
+    static XYZ Get(IKvDbDimension* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(IXYZ**));
     static std::vector<BYTE> Saved(IUnknown* i_ipObj);
+    // Editing: the ids of the grips the dimension gives, a grip and a property with values, a line of the
+    // database and a reference point bound to it.
+    std::vector<LONG> GripIds(IUnknown* i_ipDim) const;
+    CComPtr<IKvGrip> Grip(LONG i_lId, double i_dX, double i_dY) const;
+    CComPtr<IKvDbProperty> Prop(LONG i_lKey, const CComVariant& i_Value) const;
+    CComPtr<IKvDbObject> Line(double i_dX1, double i_dY1, double i_dX2, double i_dY2) const;
+    static void Bind(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipLine);
     static HRESULT LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes);
 
     static constexpr double kPi = 3.14159265358979323846;

@@ -1,0 +1,432 @@
+#include "src/dim/linear/CKvDbDimHalf.h"
+
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvGrip.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/linear/KvLinearPieces.h"
+#include "src/dim/linear/KvPrecFrameProps.h"
+#include "src/entity/KvMirrol.h"
+#include "src/entity/KvPropGroups.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimHalf, CKvDbDimHalf)
+
+using namespace KvDimGeom;
+
+namespace {
+
+constexpr UINT kHalfCategoryString = 42360;
+
+constexpr LONG kPropExtLen = 73;
+using pravel::dim::kPropKeyFrame;
+using pravel::dim::kPropKeyPrec;
+
+std::u16string U16(const CString& i_s) {
+    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
+}
+
+} // namespace
+
+HRESULT CKvDbDimHalf::FinalConstruct() {
+    const HRESULT hr = FinalConstructLinear();
+    if (FAILED(hr))
+        return hr;
+    m_dExtLen = 0.0;
+    return CreateTexts();
+}
+
+void CKvDbDimHalf::FinalRelease() {
+    ReleaseTexts();
+    FinalReleaseLinear();
+}
+
+HRESULT CKvDbDimHalf::GetType(LONG* o_plType) {
+    return Give(o_plType, LONG(kDimTypeHalf));
+}
+
+HRESULT CKvDbDimHalf::GetClassID(CLSID* o_pClsid) {
+    return Give(o_pClsid, CLSID_KvDbDimHalf);
+}
+
+HRESULT CKvDbDimHalf::GetCategoryName(BSTR* o_pbsName) {
+    const CKvLibraryLock lock;
+    if (o_pbsName == nullptr)
+        return E_INVALIDARG;
+    *o_pbsName = KvLoadMirrolString(kHalfCategoryString);
+    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+HRESULT CKvDbDimHalf::CreateQelWrapper(QelObject** o_ppWrapper) {
+    const CKvLibraryLock lock;
+    if (o_ppWrapper == nullptr)
+        return E_INVALIDARG;
+    *o_ppWrapper = new (std::nothrow) QelDbDimHalf(this);
+    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+HRESULT CKvDbDimHalf::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
+    if (i_ipGrip == nullptr)
+        return E_FAIL;
+    if (o_plMode == nullptr)
+        return E_INVALIDARG;
+    LONG id = -1;
+    if (FAILED(i_ipGrip->get_ID(&id)))
+        id = -1;
+    *o_plMode = id == kHalfGripLoc ? 1 : 0;
+    return S_OK;
+}
+
+// The location point alone moves; the text follows at the next generation.
+HRESULT CKvDbDimHalf::put_LocPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
+    return TakePoint(m_ipLocPt, i_ipPt);
+}
+
+HRESULT CKvDbDimHalf::RecalcMeasuredValue() {
+    const CKvLibraryLock lock;
+    const HRESULT hr = LinearBase::RecalcMeasuredValue();
+    if (hr == S_OK)
+        m_Data.dValue *= 2.0;
+    return hr;
+}
+
+HRESULT CKvDbDimHalf::Update(LONG* o_plUpdateState) {
+    const CKvLibraryLock lock;
+    if (o_plUpdateState == nullptr)
+        return E_INVALIDARG;
+    m_lTextSwitch = 0;
+    const HRESULT hr = Generate();
+    *o_plUpdateState = hr == S_OK ? 1 : 0;
+    return hr;
+}
+
+XYZ CKvDbDimHalf::DrawnRightPt(const XYZ& i_DL, const XYZ& i_DR) const {
+    const double up = m_dBorderLnAngle + kPi / 2.0;
+    const double d = (i_DL.x - i_DR.x) * std::cos(up) + (i_DL.y - i_DR.y) * std::sin(up);
+    return Polar(i_DR, d < SysTol() ? up : m_dBorderLnAngle - kPi / 2.0, m_dExtLen);
+}
+
+bool CKvDbDimHalf::DrawnIntPts(XYZ& o_L, XYZ& o_R) const {
+    const XYZ dl = DL(), dr = DR();
+    return IntPts(dl, DrawnRightPt(dl, dr), PtOf(m_ipLocPt), o_L, o_R);
+}
+
+CKvDbDimHalf::TextRoom CKvDbDimHalf::RoomAlong(IKvDimStyle* i_ipStyle, const std::u16string& i_Text,
+                                               const XYZ& i_L, const XYZ& i_R, const XYZ& i_Loc) const {
+    TextRoom room;
+    const double h = TextHeight(i_ipStyle, m_Data.dPaperScale);
+    const TextExtent box = MeasureBox(i_ipStyle, h, i_Text);
+    room.boxHeight = std::fabs(box.height);
+    room.halfRoom = (box.width + h) / 2.0;
+    room.len = i_L.GetDistToPt(i_R) + SysTol();
+    room.need = ScaledLen(i_ipStyle, &IKvDimStyle::GetArrowSize, m_Data.dPaperScale) + 2.0 * room.halfRoom;
+    if (room.need < room.len) {
+        const double x = LineFrame(i_L, i_R).LocalX(i_Loc);
+        room.pos = std::clamp(x, room.halfRoom, room.len - room.halfRoom);
+    } else {
+        room.pos = room.len / 2.0;
+    }
+    return room;
+}
+
+HRESULT CKvDbDimHalf::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, double i_dBLAng,
+                              double i_dDLAng, double i_dExtLen, int i_iDragTxtLoc, double i_dVal,
+                              BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
+                              BSTR i_bsPostfix, BSTR i_bsNote) {
+    const CKvLibraryLock lock;
+    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
+        return E_INVALIDARG;
+    if (m_ipDeriveLPt == nullptr || m_ipDeriveRPt == nullptr || m_ipLocPt == nullptr)
+        return E_UNEXPECTED;
+    if (i_ipLPt != m_ipDeriveLPt.p)
+        m_ipDeriveLPt->CopyFrom(i_ipLPt);
+    if (i_ipRPt != m_ipDeriveRPt.p)
+        m_ipDeriveRPt->CopyFrom(i_ipRPt);
+    m_dBorderLnAngle = i_dBLAng;
+    m_dDimLnAngle = i_dDLAng;
+    m_dExtLen = i_dExtLen;
+    m_Data.dValue = i_dVal;
+    put_Prefix(i_bsPrefix);
+    put_Postfix(i_bsPostfix);
+    put_NoteText(i_bsNote);
+    if (i_ipStyle != nullptr)
+        put_RefDimStyle(i_ipStyle);
+    put_Tolerance(i_ipTol);
+    m_ipLocPt->PutIXYZ(i_ipLocPt);
+    m_lDragTxtLoc = i_iDragTxtLoc;
+
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    RecalcMeasuredValue();
+    put_BaseValue(i_bsText);
+    const std::u16string text = U16(RegenTextNow());
+    XYZ intL, intR;
+    const XYZ loc = PtOf(i_ipLocPt);
+    if (style == nullptr || !IntPts(DL(), DR(), loc, intL, intR))
+        return S_FALSE;
+    const TextRoom room = RoomAlong(style, text, intL, intR, loc);
+    CComPtr<IXYZ> l = NewPt(intL), r = NewPt(intR), txt;
+    CalDimTxtLocBesideLine(style, m_Data.dPaperScale, room.boxHeight, l, r, room.pos, &txt, nullptr);
+    if (txt != nullptr)
+        m_ipTxtLocPt->PutIXYZ(txt);
+    if (StyleShort(style, &IKvDimStyle::GetTxtVPos) == 1)
+        return S_OK;
+    // The note stands mirrored across the dimension line from the text.
+    if (intL.IsSame(intR))
+        intR = Polar(intL, 0.0, 10.0);
+    XYZ noteAt = PtOf(m_ipTxtLocPt);
+    if (text.empty()) {
+        const std::u16string note = U16(m_Data.sNoteText);
+        const TextExtent box = MeasureBox(style, TextHeight(style, m_Data.dPaperScale), note);
+        CComPtr<IXYZ> nl = NewPt(intL), nr = NewPt(intR), pt;
+        CalDimTxtLocBesideLine(style, m_Data.dPaperScale, std::fabs(box.height), nl, nr, room.pos, &pt,
+                               nullptr);
+        noteAt = PtOf(pt);
+    }
+    const XYZ mirrored = pravel::dim::MirrorInLine(noteAt, intL, intR);
+    m_ipNoteLocPt->PutXYZ(mirrored.x, mirrored.y, mirrored.z);
+    return S_OK;
+}
+
+// The dimension line is cut (or lengthened) at the given point: the right derive point follows it along the
+// dimension line's direction, the left side stays.
+HRESULT CKvDbDimHalf::put_IntRPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
+    if (i_ipPt == nullptr)
+        return E_INVALIDARG;
+    if (!IsGenerated())
+        return S_OK;
+    XYZ intL, intR;
+    if (!CurrentIntPts(intL, intR))
+        return S_FALSE;
+    if (intL.IsSame(intR))
+        return S_OK;
+    const XYZ dl = DL(), dr = DR();
+    const XYZ p = pravel::dim::FootOnLine(PtOf(i_ipPt), intL, intR);
+    // Through P along the extension lines, through DeriveLPt along the dimension line.
+    const XYZ x(dl.x + (p.x - intL.x), dl.y + (p.y - intL.y), dl.z);
+    if (!x.IsSame(dr)) {
+        CComPtr<IXYZ> pt = NewPt(x);
+        if (pt == nullptr)
+            return E_OUTOFMEMORY;
+        m_ipDeriveRPt->put_type(0);
+        m_ipDeriveRPt->SetCalcPt(pt);
+    }
+    if (!CurrentIntPts(intL, intR))
+        return S_OK;
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    const CString text = m_Data.sText.GetLength() > 0 ? m_Data.sText : m_Data.sBaseValue;
+    CComPtr<IXYZ> l = NewPt(intL), r = NewPt(intR), out;
+    if (style != nullptr &&
+        CalLinearDimTxtLoc(style, m_Data.dPaperScale, U16(text), l, r, m_ipTxtLocPt, m_ipLocPt, 0, &out, 0) ==
+            1 &&
+        out != nullptr)
+        m_ipLocPt->PutIXYZ(out);
+    return S_OK;
+}
+
+HRESULT CKvDbDimHalf::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
+    if (i_ipSource == nullptr)
+        return E_INVALIDARG;
+    CComQIPtr<IKvDbDimHalf> src(i_ipSource);
+    if (src == nullptr)
+        return S_FALSE;
+    double len = 0.0;
+    if (SUCCEEDED(src->get_ExtLen(&len)))
+        m_dExtLen = len;
+    return LinearBase::CopyFrom(i_ipSource);
+}
+
+HRESULT CKvDbDimHalf::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    HRESULT hr = LinearBase::SaveData(i_ipStream, i_ipDb);
+    if (SUCCEEDED(hr))
+        hr = KvWriteDouble(i_ipStream, m_dExtLen);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CKvDbDimHalf::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    HRESULT hr = LinearBase::LoadData(i_ipStream, i_ipDb);
+    double len = 0.0;
+    if (SUCCEEDED(hr))
+        hr = KvReadDouble(i_ipStream, len);
+    if (FAILED(hr))
+        return hr;
+    m_LoadCommit.Defer([this, len] { m_dExtLen = len; });
+    return S_OK;
+}
+
+// Grips.
+
+HRESULT CKvDbDimHalf::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
+    const CKvLibraryLock lock;
+    if (io_ipGrips == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbObject> self;
+    Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
+    XYZ intL, intR;
+    if (!DrawnIntPts(intL, intR))
+        return pravel::dim::AppendGrips(io_ipGrips, self,
+                                        {{kHalfGripDeriveL, DL()}, {kHalfGripLoc, PtOf(m_ipLocPt)}});
+    return pravel::dim::AppendGrips(
+        io_ipGrips, self, {{kHalfGripDeriveL, DL()}, {kHalfGripEnd, intR}, {kHalfGripLoc, PtOf(m_ipLocPt)}});
+}
+
+HRESULT CKvDbDimHalf::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    if (i_ipGrip == nullptr)
+        return E_INVALIDARG;
+    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
+        *o_pbValid = VARIANT_TRUE;
+    LONG id = -1;
+    i_ipGrip->get_ID(&id);
+    XYZ at, intL, intR;
+    if (id == kHalfGripDeriveL)
+        at = DL();
+    else if (id == kHalfGripEnd && DrawnIntPts(intL, intR))
+        at = intR;
+    else if (id == kHalfGripLoc)
+        at = PtOf(m_ipLocPt);
+    else
+        return S_OK;
+    CComPtr<IXYZ> pt = NewPt(at);
+    if (pt != nullptr)
+        i_ipGrip->put_Position(pt);
+    return S_OK;
+}
+
+HRESULT CKvDbDimHalf::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    if (i_ipGrip == nullptr)
+        return E_INVALIDARG;
+    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
+        *o_pbValid = VARIANT_TRUE;
+    LONG id = -1;
+    CComPtr<IXYZ> pos;
+    i_ipGrip->get_ID(&id);
+    i_ipGrip->get_Position(&pos);
+    if (pos == nullptr && id >= kHalfGripDeriveL && id <= kHalfGripLoc)
+        return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    switch (id) {
+    case kHalfGripDeriveL:
+        hr = m_ipDeriveLPt->SetCalcPt(pos);
+        RecalcMeasuredValue();
+        break;
+    case kHalfGripEnd: {
+        // The grip stands ExtLen past the right intersection point.
+        const XYZ dr = DR();
+        const XYZ e = DrawnRightPt(DL(), dr);
+        const XYZ p = PtOf(pos);
+        CComPtr<IXYZ> at = NewPt(XYZ(p.x - (e.x - dr.x), p.y - (e.y - dr.y), p.z));
+        hr = put_IntRPt(at);
+        RecalcMeasuredValue();
+        break;
+    }
+    case kHalfGripLoc:
+        hr = put_LocPt(pos);
+        break;
+    default:
+        break;
+    }
+    Generate();
+    return hr;
+}
+
+HRESULT CKvDbDimHalf::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
+    const CKvLibraryLock lock;
+    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
+        return E_INVALIDARG;
+    LONG id = -1;
+    i_ipGrip->get_ID(&id);
+    IKvDbRefPt* pt = id == kHalfGripDeriveL ? m_ipDeriveLPt.p
+                     : id == kHalfGripEnd   ? m_ipDeriveRPt.p
+                                            : nullptr;
+    if (pt != nullptr) {
+        pt->AddRef();
+        *o_ppReltn = pt;
+    }
+    return S_OK;
+}
+
+// Properties.
+
+HRESULT CKvDbDimHalf::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    HRESULT hr = LinearBase::GetPropGroupColl(io_ipColl);
+    if (FAILED(hr))
+        return hr;
+    using pravel::entity::KvMakeProp;
+    const CKvMirrolResourceScope mirrol;
+    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kHalfCategoryString);
+    if (props == nullptr)
+        return E_OUTOFMEMORY;
+    if (FAILED(hr = pravel::dim::AppendPrecFrameProps(props)))
+        return hr;
+    CComPtr<IKvDbProperty> ext = KvMakeProp(DoProperty, kPropExtLen, 42361);
+    if (ext == nullptr)
+        return E_OUTOFMEMORY;
+    return props->AddTail(ext, nullptr);
+}
+
+HRESULT CKvDbDimHalf::GetPropVal(IKvDbProperty* io_ipProp) {
+    const CKvLibraryLock lock;
+    if (io_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    io_ipProp->get_PropKey(&key);
+    if (key == kPropExtLen)
+        return io_ipProp->put_PropValue(CComVariant(m_dExtLen));
+    if (key != kPropKeyPrec && key != kPropKeyFrame)
+        return LinearBase::GetPropVal(io_ipProp);
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    return pravel::dim::GivePrecFrameVal(style, key, io_ipProp);
+}
+
+HRESULT CKvDbDimHalf::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
+    const CKvLibraryLock lock;
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    if (key != kPropKeyPrec && key != kPropKeyFrame && key != kPropExtLen)
+        return LinearBase::SetPropVal(i_ipProp, io_ipInfluenced);
+    HRESULT hr = S_OK;
+    if (key == kPropExtLen) {
+        CComVariant given, value;
+        hr = i_ipProp->get_PropValue(&given);
+        if (SUCCEEDED(hr))
+            hr = VariantChangeType(&value, &given, 0, VT_R8);
+        if (FAILED(hr))
+            return E_INVALIDARG;
+        hr = put_ExtLen(value.dblVal);
+    } else {
+        hr = pravel::dim::TakePrecFrameVal(Dim(), key, i_ipProp);
+    }
+    if (FAILED(hr))
+        return hr;
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimHalf::FilterMatchProp(IKvDbProperty* i_ipProp) {
+    const CKvLibraryLock lock;
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    if (key == kPropKeyFrame)
+        return S_OK;
+    return LinearBase::FilterMatchProp(i_ipProp);
+}

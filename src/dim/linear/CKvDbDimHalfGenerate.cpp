@@ -1,0 +1,157 @@
+// Generate and Draw of the half dimension: the dimension line from the left intersection point to ExtLen
+// past the right one (whole, or in two pieces around a text on the line), one terminator at its left end,
+// the extension line at DeriveLPt, the three texts and the frame; on devices that show edit marks, a star at
+// the left intersection point of a dimension whose text or tolerance the user set.
+#include "src/dim/linear/CKvDbDimHalf.h"
+
+#include "platform/com/LibraryLock.h"
+#include "src/dim/geom/GenDimTxtFrame.h"
+#include "src/dim/geom/KvAngularDimGeom.h"
+#include "src/dim/linear/KvLinearPieces.h"
+
+#include <cmath>
+
+using namespace KvDimGeom;
+
+namespace {
+
+std::u16string U16(const CString& i_s) {
+    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
+}
+
+} // namespace
+
+HRESULT CKvDbDimHalf::Generate() {
+    const CKvLibraryLock lock;
+    if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
+        return E_UNEXPECTED;
+    KvLinearGenRun run;
+    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
+        return E_OUTOFMEMORY;
+    m_ipDispData->Clear();
+    m_AltTxtMarkup.clear();
+
+    run.dL = DL();
+    run.dR = DR();
+    if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
+        return S_FALSE;
+    run.text = U16(RegenTextNow());
+    run.note = U16(m_Data.sNoteText);
+    run.style->GetTxtStyle(&run.txtStyle);
+    run.scale = StyleDouble(run.style, &IKvDimStyle::GetScale);
+    run.paper = m_Data.dPaperScale;
+    run.h = TextHeight(run.style, run.paper);
+
+    // The dimension line crosses the extension lines; it is never laid along them.
+    if (std::fabs(m_dDimLnAngle - m_dBorderLnAngle) < 0.001)
+        m_dDimLnAngle = m_dBorderLnAngle + kPi / 2.0;
+    if (!IntPts(run.dL, DrawnRightPt(run.dL, run.dR), PtOf(m_ipLocPt), run.intL, run.intR))
+        return S_FALSE;
+
+    const TextRoom room = RoomAlong(run.style, run.text, run.intL, run.intR, PtOf(m_ipLocPt));
+    const bool fits = room.need < room.len;
+    {
+        CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR), txt, loc;
+        CalDimTxtLocBesideLine(run.style, run.paper, room.boxHeight, l, r, room.pos, &txt, nullptr);
+        if (txt != nullptr)
+            m_ipTxtLocPt->PutIXYZ(txt);
+        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, 0, &loc, 0) ==
+                1 &&
+            loc != nullptr)
+            m_ipLocPt->PutIXYZ(loc);
+    }
+    run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
+    {
+        CComPtr<IXYZ> dl = NewPt(run.dL), dr = NewPt(run.dR), l = NewPt(run.intL), r = NewPt(run.intR);
+        CComPtr<IXYZ> ls, rs, le, re;
+        CalBorderLinePts(run.style, run.paper, dl, dr, l, r, &ls, &rs, &le, &re);
+        run.lSta = PtOf(ls);
+        run.lEnd = PtOf(le);
+    }
+    const bool broken = run.vpos == 1 && fits;
+    if (broken) {
+        run.breakL = AlongDir(run.intL, run.intR, run.intL, room.pos - room.halfRoom);
+        run.breakR = AlongDir(run.intL, run.intR, run.intL, room.pos + room.halfRoom);
+    }
+
+    // The texts, filled and stacked before the line is built, so that the line breaks around the stack.
+    {
+        CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR);
+        run.dir = CalLineTxtAngle(l, r);
+    }
+    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetTxtColor);
+    {
+        CComBSTR alt;
+        const bool apart = AltShownApart(run.style, m_Data.sText.GetLength() > 0);
+        if (apart)
+            BuildAltUnitText(&alt);
+        FillTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0, apart, alt);
+    }
+    {
+        const TextExtent noteBox = MeasureBox(run.style, run.h, run.note);
+        run.noteH = std::fabs(noteBox.height);
+        XYZ l, r;
+        if (!IntPts(run.dL, run.dR, PtOf(m_ipLocPt), l, r))
+            l = r = run.intL;
+        if (l.IsSame(r))
+            r = Polar(l, m_dDimLnAngle, 200.0);
+        PlaceTextGroup(run, run.vpos, PtOf(m_ipTxtLocPt), l, r, m_dDimLnAngle, broken);
+    }
+
+    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
+    if (broken) {
+        pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, run.intL, run.breakL, kHalfPieceDimLineLeft);
+        pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, run.breakR, run.intR, kHalfPieceDimLineRight);
+    } else if (run.vpos != 1) {
+        pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, run.intL, run.intR, kHalfPieceDimLine);
+    }
+    pravel::dim::AddArrowPieces(m_ipDispData, run.pieceAttrib, run.style, 1,
+                                StyleShort(run.style, &IKvDimStyle::GetLArrowStyle), 0, run.paper * run.scale,
+                                run.intL, run.intR);
+    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetBLColor);
+    if (StyleFlag(run.style, &IKvDimStyle::IsLBLOn))
+        pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, run.lSta, run.lEnd, kHalfPieceBorderLeft);
+    AddTexts(m_ipDispData, run);
+    if (StyleFlag(run.style, &IKvDimStyle::IsDrawTxtFrm) && m_ipTolerance == nullptr) {
+        CComPtr<IKvGeCurveColl> frame;
+        if (run.vpos == 1) {
+            frame = GenDimTxtFrame(run.style, run.paper, run.text, m_ipTxtLocPt, run.dir);
+        } else {
+            CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR);
+            frame = GenDimTxtFrameNearLine(run.style, run.paper, run.text, m_ipTxtLocPt, l, r, run.dir);
+        }
+        pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
+        pravel::dim::AddFrameLines(m_ipDispData, run.pieceAttrib, frame);
+    }
+    CalBox();
+    return S_OK;
+}
+
+HRESULT CKvDbDimHalf::Draw(IKvGiDevice* i_ipDevice) {
+    const CKvLibraryLock lock;
+    const HRESULT drawn = LinearBase::Draw(i_ipDevice);
+    if (FAILED(drawn) || !pravel::dim::ShowsMarks(i_ipDevice))
+        return drawn;
+    VARIANT_BOOL userTol = VARIANT_FALSE, userText = VARIANT_FALSE;
+    if (m_ipTolerance != nullptr)
+        m_ipTolerance->get_IsUserTol(&userTol);
+    get_IsUserText(&userText);
+    const bool hasText = m_Data.sText.GetLength() > 0;
+    if (userText != VARIANT_TRUE && !hasText && userTol != VARIANT_TRUE)
+        return drawn;
+    CComPtr<IKvDimStyle> style;
+    XYZ intL, intR;
+    if (get_SelfDimStyle(&style) != S_OK || style == nullptr || !CurrentIntPts(intL, intR))
+        return drawn;
+    using namespace pravel::dim;
+    CComPtr<IKvAttribData> mark = NewMarkAttrib(
+        m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, true));
+    if (mark == nullptr)
+        return drawn;
+    CComPtr<IXYZ> dl = NewPt(DL()), dr = NewPt(DR()), l = NewPt(intL), r = NewPt(intR), ls, rs, le, re;
+    CalBorderLinePts(style, m_Data.dPaperScale, dl, dr, l, r, &ls, &rs, &le, &re);
+    KvMarkSegs star;
+    AddMarkStar(star, intL, PtOf(ls), PtOf(le), 0.25 * TextHeight(style, m_Data.dPaperScale));
+    DrawMarkSegs(i_ipDevice, mark, star);
+    return S_OK;
+}

@@ -1,0 +1,486 @@
+#include "src/dim/linear/CKvDbDimRay.h"
+
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimFamilyRecord.h"
+#include "src/dim/geom/KvAngularDimGeom.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimPointRelations.h"
+#include "src/dim/geom/KvPlaceDimTxt.h"
+#include "src/dim/linear/KvLinearDimOps.h"
+#include "src/dim/linear/KvLinearPieces.h"
+#include "src/dim/linear/KvPrecFrameProps.h"
+#include "src/entity/KvMirrol.h"
+#include "src/entity/KvPropGroups.h"
+
+#include <memory>
+#include <new>
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimRay, CKvDbDimRay)
+
+using namespace KvDimGeom;
+
+namespace {
+
+constexpr UINT kRayCategoryString = 42375;
+
+using pravel::dim::kPropKeyFrame;
+using pravel::dim::kPropKeyPrec;
+
+std::u16string U16(const CString& i_s) {
+    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
+}
+
+} // namespace
+
+CKvDbDimRay::CKvDbDimRay() = default;
+CKvDbDimRay::~CKvDbDimRay() = default;
+
+HRESULT CKvDbDimRay::FinalConstruct() {
+    HRESULT hr = KvCreateDbObject(DoDbRefPt, &m_ipDimLPt);
+    if (SUCCEEDED(hr))
+        hr = KvCreateDbObject(DoDbRefPt, &m_ipDimRPt);
+    if (FAILED(hr) || m_ipDimLPt == nullptr || m_ipDimRPt == nullptr)
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    if (FAILED(hr = FinalConstructDimension()))
+        return hr;
+    m_dRayAngle = 0.0;
+    return CreateTexts();
+}
+
+void CKvDbDimRay::FinalRelease() {
+    ReleaseTexts();
+    m_ipDimRPt.Release();
+    m_ipDimLPt.Release();
+    FinalReleaseDimension();
+}
+
+HRESULT CKvDbDimRay::GetType(LONG* o_plType) {
+    return Give(o_plType, LONG(kDimTypeRay));
+}
+
+HRESULT CKvDbDimRay::GetClassID(CLSID* o_pClsid) {
+    return Give(o_pClsid, CLSID_KvDbDimRay);
+}
+
+HRESULT CKvDbDimRay::GetCategoryName(BSTR* o_pbsName) {
+    const CKvLibraryLock lock;
+    if (o_pbsName == nullptr)
+        return E_INVALIDARG;
+    *o_pbsName = KvLoadMirrolString(kRayCategoryString);
+    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+HRESULT CKvDbDimRay::CreateQelWrapper(QelObject** o_ppWrapper) {
+    const CKvLibraryLock lock;
+    if (o_ppWrapper == nullptr)
+        return E_INVALIDARG;
+    *o_ppWrapper = new (std::nothrow) QelDbDimRay(this);
+    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+HRESULT CKvDbDimRay::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
+    if (i_ipGrip == nullptr)
+        return E_FAIL;
+    if (o_plMode == nullptr)
+        return E_INVALIDARG;
+    LONG id = -1;
+    if (FAILED(i_ipGrip->get_ID(&id)))
+        id = -1;
+    *o_plMode = id == kRayGripLoc ? 1 : 0;
+    return S_OK;
+}
+
+bool CKvDbDimRay::IsGenerated() {
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    if (m_ipDispData != nullptr)
+        m_ipDispData->IsEmpty(&empty);
+    return empty != VARIANT_TRUE;
+}
+
+XYZ CKvDbDimRay::P1() const {
+    return pravel::dim::RefPtCalc(m_ipDimLPt);
+}
+
+XYZ CKvDbDimRay::P2() const {
+    return pravel::dim::RefPtCalc(m_ipDimRPt);
+}
+
+std::u16string CKvDbDimRay::RegenTextNow() {
+    CComBSTR text;
+    RegenText(&text);
+    return U16(KvDimString(text));
+}
+
+bool CKvDbDimRay::PlaceAlong(IKvDimStyle* i_ipStyle, const std::u16string& i_Text, XYZ& o_Pt) {
+    if (i_ipStyle == nullptr)
+        return false;
+    CComPtr<IXYZ> p1 = NewPt(P1()), p2 = NewPt(P2()), out;
+    PlaceDimTxtAligned(i_ipStyle, m_Data.dPaperScale, kDimTypeRay, i_Text, CalLineTxtAngle(p1, p2), p1, p2,
+                       m_ipLocPt, &out, m_lDragTxtLoc);
+    if (out == nullptr)
+        return false;
+    o_Pt = PtOf(out);
+    return true;
+}
+
+HRESULT CKvDbDimRay::MovePt(IKvDbRefPt* i_ipPt, bool i_bLeft) {
+    const CKvLibraryLock lock;
+    if (i_ipPt == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbRefPt>& member = i_bLeft ? m_ipDimLPt : m_ipDimRPt;
+    if (member == nullptr || m_ipLocPt == nullptr)
+        return E_UNEXPECTED;
+    if (!IsGenerated())
+        return i_ipPt == member.p ? S_OK : member->CopyFrom(i_ipPt);
+    const XYZ given = pravel::dim::RefPtCalc(i_ipPt);
+    const XYZ q = i_bLeft ? P2() : P1();
+    const XYZ loc = PtOf(m_ipLocPt);
+    XYZ far = loc;
+    if (q.IsSame(loc))
+        far = Polar(q, m_dRayAngle, 10.0);
+    else
+        m_dRayAngle = LineAngle(q, loc);
+    const XYZ n = pravel::dim::FootOnLine(given, q, far);
+    HRESULT hr = S_OK;
+    if (n.IsSame(given)) {
+        // On the ray already: the point keeps what it is bound to.
+        if (i_ipPt != member.p)
+            hr = member->CopyFrom(i_ipPt);
+    } else {
+        CComPtr<IXYZ> pt = NewPt(n);
+        if (pt == nullptr)
+            return E_OUTOFMEMORY;
+        member->put_type(0);
+        hr = member->SetCalcPt(pt);
+    }
+    RecalcMeasuredValue();
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CKvDbDimRay::put_LocPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = TakePoint(m_ipLocPt, i_ipPt);
+    if (hr != S_OK || !IsGenerated())
+        return hr;
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    XYZ place;
+    if (PlaceAlong(style, RegenTextNow(), place))
+        m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRay::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, LONG i_lDragTxtLoc,
+                             double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
+                             BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) {
+    const CKvLibraryLock lock;
+    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
+        return E_INVALIDARG;
+    if (m_ipDimLPt == nullptr || m_ipDimRPt == nullptr || m_ipLocPt == nullptr)
+        return E_UNEXPECTED;
+    if (i_ipLPt != m_ipDimLPt.p)
+        m_ipDimLPt->CopyFrom(i_ipLPt);
+    if (i_ipRPt != m_ipDimRPt.p)
+        m_ipDimRPt->CopyFrom(i_ipRPt);
+    m_Data.dValue = i_dVal;
+    m_ipLocPt->PutIXYZ(i_ipLocPt);
+    m_lDragTxtLoc = i_lDragTxtLoc;
+    put_Prefix(i_bsPrefix);
+    put_Postfix(i_bsPostfix);
+    put_NoteText(i_bsNote);
+    put_Tolerance(i_ipTol);
+    if (i_ipStyle != nullptr)
+        put_RefDimStyle(i_ipStyle);
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    RecalcMeasuredValue();
+    const CString given = KvDimString(i_bsText);
+    if (given.GetLength() == 0) {
+        CComBSTR base;
+        RegenBaseValue(&base);
+        m_Data.sBaseValue = KvDimString(base);
+    } else {
+        m_Data.sBaseValue = given;
+        CComBSTR formatted;
+        if (style == nullptr || FAILED(style->TransRealToString(m_Data.dValue, &formatted)) ||
+            formatted.m_str == nullptr)
+            return E_FAIL;
+        if (KvDimString(formatted) != given)
+            put_IsUserText(VARIANT_TRUE);
+    }
+    const std::u16string text = RegenTextNow();
+    XYZ place;
+    if (!PlaceAlong(style, text, place))
+        return S_OK;
+    m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
+    if (StyleShort(style, &IKvDimStyle::GetTxtVPos) == 1)
+        return S_OK;
+    const XYZ p1 = P1(), p2 = P2();
+    XYZ noteAt = place;
+    if (text.empty()) {
+        CComPtr<IXYZ> a = NewPt(p1), b = NewPt(p2), out;
+        PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRay, U16(m_Data.sNoteText), CalLineTxtAngle(a, b), a,
+                    b, m_ipLocPt, &out, m_lDragTxtLoc);
+        if (out != nullptr)
+            noteAt = PtOf(out);
+    }
+    // Mirrored across the dimension line; through the point itself when the two points coincide.
+    const XYZ mirrored = p1.IsSame(p2) ? XYZ(2.0 * p1.x - noteAt.x, 2.0 * p1.y - noteAt.y, noteAt.z)
+                                       : pravel::dim::MirrorInLine(noteAt, p1, p2);
+    m_ipNoteLocPt->PutXYZ(mirrored.x, mirrored.y, mirrored.z);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRay::GetValueScale(double* o_pdScale) {
+    if (o_pdScale == nullptr)
+        return E_INVALIDARG;
+    *o_pdScale = pravel::dim::RefPtsObjScale(m_ipDimLPt, m_ipDimRPt);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRay::RecalcMeasuredValue() {
+    const CKvLibraryLock lock;
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    get_IsLockValue(&locked);
+    if (locked == VARIANT_TRUE || m_ipDimLPt == nullptr || m_ipDimRPt == nullptr)
+        return S_FALSE;
+    m_Data.dValue = P1().GetDistToPt(P2());
+    return S_OK;
+}
+
+HRESULT CKvDbDimRay::RegenBaseValue(BSTR* o_pbVal) {
+    const CKvLibraryLock lock;
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    if (m_Data.sText.GetLength() == 0 && style != nullptr) {
+        double shown = m_Data.dValue;
+        VARIANT_BOOL locked = VARIANT_FALSE;
+        get_IsLockValue(&locked);
+        if (locked != VARIANT_TRUE) {
+            double scale = 1.0;
+            GetValueScale(&scale);
+            shown /= KvDimValueScale(scale);
+        }
+        pravel::dim::RefreshFitDeviations(m_ipTolerance, style, shown);
+    }
+    return DimBase::RegenBaseValue(o_pbVal);
+}
+
+HRESULT CKvDbDimRay::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
+    if (i_ipSource == nullptr)
+        return E_INVALIDARG;
+    CComQIPtr<IKvDbDimRay> src(i_ipSource);
+    if (src == nullptr)
+        return S_FALSE;
+    CComPtr<IKvDbRefPt> pt;
+    if (SUCCEEDED(src->get_DimLPt(&pt)) && pt != nullptr && pt.p != m_ipDimLPt.p)
+        m_ipDimLPt->CopyFrom(pt);
+    pt.Release();
+    if (SUCCEEDED(src->get_DimRPt(&pt)) && pt != nullptr && pt.p != m_ipDimRPt.p)
+        m_ipDimRPt->CopyFrom(pt);
+    LONG drag = 0;
+    if (SUCCEEDED(src->get_DragTxtLoc(&drag)))
+        m_lDragTxtLoc = drag;
+    return DimBase::CopyFrom(i_ipSource);
+}
+
+HRESULT CKvDbDimRay::Trans(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
+    if (i_ipMat == nullptr)
+        return E_INVALIDARG;
+    for (IKvDbRefPt* pt : {m_ipDimLPt.p, m_ipDimRPt.p})
+        if (pt != nullptr)
+            pt->Trans(i_ipMat);
+    return TransDimension(i_ipMat);
+}
+
+// Relations and status.
+
+HRESULT CKvDbDimRay::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    pravel::dim::AddPointRelations(i_lRelnType, io_ipColl, {m_ipDimLPt.p, m_ipDimRPt.p});
+    return DimBase::GetRelations(i_lRelnType, io_ipColl);
+}
+
+HRESULT CKvDbDimRay::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = DimBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+    if (FAILED(hr))
+        return hr;
+    pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate, {m_ipDimLPt.p, m_ipDimRPt.p});
+    return S_OK;
+}
+
+HRESULT CKvDbDimRay::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    DimBase::UpdateRelation(i_lpIdMap, i_ipDb);
+    pravel::dim::UpdatePointRelations(i_lpIdMap, i_ipDb, {m_ipDimLPt.p, m_ipDimRPt.p});
+    return S_OK;
+}
+
+HRESULT CKvDbDimRay::AssertValid() {
+    const CKvLibraryLock lock;
+    DimBase::AssertValid();
+    return pravel::dim::AssertPointsValid({m_ipDimLPt.p, m_ipDimRPt.p});
+}
+
+HRESULT CKvDbDimRay::DeduceStatusFromRelations() {
+    const CKvLibraryLock lock;
+    pravel::dim::DeduceStatusFromPoints(*m_pPID, m_ipRefDimStyle, m_OverrideMap,
+                                        {m_ipDimLPt.p, m_ipDimRPt.p});
+    return S_OK;
+}
+
+// Record.
+
+HRESULT CKvDbDimRay::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    HRESULT hr = DimBase::SaveData(i_ipStream, i_ipDb);
+    if (SUCCEEDED(hr))
+        hr = KvSaveDimRefPt(i_ipStream, i_ipDb, m_ipDimLPt);
+    if (SUCCEEDED(hr))
+        hr = KvSaveDimRefPt(i_ipStream, i_ipDb, m_ipDimRPt);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CKvDbDimRay::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    HRESULT hr = DimBase::LoadData(i_ipStream, i_ipDb);
+    for (CComPtr<IKvDbRefPt>* member : {std::addressof(m_ipDimLPt), std::addressof(m_ipDimRPt)})
+        if (SUCCEEDED(hr) && *member == nullptr)
+            hr = KvCreateDbObject(DoDbRefPt, &member->p);
+    if (SUCCEEDED(hr))
+        hr = KvLoadDimRefPt(i_ipStream, i_ipDb, m_ipDimLPt, m_LoadCommit);
+    if (SUCCEEDED(hr))
+        hr = KvLoadDimRefPt(i_ipStream, i_ipDb, m_ipDimRPt, m_LoadCommit);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+// Grips.
+
+HRESULT CKvDbDimRay::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
+    const CKvLibraryLock lock;
+    if (io_ipGrips == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbObject> self;
+    Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
+    return pravel::dim::AppendGrips(io_ipGrips, self,
+                                    {{kRayGripL, P1()}, {kRayGripR, P2()}, {kRayGripLoc, PtOf(m_ipLocPt)}});
+}
+
+HRESULT CKvDbDimRay::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    if (i_ipGrip == nullptr)
+        return E_INVALIDARG;
+    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
+        *o_pbValid = VARIANT_TRUE;
+    LONG id = -1;
+    i_ipGrip->get_ID(&id);
+    if (id < kRayGripL || id > kRayGripLoc)
+        return S_OK;
+    CComPtr<IXYZ> pt = NewPt(id == kRayGripL ? P1() : id == kRayGripR ? P2() : PtOf(m_ipLocPt));
+    if (pt != nullptr)
+        i_ipGrip->put_Position(pt);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRay::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    if (i_ipGrip == nullptr)
+        return E_INVALIDARG;
+    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
+        *o_pbValid = VARIANT_TRUE;
+    LONG id = -1;
+    CComPtr<IXYZ> pos;
+    i_ipGrip->get_ID(&id);
+    i_ipGrip->get_Position(&pos);
+    if (pos == nullptr && id >= kRayGripL && id <= kRayGripLoc)
+        return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    if (id == kRayGripL || id == kRayGripR) {
+        // The point is dragged, then projected onto the ray of a generated dimension.
+        IKvDbRefPt* pt = id == kRayGripL ? m_ipDimLPt.p : m_ipDimRPt.p;
+        hr = pt->SetCalcPt(pos);
+        if (SUCCEEDED(hr))
+            hr = MovePt(pt, id == kRayGripL);
+    } else if (id == kRayGripLoc) {
+        hr = put_LocPt(pos);
+    }
+    Generate();
+    return hr;
+}
+
+HRESULT CKvDbDimRay::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
+    const CKvLibraryLock lock;
+    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
+        return E_INVALIDARG;
+    LONG id = -1;
+    i_ipGrip->get_ID(&id);
+    IKvDbRefPt* pt = id == kRayGripL ? m_ipDimLPt.p : id == kRayGripR ? m_ipDimRPt.p : nullptr;
+    if (pt != nullptr) {
+        pt->AddRef();
+        *o_ppReltn = pt;
+    }
+    return S_OK;
+}
+
+// Properties.
+
+HRESULT CKvDbDimRay::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    HRESULT hr = DimBase::GetPropGroupColl(io_ipColl);
+    if (FAILED(hr))
+        return hr;
+    const CKvMirrolResourceScope mirrol;
+    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kRayCategoryString);
+    if (props == nullptr)
+        return E_OUTOFMEMORY;
+    return pravel::dim::AppendPrecFrameProps(props);
+}
+
+HRESULT CKvDbDimRay::GetPropVal(IKvDbProperty* io_ipProp) {
+    const CKvLibraryLock lock;
+    if (io_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    io_ipProp->get_PropKey(&key);
+    if (key != kPropKeyPrec && key != kPropKeyFrame)
+        return DimBase::GetPropVal(io_ipProp);
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    return pravel::dim::GivePrecFrameVal(style, key, io_ipProp);
+}
+
+HRESULT CKvDbDimRay::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
+    const CKvLibraryLock lock;
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    if (key != kPropKeyPrec && key != kPropKeyFrame)
+        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
+    const HRESULT hr = pravel::dim::TakePrecFrameVal(Dim(), key, i_ipProp);
+    if (FAILED(hr))
+        return hr;
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimRay::FilterMatchProp(IKvDbProperty* i_ipProp) {
+    const CKvLibraryLock lock;
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    if (key == kPropKeyFrame)
+        return S_OK;
+    return DimBase::FilterMatchProp(i_ipProp);
+}

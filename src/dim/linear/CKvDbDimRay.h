@@ -1,0 +1,136 @@
+// CKvDbDimRay, the ray dimension (coclass KvDbDimRay): the distance from DimLPt to DimRPt, shown on a line
+// between them with one terminator at DimRPt and the text along the line. Once generated, the two points stay
+// on one ray with the location point: a point that is set again is projected onto the ray from the other
+// point through LocPt. On the dimension base over the proxy entity base: its record is the dimension's common
+// record and the two reference points' own records, then the proxy record.
+//
+// The class is spread over two files: the entity, its setters, grips and properties (CKvDbDimRay.cpp), and
+// generation and drawing (CKvDbDimRayGenerate.cpp).
+//
+// Decisions:
+// - A point set on a generated dimension keeps the binding of the given point when its projection is the
+//   given point itself; a point that the projection moves becomes a free point.
+// - The measured value is kept while it is locked; the fit deviations of a symmetric tolerance follow the
+//   value the text shows, the upper in UpTol and the lower in DownTol.
+// - Null out-pointers are refused (E_INVALIDARG); the reader checks every reference point's record and fails
+//   with the object unchanged.
+// - Stacked note and alternate texts on the line stand across the text angle.
+#pragma once
+
+#include "host/idl/IKvDbRefPt.h"
+#include "platform/com/AtlCom.h"
+#include "src/dim/base/IKvDbDimensionImpl.h"
+#include "src/dim/linear/CKvLinearTexts.h"
+#include "src/entity/CPravelModule.h"
+#include "src/idl/IKvDbDimRay.h"
+
+inline constexpr CLSID CLSID_KvDbDimRay = pravel::com::GuidLiteral("{6C3F45A2-C70A-44F6-949C-9EFFEA7C0333}");
+
+// The part numbers of the generated pieces.
+enum eKvRayDimPiece : LONG {
+    kRayPieceDimLine = 1,
+    kRayPieceToStart = 2,
+    kRayPieceToEnd = 3,
+};
+
+// The grips: the two points, the location point.
+enum eKvRayDimGrip : LONG {
+    kRayGripL = 0,
+    kRayGripR = 1,
+    kRayGripLoc = 2,
+};
+
+class CKvDbDimRay : public IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>,
+                    public CKvLinearTexts,
+                    public CComObjectRootEx<CComSingleThreadModel>,
+                    public CComCoClass<CKvDbDimRay, &CLSID_KvDbDimRay> {
+    using DimBase = IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>;
+
+public:
+    CKvDbDimRay();
+    ~CKvDbDimRay() override;
+    CKvDbDimRay(const CKvDbDimRay&) = delete;
+    CKvDbDimRay& operator=(const CKvDbDimRay&) = delete;
+
+    DECLARE_REGISTRY_RESOURCEID(111)
+
+    BEGIN_COM_MAP(CKvDbDimRay)
+    COM_INTERFACE_ENTRY(IKvDbDimRay)
+    COM_INTERFACE_ENTRY(IKvDbDimension)
+    COM_INTERFACE_ENTRY(IKvDbEntity)
+    COM_INTERFACE_ENTRY(IKvDbObject)
+    COM_INTERFACE_ENTRY(IKvDisplay)
+    COM_INTERFACE_ENTRY(IKvQelObject)
+    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimRay)
+    END_COM_MAP()
+
+    // Refused when a host object (points, reference points, text entities) cannot be made.
+    HRESULT FinalConstruct();
+    void FinalRelease();
+
+    // IKvDbDimRay.
+    HRESULT get_DragTxtLoc(LONG* o_plDrag) override { return Give(o_plDrag, m_lDragTxtLoc); }
+    HRESULT put_DragTxtLoc(LONG i_lDrag) override {
+        m_lDragTxtLoc = i_lDrag;
+        return S_OK;
+    }
+    HRESULT get_DimLPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(o_ppPt, m_ipDimLPt); }
+    HRESULT put_DimLPt(IKvDbRefPt* i_ipPt) override { return MovePt(i_ipPt, true); }
+    HRESULT get_DimRPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(o_ppPt, m_ipDimRPt); }
+    HRESULT put_DimRPt(IKvDbRefPt* i_ipPt) override { return MovePt(i_ipPt, false); }
+    HRESULT SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, LONG i_lDragTxtLoc,
+                    double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
+                    BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) override;
+
+    // IKvDbDimension.
+    HRESULT put_LocPt(IXYZ* i_ipPt) override;
+    HRESULT GetType(LONG* o_plType) override;
+    HRESULT RegenBaseValue(BSTR* o_pbVal) override;
+    HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
+
+    // The class virtuals: the scale of the object a point is bound to, the distance of the two points.
+    HRESULT GetValueScale(double* o_pdScale) override;
+    HRESULT RecalcMeasuredValue() override;
+
+    // IKvDbObject.
+    HRESULT GetClassID(CLSID* o_pClsid) override;
+    HRESULT GetCategoryName(BSTR* o_pbsName) override;
+    HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
+    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
+    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
+    HRESULT AssertValid() override;
+    HRESULT DeduceStatusFromRelations() override;
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
+    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
+    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
+    HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+
+    // IKvDbEntity and IKvDisplay.
+    HRESULT Generate() override;
+    HRESULT Draw(IKvGiDevice* i_ipDevice) override;
+    HRESULT Trans(IMatrix* i_ipMat) override;
+    HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
+    HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
+
+private:
+    bool IsGenerated();
+    XYZ P1() const;
+    XYZ P2() const;
+    // The left (right) point takes the given one: a plain copy before the first generation, its projection
+    // onto the ray from the other point through LocPt after it.
+    HRESULT MovePt(IKvDbRefPt* i_ipPt, bool i_bLeft);
+    // The text point the style gives for the current points and location (false without a style).
+    bool PlaceAlong(IKvDimStyle* i_ipStyle, const std::u16string& i_Text, XYZ& o_Pt);
+    std::u16string RegenTextNow();
+
+    CComPtr<IKvDbRefPt> m_ipDimLPt;
+    CComPtr<IKvDbRefPt> m_ipDimRPt;
+    LONG m_lDragTxtLoc = 0;
+    double m_dRayAngle = 0.0;
+};

@@ -1,0 +1,183 @@
+#include "src/dim/linear/CKvLinearTexts.h"
+
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbEntity.h"
+#include "platform/com/CComBSTR.h"
+#include "src/dim/base/KvDimBaseRecord.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimTxtBox.h"
+#include "src/dim/geom/SetInnerPathCode.h"
+#include "src/entity/KvHostObjects.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace KvDimGeom;
+
+namespace {
+
+std::u16string U16(const CString& i_s) {
+    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
+}
+
+// Configures a text entity as every text of the dimension is configured.
+void ConfigureText(IKvDbText* i_ipText, const KvLinearGenRun& i_Run, double i_dArea) {
+    i_ipText->SetTextHeight(i_Run.h);
+    i_ipText->SetAreaHeight(i_dArea);
+    i_ipText->SetAreaWidth(i_dArea);
+    i_ipText->SetRotation(i_Run.dir);
+    i_ipText->SetTxtStyle(i_Run.txtStyle);
+    i_ipText->SetTextAlign(4);
+}
+
+void FillText(IKvDbText* i_ipText, IKvAttribData* i_ipAtt, const std::u16string& i_Markup) {
+    if (CComQIPtr<IKvDbEntity> entity(i_ipText); entity != nullptr)
+        entity->SetAttData(i_ipAtt);
+    CComBSTR markup;
+    markup.Attach(SysAllocStringLen(i_Markup.data(), static_cast<UINT>(i_Markup.size())));
+    i_ipText->GenFromNorvFormatStr(markup, 1);
+}
+
+} // namespace
+
+HRESULT CKvLinearTexts::CreateTexts() {
+    for (CComPtr<IKvDbText>* text :
+         {std::addressof(m_ipDimTxtEnt), std::addressof(m_ipNoteTxtEnt), std::addressof(m_ipAltTxtEnt)}) {
+        const HRESULT hr = KvCreateDbObject(DoDbText, &text->p);
+        if (FAILED(hr) || *text == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        (*text)->SetHideFlag(0);
+    }
+    return S_OK;
+}
+
+void CKvLinearTexts::ReleaseTexts() {
+    m_AltTxtMarkup.clear();
+    m_NoteTxtMarkup.clear();
+    m_DimTxtMarkup.clear();
+    m_ipAltTxtEnt.Release();
+    m_ipNoteTxtEnt.Release();
+    m_ipDimTxtEnt.Release();
+}
+
+bool CKvLinearTexts::AltShownApart(IKvDimStyle* i_ipStyle, bool i_bHasUserText) {
+    return !i_bHasUserText && StyleFlag(i_ipStyle, &IKvDimStyle::IsDispAltUnit) &&
+           StyleShort(i_ipStyle, &IKvDimStyle::GetAltValPlace) == 1;
+}
+
+void CKvLinearTexts::FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool i_bFitted, bool i_bAltApart,
+                               BSTR i_bsAlt) {
+    if (m_ipDimTxtEnt == nullptr || m_ipNoteTxtEnt == nullptr || m_ipAltTxtEnt == nullptr)
+        return;
+    if (!i_bReuse || IsTextEntChanged(m_ipDimTxtEnt, i_Run.text, i_Run.h, i_Run.dir, i_Run.txtStyle) != 0) {
+        if (i_bFitted)
+            m_ipDimTxtEnt->SetFitMode(2);
+        ConfigureText(m_ipDimTxtEnt, i_Run, i_bFitted ? i_Run.h : 0.0);
+        FillText(m_ipDimTxtEnt, i_Run.pieceAttrib, i_Run.text);
+        m_DimTxtMarkup = i_Run.text;
+    }
+    if (!i_bReuse || (!i_Run.note.empty() && IsTextEntChanged(m_ipNoteTxtEnt, i_Run.note, i_Run.h, i_Run.dir,
+                                                              i_Run.txtStyle) != 0)) {
+        ConfigureText(m_ipNoteTxtEnt, i_Run, 0.0);
+        FillText(m_ipNoteTxtEnt, i_Run.pieceAttrib, i_Run.note);
+        m_NoteTxtMarkup = i_Run.note;
+    }
+    ConfigureText(m_ipAltTxtEnt, i_Run, 0.0);
+    if (i_bAltApart) {
+        const CString s = KvDimString(i_bsAlt);
+        if (s.GetLength() > 0)
+            m_AltTxtMarkup = u"[" + U16(s) + u"]";
+        FillText(m_ipAltTxtEnt, i_Run.pieceAttrib, m_AltTxtMarkup);
+    }
+}
+
+void CKvLinearTexts::PlaceTextGroup(KvLinearGenRun& io_Run, SHORT i_sVPos, const XYZ& i_T, const XYZ& i_L,
+                                    const XYZ& i_R, double i_dDimLnAng, bool i_bBreakStack) {
+    const XYZ& t = i_T;
+    pravel::dim::SetTextInsert(m_ipDimTxtEnt, t);
+    const bool note = !io_Run.note.empty(), alt = !m_AltTxtMarkup.empty();
+    if (!note && !alt)
+        return;
+    const CVector n(std::cos(i_dDimLnAng + kPi / 2.0), std::sin(i_dDimLnAng + kPi / 2.0), 0.0);
+    const double gap = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
+    const double w = note ? io_Run.noteH : io_Run.h;
+    if (i_sVPos == 0 || i_sVPos == 2) {
+        // The foot of the text point on the line, and the point as far on the other side.
+        const CVector u = i_R - i_L;
+        const double len2 = u.GetDotProd(u);
+        const XYZ f = len2 > 0.0 ? i_L + u * ((t - i_L).GetDotProd(u) / len2) : i_L;
+        CVector away = f - t;
+        const double len = away.GetLength();
+        away = len > io_Run.tol ? away * (1.0 / len) : n;
+        const XYZ q = f + away * (w / 2.0 + gap);
+        const XYZ mirrored = t + (t - q);
+        if (note && alt) {
+            pravel::dim::SetTextInsert(m_ipNoteTxtEnt, q);
+            if (i_sVPos == 0) {
+                pravel::dim::SetTextInsert(m_ipAltTxtEnt, t);
+                pravel::dim::SetTextInsert(m_ipDimTxtEnt, mirrored);
+            } else {
+                pravel::dim::SetTextInsert(m_ipAltTxtEnt, mirrored);
+            }
+        } else {
+            pravel::dim::SetTextInsert(note ? m_ipNoteTxtEnt : m_ipAltTxtEnt, q);
+        }
+        return;
+    }
+    if (i_sVPos != 1)
+        return;
+    const double d = gap + 0.8 * io_Run.h;
+    if (!(note && alt)) {
+        pravel::dim::SetTextInsert(m_ipDimTxtEnt, t + n * d);
+        pravel::dim::SetTextInsert(note ? m_ipNoteTxtEnt : m_ipAltTxtEnt, t - n * (w / 2.0 + gap));
+        return;
+    }
+    const XYZ mainPt = t + n * (2.0 * d), notePt = t - n * (2.0 * d);
+    pravel::dim::SetTextInsert(m_ipDimTxtEnt, mainPt);
+    pravel::dim::SetTextInsert(m_ipAltTxtEnt, t);
+    pravel::dim::SetTextInsert(m_ipNoteTxtEnt, notePt);
+    if (!i_bBreakStack)
+        return;
+    KvBoxCorners joined;
+    UnionThreeBoxCorners(pravel::dim::TextBoxAt(io_Run, m_DimTxtMarkup, mainPt, io_Run.dir),
+                         pravel::dim::TextBoxAt(io_Run, m_AltTxtMarkup, t, io_Run.dir),
+                         pravel::dim::TextBoxAt(io_Run, m_NoteTxtMarkup, notePt, io_Run.dir), joined);
+    pravel::dim::BreakRunAround(io_Run, i_dDimLnAng, i_L, i_R, joined);
+}
+
+void CKvLinearTexts::AddTexts(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run) const {
+    if (!i_Run.text.empty())
+        pravel::dim::AddDispPiece(i_ipDisp, m_ipDimTxtEnt);
+    if (!i_Run.note.empty())
+        pravel::dim::AddDispPiece(i_ipDisp, m_ipNoteTxtEnt);
+    if (!m_AltTxtMarkup.empty())
+        pravel::dim::AddDispPiece(i_ipDisp, m_ipAltTxtEnt);
+}
+
+namespace pravel::dim {
+
+void SetTextInsert(IKvDbText* i_ipText, const XYZ& i_Pt) {
+    CComPtr<IXYZ> pt = NewPt(i_Pt);
+    if (i_ipText != nullptr && pt != nullptr)
+        i_ipText->SetInsertPt(pt);
+}
+
+KvBoxCorners TextBoxAt(const KvLinearGenRun& i_Run, const std::u16string& i_Text, const XYZ& i_At,
+                       double i_dAng) {
+    KvBoxCorners box;
+    CComPtr<IXYZ> at = NewPt(i_At);
+    CalDimTxtBoxCorners(i_Run.style, i_Run.paper, i_Text, at, i_dAng, box);
+    return box;
+}
+
+void BreakRunAround(KvLinearGenRun& io_Run, double i_dDimLnAng, const XYZ& i_L, const XYZ& i_R,
+                    const KvBoxCorners& i_Box) {
+    CComPtr<IXYZ> l = NewPt(i_L), r = NewPt(i_R), bl = NewPt(io_Run.breakL), br = NewPt(io_Run.breakR);
+    CalLineTxtBoxIntPt(i_dDimLnAng, l, r, i_Box, bl);
+    CalLineTxtBoxIntPt(i_dDimLnAng + kPi, r, l, i_Box, br);
+    io_Run.breakL = PtOf(bl);
+    io_Run.breakR = PtOf(br);
+}
+
+} // namespace pravel::dim

@@ -1,0 +1,60 @@
+// The three text entities of a dimension of the linear family and of the ray dimension (the dimension text,
+// the note and the alternate-unit text shown apart), with the markup each was last filled from: made once,
+// refilled by Generate only when what they show changed (or always once Update cleared the reuse switch),
+// stacked beside the dimension line by the style's vertical position and handed to the display data.
+#pragma once
+
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvDispData.h"
+#include "host/math/XYZ.h"
+#include "platform/com/ComPtr.h"
+#include "src/dim/geom/KvDimTxtBox.h"
+#include "src/dim/linear/KvLinearGenRun.h"
+#include "src/dim/linear/KvLinearPieces.h"
+#include "src/idl/IKvDbText.h"
+
+#include <string>
+
+class CKvLinearTexts {
+protected:
+    // Refused when the host gives no text entity.
+    HRESULT CreateTexts();
+    void ReleaseTexts();
+
+    // Fills the dimension text and the note (each only when i_bReuse is false or it changed; a user text
+    // fits its frame) and the alternate-unit text, which is rebuilt as "[value]" when i_bAltApart and the
+    // value is not empty. The texts get the run's height, angle, text style and attribute data.
+    void FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool i_bFitted, bool i_bAltApart,
+                   BSTR i_bsAlt);
+    // Whether the alternate-unit value stands apart from the dimension text.
+    static bool AltShownApart(IKvDimStyle* i_ipStyle, bool i_bHasUserText);
+
+    // Sets the three insertion points for a text at T on a line through L and R whose normal has the angle
+    // i_dNormalAng - pi/2: above or below (0, 2), the note (or the alternate text) on the other side of the
+    // line; on the line (1), the dimension text above and the other below, or all three stacked. With
+    // i_bBreakStack a stack of three moves the run's break points to the box around it.
+    void PlaceTextGroup(KvLinearGenRun& io_Run, SHORT i_sVPos, const XYZ& i_T, const XYZ& i_L, const XYZ& i_R,
+                        double i_dDimLnAng, bool i_bBreakStack);
+    // The texts that show something join the display data.
+    void AddTexts(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run) const;
+
+    CComPtr<IKvDbText> m_ipDimTxtEnt;
+    CComPtr<IKvDbText> m_ipNoteTxtEnt;
+    CComPtr<IKvDbText> m_ipAltTxtEnt;
+    std::u16string m_DimTxtMarkup;
+    std::u16string m_NoteTxtMarkup;
+    std::u16string m_AltTxtMarkup;
+};
+
+namespace pravel::dim {
+
+// The text's insertion point (nothing for a missing text).
+void SetTextInsert(IKvDbText* i_ipText, const XYZ& i_Pt);
+// The box of a text of the run's height centred at the point with the angle.
+KvBoxCorners TextBoxAt(const KvLinearGenRun& i_Run, const std::u16string& i_Text, const XYZ& i_At,
+                       double i_dAng);
+// The run's break points become where the segment L-R crosses the box, each kept when it finds none.
+void BreakRunAround(KvLinearGenRun& io_Run, double i_dDimLnAng, const XYZ& i_L, const XYZ& i_R,
+                    const KvBoxCorners& i_Box);
+
+} // namespace pravel::dim

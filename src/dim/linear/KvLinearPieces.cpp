@@ -1,0 +1,165 @@
+#include "src/dim/linear/KvLinearPieces.h"
+
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbEntity.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvLayer.h"
+#include "src/dim/geom/GenLineArrow.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/SetInnerPathCode.h"
+#include "src/dim/linear/KvLinearGenRun.h"
+#include "src/entity/KvHostObjects.h"
+
+#include <cmath>
+
+using namespace KvDimGeom;
+
+namespace pravel::dim {
+
+namespace {
+
+CComPtr<IKvDbEntity> NewLine(IKvAttribData* i_ipAtt, IGeLineSeg** o_ppSeg) {
+    CComPtr<IKvDbEntity> line;
+    if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr ||
+        FAILED(line->QueryInterface(uuidof<IGeLineSeg>(), reinterpret_cast<void**>(o_ppSeg))))
+        return nullptr;
+    line->SetAttData(i_ipAtt);
+    return line;
+}
+
+} // namespace
+
+XYZ FootOnLine(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
+    const CVector u = i_B - i_A;
+    const double len2 = u.GetDotProd(u);
+    return len2 > 0.0 ? i_A + u * ((i_P - i_A).GetDotProd(u) / len2) : i_A;
+}
+
+XYZ MirrorInLine(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {
+    const XYZ f = FootOnLine(i_P, i_A, i_B);
+    return {2.0 * f.x - i_P.x, 2.0 * f.y - i_P.y, i_P.z};
+}
+
+void AddDispPiece(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
+    CComPtr<IKvDispDataPieces> pieces;
+    CComQIPtr<IKvDisplay> display(i_ipPiece);
+    if (display != nullptr && i_ipDisp != nullptr &&
+        SUCCEEDED(i_ipDisp->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))))
+        pieces->AddPiece(display);
+}
+
+void AddDispLine(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_A, const XYZ& i_B,
+                 LONG i_lCode) {
+    CComPtr<IGeLineSeg> seg;
+    CComPtr<IKvDbEntity> line = NewLine(i_ipAtt, &seg);
+    if (line == nullptr)
+        return;
+    seg->SetCoords(i_A.x, i_A.y, i_A.z, i_B.x, i_B.y, i_B.z);
+    if (i_lCode != 0)
+        SetInnerPathCode(line, u"KV_INNERPATH", i_lCode);
+    AddDispPiece(i_ipDisp, line);
+}
+
+void AddArrowPieces(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i_ipStyle, int i_iDirect,
+                    int i_iStartKind, int i_iEndKind, double i_dScale, const XYZ& i_L, const XYZ& i_R) {
+    CComPtr<IXYZ> pl = NewPt(i_L), pr = NewPt(i_R);
+    CComPtr<IKvDbObjColl> arrows;
+    GenLineArrow(i_iDirect, i_iStartKind, i_iEndKind, StyleDouble(i_ipStyle, &IKvDimStyle::GetArrowSize), 1.0,
+                 i_dScale, pl, pr, i_ipAtt, &arrows);
+    LONG_PTR pos = 0;
+    if (arrows != nullptr && SUCCEEDED(arrows->GetHeadPosition(&pos)))
+        while (pos != 0) {
+            CComPtr<IKvDbObject> piece;
+            if (FAILED(arrows->GetNext(&pos, &piece)))
+                break;
+            AddDispPiece(i_ipDisp, piece);
+        }
+}
+
+void AddFrameLines(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvGeCurveColl* i_ipFrame) {
+    LONG_PTR pos = 0;
+    if (i_ipFrame == nullptr || FAILED(i_ipFrame->GetHeadPosition(&pos)))
+        return;
+    while (pos != 0) {
+        CComPtr<IGeCurve> curve;
+        if (FAILED(i_ipFrame->GetNext(&pos, &curve)))
+            break;
+        CComPtr<IGeLineSeg> seg;
+        CComPtr<IKvDbEntity> line = NewLine(i_ipAtt, &seg);
+        if (line == nullptr)
+            continue;
+        seg->SetFromCurve(curve);
+        AddDispPiece(i_ipDisp, line);
+    }
+}
+
+DWORD EditMarkColor(bool i_bHasText, bool i_bUserText, bool i_bUserTol, bool i_bCyanForTol) {
+    if (i_bHasText)
+        return kMarkMagenta;
+    if (i_bUserText)
+        return i_bUserTol ? kMarkBlue : kMarkGreen;
+    return i_bUserTol && i_bCyanForTol ? kMarkCyan : kMarkGreen;
+}
+
+HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
+                    std::initializer_list<std::pair<LONG, XYZ>> i_Places) {
+    for (const auto& [id, at] : i_Places) {
+        CComPtr<IKvGrip> grip;
+        const HRESULT hr = KvCreateDbObject(DoGrip, &grip);
+        if (FAILED(hr) || grip == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        CComPtr<IXYZ> pt = NewPt(at);
+        grip->put_Object(i_ipSelf);
+        grip->put_ID(id);
+        grip->put_Position(pt);
+        io_ipGrips->AddTail(grip, nullptr);
+    }
+    return S_OK;
+}
+
+bool ShowsMarks(IKvGiDevice* i_ipDevice) {
+    CComPtr<IKvGiPrintDevice> print;
+    BOOL show = FALSE;
+    return i_ipDevice != nullptr &&
+           FAILED(i_ipDevice->QueryInterface(uuidof<IKvGiPrintDevice>(), reinterpret_cast<void**>(&print))) &&
+           SUCCEEDED(i_ipDevice->GetShowMarkFlag(&show)) && show;
+}
+
+CComPtr<IKvAttribData> NewMarkAttrib(IKvAttribData* i_ipEntityAtt, DWORD i_dwRgb) {
+    CComPtr<IKvAttribData> mark;
+    if (FAILED(KvCreateDbObject(DoAttribData, &mark)) || mark == nullptr)
+        return nullptr;
+    CComPtr<IKvLayer> layer;
+    if (i_ipEntityAtt != nullptr && SUCCEEDED(i_ipEntityAtt->get_Layer(&layer)) && layer != nullptr)
+        mark->put_Layer(layer);
+    if (CComPtr<IKvDbObject> lt = PieceLineTypeOf(i_ipEntityAtt); lt != nullptr)
+        mark->put_LineType(lt);
+    mark->put_LineWidth(0.5f);
+    mark->put_LineWidthFlag(2);
+    mark->put_RGBColor(i_dwRgb);
+    mark->put_ColorFlag(kKvColorFlagRGB);
+    return mark;
+}
+
+void AddMarkStar(KvMarkSegs& io_Segs, const XYZ& i_E, const XYZ& i_Sta, const XYZ& i_Far, double i_dQ) {
+    const double c45 = std::cos(kPi / 4.0) * i_dQ;
+    const XYZ& e = i_E;
+    io_Segs.emplace_back(XYZ(e.x + c45, e.y + c45, e.z), XYZ(e.x - c45, e.y - c45, e.z));
+    io_Segs.emplace_back(XYZ(e.x + c45, e.y - c45, e.z), XYZ(e.x - c45, e.y + c45, e.z));
+    io_Segs.emplace_back(AlongDir(e, i_Sta, e, i_dQ), AlongDir(e, i_Far, e, i_dQ));
+}
+
+void DrawMarkSegs(IKvGiDevice* i_ipDevice, IKvAttribData* i_ipAtt, const KvMarkSegs& i_Segs) {
+    for (const auto& [a, b] : i_Segs) {
+        CComPtr<IGeLineSeg> seg;
+        CComPtr<IKvDbEntity> line = NewLine(i_ipAtt, &seg);
+        if (line == nullptr)
+            continue;
+        seg->SetCoords(a.x, a.y, a.z, b.x, b.y, b.z);
+        if (CComQIPtr<IKvDisplay> piece(line); piece != nullptr)
+            piece->Draw(i_ipDevice);
+    }
+}
+
+} // namespace pravel::dim
