@@ -14,6 +14,7 @@
 #include "src/font/engine/KvFontResource.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace {
@@ -186,7 +187,13 @@ int KvFontManagerEnumProc(const LOGFONTW* lpelfe, const TEXTMETRICW* lpntme, DWO
     return added == KVFONT_REJECTED ? 0 : 1;
 }
 
+void CKvFontManager::NewFontSetSerial() {
+    static std::atomic<std::uint64_t> s_uLast{0};
+    m_uFontSetSerial = ++s_uLast;
+}
+
 CKvFontManager::CKvFontManager() {
+    NewFontSetSerial();
     m_hDisplayDC = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
     m_ipDevice = CreateEngineDevice(m_hDisplayDC);
 }
@@ -208,6 +215,7 @@ CKvFontManager::~CKvFontManager() {
 // ---- Lists ----
 
 int CKvFontManager::Init() {
+    NewFontSetSerial();
     m_pCurEFont = nullptr;
     m_pCurCFont = nullptr;
     m_pEList.reset();
@@ -287,12 +295,14 @@ void CKvFontManager::GetDefaultFontName(CString& o_sEName, CString& o_sCName) co
 }
 
 void CKvFontManager::SetDefaultFontName(const CString& eName, const CString& cName) {
+    NewFontSetSerial();
     m_sDefEFontName = eName;
     m_sDefCFontName = cName;
 }
 
 int CKvFontManager::AddFontRecord(int kind, const CString& face, BYTE charSet, BYTE pitchAndFamily,
                                   LONG emSize, const CString& path, int shapeType) {
+    NewFontSetSerial();
     if (face.GetLength() > kMaxFaceLength)
         return KVFONT_REJECTED;
     FontList* list = ListOf(kind);

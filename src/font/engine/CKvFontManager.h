@@ -30,6 +30,7 @@
 #include "src/idl/IKvFontLib.h"
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -62,6 +63,9 @@ public:
 
     // Lists.
     int Init();
+    // A number that no other engine and no earlier state of this engine's lists or default fonts had: what a
+    // font name resolves to is unchanged while it stays the same.
+    std::uint64_t GetFontSetSerial() const { return m_uFontSetSerial; }
     int GetFontCount(int kind) const;
     int GetFontName(int kind, int index, CString& o_sName) const;
     int FindFont(const CString& name, int kind, FontItemInfo** o_ppInfo = nullptr) const;
@@ -220,6 +224,8 @@ private:
 
     CComPtr<IKvGiDevice> m_ipDevice;
     HDC m_hDisplayDC = nullptr;
+    std::uint64_t m_uFontSetSerial = 0;
+    void NewFontSetSerial();
 };
 
 // The enumeration callback of Init (lParam is the engine): adds the face's record to the list of its
