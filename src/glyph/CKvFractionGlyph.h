@@ -17,6 +17,8 @@ public:
     CKvFractionGlyph() = default;
     ~CKvFractionGlyph() override = default;
 
+    static constexpr unsigned kGlyphKind = GLYPHKIND_FRACTION;
+    unsigned GetGlyphKinds() const override { return CKvCompChar::GetGlyphKinds() | kGlyphKind; }
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_FRACTION; }
     // Mode 1 scales the current layout and the bar; any other mode splits the children into the upper and the
