@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -148,31 +149,39 @@ void BM_CalAngDimTxtLoc(benchmark::State& state) {
 }
 BENCHMARK(BM_CalAngDimTxtLoc);
 
-// Ten thousand generations of a two-line angular dimension, its location going round the four sectors.
+// Ten thousand two-line angular dimensions made and generated: pairs of lines at angles from 20 to 160
+// degrees, the location in each of the four sectors in turn, radii from 4 (text and terminators outside) to
+// 40, every other one in degrees, minutes and seconds.
 void BM_Dim2LnsAngGenerate(benchmark::State& state) {
+    constexpr int kDimensions = 10000;
+    constexpr double kPi = 3.14159265358979323846;
     KvDimBenchHost host;
-    CComPtr<IKvDimStyle> dim = host.DimStyle();
-    CComPtr<IKvDbDim2LnsAng> ang;
-    KvCreateByClsid(CLSID_KvDbDim2LnsAng, &ang);
-    CComPtr<IKvDbEntity> ent;
-    ang->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&ent));
+    CComPtr<IKvDimStyle> decimal = host.DimStyle(), dms = host.DimStyle();
+    dms->SetAngUnit(1);
     auto ref = [&](double x, double y) {
         CComPtr<IKvDbRefPt> pt;
         KvCreateDbObject(DoDbRefPt, &pt);
         pt->SetCalcPt(host.Pt(x, y));
         return pt;
     };
-    ang->SetPara(ref(5, 0), ref(50, 0), ref(2.5, 4.33), ref(25, 43.3), host.Pt(17.3, 10), 0, nullptr, dim,
-                 nullptr, nullptr, nullptr, nullptr, 0);
-    const CComPtr<IXYZ> locs[] = {host.Pt(17.3, 10), host.Pt(-10, 17.3), host.Pt(-17.3, -10),
-                                  host.Pt(10, -17.3)};
-    std::size_t i = 0;
     for (auto _ : state) {
-        ang->put_LocPt(locs[i++ % 4]);
-        benchmark::DoNotOptimize(ent->Generate());
+        for (int i = 0; i < kDimensions; ++i) {
+            const double x = (i % 100) * 100.0, y = (i / 100) * 100.0;
+            const double between = (20.0 + (i * 7) % 141) * kPi / 180.0;
+            const double radius = 4.0 + (i * 13) % 37;
+            const double towards = between / 2.0 + (i % 4) * kPi / 2.0;
+            const double c = std::cos(between), sn = std::sin(between);
+            CComPtr<IKvDbDim2LnsAng> ang;
+            KvCreateByClsid(CLSID_KvDbDim2LnsAng, &ang);
+            ang->SetPara(ref(x + 5, y), ref(x + 50, y), ref(x + 5 * c, y + 5 * sn),
+                         ref(x + 50 * c, y + 50 * sn),
+                         host.Pt(x + radius * std::cos(towards), y + radius * std::sin(towards)), 0, nullptr,
+                         i % 2 == 0 ? decimal.p : dms.p, nullptr, nullptr, nullptr, nullptr, 0);
+            benchmark::DoNotOptimize(CComQIPtr<IKvDbEntity>(ang)->Generate());
+        }
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kDimensions);
 }
-BENCHMARK(BM_Dim2LnsAngGenerate)->Iterations(10000);
+BENCHMARK(BM_Dim2LnsAngGenerate)->Unit(benchmark::kMillisecond);
 
 } // namespace

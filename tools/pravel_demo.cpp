@@ -23,6 +23,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
+#include "tools/KvDemo2LnsAngDims.h"
 #include "tools/KvDemoAttributes.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoBlanking.h"
@@ -48,8 +49,9 @@ namespace {
 // The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
 // AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
-// signs, the blanking borders and arc terminators, and the linear dimensions, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoLinearDims::kBottom - 5.0;
+// signs, the blanking borders and arc terminators, the linear dimensions and the angular dimensions between two
+// lines, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemo2LnsAngDims::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -347,6 +349,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoLinearDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the linear dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemo2LnsAngDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the angular dimensions between two lines could not be made\n");
             return 1;
         }
 

@@ -94,6 +94,8 @@ void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, bool 
                          : i_bUserTol                ? kMarkUserTol
                                                      : kMarkPlain;
     att->put_RGBColor(colour);
+    // A new attribute data takes its colour from the layer: the marks' own colour needs the RGB flag.
+    att->put_ColorFlag(kKvColorFlagRGB);
 
     auto lineOn = [](CComPtr<IKvDimStyle>& s, HRESULT (IKvDimStyle::*fn)(VARIANT_BOOL*)) {
         VARIANT_BOOL on = VARIANT_TRUE;

@@ -2,6 +2,7 @@
 // shows marks: stars for a user text or tolerance, circles for a locked value, coloured by the case.
 #include "host/gi/CKvRecordingDevice.h"
 #include "src/tolerance/CKvDbDimDevTol.h"
+#include "tests/dim/base/DimEditMarks.h"
 #include "tests/dim/linear/LinearDimFixture.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -11,33 +12,9 @@ namespace {
 
 class LinearDimDrawTest : public KvLinearDimTest {
 protected:
-    struct Marks {
-        int lines = 0, circles = 0;
-        std::vector<std::string> colors;
-    };
-    // What a draw adds after the display data: mark lines (width 0.5), circles and their pen colours.
-    Marks DrawMarks(IKvDbDimLinear* i_ipDim, HRESULT* o_phr = nullptr) {
-        KvTestDevice<CKvRecordingDevice> device;
-        device.Obj().SetWorldWindow(-100, -100, 100, 100);
-        device.Obj().Clear();
-        const HRESULT hr = CComQIPtr<IKvDisplay>(i_ipDim)->Draw(device.Itf());
-        if (o_phr != nullptr)
-            *o_phr = hr;
-        Marks m;
-        bool mark = false;
-        for (const std::string& l : device.Obj().GetTrace()) {
-            if (l.rfind("SetLineWidth", 0) == 0)
-                mark = l == "SetLineWidth 0.5";
-            if (l.rfind("SetPenColor", 0) == 0 && mark)
-                m.colors.push_back(l.substr(12));
-            if (mark && l.rfind("DrawLine", 0) == 0)
-                ++m.lines;
-            if (mark && l.rfind("DrawVertexs", 0) == 0)
-                ++m.circles;
-        }
-        std::sort(m.colors.begin(), m.colors.end());
-        m.colors.erase(std::unique(m.colors.begin(), m.colors.end()), m.colors.end());
-        return m;
+    using Marks = KvDimEditMarks;
+    static Marks DrawMarks(IKvDbDimLinear* i_ipDim, HRESULT* o_phr = nullptr) {
+        return KvDrawEditMarks(CComQIPtr<IKvDisplay>(i_ipDim), true, o_phr);
     }
     CComPtr<IKvDbDimTol> UserTol() {
         CComPtr<IKvDbDimDevTol> tol;

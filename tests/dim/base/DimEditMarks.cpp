@@ -1,0 +1,31 @@
+#include "tests/dim/base/DimEditMarks.h"
+
+#include "host/gi/CKvRecordingDevice.h"
+#include "tests/support/DeviceTrace.h"
+
+#include <algorithm>
+
+KvDimEditMarks KvDrawEditMarks(IKvDisplay* i_ipDim, bool i_bShowMarks, HRESULT* o_phr) {
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-100, -100, 100, 100);
+    device->SetShowMarkFlag(i_bShowMarks ? TRUE : FALSE);
+    device.Obj().Clear();
+    const HRESULT hr = i_ipDim->Draw(device.Itf());
+    if (o_phr != nullptr)
+        *o_phr = hr;
+    KvDimEditMarks m;
+    bool mark = false;
+    for (const std::string& l : device.Obj().GetTrace()) {
+        if (l.rfind("SetLineWidth", 0) == 0)
+            mark = l == "SetLineWidth 0.5";
+        if (l.rfind("SetPenColor", 0) == 0 && mark)
+            m.colors.push_back(l.substr(12));
+        if (mark && l.rfind("DrawLine", 0) == 0)
+            ++m.lines;
+        if (mark && l.rfind("DrawVertexs", 0) == 0)
+            ++m.circles;
+    }
+    std::sort(m.colors.begin(), m.colors.end());
+    m.colors.erase(std::unique(m.colors.begin(), m.colors.end()), m.colors.end());
+    return m;
+}
