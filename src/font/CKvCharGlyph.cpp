@@ -313,6 +313,8 @@ int CKvCharGlyph::ModifyOwner() {
     return 0;
 }
 
+CKvCharGlyph::CKvCharGlyph() = default;
+
 void CKvCharGlyph::CopyCharStateTo(CKvCharGlyph& copy) const {
     copy.m_dRelX = m_dRelX;
     copy.m_dRelY = m_dRelY;

@@ -40,7 +40,9 @@ public:
     // Chords per quadratic curve piece of an outline.
     static constexpr int kCurveChords = 2;
 
-    CKvCharGlyph() = default;
+    // Defined out of line: "new CKvCharGlyph()" then runs the member initialisers only, without first
+    // zeroing the whole object.
+    CKvCharGlyph();
     ~CKvCharGlyph() override = default;
 
     CKvGlyph* Copy() override;
