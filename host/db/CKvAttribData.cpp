@@ -1,4 +1,5 @@
 #include "host/db/CKvAttribData.h"
+#include "host/db/CKvStyleRef.h"
 
 #include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
@@ -258,9 +259,13 @@ HRESULT CKvAttribData::CopyFrom(IKvAttribData* i_ipSource) {
         return E_INVALIDARG;
     if (i_ipSource == static_cast<IKvAttribData*>(this))
         return S_OK;
+    if (auto* other = dynamic_cast<CKvAttribData*>(i_ipSource);
+        other != nullptr && KvIsValidAttribValues(other->m_Values))
+        return CopyRecordOf(*other);
     CLSID clsid{};
     if (SUCCEEDED(i_ipSource->GetClassID(&clsid)) && clsid == CLSID_KvAttribData) {
-        // Another host attribute data: through its record, which also carries references not resolved yet.
+        // An object of another kind under the host class id: through its record, which also carries
+        // references not resolved yet.
         CComPtr<IStream> stream;
         HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
         if (SUCCEEDED(hr))
@@ -300,6 +305,26 @@ HRESULT CKvAttribData::CopyFrom(IKvAttribData* i_ipSource) {
         return hr;
     m_Values = v;
     return put_LineType(lineType);
+}
+
+HRESULT CKvAttribData::CopyRecordOf(CKvAttribData& i_Source) {
+    CComPtr<StyleRef> layerRef, lineTypeRef;
+    HRESULT hr = NewStyleRef(&layerRef);
+    if (SUCCEEDED(hr))
+        hr = NewStyleRef(&lineTypeRef);
+    auto* layer = dynamic_cast<CKvStyleRef*>(layerRef.p);
+    auto* lineType = dynamic_cast<CKvStyleRef*>(lineTypeRef.p);
+    auto* fromLayer = dynamic_cast<CKvStyleRef*>(i_Source.m_ipLayerRef.p);
+    auto* fromLineType = dynamic_cast<CKvStyleRef*>(i_Source.m_ipLineTypeRef.p);
+    if (FAILED(hr) || layer == nullptr || lineType == nullptr || fromLayer == nullptr ||
+        fromLineType == nullptr)
+        return E_FAIL;
+    layer->TakeRecordOf(*fromLayer);
+    lineType->TakeRecordOf(*fromLineType);
+    m_Values = i_Source.m_Values;
+    m_ipLayerRef = layerRef;
+    m_ipLineTypeRef = lineTypeRef;
+    return S_OK;
 }
 
 bool CKvAttribData::IsDrawn(IKvGiDevice* i_ipDevice) const {

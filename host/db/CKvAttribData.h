@@ -66,6 +66,8 @@ public:
     };
 
 private:
+    // What saving the source and loading its record gives, without the record.
+    HRESULT CopyRecordOf(CKvAttribData& i_Source);
     // Whether the entity is drawn on the device (null: on any device).
     bool IsDrawn(IKvGiDevice* i_ipDevice) const;
     CComPtr<IKvLayer> Layer() const;

@@ -1,5 +1,7 @@
 #include "host/db/CKvDimStyle.h"
 
+#include "host/db/CKvColor.h"
+#include "host/db/KvHostRecord.h"
 #include "host/db/KvStyleValues.h"
 #include "host/db/StyleObjects.h"
 #include "host/math/CMT.h"
@@ -111,6 +113,26 @@ HRESULT Reduce(BSTR* io_pbsText, SHORT i_sBits, char16_t i_chDecimal) {
     return S_OK;
 }
 
+// Whether reading the fields' record gives the fields back: every value within what ReadHostFields takes.
+bool ReadsBackAsItIs(const Fields& i_Fields) {
+    for (auto s : kStrings)
+        if ((i_Fields.*s).size() > kKvMaxRecordStringUnits)
+            return false;
+    for (auto d : kLengths)
+        if (!std::isfinite(i_Fields.*d) || i_Fields.*d < 0.0)
+            return false;
+    for (const CodeField& c : kCodes)
+        if (i_Fields.*c.member < c.min || i_Fields.*c.member > c.max)
+            return false;
+    for (auto f : kFlags)
+        if (i_Fields.*f != VARIANT_TRUE && i_Fields.*f != VARIANT_FALSE)
+            return false;
+    for (auto c : kColors)
+        if (!CKvColor::IsEncodedColor(i_Fields.*c))
+            return false;
+    return true;
+}
+
 } // namespace
 
 const CLSID& CKvDimStyle::HostClassID() {
@@ -151,6 +173,13 @@ bool CKvDimStyle::ReadHostFields(CKvRecordReader& io_Reader, HostFields& o_Field
 }
 
 HRESULT CKvDimStyle::CopyFrom(IKvDbObject* i_ipSource) {
+    // Between two of these styles whose fields all read back from their record as they are, the fields are
+    // taken as they stand: the same result as through the record, without writing and reading it.
+    if (auto* other = dynamic_cast<CKvDimStyle*>(i_ipSource);
+        other != nullptr && other != this && ReadsBackAsItIs(other->m_Fields)) {
+        m_Fields = other->m_Fields;
+        return S_OK;
+    }
     const HRESULT hr = CKvHostDbObjectImpl<CKvDimStyle>::CopyFrom(i_ipSource);
     if (hr != S_OK || KvIsSameObject(i_ipSource, static_cast<IKvDbObject*>(this)))
         return hr;

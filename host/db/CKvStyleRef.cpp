@@ -28,6 +28,11 @@ void CKvStyleRef::Resolve(LONG i_lID) {
     Refer(p != nullptr ? p->m_pObject : nullptr, i_lID);
 }
 
+void CKvStyleRef::TakeRecordOf(CKvStyleRef& i_Source) {
+    m_lRelnType = i_Source.m_lRelnType;
+    Resolve(i_Source.RefID());
+}
+
 HRESULT CKvStyleRef::SetRefObj(IKvDbObject* i_ipObj) {
     Refer(i_ipObj, 0);
     return S_OK;

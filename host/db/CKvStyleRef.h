@@ -50,6 +50,10 @@ public:
     HRESULT get_RelnType(LONG* o_plType) override;
     HRESULT put_RelnType(LONG i_lType) override;
 
+    // What Load makes of the record the source saves, without the record: the source's relation type, and the
+    // object registered under the source's id (or that id kept to be resolved later).
+    void TakeRecordOf(CKvStyleRef& i_Source);
+
 private:
     // The referenced object, or the id of one not found yet (0 when the reference is empty).
     void Refer(IKvDbObject* i_ipObj, LONG i_lPendingID);

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 std::vector<double> KvBuildDecorationLines(const GlyphAtt& att, double d, double width, double height,
                                            double topToBase, double slant, double k, const FontMetric& M) {
@@ -39,16 +38,9 @@ std::vector<double> KvBuildDecorationLines(const GlyphAtt& att, double d, double
 
 double KvGetCharHWScale(double height, const FontItemInfo* font, const std::u16string& text) {
     CKvFontManager* engine = KvGetFontManager();
-    IKvGiDevice* device = engine != nullptr ? engine->GetDevice() : nullptr;
-    if (device == nullptr || font == nullptr)
+    if (engine == nullptr || font == nullptr || text.empty())
         return 0.0;
-    CComBSTR ch(static_cast<int>(text.size()), text.c_str());
-    double s = 0.0;
-    if (FAILED(device->GetCharHWScale(height, 100, VARIANT_FALSE, font->m_byCharSet,
-                                      font->m_sName.GetString(), ch.m_str, &s)) ||
-        !std::isfinite(s) || s <= 0.0)
-        return 0.0;
-    return s;
+    return engine->GetCharHWScale(height, *font, text[0]);
 }
 
 void CKvCharGlyph::GetText(std::u16string& text) {
@@ -66,33 +58,17 @@ int CKvCharGlyph::Turn() {
 
 namespace {
 
-struct OutlineRequest {
-    GLYPHMETRICS metric{};
-    LONG length = 0;
-    LONG result = 0;
-    std::unique_ptr<BYTE[]> buffer;
-};
+// The engine's answer for the code in the font (the metrics, and the outline when wanted). Without a device
+// or a font the glyph counts as missing.
+const KvCharOutline& OutlineOf(CKvFontManager& engine, const FontItemInfo* font, WCHAR code,
+                               bool wantStrokes) {
+    static const KvCharOutline kMissing{-1, {}, {}};
+    const KvCharOutline* answer = font != nullptr ? engine.GetCharOutline(*font, code, wantStrokes) : nullptr;
+    return answer != nullptr ? *answer : kMissing;
+}
 
-// Asks the engine's device for the metrics (and the outline when wanted) of the code in the font. Without a
-// device or a font the glyph counts as missing.
-OutlineRequest RequestOutline(const FontItemInfo* font, WCHAR code, bool wantStrokes) {
-    OutlineRequest r;
-    r.result = wantStrokes ? 1 : 0;
-    CKvFontManager* engine = KvGetFontManager();
-    IKvGiDevice* device = engine != nullptr ? engine->GetDevice() : nullptr;
-    if (device == nullptr || font == nullptr) {
-        r.result = -1;
-        return r;
-    }
-    const char16_t text[1] = {code};
-    CComBSTR ch(1, text);
-    BYTE* buffer = nullptr;
-    device->GetGlyphOutline(static_cast<double>(font->m_lEmSize), 100, VARIANT_FALSE, font->m_byCharSet,
-                            font->m_sName.GetString(), ch.m_str, &buffer, &r.length, &r.metric, &r.result);
-    r.buffer.reset(buffer);
-    if (r.buffer == nullptr)
-        r.length = 0;
-    return r;
+double CharHWScale(CKvFontManager& engine, double height, const FontItemInfo* font, WCHAR code) {
+    return font != nullptr ? engine.GetCharHWScale(height, *font, code) : 0.0;
 }
 
 double FixedToDouble(const FIXED& f) {
@@ -207,36 +183,35 @@ void CKvCharGlyph::StorePolylinesAsStrokes(const std::vector<KvGePolyLn>& polyli
     }
 }
 
-void CKvCharGlyph::SetAdvanceFromSpacing(const GlyphAtt& att, const FontItemInfo* font) {
+void CKvCharGlyph::SetAdvanceFromSpacing(CKvFontManager& engine, const GlyphAtt& att,
+                                         const FontItemInfo* font) {
     const double s = std::clamp(att.dXIntFac, -0.25, 3.0);
     double b = 1.0;
-    if (font != nullptr && CKvGlyphTools::GetFontCharXIntFac(font->m_sName, &b) == 1)
+    if (font != nullptr && engine.GetFontCharXIntFac(font->m_sName, b) != 0)
         m_dAdvance = m_dWidth + b * att.dHeight * s;
     else
         m_dAdvance = m_dWidth * (1.0 + s);
 }
 
-int CKvCharGlyph::GenerateBlank(double h0, const GlyphAtt& att, double eWidFac, double cWidFac) {
+int CKvCharGlyph::GenerateBlank(CKvFontManager& engine, double h0, const GlyphAtt& att, double eWidFac,
+                                double cWidFac) {
     if (h0 == 0.0)
         return -1;
-    CKvFontManager* engine = KvGetFontManager();
     const bool east = KvIsEUnitCode(m_wCode);
-    const FontItemInfo* record = east ? engine->GetCurEFont() : engine->GetCurCFont();
-    const FontMetric& M = east ? engine->GetCurEFontMetric() : engine->GetCurCFontMetric();
+    const FontItemInfo* record = east ? engine.GetCurEFont() : engine.GetCurCFont();
+    const FontMetric& M = east ? engine.GetCurEFontMetric() : engine.GetCurCFontMetric();
     const double widFac = east ? eWidFac : cWidFac;
-    const std::u16string text = m_wCode == 32 || m_wCode == 9 || m_wCode == 0x3000
-                                    ? std::u16string(1, m_wCode)
-                                    : std::u16string(u" ");
+    const WCHAR blank = m_wCode == 32 || m_wCode == 9 || m_wCode == 0x3000 ? m_wCode : u' ';
     m_dBaseRatio = 1.0;
-    const double s = KvGetCharHWScale(M.m_dHeight, record, text);
+    const double s = CharHWScale(engine, M.m_dHeight, record, blank);
     m_dWidth = m_wCode == 9 ? att.dTableWide : KvSafeDiv(h0 * widFac, s);
     m_dHeight = KvSafeDiv(h0, record != nullptr ? record->m_dHeightRatio : 1.0);
-    SetAdvanceFromSpacing(att, record);
+    SetAdvanceFromSpacing(engine, att, record);
     return -1;
 }
 
 int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double oblique, double charSpace,
-                                      GlyphAtt att, BYTE, int listSelector) {
+                                      const GlyphAtt& att, BYTE, int listSelector) {
     const double h0 = m_dHeight;
     m_dGenHeight = att.dHeight;
     CKvFontManager* engine = KvGetFontManager();
@@ -249,15 +224,18 @@ int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double obl
     const FontItemInfo* F = east ? FE : engine->GetCurCFont();
     const bool wantStrokes = std::fabs(oblique) > 0.0001 || listSelector == 1;
 
-    OutlineRequest out = RequestOutline(F, m_wCode, wantStrokes);
+    const KvCharOutline& out = OutlineOf(*engine, F, m_wCode, wantStrokes);
     // A glyph reported missing is measured as a space even when the device handed out an outline: the
     // character stays in the text (see the header).
-    if (out.result == -1)
-        return GenerateBlank(h0, att, eWidFac, cWidFac);
+    if (out.lResult == -1)
+        return GenerateBlank(*engine, h0, att, eWidFac, cWidFac);
+    // Taken before the next question to the engine, which may empty the cache that holds the answer.
+    const GLYPHMETRICS metric = out.metric;
 
     if (wantStrokes) {
         std::vector<KvGePolyLn> polylines;
-        if (BuildStrokePolylines(m_wCode, out.buffer.get(), out.length, polylines) == -1) {
+        if (BuildStrokePolylines(m_wCode, out.outline.empty() ? nullptr : out.outline.data(),
+                                 static_cast<LONG>(out.outline.size()), polylines) == -1) {
             ScaleAndSlantPolylines(eWidFac, cWidFac, oblique, polylines, ME, MC);
             StorePolylinesAsStrokes(polylines);
         } else {
@@ -267,14 +245,13 @@ int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double obl
 
     const FontMetric& M = east ? ME : MC;
     const double widFac = east ? eWidFac : cWidFac;
-    const std::u16string text(1, m_wCode);
-    m_dWidth = KvSafeDiv(h0 * widFac, KvGetCharHWScale(M.m_dHeight, F, text));
-    const double BBX = out.metric.gmBlackBoxX;
-    const double BBY = out.metric.gmBlackBoxY;
-    const double ox = out.metric.gmptGlyphOrigin.x;
-    const double oy = out.metric.gmptGlyphOrigin.y;
-    const double ci = out.metric.gmCellIncX;
-    const bool descends = static_cast<std::int64_t>(out.metric.gmBlackBoxY) > out.metric.gmptGlyphOrigin.y;
+    m_dWidth = KvSafeDiv(h0 * widFac, CharHWScale(*engine, M.m_dHeight, F, m_wCode));
+    const double BBX = metric.gmBlackBoxX;
+    const double BBY = metric.gmBlackBoxY;
+    const double ox = metric.gmptGlyphOrigin.x;
+    const double oy = metric.gmptGlyphOrigin.y;
+    const double ci = metric.gmCellIncX;
+    const bool descends = static_cast<std::int64_t>(metric.gmBlackBoxY) > metric.gmptGlyphOrigin.y;
     if (att.iIfOverLine != 0) {
         if (descends) {
             m_dHeight = h0;
@@ -299,7 +276,7 @@ int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double obl
     m_dLeftBearing = m_dWidth * KvSafeDiv(ox, ci);
     m_dRightBearing = ci == 0.0 ? 0.0 : m_dWidth * (1.0 - KvSafeDiv(ox + BBX, ci));
 
-    SetAdvanceFromSpacing(att, F);
+    SetAdvanceFromSpacing(*engine, att, F);
     const double k = KvSafeDiv(h0, ME.m_dHeight);
     m_DecorationLines =
         KvBuildDecorationLines(att, charSpace * h0, m_dWidth, m_dHeight, m_dBaseRatio * m_dHeight,
@@ -335,6 +312,8 @@ int CKvCharGlyph::ModifyOwner() {
                         chapter->GetTxtCharSpace(), att, 0, 0);
     return 0;
 }
+
+CKvCharGlyph::CKvCharGlyph() = default;
 
 void CKvCharGlyph::CopyCharStateTo(CKvCharGlyph& copy) const {
     copy.m_dRelX = m_dRelX;

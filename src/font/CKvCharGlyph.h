@@ -22,6 +22,7 @@
 
 #include <vector>
 
+class CKvFontManager;
 class KvGePolyLn;
 struct GLYPHMETRICS;
 
@@ -39,7 +40,9 @@ public:
     // Chords per quadratic curve piece of an outline.
     static constexpr int kCurveChords = 2;
 
-    CKvCharGlyph() = default;
+    // Defined out of line: "new CKvCharGlyph()" then runs the member initialisers only, without first
+    // zeroing the whole object.
+    CKvCharGlyph();
     ~CKvCharGlyph() override = default;
 
     CKvGlyph* Copy() override;
@@ -86,8 +89,8 @@ public:
     int Turn();
     // Metrics, decoration lines and (for an oblique text or the shape list) strokes from the current fonts of
     // the font engine; -1 done, 0 failed. textFlag is not read.
-    int GenerateCharStrokes(double eWidFac, double cWidFac, double oblique, double charSpace, GlyphAtt att,
-                            BYTE textFlag, int listSelector);
+    int GenerateCharStrokes(double eWidFac, double cWidFac, double oblique, double charSpace,
+                            const GlyphAtt& att, BYTE textFlag, int listSelector);
     // Moves strokes and decoration lines to absolute positions (the merger's draw data).
     void TransformStrokes(double xFac, double yFac);
 
@@ -99,8 +102,9 @@ public:
 protected:
     // Copies the fields a copy shares with this glyph (position, size, code, metrics, lines, overrides).
     void CopyCharStateTo(CKvCharGlyph& copy) const;
-    // Sets the advance from the width and the attribute's spacing (clamped to -0.25 .. 3).
-    void SetAdvanceFromSpacing(const GlyphAtt& att, const FontItemInfo* font);
+    // Sets the advance from the width and the attribute's spacing (clamped to -0.25 .. 3), with the spacing
+    // base of the font configured in the engine.
+    void SetAdvanceFromSpacing(CKvFontManager& engine, const GlyphAtt& att, const FontItemInfo* font);
 
     WCHAR m_wCode = 0;
     int m_iSpecificType = 0;
@@ -114,7 +118,7 @@ protected:
     std::vector<double> m_DecorationLines;
 
 private:
-    int GenerateBlank(double h0, const GlyphAtt& att, double eWidFac, double cWidFac);
+    int GenerateBlank(CKvFontManager& engine, double h0, const GlyphAtt& att, double eWidFac, double cWidFac);
     void ScaleAndSlantPolylines(double eWidFac, double cWidFac, double oblique,
                                 std::vector<KvGePolyLn>& polylines, const FontMetric& ME,
                                 const FontMetric& MC) const;

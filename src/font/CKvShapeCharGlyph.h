@@ -50,7 +50,7 @@ public:
         LONG m_lCount = 0;
     };
 
-    CKvShapeCharGlyph() = default;
+    CKvShapeCharGlyph(); // out of line, as CKvCharGlyph()
     ~CKvShapeCharGlyph() override = default;
 
     CKvGlyph* Copy() override;

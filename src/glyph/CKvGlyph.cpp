@@ -123,26 +123,43 @@ KvAttributeMemo* CKvGlyph::FindMemo() const {
 }
 
 void CKvGlyph::SetAttribute(LONG id, VARIANT value) {
-    CComVariant stored;
     const VARTYPE vt = GlyphAtt::TypeOfId(id);
-    if (vt != VT_EMPTY && value.vt != vt) {
+    if (vt == VT_EMPTY) {
+        CComVariant stored;
+        if (FAILED(stored.Copy(&value)))
+            return;
+        if (!m_pAttMap)
+            m_pAttMap = std::make_unique<AttributeMap>();
+        m_pAttMap->SetOther(id, std::move(stored));
+    } else if (value.vt != vt) {
+        CComVariant stored;
         if (FAILED(VariantChangeType(&stored, &value, 0, vt)))
             return;
-    } else if (FAILED(stored.Copy(&value))) {
-        return;
+        if (!m_pAttMap)
+            m_pAttMap = std::make_unique<AttributeMap>();
+        m_pAttMap->Set(id, stored);
+    } else {
+        if (!m_pAttMap)
+            m_pAttMap = std::make_unique<AttributeMap>();
+        m_pAttMap->Set(id, value);
     }
+    if (KvAttributeMemo* memo = FindMemo())
+        memo->OverridesChanged(this);
+}
+
+void CKvGlyph::SetAttributeFrom(LONG id, const GlyphAtt& values) {
+    if (GlyphAtt::TypeOfId(id) == VT_EMPTY)
+        return;
     if (!m_pAttMap)
         m_pAttMap = std::make_unique<AttributeMap>();
-    (*m_pAttMap)[id] = std::move(stored);
+    m_pAttMap->SetFrom(id, values);
     if (KvAttributeMemo* memo = FindMemo())
         memo->OverridesChanged(this);
 }
 
 void CKvGlyph::ApplyOverrides(GlyphAtt& att) const {
-    if (!m_pAttMap)
-        return;
-    for (const auto& [id, value] : *m_pAttMap)
-        att.ApplyValue(id, value);
+    if (m_pAttMap)
+        m_pAttMap->ApplyTo(att);
 }
 
 void CKvGlyph::GetAttribute(LONG id, VARIANT* o_pValue) {
@@ -151,11 +168,8 @@ void CKvGlyph::GetAttribute(LONG id, VARIANT* o_pValue) {
     VariantClear(o_pValue);
     GlyphAtt att;
     auto applyOwn = [&](const CKvGlyph* glyph) {
-        if (glyph->m_pAttMap) {
-            auto it = glyph->m_pAttMap->find(id);
-            if (it != glyph->m_pAttMap->end())
-                att.ApplyValue(id, it->second);
-        }
+        if (glyph->m_pAttMap)
+            glyph->m_pAttMap->ApplyTo(att, id);
     };
     CKvGlyphCompChapter* chapter = FindChapter();
     if (chapter != nullptr) {
@@ -244,23 +258,17 @@ void CKvGlyph::GetAllAttribute(GlyphAtt& att) {
 int CKvGlyph::GetAttributeInMap(LONG id, VARIANT* o_pValue) {
     if (!m_pAttMap)
         return 2;
-    auto it = m_pAttMap->find(id);
-    if (it == m_pAttMap->end()) {
-        if (o_pValue != nullptr) {
-            VariantClear(o_pValue);
-        }
-        return 2;
-    }
-    if (o_pValue != nullptr) {
+    if (o_pValue == nullptr)
+        return m_pAttMap->Has(id) ? 0 : 2;
+    if (!m_pAttMap->GetValue(id, o_pValue)) {
         VariantClear(o_pValue);
-        if (FAILED(VariantCopy(o_pValue, &it->second)))
-            AtlThrow(E_OUTOFMEMORY);
+        return 2;
     }
     return 0;
 }
 
 void CKvGlyph::DeletAttribute(LONG id) {
-    if (m_pAttMap && m_pAttMap->erase(id) != 0) {
+    if (m_pAttMap && m_pAttMap->Erase(id)) {
         if (KvAttributeMemo* memo = FindMemo())
             memo->OverridesChanged(this);
     }

@@ -17,10 +17,10 @@
 #include "platform/com/Types.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/KvAttributeMemo.h"
+#include "src/glyph/KvAttributeOverrides.h"
 #include "src/layout/CCaretPos.h"
 
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -42,12 +42,16 @@ enum eKvGlyphKind : unsigned {
     GLYPHKIND_PARAGRAPH = 1u << 6, // CKvGlyphCompParagraph
     GLYPHKIND_CHAPTER = 1u << 7,   // CKvGlyphCompChapter
     GLYPHKIND_FRACTION = 1u << 8,  // CKvFractionGlyph
+    GLYPHKIND_DEVIATION = 1u << 9, // CKvDeviationGlyph
+    GLYPHKIND_SUPER = 1u << 10,    // CKvSuperGlyph
+    GLYPHKIND_TOL = 1u << 11,      // CKvTolGlyph
+    GLYPHKIND_SPECIAL = 1u << 12,  // CKvSpecialGlyph
 };
 
 class CKvGlyph {
 public:
-    // The override map: attribute id to value, in ascending id order.
-    using AttributeMap = std::map<LONG, CComVariant>;
+    // The glyph's own overrides: attribute id to value, in ascending id order.
+    using AttributeMap = KvAttributeOverrides;
 
     CKvGlyph();
     // Copies every field but the override map and the place among a composite's children: the copy has no
@@ -67,6 +71,8 @@ public:
     virtual double GetAdvance() const { return m_dWidth; }
 
     virtual void SetAttribute(LONG id, VARIANT value);
+    // SetAttribute with the record's value of an id of 0 to 16 (GlyphAtt::GetValue), without the VARIANT.
+    void SetAttributeFrom(LONG id, const GlyphAtt& values);
     // The effective value of one attribute; VT_EMPTY when the text has no glyph to start from or the id is
     // above 16.
     virtual void GetAttribute(LONG id, VARIANT* o_pValue);

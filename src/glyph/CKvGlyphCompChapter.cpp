@@ -494,10 +494,8 @@ CKvGlyph* CKvGlyphCompChapter::CreateGlyph(unsigned int code, const GlyphAtt& at
         return nullptr;
     const WCHAR unit = static_cast<WCHAR>(code);
     CKvGlyph* glyph = MakeCharacter(unit, KvIsEFontNameCode(unit) ? att.sEFontName : att.sCFontName, att);
-    if (heightFlag == 0 && glyph != nullptr) {
-        CComVariant height(att.dHeight);
-        glyph->SetAttribute(GAID_HEIGHT, height);
-    }
+    if (heightFlag == 0 && glyph != nullptr)
+        glyph->SetAttributeFrom(GAID_HEIGHT, att);
     return glyph;
 }
 

@@ -172,11 +172,16 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
     for (CKvGlyph* child : children) {
         if (child == nullptr)
             continue;
+        // A paragraph's attributes are not read (its children set the values below before the merge reads
+        // them), and resolving them walks to the text's end: a merge that set a font on a character after
+        // that would start the walk again from the text's start for every paragraph.
         GlyphAtt att;
-        child->GetAllAttribute(att);
-        m_dObliqueAng = att.dObliqueAng;
-        m_dXIntFac = att.dXIntFac;
-        m_dCharWidFac = att.dCWidFac;
+        if (!CKvGlyphTools::IsParagraph(child)) {
+            child->GetAllAttribute(att);
+            m_dObliqueAng = att.dObliqueAng;
+            m_dXIntFac = att.dXIntFac;
+            m_dCharWidFac = att.dCWidFac;
+        }
         if (CKvGlyphTools::IsTrueTypeChar(child)) {
             if (const CKvGlyph::AttributeMap* map = child->GetAttributeMap()) {
                 for (const auto& [id, value] : *map) {

@@ -15,10 +15,10 @@
 #pragma once
 
 #include "src/glyph/GlyphAtt.h"
+#include "src/glyph/KvAttributeOverrides.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 
 class CKvGlyph;
@@ -31,14 +31,9 @@ struct KvAttributeRun {
     GlyphAtt values;
 
     // Applies a glyph's overrides in ascending id order; ids outside 0 to 16 change nothing.
-    template <class Map>
-    void Take(const Map& overrides) {
-        for (const auto& [id, value] : overrides) {
-            if (id < 0 || id >= kGlyphAttIdCount)
-                continue;
-            values.ApplyValue(id, value);
-            uMask |= 1u << id;
-        }
+    void Take(const KvAttributeOverrides& overrides) {
+        overrides.ApplyTo(values);
+        uMask |= overrides.GetMask();
     }
     // Writes the values met over the record.
     void ApplyTo(GlyphAtt& att) const;

@@ -50,8 +50,7 @@ bool KvIsNorvShxFont(const CString& fontName) {
 }
 
 bool KvSetCurEAndCFont(CString& eName, CString& cName) {
-    if (KvGetFontManager() == nullptr)
-        return false;
+    // 0 without a font engine, the names unchanged.
     const int result = SetCurEAndCFont(eName, cName);
     return result == -1 || result == -3;
 }
@@ -63,6 +62,15 @@ bool KvMakeFontsCurrent(CString& eName, CString& cName) {
     CString c;
     return KvGetCurFont(FONTKIND_E, &e, nullptr) && KvGetCurFont(FONTKIND_C, &c, nullptr) &&
            e.CompareNoCase(eName) == 0 && c.CompareNoCase(cName) == 0;
+}
+
+bool KvAreCurEAndCFont(const CString& eName, const CString& cName) {
+    const CKvFontManager* engine = KvGetFontManager();
+    if (engine == nullptr)
+        return false;
+    const FontItemInfo* e = engine->GetCurEFont();
+    const FontItemInfo* c = engine->GetCurCFont();
+    return e != nullptr && c != nullptr && e->m_sName == eName && c->m_sName == cName;
 }
 
 bool KvGetCurFont(int kind, CString* o_pName, BYTE* o_pbyCharSet) {

@@ -23,6 +23,9 @@ bool KvIsNorvShxFont(const CString& fontName);
 // Makes the two fonts the engine's current fonts; a name the engine does not know is replaced by the default
 // font of its kind. False, names unchanged, without a font engine.
 bool KvSetCurEAndCFont(CString& eName, CString& cName);
+// Whether the engine's current E and C fonts are the ones of exactly these names (making them current again
+// changes nothing). False without a font engine.
+bool KvAreCurEAndCFont(const CString& eName, const CString& cName);
 // KvSetCurEAndCFont, and whether both fonts (or the defaults put in their place) are now current, so that
 // text can be measured. False without a font engine or when either font cannot be made current.
 bool KvMakeFontsCurrent(CString& eName, CString& cName);

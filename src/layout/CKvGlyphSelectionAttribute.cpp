@@ -180,9 +180,7 @@ void CKvGlyphSelection::SetOverrides(std::uint32_t changed, const GlyphAtt& valu
     for (LONG id : kOrder) {
         if ((changed >> GlyphAttExt::FlagOfId(id) & 1u) == 0)
             continue;
-        CComVariant value;
-        values.GetValue(id, &value);
-        glyph->SetAttribute(id, value);
+        glyph->SetAttributeFrom(id, values);
     }
 }
 

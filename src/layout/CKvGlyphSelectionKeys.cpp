@@ -100,10 +100,8 @@ void CKvGlyphSelection::GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const
     else
         m_pChapter->GetAllAttribute(att);
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-        if (const CKvGlyph::AttributeMap* own = (*node)->GetAttributeMap()) {
-            for (const auto& [id, value] : *own)
-                att.ApplyValue(id, value);
-        }
+        if (const CKvGlyph::AttributeMap* own = (*node)->GetAttributeMap())
+            own->ApplyTo(att);
     }
 }
 
@@ -190,10 +188,8 @@ bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
     AfterInsertIP(glyph);
     // The walk meets the new glyph right after the caret glyph: its attributes are the caret's with its own
     // overrides applied, and the memo takes the step too, so that later questions do not walk again.
-    if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap()) {
-        for (const auto& [id, value] : *own)
-            m_Tail.att.ApplyValue(id, value);
-    }
+    if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap())
+        own->ApplyTo(m_Tail.att);
     KvAttributeMemo& memo = m_pChapter->AttributeMemo();
     memo.RunAt(m_pChapter, glyph);
     m_Tail.pGlyph = glyph;

@@ -40,7 +40,7 @@ const CString& FontOfKind(const GlyphAtt& att, int kind) {
 
 // The font kind a glyph is written with: the C font for a character the C font draws, else the E font.
 int FontKindOf(const CKvGlyph* glyph) {
-    if (const auto* character = dynamic_cast<const CKvCharGlyph*>(glyph))
+    if (const auto* character = KvGlyphCast<CKvCharGlyph>(glyph))
         return character->GetCharType() == FONTKIND_E ? FONTKIND_E : FONTKIND_C;
     return FONTKIND_E;
 }
@@ -172,7 +172,7 @@ void CKvAutoCadTxtParser::WriteAttributeChange() {
     }
     if (cur.dHeight != prev.dHeight) {
         double factor = cur.dHeight / prev.dHeight;
-        if (dynamic_cast<const CKvDeviationGlyph*>(m_pCurGlyph) != nullptr)
+        if (KvGlyphCast<CKvDeviationGlyph>(m_pCurGlyph) != nullptr)
             factor /= 2.0;
         Append(u"\\H");
         AppendNumber(u"%g", factor);
@@ -252,7 +252,7 @@ CString CKvAutoCadTxtParser::StackText(const CString& text) {
 }
 
 void CKvAutoCadTxtParser::WriteGlyph() {
-    if (const auto* character = dynamic_cast<const CKvCharGlyph*>(m_pCurGlyph)) {
+    if (const auto* character = KvGlyphCast<CKvCharGlyph>(m_pCurGlyph)) {
         WCHAR code = 0;
         character->GetChar(code);
         CString special;
@@ -267,7 +267,7 @@ void CKvAutoCadTxtParser::WriteGlyph() {
     }
     switch (CKvGlyphTools::CompCharType(m_pCurGlyph)) {
     case COMPCHAR_SUPER: {
-        const auto* super = dynamic_cast<const CKvSuperGlyph*>(m_pCurGlyph);
+        const auto* super = KvGlyphCast<CKvSuperGlyph>(m_pCurGlyph);
         if (super == nullptr)
             return;
         Append(u"{\\H0.5x;\\S");
@@ -278,7 +278,7 @@ void CKvAutoCadTxtParser::WriteGlyph() {
         break;
     }
     case COMPCHAR_FRACTION: {
-        const auto* fraction = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph);
+        const auto* fraction = KvGlyphCast<CKvFractionGlyph>(m_pCurGlyph);
         if (fraction == nullptr)
             return;
         const double ratio = fraction->GetHeightRatio();
@@ -294,7 +294,7 @@ void CKvAutoCadTxtParser::WriteGlyph() {
         break;
     }
     case COMPCHAR_DEVIATION: {
-        const auto* deviation = dynamic_cast<const CKvDeviationGlyph*>(m_pCurGlyph);
+        const auto* deviation = KvGlyphCast<CKvDeviationGlyph>(m_pCurGlyph);
         if (deviation == nullptr)
             return;
         Append(u"\\S ");

@@ -254,7 +254,7 @@ void CNyrTxtParser::AppendAttributeChange(const GlyphAtt& prev) {
 void CNyrTxtParser::WriteGlyph() {
     if (m_pCurGlyph == nullptr)
         return;
-    if (const CKvCharGlyph* character = dynamic_cast<const CKvCharGlyph*>(m_pCurGlyph)) {
+    if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(m_pCurGlyph)) {
         WCHAR code = 0;
         character->GetChar(code);
         CString special;
@@ -267,17 +267,17 @@ void CNyrTxtParser::WriteGlyph() {
         }
     }
     // The composite kinds write their codes from their own fields; other glyphs write nothing.
-    if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(m_pCurGlyph)) {
+    if (const auto* tol = KvGlyphCast<CKvTolGlyph>(m_pCurGlyph)) {
         WriteTol(tol->GetTolInfo());
-    } else if (const auto* super = dynamic_cast<const CKvSuperGlyph*>(m_pCurGlyph)) {
+    } else if (const auto* super = KvGlyphCast<CKvSuperGlyph>(m_pCurGlyph)) {
         WriteSuper(super->GetUpStr(), super->GetDownStr());
-    } else if (const auto* deviation = dynamic_cast<const CKvDeviationGlyph*>(m_pCurGlyph)) {
+    } else if (const auto* deviation = KvGlyphCast<CKvDeviationGlyph>(m_pCurGlyph)) {
         WriteDeviation(deviation->GetUpStr(), deviation->GetDownStr(), deviation->GetHeightRatio(),
                        deviation->GetType());
-    } else if (const auto* fraction = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph)) {
+    } else if (const auto* fraction = KvGlyphCast<CKvFractionGlyph>(m_pCurGlyph)) {
         WriteFraction(fraction->GetUpStr(), fraction->GetDownStr(), fraction->GetHeightRatio(),
                       fraction->GetType());
-    } else if (const auto* sign = dynamic_cast<const CKvSpecialGlyph*>(m_pCurGlyph)) {
+    } else if (const auto* sign = KvGlyphCast<CKvSpecialGlyph>(m_pCurGlyph)) {
         int type = 0;
         sign->GetStyleType(&type);
         WriteSpecial(sign->GetContent(), type);

@@ -86,7 +86,7 @@ CString COyrTxtParser::Field(const CString& text) {
 void COyrTxtParser::WriteNonFormatContents() {
     WriteLineToggles();
 
-    if (const auto* character = dynamic_cast<const CKvCharGlyph*>(m_pCurGlyph)) {
+    if (const auto* character = KvGlyphCast<CKvCharGlyph>(m_pCurGlyph)) {
         WCHAR code = 0;
         character->GetChar(code);
         CString special;
@@ -100,17 +100,17 @@ void COyrTxtParser::WriteNonFormatContents() {
         return;
     }
     // A dimension tolerance keeps the form the old markup writes for it.
-    if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(m_pCurGlyph)) {
+    if (const auto* tol = KvGlyphCast<CKvTolGlyph>(m_pCurGlyph)) {
         WriteTol(tol->GetTolInfo());
         return;
     }
-    if (const auto* sign = dynamic_cast<const CKvSpecialGlyph*>(m_pCurGlyph)) {
+    if (const auto* sign = KvGlyphCast<CKvSpecialGlyph>(m_pCurGlyph)) {
         int type = 0;
         sign->GetStyleType(&type);
         WriteSpecial(sign->GetContent(), type);
         return;
     }
-    const auto* stacked = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph);
+    const auto* stacked = KvGlyphCast<CKvFractionGlyph>(m_pCurGlyph);
     if (stacked == nullptr)
         return;
     CString ratio;

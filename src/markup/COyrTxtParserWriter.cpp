@@ -139,7 +139,7 @@ void COyrTxtParser::WriteGlyph() {
     // A glyph that writes nothing writes no line codes either: at the text's end they would stand for
     // nothing once read back.
     const std::size_t start = m_sMarkup.size();
-    if (dynamic_cast<const CKvCharGlyph*>(m_pCurGlyph) != nullptr)
+    if (KvGlyphCast<CKvCharGlyph>(m_pCurGlyph) != nullptr)
         WriteCharGlyph();
     else
         WriteCompositeGlyph();
@@ -211,11 +211,11 @@ void COyrTxtParser::WriteDeviation(const CString& up, const CString& down) {
 void COyrTxtParser::WriteCompositeGlyph() {
     switch (CKvGlyphTools::CompCharType(m_pCurGlyph)) {
     case COMPCHAR_DEVIATION:
-        if (const auto* deviation = dynamic_cast<const CKvDeviationGlyph*>(m_pCurGlyph))
+        if (const auto* deviation = KvGlyphCast<CKvDeviationGlyph>(m_pCurGlyph))
             WriteDeviation(deviation->GetUpStr(), deviation->GetDownStr());
         break;
     case COMPCHAR_FRACTION:
-        if (const auto* fraction = dynamic_cast<const CKvFractionGlyph*>(m_pCurGlyph)) {
+        if (const auto* fraction = KvGlyphCast<CKvFractionGlyph>(m_pCurGlyph)) {
             Append(u"%&");
             Append(Prepared(fraction->GetUpStr()));
             Append(u"%/");
@@ -224,7 +224,7 @@ void COyrTxtParser::WriteCompositeGlyph() {
         }
         break;
     case COMPCHAR_SUPER:
-        if (const auto* super = dynamic_cast<const CKvSuperGlyph*>(m_pCurGlyph)) {
+        if (const auto* super = KvGlyphCast<CKvSuperGlyph>(m_pCurGlyph)) {
             Append(u"%*p");
             Append(Prepared(super->GetUpStr()));
             Append(u"%*p");
@@ -233,11 +233,11 @@ void COyrTxtParser::WriteCompositeGlyph() {
         }
         break;
     case COMPCHAR_TOL:
-        if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(m_pCurGlyph))
+        if (const auto* tol = KvGlyphCast<CKvTolGlyph>(m_pCurGlyph))
             WriteTol(tol->GetTolInfo());
         break;
     case COMPCHAR_SPECIAL:
-        if (const auto* sign = dynamic_cast<const CKvSpecialGlyph*>(m_pCurGlyph)) {
+        if (const auto* sign = KvGlyphCast<CKvSpecialGlyph>(m_pCurGlyph)) {
             int type = 0;
             sign->GetStyleType(&type);
             WriteSpecial(sign->GetContent(), type);

@@ -210,6 +210,40 @@ TEST_F(FontEngineTest, ShapeFontBecomesCurrentWithItsMetricAndState) {
     EXPECT_EQ(m_engine->SelectShapeFont(CString(u"simplex.fnt"), FONTKIND_E), KVFONT_NOTFOUND);
 }
 
+// Selecting C fonts in turn, each selection leaves the state with the C fields of the font selected, also
+// when it selects a font whose fields the state held before.
+TEST_F(FontEngineTest, TheStateTakesTheCFieldsOfEachCFontSelected) {
+    pravel::test::ShxFont other = KvTestFontFolder::BigFont();
+    other.ranges = {{0xA1, 0xA9}};
+    m_fonts.Write(m_fonts.Extra() / "big2.shx", ShxWriter::BigFont(other));
+    Open();
+    const std::vector<BYTE> norvdx = {0x81, 0xFE};
+    const std::vector<BYTE> big2 = {0xA1, 0xA9};
+    const ShapeFontState& state = KvCurShapeFontState();
+    ASSERT_EQ(m_engine->SetCurEFont(CString(u"iso9.fnt")), KVFONT_OK);
+    ASSERT_EQ(m_engine->SetCurCFont(CString(u"norvdx.fnt")), KVFONT_OK);
+    ASSERT_EQ(m_engine->SetCurCFont(CString(u"big2.shx")), KVFONT_OK);
+    EXPECT_EQ(state.m_LeadBytes, big2);
+    const struct {
+        const char16_t* name;
+        int kind;
+        const std::vector<BYTE>& leadBytes;
+    } steps[] = {
+        {u"norvdx.fnt", FONTKIND_C, norvdx}, {u"norvdx.fnt", FONTKIND_C, norvdx},
+        {u"iso9.fnt", FONTKIND_E, norvdx},   {u"norvdx.fnt", FONTKIND_C, norvdx},
+        {u"big2.shx", FONTKIND_C, big2},     {u"norvdx.fnt", FONTKIND_C, norvdx},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(pravel::win::Utf16ToUtf8(step.name));
+        ShapeFontItem* item = nullptr;
+        ASSERT_EQ(m_engine->SelectShapeFont(CString(step.name), step.kind, &item), KVFONT_OK);
+        EXPECT_EQ(state.m_LeadBytes, step.leadBytes);
+        if (step.kind == FONTKIND_C) {
+            EXPECT_EQ(state.m_DoubleOffsets, item->m_DoubleOffsets);
+        }
+    }
+}
+
 TEST_F(FontEngineTest, MakingAFontCurrentAgainOrAnUnknownFontChangesNothing) {
     ASSERT_EQ(m_engine->SetCurEFont(CString(u"iso9.fnt")), KVFONT_OK);
     ASSERT_EQ(m_engine->SetCurCFont(CString(u"norvdx.fnt")), KVFONT_OK);

@@ -5,28 +5,68 @@
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CString.h"
+#include "platform/com/LibraryLock.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "src/idl/IKvDbText.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 namespace {
 
-// The last measurement. Every input that changes the layout is part of the key, the height and the font
-// named by the caller included: a layout does not scale linearly with its height (hinting, shape fonts).
-struct TxtImagineWidthCache {
+// What decides a measurement: the markup, the height, the caller's font, and the text style's fonts, width
+// factors, slant, character spacing and indent. Font names are kept folded, as fonts are found regardless of
+// case. A layout does not scale linearly with its height (hinting, shape fonts), so heights are not folded
+// together.
+struct TxtImagineKey {
     std::u16string Content;
     std::u16string EFontName;
     std::u16string CFontName;
     std::u16string CurFontName;
-    double Height = -1.0;
-    double EWidFac = -1.0;
-    double CWidFac = -1.0;
-    double Indent = -1.0;
-    double Width = -1.0;
-    double MaxX = -1.0, MinX = -1.0, MaxY = -1.0, MinY = -1.0;
+    double Height = 0.0;
+    double EWidFac = 0.0;
+    double CWidFac = 0.0;
+    double ObliqueAng = 0.0;
+    double XIntFac = 0.0;
+    double Indent = 0.0;
     bool HasBox = false;
+
+    bool operator==(const TxtImagineKey&) const = default;
+};
+
+struct TxtImagineKeyHash {
+    std::size_t operator()(const TxtImagineKey& i_Key) const noexcept {
+        std::size_t h = std::hash<std::u16string>()(i_Key.Content);
+        auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        for (const std::u16string* s : {&i_Key.EFontName, &i_Key.CFontName, &i_Key.CurFontName})
+            mix(std::hash<std::u16string>()(*s));
+        for (double d :
+             {i_Key.Height, i_Key.EWidFac, i_Key.CWidFac, i_Key.ObliqueAng, i_Key.XIntFac, i_Key.Indent})
+            mix(std::hash<double>()(d));
+        mix(i_Key.HasBox ? 1 : 0);
+        return h;
+    }
+};
+
+// The smallest height a text is laid out at; below it the text takes its style's height.
+constexpr double kMinKeyedHeight = 1e-6;
+
+struct TxtImagineMeasure {
+    double Width = 0.0;
+    double MaxX = 0.0, MinX = 0.0, MaxY = 0.0, MinY = 0.0;
+};
+
+// The measurements made under one set of fonts of the font engine; emptied when the engine or its fonts
+// change, and when it is full.
+struct TxtImagineWidthCache {
+    static constexpr std::size_t kMaxEntries = 4096;
+    std::uint64_t FontSetSerial = 0;
+    std::unordered_map<TxtImagineKey, TxtImagineMeasure, TxtImagineKeyHash> Entries;
 };
 
 TxtImagineWidthCache& Cache() {
@@ -34,88 +74,28 @@ TxtImagineWidthCache& Cache() {
     return cache;
 }
 
-unsigned long g_ulMeasured = 0;
+std::atomic<unsigned long> g_ulMeasured{0};
 
 std::u16string Str(BSTR i_bs) {
     return std::u16string(pravel::com::BstrView(i_bs));
 }
 
-bool SameNoCase(const std::u16string& i_A, const std::u16string& i_B) {
-    if (i_A.size() != i_B.size())
-        return false;
-    for (size_t i = 0; i < i_A.size(); ++i)
-        if (pravel::com::ToLowerUnit(i_A[i]) != pravel::com::ToLowerUnit(i_B[i]))
-            return false;
-    return true;
+std::u16string Folded(std::u16string i_s) {
+    for (char16_t& c : i_s)
+        c = pravel::com::ToLowerUnit(c);
+    return i_s;
 }
 
-} // namespace
-
-unsigned long KvTxtImagineMeasureCount() {
-    return g_ulMeasured;
-}
-
-void KvTxtImagineCacheReset() {
-    Cache() = TxtImagineWidthCache();
-}
-
-double GetTxtImagineWidth(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
-                          double* o_pdMaxX, double* o_pdMinX, double* o_pdMaxY, double* o_pdMinY) {
-    if (i_ipStyle == nullptr)
-        return 0.0;
-    CComBSTR name;
-    i_ipStyle->get_EFontName(&name);
-    return GetTxtImagineWidthImpl(i_Content, i_dHeight, i_ipStyle, Str(name), o_pdMaxX, o_pdMinX, o_pdMaxY,
-                                  o_pdMinY);
-}
-
-double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
-                              const std::u16string& i_EFontName, double* o_pdMaxX, double* o_pdMinX,
-                              double* o_pdMaxY, double* o_pdMinY) {
-    const bool wantBox = o_pdMaxX != nullptr && o_pdMinX != nullptr && o_pdMaxY != nullptr && o_pdMinY != nullptr;
-    auto putBox = [&](double maxX, double minX, double maxY, double minY) {
-        if (wantBox) {
-            *o_pdMaxX = maxX;
-            *o_pdMinX = minX;
-            *o_pdMaxY = maxY;
-            *o_pdMinY = minY;
-        }
-    };
-    // A text of no content, or at a height no text can have, lays out to nothing and is never cached.
-    if (i_Content.empty() || !(i_dHeight > 0.0) || i_ipStyle == nullptr) {
-        putBox(0.0, 0.0, 0.0, 0.0);
-        return 0.0;
-    }
-    const double tol = KvDimGeom::SysTol();
-    double eWidFac = 0.0, cWidFac = 0.0, indent = 0.0;
-    CComBSTR eFont, cFont;
-    i_ipStyle->get_EWidFac(&eWidFac);
-    i_ipStyle->get_CWidFac(&cWidFac);
-    i_ipStyle->get_Indent(&indent);
-    i_ipStyle->get_EFontName(&eFont);
-    i_ipStyle->get_CFontName(&cFont);
-    const std::u16string eName = Str(eFont);
-    const std::u16string cName = Str(cFont);
-
-    TxtImagineWidthCache& cache = Cache();
-    const bool match = cache.Content == i_Content && cache.Width > 0.0 &&
-                       std::fabs(cache.Height - i_dHeight) < tol && std::fabs(eWidFac - cache.EWidFac) < tol &&
-                       std::fabs(cWidFac - cache.CWidFac) < tol && std::fabs(indent - cache.Indent) < tol &&
-                       SameNoCase(eName, cache.EFontName) && SameNoCase(cName, cache.CFontName) &&
-                       SameNoCase(i_EFontName, cache.CurFontName);
-    if (match && wantBox == cache.HasBox) {
-        if (wantBox)
-            putBox(cache.MaxX, cache.MinX, cache.MaxY, cache.MinY);
-        return cache.Width;
-    }
-
+// Lays the text out on a scratch text entity; false when it cannot be laid out.
+bool LayOut(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
+            const std::u16string& i_EFontName, bool i_bBox, TxtImagineMeasure& o_Measure) {
     CComPtr<IKvDbText> text;
     CComPtr<IXYZ> origin = KvDimGeom::NewPt(XYZ());
     if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr || origin == nullptr)
-        return 0.0;
+        return false;
     CComQIPtr<IKvDbEntity> entity(text);
     if (entity == nullptr)
-        return 0.0;
+        return false;
     text->SetInsertPt(origin);
     text->SetTxtStyle(i_ipStyle);
     text->SetTextHeight(i_dHeight);
@@ -130,37 +110,103 @@ double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight,
     text->SetAreaWidth(0.0);
     ++g_ulMeasured;
     if (entity->Generate() != S_OK)
-        return 0.0;
-    double width = 0.0;
-    TxtImagineWidthCache fresh;
-    if (wantBox) {
+        return false;
+    if (i_bBox) {
         CComPtr<IBox> box;
-        double maxX = 0.0, maxY = 0.0, minX = 0.0, minY = 0.0, z = 0.0;
+        double z = 0.0;
         if (SUCCEEDED(text->GetBox(&box)) && box != nullptr) {
-            box->GetMaxPosCoord(&maxX, &maxY, &z);
-            box->GetMinPosCoord(&minX, &minY, &z);
+            box->GetMaxPosCoord(&o_Measure.MaxX, &o_Measure.MaxY, &z);
+            box->GetMinPosCoord(&o_Measure.MinX, &o_Measure.MinY, &z);
         }
-        putBox(maxX, minX, maxY, minY);
-        width = std::fabs(maxX - minX);
-        fresh.MaxX = maxX;
-        fresh.MinX = minX;
-        fresh.MaxY = maxY;
-        fresh.MinY = minY;
-        fresh.HasBox = true;
+        o_Measure.Width = std::fabs(o_Measure.MaxX - o_Measure.MinX);
     } else {
-        text->GetActWidth(&width);
+        text->GetActWidth(&o_Measure.Width);
     }
-    fresh.Content = i_Content;
-    fresh.Width = width;
-    fresh.Height = i_dHeight;
-    fresh.EWidFac = eWidFac;
-    fresh.CWidFac = cWidFac;
-    fresh.Indent = indent;
-    fresh.EFontName = eName;
-    fresh.CFontName = cName;
-    fresh.CurFontName = i_EFontName;
-    cache = std::move(fresh);
-    return width;
+    return true;
+}
+
+} // namespace
+
+unsigned long KvTxtImagineMeasureCount() {
+    return g_ulMeasured.load();
+}
+
+void KvTxtImagineCacheReset() {
+    const CKvLibraryLock lock;
+    Cache().Entries.clear();
+}
+
+double GetTxtImagineWidth(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
+                          double* o_pdMaxX, double* o_pdMinX, double* o_pdMaxY, double* o_pdMinY) {
+    if (i_ipStyle == nullptr)
+        return 0.0;
+    // A layout elsewhere may swap the style's fonts for a while, under the lock.
+    const CKvLibraryLock lock;
+    CComBSTR name;
+    i_ipStyle->get_EFontName(&name);
+    return GetTxtImagineWidthImpl(i_Content, i_dHeight, i_ipStyle, Str(name), o_pdMaxX, o_pdMinX, o_pdMaxY,
+                                  o_pdMinY);
+}
+
+double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
+                              const std::u16string& i_EFontName, double* o_pdMaxX, double* o_pdMinX,
+                              double* o_pdMaxY, double* o_pdMinY) {
+    const bool wantBox =
+        o_pdMaxX != nullptr && o_pdMinX != nullptr && o_pdMaxY != nullptr && o_pdMinY != nullptr;
+    auto putBox = [&](const TxtImagineMeasure& m) {
+        if (wantBox) {
+            *o_pdMaxX = m.MaxX;
+            *o_pdMinX = m.MinX;
+            *o_pdMaxY = m.MaxY;
+            *o_pdMinY = m.MinY;
+        }
+    };
+    // A text of no content, or at a height no text can have, lays out to nothing and is never cached.
+    if (i_Content.empty() || !(i_dHeight > 0.0) || i_ipStyle == nullptr) {
+        putBox(TxtImagineMeasure());
+        return 0.0;
+    }
+    const CKvLibraryLock lock;
+    TxtImagineKey key;
+    key.Content = i_Content;
+    key.Height = i_dHeight;
+    key.HasBox = wantBox;
+    i_ipStyle->get_EWidFac(&key.EWidFac);
+    i_ipStyle->get_CWidFac(&key.CWidFac);
+    i_ipStyle->get_ObliqueAng(&key.ObliqueAng);
+    i_ipStyle->get_XIntFac(&key.XIntFac);
+    i_ipStyle->get_Indent(&key.Indent);
+    CComBSTR eFont, cFont;
+    i_ipStyle->get_EFontName(&eFont);
+    i_ipStyle->get_CFontName(&cFont);
+    key.EFontName = Folded(Str(eFont));
+    key.CFontName = Folded(Str(cFont));
+    key.CurFontName = Folded(i_EFontName);
+
+    TxtImagineWidthCache& cache = Cache();
+    const CKvFontManager* engine = KvGetFontManager();
+    const std::uint64_t serial = engine != nullptr ? engine->GetFontSetSerial() : 0;
+    if (serial != cache.FontSetSerial) {
+        cache.Entries.clear();
+        cache.FontSetSerial = serial;
+    }
+    if (auto found = cache.Entries.find(key); found != cache.Entries.end()) {
+        putBox(found->second);
+        return found->second.Width;
+    }
+
+    TxtImagineMeasure fresh;
+    if (!LayOut(i_Content, i_dHeight, i_ipStyle, i_EFontName, wantBox, fresh))
+        return 0.0;
+    putBox(fresh);
+    // A text below the smallest height a text takes is laid out at the style's height, which is not in the
+    // key; nor is a text that measured to nothing (a font that could not be made current) kept.
+    if (i_dHeight >= kMinKeyedHeight && fresh.Width > 0.0) {
+        if (cache.Entries.size() >= TxtImagineWidthCache::kMaxEntries)
+            cache.Entries.clear();
+        cache.Entries.emplace(std::move(key), fresh);
+    }
+    return fresh.Width;
 }
 
 double CalTwoRowTextMaxLength(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,

@@ -1,5 +1,6 @@
 // Text measurement before the text exists: the width (and on request the box) of a markup text laid out on a
-// scratch text entity, with a one-entry cache for the repeats of one Generate, and the wider of two rows.
+// scratch text entity, with a bounded cache keyed by everything that decides the layout (a dimension's texts
+// repeat across dimensions and regenerations), and the wider of two rows.
 #pragma once
 
 #include "host/idl/IKvDimStyle.h"

@@ -128,7 +128,7 @@ HRESULT CKvDbDimLinear::Generate() {
             m_ipLocPt->PutIXYZ(out);
     }
 
-    // The note first, so that the one-entry measurement cache keeps the main text for the placement.
+    // The note's and the main text's extents.
     double maxX = 0, minX = 0, maxY = 0, minY = 0;
     run.w2 = GetTxtImagineWidth(run.note, run.h, run.txtStyle, &maxX, &minX, &maxY, &minY);
     run.noteH = run.note.empty() ? 0.0 : std::fabs(maxY - minY);

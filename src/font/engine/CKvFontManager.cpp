@@ -14,6 +14,7 @@
 #include "src/font/engine/KvFontResource.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace {
@@ -186,16 +187,25 @@ int KvFontManagerEnumProc(const LOGFONTW* lpelfe, const TEXTMETRICW* lpntme, DWO
     return added == KVFONT_REJECTED ? 0 : 1;
 }
 
+void CKvFontManager::NewFontSetSerial() {
+    static std::atomic<std::uint64_t> s_uLast{0};
+    m_uFontSetSerial = ++s_uLast;
+}
+
 CKvFontManager::CKvFontManager() {
+    NewFontSetSerial();
     m_hDisplayDC = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
     m_ipDevice = CreateEngineDevice(m_hDisplayDC);
 }
 
 CKvFontManager::~CKvFontManager() {
     ShapeFontState& state = KvCurShapeFontState();
-    for (const auto& [key, cached] : m_ShapeFonts)
+    for (const auto& [key, cached] : m_ShapeFonts) {
         if (state.m_pFile == cached.item->m_pFile.get())
             state.m_pFile = nullptr;
+        if (state.m_pCFieldsOf == cached.item.get())
+            state.m_pCFieldsOf = nullptr;
+    }
     m_ShapeFonts.clear();
     if (m_hDisplayDC != nullptr)
         DeleteDC(m_hDisplayDC);
@@ -205,11 +215,13 @@ CKvFontManager::~CKvFontManager() {
 // ---- Lists ----
 
 int CKvFontManager::Init() {
+    NewFontSetSerial();
     m_pCurEFont = nullptr;
     m_pCurCFont = nullptr;
     m_pEList.reset();
     m_pCList.reset();
     m_UnknownFonts.clear();
+    m_CharOutlines.Clear();
     m_pEList.reset(new (std::nothrow) FontList);
     m_pCList.reset(new (std::nothrow) FontList);
     if (!m_pEList || !m_pCList)
@@ -283,12 +295,14 @@ void CKvFontManager::GetDefaultFontName(CString& o_sEName, CString& o_sCName) co
 }
 
 void CKvFontManager::SetDefaultFontName(const CString& eName, const CString& cName) {
+    NewFontSetSerial();
     m_sDefEFontName = eName;
     m_sDefCFontName = cName;
 }
 
 int CKvFontManager::AddFontRecord(int kind, const CString& face, BYTE charSet, BYTE pitchAndFamily,
                                   LONG emSize, const CString& path, int shapeType) {
+    NewFontSetSerial();
     if (face.GetLength() > kMaxFaceLength)
         return KVFONT_REJECTED;
     FontList* list = ListOf(kind);
@@ -442,7 +456,8 @@ int CKvFontManager::SetCurFont(const CString& name, int kind) {
     const bool isE = kind == FONTKIND_E;
     FontItemInfo*& current = isE ? m_pCurEFont : m_pCurCFont;
     FontMetric& metric = isE ? m_CurEMetric : m_CurCMetric;
-    if (current != nullptr && EqualNoCase(current->m_sName, name))
+    // The exact name first: a text makes its fonts current for every character, by the name it made current.
+    if (current != nullptr && (current->m_sName == name || EqualNoCase(current->m_sName, name)))
         return KVFONT_OK;
     FontItemInfo* info = nullptr;
     if (FindFont(name, kind, &info) != KVFONT_OK)
@@ -514,6 +529,8 @@ void CKvFontManager::InsertShapeFont(const CString& key, std::unique_ptr<ShapeFo
             ShapeFontState& state = KvCurShapeFontState();
             if (state.m_pFile == victim->second.item->m_pFile.get())
                 state.m_pFile = nullptr;
+            if (state.m_pCFieldsOf == victim->second.item.get())
+                state.m_pCFieldsOf = nullptr;
             m_ShapeFonts.erase(victim);
         }
     }
@@ -543,13 +560,15 @@ int CKvFontManager::SelectShapeFont(const CString& name, int kind, ShapeFontItem
     state.m_nShapeType = item.m_nShapeType;
     if (kind == FONTKIND_E) {
         std::copy(std::begin(item.m_lOffsets), std::end(item.m_lOffsets), std::begin(state.m_lOffsets));
-    } else {
+    } else if (state.m_pCFieldsOf != &item) {
+        // A big font's index is 64 KB: the drawing selects the default fonts for every run.
         state.m_OtherCodes = item.m_OtherCodes;
         if (item.m_nShapeType == SHAPEFONT_BIGFONT)
             state.m_DoubleOffsets = item.m_DoubleOffsets;
         state.m_LeadBytes = item.m_LeadBytes;
         state.m_iExtHeight = item.m_iExtHeight;
         state.m_iExtWidth = item.m_iExtWidth;
+        state.m_pCFieldsOf = &item;
     }
     if (o_ppItem != nullptr)
         *o_ppItem = it->second.item.get();
@@ -594,6 +613,21 @@ int CKvFontManager::CacheStrokes(const CString& fontName, WCHAR code, double fin
                 it->second.strokes.push_back(*stroke);
     }
     return 1;
+}
+
+// ---- Character outlines and scales ----
+
+const KvCharOutline* CKvFontManager::GetCharOutline(const FontItemInfo& font, WCHAR code, bool wantOutline) {
+    if (m_ipDevice == nullptr)
+        return nullptr;
+    return &m_CharOutlines.GetOutline(*m_ipDevice, font.m_sName, font.m_byCharSet,
+                                      static_cast<double>(font.m_lEmSize), code, wantOutline);
+}
+
+double CKvFontManager::GetCharHWScale(double height, const FontItemInfo& font, WCHAR code) {
+    if (m_ipDevice == nullptr)
+        return 0.0;
+    return m_CharOutlines.GetCharHWScale(*m_ipDevice, font.m_sName, font.m_byCharSet, height, code);
 }
 
 // ---- Spacing factors and code pages ----

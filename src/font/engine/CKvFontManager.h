@@ -1,9 +1,9 @@
 // CKvFontManager, the font engine: the E (Western) and C (Chinese, big font) lists of the TrueType fonts of
 // the system and of the shape fonts, the default fonts, the current E and C fonts with their metric blocks,
 // code pages, height ratios and spacing factors, the font folders and configuration files, the cache of open
-// shape fonts and the cache of character strokes. One engine belongs to each font library object
-// (CKvFontLib); every user reaches it through IKvFontLib::GetFontLib. SetCurEAndCFont makes a run's two fonts
-// current.
+// shape fonts, the cache of character strokes and the cache of its device's answers about characters of
+// TrueType fonts. One engine belongs to each font library object (CKvFontLib); every user reaches it through
+// IKvFontLib::GetFontLib. SetCurEAndCFont makes a run's two fonts current.
 //
 // Results: -1 success, -3 not found, -4 index out of range, -2 rejected, -7 already listed, 0 failed; callers
 // compare against them exactly. Kinds are eFontKind (2 E, 1 C): a lookup by kind searches the E list for 2
@@ -25,10 +25,12 @@
 #include "platform/com/CString.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win/Gdi.h"
+#include "src/font/engine/CKvCharOutlineCache.h"
 #include "src/font/engine/FontRecords.h"
 #include "src/idl/IKvFontLib.h"
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -61,6 +63,9 @@ public:
 
     // Lists.
     int Init();
+    // A number that no other engine and no earlier state of this engine's lists or default fonts had: what a
+    // font name resolves to is unchanged while it stays the same.
+    std::uint64_t GetFontSetSerial() const { return m_uFontSetSerial; }
     int GetFontCount(int kind) const;
     int GetFontName(int kind, int index, CString& o_sName) const;
     int FindFont(const CString& name, int kind, FontItemInfo** o_ppInfo = nullptr) const;
@@ -118,6 +123,14 @@ public:
     int CacheStrokes(const CString& fontName, WCHAR code, double finalX,
                      const std::vector<KvGePolyLn*>& strokes);
     static bool IsCachedStrokeChar(WCHAR code);
+
+    // The engine device's answers about single characters of TrueType fonts, kept (CKvCharOutlineCache): the
+    // metrics (and the outline when wanted) of a code in a record's font at its em size, null without a
+    // device; the character scale of a code at a height, 0 without a device or when it cannot be measured.
+    // The cache is emptied when the lists are built again (Init).
+    const KvCharOutline* GetCharOutline(const FontItemInfo& font, WCHAR code, bool wantOutline);
+    double GetCharHWScale(double height, const FontItemInfo& font, WCHAR code);
+    std::size_t GetCharOutlineCacheCount() const { return m_CharOutlines.GetEntryCount(); }
 
     // Names.
     CString GetOnlyFontByFont(const CString& face, BYTE charSet) const;
@@ -207,9 +220,12 @@ private:
     // The font of the last stroke-cache lookup (entries are never removed): a text asks for one font's
     // strokes character after character.
     mutable const std::pair<const CString, FontStrokes>* m_pLastStrokeFont = nullptr;
+    CKvCharOutlineCache m_CharOutlines;
 
     CComPtr<IKvGiDevice> m_ipDevice;
     HDC m_hDisplayDC = nullptr;
+    std::uint64_t m_uFontSetSerial = 0;
+    void NewFontSetSerial();
 };
 
 // The enumeration callback of Init (lParam is the engine): adds the face's record to the list of its

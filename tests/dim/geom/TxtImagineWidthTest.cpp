@@ -1,8 +1,9 @@
-// Text measurement on the library's own text: the one-entry cache and what it is keyed on, the refusals, the
+// Text measurement on the library's own text: the cache and what it is keyed on, the refusals, the
 // absence of a wrapping area, and the split into two rows.
 #include "src/dim/geom/GetTxtImagineWidth.h"
 
 #include "platform/com/CComBSTR.h"
+#include "src/font/engine/CKvFontManager.h"
 #include "tests/dim/geom/DimGeomFixture.h"
 
 #include <cmath>
@@ -62,8 +63,44 @@ TEST_F(TxtImagineWidthTest, RepeatsAreServedFromTheCache) {
     // An entry with a box does not serve a request without one, nor the reverse.
     GetTxtImagineWidth(u"ABC", 2.5, m_ipStyle, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(KvTxtImagineMeasureCount(), after + 1);
-    WithBox(u"ABC", 2.5, m_ipStyle);
-    EXPECT_EQ(KvTxtImagineMeasureCount(), after + 2);
+    GetTxtImagineWidth(u"XYZ", 2.5, m_ipStyle, nullptr, nullptr, nullptr, nullptr);
+    WithBox(u"XYZ", 2.5, m_ipStyle);
+    EXPECT_EQ(KvTxtImagineMeasureCount(), after + 3);
+}
+
+// Measurements of one text in turn in two heights, two fonts and two width factors keep their own widths:
+// none is served the other's entry, and each is served its own again.
+TEST_F(TxtImagineWidthTest, EntriesOfOneTextInOtherFontsAndHeightsStayApart) {
+    const double small = WithBox(u"A1", 2.5, m_ipStyle).width;
+    const double large = WithBox(u"A1", 5.0, m_ipStyle).width;
+    double a, b, c, d;
+    const double serif = GetTxtImagineWidthImpl(u"A1", 2.5, m_ipStyle, u"DejaVu Serif", &a, &b, &c, &d);
+    m_ipStyle->put_EWidFac(2.0);
+    const double wide = WithBox(u"A1", 2.5, m_ipStyle).width;
+    EXPECT_GT(large, 1.5 * small);
+    EXPECT_NE(serif, small);
+    EXPECT_GT(wide, 1.5 * small);
+
+    m_ipStyle->put_EWidFac(1.0);
+    const unsigned long count = KvTxtImagineMeasureCount();
+    EXPECT_EQ(WithBox(u"A1", 2.5, m_ipStyle).width, small);
+    EXPECT_EQ(WithBox(u"A1", 5.0, m_ipStyle).width, large);
+    EXPECT_EQ(GetTxtImagineWidthImpl(u"A1", 2.5, m_ipStyle, u"DejaVu Serif", &a, &b, &c, &d), serif);
+    EXPECT_EQ(KvTxtImagineMeasureCount(), count);
+}
+
+// A change of the font engine's fonts can change what a font name stands for: nothing measured before it is
+// served after it.
+TEST_F(TxtImagineWidthTest, ChangedFontsLayTheTextOutAgain) {
+    const double before = WithBox(u"A1", 2.5, m_ipStyle).width;
+    CKvFontManager* engine = KvGetFontManager();
+    ASSERT_NE(engine, nullptr);
+    CString eName, cName;
+    engine->GetDefaultFontName(eName, cName);
+    engine->SetDefaultFontName(eName, cName);
+    const unsigned long count = KvTxtImagineMeasureCount();
+    EXPECT_EQ(WithBox(u"A1", 2.5, m_ipStyle).width, before);
+    EXPECT_EQ(KvTxtImagineMeasureCount(), count + 1);
 }
 
 // The cache once served any height by scaling, and ignored the font the caller named.

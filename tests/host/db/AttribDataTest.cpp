@@ -194,6 +194,27 @@ TEST_F(AttribData, CopyFromTakesEveryValueAndTheSameReferencedObjects) {
     EXPECT_EQ(copy->CopyFrom(nullptr), E_INVALIDARG);
 }
 
+// A copy is what the source's record loads to: a reference not resolved yet keeps its id and resolves later;
+// a referenced object that is not registered is not found again by its id.
+TEST_F(AttribData, CopyTakesReferencesAsTheRecordCarriesThem) {
+    std::vector<BYTE> bytes = kNewRecord;
+    const LONG pending = 0x7FFF0123;
+    for (int i = 0; i < 4; ++i)
+        bytes[28 + i] = static_cast<BYTE>(pending >> (8 * i));
+    ExpectLoads(bytes, [&](IStream* s) { return m_att->Load(nullptr, s, nullptr); });
+    CComPtr<IKvAttribData> copy = m_host.Db<IKvAttribData>(DoAttribData);
+    ASSERT_EQ(copy->CopyFrom(m_att), S_OK);
+    EXPECT_EQ(SavedBytes([&](IStream* s) { return copy->Save(nullptr, s, nullptr); }), bytes);
+
+    CComPtr<IKvAttribData> unregistered = m_host.Db<IKvAttribData>(DoAttribData);
+    unregistered->put_Layer(Make<IKvLayer>(KvCreateLayer));
+    ASSERT_EQ(copy->CopyFrom(unregistered), S_OK);
+    CComPtr<IKvLayer> layer;
+    copy->get_Layer(&layer);
+    EXPECT_EQ(layer.p, nullptr);
+    EXPECT_EQ(SavedBytes([&](IStream* s) { return copy->Save(nullptr, s, nullptr); }), kNewRecord);
+}
+
 std::vector<std::string> PenTrace(IKvAttribData* i_ipAtt, BOOL& o_bDraw,
                                   KVGIDEVICESTATE i_eState = IKVGI_NORMAL) {
     KvTestDevice<CKvRecordingDevice> dev;

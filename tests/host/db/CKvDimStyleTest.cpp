@@ -309,4 +309,32 @@ TEST_F(CKvDimStyleTest, CloneKeepsOwnerTextStyleAndValuesAndIsIndependent) {
     EXPECT_EQ(scale, 2.5) << "changing the clone leaves the style";
 }
 
+// A copy is the source's record read back: every recorded field, and the text style itself.
+TEST_F(CKvDimStyleTest, CopyTakesEveryRecordedField) {
+    auto txt = Make<IKvTxtStyle>(KvCreateTxtStyle);
+    m_Style->SetTxtStyle(txt);
+    CComBSTR name(u"ISO-25"), prefix(u"%%c");
+    m_Style->put_Name(name);
+    m_Style->SetPrefix(prefix);
+    m_Style->SetScale(2.5);
+    m_Style->SetPrec(4);
+    m_Style->SetDecimal(u',');
+    m_Style->SetLArrowStyle(19);
+    m_Style->SetDispAltUnit(VARIANT_TRUE);
+    auto color = Make<IKvColor>(KvCreateColor);
+    color->put_RGB(0x0000FF);
+    m_Style->SetDLColor(color);
+    auto data = [](IKvDimStyle* i_ipStyle) {
+        std::vector<BYTE> bytes;
+        CComQIPtr<IKvHostDbData>(i_ipStyle)->GetHostData(&bytes);
+        return bytes;
+    };
+    auto copy = Make<IKvDimStyle>(KvCreateDimStyle);
+    ASSERT_EQ(CComQIPtr<IKvDbObject>(copy)->CopyFrom(CComQIPtr<IKvDbObject>(m_Style)), S_OK);
+    EXPECT_EQ(data(copy), data(m_Style));
+    CComPtr<IKvTxtStyle> copyTxt;
+    copy->GetTxtStyle(&copyTxt);
+    EXPECT_EQ(copyTxt.p, txt.p);
+}
+
 } // namespace

@@ -1,6 +1,5 @@
 #include "tests/support/lib/KvTestCompositor.h"
 
-#include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -8,19 +7,9 @@
 
 #include <algorithm>
 
-namespace {
-
-double AdvanceOf(CKvGlyph* glyph) {
-    if (const CKvCharGlyph* ch = dynamic_cast<const CKvCharGlyph*>(glyph))
-        return ch->GetAdvance();
-    return glyph->GetWidth();
-}
-
-} // namespace
-
 bool KvTestParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*>& rowStarts,
                                         std::vector<CKvGlyph*>& rowEnds) {
-    CKvGlyphCompParagraph* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(node);
+    CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(node);
     if (paragraph == nullptr || !CKvCompositor::Compose(node))
         return false;
     rowStarts.clear();
@@ -32,9 +21,9 @@ bool KvTestParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGl
     std::vector<std::vector<CKvGlyph*>> rows;
     double x = 0.0;
     for (CKvGlyph* child : paragraph->GetChildList()) {
-        if (CKvCompChar* comp = dynamic_cast<CKvCompChar*>(child))
+        if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(child))
             comp->Compose(0, 1.0, 1.0);
-        const double advance = AdvanceOf(child);
+        const double advance = child->GetAdvance();
         if (rows.empty() || (fitMode == 0 && lineWidth > 0.0 && x > 0.0 && x + advance > lineWidth)) {
             rows.emplace_back();
             x = 0.0;
@@ -55,7 +44,7 @@ bool KvTestParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGl
         double left = 0.0;
         for (CKvGlyph* glyph : rows[r]) {
             glyph->SetRelativePos(left, top - (ascent - glyph->GetHeight() * glyph->GetBaseRatio()));
-            left += AdvanceOf(glyph);
+            left += glyph->GetAdvance();
         }
         width = std::max(width, left);
         rowStarts.push_back(rows[r].front());

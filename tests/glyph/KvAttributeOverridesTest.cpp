@@ -1,0 +1,172 @@
+// A glyph's own overrides: under random stores and removals they answer exactly as a map of attribute id to
+// VARIANT holding the same values would, bit for bit, and apply to a record as GlyphAtt::ApplyValue does.
+#include "src/glyph/KvAttributeOverrides.h"
+
+#include "platform/com/Bstr.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+// The VARIANTs equal in type and payload: doubles by their bits, strings by length and units, a null string
+// only to a null one.
+bool SameVariant(const VARIANT& a, const VARIANT& b) {
+    if (a.vt != b.vt)
+        return false;
+    switch (a.vt) {
+    case VT_R8:
+        return std::bit_cast<std::uint64_t>(a.dblVal) == std::bit_cast<std::uint64_t>(b.dblVal);
+    case VT_UI4:
+        return a.ulVal == b.ulVal;
+    case VT_I2:
+        return a.iVal == b.iVal;
+    case VT_BOOL:
+        return a.boolVal == b.boolVal;
+    case VT_I4:
+        return a.lVal == b.lVal;
+    case VT_BSTR:
+        if (a.bstrVal == nullptr || b.bstrVal == nullptr)
+            return a.bstrVal == b.bstrVal;
+        return std::u16string_view(a.bstrVal, SysStringLen(a.bstrVal)) ==
+               std::u16string_view(b.bstrVal, SysStringLen(b.bstrVal));
+    default:
+        return a.vt == VT_EMPTY;
+    }
+}
+
+bool SameRecord(const GlyphAtt& a, const GlyphAtt& b) {
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    return bits(a.dHeight) == bits(b.dHeight) && a.ulColor == b.ulColor && a.sEFontName == b.sEFontName &&
+           a.sCFontName == b.sCFontName && bits(a.dObliqueAng) == bits(b.dObliqueAng) &&
+           a.iIfThick == b.iIfThick && a.iIfOblique == b.iIfOblique &&
+           bits(a.dEHeightRatio) == bits(b.dEHeightRatio) && bits(a.dCHeightRatio) == bits(b.dCHeightRatio) &&
+           bits(a.dRatio) == bits(b.dRatio) && a.iIfOverLine == b.iIfOverLine &&
+           a.iIfMidLine == b.iIfMidLine && a.iIfDownLine == b.iIfDownLine &&
+           bits(a.dEWidFac) == bits(b.dEWidFac) && bits(a.dCWidFac) == bits(b.dCWidFac) &&
+           bits(a.dXIntFac) == bits(b.dXIntFac) && bits(a.dTableWide) == bits(b.dTableWide);
+}
+
+// A value of the id's type, or of any type for an id outside 0 to 16, among the awkward ones: negative zero,
+// NaN, a boolean of 1 rather than VARIANT_TRUE, a null, empty or NUL-holding string.
+CComVariant RandomValue(LONG id, std::mt19937& random) {
+    CComVariant value;
+    const unsigned pick = random() % 4;
+    switch (GlyphAtt::TypeOfId(id)) {
+    case VT_R8: {
+        const double reals[] = {2.5, -0.0, std::numeric_limits<double>::quiet_NaN(), -1.0};
+        value = CComVariant(reals[pick]);
+        break;
+    }
+    case VT_UI4:
+        value = CComVariant(static_cast<ULONG>(pick == 0 ? 0xFFFFFFFFu : 0x80000000u | pick));
+        break;
+    case VT_I2: {
+        const SHORT shorts[] = {700, -1, 400, static_cast<SHORT>(-32768)};
+        value = CComVariant(shorts[pick]);
+        break;
+    }
+    case VT_BOOL: {
+        const VARIANT_BOOL bools[] = {VARIANT_TRUE, VARIANT_FALSE, 1, 5};
+        value.vt = VT_BOOL;
+        value.boolVal = bools[pick];
+        break;
+    }
+    case VT_BSTR: {
+        const std::u16string names[] = {u"txt.shx", u"", std::u16string(u"a\0b", 3), u"WenQuanYi Micro Hei"};
+        value.vt = VT_BSTR;
+        value.bstrVal = random() % 5 == 0
+                            ? nullptr
+                            : SysAllocStringLen(names[pick].data(), static_cast<UINT>(names[pick].size()));
+        break;
+    }
+    default:
+        value = pick % 2 == 0 ? CComVariant(static_cast<LONG>(pick)) : CComVariant(u"other");
+        break;
+    }
+    return value;
+}
+
+void ExpectSameAsMap(const KvAttributeOverrides& overrides, const std::map<LONG, CComVariant>& map) {
+    ASSERT_EQ(map.size(), overrides.size());
+    EXPECT_EQ(map.empty(), overrides.empty());
+    auto expected = map.begin();
+    for (const auto& [id, value] : overrides) {
+        ASSERT_NE(map.end(), expected);
+        EXPECT_EQ(expected->first, id);
+        EXPECT_TRUE(SameVariant(expected->second, value)) << "id " << id;
+        ++expected;
+    }
+    GlyphAtt fromMap;
+    for (const auto& [id, value] : map)
+        fromMap.ApplyValue(id, value);
+    GlyphAtt applied;
+    overrides.ApplyTo(applied);
+    EXPECT_TRUE(SameRecord(fromMap, applied));
+    for (LONG id = -3; id < kGlyphAttIdCount + 3; ++id) {
+        EXPECT_EQ(map.count(id), overrides.count(id)) << "id " << id;
+        CComVariant got(u"untouched");
+        const bool present = overrides.GetValue(id, &got);
+        EXPECT_EQ(map.count(id) == 1, present);
+        if (present)
+            EXPECT_TRUE(SameVariant(map.at(id), got)) << "id " << id;
+        else
+            EXPECT_EQ(VT_BSTR, got.vt) << "an absent id leaves the value";
+    }
+}
+
+TEST(AttributeOverrides, AnswerAsTheMapOfVariantsUnderRandomEdits) {
+    std::mt19937 random(15);
+    for (int round = 0; round < 40; ++round) {
+        KvAttributeOverrides overrides;
+        std::map<LONG, CComVariant> map;
+        for (int step = 0; step < 30; ++step) {
+            const LONG id = static_cast<LONG>(random() % (kGlyphAttIdCount + 6)) - 3;
+            if (random() % 4 == 0) {
+                EXPECT_EQ(map.erase(id) == 1, overrides.Erase(id));
+            } else {
+                CComVariant value = RandomValue(id, random);
+                map[id] = value;
+                if (GlyphAtt::TypeOfId(id) == VT_EMPTY)
+                    overrides.SetOther(id, CComVariant(value));
+                else
+                    overrides.Set(id, value);
+            }
+            ExpectSameAsMap(overrides, map);
+        }
+    }
+}
+
+TEST(AttributeOverrides, StoreARecordFieldAsItsVariantWouldBe) {
+    GlyphAtt record;
+    record.dHeight = 3.5;
+    record.ulColor = 0x40000012u;
+    record.sEFontName = u"txt.shx";
+    record.sCFontName = u"";
+    record.iIfThick = 70000; // stored as its 16-bit value, as GetValue writes it
+    record.iIfOverLine = 2;
+    record.dTableWide = -0.0;
+    KvAttributeOverrides fromRecord;
+    std::map<LONG, CComVariant> map;
+    for (LONG id = 0; id < kGlyphAttIdCount; ++id) {
+        fromRecord.SetFrom(id, record);
+        record.GetValue(id, &map[id]);
+    }
+    fromRecord.SetFrom(kGlyphAttIdCount, record);
+    ExpectSameAsMap(fromRecord, map);
+}
+
+TEST(AttributeOverrides, ShareOneStringForANameStoredAgain) {
+    const KvFontName first = KvFontNamePool::Intern(u"gbcbig.shx");
+    EXPECT_EQ(first.get(), KvFontNamePool::Intern(u"gbcbig.shx").get());
+    EXPECT_NE(first.get(), KvFontNamePool::Intern(u"gbcbig.sh").get());
+    EXPECT_EQ(u"gbcbig.shx", first->View());
+}
+
+} // namespace
