@@ -4,10 +4,12 @@
 #include "host/idl/IGeArc.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimText.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvRefPtCheck.h"
 #include "host/nls/KvMirrolResource.h"
 
@@ -219,14 +221,7 @@ HRESULT CKvDbDim2LnsAng::RegenText(BSTR* o_pbsText) {
 }
 
 HRESULT CKvDbDim2LnsAng::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
-    if (i_ipGrip == nullptr)
-        return E_FAIL;
-    if (o_plMode == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    *o_plMode = id == kKv2LnsAngGripLoc ? 1 : 0;
-    return S_OK;
+    return KvDimGripAdditionMode(i_ipGrip, o_plMode, kKv2LnsAngGripLoc, kKv2LnsAngGripLoc);
 }
 
 // Transform and copy.
@@ -330,18 +325,11 @@ HRESULT CKvDbDim2LnsAng::UpdateByGrip(ICoord*, IKvGrip* i_ipGrip, BOOL* o_pbVali
 }
 
 HRESULT CKvDbDim2LnsAng::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
-    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    if (id < kKv2LnsAngGripLS || id > kKv2LnsAngGripRE)
-        return S_OK;
-    IKvDbRefPt* pt = RefPts()[static_cast<std::size_t>(id)];
-    if (pt == nullptr)
-        return S_OK;
-    pt->AddRef();
-    *o_ppReltn = pt;
-    return S_OK;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn,
+                            {{kKv2LnsAngGripLS, m_ipLSPt.p},
+                             {kKv2LnsAngGripLE, m_ipLEPt.p},
+                             {kKv2LnsAngGripRS, m_ipRSPt.p},
+                             {kKv2LnsAngGripRE, m_ipREPt.p}});
 }
 
 // Relations and status.
@@ -350,10 +338,7 @@ HRESULT CKvDbDim2LnsAng::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipCol
     const CKvLibraryLock lock;
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
-    if (i_lRelnType == kKvRelnTypePointBinding || i_lRelnType == KVDB_RELATION_TYPE)
-        for (IKvDbRefPt* pt : RefPts())
-            if (pt != nullptr)
-                io_ipColl->AddTail(pt, nullptr);
+    pravel::dim::AddPointRelations(i_lRelnType, io_ipColl, {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
     return DimBase::GetRelations(i_lRelnType, io_ipColl);
 }
 
@@ -362,19 +347,15 @@ HRESULT CKvDbDim2LnsAng::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, 
     const HRESULT hr = DimBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
     if (FAILED(hr) || *o_pbRelate)
         return hr;
-    if (i_lStatus == KVDB_RELATION_TYPE || i_lStatus == kKvRelnTypePointBinding)
-        for (IKvDbRefPt* pt : RefPts())
-            if (pt != nullptr && !*o_pbRelate)
-                pt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate,
+                                 {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
     return S_OK;
 }
 
 HRESULT CKvDbDim2LnsAng::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     DimBase::UpdateRelation(i_lpIdMap, i_ipDb);
-    for (IKvDbRefPt* pt : RefPts())
-        if (pt != nullptr)
-            pt->UpdateRelation(i_lpIdMap, i_ipDb);
+    pravel::dim::UpdatePointRelations(i_lpIdMap, i_ipDb, {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p});
     return S_OK;
 }
 

@@ -25,8 +25,10 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvRefPtCheck.h"
 
 #include <array>
@@ -70,14 +72,7 @@ public:
     HRESULT put_EPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipEPt, i_ipPt, false); }
 
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override {
-        if (i_ipGrip == nullptr)
-            return E_FAIL;
-        if (o_plMode == nullptr)
-            return E_INVALIDARG;
-        LONG id = -1;
-        i_ipGrip->get_ID(&id);
-        *o_plMode = id == kKv3PtsGripLoc ? 1 : 0;
-        return S_OK;
+        return KvDimGripAdditionMode(i_ipGrip, o_plMode, kKv3PtsGripLoc, kKv3PtsGripLoc);
     }
 
     // Grips.
@@ -112,18 +107,9 @@ public:
         return S_OK;
     }
     HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override {
-        if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-            return E_INVALIDARG;
-        LONG id = -1;
-        i_ipGrip->get_ID(&id);
-        if (id < kKv3PtsGripTop || id > kKv3PtsGripE)
-            return S_OK;
-        IKvDbRefPt* pt = RefPts()[static_cast<std::size_t>(id)];
-        if (pt == nullptr)
-            return S_OK;
-        pt->AddRef();
-        *o_ppReltn = pt;
-        return S_OK;
+        return KvDimReltnByGrip(
+            i_ipGrip, o_ppReltn,
+            {{kKv3PtsGripTop, m_ipTopPt.p}, {kKv3PtsGripS, m_ipSPt.p}, {kKv3PtsGripE, m_ipEPt.p}});
     }
 
     // A grip of a point moves that point and remeasures (the class may follow it further); the location grip
@@ -206,10 +192,7 @@ public:
         const CKvLibraryLock lock;
         if (io_ipColl == nullptr)
             return E_INVALIDARG;
-        if (i_lRelnType == kKvRelnTypePointBinding || i_lRelnType == KVDB_RELATION_TYPE)
-            for (IKvDbRefPt* pt : RefPts())
-                if (pt != nullptr)
-                    io_ipColl->AddTail(pt, nullptr);
+        pravel::dim::AddPointRelations(i_lRelnType, io_ipColl, {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p});
         return DimBase::GetRelations(i_lRelnType, io_ipColl);
     }
     HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override {
@@ -217,18 +200,13 @@ public:
         const HRESULT hr = DimBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
         if (FAILED(hr) || *o_pbRelate)
             return hr;
-        if (i_lStatus == KVDB_RELATION_TYPE || i_lStatus == kKvRelnTypePointBinding)
-            for (IKvDbRefPt* pt : RefPts())
-                if (pt != nullptr && !*o_pbRelate)
-                    pt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+        pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate, {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p});
         return S_OK;
     }
     HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override {
         const CKvLibraryLock lock;
         DimBase::UpdateRelation(i_lpIdMap, i_ipDb);
-        for (IKvDbRefPt* pt : RefPts())
-            if (pt != nullptr)
-                pt->UpdateRelation(i_lpIdMap, i_ipDb);
+        pravel::dim::UpdatePointRelations(i_lpIdMap, i_ipDb, {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p});
         return S_OK;
     }
     HRESULT AssertValid() override {

@@ -1,11 +1,6 @@
 #include "src/dim/geom/KvDimPointRelations.h"
 
-#include "platform/com/CComVariant.h"
-#include "platform/com/ComPtr.h"
 #include "src/dim/geom/KvRefPtCheck.h"
-#include "src/idl/IKvDbDimension.h"
-
-#include <vector>
 
 namespace pravel::dim {
 
@@ -13,8 +8,6 @@ namespace {
 
 constexpr LONG kBindingType = kKvRelnTypePointBinding;
 constexpr LONG kRelationType = 0x40000;
-constexpr LONG kChanged = 0x10000000;
-constexpr LONG kNothingDeduced = 0x8000000;
 
 bool IsPointType(LONG i_lType) {
     return i_lType == kBindingType || i_lType == kRelationType;
@@ -52,36 +45,6 @@ HRESULT AssertPointsValid(std::initializer_list<IKvDbRefPt*> i_Pts) {
         if (AssertRefPtValid(pt) != S_OK)
             hr = S_FALSE;
     return hr;
-}
-
-void DeduceStatusFromPoints(PID& io_Pid, IKvDbRelation* i_ipStyleRef, const CKvDimOverrideMap& i_Overrides,
-                            std::initializer_list<IKvDbRefPt*> i_Pts) {
-    std::vector<CComPtr<IKvDbRelation>> parts;
-    parts.emplace_back(i_ipStyleRef);
-    for (IKvDbRefPt* pt : i_Pts)
-        parts.emplace_back(pt);
-    CComVariant txtStyle;
-    if (SUCCEEDED(i_Overrides.Get(kDimOvrTxtStyle, &txtStyle)) &&
-        (txtStyle.vt == VT_UNKNOWN || txtStyle.vt == VT_DISPATCH) && txtStyle.punkVal != nullptr) {
-        CComPtr<IKvDbRelation> ref;
-        txtStyle.punkVal->QueryInterface(uuidof<IKvDbRelation>(), reinterpret_cast<void**>(&ref));
-        parts.push_back(ref);
-    }
-    for (const CComPtr<IKvDbRelation>& part : parts) {
-        if (part == nullptr)
-            continue;
-        part->DeduceStatus(kChanged);
-        BOOL has = FALSE;
-        part->JudgeStatus(kChanged, &has);
-        if (has) {
-            LONG changed = kChanged;
-            io_Pid.SetStatus(changed);
-            part->ClearStatus(kChanged);
-            return;
-        }
-    }
-    LONG nothing = kNothingDeduced;
-    io_Pid.SetStatus(nothing);
 }
 
 double RefPtsObjScale(IKvDbRefPt* i_ipFirst, IKvDbRefPt* i_ipSecond) {

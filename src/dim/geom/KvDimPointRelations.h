@@ -1,13 +1,11 @@
 // The relation steps (and the value scale) of a dimension that is bound to geometry through reference points
-// (the linear family, the ray, the taper and pitch symbols): its points join the relations of the
-// point-binding types, are asked whether the dimension relates to an object, follow a copy of the database,
-// are checked for dangling bindings, and pass a change of the geometry they are bound to on to the dimension.
+// (the linear family, the ray, the angular dimensions, the taper and pitch symbols): its points join the
+// relations of the point-binding types, are asked whether the dimension relates to an object, follow a copy
+// of the database and are checked for dangling bindings.
 #pragma once
 
-#include "host/dorrin/PID.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbReltnColl.h"
-#include "src/dim/base/CKvDimOverrideMap.h"
 
 #include <initializer_list>
 
@@ -21,11 +19,6 @@ void AskPointsRelate(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* io_pbRelate,
 void UpdatePointRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb, std::initializer_list<IKvDbRefPt*> i_Pts);
 // S_FALSE when a point is missing or bound to an object that no longer exists; every point is checked.
 HRESULT AssertPointsValid(std::initializer_list<IKvDbRefPt*> i_Pts);
-// The style reference, the points and the text style of the override map, in this order, are asked for a
-// change (0x10000000); the first that has one passes it to the identity record and loses it; when none has,
-// the record gets 0x8000000.
-void DeduceStatusFromPoints(PID& io_Pid, IKvDbRelation* i_ipStyleRef, const CKvDimOverrideMap& i_Overrides,
-                            std::initializer_list<IKvDbRefPt*> i_Pts);
 
 // The scale of the object the first point is bound to, else of the second one's; 1.0 when neither has one.
 double RefPtsObjScale(IKvDbRefPt* i_ipFirst, IKvDbRefPt* i_ipSecond);

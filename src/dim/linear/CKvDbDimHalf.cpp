@@ -5,6 +5,7 @@
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
 #include "host/nls/KvMirrolResource.h"
@@ -70,15 +71,7 @@ HRESULT CKvDbDimHalf::CreateQelWrapper(QelObject** o_ppWrapper) {
 }
 
 HRESULT CKvDbDimHalf::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
-    if (i_ipGrip == nullptr)
-        return E_FAIL;
-    if (o_plMode == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    if (FAILED(i_ipGrip->get_ID(&id)))
-        id = -1;
-    *o_plMode = id == kHalfGripLoc ? 1 : 0;
-    return S_OK;
+    return KvDimGripAdditionMode(i_ipGrip, o_plMode, kHalfGripLoc, kHalfGripLoc);
 }
 
 // The location point alone moves; the text follows at the next generation.
@@ -343,18 +336,8 @@ HRESULT CKvDbDimHalf::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL
 
 HRESULT CKvDbDimHalf::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    IKvDbRefPt* pt = id == kHalfGripDeriveL ? m_ipDeriveLPt.p
-                     : id == kHalfGripEnd   ? m_ipDeriveRPt.p
-                                            : nullptr;
-    if (pt != nullptr) {
-        pt->AddRef();
-        *o_ppReltn = pt;
-    }
-    return S_OK;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn,
+                            {{kHalfGripDeriveL, m_ipDeriveLPt.p}, {kHalfGripEnd, m_ipDeriveRPt.p}});
 }
 
 // Properties.

@@ -6,6 +6,7 @@
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "host/nls/KvMirrolResource.h"
+#include "src/dim/base/KvDimGrips.h"
 
 #include <memory>
 #include <new>
@@ -59,15 +60,7 @@ HRESULT CKvDbDimLinear::CreateQelWrapper(QelObject** o_ppWrapper) {
 }
 
 HRESULT CKvDbDimLinear::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
-    if (i_ipGrip == nullptr)
-        return E_FAIL;
-    if (o_plMode == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    if (FAILED(i_ipGrip->get_ID(&id)))
-        id = -1;
-    *o_plMode = id >= kGripIntL && id <= kGripLocPt ? 1 : 0;
-    return S_OK;
+    return KvDimGripAdditionMode(i_ipGrip, o_plMode, kGripIntL, kGripLocPt);
 }
 
 HRESULT CKvDbDimLinear::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, double i_dBLAng,

@@ -14,6 +14,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "host/nls/KvMirrolResource.h"
+#include "src/dim/base/KvDimGrips.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/entity/KvPropGroups.h"
 
@@ -153,16 +154,8 @@ HRESULT CKvDbDimLinear::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
 
 HRESULT CKvDbDimLinear::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    IKvDbRefPt* pt = id == kGripDeriveL ? m_ipDeriveLPt.p : id == kGripDeriveR ? m_ipDeriveRPt.p : nullptr;
-    if (pt != nullptr) {
-        pt->AddRef();
-        *o_ppReltn = pt;
-    }
-    return S_OK;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn,
+                            {{kGripDeriveL, m_ipDeriveLPt.p}, {kGripDeriveR, m_ipDeriveRPt.p}});
 }
 
 HRESULT CKvDbDimLinear::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {

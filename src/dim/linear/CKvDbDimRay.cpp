@@ -5,6 +5,8 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimFamilyRecord.h"
+#include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
@@ -82,15 +84,7 @@ HRESULT CKvDbDimRay::CreateQelWrapper(QelObject** o_ppWrapper) {
 }
 
 HRESULT CKvDbDimRay::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
-    if (i_ipGrip == nullptr)
-        return E_FAIL;
-    if (o_plMode == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    if (FAILED(i_ipGrip->get_ID(&id)))
-        id = -1;
-    *o_plMode = id == kRayGripLoc ? 1 : 0;
-    return S_OK;
+    return KvDimGripAdditionMode(i_ipGrip, o_plMode, kRayGripLoc, kRayGripLoc);
 }
 
 bool CKvDbDimRay::IsGenerated() {
@@ -332,9 +326,7 @@ HRESULT CKvDbDimRay::AssertValid() {
 
 HRESULT CKvDbDimRay::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    pravel::dim::DeduceStatusFromPoints(*m_pPID, m_ipRefDimStyle, m_OverrideMap,
-                                        {m_ipDimLPt.p, m_ipDimRPt.p});
-    return S_OK;
+    return KvDimDeduceStatus(*m_pPID, m_OverrideMap, {m_ipRefDimStyle.p, m_ipDimLPt.p, m_ipDimRPt.p});
 }
 
 // Record.
@@ -418,16 +410,7 @@ HRESULT CKvDbDimRay::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL*
 
 HRESULT CKvDbDimRay::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr || o_ppReltn == nullptr)
-        return E_INVALIDARG;
-    LONG id = -1;
-    i_ipGrip->get_ID(&id);
-    IKvDbRefPt* pt = id == kRayGripL ? m_ipDimLPt.p : id == kRayGripR ? m_ipDimRPt.p : nullptr;
-    if (pt != nullptr) {
-        pt->AddRef();
-        *o_ppReltn = pt;
-    }
-    return S_OK;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{kRayGripL, m_ipDimLPt.p}, {kRayGripR, m_ipDimRPt.p}});
 }
 
 // Properties.

@@ -21,6 +21,7 @@
 #include "host/idl/IMatrix.h"
 #include "platform/com/CComBSTR.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
+#include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimFit.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
@@ -328,9 +329,8 @@ public:
     // A change of the geometry a derive point is bound to reaches the dimension.
     HRESULT DeduceStatusFromRelations() override {
         const CKvLibraryLock lock;
-        pravel::dim::DeduceStatusFromPoints(*this->m_pPID, this->m_ipRefDimStyle, this->m_OverrideMap,
-                                            {m_ipDeriveLPt.p, m_ipDeriveRPt.p});
-        return S_OK;
+        return KvDimDeduceStatus(*this->m_pPID, this->m_OverrideMap,
+                                 {this->m_ipRefDimStyle.p, m_ipDeriveLPt.p, m_ipDeriveRPt.p});
     }
 
 protected:
