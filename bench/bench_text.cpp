@@ -2,9 +2,9 @@
 // of mixed library markup (Latin and Chinese text, attribute groups, paragraphs) in a frame, generated,
 // merged and drawn on a device that draws nothing, with 4 KB and 16 KB beside it to show the scaling; 1,000
 // such texts saved into one stream and loaded back into fresh texts; and find and replace, as the host's find
-// dialog runs them, across 1,000 short texts of the demonstration sheet's kind. Each reports texts per second.
-// The torture cases run at growing sizes to show how they scale: characters in one row of a frame of width 0
-// and stacked fractions in a row, generated, merged and drawn, and typing after a row of fractions.
+// dialog runs them, across 1,000 short texts of the demonstration sheet's kind. Each reports texts per
+// second. The torture cases run at growing sizes to show how they scale: characters in one row of a frame of
+// width 0 and stacked fractions in a row, generated, merged and drawn, and typing after a row of fractions.
 #include "host/gi/CKvGiDeviceBase.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"

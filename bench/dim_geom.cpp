@@ -228,8 +228,8 @@ void BM_DimArcLenGenerate(benchmark::State& state) {
         pt->SetCalcPt(host.Pt(x, y));
         return pt;
     };
-    arc->SetPara(ref(0, 0), ref(30, 0), ref(0, 30), host.Pt(30, 30), 0, nullptr, dim, nullptr, nullptr, nullptr,
-                 nullptr);
+    arc->SetPara(ref(0, 0), ref(30, 0), ref(0, 30), host.Pt(30, 30), 0, nullptr, dim, nullptr, nullptr,
+                 nullptr, nullptr);
     std::size_t i = 0;
     for (auto _ : state) {
         dim->SetArcLenStyle(static_cast<SHORT>(i++ % 2));

@@ -105,9 +105,9 @@ public:
         CComPtr<IKvDbDimHalf> dim = m_host.Db<IKvDbDimHalf>(DoDbDimHalf);
         const double x = (i % 100) * 60.0, y = (i / 100) * 40.0;
         const double radius = 2.0 + (i * 7) % 25;
-        dim->SetPara(RefPt(x, y + radius), RefPt(x, y), Pt(x + 10, y + radius / 2), 0.0, kPi / 2, i % 2 * 3.0, 0,
-                     0.0, nullptr, m_ipStyle, i % 3 == 0 ? m_ipTol.p : nullptr, CComBSTR(u"\u00D8"), nullptr,
-                     nullptr);
+        dim->SetPara(RefPt(x, y + radius), RefPt(x, y), Pt(x + 10, y + radius / 2), 0.0, kPi / 2, i % 2 * 3.0,
+                     0, 0.0, nullptr, m_ipStyle, i % 3 == 0 ? m_ipTol.p : nullptr, CComBSTR(u"\u00D8"),
+                     nullptr, nullptr);
         return dim;
     }
     // The i-th ray dimension: lengths from 2 to 50 in eight directions.

@@ -3,6 +3,7 @@
 // linear, half and ray dimensions, a three-point angular and an arc-length dimension, then saves and
 // regenerates the text of whatever was loaded; a load that fails must leave
 // the dimension byte-identical.
+#include "fuzz/FuzzObjectRecord.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
 #include "src/dim/base/CKvDbDimension.h"
@@ -12,7 +13,6 @@
 #include "src/dim/linear/CKvDbDimRay.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "tests/dim/base/DimFamilyParts.h"
-#include "fuzz/FuzzObjectRecord.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"

@@ -2,9 +2,9 @@
 // one on the proxy-capable base, into a filled text (which is then generated from whatever contents it read)
 // and into a new object of every class of the library that keeps a record, and saves whatever was loaded; a
 // load that fails must leave the object byte-identical.
+#include "fuzz/FuzzObjectRecord.h"
 #include "src/entity/CKvDbText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
-#include "fuzz/FuzzObjectRecord.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"

@@ -4,7 +4,8 @@
 #include "platform/win/Utf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::u16string script = pravel::win::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::u16string script =
+        pravel::win::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
     CRegObject registrar;
     registrar.AddReplacement(u"MODULE", u"/usr/lib/libPravel.so");
     if (SUCCEEDED(registrar.StringRegister(script.c_str())))

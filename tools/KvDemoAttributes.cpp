@@ -114,9 +114,10 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
     i_ipDevice->SetLineWidth(0.35);
     KvDemoDrawOutline(i_ipDevice,
                       {XYZ(5, kTop, 0), XYZ(195, kTop, 0), XYZ(195, kBottom, 0), XYZ(5, kBottom, 0)});
-    KvDemoDrawLabel(i_ipDevice,
-                    u"Attributes fill a title block (blue: the definitions' tags); special signs, also in a text",
-                    10, kTop - 8.0, 4);
+    KvDemoDrawLabel(
+        i_ipDevice,
+        u"Attributes fill a title block (blue: the definitions' tags); special signs, also in a text", 10,
+        kTop - 8.0, 4);
 
     // The title block: two rows of two fields, caption cells on the left of each field.
     const double left = 12.0, top = kTop - 16.0, rowH = 10.0;
@@ -146,8 +147,9 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
         const char16_t* sContent;
         double dHeight;
     };
-    const Sign signs[] = {{KVSIGN_CIRCLE, u"1", 10.0},  {KVSIGN_SQUARE, u"A", 10.0}, {KVSIGN_TRIANGLE, u"3", 10.0},
-                          {KVSIGN_CIRCLE, u"12", 7.0},  {KVSIGN_SQUARE, u"B2", 7.0}, {KVSIGN_TRIANGLE, u"Ra", 7.0}};
+    const Sign signs[] = {{KVSIGN_CIRCLE, u"1", 10.0},   {KVSIGN_SQUARE, u"A", 10.0},
+                          {KVSIGN_TRIANGLE, u"3", 10.0}, {KVSIGN_CIRCLE, u"12", 7.0},
+                          {KVSIGN_SQUARE, u"B2", 7.0},   {KVSIGN_TRIANGLE, u"Ra", 7.0}};
     double x = 14.0;
     for (const Sign& s : signs) {
         if (!DrawSign(i_ipFactory, i_ipStyle, i_ipDevice, s.iType, s.sContent, s.dHeight, x, kTop - 44.0))

@@ -39,8 +39,8 @@ CComPtr<IGeCurve> MakeCurve(IKvClassFactoryList* i_ipFactory, int i_iRow, double
     }
     if (i_iRow == 1) {
         CComPtr<IGeEllipse> ell = KvDemoCreateMath<IGeEllipse>(i_ipFactory, MoObj18);
-        if (ell == nullptr || FAILED(ell->SetByCenAxes(Point(i_ipFactory, i_dX, i_dY - 4.0), 18.0, 11.0, 0.0,
-                                                       0.0, 0.0)))
+        if (ell == nullptr ||
+            FAILED(ell->SetByCenAxes(Point(i_ipFactory, i_dX, i_dY - 4.0), 18.0, 11.0, 0.0, 0.0, 0.0)))
             return nullptr;
         return CComPtr<IGeCurve>(CComQIPtr<IGeCurve>(ell));
     }
@@ -154,13 +154,14 @@ bool DrawCell(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDev
 
 } // namespace
 
-bool KvDemoCurveText::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice) {
+bool KvDemoCurveText::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,
+                           IKvGiDevice* i_ipDevice) {
     i_ipDevice->SetPenColor(kDemoInk);
     i_ipDevice->SetLineWidth(0.35);
     KvDemoDrawOutline(i_ipDevice,
                       {XYZ(5, kTop, 0), XYZ(195, kTop, 0), XYZ(195, kBottom, 0), XYZ(5, kBottom, 0)});
-    KvDemoDrawLabel(i_ipDevice, u"Texts along an arc, an ellipse and a polyline (red: start, middle, end)", 10,
-                    kTop - 7.0, 4);
+    KvDemoDrawLabel(i_ipDevice, u"Texts along an arc, an ellipse and a polyline (red: start, middle, end)",
+                    10, kTop - 7.0, 4);
     for (int mode = 0; mode < 4; ++mode)
         KvDemoDrawLabel(i_ipDevice, kModeNames[mode], 10.0 + mode * kColumnWidth, kTop - 13.0, 2.5);
     bool ok = true;

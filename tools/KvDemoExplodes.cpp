@@ -32,8 +32,8 @@ const Row kRows[] = {
     {Kind::Symbol, u"font pieces", u"Sans {\\fDejaVu Serif|b0|i0|c0|p0;Serif} Sans"},
 };
 
-CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, const char16_t* i_sMarkup,
-                            double i_dX, double i_dY) {
+CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,
+                            const char16_t* i_sMarkup, double i_dX, double i_dY) {
     CComPtr<IKvDbText> text = KvDemoCreateDb<IKvDbText>(i_ipFactory, DoDbText);
     CComPtr<IXYZ> point = KvDemoCreateMath<IXYZ>(i_ipFactory, MoXYZ);
     CComQIPtr<IKvDbEntity> entity(text);
@@ -57,9 +57,15 @@ CComPtr<IKvDbEntColl> Exploded(IKvDbText* i_ipText, Kind i_Kind) {
     switch (i_Kind) {
     case Kind::Rows:
     case Kind::Parts:
-    case Kind::Strokes: CComQIPtr<IKvDbEntity>(i_ipText)->Explode(&coll); break;
-    case Kind::AutoCad: i_ipText->Explode2AutoCad(&coll); break;
-    case Kind::Capp: i_ipText->ExplodeForCapp(&coll); break;
+    case Kind::Strokes:
+        CComQIPtr<IKvDbEntity>(i_ipText)->Explode(&coll);
+        break;
+    case Kind::AutoCad:
+        i_ipText->Explode2AutoCad(&coll);
+        break;
+    case Kind::Capp:
+        i_ipText->ExplodeForCapp(&coll);
+        break;
     case Kind::Symbol: {
         CComPtr<IKvDbObjColl> styles;
         i_ipText->ExplodeSymbol2Part(&coll, &styles);
@@ -103,8 +109,9 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
     i_ipDevice->SetLineWidth(0.35);
     KvDemoDrawOutline(i_ipDevice,
                       {XYZ(5, kTop, 0), XYZ(195, kTop, 0), XYZ(195, kBottom, 0), XYZ(5, kBottom, 0)});
-    KvDemoDrawLabel(i_ipDevice, u"Explodes: a text (left) and what it explodes into (right; green: the pieces' rows)",
-                    10, kTop - 7.0, 3.5);
+    KvDemoDrawLabel(i_ipDevice,
+                    u"Explodes: a text (left) and what it explodes into (right; green: the pieces' rows)", 10,
+                    kTop - 7.0, 3.5);
     double y = kTop - 16.0;
     for (const Row& row : kRows) {
         CComPtr<IKvDbText> source = MakeText(i_ipFactory, i_ipStyle, row.markup, kSourceX, y);

@@ -63,8 +63,9 @@ bool KvDemoTerminators::Draw(IKvClassFactoryList* i_ipFactory, IKvGiDevice* i_ip
                 display->Draw(i_ipDevice);
         }
         i_ipDevice->SetPenColor(kDemoBlue);
-        const std::u16string label = kind < 10 ? std::u16string(1, static_cast<char16_t>(u'0' + kind))
-                                               : std::u16string{u'1', static_cast<char16_t>(u'0' + kind - 10)};
+        const std::u16string label = kind < 10
+                                         ? std::u16string(1, static_cast<char16_t>(u'0' + kind))
+                                         : std::u16string{u'1', static_cast<char16_t>(u'0' + kind - 10)};
         KvDemoDrawLabel(i_ipDevice, label.c_str(), x + kLineLength / 2 - 1.0, y - 9.0, 2.5);
     }
     return true;

@@ -1,5 +1,5 @@
-// KvDemoTerminators: the demonstration sheet's chart of the twenty terminator kinds, each drawn at both ends of
-// a short dimension line by the library's terminator builder and labelled by its number.
+// KvDemoTerminators: the demonstration sheet's chart of the twenty terminator kinds, each drawn at both ends
+// of a short dimension line by the library's terminator builder and labelled by its number.
 #pragma once
 
 #include "host/idl/IKvClassFactoryList.h"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build, the tests and the demonstration host need, when some are missing.
 set -eu
-PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config libgtest-dev libgmock-dev
+PACKAGES="cmake ninja-build g++ clang clang-format libclang-rt-14-dev make pkg-config libgtest-dev libgmock-dev
 libbenchmark-dev libgeos-dev libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-wqy-microhei"
 missing=""
 for p in $PACKAGES; do

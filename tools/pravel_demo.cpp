@@ -29,9 +29,9 @@
 #include "tools/KvDemoBlanking.h"
 #include "tools/KvDemoCurveText.h"
 #include "tools/KvDemoExplodes.h"
+#include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
-#include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoTerminators.h"
@@ -48,8 +48,8 @@
 
 namespace {
 
-// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows of
-// AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
+// The world the sheet shows, the host's section from y 0 to 150, the texts' section below it, then the rows
+// of AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, and the three-point angles and arc lengths, at 5 pixels per unit.

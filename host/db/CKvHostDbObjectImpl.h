@@ -22,8 +22,8 @@
 // SetHighlight, takes any nonzero flag as TRUE.
 #pragma once
 
-#include "host/dorrin/CKvObjectIdentity.h"
 #include "host/db/KvHostRecord.h"
+#include "host/dorrin/CKvObjectIdentity.h"
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvDbObject.h"
 
@@ -283,7 +283,6 @@ protected:
         Self().m_Fields = std::move(fields);
         return true;
     }
-
 
 protected:
     template <class P>

@@ -14,8 +14,8 @@ public:
     CKvObjectIdentity& operator=(const CKvObjectIdentity&) = delete;
 
 protected:
-    // A new record takes the object and the status of the record it replaces; the old record is deleted unless
-    // it is the same one. E_INVALIDARG for null.
+    // A new record takes the object and the status of the record it replaces; the old record is deleted
+    // unless it is the same one. E_INVALIDARG for null.
     HRESULT SetIdentityPID(PID* i_pPID, IKvDbObject* i_ipSelf) {
         if (i_pPID == nullptr)
             return E_INVALIDARG;

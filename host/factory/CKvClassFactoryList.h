@@ -1,7 +1,8 @@
 // The host's object factory. Every number of the three tables (math objects, database objects, the list
-// "DuradeziviDA") is reserved in KvHostObjectTable.cpp: a number either names a host creator, or the class id of a
-// library class (served through the library's class factory, so host and library stay decoupled), or nothing yet,
-// in which case creation fails with E_NOTIMPL. An unknown number fails with CLASS_E_CLASSNOTAVAILABLE.
+// "DuradeziviDA") is reserved in KvHostObjectTable.cpp: a number either names a host creator, or the class id
+// of a library class (served through the library's class factory, so host and library stay decoupled), or
+// nothing yet, in which case creation fails with E_NOTIMPL. An unknown number fails with
+// CLASS_E_CLASSNOTAVAILABLE.
 #pragma once
 
 #include "host/idl/IKvClassFactoryList.h"
@@ -15,9 +16,9 @@ enum class eKvObjTable { Math, Db, List };
 struct KvHostObjectEntry {
     eKvObjTable table;
     LONG number;
-    const char* name;     // the host's name of the number (MoXYZ, DoDbText, ...)
-    KvCreatorFn creator;  // a host object, or null
-    const CLSID* clsid;   // a library class, or null
+    const char* name;    // the host's name of the number (MoXYZ, DoDbText, ...)
+    KvCreatorFn creator; // a host object, or null
+    const CLSID* clsid;  // a library class, or null
 };
 
 // The reserved numbers, ending with an entry whose name is null.

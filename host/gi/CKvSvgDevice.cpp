@@ -69,8 +69,8 @@ std::string CKvSvgDevice::StrokeAttributes() const {
     std::string attrs = " fill=\"none\" stroke=\"" + KvGiFormatHtmlColor(GetDrawColor()) + "\"";
     const double width = GetPen().m_dLineWidth;
     // A pen of no width is the thinnest line of a drawing. It is drawn 0.18 units wide, the thin line of
-    // drafting standards, rather than as a non-scaling hairline: renderers that ignore vector-effect draw such a
-    // hairline a whole unit wide.
+    // drafting standards, rather than as a non-scaling hairline: renderers that ignore vector-effect draw
+    // such a hairline a whole unit wide.
     constexpr double kHairline = 0.18;
     attrs += " stroke-width=\"" + Num(width > 0.0 ? width : kHairline) + "\"";
     return attrs + BlendAttribute();
@@ -129,8 +129,8 @@ void CKvSvgDevice::OnPolyPolygon(const std::vector<std::vector<XYZ>>& i_Contours
     }
     if (path.empty())
         return;
-    // An outline stroked right over its own fill (outline text) is left out: the stroke would only thicken the
-    // letters beyond their outline.
+    // An outline stroked right over its own fill (outline text) is left out: the stroke would only thicken
+    // the letters beyond their outline.
     const std::string element = "<path d=\"" + path + "\"";
     if (!i_bFill && m_Run.empty() && !m_Elements.empty() &&
         m_Elements.back().starts_with(element + " fill-rule"))

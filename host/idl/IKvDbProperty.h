@@ -4,10 +4,10 @@
 // properties an edit changed.
 //
 // A new property has empty name and description, key 0, an empty value (VT_EMPTY), is not read-only, has no
-// double range, format unit 0 and extended data 0. PropValue holds a copy of what it is given, of any type; the entity that
-// fills or reads a property decides the type (the setters of entities read the payload of the type they
-// expect). The double range is advisory for the property sheet: IsValueInRange answers it; PropValue does
-// not refuse values outside it.
+// double range, format unit 0 and extended data 0. PropValue holds a copy of what it is given, of any type;
+// the entity that fills or reads a property decides the type (the setters of entities read the payload of the
+// type they expect). The double range is advisory for the property sheet: IsValueInRange answers it;
+// PropValue does not refuse values outside it.
 #pragma once
 
 #include "platform/com/Bstr.h"

@@ -1,5 +1,5 @@
-// The object root of the ATL layer: reference count, outer unknown for aggregation, and the interface maps from
-// which QueryInterface answers.
+// The object root of the ATL layer: reference count, outer unknown for aggregation, and the interface maps
+// from which QueryInterface answers.
 //
 //   class CKvThing : public CComObjectRootEx<CComSingleThreadModel>, public IKvThing, public IKvOther {
 //   public:
@@ -19,8 +19,8 @@
 
 class CAtlModule;
 
-// The reference count an object takes while it is destroyed, so that calls made by its clean-up cannot reach 0
-// again and delete it twice.
+// The reference count an object takes while it is destroyed, so that calls made by its clean-up cannot reach
+// 0 again and delete it twice.
 inline constexpr LONG kAtlDestroyingRefCount = -(INT32_MAX / 2);
 
 // Reference counting as the interlocked functions do it: the objects of one apartment stay on its thread,
@@ -38,7 +38,8 @@ public:
 using CComObjectThreadModel = CComSingleThreadModel;
 using CComGlobalsThreadModel = CComSingleThreadModel;
 
-// One entry of an interface map. A chain entry (piid null, pChain set) continues with the map of a base class.
+// One entry of an interface map. A chain entry (piid null, pChain set) continues with the map of a base
+// class.
 struct _ATL_INTMAP_ENTRY {
     const IID* piid;
     IUnknown* (*pCast)(void* pThis);
@@ -64,10 +65,13 @@ public:
 
     ULONG OuterAddRef() { return m_pOuterUnknown->AddRef(); }
     ULONG OuterRelease() { return m_pOuterUnknown->Release(); }
-    HRESULT OuterQueryInterface(REFIID iid, void** ppvObject) { return m_pOuterUnknown->QueryInterface(iid, ppvObject); }
+    HRESULT OuterQueryInterface(REFIID iid, void** ppvObject) {
+        return m_pOuterUnknown->QueryInterface(iid, ppvObject);
+    }
 
     // Answers from an interface map: IUnknown is the first entry; an unknown id gives E_NOINTERFACE.
-    static HRESULT InternalQueryInterface(void* pThis, const _ATL_INTMAP_ENTRY* pEntries, REFIID iid, void** ppvObject);
+    static HRESULT InternalQueryInterface(void* pThis, const _ATL_INTMAP_ENTRY* pEntries, REFIID iid,
+                                          void** ppvObject);
     static IUnknown* FirstInterface(void* pThis, const _ATL_INTMAP_ENTRY* pEntries);
 
     LONG m_dwRef = 0;
@@ -100,28 +104,31 @@ void* CastChain(void* pThis) {
 }
 } // namespace pravel::com
 
-#define BEGIN_COM_MAP(x)                                                                                       \
-public:                                                                                                        \
-    using _ComMapClass = x;                                                                                    \
-    static const _ATL_INTMAP_ENTRY* _GetEntries() {                                                            \
+#define BEGIN_COM_MAP(x)                                                                                     \
+public:                                                                                                      \
+    using _ComMapClass = x;                                                                                  \
+    static const _ATL_INTMAP_ENTRY* _GetEntries() {                                                          \
         static const _ATL_INTMAP_ENTRY _entries[] = {
 
 #define COM_INTERFACE_ENTRY(x) {&uuidof<x>(), &::pravel::com::CastEntry<x, _ComMapClass>, nullptr, nullptr},
-#define COM_INTERFACE_ENTRY_IID(iid, x) {&(iid), &::pravel::com::CastEntry<x, _ComMapClass>, nullptr, nullptr},
-#define COM_INTERFACE_ENTRY2(x, x2)                                                                            \
+#define COM_INTERFACE_ENTRY_IID(iid, x)                                                                      \
+    {&(iid), &::pravel::com::CastEntry<x, _ComMapClass>, nullptr, nullptr},
+#define COM_INTERFACE_ENTRY2(x, x2)                                                                          \
     {&uuidof<x>(), &::pravel::com::CastEntry2<x, x2, _ComMapClass>, nullptr, nullptr},
-#define COM_INTERFACE_ENTRY2_IID(iid, x, x2)                                                                   \
+#define COM_INTERFACE_ENTRY2_IID(iid, x, x2)                                                                 \
     {&(iid), &::pravel::com::CastEntry2<x, x2, _ComMapClass>, nullptr, nullptr},
-#define COM_INTERFACE_ENTRY_CHAIN(classname)                                                                   \
+#define COM_INTERFACE_ENTRY_CHAIN(classname)                                                                 \
     {nullptr, nullptr, &classname::_GetEntries, &::pravel::com::CastChain<classname, _ComMapClass>},
 
-#define END_COM_MAP()                                                                                          \
-    {nullptr, nullptr, nullptr, nullptr}                                                                       \
-    }                                                                                                          \
-    ;                                                                                                          \
-    return _entries;                                                                                           \
-    }                                                                                                          \
-    IUnknown* GetUnknown() { return CComObjectRootBase::FirstInterface(this, _GetEntries()); }                 \
-    HRESULT _InternalQueryInterface(REFIID iid, void** ppvObject) {                                            \
-        return CComObjectRootBase::InternalQueryInterface(this, _GetEntries(), iid, ppvObject);                \
+#define END_COM_MAP()                                                                                        \
+    { nullptr, nullptr, nullptr, nullptr }                                                                   \
+    }                                                                                                        \
+    ;                                                                                                        \
+    return _entries;                                                                                         \
+    }                                                                                                        \
+    IUnknown* GetUnknown() {                                                                                 \
+        return CComObjectRootBase::FirstInterface(this, _GetEntries());                                      \
+    }                                                                                                        \
+    HRESULT _InternalQueryInterface(REFIID iid, void** ppvObject) {                                          \
+        return CComObjectRootBase::InternalQueryInterface(this, _GetEntries(), iid, ppvObject);              \
     }

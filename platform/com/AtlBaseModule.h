@@ -1,5 +1,5 @@
-// The binary's module instance and resource instance. String and script loads read the resource instance, which
-// callers switch for the duration of a load from another resource library and then restore.
+// The binary's module instance and resource instance. String and script loads read the resource instance,
+// which callers switch for the duration of a load from another resource library and then restore.
 #pragma once
 
 #include "platform/com/Types.h"

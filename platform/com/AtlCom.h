@@ -1,8 +1,8 @@
 // Objects, creators and class factories of the ATL layer.
 //
-// CComObject<T> is a stand-alone object of class T; CComAggObject<T> is T aggregated inside an outer object: its
-// own IUnknown is the non-delegating inner unknown, every other interface delegates to the outer unknown. Each
-// living object holds one lock on its class's module (CAtlModule), which DllCanUnloadNow reads.
+// CComObject<T> is a stand-alone object of class T; CComAggObject<T> is T aggregated inside an outer object:
+// its own IUnknown is the non-delegating inner unknown, every other interface delegates to the outer unknown.
+// Each living object holds one lock on its class's module (CAtlModule), which DllCanUnloadNow reads.
 #pragma once
 
 #include "platform/com/AtlBase.h"
@@ -27,13 +27,16 @@ public:
             delete this;
         return l;
     }
-    HRESULT QueryInterface(REFIID iid, void** ppvObject) override { return this->_InternalQueryInterface(iid, ppvObject); }
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override {
+        return this->_InternalQueryInterface(iid, ppvObject);
+    }
     template <class Q>
     HRESULT QueryInterface(Q** pp) {
         return QueryInterface(uuidof<Q>(), reinterpret_cast<void**>(pp));
     }
 
-    // Creates an object with a reference count of 0 after FinalConstruct; the caller takes the first reference.
+    // Creates an object with a reference count of 0 after FinalConstruct; the caller takes the first
+    // reference.
     static HRESULT CreateInstance(CComObject<Base>** pp) {
         if (pp == nullptr)
             return E_POINTER;
@@ -80,7 +83,9 @@ public:
             delete this;
         return l;
     }
-    HRESULT QueryInterface(REFIID iid, void** ppvObject) override { return this->_InternalQueryInterface(iid, ppvObject); }
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override {
+        return this->_InternalQueryInterface(iid, ppvObject);
+    }
 };
 
 // A class factory cached by the object map: the map's own reference holds no lock; every further reference
@@ -109,7 +114,9 @@ public:
                 m->Unlock();
         return l;
     }
-    HRESULT QueryInterface(REFIID iid, void** ppvObject) override { return this->_InternalQueryInterface(iid, ppvObject); }
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override {
+        return this->_InternalQueryInterface(iid, ppvObject);
+    }
 };
 
 // T inside an aggregate: reference counting and QueryInterface go to the outer unknown.
@@ -119,7 +126,9 @@ public:
     explicit CComContainedObject(void* pv) { this->m_pOuterUnknown = static_cast<IUnknown*>(pv); }
     ULONG AddRef() override { return this->OuterAddRef(); }
     ULONG Release() override { return this->OuterRelease(); }
-    HRESULT QueryInterface(REFIID iid, void** ppvObject) override { return this->OuterQueryInterface(iid, ppvObject); }
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override {
+        return this->OuterQueryInterface(iid, ppvObject);
+    }
     IUnknown* GetControllingUnknown() { return this->m_pOuterUnknown; }
 };
 
@@ -205,17 +214,17 @@ public:
     }
 };
 
-#define DECLARE_NOT_AGGREGATABLE(x)                                                                             \
-public:                                                                                                        \
+#define DECLARE_NOT_AGGREGATABLE(x)                                                                          \
+public:                                                                                                      \
     using _CreatorClass = CComCreator2<CComCreator<CComObject<x>>, CComFailCreator<CLASS_E_NOAGGREGATION>>;
-#define DECLARE_AGGREGATABLE(x)                                                                                 \
-public:                                                                                                        \
+#define DECLARE_AGGREGATABLE(x)                                                                              \
+public:                                                                                                      \
     using _CreatorClass = CComCreator2<CComCreator<CComObject<x>>, CComCreator<CComAggObject<x>>>;
-#define DECLARE_ONLY_AGGREGATABLE(x)                                                                            \
-public:                                                                                                        \
+#define DECLARE_ONLY_AGGREGATABLE(x)                                                                         \
+public:                                                                                                      \
     using _CreatorClass = CComCreator2<CComFailCreator<E_FAIL>, CComCreator<CComAggObject<x>>>;
-#define DECLARE_CLASSFACTORY()                                                                                  \
-public:                                                                                                        \
+#define DECLARE_CLASSFACTORY()                                                                               \
+public:                                                                                                      \
     using _ClassFactoryCreatorClass = CComCreator<CComObjectCached<CComClassFactory>>;
 #define DECLARE_PROTECT_FINAL_CONSTRUCT()
 

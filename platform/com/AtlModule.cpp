@@ -23,9 +23,15 @@ CAtlModule::~CAtlModule() {
 }
 
 // Objects of every apartment count on the one module.
-LONG CAtlModule::Lock() { return __atomic_add_fetch(&m_nLockCnt, 1, __ATOMIC_SEQ_CST); }
-LONG CAtlModule::Unlock() { return __atomic_sub_fetch(&m_nLockCnt, 1, __ATOMIC_SEQ_CST); }
-LONG CAtlModule::GetLockCount() { return __atomic_load_n(&m_nLockCnt, __ATOMIC_SEQ_CST); }
+LONG CAtlModule::Lock() {
+    return __atomic_add_fetch(&m_nLockCnt, 1, __ATOMIC_SEQ_CST);
+}
+LONG CAtlModule::Unlock() {
+    return __atomic_sub_fetch(&m_nLockCnt, 1, __ATOMIC_SEQ_CST);
+}
+LONG CAtlModule::GetLockCount() {
+    return __atomic_load_n(&m_nLockCnt, __ATOMIC_SEQ_CST);
+}
 
 HRESULT CAtlModule::GetGITPtr(IGlobalInterfaceTable** ppGIT) {
     if (ppGIT == nullptr)
@@ -42,9 +48,12 @@ HRESULT CAtlModule::GetGITPtr(IGlobalInterfaceTable** ppGIT) {
     return S_OK;
 }
 
-HRESULT CAtlModule::AddCommonRGSReplacements(CRegObject*) { return S_OK; }
+HRESULT CAtlModule::AddCommonRGSReplacements(CRegObject*) {
+    return S_OK;
+}
 
-HRESULT CAtlModule::UpdateRegistryFromResource(UINT nResID, BOOL bRegister, const _ATL_REGMAP_ENTRY* pMapEntries) {
+HRESULT CAtlModule::UpdateRegistryFromResource(UINT nResID, BOOL bRegister,
+                                               const _ATL_REGMAP_ENTRY* pMapEntries) {
     HINSTANCE hInst = _AtlBaseModule.GetResourceInstance();
     HRSRC hRes = FindResourceW(hInst, MAKEINTRESOURCEW(static_cast<WORD>(nResID)), u"REGISTRY");
     if (hRes == nullptr)
@@ -68,7 +77,9 @@ HRESULT CAtlModule::UpdateRegistryFromResource(UINT nResID, BOOL bRegister, cons
     return bRegister ? registrar.StringRegister(script.c_str()) : registrar.StringUnregister(script.c_str());
 }
 
-CAtlModule* CComObjectRootBase::_GetLockModule() { return _pAtlModule; }
+CAtlModule* CComObjectRootBase::_GetLockModule() {
+    return _pAtlModule;
+}
 
 HRESULT CComObjectRootBase::InternalQueryInterface(void* pThis, const _ATL_INTMAP_ENTRY* pEntries, REFIID iid,
                                                    void** ppvObject) {

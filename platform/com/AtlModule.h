@@ -18,18 +18,18 @@ struct _ATL_OBJMAP_ENTRY {
 };
 
 #define BEGIN_OBJECT_MAP(x) _ATL_OBJMAP_ENTRY x[] = {
-#define OBJECT_ENTRY(clsid, class)                                                                              \
-    {&(clsid), &class ::UpdateRegistry, &class ::_ClassFactoryCreatorClass::CreateInstance,                    \
+#define OBJECT_ENTRY(clsid, class)                                                                           \
+    {&(clsid), &class ::UpdateRegistry, &class ::_ClassFactoryCreatorClass::CreateInstance,                  \
      &class ::_CreatorClass::CreateInstance, nullptr},
-#define END_OBJECT_MAP()                                                                                        \
-    { nullptr, nullptr, nullptr, nullptr, nullptr }                                                            \
-    }                                                                                                          \
+#define END_OBJECT_MAP()                                                                                     \
+    { nullptr, nullptr, nullptr, nullptr, nullptr }                                                          \
+    }                                                                                                        \
     ;
 
 class CAtlModule {
 public:
-    // The module of the binary becomes _pAtlModule; a further lock owner (the host's objects, which live in the
-    // same binary as the library here) passes false and stays out of it.
+    // The module of the binary becomes _pAtlModule; a further lock owner (the host's objects, which live in
+    // the same binary as the library here) passes false and stays out of it.
     explicit CAtlModule(bool bBinaryModule = true) noexcept;
     CAtlModule(const CAtlModule&) = delete;
     CAtlModule& operator=(const CAtlModule&) = delete;
@@ -45,7 +45,8 @@ public:
 
     // Runs the registry script stored as resource "REGISTRY" nResID of the module's resource instance (UTF-8
     // text): registers it or removes it. MODULE is replaced by the module's file name.
-    HRESULT UpdateRegistryFromResource(UINT nResID, BOOL bRegister, const _ATL_REGMAP_ENTRY* pMapEntries = nullptr);
+    HRESULT UpdateRegistryFromResource(UINT nResID, BOOL bRegister,
+                                       const _ATL_REGMAP_ENTRY* pMapEntries = nullptr);
 
     LONG m_nLockCnt = 0;
     IGlobalInterfaceTable* m_pGIT = nullptr;
@@ -55,8 +56,10 @@ public:
 extern CAtlModule* _pAtlModule;
 
 // A class whose registration is the registry script resource x of its module.
-#define DECLARE_REGISTRY_RESOURCEID(x)                                                                          \
-    static HRESULT UpdateRegistry(BOOL bRegister) { return _pAtlModule->UpdateRegistryFromResource(x, bRegister); }
+#define DECLARE_REGISTRY_RESOURCEID(x)                                                                       \
+    static HRESULT UpdateRegistry(BOOL bRegister) {                                                          \
+        return _pAtlModule->UpdateRegistryFromResource(x, bRegister);                                        \
+    }
 
 // Module of a library: the object map and the class-object and unload entry points.
 class CAtlDllModule : public CAtlModule {

@@ -1,8 +1,8 @@
 #include "platform/com/CString.h"
 
 #include "platform/com/AtlBaseModule.h"
-#include "platform/win/Resource.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Resource.h"
 
 #include <algorithm>
 #include <charconv>
@@ -278,8 +278,8 @@ void FormatFloat(std::u16string& out, const FormatSpec& conversion, char conv, v
     } else { // 'a'
         char buf[64];
         auto r = conversion.nPrecision < 0 ? std::to_chars(buf, buf + sizeof(buf), a, std::chars_format::hex)
-                                     : std::to_chars(buf, buf + sizeof(buf), a, std::chars_format::hex,
-                                                     std::min(conversion.nPrecision, 13));
+                                           : std::to_chars(buf, buf + sizeof(buf), a, std::chars_format::hex,
+                                                           std::min(conversion.nPrecision, 13));
         body.assign(buf, r.ptr);
         if (conversion.nPrecision > 13)
             body.insert(body.find('p'), static_cast<std::size_t>(conversion.nPrecision - 13), '0');
@@ -308,7 +308,8 @@ void FormatString(std::u16string& out, const FormatSpec& conversion, bool bWide,
         if (p == nullptr)
             p = u"(null)";
         std::size_t n = 0;
-        while ((conversion.nPrecision < 0 || n < static_cast<std::size_t>(conversion.nPrecision)) && p[n] != 0)
+        while ((conversion.nPrecision < 0 || n < static_cast<std::size_t>(conversion.nPrecision)) &&
+               p[n] != 0)
             ++n;
         body = std::u16string_view(p, n);
     } else {
@@ -316,7 +317,8 @@ void FormatString(std::u16string& out, const FormatSpec& conversion, bool bWide,
         if (p == nullptr)
             p = "(null)";
         std::size_t n = 0;
-        while ((conversion.nPrecision < 0 || n < static_cast<std::size_t>(conversion.nPrecision)) && p[n] != 0)
+        while ((conversion.nPrecision < 0 || n < static_cast<std::size_t>(conversion.nPrecision)) &&
+               p[n] != 0)
             ++n;
         narrow = FromNarrow(std::string_view(p, n));
         body = narrow;
@@ -823,7 +825,9 @@ void CString::AppendFormatV(PCXSTR pszFormat, va_list args) {
     m_str += Formatted(pszFormat, args);
 }
 
-BOOL CString::LoadString(UINT nID) { return LoadString(_AtlBaseModule.GetResourceInstance(), nID); }
+BOOL CString::LoadString(UINT nID) {
+    return LoadString(_AtlBaseModule.GetResourceInstance(), nID);
+}
 
 BOOL CString::LoadString(HINSTANCE hInstance, UINT nID) {
     std::u16string_view text;

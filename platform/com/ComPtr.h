@@ -108,10 +108,8 @@ public:
     CComQIPtr(const CComQIPtr& other) noexcept : CComPtr<T>(other.p) {}
     CComQIPtr(IUnknown* lp) noexcept { Query(lp); }
     template <class U>
-        requires(!std::is_same_v<U, T> && !std::is_same_v<U, IUnknown>)
-    CComQIPtr(U* lp) noexcept {
-        Query(lp);
-    }
+    requires(!std::is_same_v<U, T> && !std::is_same_v<U, IUnknown>) CComQIPtr(U* lp)
+    noexcept { Query(lp); }
     template <class U>
     CComQIPtr(const CComPtr<U>& other) noexcept {
         Query(other.p);

@@ -143,14 +143,21 @@ CStdGlobalInterfaceTable& GlobalInterfaceTable() {
 } // namespace
 
 namespace pravel::com {
-void ResetClassTableForTests() { Table().Reset(); }
+void ResetClassTableForTests() {
+    Table().Reset();
+}
 } // namespace pravel::com
 
-HRESULT CoInitialize(LPVOID) { return S_OK; }
-HRESULT CoInitializeEx(LPVOID, DWORD) { return S_OK; }
+HRESULT CoInitialize(LPVOID) {
+    return S_OK;
+}
+HRESULT CoInitializeEx(LPVOID, DWORD) {
+    return S_OK;
+}
 void CoUninitialize() {}
 
-HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD, LPDWORD lpdwRegister) {
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD,
+                              LPDWORD lpdwRegister) {
     const CKvLibraryLock lock;
     if (lpdwRegister == nullptr || pUnk == nullptr)
         return E_INVALIDARG;
@@ -237,7 +244,8 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
         return GlobalInterfaceTable().QueryInterface(riid, ppv);
     }
     IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
+                                  reinterpret_cast<void**>(&factory));
     if (FAILED(hr))
         return hr;
     hr = factory->CreateInstance(pUnkOuter, riid, ppv);
@@ -245,6 +253,12 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
     return hr;
 }
 
-LPVOID CoTaskMemAlloc(SIZE_T cb) { return std::malloc(cb == 0 ? 1 : cb); }
-LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb) { return std::realloc(pv, cb == 0 ? 1 : cb); }
-void CoTaskMemFree(LPVOID pv) { std::free(pv); }
+LPVOID CoTaskMemAlloc(SIZE_T cb) {
+    return std::malloc(cb == 0 ? 1 : cb);
+}
+LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb) {
+    return std::realloc(pv, cb == 0 ? 1 : cb);
+}
+void CoTaskMemFree(LPVOID pv) {
+    std::free(pv);
+}

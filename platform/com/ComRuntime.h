@@ -1,11 +1,11 @@
 // The in-process COM runtime: the class table through which CoGetClassObject and CoCreateInstance find class
-// factories, in-process servers (libraries that export DllGetClassObject), task memory and the global interface
-// table.
+// factories, in-process servers (libraries that export DllGetClassObject), task memory and the global
+// interface table.
 //
-// A class is found, in this order, among the class objects registered with CoRegisterClassObject, then among the
-// in-process servers registered with CoRegisterInprocServer (each asked through its DllGetClassObject), then through
-// the registry: the default value of HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32 names a shared library that is
-// loaded and asked in the same way. A class found nowhere gives REGDB_E_CLASSNOTREG.
+// A class is found, in this order, among the class objects registered with CoRegisterClassObject, then among
+// the in-process servers registered with CoRegisterInprocServer (each asked through its DllGetClassObject),
+// then through the registry: the default value of HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32 names a
+// shared library that is loaded and asked in the same way. A class found nowhere gives REGDB_E_CLASSNOTREG.
 #pragma once
 
 #include "platform/com/Unknown.h"
@@ -37,7 +37,8 @@ HRESULT CoInitialize(LPVOID pvReserved);
 HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
 void CoUninitialize();
 
-HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, LPDWORD lpdwRegister);
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags,
+                              LPDWORD lpdwRegister);
 HRESULT CoRevokeClassObject(DWORD dwRegister);
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid, LPVOID* ppv);
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);

@@ -1,5 +1,6 @@
-// IDispatch and the minimal type-information interfaces. The library binds early through its dual interfaces, so
-// the dispatch implementation here answers honestly that it offers no type information and no late binding.
+// IDispatch and the minimal type-information interfaces. The library binds early through its dual interfaces,
+// so the dispatch implementation here answers honestly that it offers no type information and no late
+// binding.
 #pragma once
 
 #include "platform/com/Unknown.h"
@@ -14,7 +15,8 @@ struct IDispatch : IUnknown {
 
     virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
     virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
-    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) = 0;
+    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                  DISPID* rgDispId) = 0;
     virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                            VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) = 0;
 
@@ -34,7 +36,8 @@ inline constexpr DISPID DISPID_VALUE = 0;
 
 // Dual interfaces of the library derive from T (itself derived from IDispatch) through this implementation.
 // The library id and version name the type library that describes T.
-template <class T, const IID* piid = &T::kUuid, const GUID* plibid = nullptr, WORD wMajor = 1, WORD wMinor = 0>
+template <class T, const IID* piid = &T::kUuid, const GUID* plibid = nullptr, WORD wMajor = 1,
+          WORD wMinor = 0>
 class IDispatchImpl : public T {
 public:
     HRESULT GetTypeInfoCount(UINT* pctinfo) override {

@@ -1,5 +1,5 @@
-// GUID, IID and CLSID: layout, comparison, hashing, text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", and the
-// declaration of an id on an interface or class so that uuidof<T>() finds it from the type.
+// GUID, IID and CLSID: layout, comparison, hashing, text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", and
+// the declaration of an id on an interface or class so that uuidof<T>() finds it from the type.
 #pragma once
 
 #include "platform/com/Types.h"
@@ -43,10 +43,18 @@ constexpr bool operator<(const GUID& a, const GUID& b) {
             return a.Data4[i] < b.Data4[i];
     return false;
 }
-constexpr bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
-constexpr bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
-constexpr bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b; }
-constexpr bool InlineIsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
+constexpr bool IsEqualGUID(REFGUID a, REFGUID b) {
+    return a == b;
+}
+constexpr bool IsEqualIID(REFIID a, REFIID b) {
+    return a == b;
+}
+constexpr bool IsEqualCLSID(REFCLSID a, REFCLSID b) {
+    return a == b;
+}
+constexpr bool InlineIsEqualGUID(REFGUID a, REFGUID b) {
+    return a == b;
+}
 
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr IID IID_NULL = GUID_NULL;
@@ -110,7 +118,8 @@ std::string GuidToAsciiString(const GUID& g);
 // The id declared on T with PRAVEL_UUID.
 template <class T>
 constexpr const GUID& uuidof() {
-    static_assert(std::is_same_v<typename T::UuidSelf, T>, "the type declares no id of its own (PRAVEL_UUID)");
+    static_assert(std::is_same_v<typename T::UuidSelf, T>,
+                  "the type declares no id of its own (PRAVEL_UUID)");
     return T::kUuid;
 }
 
@@ -120,12 +129,13 @@ using pravel::com::uuidof;
 
 // Declares the id of an interface or class inside its definition:
 //   struct IKvFoo : IUnknown { PRAVEL_UUID(IKvFoo, "{...}"); ... };
-#define PRAVEL_UUID(Self, text)                                                                                \
-    using UuidSelf = Self;                                                                                     \
+#define PRAVEL_UUID(Self, text)                                                                              \
+    using UuidSelf = Self;                                                                                   \
     static constexpr GUID kUuid = ::pravel::com::GuidLiteral(text)
 
-// Text conversions of the platform: StringFromGUID2 writes 39 characters including the terminator and returns that
-// count, or 0 when the buffer is too small; CLSIDFromString and IIDFromString accept the braced form only.
+// Text conversions of the platform: StringFromGUID2 writes 39 characters including the terminator and returns
+// that count, or 0 when the buffer is too small; CLSIDFromString and IIDFromString accept the braced form
+// only.
 int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax);
 HRESULT CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid);
 HRESULT IIDFromString(LPCOLESTR lpsz, IID* lpiid);

@@ -50,7 +50,8 @@ EnumItem Describe(const FaceRecord& i_Record, bool i_bVertical, const CharsetRow
 std::vector<BYTE> EnumerationOrder(const FaceRecord& i_Record) {
     std::vector<BYTE> sets = i_Record.m_CharSets;
     CHARSETINFO info{};
-    if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(GetACP())), &info, TCI_SRCCODEPAGE))
+    if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(GetACP())), &info,
+                              TCI_SRCCODEPAGE))
         return sets;
     const BYTE own = static_cast<BYTE>(info.ciCharset);
     auto ownAt = std::find(sets.begin(), sets.end(), own);

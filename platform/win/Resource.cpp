@@ -67,7 +67,9 @@ bool FindStringResource(HMODULE hModule, UINT uID, std::u16string_view& text) {
     return true;
 }
 
-void UnregisterModuleResources(HMODULE hModule) { Modules().erase(hModule); }
+void UnregisterModuleResources(HMODULE hModule) {
+    Modules().erase(hModule);
+}
 
 } // namespace pravel::win
 
@@ -81,7 +83,9 @@ HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
     return r == m->second.resources.end() ? nullptr : r->second.get();
 }
 
-HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) { return hResInfo; }
+HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) {
+    return hResInfo;
+}
 
 LPVOID LockResource(HGLOBAL hResData) {
     if (hResData == nullptr)

@@ -3,8 +3,8 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "src/entity/KvCommonProps.h"
 #include "host/nls/KvMirrolResource.h"
+#include "src/entity/KvCommonProps.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvAttribute, CKvAttribute)
 

@@ -1,5 +1,5 @@
-// CKvAttributeDefine, the attribute definition of a block (coclass KvAttributeDefine): tag, prompt and default
-// value, the tag shown through the inner text (IKvAttributeTextImpl), whose grips it takes over.
+// CKvAttributeDefine, the attribute definition of a block (coclass KvAttributeDefine): tag, prompt and
+// default value, the tag shown through the inner text (IKvAttributeTextImpl), whose grips it takes over.
 //
 // The record (after DbEntityCommonData): Tag, Prompt, DefVal (ATL stream strings, never the null form), then
 // the inner text's whole entity record.

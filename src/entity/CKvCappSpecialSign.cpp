@@ -6,11 +6,11 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
 #include "host/idl/StyleRef.h"
+#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbObject.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/IKvAttributeTextImpl.h"
-#include "host/nls/KvMirrolResource.h"
 
 #include <cmath>
 #include <numbers>
@@ -151,7 +151,8 @@ HRESULT CKvCappSpecialSign::AddLine(IKvDispDataPieces* i_ipPieces, IKvAttribData
     return i_ipPieces->AddPiece(CComQIPtr<IKvDisplay>(line));
 }
 
-HRESULT CKvCappSpecialSign::AddFrame(IKvDispDataPieces* i_ipPieces, IKvAttribData* i_ipAtt, IXYZ* i_ipTextPt) {
+HRESULT CKvCappSpecialSign::AddFrame(IKvDispDataPieces* i_ipPieces, IKvAttribData* i_ipAtt,
+                                     IXYZ* i_ipTextPt) {
     const double v = m_dSignHeight;
     const double w = m_dWorkHeight;
     const double s3 = std::numbers::sqrt3;

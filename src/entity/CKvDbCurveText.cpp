@@ -12,9 +12,9 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 
-#include <algorithm>
-#include "src/entity/KvCurveTextLayout.h"
 #include "host/nls/KvMirrolResource.h"
+#include "src/entity/KvCurveTextLayout.h"
+#include <algorithm>
 
 OBJECT_ENTRY_AUTO(CLSID_CKvDbCurveText, CKvDbCurveText)
 
@@ -292,8 +292,8 @@ HRESULT CKvDbCurveText::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, B
 
 HRESULT CKvDbCurveText::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    for (IKvDbRelation* relation : {static_cast<IKvDbRelation*>(m_ipTxtStyle.p),
-                                    static_cast<IKvDbRelation*>(m_ipRefPt.p)}) {
+    for (IKvDbRelation* relation :
+         {static_cast<IKvDbRelation*>(m_ipTxtStyle.p), static_cast<IKvDbRelation*>(m_ipRefPt.p)}) {
         if (relation == nullptr)
             continue;
         relation->DeduceStatus(KVDB_MODIFIED);
@@ -320,7 +320,8 @@ HRESULT CKvDbCurveText::CopyFrom(IKvDbObject* i_ipSource) {
     if (source == nullptr)
         return S_FALSE;
     CComPtr<IKvDbRefPt> pt;
-    if (SUCCEEDED(source->get_RefCurvePt(&pt)) && pt != nullptr && m_ipRefPt != nullptr && pt.p != m_ipRefPt.p)
+    if (SUCCEEDED(source->get_RefCurvePt(&pt)) && pt != nullptr && m_ipRefPt != nullptr &&
+        pt.p != m_ipRefPt.p)
         m_ipRefPt->CopyFrom(pt);
     source->get_OffsetDist(&m_dOffsetDist);
     source->get_StartPara(&m_dStartPara);

@@ -23,10 +23,10 @@
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/StyleRef.h"
 #include "host/qel/QelDbText.h"
-#include <string>
 #include "src/entity/CPravelModule.h"
 #include "src/entity/IKvDbEntityImpl.h"
 #include "src/idl/IKvDbCurveText.h"
+#include <string>
 
 inline constexpr CLSID CLSID_CKvDbCurveText =
     pravel::com::GuidLiteral("{49C3031E-DECE-4313-85F3-496BC8C488AD}");

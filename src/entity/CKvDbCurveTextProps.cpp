@@ -7,11 +7,11 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IKvTxtStyle.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/CKvDbText.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>
@@ -44,7 +44,8 @@ HRESULT CKvDbCurveText::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
     CKvMirrolResourceScope mirrol;
     if (CComPtr<IKvDbPropertyColl> points = KvAppendPropGroup(io_ipColl, kPointGroupName))
         for (LONG i = 0; i < 3; ++i)
-            if (CComPtr<IKvDbProperty> prop = KvMakeProp(DoPointProperty, KVPROP_CURVETEXT_START + i, kPointCaptions[i]))
+            if (CComPtr<IKvDbProperty> prop =
+                    KvMakeProp(DoPointProperty, KVPROP_CURVETEXT_START + i, kPointCaptions[i]))
                 points->AddTail(prop, nullptr);
     if (CComPtr<IKvDbPropertyColl> style = KvAppendPropGroup(io_ipColl, kStyleGroupName))
         if (CComPtr<IKvDbProperty> prop = KvMakeProp(DoProperty, KVPROP_CURVETEXT_STYLE, kStyleCaption))
@@ -96,8 +97,9 @@ HRESULT CKvDbCurveText::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* i
         if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr)
             return E_INVALIDARG;
         const double para = ParaOfPoint(curve, pt);
-        (key == KVPROP_CURVETEXT_START ? m_dStartPara : key == KVPROP_CURVETEXT_MID ? m_dMidPara : m_dEndPara) =
-            para;
+        (key == KVPROP_CURVETEXT_START ? m_dStartPara
+         : key == KVPROP_CURVETEXT_MID ? m_dMidPara
+                                       : m_dEndPara) = para;
         return Update(nullptr);
     }
     if (key == KVPROP_CURVETEXT_STYLE) {

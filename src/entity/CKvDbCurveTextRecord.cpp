@@ -97,8 +97,10 @@ HRESULT CKvDbCurveText::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     if (FAILED(hr = m_ipRefPt->Save(nullptr, s, i_ipDb)) || FAILED(hr = KvWriteDouble(s, m_dOffsetDist)) ||
         FAILED(hr = KvWriteDouble(s, m_dStartPara)) || FAILED(hr = KvWriteDouble(s, m_dMidPara)) ||
         FAILED(hr = KvWriteDouble(s, m_dEndPara)) || FAILED(hr = KvWriteDouble(s, m_dTxtHeight)) ||
-        FAILED(hr = KvWriteDouble(s, m_dSpaceFactor)) || FAILED(hr = KvWriteLong(s, m_bReverseChar != 0 ? 1 : 0)) ||
-        FAILED(hr = KvWriteLong(s, WideShort(m_sAlignMode))) || FAILED(hr = KvWriteLong(s, WideShort(m_sConvexDir))) ||
+        FAILED(hr = KvWriteDouble(s, m_dSpaceFactor)) ||
+        FAILED(hr = KvWriteLong(s, m_bReverseChar != 0 ? 1 : 0)) ||
+        FAILED(hr = KvWriteLong(s, WideShort(m_sAlignMode))) ||
+        FAILED(hr = KvWriteLong(s, WideShort(m_sConvexDir))) ||
         FAILED(hr = KvWriteLong(s, WideShort(m_sTextDir))) || FAILED(hr = WriteContext(s, m_sContext)) ||
         FAILED(hr = m_ipTxtStyle->Save(nullptr, s, i_ipDb)) ||
         FAILED(hr = KvWriteLong(s, m_ipBakCurve != nullptr ? 1 : 0)))
@@ -117,13 +119,14 @@ HRESULT CKvDbCurveText::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     auto r = std::make_shared<CurveTextRecord>();
     IStream* s = i_ipStream;
     LONG hasCurve = 0;
-    if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &r->ipRefPt)) || FAILED(hr = r->ipRefPt->Load(nullptr, s, i_ipDb)) ||
-        FAILED(hr = KvReadDouble(s, r->dOffsetDist)) || FAILED(hr = KvReadDouble(s, r->dStartPara)) ||
-        FAILED(hr = KvReadDouble(s, r->dMidPara)) || FAILED(hr = KvReadDouble(s, r->dEndPara)) ||
-        FAILED(hr = KvReadDouble(s, r->dTxtHeight)) || FAILED(hr = KvReadDouble(s, r->dSpaceFactor)) ||
-        FAILED(hr = KvReadLong(s, r->lReverseChar)) || FAILED(hr = ReadShortField(s, r->lAlignMode)) ||
-        FAILED(hr = ReadShortField(s, r->lConvexDir)) || FAILED(hr = ReadShortField(s, r->lTextDir)) ||
-        FAILED(hr = ReadContext(s, r->sContext)) || FAILED(hr = KvCreateDbObject(DoStyleRef, &r->ipTxtStyle)) ||
+    if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &r->ipRefPt)) ||
+        FAILED(hr = r->ipRefPt->Load(nullptr, s, i_ipDb)) || FAILED(hr = KvReadDouble(s, r->dOffsetDist)) ||
+        FAILED(hr = KvReadDouble(s, r->dStartPara)) || FAILED(hr = KvReadDouble(s, r->dMidPara)) ||
+        FAILED(hr = KvReadDouble(s, r->dEndPara)) || FAILED(hr = KvReadDouble(s, r->dTxtHeight)) ||
+        FAILED(hr = KvReadDouble(s, r->dSpaceFactor)) || FAILED(hr = KvReadLong(s, r->lReverseChar)) ||
+        FAILED(hr = ReadShortField(s, r->lAlignMode)) || FAILED(hr = ReadShortField(s, r->lConvexDir)) ||
+        FAILED(hr = ReadShortField(s, r->lTextDir)) || FAILED(hr = ReadContext(s, r->sContext)) ||
+        FAILED(hr = KvCreateDbObject(DoStyleRef, &r->ipTxtStyle)) ||
         FAILED(hr = r->ipTxtStyle->Load(nullptr, s, i_ipDb)) || FAILED(hr = KvReadLong(s, hasCurve)))
         return hr;
     if (hasCurve != 0 && hasCurve != 1)

@@ -4,8 +4,8 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/math/CBox.h"
-#include "platform/com/LibraryLock.h"
 #include "host/nls/KvMirrolResource.h"
+#include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvCompositorChapter.h"
 #include "src/layout/CKvCompositorParagraph.h"
@@ -89,8 +89,9 @@ HRESULT CKvDbText::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvDbText::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
-    return pravel::entity::FilterPropKey(
-        i_ipProp, [](LONG i_lKey) { return IsTextMatchKey(i_lKey) || pravel::entity::IsCommonPropKey(i_lKey); });
+    return pravel::entity::FilterPropKey(i_ipProp, [](LONG i_lKey) {
+        return IsTextMatchKey(i_lKey) || pravel::entity::IsCommonPropKey(i_lKey);
+    });
 }
 
 HRESULT CKvDbText::GetFindText(int, int, IKvDbObject** o_ppObj) {
@@ -501,4 +502,3 @@ HRESULT CKvDbText::GetTextCWidFac(double* o_pdFactor) {
     const CKvLibraryLock lock;
     return Give(o_pdFactor, CurrentWidFac(false));
 }
-

@@ -266,8 +266,8 @@ public:
     // The explode of a merged text of one row: part texts around composites, else one polyline per stroke.
     HRESULT ExplodeSingleLine(IKvDbEntColl** o_ppColl);
     // Configures a new text from a run of this text's glyphs (copied) and places it where the run stood.
-    void FillTextFromGlyphRun(IKvDbText* i_ipText, double i_dHeight, double i_dAreaHeight, double i_dAreaWidth,
-                              IKvTxtStyle* i_ipStyle, std::vector<CKvGlyph*> i_Run);
+    void FillTextFromGlyphRun(IKvDbText* i_ipText, double i_dHeight, double i_dAreaHeight,
+                              double i_dAreaWidth, IKvTxtStyle* i_ipStyle, std::vector<CKvGlyph*> i_Run);
     // For a frameless text, the offset from the insertion point to the origin of the glyph positions.
     void GetFramelessAnchorOffset(double* o_pdX, double* o_pdY);
     // One text of the run in the collection: measured in a text of the given frame, then made for good.
@@ -381,13 +381,14 @@ private:
     void ExplodeRowPiece(IKvDbEntColl* i_ipColl, CKvGlyphCompParagraph* i_pParagraph,
                          const std::vector<CKvGlyph*>& i_Piece, INT i_iFitMode, const KvTurnAbout& i_Turn);
     // A new row text of the process-planning and the symbol-font explode, placed at row i of the paragraph.
-    CComPtr<IKvDbText> NewRowText(CKvGlyphCompParagraph* i_pParagraph, int i_iRow,
-                                  const KvTurnAbout& i_Turn, bool i_bAttDataFirst);
+    CComPtr<IKvDbText> NewRowText(CKvGlyphCompParagraph* i_pParagraph, int i_iRow, const KvTurnAbout& i_Turn,
+                                  bool i_bAttDataFirst);
     // The part texts around composite glyphs; the AutoCAD form keeps super/subscripts in the runs.
     void ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl, bool i_bAutoCad);
     // The strokes of the characters as polylines, moved from the layout's origin to the anchor and turned.
     HRESULT ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_Anchor);
-    HRESULT ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl, IKvTxtStyle* i_ipStyle);
+    HRESULT ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl,
+                                IKvTxtStyle* i_ipStyle);
     HRESULT ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl);
 
     // Drawing (CKvDbTextDraw.cpp).

@@ -63,7 +63,8 @@ HRESULT CKvDbText::CreatFractionGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, 
     return CreateComposite<CKvFractionGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio,
         [&](CKvFractionGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
-            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)), CString(pravel::com::BstrView(i_DownStr)), i_Type);
+            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)),
+                               CString(pravel::com::BstrView(i_DownStr)), i_Type);
             return glyph.Generate(style, att, m_byTextFlags, m_dScaleChange, m_pRoot->GetUseShapeList());
         });
 }
@@ -74,7 +75,8 @@ HRESULT CKvDbText::CreatDeviGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG
     return CreateComposite<CKvDeviationGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio,
         [&](CKvDeviationGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
-            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)), CString(pravel::com::BstrView(i_DownStr)), i_Type);
+            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)),
+                               CString(pravel::com::BstrView(i_DownStr)), i_Type);
             return glyph.Generate(style, att, m_byTextFlags, m_pRoot->GetUseShapeList());
         });
 }
@@ -84,7 +86,8 @@ HRESULT CKvDbText::CreatSuperGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LON
     const CKvLibraryLock lock;
     return CreateComposite<CKvSuperGlyph>(
         i_GlyphAtt, o_Glyph, kNoRatio, [&](CKvSuperGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
-            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)), CString(pravel::com::BstrView(i_DownStr)), i_Type);
+            glyph.SetUpDownStr(CString(pravel::com::BstrView(i_UpStr)),
+                               CString(pravel::com::BstrView(i_DownStr)), i_Type);
             return glyph.Generate(style, att, m_byTextFlags, m_dScaleChange, m_pRoot->GetUseShapeList());
         });
 }
@@ -146,12 +149,12 @@ HRESULT CKvDbText::CreateGeoTolGryph(LONG, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, B
 HRESULT CKvDbText::CreatSpecialGlyph(LONG_PTR i_GlyphAtt, IKvTxtStyle*, BSTR i_sContent, double i_dHeight,
                                      INT i_Type, LONG_PTR* o_Glyph) {
     const CKvLibraryLock lock;
-    return CreateComposite<CKvSpecialGlyph>(
-        i_GlyphAtt, o_Glyph, kNoRatio, [&](CKvSpecialGlyph& glyph, const GlyphAtt& att, IKvTxtStyle*) {
-            const CString content(pravel::com::BstrView(i_sContent));
-            glyph.SetSourceText(content);
-            glyph.SetStyleType(i_Type);
-            glyph.SetHeight(i_dHeight);
-            return glyph.Generate(att, this, content, i_dHeight, i_Type);
-        });
+    return CreateComposite<CKvSpecialGlyph>(i_GlyphAtt, o_Glyph, kNoRatio,
+                                            [&](CKvSpecialGlyph& glyph, const GlyphAtt& att, IKvTxtStyle*) {
+                                                const CString content(pravel::com::BstrView(i_sContent));
+                                                glyph.SetSourceText(content);
+                                                glyph.SetStyleType(i_Type);
+                                                glyph.SetHeight(i_dHeight);
+                                                return glyph.Generate(att, this, content, i_dHeight, i_Type);
+                                            });
 }

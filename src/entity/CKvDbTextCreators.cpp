@@ -215,17 +215,19 @@ CString DeviationAlignCode(INT i_iAlign) {
 } // namespace
 
 HRESULT CKvDbText::AddDeviation(BSTR i_sUpStr, BSTR i_sDownStr, double i_dRatio, INT i_iAlign) {
-    return AppendMarkup(u"\\D\\H" + FormatG(i_dRatio) + u"x;" + CString(pravel::com::BstrView(i_sUpStr)) + u"^" +
-                        CString(pravel::com::BstrView(i_sDownStr)) + DeviationAlignCode(i_iAlign));
+    return AppendMarkup(u"\\D\\H" + FormatG(i_dRatio) + u"x;" + CString(pravel::com::BstrView(i_sUpStr)) +
+                        u"^" + CString(pravel::com::BstrView(i_sDownStr)) + DeviationAlignCode(i_iAlign));
 }
 
 HRESULT CKvDbText::AddFractionGlyph(BSTR i_sUpStr, BSTR i_sDownStr, double i_dRatio, INT i_iAlign) {
-    return AppendMarkup(u"\\V\\H" + FormatG(i_dRatio) + u"x;" + CString(pravel::com::BstrView(i_sUpStr)) + u"^" +
-                        CString(pravel::com::BstrView(i_sDownStr)) + (i_iAlign == 4 ? CString(u"|b;") : CString(u"|a;")));
+    return AppendMarkup(u"\\V\\H" + FormatG(i_dRatio) + u"x;" + CString(pravel::com::BstrView(i_sUpStr)) +
+                        u"^" + CString(pravel::com::BstrView(i_sDownStr)) +
+                        (i_iAlign == 4 ? CString(u"|b;") : CString(u"|a;")));
 }
 
 HRESULT CKvDbText::AddSuperGlyph(BSTR i_sUpStr, BSTR i_sDownStr, INT) {
-    return AppendMarkup(u"\\S" + CString(pravel::com::BstrView(i_sUpStr)) + u"^" + CString(pravel::com::BstrView(i_sDownStr)) + u";");
+    return AppendMarkup(u"\\S" + CString(pravel::com::BstrView(i_sUpStr)) + u"^" +
+                        CString(pravel::com::BstrView(i_sDownStr)) + u";");
 }
 
 HRESULT CKvDbText::SetCurColor(LONG i_lColor) {

@@ -8,11 +8,11 @@
 #include "host/idl/IBox.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvPrintManager.h"
-#include "src/entity/KvHostObjects.h"
 #include "host/math/CBox.h"
 #include "host/math/CMT.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 
 #include <cmath>

@@ -106,7 +106,8 @@ HRESULT CKvDbText::ExplodeRows(IKvDbEntColl** o_ppColl) {
 }
 
 void CKvDbText::ExplodeRowPiece(IKvDbEntColl* i_ipColl, CKvGlyphCompParagraph* i_pParagraph,
-                                const std::vector<CKvGlyph*>& i_Piece, INT i_iFitMode, const KvTurnAbout& i_Turn) {
+                                const std::vector<CKvGlyph*>& i_Piece, INT i_iFitMode,
+                                const KvTurnAbout& i_Turn) {
     CComPtr<IKvTxtStyle> style;
     GetTxtStyle(&style);
     CComPtr<IKvDbText> text;
@@ -154,7 +155,8 @@ void CKvDbText::ExplodeRowPiece(IKvDbEntColl* i_ipColl, CKvGlyphCompParagraph* i
     if (i_iFitMode == 1 && last != nullptr) {
         double lastX = 0.0, lastY = 0.0;
         last->GetRelativePos(lastX, lastY);
-        const double span = std::fabs(lastX - x0) + last->GetWidth() * m_pRoot->GetYPressRatio() * RatioOf(last);
+        const double span =
+            std::fabs(lastX - x0) + last->GetWidth() * m_pRoot->GetYPressRatio() * RatioOf(last);
         text->SetAreaWidth(span / m_dScaleChange);
     }
     x0 = std::max(x0, 0.0);

@@ -16,8 +16,8 @@ constexpr INT kStartsParagraph = 100;
 
 } // namespace
 
-CComPtr<IKvDbText> CKvDbText::NewRowText(CKvGlyphCompParagraph* i_pParagraph, int i_iRow, const KvTurnAbout& i_Turn,
-                                         bool i_bAttDataFirst) {
+CComPtr<IKvDbText> CKvDbText::NewRowText(CKvGlyphCompParagraph* i_pParagraph, int i_iRow,
+                                         const KvTurnAbout& i_Turn, bool i_bAttDataFirst) {
     CComPtr<IKvTxtStyle> style;
     GetTxtStyle(&style);
     CComPtr<IKvDbText> text;

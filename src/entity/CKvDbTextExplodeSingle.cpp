@@ -42,11 +42,11 @@ double AttHeight(CKvGlyph* i_pGlyph) {
 // The part height of a run: its first glyph's height, times the height ratio of a composite.
 double HeightOf(CKvGlyph* i_pGlyph) {
     const double h = AttHeight(i_pGlyph);
-    if (const auto* comp = KvGlyphCast<CKvCompChar>(i_pGlyph); comp != nullptr && CKvGlyphTools::IsCompChar(i_pGlyph))
+    if (const auto* comp = KvGlyphCast<CKvCompChar>(i_pGlyph);
+        comp != nullptr && CKvGlyphTools::IsCompChar(i_pGlyph))
         return h * comp->GetHeightRatio();
     return h;
 }
-
 
 // A polyline of the points (x, y, z per point), moved by the matrix, carrying the attribute data.
 void AddPolyline(const double* i_pPts, LONG i_lCount, IMatrix* i_ipMat, IKvAttribData* i_ipAtt,
@@ -146,7 +146,8 @@ HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
     return S_OK;
 }
 
-void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl, bool i_bAutoCad) {
+void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl,
+                                    bool i_bAutoCad) {
     CComPtr<IKvTxtStyle> style;
     GetTxtStyle(&style);
     CComPtr<IKvAttribData> att;
@@ -266,8 +267,8 @@ HRESULT CKvDbText::ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_Anchor) {
             auto* shape = static_cast<CKvShapeCharGlyph*>(glyph);
             for (const auto& record : *shape->GetShapeList())
                 AddPolyline(record.m_Points.data(),
-                            std::min<LONG>(record.m_lCount, static_cast<LONG>(record.m_Points.size() / 3)), mat,
-                            att, i_ipColl);
+                            std::min<LONG>(record.m_lCount, static_cast<LONG>(record.m_Points.size() / 3)),
+                            mat, att, i_ipColl);
             // Polylines not yet turned into merged draw data are in the glyph's own frame.
             double X = 0.0, Y = 0.0;
             glyph->GetRootPos(X, Y);

@@ -60,7 +60,8 @@ bool CKvDbText::SplitBySpaces() const {
         CKvGlyphTools::IsTrueFile(m_pRoot->GetTxtFontCName()))
         return false;
     const std::u16string_view contents(m_sContents.GetString(), m_sContents.GetLength());
-    return contents.find(u' ') != std::u16string_view::npos || contents.find(u'\u3000') != std::u16string_view::npos;
+    return contents.find(u' ') != std::u16string_view::npos ||
+           contents.find(u'\u3000') != std::u16string_view::npos;
 }
 
 size_t CKvDbText::RowCountInAll() const {

@@ -25,7 +25,9 @@ FontPair FontsOf(CKvGlyph* i_pGlyph) {
     return {att.sEFontName, att.sCFontName};
 }
 
-CComBSTR Bstr(const CString& i_s) { return CComBSTR(i_s.GetLength(), i_s.GetString()); }
+CComBSTR Bstr(const CString& i_s) {
+    return CComBSTR(i_s.GetLength(), i_s.GetString());
+}
 
 } // namespace
 

@@ -12,11 +12,11 @@
 
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
-#include "src/glyph/KvParagraphsOf.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/layout/CKvGlyphSelection.h"
 
 #include <cwctype>
@@ -167,8 +167,7 @@ KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             if (glyphs[i].last < i_Rule.begin)
                 continue;
-            if (i_Rule.mode == eKvFindMode::FontName &&
-                KvGlyphCast<CKvCharGlyph>(glyphs[i].glyph) == nullptr)
+            if (i_Rule.mode == eKvFindMode::FontName && KvGlyphCast<CKvCharGlyph>(glyphs[i].glyph) == nullptr)
                 continue;
             const int end = AttemptAt(glyphs, i, i_sPattern, i_Rule);
             if (i_Rule.mode == eKvFindMode::WholeText && end != static_cast<int>(glyphs.size()) - 1) {

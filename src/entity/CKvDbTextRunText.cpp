@@ -20,21 +20,44 @@ void CKvDbText::GetFramelessAnchorOffset(double* o_pdX, double* o_pdY) {
         const double S = first->GetMaxWideRowLeftSpace();
         const bool hasGlyph = first->GetChildCount() != 0;
         switch (m_iTextAlign) {
-        case 1: dx = -(W / 2.0 - S); break;
-        case 2: dx = -W; break;
-        case 3: dy = H / 2.0; break;
-        case 4: dx = -(W / 2.0 - S); dy = H / 2.0; break;
-        case 5: dx = -W; dy = H / 2.0; break;
-        case 6: dy = H; break;
-        case 7: dx = -(W / 2.0 - S); dy = H; break;
-        case 8: dx = -W; dy = H; break;
-        case 9: case 10: case 11:
+        case 1:
+            dx = -(W / 2.0 - S);
+            break;
+        case 2:
+            dx = -W;
+            break;
+        case 3:
+            dy = H / 2.0;
+            break;
+        case 4:
+            dx = -(W / 2.0 - S);
+            dy = H / 2.0;
+            break;
+        case 5:
+            dx = -W;
+            dy = H / 2.0;
+            break;
+        case 6:
+            dy = H;
+            break;
+        case 7:
+            dx = -(W / 2.0 - S);
+            dy = H;
+            break;
+        case 8:
+            dx = -W;
+            dy = H;
+            break;
+        case 9:
+        case 10:
+        case 11:
             if (hasGlyph) {
                 dx = m_iTextAlign == 9 ? 0.0 : m_iTextAlign == 10 ? -W / 2.0 : -W;
                 dy = first->GetBaseYStart();
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (o_pdX != nullptr)
@@ -44,7 +67,8 @@ void CKvDbText::GetFramelessAnchorOffset(double* o_pdX, double* o_pdY) {
 }
 
 void CKvDbText::FillTextFromGlyphRun(IKvDbText* i_ipText, double i_dHeight, double i_dAreaHeight,
-                                     double i_dAreaWidth, IKvTxtStyle* i_ipStyle, std::vector<CKvGlyph*> i_Run) {
+                                     double i_dAreaWidth, IKvTxtStyle* i_ipStyle,
+                                     std::vector<CKvGlyph*> i_Run) {
     const CKvLibraryLock lock;
     if (i_ipText == nullptr || i_Run.empty())
         return;
@@ -78,9 +102,9 @@ void CKvDbText::FillTextFromGlyphRun(IKvDbText* i_ipText, double i_dHeight, doub
     KvStoreAndUnite(i_ipText);
 }
 
-void CKvDbText::MeasureAndFillRunText(const std::vector<CKvGlyph*>& i_Run, double i_dHeight, double i_dAreaHeight,
-                                      double i_dAreaWidth, IKvTxtStyle* i_ipStyle, IKvAttribData* i_ipAttData,
-                                      IKvDbEntColl* i_ipColl) {
+void CKvDbText::MeasureAndFillRunText(const std::vector<CKvGlyph*>& i_Run, double i_dHeight,
+                                      double i_dAreaHeight, double i_dAreaWidth, IKvTxtStyle* i_ipStyle,
+                                      IKvAttribData* i_ipAttData, IKvDbEntColl* i_ipColl) {
     const CKvLibraryLock lock;
     if (i_Run.empty())
         return;

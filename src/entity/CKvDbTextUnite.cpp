@@ -10,12 +10,12 @@
 #include "src/entity/CKvDbText.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/glyph/KvParagraphsOf.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/layout/CKvGlyphSelection.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/entity/CKvDbText.h"
 #include "src/entity/KvCommonProps.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <numbers>

@@ -6,11 +6,11 @@
 #include "host/idl/IKvLineType.h"
 #include "host/idl/MathConstService.h"
 #include "host/math/CMT.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/ComPtr.h"
 #include "src/entity/KvHostObjects.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <cmath>

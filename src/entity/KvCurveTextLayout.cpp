@@ -349,8 +349,8 @@ void CKvCurveTextLayout::PlaceSequential(IGeCurve* i_ipCurve, double i_dStartPar
                 // the end as the advance reaches beyond it, not a whole advance from the end point.
                 if (!pastEnd) {
                     pastEnd = true;
-                    origin = XYZ(origin.x + (t - total) * std::cos(endAng), origin.y + (t - total) * std::sin(endAng),
-                                 origin.z);
+                    origin = XYZ(origin.x + (t - total) * std::cos(endAng),
+                                 origin.y + (t - total) * std::sin(endAng), origin.z);
                 }
                 const double ang = endAng;
                 origin = XYZ(origin.x + a * std::cos(ang), origin.y + a * std::sin(ang), origin.z);
@@ -407,7 +407,8 @@ void CKvCurveTextLayout::PlaceSpread(const std::vector<std::u16string>& i_Items)
             const double ang = AngleOf(m_StartPt.x - c.x, m_StartPt.y - c.y);
             arc->SetByCenRadAng(cen, radius, ang, ang);
             gaps = n;
-        } else if (FAILED(arc->SetBy3Pts(NewPt(m_StartPt), NewPt(m_MidPt), NewPt(m_EndPt), kKvArcBy3PtsThrough))) {
+        } else if (FAILED(arc->SetBy3Pts(NewPt(m_StartPt), NewPt(m_MidPt), NewPt(m_EndPt),
+                                         kKvArcBy3PtsThrough))) {
             return;
         }
         if (reversed)
@@ -430,7 +431,8 @@ void CKvCurveTextLayout::PlaceSpread(const std::vector<std::u16string>& i_Items)
         };
         double sa = angleOf(m_StartPt);
         double ea = angleOf(m_EndPt);
-        if (std::fabs(sa - ea) < m_dTol && std::hypot(m_MidPt.x - m_StartPt.x, m_MidPt.y - m_StartPt.y) >= m_dTol) {
+        if (std::fabs(sa - ea) < m_dTol &&
+            std::hypot(m_MidPt.x - m_StartPt.x, m_MidPt.y - m_StartPt.y) >= m_dTol) {
             sa += m_dPi / 180.0;
             gaps = n;
         }
@@ -447,8 +449,8 @@ void CKvCurveTextLayout::PlaceSpread(const std::vector<std::u16string>& i_Items)
             gaps = 1;
         const double step = LengthBetween(run, 0.0, 1.0) / gaps;
         for (LONG i = 0; i < n; ++i)
-            CreateChar(NewPt(PtAtLength(run, i * step)), run, false, std::nullopt, items[static_cast<std::size_t>(i)],
-                       m_sSide);
+            CreateChar(NewPt(PtAtLength(run, i * step)), run, false, std::nullopt,
+                       items[static_cast<std::size_t>(i)], m_sSide);
         return;
     }
 

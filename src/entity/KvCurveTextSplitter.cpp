@@ -48,13 +48,26 @@ std::vector<std::u16string> KvSplitCurveTextContent(const std::u16string& i_sCon
         }
         if (c == u'\\') {
             switch (next) {
-            case u'L': underline = true; break;
-            case u'l': underline = false; break;
-            case u'O': overline = true; break;
-            case u'o': overline = false; break;
-            case u'M': midline = true; break;
-            case u'm': midline = false; break;
-            default: break;
+            case u'L':
+                underline = true;
+                break;
+            case u'l':
+                underline = false;
+                break;
+            case u'O':
+                overline = true;
+                break;
+            case u'o':
+                overline = false;
+                break;
+            case u'M':
+                midline = true;
+                break;
+            case u'm':
+                midline = false;
+                break;
+            default:
+                break;
             }
             i += i + 1 < n ? 2 : 1;
             continue;

@@ -1,6 +1,6 @@
-// What the explodes of the text share: the paragraphs of a tree, the paragraph of a new text, copies of glyphs
-// put into it, a copy of attribute data, the rotation of points about the insertion point, and the new text's
-// markup written back and merged.
+// What the explodes of the text share: the paragraphs of a tree, the paragraph of a new text, copies of
+// glyphs put into it, a copy of attribute data, the rotation of points about the insertion point, and the new
+// text's markup written back and merged.
 #pragma once
 
 #include "host/idl/IKvAttribData.h"

@@ -1,10 +1,10 @@
 #include "src/entity/KvPropGroups.h"
 
 #include "host/idl/IKvDbObject.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/CKvDbText.h"
 #include "src/entity/KvHostObjects.h"
-#include "host/nls/KvMirrolResource.h"
 
 namespace pravel::entity {
 

@@ -316,7 +316,8 @@ bool CKvGlyphCompChapter::GetItemListByPos(const double& x, const double& y, std
             double py = 0.0;
             child->GetRootPos(px, py);
             if (CKvGlyphTools::IsParagraph(child) && px <= x && x <= px + child->GetWidth()) {
-                static_cast<CKvGlyphCompParagraph*>(child)->GetItemListByPos(x, py - child->GetHeight(), items);
+                static_cast<CKvGlyphCompParagraph*>(child)->GetItemListByPos(x, py - child->GetHeight(),
+                                                                             items);
                 break;
             }
         }
@@ -661,8 +662,8 @@ bool CKvGlyphCompChapter::LoadStringW(const std::string& text) {
 }
 
 void CKvGlyphCompChapter::UpdateStyle() {
-    // The colour from the owning entity's attribute data, encoded through a host colour object. Without an RGB
-    // colour the text follows its layer (when it is by layer and has one) or the device's foreground, the
+    // The colour from the owning entity's attribute data, encoded through a host colour object. Without an
+    // RGB colour the text follows its layer (when it is by layer and has one) or the device's foreground, the
     // colour that contrasts with the paper: a fixed white would vanish on a light sheet.
     m_ulColor = kGlyphColorForeground;
     if (CComPtr<IKvAttribData> att = AttDataOf(m_pText)) {

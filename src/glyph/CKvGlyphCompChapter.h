@@ -3,11 +3,11 @@
 // through which it creates glyphs, the text's selection and editing state, the layout entry point (Repair)
 // with the paragraph compositor shared by all paragraphs, and the text and shape lists of prebuilt glyphs.
 //
-// Ownership: the chapter owns its paragraphs, the glyphs of both side lists and its selection. A compositor pair
-// lent to it (the constructor's, UseCompositors: the text entity's) stays its lender's. While it has none of a
-// kind it lays out with a stand-by compositor of its own (made by GetCompsitorPara, CreateParagraph and
-// Repair, or handed over by SetCompsitorPara), which it keeps until it is destroyed, so that a paragraph made
-// before a text lent its pair never points at a destroyed compositor.
+// Ownership: the chapter owns its paragraphs, the glyphs of both side lists and its selection. A compositor
+// pair lent to it (the constructor's, UseCompositors: the text entity's) stays its lender's. While it has
+// none of a kind it lays out with a stand-by compositor of its own (made by GetCompsitorPara, CreateParagraph
+// and Repair, or handed over by SetCompsitorPara), which it keeps until it is destroyed, so that a paragraph
+// made before a text lent its pair never points at a destroyed compositor.
 //
 // The row vectors collect the row-start and row-end glyphs of all paragraphs (UniteGlyph). They never keep a
 // pointer to a glyph that merging or CopyFrom destroyed: such an entry becomes null, so that their length

@@ -193,7 +193,8 @@ bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, s
     for (CKvGlyph* end : m_RowEnds) {
         if (end == nullptr)
             continue;
-        const double distance = columns ? std::fabs(RootX(end) + end->GetWidth() * 0.5 - x) : std::fabs(RootY(end) - y);
+        const double distance =
+            columns ? std::fabs(RootX(end) + end->GetWidth() * 0.5 - x) : std::fabs(RootY(end) - y);
         if (distance < best) {
             best = distance;
             nearest = end;

@@ -36,7 +36,8 @@ public:
     // Always enters the paragraph: its first child, or for an empty paragraph the glyph after it.
     CKvGlyph* Right(const bool& enter) override;
     // The glyph of the first (UpDoor) or last (DownDoor) row nearest to the given coordinate (x in rows, y in
-    // the columns of a vertical text); the paragraph itself when empty, null when it has children but no rows.
+    // the columns of a vertical text); the paragraph itself when empty, null when it has children but no
+    // rows.
     CKvGlyph* UpDoor(const double& x, const bool& enter) override;
     CKvGlyph* DownDoor(const double& x, const bool& enter) override;
     // The paragraph itself for its first child; otherwise the child before, entered from its right door.

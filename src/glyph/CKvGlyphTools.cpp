@@ -14,7 +14,6 @@
 #include "src/glyph/CKvGlyphDrawMaj.h"
 #include "src/glyph/KvFontAccess.h"
 
-
 namespace {
 
 // Parent chains longer than this are taken as broken: no tree of a text is nearly so deep.

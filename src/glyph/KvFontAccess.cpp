@@ -93,6 +93,7 @@ bool KvCanGetGlyphOutline(WCHAR code, const CString& fontName, BYTE charSet) {
     if (device == nullptr)
         return false;
     VARIANT_BOOL can = VARIANT_FALSE;
-    return SUCCEEDED(device->CanGetGlyphOutline(static_cast<LONG>(code), fontName.GetString(), charSet, &can)) &&
+    return SUCCEEDED(
+               device->CanGetGlyphOutline(static_cast<LONG>(code), fontName.GetString(), charSet, &can)) &&
            can == VARIANT_TRUE;
 }

@@ -12,7 +12,8 @@ struct IKvTxtStyle;
 struct IKvColor;
 
 // The class of the sign, which the special-sign glyph creates in-process.
-inline constexpr CLSID CLSID_KvCappSpecialSign = pravel::com::GuidLiteral("{C3EB451B-82AD-4F07-8334-BDEA54CA2E0B}");
+inline constexpr CLSID CLSID_KvCappSpecialSign =
+    pravel::com::GuidLiteral("{C3EB451B-82AD-4F07-8334-BDEA54CA2E0B}");
 
 // The shapes of a sign's frame (SetStyleType); any other value draws the text alone.
 enum eKvSpecialSignStyle : INT {

@@ -2,10 +2,10 @@
 
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorChapter.h"
-#include "src/glyph/KvParagraphsOf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // paragraphs on the text's row grid, each taking its row count times the row height, with no gap, leading or
 // baseline between them, and aligns them in the text's frame.
 //
-// Outside edit state the frame's corner, edge midpoint or centre named by the alignment is the insertion point
-// (as for the horizontal chapter); in edit state the frame's top-left corner is at (0, 0) and left- and
+// Outside edit state the frame's corner, edge midpoint or centre named by the alignment is the insertion
+// point (as for the horizontal chapter); in edit state the frame's top-left corner is at (0, 0) and left- and
 // right-aligned paragraphs move inward by the text's indent. In fit mode 1 paragraphs follow each other by
 // their pressed height plus h / 12, and a block taller than the frame is pressed into it.
 //

@@ -143,8 +143,8 @@ void CKvCappCompositorParagraph::GetRowExtent(CKvGlyph* glyph, double& up, doubl
     }
 }
 
-CKvCappCompositorParagraph::Values CKvCappCompositorParagraph::ReadValues(CKvGlyphCompParagraph* paragraph,
-                                                                          CKvGlyphCompChapter* chapter) const {
+CKvCappCompositorParagraph::Values
+CKvCappCompositorParagraph::ReadValues(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) const {
     Values v;
     v.paragraph = paragraph;
     v.chapter = chapter;

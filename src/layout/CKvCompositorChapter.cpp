@@ -4,9 +4,9 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/GlyphAtt.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvCompositorParagraph.h"
-#include "src/glyph/KvParagraphsOf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -89,7 +89,7 @@ void CKvGlyphSelection::SetCaretPosByItem(CKvGlyph* glyph, unsigned int const& t
 }
 
 void CKvGlyphSelection::PlaceInColumn(CKvGlyph* glyph, CKvGlyphCompParagraph* paragraph, unsigned int type,
-                                       double& x, double& y) {
+                                      double& x, double& y) {
     const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(glyph);
     if (glyph == paragraph) {
         // The start of a paragraph is the top of its first column, which lies at the right.

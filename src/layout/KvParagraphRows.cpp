@@ -70,7 +70,8 @@ void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, 
     }
 }
 
-void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& base, double& descent, double sp) {
+void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& base, double& descent,
+                                        double sp) {
     double ascent = 0.0;
     double rowDescent = 0.0;
     for (const CKvGlyph* g : row) {

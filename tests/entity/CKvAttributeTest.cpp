@@ -2,21 +2,21 @@
 // through their inner text (delegation), drawn, gripped, copied, transformed, saved and loaded.
 #include "tests/entity/TextFixture.h"
 
+#include "host/db/DbEntityObjects.h"
 #include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IBox.h"
 #include "host/idl/ICoord.h"
+#include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/IMatrix.h"
+#include "host/nls/KvMirrolResource.h"
+#include "platform/com/CComVariant.h"
 #include "platform/com/DllExports.h"
 #include "platform/com/Stream.h"
 #include "src/entity/CKvAttribute.h"
 #include "src/entity/CKvAttributeDefine.h"
-#include "host/db/DbEntityObjects.h"
-#include "host/idl/IKvAttribData.h"
-#include "host/idl/IKvDbPropertyGroup.h"
-#include "platform/com/CComVariant.h"
-#include "host/nls/KvMirrolResource.h"
 #include "tests/entity/TextOpsSupport.h"
 #include "tests/support/DeviceTrace.h"
 #include "tests/support/ObjectRecord.h"
@@ -33,8 +33,8 @@ protected:
         KvTextTest::SetUp();
         m_device.Obj().SetWorldWindow(-100, -100, 100, 100);
     }
-    CComPtr<IKvAttributeDefine> NewDefine(const char16_t* i_sTag, const char16_t* i_sDefVal, double i_dX = 0.0,
-                                          double i_dY = 0.0) {
+    CComPtr<IKvAttributeDefine> NewDefine(const char16_t* i_sTag, const char16_t* i_sDefVal,
+                                          double i_dX = 0.0, double i_dY = 0.0) {
         CComPtr<IKvAttributeDefine> def;
         EXPECT_EQ(KvCreateByClsid(CLSID_KvAttributeDefine, &def), S_OK);
         if (def == nullptr)
@@ -60,7 +60,9 @@ protected:
         CComQIPtr<IKvDbObject>(att)->Validate(TRUE, nullptr);
         return att;
     }
-    static IKvDbText* Inner(IKvAttribute* i_ipAtt) { return static_cast<CKvAttribute*>(i_ipAtt)->InnerText(); }
+    static IKvDbText* Inner(IKvAttribute* i_ipAtt) {
+        return static_cast<CKvAttribute*>(i_ipAtt)->InnerText();
+    }
     CComPtr<IKvDbProperty> Prop(LONG i_lKey, LONG i_lNumber = DoProperty) {
         CComPtr<IKvDbProperty> prop = m_host.Db<IKvDbProperty>(i_lNumber);
         prop->put_PropKey(i_lKey);
@@ -187,31 +189,83 @@ TEST_F(AttributeTest, TheTextInterfaceReachesTheInnerText) {
     };
     const Case cases[] = {
         {"TextHeight", [](IKvDbText* t) { t->SetTextHeight(7.5); },
-         [](IKvDbText* t) { double d = 0; t->GetTextHeight(&d); return d; }},
+         [](IKvDbText* t) {
+             double d = 0;
+             t->GetTextHeight(&d);
+             return d;
+         }},
         {"Rotation", [](IKvDbText* t) { t->SetRotation(0.5); },
-         [](IKvDbText* t) { double d = 0; t->GetRotation(&d); return d; }},
+         [](IKvDbText* t) {
+             double d = 0;
+             t->GetRotation(&d);
+             return d;
+         }},
         {"AreaWidth", [](IKvDbText* t) { t->SetAreaWidth(30.0); },
-         [](IKvDbText* t) { double d = 0; t->GetAreaWidth(&d); return d; }},
+         [](IKvDbText* t) {
+             double d = 0;
+             t->GetAreaWidth(&d);
+             return d;
+         }},
         {"AreaHeight", [](IKvDbText* t) { t->SetAreaHeight(9.0); },
-         [](IKvDbText* t) { double d = 0; t->GetAreaHeight(&d); return d; }},
+         [](IKvDbText* t) {
+             double d = 0;
+             t->GetAreaHeight(&d);
+             return d;
+         }},
         {"TextAlign", [](IKvDbText* t) { t->SetTextAlign(8); },
-         [](IKvDbText* t) { INT i = 0; t->GetTextAlign(&i); return double(i); }},
+         [](IKvDbText* t) {
+             INT i = 0;
+             t->GetTextAlign(&i);
+             return double(i);
+         }},
         {"FitMode", [](IKvDbText* t) { t->SetFitMode(2); },
-         [](IKvDbText* t) { INT i = 0; t->GetFitMode(&i); return double(i); }},
+         [](IKvDbText* t) {
+             INT i = 0;
+             t->GetFitMode(&i);
+             return double(i);
+         }},
         {"MirrState", [](IKvDbText* t) { t->SetMirrState(1); },
-         [](IKvDbText* t) { INT i = 0; t->GetMirrState(&i); return double(i); }},
+         [](IKvDbText* t) {
+             INT i = 0;
+             t->GetMirrState(&i);
+             return double(i);
+         }},
         {"TextHideFlag", [](IKvDbText* t) { t->SetHideFlag(0); },
-         [](IKvDbText* t) { INT i = 5; t->GetHideFlag(&i); return double(i); }},
+         [](IKvDbText* t) {
+             INT i = 5;
+             t->GetHideFlag(&i);
+             return double(i);
+         }},
         {"TextDirection", [](IKvDbText* t) { t->SetTextDirection(1); },
-         [](IKvDbText* t) { INT i = 0; t->GetTextDirection(&i); return double(i); }},
+         [](IKvDbText* t) {
+             INT i = 0;
+             t->GetTextDirection(&i);
+             return double(i);
+         }},
         {"ScaleChange", [](IKvDbText* t) { t->SetScaleChange(2.0); },
-         [](IKvDbText* t) { double d = 0; t->GetScaleChange(&d); return d; }},
+         [](IKvDbText* t) {
+             double d = 0;
+             t->GetScaleChange(&d);
+             return d;
+         }},
         {"Indent", [](IKvDbText* t) { t->SetIndent(1.5); },
-         [](IKvDbText* t) { double d = 0; t->GetIndent(&d); return d; }},
+         [](IKvDbText* t) {
+             double d = 0;
+             t->GetIndent(&d);
+             return d;
+         }},
         {"Visiable", [](IKvDbText* t) { t->SetVisiable(0); },
-         [](IKvDbText* t) { INT i = 5; t->GetVisiable(&i); return double(i); }},
+         [](IKvDbText* t) {
+             INT i = 5;
+             t->GetVisiable(&i);
+             return double(i);
+         }},
         {"Contents", [](IKvDbText* t) { t->SetContents(CComBSTR(u"abc")); },
-         [](IKvDbText* t) { CComBSTR s; t->GetContents(&s); return double(s.Length()); }},
+         [](IKvDbText* t) {
+             CComBSTR s;
+             t->GetContents(&s);
+             return double(s.Length());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,7 +399,8 @@ TEST_F(AttributeTest, PropertyFiltersMatchTheirSheets) {
 TEST_F(AttributeTest, EachSheetListsItsGroupsAndKeys) {
     CComPtr<IKvAttributeDefine> def = NewDefine(u"K", u"v");
     CComPtr<IKvAttribute> att = NewAttribute(def);
-    const std::vector<std::vector<LONG>> defKeys = {{16, 17, 19, 18, 15}, {121}, {152, 153, 154, 120, 125, 126}};
+    const std::vector<std::vector<LONG>> defKeys = {
+        {16, 17, 19, 18, 15}, {121}, {152, 153, 154, 120, 125, 126}};
     const std::vector<std::vector<LONG>> attKeys = {{16, 17, 18, 15}, {121}, {152, 154, 120, 125, 126}};
     const UINT names[] = {42338, 42310, 42294};
     for (IUnknown* obj : {static_cast<IUnknown*>(def.p), static_cast<IUnknown*>(att.p)}) {

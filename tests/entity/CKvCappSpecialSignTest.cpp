@@ -95,7 +95,10 @@ TEST_F(SpecialSignTest, EachShapeBuildsItsFrameAndFitsTheTextIntoIt) {
     const Case cases[] = {
         {0, {{true, {5, -5, 5, 0}}}, {5, -5, 0}, 5, 8.66025},
         {1,
-         {{false, {0, 0, 10, 0}}, {false, {10, 0, 10, -10}}, {false, {10, -10, 0, -10}}, {false, {0, -10, 0, 0}}},
+         {{false, {0, 0, 10, 0}},
+          {false, {10, 0, 10, -10}},
+          {false, {10, -10, 0, -10}},
+          {false, {0, -10, 0, 0}}},
          {5, -5, 0},
          5,
          10},

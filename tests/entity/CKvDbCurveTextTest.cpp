@@ -1,6 +1,8 @@
 // The text along a curve: the content splitter's rules, the placement of its characters by arc length along
 // lines, arcs, ellipses and polylines in the four alignment modes, and the entity's record, copy, transform,
 // grips, explode and binding to the curve it follows.
+#include "src/entity/CKvDbCurveText.h"
+#include "host/db/DbEntityObjects.h"
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeEllipse.h"
@@ -13,12 +15,10 @@
 #include "host/idl/IKvGrip.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZArray.h"
-#include "src/entity/CKvDbCurveText.h"
 #include "src/entity/KvCurveTextLayout.h"
 #include "src/entity/KvCurveTextSplitter.h"
 #include "tests/entity/TextFixture.h"
 #include "tests/entity/TextOpsSupport.h"
-#include "host/db/DbEntityObjects.h"
 #include "tests/support/ObjectRecord.h"
 
 #include <cmath>
@@ -56,7 +56,8 @@ TEST(CurveTextSplitterTest, ItemsFollowTheSplitRules) {
         {u"", {}},
     };
     for (const SplitCase& c : cases)
-        EXPECT_EQ(KvSplitCurveTextContent(c.content), c.items) << std::string(c.content, c.content + std::char_traits<char16_t>::length(c.content));
+        EXPECT_EQ(KvSplitCurveTextContent(c.content), c.items)
+            << std::string(c.content, c.content + std::char_traits<char16_t>::length(c.content));
 }
 
 struct Placed {
@@ -212,8 +213,8 @@ TEST_F(CurveTextTest, AlignmentCodesAndRotationsFollowTheRules) {
     };
     // A line along +x: the normal points up (pi/2).
     const Case cases[] = {
-        {0, 0, 0, 2, kPi},         {0, 1, 0, 0, 0.0},      {0, 0, 1, 6, 0.0},
-        {0, 1, 1, 8, kPi},         {3, 0, 0, 1, kPi},      {3, 1, 1, 7, kPi},
+        {0, 0, 0, 2, kPi}, {0, 1, 0, 0, 0.0}, {0, 0, 1, 6, 0.0},
+        {0, 1, 1, 8, kPi}, {3, 0, 0, 1, kPi}, {3, 1, 1, 7, kPi},
     };
     CComPtr<IGeCurve> line = Line(0, 0, 100, 0);
     for (const Case& c : cases) {

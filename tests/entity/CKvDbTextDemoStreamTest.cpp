@@ -2,8 +2,8 @@
 // 4 bytes, loaded into a filled text. A load that fails leaves that text exactly as it was.
 #include "tests/entity/TextFixture.h"
 
-#include "tools/KvDemoTexts.h"
 #include "tests/support/ObjectRecord.h"
+#include "tools/KvDemoTexts.h"
 
 #include <random>
 

@@ -293,7 +293,8 @@ TEST_F(TextExplodeTest, TurnedRowsStandWhereTheUnturnedRowsStoodTurnedAboutTheIn
         const XYZ q = InsertOf(CComQIPtr<IKvDbText>(b[i]));
         EXPECT_NEAR(10.0 - (p.y - 20.0), q.x, 1e-9);
         EXPECT_NEAR(20.0 + (p.x - 10.0), q.y, 1e-9);
-        EXPECT_DOUBLE_EQ(std::numbers::pi / 2, TextValue<double>(CComQIPtr<IKvDbText>(b[i]), &IKvDbText::GetRotation));
+        EXPECT_DOUBLE_EQ(std::numbers::pi / 2,
+                         TextValue<double>(CComQIPtr<IKvDbText>(b[i]), &IKvDbText::GetRotation));
     }
 }
 
@@ -315,12 +316,13 @@ TEST_F(TextExplodeTest, ProcessPlanningRowsAreEvenlySpacedAndMarkLaterParagraphs
     expected.push_back(100);
     EXPECT_EQ(expected, styles);
     EXPECT_EQ(u"", PlainOf(CComQIPtr<IKvDbText>(items[rows])));
-    const double step = InsertOf(CComQIPtr<IKvDbText>(items[0])).y - InsertOf(CComQIPtr<IKvDbText>(items[1])).y;
+    const double step =
+        InsertOf(CComQIPtr<IKvDbText>(items[0])).y - InsertOf(CComQIPtr<IKvDbText>(items[1])).y;
     EXPECT_GT(step, 0.0);
     for (std::size_t i = 1; i < rows; ++i) {
         CComQIPtr<IKvDbText> t(items[i]);
-        EXPECT_NEAR(step * static_cast<double>(i),
-                    InsertOf(CComQIPtr<IKvDbText>(items[0])).y - InsertOf(t).y, 1e-9);
+        EXPECT_NEAR(step * static_cast<double>(i), InsertOf(CComQIPtr<IKvDbText>(items[0])).y - InsertOf(t).y,
+                    1e-9);
         EXPECT_EQ(0, TextValue<INT>(t, &IKvDbText::GetFitMode));
         EXPECT_EQ(0, TextValue<INT>(t, &IKvDbText::GetTextAlign));
     }

@@ -182,8 +182,8 @@ TEST_F(TextCreatorTest, ShapeCharactersAndRunsAreBuilt) {
     EXPECT_DOUBLE_EQ(run->GetHeight(), 2.5);
     // Composite kinds that the library does not make yet hand out nothing, and say so.
     LONG_PTR glyph = 1;
-    EXPECT_EQ(m_ipText->CreatRoughGlyph(0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        reinterpret_cast<LONG_PTR>(&m_Att), 1.0, &glyph),
+    EXPECT_EQ(m_ipText->CreatRoughGlyph(0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, reinterpret_cast<LONG_PTR>(&m_Att), 1.0, &glyph),
               E_NOTIMPL);
     EXPECT_EQ(glyph, 0);
 }

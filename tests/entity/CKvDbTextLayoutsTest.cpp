@@ -101,7 +101,8 @@ TEST_F(TextLayoutsTest, AVerticalTextRunsInColumnsFromRightToLeft) {
     EXPECT_EQ(3, first->GetRowCount());
     CComBSTR markup;
     text->GetNorvFormatStr(&markup);
-    EXPECT_EQ(u"\u4E2D\u6587\u7AD6\u6392\u5B57\\P\u7B2C\u4E8C", std::u16string(markup.m_str, markup.Length()));
+    EXPECT_EQ(u"\u4E2D\u6587\u7AD6\u6392\u5B57\\P\u7B2C\u4E8C",
+              std::u16string(markup.m_str, markup.Length()));
 
     ASSERT_EQ(S_OK, text->UniteGlyph());
     EXPECT_EQ(7, DrawnPieces(text)) << "a vertical text draws character by character";

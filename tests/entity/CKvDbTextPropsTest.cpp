@@ -8,8 +8,8 @@
 #include "host/db/DbEntityObjects.h"
 #include "host/idl/IKvDbObjMgr.h"
 #include "host/idl/IKvDbPropertyGroup.h"
-#include "platform/com/CComVariant.h"
 #include "host/nls/KvMirrolResource.h"
+#include "platform/com/CComVariant.h"
 
 #include <numbers>
 

@@ -12,9 +12,9 @@
 #include "host/idl/IKvLayer.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/idl/IKvValueReceiver.h"
 #include "tests/support/DeviceTrace.h"
 

@@ -7,9 +7,9 @@
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IKvLayer.h"
 #include "host/idl/IKvLineType.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
-#include "host/nls/KvMirrolResource.h"
 #include "tests/entity/TextOpsSupport.h"
 
 namespace {

@@ -86,11 +86,15 @@ TEST(FontNames, NameTableRecords) {
 TEST(FontNames, NameTableWhoseRecordsOverlapBeyondItsSizeIsRefused) {
     const auto table = [](std::size_t count, std::size_t length) {
         const std::size_t storage = 6 + 12 * count;
-        std::vector<BYTE> t = {0, 0, static_cast<BYTE>(count >> 8), static_cast<BYTE>(count),
-                               static_cast<BYTE>(storage >> 8), static_cast<BYTE>(storage)};
+        std::vector<BYTE> t = {0,
+                               0,
+                               static_cast<BYTE>(count >> 8),
+                               static_cast<BYTE>(count),
+                               static_cast<BYTE>(storage >> 8),
+                               static_cast<BYTE>(storage)};
         for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t v : {std::size_t(1), std::size_t(0), std::size_t(0), std::size_t(1), length,
-                                  std::size_t(0)}) {
+            for (std::size_t v :
+                 {std::size_t(1), std::size_t(0), std::size_t(0), std::size_t(1), length, std::size_t(0)}) {
                 t.push_back(static_cast<BYTE>(v >> 8));
                 t.push_back(static_cast<BYTE>(v));
             }

@@ -531,7 +531,8 @@ TEST(GlyphChapter, UpdateStyleTakesTheColourOfTheEntity) {
         {"foreground", kKvColorFlagForeground, 0x00FFFF, -2, 0x2000FFFF, 0xFFFFFFFF},
         {"no colour", kKvColorFlagRGB, 0xFFFFFFFF, 0x123456, kGlyphColorForeground, 0x123456},
         {"by layer, no colour", kKvColorFlagByLayer, 0xFFFFFFFF, 0x123456, 0x80123456, 0x123456},
-        {"by layer, no colour, no layer", kKvColorFlagByLayer, 0xFFFFFFFF, -2, kGlyphColorForeground, 0xFFFFFFFF},
+        {"by layer, no colour, no layer", kKvColorFlagByLayer, 0xFFFFFFFF, -2, kGlyphColorForeground,
+         0xFFFFFFFF},
     };
     KvTestFactoryScope factory;
     for (const Case& c : cases) {

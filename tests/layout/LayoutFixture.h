@@ -1,6 +1,7 @@
 // The fixture of the layout tests: a text laid out by one pair of the library's compositors (chapter and
-// paragraph: horizontal, vertical or process-planning), its settings given in one record, paragraphs typed from strings as fixed-metric glyphs, and the
-// rows of a laid-out paragraph read back as a table (text, width, position) to compare with expected rows.
+// paragraph: horizontal, vertical or process-planning), its settings given in one record, paragraphs typed
+// from strings as fixed-metric glyphs, and the rows of a laid-out paragraph read back as a table (text,
+// width, position) to compare with expected rows.
 //
 // The fixed metrics: every glyph is 10 high with base ratio 0.8 (ascent 8, descent 2); a Western character
 // (code up to 256) is 5 wide, a wide character 10; the advance is the width plus the character spacing; no

@@ -108,8 +108,8 @@ TEST(ProcessPlanningLayout, TheSymbolKindsHaveTheirOwnExtents) {
         {"plain weld", Sized(new KvTestWeldGlyph(plain), 4, g), 1.5 * g, 3},
         {"weld with an upper middle text", Sized(new KvTestWeldGlyph(upMiddle), 4, g), 0.25 * g, 3},
         {"plain weld with a lower middle text", Sized(new KvTestWeldGlyph(downMiddle), 4, g), 3, 3},
-        {"weld with a lower middle text and a special symbol", Sized(new KvTestWeldGlyph(downMiddleSpecial), 4, g),
-         g / 3, 3},
+        {"weld with a lower middle text and a special symbol",
+         Sized(new KvTestWeldGlyph(downMiddleSpecial), 4, g), g / 3, 3},
         {"other weld", Sized(new KvTestWeldGlyph(other), 4, g), 0.5 * g, 3},
     };
     for (const Case& c : cases) {
@@ -192,8 +192,8 @@ TEST(ProcessPlanningLayout, TheIndentMovesParagraphsInEditState) {
         LayoutText text(s, LayoutPair::ProcessPlanning);
         CKvGlyphCompParagraph* p = text.AddText(u"ab");
         text.Layout();
-        // The first glyph's advance holds the indent twice, so the paragraph is 6 wider than its glyphs; outside
-        // edit state a right-aligned frame ends at the insertion point.
+        // The first glyph's advance holds the indent twice, so the paragraph is 6 wider than its glyphs;
+        // outside edit state a right-aligned frame ends at the insertion point.
         EXPECT_NEAR(c.x - (c.align == 2 ? 6.0 : 0.0), RelativeOf(p).x, 1e-9);
     }
 }

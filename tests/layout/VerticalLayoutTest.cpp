@@ -36,7 +36,8 @@ std::vector<RootPos> PositionsIn(CKvGlyphCompParagraph* paragraph) {
     return out;
 }
 
-::testing::AssertionResult PositionsAre(CKvGlyphCompParagraph* paragraph, const std::vector<RootPos>& expected) {
+::testing::AssertionResult PositionsAre(CKvGlyphCompParagraph* paragraph,
+                                        const std::vector<RootPos>& expected) {
     const std::vector<RootPos> actual = PositionsIn(paragraph);
     bool same = actual.size() == expected.size();
     for (std::size_t k = 0; same && k < actual.size(); ++k)
@@ -82,13 +83,31 @@ TEST(VerticalLayout, ColumnsBreakAtTheFrameHeightAndRunRightToLeft) {
          u"ab|cd|e",
          20,
          {{w3 - 5, 0}, {w3 - 5, -10}, {w3 - 10 - kLineDist, 0}, {w3 - 10 - kLineDist, -10}, {0, 0}}},
-        {"the limit is reached exactly", 100, 20, 0, u"abc", u"ab|c", 20,
+        {"the limit is reached exactly",
+         100,
+         20,
+         0,
+         u"abc",
+         u"ab|c",
+         20,
          {{10 + kLineDist - 5, 0}, {10 + kLineDist - 5, -10}, {0, 0}}},
-        {"spacing counts towards the limit", 100, 25, 0.1, u"abc", u"ab|c", 21,
+        {"spacing counts towards the limit",
+         100,
+         25,
+         0.1,
+         u"abc",
+         u"ab|c",
+         21,
          {{10 + kLineDist - 5, 0}, {10 + kLineDist - 5, -11}, {0, 0}}},
         {"a first glyph taller than the frame", 100, 5, 0, u"ab", u"a|b", 10, {{5 + kLineDist, 0}, {0, 0}}},
         {"no line width: one column", 0, 0, 0, u"abcd", u"abcd", 40, {{0, 0}, {0, -10}, {0, -20}, {0, -30}}},
-        {"wide glyphs are wider columns", 100, 10, 0, u"\u4E2D\u6587", u"\u4E2D|\u6587", 10,
+        {"wide glyphs are wider columns",
+         100,
+         10,
+         0,
+         u"\u4E2D\u6587",
+         u"\u4E2D|\u6587",
+         10,
          {{10 + kLineDist, 0}, {0, 0}}},
     };
     for (const Case& c : cases) {
@@ -276,8 +295,10 @@ TEST(VerticalLayout, TheVerticalRuleClassifiesGlyphs) {
     LayoutText text;
     auto ch = [&text](char16_t code) { return KvMakeTestChar(code, text.MetricsOf(code)); };
     const Case cases[] = {
-        {"digit at the start", ch(u'1'), BREAKCLASS_START, BREAKCLASS_START, BREAKCLASS_DIGIT, BREAKFLAG_BREAK},
-        {"digit after a digit", ch(u'1'), BREAKCLASS_DIGIT, BREAKCLASS_START, BREAKCLASS_DIGIT, BREAKFLAG_STAY},
+        {"digit at the start", ch(u'1'), BREAKCLASS_START, BREAKCLASS_START, BREAKCLASS_DIGIT,
+         BREAKFLAG_BREAK},
+        {"digit after a digit", ch(u'1'), BREAKCLASS_DIGIT, BREAKCLASS_START, BREAKCLASS_DIGIT,
+         BREAKFLAG_STAY},
         {"digit after 2 .", ch(u'1'), BREAKCLASS_POINT, BREAKCLASS_DIGIT, BREAKCLASS_DIGIT, BREAKFLAG_STAY},
         {"digit after a .", ch(u'1'), BREAKCLASS_POINT, BREAKCLASS_LETTER, BREAKCLASS_DIGIT, BREAKFLAG_BREAK},
         {"R after a letter", ch(u'R'), BREAKCLASS_LETTER, 0, BREAKCLASS_RADIUS, BREAKFLAG_STAY},

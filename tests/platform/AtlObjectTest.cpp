@@ -1,5 +1,5 @@
-// The ATL layer: interface maps, identity, aggregation and its refusal, class factories, the module lock count,
-// and the in-process class table behind CoCreateInstance.
+// The ATL layer: interface maps, identity, aggregation and its refusal, class factories, the module lock
+// count, and the in-process class table behind CoCreateInstance.
 #include "platform/com/AtlCom.h"
 #include "platform/com/ComPtr.h"
 
@@ -65,7 +65,9 @@ END_OBJECT_MAP()
 // An outer object that aggregates a CTestThing and exposes ITestC itself.
 class COuter : public ITestC {
 public:
-    HRESULT Init(IClassFactory* cf) { return cf->CreateInstance(this, IID_IUnknown, reinterpret_cast<void**>(&m_inner)); }
+    HRESULT Init(IClassFactory* cf) {
+        return cf->CreateInstance(this, IID_IUnknown, reinterpret_cast<void**>(&m_inner));
+    }
     ~COuter() {
         if (m_inner)
             m_inner->Release();
@@ -128,7 +130,8 @@ TEST_F(AtlObjectTest, LastReleaseDestroysAndUnlocks) {
 
 TEST_F(AtlObjectTest, ClassFactoryFromTheObjectMap) {
     CComPtr<IClassFactory> cf;
-    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestThing, IID_IClassFactory, reinterpret_cast<void**>(&cf)), S_OK);
+    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestThing, IID_IClassFactory, reinterpret_cast<void**>(&cf)),
+              S_OK);
     // A factory held by the host keeps the module locked; the map's own reference does not.
     EXPECT_EQ(m_module.DllCanUnloadNow(), S_FALSE);
     CComPtr<ITestA> a;
@@ -138,11 +141,13 @@ TEST_F(AtlObjectTest, ClassFactoryFromTheObjectMap) {
     cf.Release();
     EXPECT_EQ(m_module.DllCanUnloadNow(), S_OK);
 
-    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestThing, IID_IClassFactory, reinterpret_cast<void**>(&cf)), S_OK);
+    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestThing, IID_IClassFactory, reinterpret_cast<void**>(&cf)),
+              S_OK);
     EXPECT_EQ(cf->LockServer(TRUE), S_OK);
     cf.Release();
     EXPECT_EQ(m_module.DllCanUnloadNow(), S_FALSE);
-    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestThing, IID_IClassFactory, reinterpret_cast<void**>(&cf)), S_OK);
+    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestThing, IID_IClassFactory, reinterpret_cast<void**>(&cf)),
+              S_OK);
     EXPECT_EQ(cf->LockServer(FALSE), S_OK);
     cf.Release();
     EXPECT_EQ(m_module.DllCanUnloadNow(), S_OK);
@@ -154,7 +159,8 @@ TEST_F(AtlObjectTest, ClassFactoryFromTheObjectMap) {
 
 TEST_F(AtlObjectTest, AggregationDelegatesToTheOuterUnknown) {
     CComPtr<IClassFactory> cf;
-    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestThing, IID_IClassFactory, reinterpret_cast<void**>(&cf)), S_OK);
+    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestThing, IID_IClassFactory, reinterpret_cast<void**>(&cf)),
+              S_OK);
 
     COuter outer;
     void* bad = nullptr;
@@ -165,7 +171,8 @@ TEST_F(AtlObjectTest, AggregationDelegatesToTheOuterUnknown) {
     ITestA* a = nullptr;
     ASSERT_EQ(outer.QueryInterface(uuidof<ITestA>(), reinterpret_cast<void**>(&a)), S_OK);
     EXPECT_EQ(outer.m_ref, 2u); // the inner object's interface counts on the outer unknown
-    // Identity: IUnknown through the aggregated interface is the outer one; ITestC is reached from the inner part.
+    // Identity: IUnknown through the aggregated interface is the outer one; ITestC is reached from the inner
+    // part.
     IUnknown* unk = nullptr;
     ASSERT_EQ(a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unk)), S_OK);
     EXPECT_EQ(unk, static_cast<IUnknown*>(static_cast<ITestC*>(&outer)));
@@ -179,10 +186,12 @@ TEST_F(AtlObjectTest, AggregationDelegatesToTheOuterUnknown) {
 
 TEST_F(AtlObjectTest, NotAggregatableClassRefusesAnOuterUnknown) {
     CComPtr<IClassFactory> cf;
-    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestLoner, IID_IClassFactory, reinterpret_cast<void**>(&cf)), S_OK);
+    ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestLoner, IID_IClassFactory, reinterpret_cast<void**>(&cf)),
+              S_OK);
     COuter outer;
     IUnknown* inner = reinterpret_cast<IUnknown*>(0x1);
-    EXPECT_EQ(cf->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner)), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(cf->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner)),
+              CLASS_E_NOAGGREGATION);
     EXPECT_EQ(inner, nullptr);
     CComPtr<ITestA> a;
     ASSERT_EQ(cf->CreateInstance(nullptr, uuidof<ITestA>(), reinterpret_cast<void**>(&a)), S_OK);
@@ -211,7 +220,8 @@ TEST_F(AtlObjectTest, CoCreateInstanceFindsRegisteredServersAndClassObjects) {
     CComPtr<IUnknown> cf;
     ASSERT_EQ(m_module.DllGetClassObject(CLSID_TestLoner, IID_IUnknown, reinterpret_cast<void**>(&cf)), S_OK);
     DWORD cookie = 0;
-    ASSERT_EQ(CoRegisterClassObject(CLSID_TestThing, cf, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+    ASSERT_EQ(CoRegisterClassObject(CLSID_TestThing, cf, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
     ASSERT_EQ(a.CoCreateInstance(CLSID_TestThing), S_OK);
     EXPECT_EQ(a->GetA(), 10);
     EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);

@@ -33,10 +33,12 @@ TEST(Guid, ParsesAndFormatsTheBracedForm) {
 
 TEST(Guid, RefusesMalformedText) {
     CLSID c{};
-    for (const char16_t* bad : {u"", u"{25F3ECEF-D553-4939-93B6-E84B023588E}", u"25F3ECEF-D553-4939-93B6-E84B023588E9",
-                                u"{25F3ECEF+D553-4939-93B6-E84B023588E9}", u"{25F3ECEG-D553-4939-93B6-E84B023588E9}",
-                                u"{25F3ECEF-D553-4939-93B6-E84B023588E9"})
-        EXPECT_EQ(CLSIDFromString(bad, &c), CO_E_CLASSSTRING) << std::string(bad, bad + std::u16string_view(bad).size());
+    for (const char16_t* bad :
+         {u"", u"{25F3ECEF-D553-4939-93B6-E84B023588E}", u"25F3ECEF-D553-4939-93B6-E84B023588E9",
+          u"{25F3ECEF+D553-4939-93B6-E84B023588E9}", u"{25F3ECEG-D553-4939-93B6-E84B023588E9}",
+          u"{25F3ECEF-D553-4939-93B6-E84B023588E9"})
+        EXPECT_EQ(CLSIDFromString(bad, &c), CO_E_CLASSSTRING)
+            << std::string(bad, bad + std::u16string_view(bad).size());
     IID i{};
     EXPECT_EQ(IIDFromString(u"nonsense", &i), E_INVALIDARG);
 }

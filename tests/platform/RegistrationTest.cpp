@@ -2,12 +2,12 @@
 // the library named by InprocServer32 is loaded and asked through its DllGetClassObject.
 #include "platform/com/AtlBaseModule.h"
 #include "platform/com/AtlCom.h"
-#include "tests/platform/server/ITestServerThing.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win/Module.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Resource.h"
 #include "platform/win/Utf.h"
+#include "tests/platform/server/ITestServerThing.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +40,13 @@ BEGIN_OBJECT_MAP(RegObjectMap)
 OBJECT_ENTRY(CLSID_TestServerThing, CTestServerThingReg)
 END_OBJECT_MAP()
 
-const char kScript[] = "HKCR\n{\n"
-                       "  Test.Thing.1 = s 'Test Thing' { CLSID = s '{22222222-0000-4000-8000-0000000000AA}' }\n"
-                       "  NoRemove CLSID\n  {\n"
-                       "    ForceRemove {22222222-0000-4000-8000-0000000000AA} = s 'Test Thing'\n    {\n"
-                       "      InprocServer32 = s '%MODULE%' { val ThreadingModel = s '%MODEL%' }\n"
-                       "    }\n  }\n}\n";
+const char kScript[] =
+    "HKCR\n{\n"
+    "  Test.Thing.1 = s 'Test Thing' { CLSID = s '{22222222-0000-4000-8000-0000000000AA}' }\n"
+    "  NoRemove CLSID\n  {\n"
+    "    ForceRemove {22222222-0000-4000-8000-0000000000AA} = s 'Test Thing'\n    {\n"
+    "      InprocServer32 = s '%MODULE%' { val ThreadingModel = s '%MODEL%' }\n"
+    "    }\n  }\n}\n";
 
 std::u16string ReadDefault(const char16_t* path) {
     HKEY key = nullptr;
@@ -68,7 +69,8 @@ protected:
         ASSERT_NE(server, nullptr);
         m_oldInst = _AtlBaseModule.GetModuleInstance();
         _AtlBaseModule.SetModuleInstance(server);
-        pravel::win::RegisterResource(server, u"REGISTRY", MAKEINTRESOURCEW(kScriptId), kScript, sizeof kScript - 1);
+        pravel::win::RegisterResource(server, u"REGISTRY", MAKEINTRESOURCEW(kScriptId), kScript,
+                                      sizeof kScript - 1);
         m_server = server;
     }
     void TearDown() override {
@@ -82,7 +84,9 @@ protected:
     class CModelModule : public CAtlDllModule {
     public:
         CModelModule() : CAtlDllModule(RegObjectMap) {}
-        HRESULT AddCommonRGSReplacements(CRegObject* r) override { return r->AddReplacement(u"MODEL", u"Apartment"); }
+        HRESULT AddCommonRGSReplacements(CRegObject* r) override {
+            return r->AddReplacement(u"MODEL", u"Apartment");
+        }
     };
     CModelModule m_module;
     void* m_lib = nullptr;
@@ -95,7 +99,8 @@ TEST_F(RegistrationTest, RegistersTheScriptAndServesTheClassFromTheRegisteredLib
     OLECHAR path[4096];
     DWORD n = GetModuleFileNameW(m_server, path, 4096);
     ASSERT_GT(n, 0u);
-    EXPECT_EQ(ReadDefault(u"CLSID\\{22222222-0000-4000-8000-0000000000AA}\\InprocServer32"), std::u16string(path, n));
+    EXPECT_EQ(ReadDefault(u"CLSID\\{22222222-0000-4000-8000-0000000000AA}\\InprocServer32"),
+              std::u16string(path, n));
     EXPECT_EQ(ReadDefault(u"Test.Thing.1\\CLSID"), u"{22222222-0000-4000-8000-0000000000AA}");
 
     CComPtr<ITestServerThing> thing;

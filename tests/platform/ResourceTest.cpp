@@ -12,7 +12,9 @@
 
 namespace {
 
-HMODULE TestModule() { return reinterpret_cast<HMODULE>(0x1234); }
+HMODULE TestModule() {
+    return reinterpret_cast<HMODULE>(0x1234);
+}
 
 class ResourceTest : public ::testing::Test {
 protected:
@@ -21,7 +23,8 @@ protected:
 
 TEST_F(ResourceTest, TypedResourcesAreFoundByIdOrCaseInsensitiveName) {
     const char script[] = "HKCR { }";
-    pravel::win::RegisterResource(TestModule(), u"REGISTRY", MAKEINTRESOURCEW(101), script, sizeof script - 1);
+    pravel::win::RegisterResource(TestModule(), u"REGISTRY", MAKEINTRESOURCEW(101), script,
+                                  sizeof script - 1);
     pravel::win::RegisterResource(TestModule(), MAKEINTRESOURCEW(10), u"Data", "xy", 2);
 
     HRSRC r = FindResourceW(TestModule(), MAKEINTRESOURCEW(101), u"registry");

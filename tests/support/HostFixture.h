@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-// Installs the host: its factory becomes CKvGlobalData's, the stream filer is connected, the ANSI code page is
-// 936. Everything installed is released and reset by Uninstall.
+// Installs the host: its factory becomes CKvGlobalData's, the stream filer is connected, the ANSI code page
+// is 936. Everything installed is released and reset by Uninstall.
 class KvTestHost {
 public:
     KvTestHost();

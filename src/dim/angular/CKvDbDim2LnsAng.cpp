@@ -2,6 +2,7 @@
 
 #include "host/idl/GeomCalcService.h"
 #include "host/idl/IGeArc.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimText.h"
 #include "src/dim/base/KvDimGrips.h"
@@ -11,7 +12,6 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvRefPtCheck.h"
-#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim2LnsAng, CKvDbDim2LnsAng)
 

@@ -1,8 +1,8 @@
 // The property sheet of the two-line angular dimension: the dimension's groups, then the angular group.
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/KvAngDimProps.h"
-#include "host/nls/KvMirrolResource.h"
 
 namespace {
 constexpr UINT kAngularGroupString = 42315;

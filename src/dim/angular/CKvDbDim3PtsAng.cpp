@@ -1,10 +1,10 @@
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/angular/KvAngDimText.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim3PtsAng, CKvDbDim3PtsAng)
 

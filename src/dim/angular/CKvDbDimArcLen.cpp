@@ -1,10 +1,10 @@
 #include "src/dim/angular/CKvDbDimArcLen.h"
 
 #include "host/idl/IGeArc.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimArcLen, CKvDbDimArcLen)
 

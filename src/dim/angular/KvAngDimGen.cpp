@@ -40,8 +40,7 @@ XYZ MiddleOf(const XYZ& i_Centre, const XYZ& i_End1, double i_dSweep) {
 KvAngDimGen::KvAngDimGen(IKvDimStyle* i_ipStyle, double i_dPaperScale, KvAngDimDisplay& io_Pieces,
                          BSTR i_bsText, const ArcOf& i_Arc)
     : m_ipStyle(i_ipStyle), m_dPaperScale(i_dPaperScale), m_Pieces(io_Pieces), m_bsText(i_bsText),
-      m_Text(pravel::com::BstrView(i_bsText)),
-      m_Arc(i_Arc) {
+      m_Text(pravel::com::BstrView(i_bsText)), m_Arc(i_Arc) {
     KvCreateMathObject(MoGeomCalc, &m_ipGeom);
     m_dH = KvDimGeom::TextHeight(i_ipStyle, i_dPaperScale);
     double maxX = 0.0, minX = 0.0, maxY = 0.0, minY = 0.0;

@@ -2,9 +2,9 @@
 
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDimStyle.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <initializer_list>

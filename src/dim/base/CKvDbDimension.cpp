@@ -1,9 +1,9 @@
 #include "src/dim/base/CKvDbDimension.h"
 
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimQelWrapper.h"
 #include "src/entity/KvHostObjects.h"
-#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimension, CKvDbDimension)
 

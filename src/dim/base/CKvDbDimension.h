@@ -10,7 +10,8 @@
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/entity/CPravelModule.h"
 
-inline constexpr CLSID CLSID_KvDbDimension = pravel::com::GuidLiteral("{4C72A532-B794-4670-BCCB-1D7A740CBE58}");
+inline constexpr CLSID CLSID_KvDbDimension =
+    pravel::com::GuidLiteral("{4C72A532-B794-4670-BCCB-1D7A740CBE58}");
 
 class CKvDbDimension : public IKvDbDimensionImpl<IKvDbDimension, IKvDbEntityImpl<IKvDbEntity>>,
                        public CComObjectRootEx<CComSingleThreadModel>,

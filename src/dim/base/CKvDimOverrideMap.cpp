@@ -37,7 +37,9 @@ bool HoldsObject(const VARIANT& i_Value) {
 }
 
 IUnknown* ObjectOf(const VARIANT& i_Value) {
-    return i_Value.vt == VT_UNKNOWN ? i_Value.punkVal : i_Value.vt == VT_DISPATCH ? i_Value.pdispVal : nullptr;
+    return i_Value.vt == VT_UNKNOWN    ? i_Value.punkVal
+           : i_Value.vt == VT_DISPATCH ? i_Value.pdispVal
+                                       : nullptr;
 }
 
 // A new StyleRef to the object (the object a given StyleRef refers to).
@@ -192,8 +194,8 @@ HRESULT CKvDimOverrideMap::CopyFrom(const CKvDimOverrideMap& i_Other, bool i_bCl
     Entries copy;
     for (const auto& [key, value] : i_Other.m_Entries) {
         CComVariant item;
-        const HRESULT hr = i_bCloneObjects && HoldsObject(value) ? ClonedObject(key, value, item)
-                                                                 : item.Copy(&value);
+        const HRESULT hr =
+            i_bCloneObjects && HoldsObject(value) ? ClonedObject(key, value, item) : item.Copy(&value);
         if (FAILED(hr))
             return hr;
         copy.emplace(key, std::move(item));
@@ -219,7 +221,8 @@ HRESULT CKvDimOverrideMap::ApplyTo(IKvDimStyle* io_ipStyle) const {
                 CComPtr<IKvTxtStyle> style;
                 if (SUCCEEDED(obj->QueryInterface(uuidof<StyleRef>(), reinterpret_cast<void**>(&ref))) &&
                     SUCCEEDED(ref->GetRefObj(&target)) && target != nullptr &&
-                    SUCCEEDED(target->QueryInterface(uuidof<IKvTxtStyle>(), reinterpret_cast<void**>(&style))))
+                    SUCCEEDED(
+                        target->QueryInterface(uuidof<IKvTxtStyle>(), reinterpret_cast<void**>(&style))))
                     io_ipStyle->SetTxtStyle(style);
                 continue;
             }
@@ -239,33 +242,86 @@ HRESULT CKvDimOverrideMap::ApplyTo(IKvDimStyle* io_ipStyle) const {
         if (FAILED(v.ChangeType(type, &value)))
             continue;
         switch (key) {
-        case kDimOvrGapToDL: io_ipStyle->SetGapToDL(v.dblVal); break;
-        case kDimOvrTxtHeight: io_ipStyle->SetTxtHeight(v.dblVal); break;
-        case kDimOvrArrowSize: io_ipStyle->SetArrowSize(v.dblVal); break;
-        case kDimOvrScale: io_ipStyle->SetScale(v.dblVal); break;
-        case kDimOvrMScale: io_ipStyle->SetMScale(v.dblVal); break;
-        case kDimOvrDLExtLen: io_ipStyle->SetDLExtLen(v.dblVal); break;
-        case kDimOvrPrefix: io_ipStyle->SetPrefix(v.bstrVal); break;
-        case kDimOvrSuffix: io_ipStyle->SetSuffix(v.bstrVal); break;
-        case kDimOvrAltPrefix: io_ipStyle->SetAltPrefix(v.bstrVal); break;
-        case kDimOvrAltSuffix: io_ipStyle->SetAltSuffix(v.bstrVal); break;
-        case kDimOvrDrawTxtFrm: io_ipStyle->SetDrawTxtFrm(v.iVal); break;
-        case kDimOvrTxtVPos: io_ipStyle->SetTxtVPos(v.iVal); break;
-        case kDimOvrTxtAlign: io_ipStyle->SetTxtAlign(v.iVal); break;
-        case kDimOvrAngTxtAlign: io_ipStyle->SetAngTxtAlign(v.iVal); break;
-        case kDimOvrAngTxtVPos: io_ipStyle->SetAngTxtVPos(v.iVal); break;
-        case kDimOvrLArrowStyle: io_ipStyle->SetLArrowStyle(v.iVal); break;
-        case kDimOvrRArrowStyle: io_ipStyle->SetRArrowStyle(v.iVal); break;
-        case kDimOvrLeadArrowStyle: io_ipStyle->SetLeadArrowStyle(v.iVal); break;
-        case kDimOvrAngUnit: io_ipStyle->SetAngUnit(v.iVal); break;
-        case kDimOvrDispAltUnit: io_ipStyle->SetDispAltUnit(v.iVal); break;
-        case kDimOvrLBLOn: io_ipStyle->SetLBLOn(v.iVal); break;
-        case kDimOvrRBLOn: io_ipStyle->SetRBLOn(v.iVal); break;
-        case kDimOvrLDLOn: io_ipStyle->SetLDLOn(v.iVal); break;
-        case kDimOvrRDLOn: io_ipStyle->SetRDLOn(v.iVal); break;
-        case kDimOvrPrec: io_ipStyle->SetPrec(v.iVal); break;
-        case kDimOvrAngPrec: io_ipStyle->SetAngPrec(v.iVal); break;
-        default: break;
+        case kDimOvrGapToDL:
+            io_ipStyle->SetGapToDL(v.dblVal);
+            break;
+        case kDimOvrTxtHeight:
+            io_ipStyle->SetTxtHeight(v.dblVal);
+            break;
+        case kDimOvrArrowSize:
+            io_ipStyle->SetArrowSize(v.dblVal);
+            break;
+        case kDimOvrScale:
+            io_ipStyle->SetScale(v.dblVal);
+            break;
+        case kDimOvrMScale:
+            io_ipStyle->SetMScale(v.dblVal);
+            break;
+        case kDimOvrDLExtLen:
+            io_ipStyle->SetDLExtLen(v.dblVal);
+            break;
+        case kDimOvrPrefix:
+            io_ipStyle->SetPrefix(v.bstrVal);
+            break;
+        case kDimOvrSuffix:
+            io_ipStyle->SetSuffix(v.bstrVal);
+            break;
+        case kDimOvrAltPrefix:
+            io_ipStyle->SetAltPrefix(v.bstrVal);
+            break;
+        case kDimOvrAltSuffix:
+            io_ipStyle->SetAltSuffix(v.bstrVal);
+            break;
+        case kDimOvrDrawTxtFrm:
+            io_ipStyle->SetDrawTxtFrm(v.iVal);
+            break;
+        case kDimOvrTxtVPos:
+            io_ipStyle->SetTxtVPos(v.iVal);
+            break;
+        case kDimOvrTxtAlign:
+            io_ipStyle->SetTxtAlign(v.iVal);
+            break;
+        case kDimOvrAngTxtAlign:
+            io_ipStyle->SetAngTxtAlign(v.iVal);
+            break;
+        case kDimOvrAngTxtVPos:
+            io_ipStyle->SetAngTxtVPos(v.iVal);
+            break;
+        case kDimOvrLArrowStyle:
+            io_ipStyle->SetLArrowStyle(v.iVal);
+            break;
+        case kDimOvrRArrowStyle:
+            io_ipStyle->SetRArrowStyle(v.iVal);
+            break;
+        case kDimOvrLeadArrowStyle:
+            io_ipStyle->SetLeadArrowStyle(v.iVal);
+            break;
+        case kDimOvrAngUnit:
+            io_ipStyle->SetAngUnit(v.iVal);
+            break;
+        case kDimOvrDispAltUnit:
+            io_ipStyle->SetDispAltUnit(v.iVal);
+            break;
+        case kDimOvrLBLOn:
+            io_ipStyle->SetLBLOn(v.iVal);
+            break;
+        case kDimOvrRBLOn:
+            io_ipStyle->SetRBLOn(v.iVal);
+            break;
+        case kDimOvrLDLOn:
+            io_ipStyle->SetLDLOn(v.iVal);
+            break;
+        case kDimOvrRDLOn:
+            io_ipStyle->SetRDLOn(v.iVal);
+            break;
+        case kDimOvrPrec:
+            io_ipStyle->SetPrec(v.iVal);
+            break;
+        case kDimOvrAngPrec:
+            io_ipStyle->SetAngPrec(v.iVal);
+            break;
+        default:
+            break;
         }
     }
     return S_OK;

@@ -23,10 +23,10 @@
 #pragma once
 
 #include "host/idl/IKvDataHost.h"
-#include "host/idl/IKvDimStyle.h"
-#include "host/idl/IKvDispData.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbReltnColl.h"
+#include "host/idl/IKvDimStyle.h"
+#include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
@@ -35,9 +35,9 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/CKvDimOverrideMap.h"
 #include "src/dim/base/KvDimBaseRecord.h"
+#include "src/dim/base/KvDimDisplayData.h"
 #include "src/dim/base/KvDimExplode.h"
 #include "src/dim/base/KvDimFind.h"
-#include "src/dim/base/KvDimDisplayData.h"
 #include "src/dim/base/KvDimProps.h"
 #include "src/dim/base/KvDimText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
@@ -303,9 +303,9 @@ public:
         const HRESULT hr = EntityBase::SaveData(i_ipStream, i_ipDb);
         if (FAILED(hr))
             return hr;
-        return KvSaveDimBaseRecord(i_ipStream, i_ipDb, m_Data,
-                                   {m_ipLocPt, m_ipTxtLocPt, m_ipNoteLocPt, m_ipRefDimStyle, m_ipTolerance,
-                                    &m_OverrideMap});
+        return KvSaveDimBaseRecord(
+            i_ipStream, i_ipDb, m_Data,
+            {m_ipLocPt, m_ipTxtLocPt, m_ipNoteLocPt, m_ipRefDimStyle, m_ipTolerance, &m_OverrideMap});
     }
     // Read into fresh objects; applied only when the whole record was read.
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override {
@@ -417,22 +417,24 @@ public:
                      int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) override {
         const CKvLibraryLock lock;
         const CString find = KvDimString(i_bsFirst);
-        KvDimFindWalk(SearchText(), m_Data.sNoteText, {find, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
+        KvDimFindWalk(SearchText(), m_Data.sNoteText,
+                      {find, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
                       {o_piInxStrNext, o_iInxNext, o_pbsContent, o_plVal});
         return S_OK;
     }
     // A replacement in string 0 becomes the dimension's Text through its setter; one in the note its note.
-    HRESULT ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
-                        int i_iInxBegin, int* o_piInxStrNext, int* o_piInxNext, BSTR* o_pbsFindContent,
-                        BSTR* o_pbsReplaceContent, LONG* o_plVal) override {
+    HRESULT ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                        int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_piInxNext,
+                        BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) override {
         const CKvLibraryLock lock;
         const CString find = KvDimString(i_bsFirst);
         CString newText, newNote;
         bool inText = false, inNote = false;
         KvDimReplaceWalk(SearchText(), m_Data.sNoteText,
-                         {find, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin}, KvDimString(i_bsReplaceStr),
-                         {o_piInxStrNext, o_piInxNext, o_pbsFindContent, o_pbsReplaceContent, o_plVal}, newText,
-                         inText, newNote, inNote);
+                         {find, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
+                         KvDimString(i_bsReplaceStr),
+                         {o_piInxStrNext, o_piInxNext, o_pbsFindContent, o_pbsReplaceContent, o_plVal},
+                         newText, inText, newNote, inNote);
         if (inText) {
             CComBSTR text;
             text.Attach(pravel::com::BstrAlloc(newText.View()));

@@ -30,8 +30,8 @@
 
 // Bits of the flags word.
 enum eKvDimFlag : ULONG {
-    KVDIM_USERTEXT = 0x1, // BaseValue typed by the user
-    KVDIM_TEXTSET = 0x2,  // Text is not empty
+    KVDIM_USERTEXT = 0x1,  // BaseValue typed by the user
+    KVDIM_TEXTSET = 0x2,   // Text is not empty
     KVDIM_LOCKVALUE = 0x4, // Value shown as stored
 };
 

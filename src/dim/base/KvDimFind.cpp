@@ -132,8 +132,8 @@ void KvDimFindWalk(const CString& i_sText, const CString& i_sNote, const KvDimFi
     auto searchNote = [&](int i_iBegin) {
         Put(o_Out.piInxNext, 0);
         int next = 0;
-        const LONG r = FindTextInMarkup(i_sNote, i_Args.sFind, i_Args.bMatch, i_Args.bWholeWord, i_iBegin, &next,
-                                        &content);
+        const LONG r = FindTextInMarkup(i_sNote, i_Args.sFind, i_Args.bMatch, i_Args.bWholeWord, i_iBegin,
+                                        &next, &content);
         Put(o_Out.piInxNext, next);
         Put(o_Out.plVal, r);
         Put(o_Out.piInxStrNext, 1);
@@ -142,8 +142,8 @@ void KvDimFindWalk(const CString& i_sText, const CString& i_sNote, const KvDimFi
     };
     if (i_Args.iInxStr == 0) {
         int next = 0;
-        const LONG r = FindTextInMarkup(i_sText, i_Args.sFind, i_Args.bMatch, i_Args.bWholeWord, i_Args.iInxBegin,
-                                        &next, &content);
+        const LONG r = FindTextInMarkup(i_sText, i_Args.sFind, i_Args.bMatch, i_Args.bWholeWord,
+                                        i_Args.iInxBegin, &next, &content);
         if (r != kKvFindNone)
             Put(o_Out.piInxNext, next);
         Put(o_Out.plVal, r);
@@ -174,8 +174,8 @@ void KvDimReplaceWalk(const CString& i_sText, const CString& i_sNote, const KvDi
         Put(o_Out.piInxNext, 0);
         int next = 0;
         CString fresh;
-        const LONG r = ReplaceTextInMarkup(i_sNote, i_Args.sFind, i_sReplace, i_Args.bMatch, i_Args.bWholeWord,
-                                           &fresh, i_iBegin, &next);
+        const LONG r = ReplaceTextInMarkup(i_sNote, i_Args.sFind, i_sReplace, i_Args.bMatch,
+                                           i_Args.bWholeWord, &fresh, i_iBegin, &next);
         Put(o_Out.piInxNext, next);
         Put(o_Out.plVal, r);
         Put(o_Out.piInxStrNext, 1);
@@ -189,8 +189,8 @@ void KvDimReplaceWalk(const CString& i_sText, const CString& i_sNote, const KvDi
     if (i_Args.iInxStr == 0) {
         int next = 0;
         CString fresh;
-        const LONG r = ReplaceTextInMarkup(i_sText, i_Args.sFind, i_sReplace, i_Args.bMatch, i_Args.bWholeWord,
-                                           &fresh, i_Args.iInxBegin, &next);
+        const LONG r = ReplaceTextInMarkup(i_sText, i_Args.sFind, i_sReplace, i_Args.bMatch,
+                                           i_Args.bWholeWord, &fresh, i_Args.iInxBegin, &next);
         if (r != kKvFindNone)
             Put(o_Out.piInxNext, next);
         Put(o_Out.plVal, r);

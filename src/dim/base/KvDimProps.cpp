@@ -1,11 +1,11 @@
 #include "src/dim/base/KvDimProps.h"
 
 #include "host/idl/IXYZ.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/entity/KvCommonProps.h"
 #include "src/entity/KvHostObjects.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 #include "src/idl/IKvDbDimTol.h"
 

@@ -65,7 +65,8 @@ HRESULT KvDimBuildAltUnitText(IKvDimStyle* i_ipStyle, const KvDimAltInput& i_In,
     CComBSTR prefix, suffix, value;
     i_ipStyle->GetAltPrefix(&prefix);
     i_ipStyle->GetAltSuffix(&suffix);
-    const std::u16string_view base(i_In.sBaseValue.GetString(), static_cast<std::size_t>(i_In.sBaseValue.GetLength()));
+    const std::u16string_view base(i_In.sBaseValue.GetString(),
+                                   static_cast<std::size_t>(i_In.sBaseValue.GetLength()));
     if (i_In.lType == 2 || i_In.lType == 5) {
         const double angle = i_In.bUserText ? KvDimParseTypedAngle(i_In.sBaseValue) : i_In.dValue;
         double scale = 1.0;

@@ -20,10 +20,10 @@ double KvDimParseTypedAngle(const CString& i_sText);
 bool KvDimIsNumericBaseValue(const CString& i_sText);
 
 struct KvDimAltInput {
-    LONG lType;           // the dimension's eDimTypeCode
+    LONG lType; // the dimension's eDimTypeCode
     const CString& sBaseValue;
     bool bUserText;
-    double dValue;        // as stored
+    double dValue;            // as stored
     IKvDbDimTol* ipTolerance; // null: none
 };
 
@@ -31,8 +31,9 @@ struct KvDimAltInput {
 // number.
 HRESULT KvDimBuildAltUnitText(IKvDimStyle* i_ipStyle, const KvDimAltInput& i_In, CString& o_sText);
 
-// The composed text: prefix + base value (the limits in its place for the limits form) + tolerance + postfix, then "[" alternate "]" when the style shows alternate
-// units behind the value and there is an alternate text.
+// The composed text: prefix + base value (the limits in its place for the limits form) + tolerance + postfix,
+// then "[" alternate "]" when the style shows alternate units behind the value and there is an alternate
+// text.
 HRESULT KvDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, const CString& i_sPostfix,
                          const KvDimAltInput& i_In, CString& o_sText);
 // Appends "[" alternate "]" when the style shows alternate units behind the value and there is an alternate

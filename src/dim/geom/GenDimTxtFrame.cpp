@@ -28,7 +28,8 @@ bool Start(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_
     return true;
 }
 
-CComPtr<IKvGeCurveColl> Lines(FrameStart& io_Start, const XYZ& i_Centre, double i_dW, double i_dH, double i_dAng) {
+CComPtr<IKvGeCurveColl> Lines(FrameStart& io_Start, const XYZ& i_Centre, double i_dW, double i_dH,
+                              double i_dAng) {
     CComPtr<IXYZ> centre = NewPt(i_Centre);
     KvBoxCorners c;
     CalRectCorners(centre, i_dW, i_dH, i_dAng, &c[0].p, &c[1].p, &c[2].p, &c[3].p);
@@ -45,8 +46,8 @@ CComPtr<IKvGeCurveColl> Lines(FrameStart& io_Start, const XYZ& i_Centre, double 
 
 } // namespace
 
-CComPtr<IKvGeCurveColl> GenDimTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
-                                       IXYZ* i_ipCentre, double i_dAngle) {
+CComPtr<IKvGeCurveColl> GenDimTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoScale,
+                                       const std::u16string& i_Text, IXYZ* i_ipCentre, double i_dAngle) {
     FrameStart s;
     if (!Start(i_ipStyle, i_dAnnoScale, i_Text, s))
         return nullptr;
@@ -54,8 +55,8 @@ CComPtr<IKvGeCurveColl> GenDimTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoSca
 }
 
 CComPtr<IKvGeCurveColl> GenDimTxtFrameNearLine(IKvDimStyle* i_ipStyle, double i_dAnnoScale,
-                                               const std::u16string& i_Text, IXYZ* i_ipTxtLoc, IXYZ* i_ipLinePt1,
-                                               IXYZ* i_ipLinePt2, double i_dAngle) {
+                                               const std::u16string& i_Text, IXYZ* i_ipTxtLoc,
+                                               IXYZ* i_ipLinePt1, IXYZ* i_ipLinePt2, double i_dAngle) {
     FrameStart s;
     if (!Start(i_ipStyle, i_dAnnoScale, i_Text, s))
         return nullptr;
@@ -63,7 +64,8 @@ CComPtr<IKvGeCurveColl> GenDimTxtFrameNearLine(IKvDimStyle* i_ipStyle, double i_
     const LineFrame line(PtOf(i_ipLinePt1), PtOf(i_ipLinePt2));
     const XYZ foot = line.ToWorld(line.LocalX(loc), 0.0);
     const double width = s.text.width + 1.6 * s.h;
-    const double standard = s.text.height / 2.0 + ScaledLen(i_ipStyle, &IKvDimStyle::GetGapToDL, i_dAnnoScale);
+    const double standard =
+        s.text.height / 2.0 + ScaledLen(i_ipStyle, &IKvDimStyle::GetGapToDL, i_dAnnoScale);
     if (std::fabs(loc.GetDistToPt(foot) - standard) > SysTol())
         return Lines(s, loc, width, s.text.height + 0.8 * s.h, i_dAngle);
     // At the standard gap the frame reaches from the line to 0.4 h beyond the text's far side.
@@ -71,8 +73,8 @@ CComPtr<IKvGeCurveColl> GenDimTxtFrameNearLine(IKvDimStyle* i_ipStyle, double i_
     return Lines(s, foot.GetMidPt(far), width, far.GetDistToPt(foot), i_dAngle);
 }
 
-CComPtr<IKvGeCurveColl> GenArcLenTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
-                                          IXYZ* i_ipTxtLoc, double i_dAngle) {
+CComPtr<IKvGeCurveColl> GenArcLenTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoScale,
+                                          const std::u16string& i_Text, IXYZ* i_ipTxtLoc, double i_dAngle) {
     FrameStart s;
     if (!Start(i_ipStyle, i_dAnnoScale, i_Text, s))
         return nullptr;
@@ -81,7 +83,8 @@ CComPtr<IKvGeCurveColl> GenArcLenTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnno
     const double symbol = PtOf(start).GetDistToPt(PtOf(end));
     const XYZ loc = PtOf(i_ipTxtLoc);
     if (StyleShort(i_ipStyle, &IKvDimStyle::GetArcLenSymStyle) == 0)
-        return Lines(s, loc, s.text.width + symbol + 1.6 * s.h + 0.3 * s.h, s.text.height + 0.8 * s.h, i_dAngle);
+        return Lines(s, loc, s.text.width + symbol + 1.6 * s.h + 0.3 * s.h, s.text.height + 0.8 * s.h,
+                     i_dAngle);
     return Lines(s, AlongDir(loc, PtOf(centre), loc, s.h / 2.0), std::max(s.text.width, symbol) + 1.6 * s.h,
                  s.text.height + 0.8 * s.h + 2.0 * s.h, i_dAngle);
 }

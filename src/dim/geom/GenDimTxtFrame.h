@@ -10,10 +10,10 @@
 
 #include <string>
 
-CComPtr<IKvGeCurveColl> GenDimTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
-                                       IXYZ* i_ipCentre, double i_dAngle);
+CComPtr<IKvGeCurveColl> GenDimTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoScale,
+                                       const std::u16string& i_Text, IXYZ* i_ipCentre, double i_dAngle);
 CComPtr<IKvGeCurveColl> GenDimTxtFrameNearLine(IKvDimStyle* i_ipStyle, double i_dAnnoScale,
-                                               const std::u16string& i_Text, IXYZ* i_ipTxtLoc, IXYZ* i_ipLinePt1,
-                                               IXYZ* i_ipLinePt2, double i_dAngle);
-CComPtr<IKvGeCurveColl> GenArcLenTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
-                                          IXYZ* i_ipTxtLoc, double i_dAngle);
+                                               const std::u16string& i_Text, IXYZ* i_ipTxtLoc,
+                                               IXYZ* i_ipLinePt1, IXYZ* i_ipLinePt2, double i_dAngle);
+CComPtr<IKvGeCurveColl> GenArcLenTxtFrame(IKvDimStyle* i_ipStyle, double i_dAnnoScale,
+                                          const std::u16string& i_Text, IXYZ* i_ipTxtLoc, double i_dAngle);

@@ -12,8 +12,8 @@ using namespace KvDimGeom;
 namespace {
 
 // Builds one end: its point, the other point, the kind, s and whether this is the start end.
-void BuildEnd(const ArrowBuild& b, int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
-              bool i_bStart, double i_dWidth) {
+void BuildEnd(const ArrowBuild& b, int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i_ipPt1,
+              IXYZ* i_ipPt2, bool i_bStart, double i_dWidth) {
     const int kind = i_bStart ? i_iStartKind : i_iEndKind;
     if (kind == kDimArrowNone)
         return;
@@ -35,7 +35,8 @@ void BuildEnd(const ArrowBuild& b, int i_iDirect, int i_iStartKind, int i_iEndKi
     if (tri.size() != 4)
         return;
     if (kind != kDimArrowHollow)
-        AddArrowFill(b, p, 0, tri, false, nullptr, kind == kDimArrowOutlined ? ArrowAtt::Flagged : ArrowAtt::Plain);
+        AddArrowFill(b, p, 0, tri, false, nullptr,
+                     kind == kDimArrowOutlined ? ArrowAtt::Flagged : ArrowAtt::Plain);
     if (kind == kDimArrowHollow || kind == kDimArrowOutlined) {
         AddArrowLine(b, tri[0], tri[1]);
         AddArrowLine(b, tri[1], tri[2]);
@@ -51,7 +52,8 @@ bool IsTriangularArrowKind(int i_iKind) {
 }
 
 int GenLineArrowOutline(int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
-                        double i_dLen, double /*i_dWidth*/, IKvIXYZColl** o_ppStartPts, IKvIXYZColl** o_ppEndPts) {
+                        double i_dLen, double /*i_dWidth*/, IKvIXYZColl** o_ppStartPts,
+                        IKvIXYZColl** o_ppEndPts) {
     if (i_iStartKind == 0 && i_iEndKind == 0)
         return 0;
     const XYZ p1 = PtOf(i_ipPt1);

@@ -11,9 +11,9 @@
 
 using namespace KvDimGeom;
 
-int JudgeDimFitOutside(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, const std::u16string& i_Text,
-                       double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipTxtLoc, int* o_piTxtPos,
-                       int* o_piArrowInside) {
+int JudgeDimFitOutside(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
+                       const std::u16string& i_Text, double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
+                       IXYZ* i_ipTxtLoc, int* o_piTxtPos, int* o_piArrowInside) {
     const XYZ p1 = PtOf(i_ipPt1), p2 = PtOf(i_ipPt2), loc = PtOf(i_ipTxtLoc);
     const double tol = SysTol();
     const double theta = LineAngle(p1, p2);
@@ -107,8 +107,8 @@ int JudgeDimFitOutside(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimTy
     return 1;
 }
 
-int JudgeArrowFitInside(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, int i_iLArrow, int i_iRArrow,
-                        IXYZ* i_ipPt1, IXYZ* i_ipPt2) {
+int JudgeArrowFitInside(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, int i_iLArrow,
+                        int i_iRArrow, IXYZ* i_ipPt1, IXYZ* i_ipPt2) {
     const double size = ScaledLen(i_ipStyle, &IKvDimStyle::GetArrowSize, i_dAnnoScale);
     double room;
     if (i_iDimType == kDimTypeRad)
@@ -118,13 +118,14 @@ int JudgeArrowFitInside(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimT
         room = CalDimArrowRoom(i_ipStyle, i_dAnnoScale, kDimTypeLinear, i_iLArrow, i_iRArrow);
     const double d = PtOf(i_ipPt1).GetDistToPt(PtOf(i_ipPt2));
     const double tol = SysTol();
-    const bool dl = StyleFlag(i_ipStyle, &IKvDimStyle::IsLDLOn) || StyleFlag(i_ipStyle, &IKvDimStyle::IsRDLOn);
+    const bool dl =
+        StyleFlag(i_ipStyle, &IKvDimStyle::IsLDLOn) || StyleFlag(i_ipStyle, &IKvDimStyle::IsRDLOn);
     return room + tol < d + tol && dl ? 1 : 0;
 }
 
-int CalLinearDimTxtLoc(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, IXYZ* i_ipPt1,
-                       IXYZ* i_ipPt2, IXYZ* i_ipTxtPt, IXYZ* i_ipLocPt, int i_iDrag, IXYZ** o_ppNewLoc,
-                       LONG_PTR i_lpProject) {
+int CalLinearDimTxtLoc(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
+                       IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipTxtPt, IXYZ* i_ipLocPt, int i_iDrag,
+                       IXYZ** o_ppNewLoc, LONG_PTR i_lpProject) {
     const XYZ p1 = PtOf(i_ipPt1), p2 = PtOf(i_ipPt2), P = PtOf(i_ipTxtPt), T = PtOf(i_ipLocPt);
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     const TextExtent e = MeasureBox(i_ipStyle, h, i_Text);

@@ -27,7 +27,8 @@ void PutNewPt(const XYZ& i_Pt, IXYZ** o_ppPt);
 
 // The point at an angle and distance from a point.
 XYZ Polar(const XYZ& i_Pt, double i_dAng, double i_dDist);
-// The point at a distance from a base along the direction from A to B (the base itself when A and B coincide).
+// The point at a distance from a base along the direction from A to B (the base itself when A and B
+// coincide).
 XYZ AlongDir(const XYZ& i_A, const XYZ& i_B, const XYZ& i_Base, double i_dDist);
 // Direction angle from P to Q, 0 to 2 pi.
 double LineAngle(const XYZ& i_P, const XYZ& i_Q);
@@ -39,8 +40,8 @@ double SweepAngle(const XYZ& i_Centre, const XYZ& i_A, const XYZ& i_B);
 // system tolerance at that radius); a sweep of a full turn holds every direction.
 bool IsWithinSweep(const XYZ& i_Centre, const XYZ& i_Start, double i_dSweep, const XYZ& i_Pt);
 
-// The line frame of two points: origin p1, x towards p2, y a quarter turn counter-clockwise. Coincident points
-// give the drawing's own axes.
+// The line frame of two points: origin p1, x towards p2, y a quarter turn counter-clockwise. Coincident
+// points give the drawing's own axes.
 struct LineFrame {
     XYZ origin;
     double ux = 1.0, uy = 0.0;

@@ -76,7 +76,8 @@ void UnionThreeBoxCorners(const KvBoxCorners& i_A, const KvBoxCorners& i_B, cons
     UnionOf({&i_A, &i_B, &i_C}, o_Box);
 }
 
-void CalLineTxtBoxIntPt(double i_dAngle, IXYZ* i_ipP, IXYZ* i_ipQ, const KvBoxCorners& i_Box, IXYZ* io_ipResult) {
+void CalLineTxtBoxIntPt(double i_dAngle, IXYZ* i_ipP, IXYZ* i_ipQ, const KvBoxCorners& i_Box,
+                        IXYZ* io_ipResult) {
     const XYZ p = PtOf(i_ipP);
     const XYZ q = PtOf(i_ipQ);
     const double t = SysTol();
@@ -127,8 +128,8 @@ int GenArcLenSymbol(IKvDimStyle* i_ipStyle, IXYZ* i_ipTxtPt, double i_dTxtAng, d
     return 1;
 }
 
-int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, double i_dHeight, double i_dRotation,
-                     IKvTxtStyle* i_ipStyle) {
+int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, double i_dHeight,
+                     double i_dRotation, IKvTxtStyle* i_ipStyle) {
     if (i_ipText == nullptr)
         return 0;
     // Without a wanted style nothing says the held text is still right: it is built anew.
@@ -136,8 +137,7 @@ int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, doub
         return 1;
     CComBSTR contents;
     i_ipText->GetContents(&contents);
-    const std::u16string have =
-        std::u16string(pravel::com::BstrView(contents));
+    const std::u16string have = std::u16string(pravel::com::BstrView(contents));
     if (have != i_Contents)
         return 1;
     const double tol = SysTol();
@@ -159,9 +159,9 @@ int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, doub
     return same ? 0 : 1;
 }
 
-int CalArcLenDimTxtBox(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, IXYZ* i_ipTxtPt,
-                       IXYZ* i_ipCentre, IXYZ* /*i_ipArcPt1*/, IXYZ* /*i_ipArcPt2*/, double i_dRadius,
-                       double i_dSweep, int* o_piPlace, int* o_piInside) {
+int CalArcLenDimTxtBox(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
+                       IXYZ* i_ipTxtPt, IXYZ* i_ipCentre, IXYZ* /*i_ipArcPt1*/, IXYZ* /*i_ipArcPt2*/,
+                       double i_dRadius, double i_dSweep, int* o_piPlace, int* o_piInside) {
     const double t = SysTol();
     const SHORT lArrow = StyleShort(i_ipStyle, &IKvDimStyle::GetLArrowStyle);
     const SHORT rArrow = StyleShort(i_ipStyle, &IKvDimStyle::GetRArrowStyle);

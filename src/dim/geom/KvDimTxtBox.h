@@ -1,6 +1,6 @@
 // Text box geometry: the four corners of a rectangle and of a dimension text's box (with its frame margins),
-// the axis-parallel box around several boxes, where a line leaves a box, the arc-length sign beside or above a
-// text, and whether a cached text entity still shows what a dimension wants.
+// the axis-parallel box around several boxes, where a line leaves a box, the arc-length sign beside or above
+// a text, and whether a cached text entity still shows what a dimension wants.
 #pragma once
 
 #include "host/idl/IKvDimStyle.h"
@@ -28,22 +28,23 @@ void UnionThreeBoxCorners(const KvBoxCorners& i_A, const KvBoxCorners& i_B, cons
                           KvBoxCorners& o_Box);
 // Where the line from P towards Q first crosses an edge ahead of P in the direction of the angle (beyond the
 // system tolerance); the result point keeps its coordinates when no edge is crossed.
-void CalLineTxtBoxIntPt(double i_dAngle, IXYZ* i_ipP, IXYZ* i_ipQ, const KvBoxCorners& i_Box, IXYZ* io_ipResult);
+void CalLineTxtBoxIntPt(double i_dAngle, IXYZ* i_ipP, IXYZ* i_ipQ, const KvBoxCorners& i_Box,
+                        IXYZ* io_ipResult);
 // The arc-length sign, a half circle of radius h before the text (style 0) or above it; always 1.
 int GenArcLenSymbol(IKvDimStyle* i_ipStyle, IXYZ* i_ipTxtPt, double i_dTxtAng, double i_dHeight,
                     double i_dTxtWidth, IXYZ** o_ppCentre, IXYZ** o_ppStartPt, IXYZ** o_ppEndPt,
                     double* o_pdSweep);
 // 1 when the text entity differs from what is wanted (contents, height, rotation, style), else 0; 1 without
 // a wanted style, 0 without a text entity.
-int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, double i_dHeight, double i_dRotation,
-                     IKvTxtStyle* i_ipStyle);
+int IsTextEntChanged(IKvDbText* i_ipText, const std::u16string& i_Contents, double i_dHeight,
+                     double i_dRotation, IKvTxtStyle* i_ipStyle);
 // The box of an arc-length dimension text and whether text and terminators fit between the arc ends, by the
 // style's fit rule: the placement code (0 between the ends, 2 outside, 3 and 4 by TxtPlace) and the inside
 // flag; writes only on the rule's paths and returns 1. Lengths are compared with the arc's length (sweep x
 // radius), and the text runs along the arc's tangent at the text point.
-int CalArcLenDimTxtBox(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, IXYZ* i_ipTxtPt,
-                       IXYZ* i_ipCentre, IXYZ* i_ipArcPt1, IXYZ* i_ipArcPt2, double i_dRadius, double i_dSweep,
-                       int* o_piPlace, int* o_piInside);
+int CalArcLenDimTxtBox(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
+                       IXYZ* i_ipTxtPt, IXYZ* i_ipCentre, IXYZ* i_ipArcPt1, IXYZ* i_ipArcPt2,
+                       double i_dRadius, double i_dSweep, int* o_piPlace, int* o_piInside);
 // Where the circle of the centre and radius crosses the box edges: the first crossing counter-clockwise from
 // the direction point (seen from the centre) and the last. Slots for which nothing qualifies keep what they
 // held.

@@ -29,7 +29,8 @@ XYZ ToLocal(ICoord* i_ipCoord, IXYZ* i_ipPt) {
     return PtOf(pt);
 }
 
-Norv::ERR TwoPtDist(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, bool i_bX, double& o_dDist) {
+Norv::ERR TwoPtDist(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, bool i_bX,
+                    double& o_dDist) {
     const XYZ l1 = ToLocal(i_ipCoord, i_ipPt1);
     const XYZ l2 = ToLocal(i_ipCoord, i_ipPt2);
     const double d = i_bX ? l2.x - l1.x : l2.y - l1.y;
@@ -39,8 +40,8 @@ Norv::ERR TwoPtDist(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs
 
 } // namespace
 
-int CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, IXYZ* i_ipLPt, IXYZ* i_ipRPt, IXYZ* i_ipLocPt,
-                       IXYZ** o_ppIntLPt, IXYZ** o_ppIntRPt) {
+int CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, IXYZ* i_ipLPt, IXYZ* i_ipRPt,
+                       IXYZ* i_ipLocPt, IXYZ** o_ppIntLPt, IXYZ** o_ppIntRPt) {
     XYZ left, right;
     if (!CrossLines(PtOf(i_ipLocPt), i_dDimLnAng, PtOf(i_ipLPt), i_dBorderLnAng, left))
         return 0;
@@ -82,11 +83,13 @@ void CalBorderLinePts(IKvDimStyle* i_ipStyle, double i_dAnnoScale, IXYZ* i_ipLPt
     side(i_ipRPt, i_ipIntRPt, o_ppRStaPt, o_ppREndPt);
 }
 
-Norv::ERR DimCalTwoPtXDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, double& o_dDist) {
+Norv::ERR DimCalTwoPtXDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs,
+                               double& o_dDist) {
     return TwoPtDist(i_ipCoord, i_ipPt1, i_ipPt2, i_lAbs, true, o_dDist);
 }
 
-Norv::ERR DimCalTwoPtYDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, double& o_dDist) {
+Norv::ERR DimCalTwoPtYDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs,
+                               double& o_dDist) {
     return TwoPtDist(i_ipCoord, i_ipPt1, i_ipPt2, i_lAbs, false, o_dDist);
 }
 

@@ -17,9 +17,10 @@ enum ERR : int {
 
 // The two points where the dimension line (through the location point at its angle) meets the extension lines
 // through the derive points; 1 when both exist. Parallel lines leave the outputs as they are.
-int CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, IXYZ* i_ipLPt, IXYZ* i_ipRPt, IXYZ* i_ipLocPt,
-                       IXYZ** o_ppIntLPt, IXYZ** o_ppIntRPt);
-// The angle of a linear dimension's text: 0 for horizontal text, else the line's angle turned to read upright.
+int CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, IXYZ* i_ipLPt, IXYZ* i_ipRPt,
+                       IXYZ* i_ipLocPt, IXYZ** o_ppIntLPt, IXYZ** o_ppIntRPt);
+// The angle of a linear dimension's text: 0 for horizontal text, else the line's angle turned to read
+// upright.
 double CalLinearDimTextDir(IKvDimStyle* i_ipStyle, IXYZ* i_ipPt1, IXYZ* i_ipPt2);
 // Start and end of both extension lines: a gap off the derive point, an overshoot past the dimension line.
 void CalBorderLinePts(IKvDimStyle* i_ipStyle, double i_dAnnoScale, IXYZ* i_ipLPt, IXYZ* i_ipRPt,

@@ -62,7 +62,8 @@ double CutLength(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16stri
 
 } // namespace
 
-double CalDimArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, int i_iLArrow, int i_iRArrow) {
+double CalDimArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, int i_iLArrow,
+                       int i_iRArrow) {
     const double size = ScaledLen(i_ipStyle, &IKvDimStyle::GetArrowSize, i_dAnnoScale);
     if (i_iDimType == kDimTypeRad || i_iDimType == kDimTypeHalf)
         return i_iLArrow != 0 ? 1.5 * size : 0.0;
@@ -76,7 +77,8 @@ double CalDimArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimTy
 }
 
 int PlaceDimTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, const std::u16string& i_Text,
-                double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep) {
+                double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc,
+                int i_iKeep) {
     if (StyleShort(i_ipStyle, &IKvDimStyle::GetTxtAlign) == 0)
         return PlaceDimTxtAligned(i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng, i_ipPt1, i_ipPt2,
                                   i_ipWantPt, o_ppTxtLoc, i_iKeep);
@@ -84,9 +86,9 @@ int PlaceDimTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, con
                                  i_ipWantPt, o_ppTxtLoc, i_iKeep);
 }
 
-int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, const std::u16string& i_Text,
-                       double /*i_dTxtAng*/, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc,
-                       int i_iKeep) {
+int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
+                       const std::u16string& i_Text, double /*i_dTxtAng*/, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
+                       IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep) {
     const XYZ p1 = PtOf(i_ipPt1), p2 = PtOf(i_ipPt2), P = PtOf(i_ipWantPt);
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     const TextExtent e = MeasureBox(i_ipStyle, h, i_Text);
@@ -186,12 +188,14 @@ int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDi
 
 void CalDimTxtLocBesideLine(IKvDimStyle* i_ipStyle, double i_dAnnoScale, double i_dTxtHeight, IXYZ* i_ipPt1,
                             IXYZ* i_ipPt2, double i_dDist, IXYZ** o_ppTxtLoc, const void* i_pAngular) {
-    PutNewPt(BesideLine(i_ipStyle, i_dAnnoScale, i_dTxtHeight, PtOf(i_ipPt1), PtOf(i_ipPt2), i_dDist, i_pAngular),
-             o_ppTxtLoc);
+    PutNewPt(
+        BesideLine(i_ipStyle, i_dAnnoScale, i_dTxtHeight, PtOf(i_ipPt1), PtOf(i_ipPt2), i_dDist, i_pAngular),
+        o_ppTxtLoc);
 }
 
-void ExtendDimLnForTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, IXYZ* i_ipPt0,
-                       IXYZ* i_ipPt1, IXYZ** o_ppNewEnd, IXYZ** o_ppTxtLoc, const void* i_pAngular) {
+void ExtendDimLnForTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
+                       IXYZ* i_ipPt0, IXYZ* i_ipPt1, IXYZ** o_ppNewEnd, IXYZ** o_ppTxtLoc,
+                       const void* i_pAngular) {
     const XYZ p0 = PtOf(i_ipPt0), p1 = PtOf(i_ipPt1);
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     const TextExtent e = MeasureBox(i_ipStyle, h, i_Text);

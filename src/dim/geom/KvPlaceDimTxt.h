@@ -9,17 +9,20 @@
 
 #include <string>
 
-// The room the terminators take on a dimension line of the type (eDimTypeCode): 2.5 or 1.5 arrow sizes (scaled) by how many
-// ends carry one; the radius and half dimensions count only the left one, the ray only the right one.
-double CalDimArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, int i_iLArrow, int i_iRArrow);
+// The room the terminators take on a dimension line of the type (eDimTypeCode): 2.5 or 1.5 arrow sizes
+// (scaled) by how many ends carry one; the radius and half dimensions count only the left one, the ray only
+// the right one.
+double CalDimArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, int i_iLArrow,
+                       int i_iRArrow);
 
-// Places the text by the style's alignment: 0 between the ends, 1 before the start, 2 beyond the end, 3 between
-// the ends on a line too short for text or terminators (centred). The location is a new point.
+// Places the text by the style's alignment: 0 between the ends, 1 before the start, 2 beyond the end, 3
+// between the ends on a line too short for text or terminators (centred). The location is a new point.
 int PlaceDimTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, const std::u16string& i_Text,
-                double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep);
-int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, const std::u16string& i_Text,
-                       double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc,
-                       int i_iKeep);
+                double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc,
+                int i_iKeep);
+int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
+                       const std::u16string& i_Text, double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
+                       IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep);
 int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
                           const std::u16string& i_Text, double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
                           IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep);
@@ -28,5 +31,6 @@ int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDi
 void CalDimTxtLocBesideLine(IKvDimStyle* i_ipStyle, double i_dAnnoScale, double i_dTxtHeight, IXYZ* i_ipPt1,
                             IXYZ* i_ipPt2, double i_dDist, IXYZ** o_ppTxtLoc, const void* i_pAngular);
 // Extends the dimension line horizontally past P1, away from P0, for a text outside, and places the text.
-void ExtendDimLnForTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, IXYZ* i_ipPt0,
-                       IXYZ* i_ipPt1, IXYZ** o_ppNewEnd, IXYZ** o_ppTxtLoc, const void* i_pAngular);
+void ExtendDimLnForTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
+                       IXYZ* i_ipPt0, IXYZ* i_ipPt1, IXYZ** o_ppNewEnd, IXYZ** o_ppTxtLoc,
+                       const void* i_pAngular);

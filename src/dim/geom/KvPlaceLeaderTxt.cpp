@@ -42,9 +42,9 @@ bool Between(const XYZ& i_Pt, const XYZ& i_A, const XYZ& i_B) {
 } // namespace
 
 int PlaceLeaderTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
-                   std::u16string i_SecondText, int i_iTxtPos, int i_iPlainExt, double i_dTxtAng, IXYZ* i_ipRefPt,
-                   IXYZ* i_ipTxtLoc, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ** o_ppOut1, IXYZ** o_ppOut2,
-                   IXYZ** o_ppOut3) {
+                   std::u16string i_SecondText, int i_iTxtPos, int i_iPlainExt, double i_dTxtAng,
+                   IXYZ* i_ipRefPt, IXYZ* i_ipTxtLoc, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ** o_ppOut1,
+                   IXYZ** o_ppOut2, IXYZ** o_ppOut3) {
     CComPtr<IXYZ> out1 = NewPt(PtOf(i_ipPt1));
     CComPtr<IXYZ> out2 = NewPt(PtOf(i_ipPt2));
     CComPtr<IXYZ> out3 = NewPt(XYZ());
@@ -54,8 +54,9 @@ int PlaceLeaderTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16st
                                        i_dTxtAng, i_ipTxtLoc, i_ipPt1, i_ipPt2, out1, out2);
     } else {
         CComPtr<IXYZ> end;
-        result = PlaceLeaderTxtHorizontal(i_ipStyle, i_dAnnoScale, i_Text, i_SecondText, i_iTxtPos, i_iPlainExt,
-                                          i_dTxtAng, i_ipRefPt, i_ipTxtLoc, i_ipPt1, i_ipPt2, out1, out2, &end);
+        result =
+            PlaceLeaderTxtHorizontal(i_ipStyle, i_dAnnoScale, i_Text, i_SecondText, i_iTxtPos, i_iPlainExt,
+                                     i_dTxtAng, i_ipRefPt, i_ipTxtLoc, i_ipPt1, i_ipPt2, out1, out2, &end);
         if (end != nullptr && out3 != nullptr)
             out3->PutIXYZ(end);
     }
@@ -69,8 +70,9 @@ int PlaceLeaderTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16st
 }
 
 int PlaceLeaderTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
-                          const std::u16string& i_SecondText, int i_iTxtPos, int i_iPlainExt, double i_dTxtAng,
-                          IXYZ* i_ipTxtLoc, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* io_ipOut1, IXYZ* io_ipOut2) {
+                          const std::u16string& i_SecondText, int i_iTxtPos, int i_iPlainExt,
+                          double i_dTxtAng, IXYZ* i_ipTxtLoc, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* io_ipOut1,
+                          IXYZ* io_ipOut2) {
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     const double w1 = Width(i_ipStyle, h, i_Text);
     const double w2 = Width(i_ipStyle, h, i_SecondText);
@@ -91,15 +93,16 @@ int PlaceLeaderTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std
             Put(io_ipOut2, AlongDir(p1, p2, p1, x + p));
         Put(io_ipOut1, p1);
     } else {
-        BreakAtBox(i_ipStyle, i_dAnnoScale, i_Text, i_dTxtAng, i_ipTxtLoc, i_ipPt1, i_ipPt2, io_ipOut1, io_ipOut2);
+        BreakAtBox(i_ipStyle, i_dAnnoScale, i_Text, i_dTxtAng, i_ipTxtLoc, i_ipPt1, i_ipPt2, io_ipOut1,
+                   io_ipOut2);
     }
     return i_iTxtPos;
 }
 
 int PlaceLeaderTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
-                             const std::u16string& i_SecondText, int i_iTxtPos, int i_iPlainExt, double i_dTxtAng,
-                             IXYZ* i_ipRefPt, IXYZ* i_ipTxtLoc, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* io_ipOut1,
-                             IXYZ* io_ipOut2, IXYZ** o_ppEnd) {
+                             const std::u16string& i_SecondText, int i_iTxtPos, int i_iPlainExt,
+                             double i_dTxtAng, IXYZ* i_ipRefPt, IXYZ* i_ipTxtLoc, IXYZ* i_ipPt1,
+                             IXYZ* i_ipPt2, IXYZ* io_ipOut1, IXYZ* io_ipOut2, IXYZ** o_ppEnd) {
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     const TextExtent t1 = MeasureBox(i_ipStyle, h, i_Text);
     const double w2 = Width(i_ipStyle, h, i_SecondText);
@@ -130,7 +133,8 @@ int PlaceLeaderTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const 
             }
         }
     } else {
-        BreakAtBox(i_ipStyle, i_dAnnoScale, i_Text, i_dTxtAng, i_ipTxtLoc, i_ipPt1, i_ipPt2, io_ipOut1, io_ipOut2);
+        BreakAtBox(i_ipStyle, i_dAnnoScale, i_Text, i_dTxtAng, i_ipTxtLoc, i_ipPt1, i_ipPt2, io_ipOut1,
+                   io_ipOut2);
     }
     if (o_ppEnd != nullptr)
         *o_ppEnd = end ? NewPt(*end).Detach() : nullptr;

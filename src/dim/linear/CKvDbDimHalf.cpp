@@ -2,13 +2,13 @@
 
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvGrip.h"
+#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/MathConstService.h"
+#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/dim/base/KvDimGrips.h"
 
 #include <memory>

@@ -58,8 +58,8 @@ HRESULT CKvDbDimLinear::Draw(IKvGiDevice* i_ipDevice) {
     if (!IntPts(dl, dr, PtOf(m_ipLocPt), intL, intR))
         return drawn;
     using namespace pravel::dim;
-    CComPtr<IKvAttribData> mark =
-        NewMarkAttrib(m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, true));
+    CComPtr<IKvAttribData> mark = NewMarkAttrib(
+        m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, true));
     if (mark == nullptr)
         return S_OK;
 

@@ -194,8 +194,8 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
     const double pi = kPi;
     auto placeNow = [&]() {
         CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR), out;
-        const int code = PlaceDimTxt(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text,
-                                     io_Run.dir, l, r, m_ipLocPt, &out, m_lDragTxtLoc);
+        const int code = PlaceDimTxt(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, l,
+                                     r, m_ipLocPt, &out, m_lDragTxtLoc);
         if (out != nullptr)
             io_Run.txtPt = PtOf(out);
         return code;
@@ -209,8 +209,8 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
         return;
     {
         CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR);
-        JudgeDimFitOutside(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, l,
-                           r, m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
+        JudgeDimFitOutside(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, l, r,
+                           m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
     }
     if (m_Data.lIsArrowReverse != 0)
         io_Run.arrowsInside = io_Run.arrowsInside != 0 ? 0 : 1;

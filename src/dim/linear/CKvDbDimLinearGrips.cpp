@@ -11,9 +11,9 @@
 #include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "host/idl/IKvGrip.h"
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/entity/KvPropGroups.h"
@@ -68,8 +68,8 @@ HRESULT CKvDbDimLinear::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
     XYZ intL, intR;
     if (!CurrentIntPts(intL, intR))
-        return pravel::dim::AppendGrips(io_ipGrips, self,
-                                        {{kGripDeriveL, DL()}, {kGripDeriveR, DR()}, {kGripLoc, PtOf(m_ipLocPt)}});
+        return pravel::dim::AppendGrips(
+            io_ipGrips, self, {{kGripDeriveL, DL()}, {kGripDeriveR, DR()}, {kGripLoc, PtOf(m_ipLocPt)}});
     return pravel::dim::AppendGrips(io_ipGrips, self,
                                     {{kGripDeriveL, DL()},
                                      {kGripDeriveR, DR()},

@@ -101,8 +101,8 @@ void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
                 AddLine(io_Run, br, m, kLinPieceDimLineRight);
                 io_Run.la = 0;
                 CComPtr<IXYZ> pl = NewPt(l), pr = NewPt(r);
-                JudgeDimFitOutside(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text,
-                                   io_Run.dir, pl, pr, m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
+                JudgeDimFitOutside(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, pl,
+                                   pr, m_ipLocPt, &io_Run.placeCode, &io_Run.arrowsInside);
                 if (rev)
                     io_Run.arrowsInside = io_Run.arrowsInside != 0 ? 0 : 1;
             }
@@ -164,8 +164,8 @@ void CKvDbDimLinear::GenDimLinePieces(KvLinearGenRun& io_Run) {
     } else if (StyleFlag(io_Run.style, &IKvDimStyle::IsOmitArrow)) {
         io_Run.la = io_Run.ra = 0;
     }
-    pravel::dim::AddArrowPieces(m_ipDispData, io_Run.pieceAttrib, io_Run.style, io_Run.arrowsInside, io_Run.la,
-                                io_Run.ra, io_Run.paper * io_Run.scale, l, r);
+    pravel::dim::AddArrowPieces(m_ipDispData, io_Run.pieceAttrib, io_Run.style, io_Run.arrowsInside,
+                                io_Run.la, io_Run.ra, io_Run.paper * io_Run.scale, l, r);
 }
 
 void CKvDbDimLinear::GenLeadLine(KvLinearGenRun& io_Run) {

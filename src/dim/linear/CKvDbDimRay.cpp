@@ -1,6 +1,7 @@
 #include "src/dim/linear/CKvDbDimRay.h"
 
 #include "host/idl/IKvClassFactoryList.h"
+#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
@@ -14,7 +15,6 @@
 #include "src/dim/linear/KvLinearDimOps.h"
 #include "src/dim/linear/KvLinearPieces.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "src/dim/linear/KvPrecFrameProps.h"
 
+#include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/dim/geom/KvDimGeomHost.h"
-#include "host/nls/KvMirrolResource.h"
 #include "src/entity/KvPropGroups.h"
 
 namespace pravel::dim {

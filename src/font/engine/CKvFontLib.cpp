@@ -169,13 +169,15 @@ HRESULT CKvFontLib::GetOnlyFontBySysFont(BSTR i_sSysFontName, BSTR* o_sOnlyFontN
 
 HRESULT CKvFontLib::GetSysFontByOnlyFont(BSTR i_sOnlyFontName, BSTR* o_sSysFontName) {
     const CKvLibraryLock lock;
-    const CString name = m_pFontManager->GetSysFontByOnlyFont(CString(pravel::com::BstrView(i_sOnlyFontName)));
+    const CString name =
+        m_pFontManager->GetSysFontByOnlyFont(CString(pravel::com::BstrView(i_sOnlyFontName)));
     return FoundString(!name.IsEmpty(), name, o_sSysFontName);
 }
 
 HRESULT CKvFontLib::AddOtherFont(BYTE cType, BSTR i_sFontName, BSTR i_sFontFilePath) {
     const CKvLibraryLock lock;
-    if (m_pFontManager->AddOtherFont(cType, CString(pravel::com::BstrView(i_sFontName)), CString(pravel::com::BstrView(i_sFontFilePath))) != KVFONT_OK)
+    if (m_pFontManager->AddOtherFont(cType, CString(pravel::com::BstrView(i_sFontName)),
+                                     CString(pravel::com::BstrView(i_sFontFilePath))) != KVFONT_OK)
         return S_FALSE;
     m_HeightRatios.clear();
     return S_OK;
@@ -186,7 +188,8 @@ HRESULT CKvFontLib::FindShxFilePosition(BSTR i_sFontFileName, BSTR* o_sFontFileP
     if (o_sFontFilePath == nullptr)
         return E_POINTER;
     CString path;
-    const bool found = m_pFontManager->FindShxFilePosition(CString(pravel::com::BstrView(i_sFontFileName)), path, FONTKIND_C) != 0;
+    const bool found = m_pFontManager->FindShxFilePosition(CString(pravel::com::BstrView(i_sFontFileName)),
+                                                           path, FONTKIND_C) != 0;
     return FoundString(found, path, o_sFontFilePath);
 }
 
@@ -236,7 +239,8 @@ HRESULT CKvFontLib::SetCallbackFun(LONG_PTR i_pfnCallback) {
 HRESULT CKvFontLib::AddOtherFontToCfg(BYTE i_cType, BSTR i_bsFontName, BSTR i_bsFontFileName) {
     const CKvLibraryLock lock;
     const int result =
-        m_pFontManager->AddOtherFontToCfg(i_cType, CString(pravel::com::BstrView(i_bsFontName)), CString(pravel::com::BstrView(i_bsFontFileName)));
+        m_pFontManager->AddOtherFontToCfg(i_cType, CString(pravel::com::BstrView(i_bsFontName)),
+                                          CString(pravel::com::BstrView(i_bsFontFileName)));
     return result == KVFONT_OK ? S_OK : S_FALSE;
 }
 
@@ -247,7 +251,8 @@ HRESULT CKvFontLib::RealGenShape(IKvDbObjMgr**, BSTR) {
 
 HRESULT CKvFontLib::GetOnlyFontByFont(BSTR i_sFontName, BYTE i_cCharSet, BSTR* o_sOnlyFontName) {
     const CKvLibraryLock lock;
-    const CString name = m_pFontManager->GetOnlyFontByFont(CString(pravel::com::BstrView(i_sFontName)), i_cCharSet);
+    const CString name =
+        m_pFontManager->GetOnlyFontByFont(CString(pravel::com::BstrView(i_sFontName)), i_cCharSet);
     return FoundString(!name.IsEmpty(), name, o_sOnlyFontName);
 }
 
@@ -264,7 +269,8 @@ HRESULT CKvFontLib::SetDefShxFilePath(BSTR i_sFilePath) {
 
 HRESULT CKvFontLib::SetDefaultFontName(BSTR i_sEFontName, BSTR i_sCFontName) {
     const CKvLibraryLock lock;
-    m_pFontManager->SetDefaultFontName(CString(pravel::com::BstrView(i_sEFontName)), CString(pravel::com::BstrView(i_sCFontName)));
+    m_pFontManager->SetDefaultFontName(CString(pravel::com::BstrView(i_sEFontName)),
+                                       CString(pravel::com::BstrView(i_sCFontName)));
     return S_OK;
 }
 
@@ -338,7 +344,9 @@ HRESULT CKvFontLib::GetACADModifyRatio(BSTR i_bsFontName, double* o_dHightRatio,
     const CKvLibraryLock lock;
     if (o_dHightRatio == nullptr || o_dBaseline == nullptr)
         return E_POINTER;
-    return KvGetAcadModifyRatio(CString(pravel::com::BstrView(i_bsFontName)), o_dHightRatio, o_dBaseline) == 1 ? S_OK : S_FALSE;
+    return KvGetAcadModifyRatio(CString(pravel::com::BstrView(i_bsFontName)), o_dHightRatio, o_dBaseline) == 1
+               ? S_OK
+               : S_FALSE;
 }
 
 HRESULT CKvFontLib::clearUnknownFontList() {
@@ -379,7 +387,8 @@ HRESULT CKvFontLib::GetFontInfoShapeFilePathName(BSTR i_sFontName, BYTE i_cType,
     if (o_sShxFilePath == nullptr)
         return E_POINTER;
     CString path;
-    const int found = m_pFontManager->GetFontInfoShapeFilePathName(CString(pravel::com::BstrView(i_sFontName)), i_cType, path);
+    const int found = m_pFontManager->GetFontInfoShapeFilePathName(
+        CString(pravel::com::BstrView(i_sFontName)), i_cType, path);
     const HRESULT hr = ToBstr(path, o_sShxFilePath);
     if (FAILED(hr))
         return hr;

@@ -18,7 +18,8 @@
 
 #include <map>
 
-// The registry script of the class: resource "REGISTRY" 123 of the library, made from the module's class table.
+// The registry script of the class: resource "REGISTRY" 123 of the library, made from the module's class
+// table.
 inline constexpr unsigned IDR_KVFONTLIB = 123;
 
 class CKvFontLib : public CComObjectRootEx<CComSingleThreadModel>,

@@ -100,7 +100,8 @@ int CKvFontManager::GetUseCFontName(const CString& name, CString& o_sName) {
     const CKvMirrolResourceScope mirrol;
     CString result = name;
     for (const UseCFontName& entry : kUseCFontNames) {
-        const bool byText = entry.nameId != 0 && name == CString(KvLoadResString(entry.nameId)) && !name.IsEmpty();
+        const bool byText =
+            entry.nameId != 0 && name == CString(KvLoadResString(entry.nameId)) && !name.IsEmpty();
         if (byText || name == CString(entry.name)) {
             result = CString(KvLoadResString(entry.result));
             break;

@@ -106,8 +106,8 @@ struct ShapeFontState : ShapeFontIndex {
     int m_iBelow = 0;
     int m_iHeight = 0; // big fonts
     int m_iSecondByte = 0;
-    // The cached font whose C fields (m_OtherCodes, m_DoubleOffsets, m_LeadBytes, the extended size) the state
-    // took last, so that selecting it again copies nothing; null after a load. Not owned.
+    // The cached font whose C fields (m_OtherCodes, m_DoubleOffsets, m_LeadBytes, the extended size) the
+    // state took last, so that selecting it again copies nothing; null after a load. Not owned.
     const ShapeFontItem* m_pCFieldsOf = nullptr;
 };
 

@@ -38,7 +38,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, DimBaseTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i_Info) { return i_Info.param ? "Proxy" : "Native"; });
+                         [](const ::testing::TestParamInfo<bool>& i_Info) {
+                             return i_Info.param ? "Proxy" : "Native";
+                         });
 
 TEST_P(DimBaseTest, AFreshDimensionHoldsTheDefaults) {
     CComPtr<IKvDbDimension> dim = NewDim(GetParam());

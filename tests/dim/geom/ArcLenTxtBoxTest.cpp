@@ -35,14 +35,14 @@ TEST_F(ArcLenTxtBoxTest, FitIsDecidedInLengthsAlongTheArc) {
         double sweep;
         int place, inside;
     } const cases[] = {
-        {1.0, 0, 1},             // an arc of 50: everything fits
-        {(G - 1) / 50, 2, 1},    // shorter than the box, longer than both arrows (5)
-        {4.0 / 50, -1, 0},       // room for nothing: TxtPlace 0 with the right half shown gives 2
+        {1.0, 0, 1},          // an arc of 50: everything fits
+        {(G - 1) / 50, 2, 1}, // shorter than the box, longer than both arrows (5)
+        {4.0 / 50, -1, 0},    // room for nothing: TxtPlace 0 with the right half shown gives 2
     };
     for (const auto& c : cases) {
         int place = -1, inside = -1;
-        EXPECT_EQ(CalArcLenDimTxtBox(m_ipDim, 1.0, u"25", Pt(0, 50), Pt(0, 0), Pt(10, 49), Pt(-10, 49), 50, c.sweep,
-                                     &place, &inside),
+        EXPECT_EQ(CalArcLenDimTxtBox(m_ipDim, 1.0, u"25", Pt(0, 50), Pt(0, 0), Pt(10, 49), Pt(-10, 49), 50,
+                                     c.sweep, &place, &inside),
                   1);
         EXPECT_EQ(place, c.place == -1 ? 2 : c.place) << "sweep " << c.sweep;
         EXPECT_EQ(inside, c.inside) << "sweep " << c.sweep;

@@ -61,6 +61,6 @@ KvDimGeomTest::Box KvDimGeomTest::Measure(const std::u16string& i_Text, double i
     i_ipPt->GetXYZ(&x, &y, &z);
     if (std::fabs(x - i_dX) <= i_dTol && std::fabs(y - i_dY) <= i_dTol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected (" << i_dX << ", " << i_dY << "), got (" << x << ", " << y
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "expected (" << i_dX << ", " << i_dY << "), got (" << x << ", " << y << ")";
 }

@@ -19,15 +19,16 @@ namespace {
 
 class GenLineArrowTest : public KvArrowTest {
 protected:
-    CComPtr<IKvDbObjColl> Gen(int i_iDirect, int i_iStart, int i_iEnd, double i_dSize, double i_dScale, IXYZ* i_ipP1,
-                              IXYZ* i_ipP2) {
+    CComPtr<IKvDbObjColl> Gen(int i_iDirect, int i_iStart, int i_iEnd, double i_dSize, double i_dScale,
+                              IXYZ* i_ipP1, IXYZ* i_ipP2) {
         IKvDbObjColl* coll = nullptr;
         GenLineArrow(i_iDirect, i_iStart, i_iEnd, i_dSize, 1.0, i_dScale, i_ipP1, i_ipP2, m_ipAtt, &coll);
         CComPtr<IKvDbObjColl> held;
         held.Attach(coll);
         return held;
     }
-    std::vector<std::string> Described(IKvDbObjColl* i_ipColl, const XYZ& i_End, const XYZ& i_Other, double i_dL) {
+    std::vector<std::string> Described(IKvDbObjColl* i_ipColl, const XYZ& i_End, const XYZ& i_Other,
+                                       double i_dL) {
         const double len = std::hypot(i_Other.x - i_End.x, i_Other.y - i_End.y);
         const ArrowEndFrame f{i_End, (i_Other.x - i_End.x) / len, (i_Other.y - i_End.y) / len, i_dL};
         std::vector<std::string> out;
@@ -53,11 +54,11 @@ TEST_F(GenLineArrowTest, EveryKindHasItsShapeAtBothEndsSizesAndDirections) {
                 for (bool start : {true, false}) {
                     SCOPED_TRACE(::testing::Message() << "kind " << kind << " L " << L << " flag " << direct
                                                       << (start ? " start" : " finish"));
-                    CComPtr<IKvDbObjColl> coll =
-                        Gen(direct, start ? kind : 0, start ? 0 : kind, sz.size, sz.scale, Pt(p1.x, p1.y),
-                            Pt(p2.x, p2.y));
+                    CComPtr<IKvDbObjColl> coll = Gen(direct, start ? kind : 0, start ? 0 : kind, sz.size,
+                                                     sz.scale, Pt(p1.x, p1.y), Pt(p2.x, p2.y));
                     ASSERT_NE(coll, nullptr);
-                    EXPECT_EQ(Described(coll, start ? p1 : p2, start ? p2 : p1, L), ExpectedArrowPieces(kind, s, start, true));
+                    EXPECT_EQ(Described(coll, start ? p1 : p2, start ? p2 : p1, L),
+                              ExpectedArrowPieces(kind, s, start, true));
                 }
             }
         }
@@ -71,13 +72,14 @@ TEST_F(GenLineArrowTest, ArrowheadsNeedRoomBetweenThePoints) {
         double d;
         size_t pieces;
     } const cases[] = {
-        {1, 1, 0, 1.5 * L, 1}, {1, 1, 0, 0.9 * L, 0}, {1, 1, 0, L, 1},
-        {1, 1, 1, 1.5 * L, 0}, {0, 1, 1, 1.5 * L, 2}, {1, 1, 1, 2 * L, 2},
+        {1, 1, 0, 1.5 * L, 1},  {1, 1, 0, 0.9 * L, 0},     {1, 1, 0, L, 1},
+        {1, 1, 1, 1.5 * L, 0},  {0, 1, 1, 1.5 * L, 2},     {1, 1, 1, 2 * L, 2},
         {1, 20, 0, 0.9 * L, 0}, {1, 255, 255, 1.5 * L, 0}, {1, -3, 0, L, 1},
     };
     for (const auto& c : cases) {
         CComPtr<IKvDbObjColl> coll = Gen(c.direct, c.start, c.end, L, 1.0, Pt(0, 0), Pt(c.d, 0));
-        EXPECT_EQ(PiecesOf(coll).size(), c.pieces) << c.start << "/" << c.end << " flag " << c.direct << " d " << c.d;
+        EXPECT_EQ(PiecesOf(coll).size(), c.pieces)
+            << c.start << "/" << c.end << " flag " << c.direct << " d " << c.d;
     }
 }
 
@@ -118,7 +120,8 @@ TEST_F(GenLineArrowTest, CoincidentPointsBuildOnlyTheCentredKinds) {
         for (int direct : {0, 1}) {
             CComPtr<IKvDbObjColl> coll = Gen(direct, kind, kind, 2.5, 1.0, Pt(5, 5), Pt(5, 5));
             const auto pieces = PiecesOf(coll);
-            const bool centred = kind == 3 || kind == 9 || kind == 10 || kind == 12 || kind == 13 || kind == 14;
+            const bool centred =
+                kind == 3 || kind == 9 || kind == 10 || kind == 12 || kind == 13 || kind == 14;
             EXPECT_EQ(!pieces.empty(), centred) << "kind " << kind;
             for (const CComPtr<IKvDbObject>& obj : pieces) {
                 CComQIPtr<IKvDbEntity> entity(obj);
@@ -160,7 +163,8 @@ TEST_F(GenLineArrowTest, OutlineIsIndependentOfTheWidth) {
     CComPtr<IKvDbObjColl> ha, hb;
     ha.Attach(a);
     hb.Attach(b);
-    EXPECT_EQ(Described(ha, XYZ(0, 0, 0), XYZ(10, 0, 0), 2.5), Described(hb, XYZ(0, 0, 0), XYZ(10, 0, 0), 2.5));
+    EXPECT_EQ(Described(ha, XYZ(0, 0, 0), XYZ(10, 0, 0), 2.5),
+              Described(hb, XYZ(0, 0, 0), XYZ(10, 0, 0), 2.5));
 }
 
 TEST_F(GenLineArrowTest, EveryKindDrawsOnTheRecordingDevice) {

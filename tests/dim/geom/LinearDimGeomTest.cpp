@@ -42,8 +42,8 @@ TEST_F(LinearDimGeomTest, DimensionLineMeetsBothExtensionLines) {
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.name);
         CComPtr<IXYZ> left, right;
-        EXPECT_EQ(CalLinearDimIntPts(c.dimAng, c.borderAng, Pt(c.lx, c.ly), Pt(c.rx, c.ry), Pt(c.locx, c.locy),
-                                     &left, &right),
+        EXPECT_EQ(CalLinearDimIntPts(c.dimAng, c.borderAng, Pt(c.lx, c.ly), Pt(c.rx, c.ry),
+                                     Pt(c.locx, c.locy), &left, &right),
                   1);
         EXPECT_TRUE(PtNear(left, c.ilx, c.ily, 1e-9));
         EXPECT_TRUE(PtNear(right, c.irx, c.iry, 1e-9));
@@ -61,8 +61,8 @@ TEST_F(LinearDimGeomTest, TextDirectionReadsUpright) {
     struct {
         double x1, y1, x2, y2, angle;
     } const cases[] = {
-        {0, 0, 10, 0, 0},           {10, 0, 0, 0, 0},           {0, 0, 0, 10, kPi / 2},
-        {0, 10, 0, 0, kPi / 2},     {0, 0, -10, 10, -kPi / 4},  {0, 0, 10, -10, 7 * kPi / 4},
+        {0, 0, 10, 0, 0},       {10, 0, 0, 0, 0},          {0, 0, 0, 10, kPi / 2},
+        {0, 10, 0, 0, kPi / 2}, {0, 0, -10, 10, -kPi / 4}, {0, 0, 10, -10, 7 * kPi / 4},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(CalLinearDimTextDir(m_ipDim, Pt(c.x1, c.y1), Pt(c.x2, c.y2)), c.angle, 1e-12)
@@ -101,18 +101,16 @@ TEST_F(LinearDimGeomTest, OrdinateLeaderByTypeAndMode) {
         int kind;
     } const cases[] = {
         {1, 1, 20, 10, 20, 30, 20 + 200, 10, 1}, // x1 equal to x2 extends towards +X
-        {1, 1, 20, 10, 5, 30, 20 - 200, 10, 1},
-        {1, 2, 20, 10, 50, 30, 50, 10, 1},
-        {2, 1, 20, 10, 50, 0, 20, 10 - 200, 2},
-        {2, 0, 20, 10, 50, 40, 20, 40, 2},
+        {1, 1, 20, 10, 5, 30, 20 - 200, 10, 1},  {1, 2, 20, 10, 50, 30, 50, 10, 1},
+        {2, 1, 20, 10, 50, 0, 20, 10 - 200, 2},  {2, 0, 20, 10, 50, 40, 20, 40, 2},
         {0, 2, 20, 10, 60, 15, 60, 10, 1}, // farther apart along X: the leader runs along X
         {0, 2, 20, 10, 25, 60, 20, 60, 2},
     };
     for (const auto& c : cases) {
         CComPtr<IXYZ> start, end;
         int kind = 0;
-        EXPECT_EQ(DimCalCoorOriginLine(coord, c.type, c.mode, 0, 200, Pt(c.x1, c.y1), Pt(c.x2, c.y2), &start, &end,
-                                       kind),
+        EXPECT_EQ(DimCalCoorOriginLine(coord, c.type, c.mode, 0, 200, Pt(c.x1, c.y1), Pt(c.x2, c.y2), &start,
+                                       &end, kind),
                   Norv::eOk);
         EXPECT_TRUE(PtNear(start, c.x1, c.y1)) << "type " << c.type << " mode " << c.mode;
         EXPECT_TRUE(PtNear(end, c.ex, c.ey)) << "type " << c.type << " mode " << c.mode;
@@ -124,7 +122,8 @@ TEST_F(LinearDimGeomTest, DoubledLeaderRunsThroughTheFirstPoint) {
     CComPtr<ICoord> coord = Coord(0, 0);
     CComPtr<IXYZ> start, end;
     int kind = 0;
-    EXPECT_EQ(DimCalCoorOriginLine(coord, 1, 2, 1, 200, Pt(20, 10), Pt(50, 30), &start, &end, kind), Norv::eOk);
+    EXPECT_EQ(DimCalCoorOriginLine(coord, 1, 2, 1, 200, Pt(20, 10), Pt(50, 30), &start, &end, kind),
+              Norv::eOk);
     EXPECT_TRUE(PtNear(start, -10, 10));
     EXPECT_TRUE(PtNear(end, 50, 10));
     start.Release();

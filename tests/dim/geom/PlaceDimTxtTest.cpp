@@ -99,7 +99,7 @@ TEST_F(PlaceDimTxtTest, ArrowRoomByTypeAndArrows) {
     struct {
         int type, l, r;
         double room;
-    } const cases[] = {{0, 1, 1, 6.25}, {0, 1, 0, 3.75}, {0, 0, 0, 0}, {4, 1, 1, 3.75}, {4, 0, 1, 0},
+    } const cases[] = {{0, 1, 1, 6.25}, {0, 1, 0, 3.75},  {0, 0, 0, 0},  {4, 1, 1, 3.75}, {4, 0, 1, 0},
                        {13, 0, 1, 0},   {13, 1, 0, 3.75}, {11, 1, 0, 0}, {11, 0, 1, 3.75}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(CalDimArrowRoom(m_ipDim, 1.0, c.type, c.l, c.r), c.room) << c.type << c.l << c.r;
@@ -115,20 +115,22 @@ TEST_F(PlaceDimTxtTest, AlignedTextBetweenTheEnds) {
         int result;
         double x;
     } const cases[] = {
-        {6, 0, 3, 3, (6 + kTol) / 2},   // shorter than the arrow room of 6.25
+        {6, 0, 3, 3, (6 + kTol) / 2},    // shorter than the arrow room of 6.25
         {40, 0, 10, 0, (40 + kTol) / 2}, // centred
-        {40, 1, 10, 0, 10},             // kept where wanted
+        {40, 1, 10, 0, 10},              // kept where wanted
     };
     for (const auto& c : cases) {
         CComPtr<IXYZ> loc;
-        EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"1", 0, Pt(0, 0), Pt(c.length, 0), Pt(c.wantX, 5), &loc,
-                              c.keep),
+        EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"1", 0, Pt(0, 0), Pt(c.length, 0),
+                              Pt(c.wantX, 5), &loc, c.keep),
                   c.result);
         EXPECT_TRUE(PtNear(loc, c.x, above, 1e-9)) << c.length << " keep " << c.keep;
     }
     // A text longer than the line is centred with result 3.
     CComPtr<IXYZ> loc;
-    EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"1234567890", 0, Pt(0, 0), Pt(10, 0), Pt(5, 0), &loc, 0), 3);
+    EXPECT_EQ(
+        PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"1234567890", 0, Pt(0, 0), Pt(10, 0), Pt(5, 0), &loc, 0),
+        3);
 }
 
 TEST_F(PlaceDimTxtTest, AlignedTextOutsideKeepsClearOfTheArrow) {
@@ -136,10 +138,12 @@ TEST_F(PlaceDimTxtTest, AlignedTextOutsideKeepsClearOfTheArrow) {
     const double d = b.width / 2 + 0.1 + 0.4 * 3.5 + 2.5;
     const double above = 1.0 + b.height / 2;
     CComPtr<IXYZ> loc;
-    EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"25", 0, Pt(0, 0), Pt(40, 0), Pt(-2, 0), &loc, 0), 1);
+    EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"25", 0, Pt(0, 0), Pt(40, 0), Pt(-2, 0), &loc, 0),
+              1);
     EXPECT_TRUE(PtNear(loc, -d, above));
     loc.Release();
-    EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"25", 0, Pt(0, 0), Pt(40, 0), Pt(-30, 0), &loc, 0), 1);
+    EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"25", 0, Pt(0, 0), Pt(40, 0), Pt(-30, 0), &loc, 0),
+              1);
     EXPECT_TRUE(PtNear(loc, -30, above));
     loc.Release();
     // Beyond the end of a half dimension: no arrow size added.
@@ -154,9 +158,8 @@ TEST_F(PlaceDimTxtTest, TextBesideALineByVerticalPosition) {
         short vpos;
         double x, y;
     } const cases[] = {
-        {0, 0, 10, 0, 0, 4, 3},   {10, 0, 0, 0, 0, 6, 3},   {0, 0, 0, 10, 0, -3, 4},
-        {0, 10, 0, 0, 0, -3, 6}, {0, 0, 10, 0, 1, 4, 0},   {0, 0, 10, 0, 2, 4, -3},
-        {5, 5, 5, 5, 2, 5, 8},
+        {0, 0, 10, 0, 0, 4, 3}, {10, 0, 0, 0, 0, 6, 3},  {0, 0, 0, 10, 0, -3, 4}, {0, 10, 0, 0, 0, -3, 6},
+        {0, 0, 10, 0, 1, 4, 0}, {0, 0, 10, 0, 2, 4, -3}, {5, 5, 5, 5, 2, 5, 8},
     };
     for (const auto& c : cases) {
         m_ipDim->SetTxtVPos(c.vpos);
@@ -170,7 +173,8 @@ TEST_F(PlaceDimTxtTest, HorizontalTextOutsideAHorizontalLineStandsBesideTheWante
     m_ipDim->SetTxtAlign(1);
     const Box b = Measure(u"25", 3.5);
     CComPtr<IXYZ> loc;
-    EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"25", 0, Pt(0, 0), Pt(40, 0), Pt(50, 0), &loc, 0), 2);
+    EXPECT_EQ(PlaceDimTxt(m_ipDim, 1.0, kDimTypeLinear, u"25", 0, Pt(0, 0), Pt(40, 0), Pt(50, 0), &loc, 0),
+              2);
     EXPECT_TRUE(PtNear(loc, 50, 1.0 + b.height / 2));
 }
 
@@ -202,13 +206,15 @@ TEST_F(DimFitTest, FitRuleDecidesTextAndArrows) {
     EXPECT_EQ(pos, 2);
     EXPECT_EQ(inside, 1);
     // Everything fits on a long line.
-    JudgeDimFitOutside(m_ipDim, 1.0, kDimTypeLinear, u"12345", 0, Pt(0, 0), Pt(100, 0), Pt(50, 0), &pos, &inside);
+    JudgeDimFitOutside(m_ipDim, 1.0, kDimTypeLinear, u"12345", 0, Pt(0, 0), Pt(100, 0), Pt(50, 0), &pos,
+                       &inside);
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(inside, 1);
     // Neither half of the dimension line shown: no arrow room, arrows never inside.
     m_ipDim->SetLDLOn(VARIANT_FALSE);
     m_ipDim->SetRDLOn(VARIANT_FALSE);
-    JudgeDimFitOutside(m_ipDim, 1.0, kDimTypeLinear, u"12345", 0, Pt(0, 0), Pt(100, 0), Pt(50, 0), &pos, &inside);
+    JudgeDimFitOutside(m_ipDim, 1.0, kDimTypeLinear, u"12345", 0, Pt(0, 0), Pt(100, 0), Pt(50, 0), &pos,
+                       &inside);
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(inside, 0);
 }
@@ -246,7 +252,8 @@ TEST_F(DimFitTest, LocationPointOfALinearDimension) {
     const double f = b.width / 2 + 3.5 * eWidFac;
     CComPtr<IXYZ> loc;
     m_ipDim->SetTxtHPos(1);
-    EXPECT_EQ(CalLinearDimTxtLoc(m_ipDim, 1.0, u"25", Pt(0, 0), Pt(40, 0), Pt(9, 9), Pt(20, 0), 0, &loc, 0), 1);
+    EXPECT_EQ(CalLinearDimTxtLoc(m_ipDim, 1.0, u"25", Pt(0, 0), Pt(40, 0), Pt(9, 9), Pt(20, 0), 0, &loc, 0),
+              1);
     EXPECT_TRUE(PtNear(loc, f, 0));
     loc.Release();
     m_ipDim->SetTxtHPos(2);
@@ -254,13 +261,15 @@ TEST_F(DimFitTest, LocationPointOfALinearDimension) {
     EXPECT_TRUE(PtNear(loc, 40 - f, 0));
     loc.Release();
     // Dragged text, aligned: the foot of the text point.
-    EXPECT_EQ(CalLinearDimTxtLoc(m_ipDim, 1.0, u"25", Pt(0, 0), Pt(40, 0), Pt(9, 9), Pt(20, 0), 1, &loc, 0), 1);
+    EXPECT_EQ(CalLinearDimTxtLoc(m_ipDim, 1.0, u"25", Pt(0, 0), Pt(40, 0), Pt(9, 9), Pt(20, 0), 1, &loc, 0),
+              1);
     EXPECT_TRUE(PtNear(loc, 9, 0));
     loc.Release();
     // Dragged horizontal text on a vertical line, text above: at the height of the text point less half the
     // text height and the gap.
     m_ipDim->SetTxtAlign(1);
-    EXPECT_EQ(CalLinearDimTxtLoc(m_ipDim, 1.0, u"25", Pt(0, 0), Pt(0, 40), Pt(5, 20), Pt(0, 10), 1, &loc, 0), 1);
+    EXPECT_EQ(CalLinearDimTxtLoc(m_ipDim, 1.0, u"25", Pt(0, 0), Pt(0, 40), Pt(5, 20), Pt(0, 10), 1, &loc, 0),
+              1);
     EXPECT_TRUE(PtNear(loc, 0, 20 - b.height / 2 - 1.0));
 }
 

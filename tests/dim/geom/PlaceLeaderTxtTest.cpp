@@ -38,8 +38,8 @@ TEST_F(PlaceLeaderTxtTest, AlignedTextBreaksOrLeadsTheLine) {
         m_ipDim->SetTxtVPos(c.vpos);
         m_ipDim->SetDrawTxtFrm(c.frame ? VARIANT_TRUE : VARIANT_FALSE);
         Ends e;
-        EXPECT_EQ(PlaceLeaderTxt(m_ipDim, 1.0, u"25", c.second, c.pos, c.plain, 0, Pt(0, 0), Pt(c.yx, c.yy), Pt(0, 0),
-                                 Pt(40, 0), &e.out1, &e.out2, &e.out3),
+        EXPECT_EQ(PlaceLeaderTxt(m_ipDim, 1.0, u"25", c.second, c.pos, c.plain, 0, Pt(0, 0), Pt(c.yx, c.yy),
+                                 Pt(0, 0), Pt(40, 0), &e.out1, &e.out2, &e.out3),
                   c.pos);
         EXPECT_TRUE(PtNear(e.out1, c.x1, 0, 1e-9));
         EXPECT_TRUE(PtNear(e.out2, c.x2, 0, 1e-9));
@@ -59,14 +59,14 @@ TEST_F(PlaceLeaderTxtTest, HorizontalTextOutsideGetsAShoulderOrAnExtension) {
     EXPECT_TRUE(PtNear(e.out3, 40 + step, 40 + step));
     // Above the end of a vertical line the shoulder misses it, starts at P2 and runs at the reference height.
     Ends f;
-    PlaceLeaderTxt(m_ipDim, 1.0, u"25", u"", 2, 0, 0, Pt(0, 40), Pt(10, 50), Pt(0, 0), Pt(0, 40), &f.out1, &f.out2,
-                   &f.out3);
+    PlaceLeaderTxt(m_ipDim, 1.0, u"25", u"", 2, 0, 0, Pt(0, 40), Pt(10, 50), Pt(0, 0), Pt(0, 40), &f.out1,
+                   &f.out2, &f.out3);
     EXPECT_TRUE(PtNear(f.out2, 0, 40));
     EXPECT_TRUE(PtNear(f.out3, 10 + b.width / 2, 40));
     // Plain extension: e past the end, both line ends kept.
     Ends g;
-    PlaceLeaderTxt(m_ipDim, 1.0, u"25", u"", 1, 1, 0, Pt(0, 0), Pt(-10, 3), Pt(0, 0), Pt(40, 0), &g.out1, &g.out2,
-                   &g.out3);
+    PlaceLeaderTxt(m_ipDim, 1.0, u"25", u"", 1, 1, 0, Pt(0, 0), Pt(-10, 3), Pt(0, 0), Pt(40, 0), &g.out1,
+                   &g.out2, &g.out3);
     EXPECT_TRUE(PtNear(g.out1, 0, 0));
     EXPECT_TRUE(PtNear(g.out3, -1.25, 0));
 }

@@ -52,7 +52,8 @@ TEST_F(TxtFrameTest, FrameAroundTheTextWithItsMargins) {
 TEST_F(TxtFrameTest, FrameBesideALineReachesDownToIt) {
     const Box b = Measure(u"25", 3.5);
     const double y = b.height / 2 + 1.0;
-    CComPtr<IKvGeCurveColl> frame = GenDimTxtFrameNearLine(m_ipDim, 1.0, u"25", Pt(20, y), Pt(0, 0), Pt(40, 0), 0);
+    CComPtr<IKvGeCurveColl> frame =
+        GenDimTxtFrameNearLine(m_ipDim, 1.0, u"25", Pt(20, y), Pt(0, 0), Pt(40, 0), 0);
     ASSERT_NE(frame, nullptr);
     std::vector<XYZ> c = Starts(frame);
     EXPECT_NEAR(c[0].y, 0, 1e-9);

@@ -33,7 +33,8 @@ TEST_F(TxtImagineWidthTest, MeasuresTheLaidOutText) {
     const double plain = GetTxtImagineWidth(u"ABC", 2.5, m_ipStyle, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NEAR(plain, abc.width, 0.5);
     // Markup is measured as what it shows.
-    EXPECT_NEAR(GetTxtImagineWidth(u"{ABC}", 2.5, m_ipStyle, nullptr, nullptr, nullptr, nullptr), plain, 1e-9);
+    EXPECT_NEAR(GetTxtImagineWidth(u"{ABC}", 2.5, m_ipStyle, nullptr, nullptr, nullptr, nullptr), plain,
+                1e-9);
 }
 
 TEST_F(TxtImagineWidthTest, RefusalsMeasureNothing) {
@@ -144,7 +145,7 @@ TEST_F(TxtImagineWidthTest, TwoRowsSplitAtTheFirstSeparator) {
         const char16_t* first;
         const char16_t* second;
     } const cases[] = {
-        {u"12^/34", u"12", u"34"},   {u"^/34", u"", u"34"},         {u"1234", u"1234", u""},
+        {u"12^/34", u"12", u"34"},   {u"^/34", u"", u"34"}, {u"1234", u"1234", u""},
         {u"1^/2^/3", u"1", u"2^/3"}, {u"", u"", u""},
     };
     for (const auto& c : cases) {
@@ -156,7 +157,8 @@ TEST_F(TxtImagineWidthTest, TwoRowsSplitAtTheFirstSeparator) {
         EXPECT_DOUBLE_EQ(w, w1 > w2 ? w1 : w2);
     }
     std::u16string first, second;
-    EXPECT_GT(CalTwoRowTextMaxLength(m_ipDim, 1.0, u"1^/22222", u"^/", first, second), Measure(u"1", 3.5).width);
+    EXPECT_GT(CalTwoRowTextMaxLength(m_ipDim, 1.0, u"1^/22222", u"^/", first, second),
+              Measure(u"1", 3.5).width);
     m_ipDim->SetTxtStyle(nullptr);
     EXPECT_EQ(CalTwoRowTextMaxLength(m_ipDim, 1.0, u"12^/34", u"^/", first, second), 0.0);
     EXPECT_EQ(second, u"34");

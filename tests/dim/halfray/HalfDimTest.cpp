@@ -80,8 +80,8 @@ TEST_F(HalfDimTest, TheDimensionLineRunsExtLenPastTheUndrawnSide) {
 TEST_F(HalfDimTest, AParallelDimensionLineIsTurnedAcrossTheExtensionLines) {
     CComPtr<IKvDbDimHalf> dim = m_host.Db<IKvDbDimHalf>(DoDbDimHalf);
     // Parallel lines meet nowhere: the values are set, the text is not placed.
-    EXPECT_EQ(dim->SetPara(RefPt(0, 0), RefPt(12.5, 0), Pt(4, 10), kHalfPi, kHalfPi, 0.0, 0, 0.0, nullptr, m_ipDim,
-                           nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(dim->SetPara(RefPt(0, 0), RefPt(12.5, 0), Pt(4, 10), kHalfPi, kHalfPi, 0.0, 0, 0.0, nullptr,
+                           m_ipDim, nullptr, nullptr, nullptr, nullptr),
               S_FALSE);
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     double ang = 0;

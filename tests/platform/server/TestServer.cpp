@@ -1,10 +1,9 @@
 // A small in-process server for the registration tests: one class, served through DllGetClassObject.
 #include "platform/com/AtlCom.h"
-#include "tests/platform/server/ITestServerThing.h"
 #include "platform/com/DllExports.h"
+#include "tests/platform/server/ITestServerThing.h"
 
 namespace {
-
 
 constexpr CLSID CLSID_TestServerThing = pravel::com::GuidLiteral("{22222222-0000-4000-8000-0000000000AA}");
 
@@ -31,4 +30,6 @@ extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) 
     return g_serverModule.DllGetClassObject(rclsid, riid, ppv);
 }
 
-extern "C" HRESULT DllCanUnloadNow() { return g_serverModule.DllCanUnloadNow(); }
+extern "C" HRESULT DllCanUnloadNow() {
+    return g_serverModule.DllCanUnloadNow();
+}

@@ -207,7 +207,9 @@ public:
     HRESULT ExplodeForCapp(IKvDbEntColl**) override { return Unexpected("ExplodeForCapp"); }
     HRESULT SetChapterHeight(double) override { return Unexpected("SetChapterHeight"); }
     HRESULT Explode2AutoCad(IKvDbEntColl**) override { return Unexpected("Explode2AutoCad"); }
-    HRESULT ExplodeSymbol2Part(IKvDbEntColl**, IKvDbObjColl**) override { return Unexpected("ExplodeSymbol2Part"); }
+    HRESULT ExplodeSymbol2Part(IKvDbEntColl**, IKvDbObjColl**) override {
+        return Unexpected("ExplodeSymbol2Part");
+    }
 
 private:
     HRESULT Unexpected(const char* method);

@@ -30,8 +30,8 @@ CKvGlyphCompParagraph* KvTestTree::AddParagraph() {
 
 namespace {
 
-// A character of fixed metrics for the tree tests: it draws only what every glyph draws (its highlight), so the
-// traces show the containers' own calls; its copies stay of this kind.
+// A character of fixed metrics for the tree tests: it draws only what every glyph draws (its highlight), so
+// the traces show the containers' own calls; its copies stay of this kind.
 class KvFixedCharGlyph : public CKvCharGlyph {
 public:
     void Draw(IKvGiDevice* device) override { CKvGlyph::Draw(device); }
