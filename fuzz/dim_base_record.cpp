@@ -12,7 +12,7 @@
 #include "src/dim/linear/CKvDbDimLinear.h"
 #include "src/dim/linear/CKvDbDimRay.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
-#include "tests/dim/base/DimFamilyParts.h"
+#include "tests/dim/base/DimFamilyFields.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/kv/CKvGlobalData.h"

@@ -7,7 +7,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
-#include "src/dim/linear/KvLinearPieces.h"
+#include "src/dim/linear/KvLinearDimDisplay.h"
 
 #include <cmath>
 

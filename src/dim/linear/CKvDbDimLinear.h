@@ -6,7 +6,7 @@
 //
 // The class is spread over several files: the entity and its setters (CKvDbDimLinear.cpp), generation and
 // text placement (CKvDbDimLinearGenerate.cpp, CKvDbDimLinearTextGroup.cpp), the line pieces, lead line,
-// extension lines and frame (CKvDbDimLinearPieces.cpp), drawing with its edit marks (CKvDbDimLinearDraw.cpp),
+// extension lines and frame (CKvDbDimLinearLines.cpp), drawing with its edit marks (CKvDbDimLinearDraw.cpp),
 // transforms and Update (CKvDbDimLinearTrans.cpp), grips and properties (CKvDbDimLinearGrips.cpp).
 #pragma once
 

@@ -9,8 +9,8 @@
 
 #include "host/idl/IGeArc.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearGenRun.h"
-#include "src/dim/linear/KvLinearPieces.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Generate of the linear dimension up to the placement of its text: the intersection points, the three text
 // entities filled (or kept while unchanged), the text placed inside, beside an end, on a leader or off the
-// line, and the break points of the dimension line; then the pieces (CKvDbDimLinearPieces.cpp).
+// line, and the break points of the dimension line; then the pieces (CKvDbDimLinearLines.cpp).
 #include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "host/idl/IKvColor.h"

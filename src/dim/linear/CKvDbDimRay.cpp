@@ -12,8 +12,8 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
+#include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearDimOps.h"
-#include "src/dim/linear/KvLinearPieces.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
 #include "src/entity/KvPropGroups.h"
 

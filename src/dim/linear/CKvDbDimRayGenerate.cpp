@@ -11,7 +11,7 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
-#include "src/dim/linear/KvLinearPieces.h"
+#include "src/dim/linear/KvLinearDimDisplay.h"
 
 #include <cmath>
 

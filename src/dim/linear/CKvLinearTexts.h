@@ -9,8 +9,8 @@
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 #include "src/dim/geom/KvDimTxtBox.h"
+#include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearGenRun.h"
-#include "src/dim/linear/KvLinearPieces.h"
 #include "src/idl/IKvDbText.h"
 
 #include <string>

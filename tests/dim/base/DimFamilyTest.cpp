@@ -1,7 +1,7 @@
 // The radial, coordinate, taper and leader family templates: their members and accessors, and their records
 // after the common record (byte-exact, the same on both entity bases, every truncation refused with the
 // dimension unchanged).
-#include "tests/dim/base/DimFamilyParts.h"
+#include "tests/dim/base/DimFamilyFields.h"
 #include "tests/dim/base/DimFixture.h"
 
 #include "src/dim/coord/IKvDbDimCoordImpl.h"

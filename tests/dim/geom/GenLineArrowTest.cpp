@@ -7,7 +7,7 @@
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbSolid.h"
-#include "tests/dim/geom/ArrowPieceReader.h"
+#include "tests/dim/geom/ArrowShapeReader.h"
 #include "tests/dim/geom/DimGeomFixture.h"
 #include "tests/support/DeviceTrace.h"
 

@@ -14,8 +14,8 @@
 #include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/SetInnerPathCode.h"
+#include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearGenRun.h"
-#include "src/dim/linear/KvLinearPieces.h"
 
 #include <cmath>
 

@@ -47,7 +47,7 @@ public:
     bool want = true;
 };
 
-class DimPiecesTest : public KvDimTest {
+class DimDisplayDataTest : public KvDimTest {
 protected:
     CComPtr<IKvDbEntity> Line(LONG i_lPart) {
         CComPtr<IKvDbEntity> line = m_host.Db<IKvDbEntity>(DoDbLine);
@@ -82,7 +82,7 @@ protected:
     }
 };
 
-TEST_F(DimPiecesTest, FindTextNamesTheTextPieceOfTheString) {
+TEST_F(DimDisplayDataTest, FindTextNamesTheTextPieceOfTheString) {
     CComPtr<IKvDbEntity> first = TextPiece(u"A"), second = TextPiece(u"BC"), note = TextPiece(u"note");
     CComPtr<IKvDbDimension> dim = Generated({Line(1), first, second, note}, true);
     dim->put_Text(CComBSTR(u"A^/BC"));
@@ -103,7 +103,7 @@ TEST_F(DimPiecesTest, FindTextNamesTheTextPieceOfTheString) {
     EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(DimPiecesTest, InnerObjectsAreFoundByTheirPartNumber) {
+TEST_F(DimDisplayDataTest, InnerObjectsAreFoundByTheirPartNumber) {
     CComPtr<IKvDbEntity> line1 = Line(1), line1b = Line(1), untagged = Line(-1);
     CComPtr<IKvDbDimension> dim = NewDim();
     Test(dim)->SetGeneratedPieces({untagged, line1, line1b, TextPiece(u"7", 5)});
@@ -139,7 +139,7 @@ TEST_F(DimPiecesTest, InnerObjectsAreFoundByTheirPartNumber) {
         SafeArrayDestroy(psa);
 }
 
-TEST_F(DimPiecesTest, PiecesAreHandedOverWithNestedDimensionsAsHosts) {
+TEST_F(DimDisplayDataTest, PiecesAreHandedOverWithNestedDimensionsAsHosts) {
     CComPtr<IKvDbDimension> inner = Generated({Line(1)});
     CComPtr<IKvDbDimension> outer =
         Generated({Line(1), CComQIPtr<IKvDbEntity>(inner), TextPiece(u"x")}, true);
@@ -162,7 +162,7 @@ TEST_F(DimPiecesTest, PiecesAreHandedOverWithNestedDimensionsAsHosts) {
     EXPECT_EQ(host->EmitDisplayData(nullptr), E_INVALIDARG);
 }
 
-TEST_F(DimPiecesTest, TheGenericDimensionClonesThroughItsObjectPart) {
+TEST_F(DimDisplayDataTest, TheGenericDimensionClonesThroughItsObjectPart) {
     CComPtr<IKvDbDimension> dim;
     ASSERT_EQ(CoCreateInstance(CLSID_KvDbDimension, nullptr, CLSCTX_INPROC_SERVER, uuidof<IKvDbDimension>(),
                                reinterpret_cast<void**>(&dim)),

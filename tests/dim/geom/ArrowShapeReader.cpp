@@ -1,4 +1,4 @@
-#include "tests/dim/geom/ArrowPieceReader.h"
+#include "tests/dim/geom/ArrowShapeReader.h"
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"

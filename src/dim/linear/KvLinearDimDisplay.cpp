@@ -1,4 +1,4 @@
-#include "src/dim/linear/KvLinearPieces.h"
+#include "src/dim/linear/KvLinearDimDisplay.h"
 
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvClassFactoryList.h"

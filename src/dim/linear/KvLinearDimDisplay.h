@@ -1,4 +1,4 @@
-// Pieces the dimensions of the linear family and the ray dimension put into their display data (host lines
+// What the dimensions of the linear family and the ray dimension put into their display data (host lines
 // tagged with their part numbers, terminators, text frames) and the edit marks they draw on devices that
 // show them.
 #pragma once
