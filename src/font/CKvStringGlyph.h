@@ -15,8 +15,7 @@
 class CKvStringGlyph : public CKvGlyph {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_STRING;
-    unsigned GetGlyphKinds() const override { return CKvGlyph::GetGlyphKinds() | kGlyphKind; }
-    CKvStringGlyph() = default;
+    CKvStringGlyph() : CKvGlyph(kGlyphKind) {}
     ~CKvStringGlyph() override = default;
 
     CKvGlyph* Copy() override;

@@ -13,8 +13,7 @@
 class CKvGlyphComp : public CKvGlyph {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_COMP;
-    unsigned GetGlyphKinds() const override { return CKvGlyph::GetGlyphKinds() | kGlyphKind; }
-    CKvGlyphComp() = default;
+    CKvGlyphComp() : CKvGlyph(kGlyphKind) {}
     // Copies the glyph fields only: the copy starts without children (each kind copies its children itself).
     CKvGlyphComp(const CKvGlyphComp& other) : CKvGlyph(other) {}
     // Assigns the glyph fields only; the children stay those of this composite.
@@ -89,6 +88,8 @@ public:
     }
 
 protected:
+    // For a derived class: its kind bits, to which this class adds its own.
+    explicit CKvGlyphComp(unsigned kinds) : CKvGlyph(kinds | kGlyphKind) {}
     // Draws the glyphs of a source in order, keeping the device font in step (the chapter draws its side
     // lists through this).
     void DrawGlyphs(const std::list<CKvGlyph*>& glyphs, IKvGiDevice* device);
