@@ -67,14 +67,6 @@ double RowAdvance(CKvGlyph* glyph, int compositorFlag, double sp, bool* o_pAdded
                       o_pAddedSpacing);
 }
 
-// The ascent and descent of a row: the greatest height x base ratio and height x (1 - base ratio).
-void RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent) {
-    for (const CKvGlyph* glyph : row) {
-        ascent = std::max(ascent, glyph->GetHeight() * glyph->GetBaseRatio());
-        descent = std::max(descent, glyph->GetHeight() * (1.0 - glyph->GetBaseRatio()));
-    }
-}
-
 // The break class and flag of a composite glyph by its kind; BREAKCLASS_NONE, the flag unchanged, for a kind
 // the horizontal rules do not list and for a glyph that is no composite.
 int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
@@ -103,11 +95,10 @@ int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
     }
 }
 
-// The width and advance a tab gets at row position x (ch: the glyph as a character glyph): up to the next tab
-// stop when a whole stop still fits into the wrapping width, else one tab pitch. False for a glyph that is no
-// tab or carries its own width.
-bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h, double& tw) {
-    if (ch == nullptr || CodeOf(ch) != kTab || glyph->GetAttributeInMap(GAID_TABLEWIDE, nullptr) == 0)
+// TabWidth's work once the glyph is known to be a tab.
+bool TabStopWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h,
+                  double& tw) {
+    if (glyph->GetAttributeInMap(GAID_TABLEWIDE, nullptr) == 0)
         return false;
     const double pitch = kKvTabPitch * h;
     tw = pitch;
@@ -116,6 +107,14 @@ bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wra
     glyph->SetWidth(tw);
     ch->SetAdvance(tw);
     return true;
+}
+
+// The width and advance a tab gets at row position x (ch: the glyph as a character glyph): up to the next tab
+// stop when a whole stop still fits into the wrapping width, else one tab pitch. False for a glyph that is no
+// tab or carries its own width. Inline: the splitters ask it of every glyph, and few are tabs.
+inline bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h,
+                     double& tw) {
+    return ch != nullptr && CodeOf(ch) == kTab && TabStopWidth(ch, glyph, x, wrap, wraps, h, tw);
 }
 
 void UpdateWidest(double x, std::size_t row, double& widest, std::size_t& widestRow) {
@@ -632,7 +631,7 @@ void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvG
         return;
     double ascent = -1000000.0;
     double rowDescent = -1000000.0;
-    RowExtent(row, ascent, rowDescent);
+    KvParagraphRows::RowExtent(row, ascent, rowDescent);
     if (std::fabs(base) < kKvLayoutZero) {
         base = ascent;
     } else {
@@ -641,15 +640,19 @@ void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvG
             base += KvMinimumGap(need, v.pitch, v.ls, v.h) - v.pitch;
     }
     double x = -LeftBearing(row.front());
+    // The selection box's top as CalcRowPerHighlightBox would find it, taken while placing.
+    double top = -9999.0;
     for (CKvGlyph* g : row) {
-        g->SetRelativePos(x, g->GetHeight() * g->GetBaseRatio() - base);
+        const double y = g->GetHeight() * g->GetBaseRatio() - base;
+        g->SetRelativePos(x, y);
+        top = std::max(top, y);
         if (rule == RowRule::ByOYRRule)
             x += g->GetWidth() + v.sp;
         else
             x += RowAdvance(g, v.flag, 0.0);
     }
     descent = rowDescent;
-    CalcRowPerHighlightBox(row, ascent + rowDescent);
+    KvParagraphRows::SetRowHighlightBox(row, top, ascent + rowDescent);
 }
 
 void CKvCompositorParagraph::CompressCalcGlyphPos(const Values& v) {
@@ -674,7 +677,7 @@ void CKvCompositorParagraph::CompressSortPerRow(const Values& v, std::vector<CKv
     const double yp = v.chapter->GetYPressRatio();
     double ascent = 0.0;
     double rowDescent = 0.0;
-    RowExtent(row, ascent, rowDescent);
+    KvParagraphRows::RowExtent(row, ascent, rowDescent);
     double x = row.empty() ? 0.0 : -LeftBearing(row.front()) * xp * yp;
     for (CKvGlyph* g : row) {
         g->SetRelativePos(x, -base - yp * (ascent - g->GetHeight() * g->GetBaseRatio()));

@@ -31,10 +31,13 @@ static_assert(Setless(kKvClosingSet) && Setless(kKvOpeningSet) && Setless(kKvCjk
               Setless(kKvWesternClosingSet) && Setless(kKvAcadClosingSet) && Setless(kKvAcadOpeningSet) &&
               Setless(kAcadWideSymbols));
 
-bool In(std::u16string_view set, WCHAR code) {
-    if (code >= kSetlessFirst && code <= kSetlessLast)
-        return false;
+bool Found(std::u16string_view set, WCHAR code) {
     return set.find(code) != std::u16string_view::npos;
+}
+
+// Inline, so that the test that settles most wide text costs no call.
+inline bool In(std::u16string_view set, WCHAR code) {
+    return !(code >= kSetlessFirst && code <= kSetlessLast) && Found(set, code);
 }
 
 // Whether a class is one of the listed ones; a fold the compiler turns into a few compares or a bit test.

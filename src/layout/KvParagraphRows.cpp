@@ -62,6 +62,10 @@ void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, 
         glyph->GetRelativePos(x, y);
         top = std::max(top, y);
     }
+    SetRowHighlightBox(row, top, height);
+}
+
+void KvParagraphRows::SetRowHighlightBox(const std::vector<CKvGlyph*>& row, double top, double height) {
     for (CKvGlyph* glyph : row) {
         if (glyph == nullptr)
             continue;
@@ -70,14 +74,23 @@ void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, 
     }
 }
 
+void KvParagraphRows::RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent) {
+    // Kept in registers: through the references every store would wait for the one before.
+    double up = ascent;
+    double down = descent;
+    for (const CKvGlyph* glyph : row) {
+        up = std::max(up, glyph->GetHeight() * glyph->GetBaseRatio());
+        down = std::max(down, glyph->GetHeight() * (1.0 - glyph->GetBaseRatio()));
+    }
+    ascent = up;
+    descent = down;
+}
+
 void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& base, double& descent,
                                         double sp) {
     double ascent = 0.0;
     double rowDescent = 0.0;
-    for (const CKvGlyph* g : row) {
-        ascent = std::max(ascent, g->GetHeight() * g->GetBaseRatio());
-        rowDescent = std::max(rowDescent, g->GetHeight() * (1.0 - g->GetBaseRatio()));
-    }
+    RowExtent(row, ascent, rowDescent);
     const bool firstRow = std::fabs(base) < kKvLayoutZero;
     double x = 0.0;
     if (!row.empty()) {

@@ -39,6 +39,11 @@ public:
     // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
     // glyphs (starting from -9999.0), its height the given height.
     static void CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height);
+    // Stores the selection box of a row whose top is already known.
+    static void SetRowHighlightBox(const std::vector<CKvGlyph*>& row, double top, double height);
+    // Widens the ascent and descent to a row's: the greatest height x base ratio and height x (1 - base
+    // ratio).
+    static void RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent);
     // Places one row by exact spacing: its glyphs stand on the baseline at depth base (the first row, base 0,
     // hangs from the top by its ascent, which becomes base), side by side with the spacing sp between them,
     // the first at minus its left bearing; descent becomes the row's descent.
