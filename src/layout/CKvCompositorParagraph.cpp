@@ -209,8 +209,8 @@ void CKvCompositorParagraph::BeginRows(const Values& v) {
         children.front()->DeletAttribute(GAID_RATIO);
 }
 
-int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, CKvCharGlyph* ch,
-                                         double adv, double gh) {
+inline int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph,
+                                                CKvCharGlyph* ch, double adv, double gh) {
     // A character glyph goes to its rule at once; JudgeCharState would find the same by asking its kind.
     int cls = 0;
     if (ch == nullptr)
@@ -221,14 +221,17 @@ int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* 
         cls = KvJudgeCharByOYRRule(ch, walk.prev, walk.prevPrev, walk.flag);
     walk.prevPrev = walk.prev;
     walk.prev = cls;
-    if (!v.wraps) {
-        walk.x += adv;
-        m_Rows.m_CurSub.push_back(glyph);
-        m_Rows.m_RowHeights[walk.i] = std::max(m_Rows.m_RowHeights[walk.i], gh);
-        walk.widestRow = walk.i;
-        walk.widest = walk.x;
-    }
+    if (!v.wraps)
+        AddUnwrapped(walk, glyph, adv, gh);
     return cls;
+}
+
+void CKvCompositorParagraph::AddUnwrapped(Walk& walk, CKvGlyph* glyph, double adv, double gh) {
+    walk.x += adv;
+    m_Rows.m_CurSub.push_back(glyph);
+    m_Rows.m_RowHeights[walk.i] = std::max(m_Rows.m_RowHeights[walk.i], gh);
+    walk.widestRow = walk.i;
+    walk.widest = walk.x;
 }
 
 void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
@@ -338,8 +341,8 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
     AcadFinishRows(v, walk);
 }
 
-CKvCompositorParagraph::AcadGlyph CKvCompositorParagraph::MeasureAcadGlyph(const Values& v, Walk& walk,
-                                                                           CKvGlyph* g) {
+inline CKvCompositorParagraph::AcadGlyph CKvCompositorParagraph::MeasureAcadGlyph(const Values& v, Walk& walk,
+                                                                                  CKvGlyph* g) {
     AcadGlyph glyph;
     glyph.glyph = g;
     glyph.first = walk.first;
@@ -385,7 +388,7 @@ void CKvCompositorParagraph::AcadWidenByRow(const Values& v, Walk& walk, std::si
     walk.Widen(rw, row);
 }
 
-void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph) {
+inline void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     const double x = walk.x;
     const bool ideographicSpaceInside =
@@ -407,8 +410,8 @@ void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk, const 
     }
 }
 
-void CKvCompositorParagraph::AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph, int before,
-                                          int cls) {
+inline void CKvCompositorParagraph::AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph,
+                                                 int before, int cls) {
     std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
     walk.x += glyph.adv;
     walk.pendingHeight = std::max(walk.pendingHeight, glyph.gh);
