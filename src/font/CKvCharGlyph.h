@@ -49,6 +49,8 @@ public:
     void Draw(IKvGiDevice* device) override;
     // The one-character string of the code.
     void GetText(std::u16string& text) override;
+    // A character has nothing to lay out; final, so that the layout's walk may pass character glyphs by.
+    void Repair() final {}
 
     // Final, like the advance, so that the layout's calls through a character glyph need no dispatch.
     virtual void GetChar(WCHAR& code) const final { code = m_wCode; }

@@ -22,6 +22,8 @@ public:
     int ModifyOwner() override;
     void Draw(IKvGiDevice* device) override;
     void GetText(std::u16string& text) override;
+    // A run has nothing to lay out; final, so that the layout's walk may pass runs by.
+    void Repair() final {}
 
     CString GetString() const { return m_sText; }
     // Sets the text and the length (the text's length).

@@ -445,8 +445,8 @@ void CKvGlyph::Update() {
     }
     // The descendants in post-order, the glyph, then its ancestors nearest first; a repair lays glyphs out
     // and leaves the tree's shape as it is.
-    if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(this))
-        comp->VisitDescendants([](CKvGlyph* glyph) { glyph->Repair(); });
+    if (CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(this))
+        comp->RepairDescendants();
     Repair();
     for (CKvGlyph* glyph = this; glyph->m_pParent != nullptr && glyph->m_pParent != glyph;
          glyph = glyph->m_pParent)

@@ -64,6 +64,10 @@ public:
     void GetChildren(std::list<CKvGlyph*>& descendants) const {
         VisitDescendants([&descendants](CKvGlyph* glyph) { descendants.push_back(glyph); });
     }
+    // Repairs every descendant in the same post-order, passing by the character and string glyphs, whose
+    // repair does nothing (final in their classes): the children of a paragraph of plain text are not
+    // visited.
+    void RepairDescendants();
     // Calls the visitor with every descendant in the same post-order; the visitor must not change the tree.
     template <class Visitor>
     void VisitDescendants(Visitor&& visit) const {
@@ -98,6 +102,8 @@ protected:
     // children's places stale.
     std::list<CKvGlyph*> m_Children;
     std::uint64_t m_uChildEdits = 0;
+    // The children that RepairDescendants visits, kept by the child operations.
+    std::size_t m_uRepairChildren = 0;
 
 private:
     // Destroys every child without telling the chapter: the composite itself goes.

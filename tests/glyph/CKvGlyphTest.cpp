@@ -360,6 +360,42 @@ TEST(GlyphLayout, UpdateRepairsTheSubtreeInPostOrder) {
     EXPECT_EQ((std::vector<std::string>{"r1", "r2", "r3", "r4"}), log);
 }
 
+TEST(GlyphLayout, UpdateRepairsTheChildrenThatTheChildOperationsLeave) {
+    std::vector<std::string> log;
+    CKvGlyphComp outer;
+    CKvGlyphComp* left = new CKvGlyphComp();
+    CKvGlyphComp* right = new CKvGlyphComp();
+    outer.Insert(nullptr, left);
+    outer.Insert(left, right);
+    // Characters, whose repair does nothing, between the glyphs that log theirs: a, r1, b, r2.
+    CKvGlyph* a = KvMakeTestChar(u'a', {});
+    CKvGlyph* r1 = new KvTestRepairGlyph("r1", &log);
+    CKvGlyph* b = KvMakeTestChar(u'b', {});
+    CKvGlyph* r2 = new KvTestRepairGlyph("r2", &log);
+    left->Insert(nullptr, a);
+    left->Insert(a, r1);
+    left->Insert(r1, b);
+    left->Insert(b, r2);
+    auto repaired = [&] {
+        log.clear();
+        outer.Update();
+        return log;
+    };
+    using Log = std::vector<std::string>;
+    EXPECT_EQ((Log{"r1", "r2"}), repaired());
+    right->TakeChildren(left, b, nullptr);
+    EXPECT_EQ((Log{"r1", "r2"}), repaired()) << "b and r2 moved to the right";
+    left->Remove(r1);
+    EXPECT_EQ((Log{"r2"}), repaired());
+    std::list<std::unique_ptr<CKvGlyph>> released = right->ReleaseChildren();
+    EXPECT_EQ(Log{}, repaired());
+    for (std::unique_ptr<CKvGlyph>& glyph : released)
+        left->Insert(nullptr, glyph.release());
+    EXPECT_EQ((Log{"r2"}), repaired()) << "inserted again";
+    left->DeleteChildren();
+    EXPECT_EQ(Log{}, repaired());
+}
+
 TEST(GlyphSelect, SelectMakesTheGlyphTheInsertionPoint) {
     KvTestTree tree;
     tree.AddLine(u"ab");
