@@ -97,13 +97,17 @@ void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& bas
         if (const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(row.front()))
             x = -ch->GetLeftBearing();
     }
+    // The selection box's top as CalcRowPerHighlightBox would find it, taken while placing.
+    double boxTop = -9999.0;
     for (CKvGlyph* g : row) {
         const double top = g->GetHeight() * g->GetBaseRatio() - base;
-        g->SetRelativePos(x, firstRow ? top - ascent : top);
+        const double y = firstRow ? top - ascent : top;
+        g->SetRelativePos(x, y);
+        boxTop = std::max(boxTop, y);
         x += g->GetWidth() + sp;
     }
     if (firstRow)
         base = ascent;
     descent = rowDescent;
-    CalcRowPerHighlightBox(row, ascent + rowDescent);
+    SetRowHighlightBox(row, boxTop, ascent + rowDescent);
 }
