@@ -117,6 +117,33 @@ inline bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, b
     return ch != nullptr && CodeOf(ch) == kTab && TabStopWidth(ch, glyph, x, wrap, wraps, h, tw);
 }
 
+// Runs a few glyphs ahead of a splitter's walk over a child list and asks the processor for each glyph's
+// memory: a splitter is the first to read the glyphs of a layout, so they are rarely in the cache, and a
+// glyph asked for early arrives while the ones before it are split. Only a hint: no result depends on it.
+class GlyphPrefetch {
+public:
+    explicit GlyphPrefetch(const std::list<CKvGlyph*>& glyphs)
+        : m_Ahead(glyphs.begin()), m_End(glyphs.end()) {
+        for (int k = 0; k < kDistance && m_Ahead != m_End; ++k)
+            ++m_Ahead;
+    }
+    // Once for every glyph the walk reads.
+    void Next() {
+        if (m_Ahead == m_End)
+            return;
+        const char* glyph = reinterpret_cast<const char*>(*m_Ahead);
+        for (std::size_t line = 0; line < sizeof(CKvCharGlyph); line += kLine)
+            __builtin_prefetch(glyph + line);
+        ++m_Ahead;
+    }
+
+private:
+    static constexpr int kDistance = 3;
+    static constexpr std::size_t kLine = 64;
+    std::list<CKvGlyph*>::const_iterator m_Ahead;
+    std::list<CKvGlyph*>::const_iterator m_End;
+};
+
 void UpdateWidest(double x, std::size_t row, double& widest, std::size_t& widestRow) {
     if (x > widest) {
         widest = x;
@@ -242,7 +269,9 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     Walk walk;
     double& x = walk.x;
     std::size_t& i = walk.i;
+    GlyphPrefetch prefetch(v.paragraph->GetChildList());
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
+        prefetch.Next();
         const bool first = walk.first;
         walk.first = false;
         CKvCharGlyph* ch = AsChar(g);
@@ -327,7 +356,9 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
     m_Rows.m_CurSub.clear();
     BeginRows(v);
     Walk walk;
+    GlyphPrefetch prefetch(v.paragraph->GetChildList());
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
+        prefetch.Next();
         const AcadGlyph glyph = MeasureAcadGlyph(v, walk, g);
         const int before = walk.prev;
         const int cls = ClassifyNext(v, walk, g, glyph.ch, glyph.adv, glyph.gh);

@@ -27,6 +27,10 @@ std::vector<CKvGlyph*>& KvParagraphRows::OpenRow() {
     return m_Rows.back();
 }
 
+void KvParagraphRows::AppendCurSub(std::vector<CKvGlyph*>& target) const {
+    target.insert(target.end(), m_CurSub.begin(), m_CurSub.end());
+}
+
 namespace {
 
 template <class Pick>

@@ -24,11 +24,12 @@ public:
         if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.size())
             return;
         std::vector<CKvGlyph*>& target = m_Rows[static_cast<std::size_t>(row)];
-        // Mostly a run of one glyph: where a row may end before every glyph (wide text).
+        // Mostly a run of one glyph, where a row may end before every glyph (wide text): inline, while the
+        // longer runs are appended out of line.
         if (m_CurSub.size() == 1)
             target.push_back(m_CurSub.front());
         else
-            target.insert(target.end(), m_CurSub.begin(), m_CurSub.end());
+            AppendCurSub(target);
         m_CurSub.clear();
     }
     // Appends the first (last) glyph of every row; false for no rows or at the first empty row, the glyphs
@@ -54,6 +55,8 @@ public:
     std::vector<double> m_RowHeights;
 
 private:
+    void AppendCurSub(std::vector<CKvGlyph*>& target) const;
+
     // Emptied rows of earlier layouts, whose storage OpenRow hands out again: a paragraph is laid out again
     // and again into rows of about the same lengths.
     std::vector<std::vector<CKvGlyph*>> m_SpareRows;
