@@ -2,7 +2,6 @@
 
 #include "host/idl/GeomCalcService.h"
 #include "host/idl/IGeArc.h"
-#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimText.h"
 #include "src/dim/base/KvDimGrips.h"
@@ -12,6 +11,7 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvRefPtCheck.h"
+#include "src/entity/KvCategoryName.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim2LnsAng, CKvDbDim2LnsAng)
 
@@ -289,12 +289,9 @@ HRESULT CKvDbDim2LnsAng::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
 
 HRESULT CKvDbDim2LnsAng::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
-    i_ipGrip->get_ID(&id);
+    if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+        return hr;
     if (id >= kKv2LnsAngGripLS && id <= kKv2LnsAngGripRE)
         i_ipGrip->put_Position(LinePts(true)[static_cast<std::size_t>(id)]);
     else if (id == kKv2LnsAngGripLoc)
@@ -376,11 +373,7 @@ HRESULT CKvDbDim2LnsAng::DeduceStatusFromRelations() {
 // Category, wrapper and record.
 
 HRESULT CKvDbDim2LnsAng::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kAngularCategoryString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kAngularCategoryString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDim2LnsAng::CreateQelWrapper(QelObject** o_ppWrapper) {

@@ -5,6 +5,7 @@
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/angular/KvAngDimText.h"
 #include "src/dim/base/KvDimQelWrapper.h"
+#include "src/entity/KvCategoryName.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim3PtsAng, CKvDbDim3PtsAng)
 
@@ -150,11 +151,7 @@ HRESULT CKvDbDim3PtsAng::FilterMatchProp(IKvDbProperty* i_ipProp) {
 }
 
 HRESULT CKvDbDim3PtsAng::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kThreePointGroupString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kThreePointGroupString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDim3PtsAng::CreateQelWrapper(QelObject** o_ppWrapper) {

@@ -5,6 +5,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/base/KvDimQelWrapper.h"
+#include "src/entity/KvCategoryName.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimArcLen, CKvDbDimArcLen)
 
@@ -120,11 +121,7 @@ HRESULT CKvDbDimArcLen::FilterMatchProp(IKvDbProperty* i_ipProp) {
 }
 
 HRESULT CKvDbDimArcLen::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kArcLengthGroupString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kArcLengthGroupString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDimArcLen::CreateQelWrapper(QelObject** o_ppWrapper) {

@@ -94,12 +94,9 @@ public:
     }
     HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override {
         const CKvLibraryLock lock;
-        if (i_ipGrip == nullptr)
-            return E_INVALIDARG;
-        if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-            *o_pbValid = VARIANT_TRUE;
         LONG id = -1;
-        i_ipGrip->get_ID(&id);
+        if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+            return hr;
         if (id >= kKv3PtsGripTop && id <= kKv3PtsGripE)
             i_ipGrip->put_Position(Points(true).Of(id));
         else if (id == kKv3PtsGripLoc)
@@ -116,12 +113,9 @@ public:
     // goes through the location setter. Every grip regenerates.
     HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override {
         const CKvLibraryLock lock;
-        if (i_ipGrip == nullptr)
-            return E_INVALIDARG;
-        if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-            *o_pbValid = VARIANT_TRUE;
         LONG id = -1;
-        i_ipGrip->get_ID(&id);
+        if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+            return hr;
         CComPtr<IXYZ> pos;
         i_ipGrip->get_Position(&pos);
         if (pos != nullptr) {

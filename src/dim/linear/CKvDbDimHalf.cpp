@@ -9,6 +9,7 @@
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
+#include "src/entity/KvCategoryName.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>
@@ -55,11 +56,7 @@ HRESULT CKvDbDimHalf::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvDbDimHalf::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kHalfCategoryString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kHalfCategoryString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDimHalf::CreateQelWrapper(QelObject** o_ppWrapper) {
@@ -275,12 +272,9 @@ HRESULT CKvDbDimHalf::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
 
 HRESULT CKvDbDimHalf::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
-    i_ipGrip->get_ID(&id);
+    if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+        return hr;
     XYZ at, intL, intR;
     if (id == kHalfGripDeriveL)
         at = DL();
@@ -298,17 +292,11 @@ HRESULT CKvDbDimHalf::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip
 
 HRESULT CKvDbDimHalf::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
     CComPtr<IXYZ> pos;
-    i_ipGrip->get_ID(&id);
-    i_ipGrip->get_Position(&pos);
-    if (pos == nullptr && id >= kHalfGripDeriveL && id <= kHalfGripLoc)
-        return E_INVALIDARG;
-    HRESULT hr = S_OK;
+    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kHalfGripDeriveL, kHalfGripLoc, id, pos);
+    if (FAILED(hr))
+        return hr;
     switch (id) {
     case kHalfGripDeriveL:
         hr = m_ipDeriveLPt->SetCalcPt(pos);

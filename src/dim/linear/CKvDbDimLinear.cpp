@@ -3,10 +3,10 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/MathConstService.h"
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
+#include "src/entity/KvCategoryName.h"
 
 #include <memory>
 #include <new>
@@ -40,11 +40,7 @@ HRESULT CKvDbDimLinear::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvDbDimLinear::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kLinearCategoryString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kLinearCategoryString, E_INVALIDARG);
 }
 
 // The wrapper's class follows the mode: a free dimension line is a rotated dimension.

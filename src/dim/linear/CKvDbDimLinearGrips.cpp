@@ -110,17 +110,11 @@ HRESULT CKvDbDimLinear::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGr
 
 HRESULT CKvDbDimLinear::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = -1;
     LONG id = -1;
     CComPtr<IXYZ> pos;
-    i_ipGrip->get_ID(&id);
-    i_ipGrip->get_Position(&pos);
-    if (pos == nullptr && id >= kGripDeriveL && id <= kGripLoc)
-        return E_INVALIDARG;
-    HRESULT hr = S_OK;
+    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripDeriveL, kGripLoc, id, pos);
+    if (FAILED(hr))
+        return hr;
     switch (id) {
     case kGripDeriveL:
     case kGripDeriveR: {

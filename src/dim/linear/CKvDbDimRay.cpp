@@ -15,6 +15,7 @@
 #include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearDimOps.h"
 #include "src/dim/linear/KvPrecFrameProps.h"
+#include "src/entity/KvCategoryName.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <memory>
@@ -68,11 +69,7 @@ HRESULT CKvDbDimRay::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvDbDimRay::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kRayCategoryString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kRayCategoryString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDimRay::CreateQelWrapper(QelObject** o_ppWrapper) {
@@ -368,12 +365,9 @@ HRESULT CKvDbDimRay::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
 
 HRESULT CKvDbDimRay::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
-    i_ipGrip->get_ID(&id);
+    if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+        return hr;
     if (id < kRayGripL || id > kRayGripLoc)
         return S_OK;
     CComPtr<IXYZ> pt = NewPt(id == kRayGripL ? P1() : id == kRayGripR ? P2() : PtOf(m_ipLocPt));
@@ -384,17 +378,11 @@ HRESULT CKvDbDimRay::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip,
 
 HRESULT CKvDbDimRay::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
     CComPtr<IXYZ> pos;
-    i_ipGrip->get_ID(&id);
-    i_ipGrip->get_Position(&pos);
-    if (pos == nullptr && id >= kRayGripL && id <= kRayGripLoc)
-        return E_INVALIDARG;
-    HRESULT hr = S_OK;
+    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kRayGripL, kRayGripLoc, id, pos);
+    if (FAILED(hr))
+        return hr;
     if (id == kRayGripL || id == kRayGripR) {
         // The point is dragged, then projected onto the ray of a generated dimension.
         IKvDbRefPt* pt = id == kRayGripL ? m_ipDimLPt.p : m_ipDimRPt.p;
