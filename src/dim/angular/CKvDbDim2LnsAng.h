@@ -20,6 +20,7 @@
 #include "platform/com/AtlCom.h"
 #include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDim2LnsAng.h"
 
@@ -61,15 +62,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(105)
 
-    BEGIN_COM_MAP(CKvDbDim2LnsAng)
-    COM_INTERFACE_ENTRY(IKvDbDim2LnsAng)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDim2LnsAng)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDim2LnsAng, IKvDbDim2LnsAng)
 
     HRESULT FinalConstruct();
     void FinalRelease();

@@ -21,6 +21,7 @@
 
 #include "platform/com/AtlCom.h"
 #include "src/dim/angular/IKvDbDim3PtsImpl.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDim3PtsAng.h"
 
@@ -38,15 +39,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(106)
 
-    BEGIN_COM_MAP(CKvDbDim3PtsAng)
-    COM_INTERFACE_ENTRY(IKvDbDim3PtsAng)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDim3PtsAng)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDim3PtsAng, IKvDbDim3PtsAng)
 
     HRESULT FinalConstruct() { return FinalConstruct3Pts(); }
     void FinalRelease() { FinalRelease3Pts(); }

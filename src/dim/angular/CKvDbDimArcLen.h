@@ -20,6 +20,7 @@
 
 #include "platform/com/AtlCom.h"
 #include "src/dim/angular/IKvDbDim3PtsImpl.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimArcLen.h"
 
@@ -37,15 +38,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(122)
 
-    BEGIN_COM_MAP(CKvDbDimArcLen)
-    COM_INTERFACE_ENTRY(IKvDbDimArcLen)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimArcLen)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDimArcLen, IKvDbDimArcLen)
 
     HRESULT FinalConstruct() { return FinalConstruct3Pts(); }
     void FinalRelease() { FinalRelease3Pts(); }

@@ -2,19 +2,17 @@
 
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvGrip.h"
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
-#include "src/dim/linear/KvPrecFrameProps.h"
 #include "src/entity/KvCategoryName.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimHalf, CKvDbDimHalf)
 
@@ -22,11 +20,7 @@ using namespace KvDimGeom;
 
 namespace {
 
-constexpr UINT kHalfCategoryString = 42360;
-
 constexpr LONG kPropExtLen = 73;
-using pravel::dim::kPropKeyFrame;
-using pravel::dim::kPropKeyPrec;
 
 std::u16string U16(const CString& i_s) {
     return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
@@ -60,11 +54,7 @@ HRESULT CKvDbDimHalf::GetCategoryName(BSTR* o_pbsName) {
 }
 
 HRESULT CKvDbDimHalf::CreateQelWrapper(QelObject** o_ppWrapper) {
-    const CKvLibraryLock lock;
-    if (o_ppWrapper == nullptr)
-        return E_INVALIDARG;
-    *o_ppWrapper = new (std::nothrow) QelDbDimHalf(this);
-    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+    return KvNewDimQelWrapper<QelDbDimHalf>(this, o_ppWrapper);
 }
 
 HRESULT CKvDbDimHalf::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
@@ -330,74 +320,36 @@ HRESULT CKvDbDimHalf::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppRelt
 
 // Properties.
 
-HRESULT CKvDbDimHalf::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    HRESULT hr = LinearBase::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
-        return hr;
-    using pravel::entity::KvMakeProp;
-    const CKvMirrolResourceScope mirrol;
-    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kHalfCategoryString);
-    if (props == nullptr)
-        return E_OUTOFMEMORY;
-    if (FAILED(hr = pravel::dim::AppendPrecFrameProps(props)))
-        return hr;
-    CComPtr<IKvDbProperty> ext = KvMakeProp(DoProperty, kPropExtLen, 42361);
+HRESULT CKvDbDimHalf::AppendOwnProps(IKvDbPropertyColl* io_ipProps) {
+    CComPtr<IKvDbProperty> ext = pravel::entity::KvMakeProp(DoProperty, kPropExtLen, 42361);
     if (ext == nullptr)
         return E_OUTOFMEMORY;
-    return props->AddTail(ext, nullptr);
+    return io_ipProps->AddTail(ext, nullptr);
 }
 
 HRESULT CKvDbDimHalf::GetPropVal(IKvDbProperty* io_ipProp) {
     const CKvLibraryLock lock;
     if (io_ipProp == nullptr)
         return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (key == kPropExtLen)
+    if (KeyOf(io_ipProp) == kPropExtLen)
         return io_ipProp->put_PropValue(CComVariant(m_dExtLen));
-    if (key != kPropKeyPrec && key != kPropKeyFrame)
-        return LinearBase::GetPropVal(io_ipProp);
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    return pravel::dim::GivePrecFrameVal(style, key, io_ipProp);
+    return PropBase::GetPropVal(io_ipProp);
 }
 
 HRESULT CKvDbDimHalf::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
     const CKvLibraryLock lock;
     if (i_ipProp == nullptr)
         return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (key != kPropKeyPrec && key != kPropKeyFrame && key != kPropExtLen)
-        return LinearBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    HRESULT hr = S_OK;
-    if (key == kPropExtLen) {
-        CComVariant given, value;
-        hr = i_ipProp->get_PropValue(&given);
-        if (SUCCEEDED(hr))
-            hr = VariantChangeType(&value, &given, 0, VT_R8);
-        if (FAILED(hr))
-            return E_INVALIDARG;
-        hr = put_ExtLen(value.dblVal);
-    } else {
-        hr = pravel::dim::TakePrecFrameVal(Dim(), key, i_ipProp);
-    }
+    if (KeyOf(i_ipProp) != kPropExtLen)
+        return PropBase::SetPropVal(i_ipProp, io_ipInfluenced);
+    CComVariant given, value;
+    HRESULT hr = i_ipProp->get_PropValue(&given);
+    if (SUCCEEDED(hr))
+        hr = VariantChangeType(&value, &given, 0, VT_R8);
     if (FAILED(hr))
+        return E_INVALIDARG;
+    if (FAILED(hr = put_ExtLen(value.dblVal)))
         return hr;
     Generate();
     return S_OK;
-}
-
-HRESULT CKvDbDimHalf::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (key == kPropKeyFrame)
-        return S_OK;
-    return LinearBase::FilterMatchProp(i_ipProp);
 }

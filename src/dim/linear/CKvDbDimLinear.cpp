@@ -6,10 +6,10 @@
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimQelWrapper.h"
 #include "src/entity/KvCategoryName.h"
 
 #include <memory>
-#include <new>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimLinear, CKvDbDimLinear)
 
@@ -46,13 +46,9 @@ HRESULT CKvDbDimLinear::GetCategoryName(BSTR* o_pbsName) {
 // The wrapper's class follows the mode: a free dimension line is a rotated dimension.
 HRESULT CKvDbDimLinear::CreateQelWrapper(QelObject** o_ppWrapper) {
     const CKvLibraryLock lock;
-    if (o_ppWrapper == nullptr)
-        return E_INVALIDARG;
     if (m_ulDimLnDirMode == kDimLnDirFree)
-        *o_ppWrapper = new (std::nothrow) QelDbRotatedDimension(this);
-    else
-        *o_ppWrapper = new (std::nothrow) QelDbOrdinateDimension(this);
-    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+        return KvNewDimQelWrapper<QelDbRotatedDimension>(this, o_ppWrapper);
+    return KvNewDimQelWrapper<QelDbOrdinateDimension>(this, o_ppWrapper);
 }
 
 HRESULT CKvDbDimLinear::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {

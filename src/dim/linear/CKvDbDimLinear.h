@@ -15,6 +15,7 @@
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/math/XYZ.h"
 #include "platform/com/AtlCom.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/dim/linear/CKvLinearTexts.h"
 #include "src/dim/linear/IKvDbDimLinearImpl.h"
 #include "src/entity/CPravelModule.h"
@@ -53,16 +54,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(104)
 
-    BEGIN_COM_MAP(CKvDbDimLinear)
-    COM_INTERFACE_ENTRY(IKvDbDimLinear)
-    COM_INTERFACE_ENTRY(IKvDbDimLinearBase)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimLinear)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDimLinear, IKvDbDimLinear, COM_INTERFACE_ENTRY(IKvDbDimLinearBase))
 
     // Refused when a host object (points, reference points, text entities) cannot be made.
     HRESULT FinalConstruct();

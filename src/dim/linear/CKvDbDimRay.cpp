@@ -1,12 +1,11 @@
 #include "src/dim/linear/CKvDbDimRay.h"
 
 #include "host/idl/IKvClassFactoryList.h"
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
-#include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimFamilyRecord.h"
 #include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
@@ -14,23 +13,15 @@
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearDimOps.h"
-#include "src/dim/linear/KvPrecFrameProps.h"
 #include "src/entity/KvCategoryName.h"
-#include "src/entity/KvPropGroups.h"
 
 #include <memory>
-#include <new>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimRay, CKvDbDimRay)
 
 using namespace KvDimGeom;
 
 namespace {
-
-constexpr UINT kRayCategoryString = 42375;
-
-using pravel::dim::kPropKeyFrame;
-using pravel::dim::kPropKeyPrec;
 
 std::u16string U16(const CString& i_s) {
     return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
@@ -73,11 +64,7 @@ HRESULT CKvDbDimRay::GetCategoryName(BSTR* o_pbsName) {
 }
 
 HRESULT CKvDbDimRay::CreateQelWrapper(QelObject** o_ppWrapper) {
-    const CKvLibraryLock lock;
-    if (o_ppWrapper == nullptr)
-        return E_INVALIDARG;
-    *o_ppWrapper = new (std::nothrow) QelDbDimRay(this);
-    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+    return KvNewDimQelWrapper<QelDbDimRay>(this, o_ppWrapper);
 }
 
 HRESULT CKvDbDimRay::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
@@ -399,59 +386,4 @@ HRESULT CKvDbDimRay::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL*
 HRESULT CKvDbDimRay::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
     const CKvLibraryLock lock;
     return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{kRayGripL, m_ipDimLPt.p}, {kRayGripR, m_ipDimRPt.p}});
-}
-
-// Properties.
-
-HRESULT CKvDbDimRay::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    HRESULT hr = DimBase::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
-        return hr;
-    const CKvMirrolResourceScope mirrol;
-    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kRayCategoryString);
-    if (props == nullptr)
-        return E_OUTOFMEMORY;
-    return pravel::dim::AppendPrecFrameProps(props);
-}
-
-HRESULT CKvDbDimRay::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (key != kPropKeyPrec && key != kPropKeyFrame)
-        return DimBase::GetPropVal(io_ipProp);
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    return pravel::dim::GivePrecFrameVal(style, key, io_ipProp);
-}
-
-HRESULT CKvDbDimRay::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (key != kPropKeyPrec && key != kPropKeyFrame)
-        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    const HRESULT hr = pravel::dim::TakePrecFrameVal(Dim(), key, i_ipProp);
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
-}
-
-HRESULT CKvDbDimRay::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (key == kPropKeyFrame)
-        return S_OK;
-    return DimBase::FilterMatchProp(i_ipProp);
 }
