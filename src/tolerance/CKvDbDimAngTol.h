@@ -16,11 +16,7 @@ class CKvDbDimAngTol : public CComObjectRootEx<CComSingleThreadModel>,
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMANGTOL)
 
-    BEGIN_COM_MAP(CKvDbDimAngTol)
-    COM_INTERFACE_ENTRY(IKvDbDimAngTol)
-    COM_INTERFACE_ENTRY(IKvDbDimTol)
-    COM_INTERFACE_ENTRY(IDispatch)
-    END_COM_MAP()
+    KV_TOL_COM_MAP(CKvDbDimAngTol, IKvDbDimAngTol)
 
     CKvDbDimAngTol() = default;
     ~CKvDbDimAngTol() override = default;
@@ -63,16 +59,6 @@ private:
     // Degrees, minutes, seconds.
     using Dms = LONG[3];
 
-    static HRESULT Get(LONG i_lValue, SHORT* o_ps) {
-        if (o_ps == nullptr)
-            return E_INVALIDARG;
-        *o_ps = static_cast<SHORT>(i_lValue);
-        return S_OK;
-    }
-    static HRESULT Put(LONG& o_lValue, SHORT i_sValue) {
-        o_lValue = i_sValue;
-        return S_OK;
-    }
     // The two sides as shown, in degrees, minutes and seconds, with their signs: upper and lower text.
     void DmsTexts(IKvDimStyle* i_ipStyle, VARIANT_BOOL i_vbAlt, CString& o_sUp, CString& o_sDown) const;
     // The signed decimal degrees of a side.

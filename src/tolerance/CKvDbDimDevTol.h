@@ -14,12 +14,7 @@ class CKvDbDimDevTol : public CComObjectRootEx<CComSingleThreadModel>,
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMDEVTOL)
 
-    BEGIN_COM_MAP(CKvDbDimDevTol)
-    COM_INTERFACE_ENTRY(IKvDbDimDevTol)
-    COM_INTERFACE_ENTRY(IKvDbDimDevTolBase)
-    COM_INTERFACE_ENTRY(IKvDbDimTol)
-    COM_INTERFACE_ENTRY(IDispatch)
-    END_COM_MAP()
+    KV_TOL_COM_MAP(CKvDbDimDevTol, IKvDbDimDevTol, COM_INTERFACE_ENTRY(IKvDbDimDevTolBase))
 
     CKvDbDimDevTol() = default;
     ~CKvDbDimDevTol() override = default;

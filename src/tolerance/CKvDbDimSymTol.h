@@ -14,12 +14,7 @@ class CKvDbDimSymTol : public CComObjectRootEx<CComSingleThreadModel>,
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMSYMTOL)
 
-    BEGIN_COM_MAP(CKvDbDimSymTol)
-    COM_INTERFACE_ENTRY(IKvDbDimSymTol)
-    COM_INTERFACE_ENTRY(IKvDbDimDevTolBase)
-    COM_INTERFACE_ENTRY(IKvDbDimTol)
-    COM_INTERFACE_ENTRY(IDispatch)
-    END_COM_MAP()
+    KV_TOL_COM_MAP(CKvDbDimSymTol, IKvDbDimSymTol, COM_INTERFACE_ENTRY(IKvDbDimDevTolBase))
 
     CKvDbDimSymTol() = default;
     ~CKvDbDimSymTol() override = default;
@@ -38,8 +33,8 @@ public:
     HRESULT Load(IStream* i_ipStream) override;
 
     // IKvDbDimSymTol
-    HRESULT get_Symbol(BSTR* o_pbsSymbol) override;
-    HRESULT put_Symbol(BSTR i_bsSymbol) override;
+    HRESULT get_Symbol(BSTR* o_pbsSymbol) override { return GetText(m_Symbol, o_pbsSymbol); }
+    HRESULT put_Symbol(BSTR i_bsSymbol) override { return PutText(m_Symbol, i_bsSymbol); }
     HRESULT SetPara(double i_dBaseVal, BSTR i_bsSymbol, double i_dUpTol, double i_dDownTol,
                     SHORT i_iOutForm) override;
 
