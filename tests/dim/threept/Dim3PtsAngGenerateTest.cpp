@@ -33,7 +33,7 @@ protected:
         return line;
     }
     CComPtr<IKvDbRefPt> Bound(IKvDbObject* i_ipLine, XYZ i_At) {
-        CComPtr<IKvDbRefPt> ref = Ref(i_At.x, i_At.y);
+        CComPtr<IKvDbRefPt> ref = RefPt(i_At.x, i_At.y);
         VARIANT none;
         VariantInit(&none);
         EXPECT_EQ(ref->SetReltnObj(none, i_ipLine), S_OK);

@@ -41,7 +41,7 @@ TEST_F(DimArcLenTest, MadeByTheFactoryWithItsIdentity) {
     EXPECT_EQ(dim->put_TopPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_LocPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->RegenBaseValue(nullptr), E_INVALIDARG);
-    EXPECT_EQ(dim->SetPara(Ref(0, 0), Ref(1, 0), nullptr, Pt(1, 1), 0, nullptr, m_ipDim, nullptr, nullptr,
+    EXPECT_EQ(dim->SetPara(RefPt(0, 0), RefPt(1, 0), nullptr, Pt(1, 1), 0, nullptr, m_ipDim, nullptr, nullptr,
                            nullptr, nullptr),
               E_INVALIDARG);
 }
@@ -84,10 +84,10 @@ TEST_F(DimArcLenTest, SetParaTellsATypedTextFromTheMeasuredLength) {
     EXPECT_EQ(user, VARIANT_TRUE);
     EXPECT_EQ(Base(typed), u"long");
 
-    CComPtr<IKvDbRefPt> s = Ref(10, 0);
+    CComPtr<IKvDbRefPt> s = RefPt(10, 0);
     CComPtr<IKvDbDimArcLen> dim = MakeArc();
-    ASSERT_EQ(dim->SetPara(Ref(0, 0), s, Ref(0, 10), Pt(5, 5), 0, nullptr, m_ipDim, nullptr, nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(dim->SetPara(RefPt(0, 0), s, RefPt(0, 10), Pt(5, 5), 0, nullptr, m_ipDim, nullptr, nullptr,
+                           nullptr, nullptr),
               S_OK);
     CComPtr<IKvDbRefPt> mine;
     dim->get_SPt(&mine);
@@ -120,7 +120,7 @@ TEST_F(DimArcLenTest, SettersOfAGeneratedDimension) {
             dim->put_Text(CComBSTR(u"x"));
         switch (c.which) {
         case 2:
-            EXPECT_EQ(dim->put_EPt(Ref(c.to.x, c.to.y)), S_OK);
+            EXPECT_EQ(dim->put_EPt(RefPt(c.to.x, c.to.y)), S_OK);
             break;
         default:
             EXPECT_EQ(dim->put_LocPt(Pt(c.to.x, c.to.y)), S_OK);
@@ -134,7 +134,7 @@ TEST_F(DimArcLenTest, SettersOfAGeneratedDimension) {
     m_ipDim->SetArcLenStyle(1);
     CComPtr<IKvDbDimArcLen> dim = Arc(90, 45, 5);
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-    EXPECT_EQ(dim->put_TopPt(Ref(8, 6)), S_OK);
+    EXPECT_EQ(dim->put_TopPt(RefPt(8, 6)), S_OK);
     const XYZ top(8, 6, 0);
     const double aS = std::atan2(-6.0, 2.0), aE = std::atan2(4.0, -8.0);
     const double sweep = std::fmod(aE - aS + 4 * kTestPi, 2 * kTestPi);
@@ -144,7 +144,7 @@ TEST_F(DimArcLenTest, SettersOfAGeneratedDimension) {
     EXPECT_NEAR(Loc(dim).y, top.y + r * std::sin(mid), 1e-9);
     // Never generated: the setters store only.
     CComPtr<IKvDbDimArcLen> fresh = Arc(90, 45, 15);
-    fresh->put_EPt(Ref(-10, 0));
+    fresh->put_EPt(RefPt(-10, 0));
     fresh->put_LocPt(Pt(3, -3));
     EXPECT_NEAR(Value(fresh), 5 * kTestPi, 1e-9);
     EXPECT_NEAR(Loc(fresh).x, 3, 1e-12);
@@ -277,7 +277,7 @@ TEST_F(DimArcLenTest, BoundToAnArcItFollowsIt) {
     CComQIPtr<IGeArc> arc(arcObj);
     arc->SetByCenRadAng(Pt(0, 0), 10, 0, kTestPi / 2);
     auto bound = [&](XYZ at, bool centre) {
-        CComPtr<IKvDbRefPt> ref = Ref(at.x, at.y);
+        CComPtr<IKvDbRefPt> ref = RefPt(at.x, at.y);
         VARIANT none;
         VariantInit(&none);
         EXPECT_EQ(ref->SetReltnObj(none, arcObj), S_OK);

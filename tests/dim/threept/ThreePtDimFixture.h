@@ -30,4 +30,9 @@ protected:
     // The calculated point of a reference point.
     static XYZ CalcOf(IKvDbRefPt* i_ipPt);
     static std::u16string Text(IKvDbDimension* i_ipDim);
+
+private:
+    // A new dimension of the class from the factory, validated.
+    template <class I>
+    static CComPtr<I> MakeBy(REFCLSID i_Clsid);
 };
