@@ -1,22 +1,11 @@
 // The edit marks of the two-line angular dimension: strokes for a typed text or tolerance and circles for a
 // locked value at the arc ends of the shown sides, in the colour of the first case that holds.
-#include "src/tolerance/CKvDbDimAngTol.h"
 #include "tests/dim/angular/Dim2LnsAngFixture.h"
 #include "tests/dim/base/DimEditMarks.h"
 
 namespace {
 
 using Dim2LnsAngDrawTest = KvDim2LnsAngTest;
-
-CComPtr<IKvDbDimTol> UserAngTol() {
-    CComPtr<IKvDbDimAngTol> tol;
-    if (FAILED(KvCreateByClsid(CLSID_KvDbDimAngTol, &tol)) || tol == nullptr)
-        return nullptr;
-    tol->SetPara(0, 30, 0, 0, -15, 0);
-    CComQIPtr<IKvDbDimTol> t(tol);
-    t->put_IsUserTol(VARIANT_TRUE);
-    return CComPtr<IKvDbDimTol>(t.p);
-}
 
 // The marks once came out in the layer's colour whatever the case: their colour was set without the flag
 // that makes an attribute data use it.
@@ -49,7 +38,7 @@ TEST_F(Dim2LnsAngDrawTest, MarkColoursByCase) {
         if (c.userText)
             dim->put_IsUserText(VARIANT_TRUE);
         if (c.userTol)
-            dim->put_Tolerance(UserAngTol());
+            dim->put_Tolerance(KvUserAngTol());
         if (c.locked)
             dim->put_IsLockValue(VARIANT_TRUE);
         const KvDimEditMarks m = KvDrawEditMarks(CComQIPtr<IKvDisplay>(dim));

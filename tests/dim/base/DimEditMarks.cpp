@@ -1,6 +1,8 @@
 #include "tests/dim/base/DimEditMarks.h"
 
 #include "host/gi/CKvRecordingDevice.h"
+#include "src/tolerance/CKvDbDimAngTol.h"
+#include "src/tolerance/CKvDbDimDevTol.h"
 #include "tests/support/DeviceTrace.h"
 
 #include <algorithm>
@@ -28,4 +30,31 @@ KvDimEditMarks KvDrawEditMarks(IKvDisplay* i_ipDim, bool i_bShowMarks, HRESULT* 
     std::sort(m.colors.begin(), m.colors.end());
     m.colors.erase(std::unique(m.colors.begin(), m.colors.end()), m.colors.end());
     return m;
+}
+
+namespace {
+
+CComPtr<IKvDbDimTol> AsUserTol(IKvDbDimTol* i_ipTol) {
+    if (i_ipTol == nullptr)
+        return nullptr;
+    i_ipTol->put_IsUserTol(VARIANT_TRUE);
+    return CComPtr<IKvDbDimTol>(i_ipTol);
+}
+
+} // namespace
+
+CComPtr<IKvDbDimTol> KvUserAngTol() {
+    CComPtr<IKvDbDimAngTol> tol;
+    if (FAILED(KvCreateByClsid(CLSID_KvDbDimAngTol, &tol)) || tol == nullptr)
+        return nullptr;
+    tol->SetPara(0, 30, 0, 0, -15, 0);
+    return AsUserTol(CComQIPtr<IKvDbDimTol>(tol));
+}
+
+CComPtr<IKvDbDimTol> KvUserDevTol() {
+    CComPtr<IKvDbDimDevTol> tol;
+    if (FAILED(KvCreateByClsid(CLSID_KvDbDimDevTol, &tol)) || tol == nullptr)
+        return nullptr;
+    tol->SetPara(0.0, 0.1, -0.1, 1);
+    return AsUserTol(CComQIPtr<IKvDbDimTol>(tol));
 }

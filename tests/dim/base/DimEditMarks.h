@@ -3,6 +3,8 @@
 #pragma once
 
 #include "host/idl/IKvDbObject.h"
+#include "platform/com/ComPtr.h"
+#include "src/idl/IKvDbDimTol.h"
 
 #include <string>
 #include <vector>
@@ -16,3 +18,8 @@ struct KvDimEditMarks {
 // Draws the dimension on a new recording device (marks shown unless told otherwise) and reads its marks;
 // the draw's result goes to o_phr when given.
 KvDimEditMarks KvDrawEditMarks(IKvDisplay* i_ipDim, bool i_bShowMarks = true, HRESULT* o_phr = nullptr);
+
+// The user tolerances that mark a dimension: an angle tolerance of +0 deg 30' and -0 deg 15', and a
+// stacked deviation tolerance of +0.1 and -0.1.
+CComPtr<IKvDbDimTol> KvUserAngTol();
+CComPtr<IKvDbDimTol> KvUserDevTol();

@@ -7,6 +7,7 @@
 #include "src/dim/linear/CKvDbDimRay.h"
 #include "src/tolerance/CKvDbDimDevTol.h"
 #include "src/tolerance/CKvDbDimSymTol.h"
+#include "tests/dim/base/DimEditMarks.h"
 #include "tests/dim/halfray/HalfRayFixture.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -315,12 +316,7 @@ TEST_F(RayDimTest, TheMarkerIsCentredOnDimRPt) {
         return std::make_pair(mids, color);
     };
     EXPECT_TRUE(marks().first.empty());
-    CComPtr<IKvDbDimDevTol> tol;
-    KvCreateByClsid(CLSID_KvDbDimDevTol, &tol);
-    tol->SetPara(0.0, 0.1, -0.1, 1);
-    CComQIPtr<IKvDbDimTol> t(tol);
-    t->put_IsUserTol(VARIANT_TRUE);
-    dim->put_Tolerance(t);
+    dim->put_Tolerance(KvUserDevTol());
     const auto [mids, color] = marks();
     ASSERT_EQ(mids.size(), 3u);
     EXPECT_EQ(color, "0x00FF00");

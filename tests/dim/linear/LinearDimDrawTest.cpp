@@ -1,7 +1,6 @@
 // Drawing of the linear dimension: the display data, then the edit marks at the shown ends on a device that
 // shows marks: stars for a user text or tolerance, circles for a locked value, coloured by the case.
 #include "host/gi/CKvRecordingDevice.h"
-#include "src/tolerance/CKvDbDimDevTol.h"
 #include "tests/dim/base/DimEditMarks.h"
 #include "tests/dim/linear/LinearDimFixture.h"
 #include "tests/support/DeviceTrace.h"
@@ -15,14 +14,6 @@ protected:
     using Marks = KvDimEditMarks;
     static Marks DrawMarks(IKvDbDimLinear* i_ipDim, HRESULT* o_phr = nullptr) {
         return KvDrawEditMarks(CComQIPtr<IKvDisplay>(i_ipDim), true, o_phr);
-    }
-    CComPtr<IKvDbDimTol> UserTol() {
-        CComPtr<IKvDbDimDevTol> tol;
-        KvCreateByClsid(CLSID_KvDbDimDevTol, &tol);
-        tol->SetPara(0.0, 0.1, -0.1, 1);
-        CComQIPtr<IKvDbDimTol> t(tol);
-        t->put_IsUserTol(VARIANT_TRUE);
-        return CComPtr<IKvDbDimTol>(t.p);
     }
 };
 
@@ -49,7 +40,7 @@ TEST_F(LinearDimDrawTest, MarksByCase) {
         if (c.userText)
             dim->put_IsUserText(VARIANT_TRUE);
         if (c.userTol)
-            dim->put_Tolerance(UserTol());
+            dim->put_Tolerance(KvUserDevTol());
         if (c.locked)
             dim->put_IsLockValue(VARIANT_TRUE);
         const Marks m = DrawMarks(dim);

@@ -1,22 +1,11 @@
 // The edit marks of the three-point angular and arc-length dimensions: three strokes at each shown end of the
 // arc for a typed text or tolerance, in the colour of the first case that holds; none for a locked value.
-#include "src/tolerance/CKvDbDimAngTol.h"
 #include "tests/dim/base/DimEditMarks.h"
 #include "tests/dim/threept/ThreePtDimFixture.h"
 
 namespace {
 
 using ThreePtMarksTest = KvThreePtDimTest;
-
-CComPtr<IKvDbDimTol> UserTol() {
-    CComPtr<IKvDbDimAngTol> tol;
-    if (FAILED(KvCreateByClsid(CLSID_KvDbDimAngTol, &tol)) || tol == nullptr)
-        return nullptr;
-    tol->SetPara(0, 30, 0, 0, -15, 0);
-    CComQIPtr<IKvDbDimTol> t(tol);
-    t->put_IsUserTol(VARIANT_TRUE);
-    return CComPtr<IKvDbDimTol>(t.p);
-}
 
 TEST_F(ThreePtMarksTest, MarkColoursByCase) {
     struct Case {
@@ -52,7 +41,7 @@ TEST_F(ThreePtMarksTest, MarkColoursByCase) {
             if (c.userText)
                 dim->put_IsUserText(VARIANT_TRUE);
             if (c.userTol)
-                dim->put_Tolerance(UserTol());
+                dim->put_Tolerance(KvUserAngTol());
             if (c.locked)
                 dim->put_IsLockValue(VARIANT_TRUE);
             const KvDimEditMarks m = KvDrawEditMarks(CComQIPtr<IKvDisplay>(dim));
