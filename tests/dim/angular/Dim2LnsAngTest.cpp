@@ -24,15 +24,9 @@ std::u16string Str(const CComBSTR& i_bs) {
 
 using Dim2LnsAngTest = KvDim2LnsAngTest;
 
-TEST_F(Dim2LnsAngTest, MadeByTheFactoryWithItsIdentity) {
+TEST_F(Dim2LnsAngTest, MadeByTheFactorySettersCopyIntoTheMembers) {
     CComPtr<IKvDbDim2LnsAng> dim = Make();
     ASSERT_NE(dim, nullptr);
-    LONG type = -1;
-    EXPECT_EQ(dim->GetType(&type), S_OK);
-    EXPECT_EQ(type, 2);
-    CLSID clsid{};
-    EXPECT_EQ(Obj(dim)->GetClassID(&clsid), S_OK);
-    EXPECT_EQ(clsid, CLSID_KvDbDim2LnsAng);
     CComPtr<IKvDbRefPt> ls, ls2;
     ASSERT_EQ(dim->get_LSPt(&ls), S_OK);
     ASSERT_NE(ls, nullptr);

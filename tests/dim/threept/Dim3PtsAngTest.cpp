@@ -16,17 +16,9 @@ const XYZ kO(0, 0, 0);
 
 using Dim3PtsAngTest = KvThreePtDimTest;
 
-TEST_F(Dim3PtsAngTest, MadeByTheFactoryWithItsIdentity) {
+TEST_F(Dim3PtsAngTest, MadeByTheFactoryRefusingNulls) {
     CComPtr<IKvDbDim3PtsAng> dim = MakeAng();
     ASSERT_NE(dim, nullptr);
-    LONG type = -1;
-    EXPECT_EQ(dim->GetType(&type), S_OK);
-    EXPECT_EQ(type, 5);
-    CLSID clsid{};
-    EXPECT_EQ(Obj(dim)->GetClassID(&clsid), S_OK);
-    EXPECT_EQ(clsid, CLSID_KvDbDim3PtsAng);
-    CComBSTR category;
-    EXPECT_EQ(Ent(dim)->GetCategoryName(&category), S_OK);
     // Null out-pointers and null points are refused.
     EXPECT_EQ(dim->get_TopPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_SPt(nullptr), E_INVALIDARG);

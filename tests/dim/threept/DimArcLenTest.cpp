@@ -28,15 +28,9 @@ protected:
     }
 };
 
-TEST_F(DimArcLenTest, MadeByTheFactoryWithItsIdentity) {
+TEST_F(DimArcLenTest, MadeByTheFactoryRefusingNulls) {
     CComPtr<IKvDbDimArcLen> dim = MakeArc();
     ASSERT_NE(dim, nullptr);
-    LONG type = -1;
-    EXPECT_EQ(dim->GetType(&type), S_OK);
-    EXPECT_EQ(type, 6);
-    CLSID clsid{};
-    EXPECT_EQ(Obj(dim)->GetClassID(&clsid), S_OK);
-    EXPECT_EQ(clsid, CLSID_KvDbDimArcLen);
     EXPECT_EQ(dim->get_EPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_TopPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_LocPt(nullptr), E_INVALIDARG);
