@@ -55,6 +55,19 @@ CComPtr<IKvDbDimArcLen> KvThreePtDimTest::NewArc(XYZ i_Top, XYZ i_S, XYZ i_E, XY
     return dim;
 }
 
+CComPtr<IKvDbDim3PtsAng> KvThreePtDimTest::Angle(double i_dDeg, double i_dRadius) {
+    return NewAng(XYZ(0, 0, 0), Dir(0, 10), Dir(i_dDeg, 10), Dir(i_dDeg / 2, i_dRadius));
+}
+
+CComPtr<IKvDbDimArcLen> KvThreePtDimTest::Arc(double i_dDeg, double i_dRadius) {
+    return NewArc(XYZ(0, 0, 0), Dir(0, 10), Dir(i_dDeg, 10), Dir(i_dDeg / 2, i_dRadius));
+}
+
+double KvThreePtDimTest::DegOf(const XYZ& i_P) {
+    const double d = std::atan2(i_P.y, i_P.x) * 180.0 / kTestPi;
+    return d < 0 ? d + 360 : d;
+}
+
 std::size_t KvThreePtDimTest::UntaggedArcs(IUnknown* i_ipDim) {
     std::size_t n = 0;
     for (const DimPiece& p : DispPieces(i_ipDim))

@@ -25,6 +25,12 @@ protected:
     CComPtr<IKvDbDimArcLen> MakeArc() const;
     // An arc-length dimension of the arc about the centre from the start to the end, set through SetPara.
     CComPtr<IKvDbDimArcLen> NewArc(XYZ i_Top, XYZ i_S, XYZ i_E, XYZ i_Loc, BSTR i_bsText = nullptr);
+    // Sides (an arc) from 0 degrees to the given angle about the origin, the points at distance 10, the
+    // location at the middle of that sweep at the radius.
+    CComPtr<IKvDbDim3PtsAng> Angle(double i_dDeg, double i_dRadius);
+    CComPtr<IKvDbDimArcLen> Arc(double i_dDeg, double i_dRadius);
+    // The direction (degrees, 0..360) of a point from the origin.
+    static double DegOf(const XYZ& i_P);
     // The generated arcs without a part number (terminators and symbols).
     static std::size_t UntaggedArcs(IUnknown* i_ipDim);
     // The calculated point of a reference point.
