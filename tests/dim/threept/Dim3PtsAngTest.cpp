@@ -167,13 +167,9 @@ TEST_F(Dim3PtsAngTest, AMovedVertexKeepsTheLocationInItsSector) {
     // From (8, 6) the sector from (10, 0) to (0, 10) runs counter-clockwise through the far side: the
     // location at 45 degrees from the origin lies in the other one.
     EXPECT_EQ(dim->put_TopPt(RefPt(8, 6)), S_OK);
-    const XYZ top(8, 6, 0);
-    const double aS = std::atan2(-6.0, 2.0), aE = std::atan2(4.0, -8.0);
-    const double sweep = std::fmod(aE - aS + 4 * kTestPi, 2 * kTestPi);
-    const double mid = aE + (2 * kTestPi - sweep) / 2.0;
-    const double r = top.GetDistToPt(Dir(45, 5));
-    EXPECT_NEAR(Loc(dim).x, top.x + r * std::cos(mid), 1e-9);
-    EXPECT_NEAR(Loc(dim).y, top.y + r * std::sin(mid), 1e-9);
+    const XYZ want = OtherMiddleAfterCentreMoved();
+    EXPECT_NEAR(Loc(dim).x, want.x, 1e-9);
+    EXPECT_NEAR(Loc(dim).y, want.y, 1e-9);
     CComPtr<IKvDbRefPt> s;
     dim->get_SPt(&s);
     EXPECT_NEAR(CalcOf(s).x, 10, 1e-12);

@@ -68,6 +68,15 @@ double KvThreePtDimTest::DegOf(const XYZ& i_P) {
     return d < 0 ? d + 360 : d;
 }
 
+XYZ KvThreePtDimTest::OtherMiddleAfterCentreMoved() {
+    const XYZ top(8, 6, 0);
+    const double aS = std::atan2(-6.0, 2.0), aE = std::atan2(4.0, -8.0);
+    const double sweep = std::fmod(aE - aS + 4 * kTestPi, 2 * kTestPi);
+    const double mid = aE + (2 * kTestPi - sweep) / 2.0;
+    const double r = top.GetDistToPt(Dir(45, 5));
+    return XYZ(top.x + r * std::cos(mid), top.y + r * std::sin(mid), 0.0);
+}
+
 std::size_t KvThreePtDimTest::UntaggedArcs(IUnknown* i_ipDim) {
     std::size_t n = 0;
     for (const DimPiece& p : DispPieces(i_ipDim))

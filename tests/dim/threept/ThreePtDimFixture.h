@@ -31,6 +31,9 @@ protected:
     CComPtr<IKvDbDimArcLen> Arc(double i_dDeg, double i_dRadius);
     // The direction (degrees, 0..360) of a point from the origin.
     static double DegOf(const XYZ& i_P);
+    // Points (10, 0) and (0, 10), the location at 45 degrees and 5 from the origin, the centre moved to
+    // (8, 6): the middle of the other arc about the new centre, at the location's distance from it.
+    static XYZ OtherMiddleAfterCentreMoved();
     // The generated arcs without a part number (terminators and symbols).
     static std::size_t UntaggedArcs(IUnknown* i_ipDim);
     // The calculated point of a reference point.
