@@ -4,15 +4,13 @@
 // 16-bit values.
 #pragma once
 
-#include "platform/com/AtlCom.h"
 #include "platform/com/CString.h"
 #include "src/tolerance/IKvDbDimTolImpl.h"
 
 inline constexpr unsigned IDR_KVDBDIMANGTOL = 130;
 
-class CKvDbDimAngTol : public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimAngTol, &CLSID_KvDbDimAngTol>,
-                       public IKvDbDimTolImpl<IKvDbDimAngTol> {
+class CKvDbDimAngTol : public CKvDbDimTolClass<CKvDbDimAngTol, IKvDbDimTolImpl<IKvDbDimAngTol>,
+                                               &CLSID_KvDbDimAngTol, kTolTypeAng> {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMANGTOL)
 
@@ -52,8 +50,6 @@ public:
 
 protected:
     bool AcceptsOutForm(SHORT i_sOutForm) const override { return static_cast<USHORT>(i_sOutForm) <= 3; }
-    LONG TypeCode() const override { return kTolTypeAng; }
-    const CLSID& ClassId() const override { return CLSID_KvDbDimAngTol; }
 
 private:
     // Degrees, minutes, seconds.

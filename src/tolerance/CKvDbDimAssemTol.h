@@ -3,15 +3,13 @@
 // kept for the caller and not interpreted.
 #pragma once
 
-#include "platform/com/AtlCom.h"
 #include "platform/com/CString.h"
 #include "src/tolerance/IKvDbDimTolImpl.h"
 
 inline constexpr unsigned IDR_KVDBDIMASSEMTOL = 129;
 
-class CKvDbDimAssemTol : public CComObjectRootEx<CComSingleThreadModel>,
-                         public CComCoClass<CKvDbDimAssemTol, &CLSID_KvDbDimAssemTol>,
-                         public IKvDbDimTolImpl<IKvDbDimAssemTol> {
+class CKvDbDimAssemTol : public CKvDbDimTolClass<CKvDbDimAssemTol, IKvDbDimTolImpl<IKvDbDimAssemTol>,
+                                                 &CLSID_KvDbDimAssemTol, kTolTypeAssem> {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMASSEMTOL)
 
@@ -47,8 +45,6 @@ public:
 
 protected:
     bool AcceptsOutForm(SHORT i_sOutForm) const override { return static_cast<USHORT>(i_sOutForm) <= 3; }
-    LONG TypeCode() const override { return kTolTypeAssem; }
-    const CLSID& ClassId() const override { return CLSID_KvDbDimAssemTol; }
 
 private:
     double m_BaseVal = 0.0;

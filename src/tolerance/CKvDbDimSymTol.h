@@ -3,14 +3,12 @@
 // the two limit sizes (OutForm 0 to 4).
 #pragma once
 
-#include "platform/com/AtlCom.h"
 #include "src/tolerance/IKvDbDimDevTolImpl.h"
 
 inline constexpr unsigned IDR_KVDBDIMSYMTOL = 128;
 
-class CKvDbDimSymTol : public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimSymTol, &CLSID_KvDbDimSymTol>,
-                       public IKvDbDimDevTolImpl<IKvDbDimSymTol> {
+class CKvDbDimSymTol : public CKvDbDimTolClass<CKvDbDimSymTol, IKvDbDimDevTolImpl<IKvDbDimSymTol>,
+                                               &CLSID_KvDbDimSymTol, kTolTypeSym> {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMSYMTOL)
 
@@ -40,8 +38,6 @@ public:
 
 protected:
     bool AcceptsOutForm(SHORT i_sOutForm) const override { return static_cast<USHORT>(i_sOutForm) <= 4; }
-    LONG TypeCode() const override { return kTolTypeSym; }
-    const CLSID& ClassId() const override { return CLSID_KvDbDimSymTol; }
 
 private:
     // The two limit sizes as a pair to format: the upper size over the lower one, the lower one taken below

@@ -4,6 +4,7 @@
 // which forms its OutForm setter takes, its type code and its class id.
 #pragma once
 
+#include "platform/com/AtlCom.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Dispatch.h"
@@ -164,4 +165,15 @@ protected:
 
     SHORT m_OutForm = 0;
     LONG m_IsUserTol = 0;
+};
+
+// The COM class of a tolerance value object over Base (IKvDbDimTolImpl of its interface, or a class derived
+// from it): the object root, the coclass of the class id, and the type code and class id the base asks for.
+template <class Self, class Base, const CLSID* Clsid, LONG Type>
+class CKvDbDimTolClass : public CComObjectRootEx<CComSingleThreadModel>,
+                         public CComCoClass<Self, Clsid>,
+                         public Base {
+protected:
+    LONG TypeCode() const override { return Type; }
+    const CLSID& ClassId() const override { return *Clsid; }
 };
