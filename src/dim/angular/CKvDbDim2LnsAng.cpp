@@ -60,15 +60,7 @@ void CKvDbDim2LnsAng::FinalRelease() {
 // Points and the arc.
 
 std::array<CComPtr<IXYZ>, 4> CKvDbDim2LnsAng::LinePts(bool i_bUpdate) {
-    std::array<CComPtr<IXYZ>, 4> pts;
-    const std::array<IKvDbRefPt*, 4> refs = RefPts();
-    for (std::size_t i = 0; i < refs.size(); ++i) {
-        if (refs[i] != nullptr)
-            refs[i]->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pts[i]);
-        if (pts[i] == nullptr)
-            pts[i] = KvDimGeom::NewPt(XYZ());
-    }
-    return pts;
+    return pravel::dim::CalcPts(RefPts(), i_bUpdate);
 }
 
 bool CKvDbDim2LnsAng::CalArc(IXYZ* i_ipLocPt, Arc& o_Arc, bool i_bUpdate) {
@@ -82,24 +74,6 @@ bool CKvDbDim2LnsAng::CalArc(IXYZ* i_ipLocPt, Arc& o_Arc, bool i_bUpdate) {
     return CalAngularDimLine(pts[0], pts[1], pts[2], pts[3], i_ipLocPt, &o_Arc.centre, &o_Arc.end1,
                              &o_Arc.end2, &o_Arc.radius, &o_Arc.angle) == 1 &&
            o_Arc.centre != nullptr && o_Arc.end1 != nullptr && o_Arc.end2 != nullptr;
-}
-
-bool CKvDbDim2LnsAng::HasDispData() {
-    VARIANT_BOOL empty = VARIANT_TRUE;
-    if (m_ipDispData != nullptr)
-        m_ipDispData->IsEmpty(&empty);
-    return empty == VARIANT_FALSE;
-}
-
-HRESULT CKvDbDim2LnsAng::GiveRefPt(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt) {
-    if (o_ppPt == nullptr)
-        return E_INVALIDARG;
-    *o_ppPt = nullptr;
-    if (i_ipMember == nullptr)
-        return E_FAIL;
-    i_ipMember->AddRef();
-    *o_ppPt = i_ipMember;
-    return S_OK;
 }
 
 // Once the dimension has been generated, moving a line keeps the location on the bisector of the sector it
@@ -383,24 +357,14 @@ HRESULT CKvDbDim2LnsAng::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvDbDim2LnsAng::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
-    HRESULT hr = DimBase::SaveData(i_ipStream, i_ipDb);
-    for (IKvDbRefPt* pt : RefPts()) {
-        if (FAILED(hr))
-            return hr;
-        hr = pt != nullptr ? pt->Save(nullptr, i_ipStream, i_ipDb) : E_UNEXPECTED;
-    }
-    return FAILED(hr) ? hr : S_OK;
+    return pravel::dim::SaveRefPts(RefPts(), i_ipStream, i_ipDb, DimBase::SaveData(i_ipStream, i_ipDb));
 }
 
 // Each point is read into a fresh one and taken over only when the whole record was good.
 HRESULT CKvDbDim2LnsAng::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
-    HRESULT hr = DimBase::LoadData(i_ipStream, i_ipDb);
-    for (IKvDbRefPt* pt : RefPts()) {
-        if (FAILED(hr))
-            return hr;
-        hr = KvLoadSubObject<IKvDbRefPt>(pt, i_ipStream, i_ipDb, m_LoadCommit);
-    }
+    const HRESULT hr = pravel::dim::LoadRefPts(RefPts(), i_ipStream, i_ipDb, m_LoadCommit,
+                                               DimBase::LoadData(i_ipStream, i_ipDb));
     if (FAILED(hr))
         return hr;
     m_LoadCommit.Defer([this] { m_lDragTxtLoc = 0; });

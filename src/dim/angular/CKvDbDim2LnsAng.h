@@ -21,6 +21,7 @@
 #include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimComMap.h"
+#include "src/dim/base/KvDimRefPts.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDim2LnsAng.h"
 
@@ -68,13 +69,13 @@ public:
     void FinalRelease();
 
     // IKvDbDim2LnsAng.
-    HRESULT get_LSPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(m_ipLSPt, o_ppPt); }
+    HRESULT get_LSPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipLSPt, o_ppPt); }
     HRESULT put_LSPt(IKvDbRefPt* i_ipPt) override { return TakeRefPt(m_ipLSPt, i_ipPt); }
-    HRESULT get_LEPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(m_ipLEPt, o_ppPt); }
+    HRESULT get_LEPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipLEPt, o_ppPt); }
     HRESULT put_LEPt(IKvDbRefPt* i_ipPt) override { return TakeRefPt(m_ipLEPt, i_ipPt); }
-    HRESULT get_RSPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(m_ipRSPt, o_ppPt); }
+    HRESULT get_RSPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipRSPt, o_ppPt); }
     HRESULT put_RSPt(IKvDbRefPt* i_ipPt) override { return TakeRefPt(m_ipRSPt, i_ipPt); }
-    HRESULT get_REPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(m_ipREPt, o_ppPt); }
+    HRESULT get_REPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipREPt, o_ppPt); }
     HRESULT put_REPt(IKvDbRefPt* i_ipPt) override { return TakeRefPt(m_ipREPt, i_ipPt); }
     HRESULT SetPara(IKvDbRefPt* i_ipLSPt, IKvDbRefPt* i_ipLEPt, IKvDbRefPt* i_ipRSPt, IKvDbRefPt* i_ipREPt,
                     IXYZ* i_ipLocPt, double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle,
@@ -134,10 +135,9 @@ private:
     bool CalArc(IXYZ* i_ipLocPt, Arc& o_Arc, bool i_bUpdate = true);
     // The four calculated points (brought up to date from their bindings when asked).
     std::array<CComPtr<IXYZ>, 4> LinePts(bool i_bUpdate);
-    bool HasDispData();
+    bool HasDispData() { return pravel::dim::HasDispData(m_ipDispData); }
     std::array<IKvDbRefPt*, 4> RefPts() { return {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p}; }
 
-    static HRESULT GiveRefPt(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt);
     HRESULT TakeRefPt(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt);
 
     // Moves the location (and the text location) with the lines before an update regenerates.

@@ -26,6 +26,7 @@
 #include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimRefPts.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
@@ -63,9 +64,11 @@ protected:
     using DimBase = IKvDbDimensionImpl<Itf, IKvDbEntityImpl<IKvDbEntity>>;
 
 public:
-    HRESULT get_TopPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipTopPt, o_ppPt); }
-    HRESULT get_SPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipSPt, o_ppPt); }
-    HRESULT get_EPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipEPt, o_ppPt); }
+    HRESULT get_TopPt(IKvDbRefPt** o_ppPt) override {
+        return pravel::dim::GiveRefPtMember(m_ipTopPt, o_ppPt);
+    }
+    HRESULT get_SPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipSPt, o_ppPt); }
+    HRESULT get_EPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipEPt, o_ppPt); }
     // The member takes the given point's data; on a generated dimension the class then follows the change.
     HRESULT put_TopPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipTopPt, i_ipPt, true); }
     HRESULT put_SPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipSPt, i_ipPt, false); }
@@ -220,23 +223,13 @@ public:
     // The record.
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override {
         const CKvLibraryLock lock;
-        HRESULT hr = DimBase::SaveData(i_ipStream, i_ipDb);
-        for (IKvDbRefPt* pt : RefPts()) {
-            if (FAILED(hr))
-                return hr;
-            hr = pt != nullptr ? pt->Save(nullptr, i_ipStream, i_ipDb) : E_UNEXPECTED;
-        }
-        return FAILED(hr) ? hr : S_OK;
+        return pravel::dim::SaveRefPts(RefPts(), i_ipStream, i_ipDb, DimBase::SaveData(i_ipStream, i_ipDb));
     }
     // Each point is read into a fresh one and taken over only when the whole record was good.
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override {
         const CKvLibraryLock lock;
-        HRESULT hr = DimBase::LoadData(i_ipStream, i_ipDb);
-        for (IKvDbRefPt* pt : RefPts()) {
-            if (FAILED(hr))
-                return hr;
-            hr = KvLoadSubObject<IKvDbRefPt>(pt, i_ipStream, i_ipDb, this->m_LoadCommit);
-        }
+        const HRESULT hr = pravel::dim::LoadRefPts(RefPts(), i_ipStream, i_ipDb, this->m_LoadCommit,
+                                                   DimBase::LoadData(i_ipStream, i_ipDb));
         return FAILED(hr) ? hr : S_OK;
     }
 
@@ -336,22 +329,10 @@ protected:
 
     std::array<IKvDbRefPt*, 3> RefPts() const { return {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p}; }
     Pts Points(bool i_bUpdate) const {
-        std::array<CComPtr<IXYZ>, 3> got;
-        const std::array<IKvDbRefPt*, 3> refs = RefPts();
-        for (std::size_t i = 0; i < refs.size(); ++i) {
-            if (refs[i] != nullptr)
-                refs[i]->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &got[i]);
-            if (got[i] == nullptr)
-                got[i] = KvDimGeom::NewPt(XYZ());
-        }
+        const std::array<CComPtr<IXYZ>, 3> got = pravel::dim::CalcPts(RefPts(), i_bUpdate);
         return {got[0], got[1], got[2]};
     }
-    bool HasDispData() {
-        VARIANT_BOOL empty = VARIANT_TRUE;
-        if (this->m_ipDispData != nullptr)
-            this->m_ipDispData->IsEmpty(&empty);
-        return empty == VARIANT_FALSE;
-    }
+    bool HasDispData() { return pravel::dim::HasDispData(this->m_ipDispData); }
     // The member point the setter names takes the given point's data; E_INVALIDARG for a null point.
     static HRESULT CopyInto(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt) {
         if (i_ipPt == nullptr)
@@ -407,16 +388,6 @@ private:
             return hr;
         if (HasDispData())
             FollowPoint(i_bCentre);
-        return S_OK;
-    }
-    static HRESULT GiveMember(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt) {
-        if (o_ppPt == nullptr)
-            return E_INVALIDARG;
-        *o_ppPt = nullptr;
-        if (i_ipMember == nullptr)
-            return E_FAIL;
-        i_ipMember->AddRef();
-        *o_ppPt = i_ipMember;
         return S_OK;
     }
 };
