@@ -173,13 +173,7 @@ TEST_F(Dim2LnsAngTest, RecordRoundTripsAndTruncationsFailCleanly) {
     EXPECT_NEAR(Value(copy), kPi / 3, 1e-12);
     // Every cut of the record fails and leaves the object as it was.
     CComPtr<IKvDbDim2LnsAng> target = NewDim(Dir(0, 1), Dir(0, 2), Dir(90, 1), Dir(90, 2), Dir(45, 3));
-    const std::vector<BYTE> untouched = Saved(target);
-    for (std::size_t n = 0; n < bytes.size(); n += 7) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(
-            FAILED(LoadInto(target, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(n)))));
-        ASSERT_EQ(Saved(target), untouched);
-    }
+    ExpectEveryCutRefused(target, bytes, Saved(target), 7);
 }
 
 TEST_F(Dim2LnsAngTest, CopyTakesEverythingAndRefusesOtherKinds) {

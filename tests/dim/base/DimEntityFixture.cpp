@@ -40,6 +40,18 @@ HRESULT KvDimEntityTest::LoadInto(IUnknown* i_ipDim, const std::vector<BYTE>& i_
     return KvLoadRecord(Obj(i_ipDim), i_Bytes);
 }
 
+void KvDimEntityTest::ExpectEveryCutRefused(IUnknown* i_ipTarget, const std::vector<BYTE>& i_Record,
+                                            const std::vector<BYTE>& i_Expected, std::size_t i_nStep,
+                                            std::size_t i_nFineEnds) {
+    const std::size_t size = i_Record.size();
+    for (std::size_t n = 0; n < size; n += (n < i_nFineEnds || size - n < i_nFineEnds) ? 1 : i_nStep) {
+        SCOPED_TRACE(n);
+        const std::vector<BYTE> cut(i_Record.begin(), i_Record.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_TRUE(FAILED(LoadInto(i_ipTarget, cut)));
+        ASSERT_EQ(Saved(i_ipTarget), i_Expected);
+    }
+}
+
 std::vector<KvDimEntityTest::DimPiece> KvDimEntityTest::DispPieces(IUnknown* i_ipDim) {
     std::vector<DimPiece> out;
     CComPtr<IKvDispData> disp;

@@ -25,6 +25,11 @@ protected:
     static double Value(IKvDbDimension* i_ipDim);
     static std::vector<BYTE> Saved(IUnknown* i_ipDim);
     static HRESULT LoadInto(IUnknown* i_ipDim, const std::vector<BYTE>& i_Bytes);
+    // Every cut of the record (each length, by one within i_nFineEnds bytes of either end, else by i_nStep)
+    // fails to load into the target, whose record stays the expected one.
+    static void ExpectEveryCutRefused(IUnknown* i_ipTarget, const std::vector<BYTE>& i_Record,
+                                      const std::vector<BYTE>& i_Expected, std::size_t i_nStep,
+                                      std::size_t i_nFineEnds = 0);
     // The pieces of the display data in their order.
     static std::vector<DimPiece> DispPieces(IUnknown* i_ipDim);
 };

@@ -259,11 +259,7 @@ TEST_F(RayDimTest, RecordRoundTripsByteExactlyAndRefusesTruncation) {
     EXPECT_EQ(type, 3);
     CComPtr<IKvDbDimRay> fresh = m_host.Db<IKvDbDimRay>(DoDbDimRay);
     Obj(fresh)->Validate(TRUE, nullptr);
-    for (std::size_t n = 0; n < first.size(); n += (n < 64 || first.size() - n < 64) ? 1 : 7) {
-        const std::vector<BYTE> cut(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_TRUE(FAILED(LoadInto(fresh, cut))) << n;
-        ASSERT_EQ(Saved(fresh), pristine) << n;
-    }
+    ExpectEveryCutRefused(fresh, first, pristine, 7, 64);
     // Copies come only from ray dimensions.
     CComPtr<IKvDbDimHalf> half = NewHalf(0, 0, 5, 0, 2, 5);
     EXPECT_EQ(Obj(fresh)->CopyFrom(Obj(half)), S_FALSE);

@@ -203,13 +203,7 @@ TEST_F(Dim3PtsAngTest, RecordRoundTripsAndTruncationsFailCleanly) {
     EXPECT_NEAR(CalcOf(s).x, Dir(60, 10).x, 1e-12);
     // Every cut of the record fails and leaves the object as it was.
     CComPtr<IKvDbDim3PtsAng> target = NewAng(kO, Dir(0, 1), Dir(90, 1), Dir(45, 3));
-    const std::vector<BYTE> untouched = Saved(target);
-    for (std::size_t n = 0; n < bytes.size(); n += 7) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(
-            FAILED(LoadInto(target, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(n)))));
-        ASSERT_EQ(Saved(target), untouched);
-    }
+    ExpectEveryCutRefused(target, bytes, Saved(target), 7);
 }
 
 TEST_F(Dim3PtsAngTest, CopyTakesEverythingAndRefusesOtherKinds) {

@@ -164,13 +164,7 @@ TEST_F(DimArcLenTest, RecordRoundTripsAndTruncationsFailCleanly) {
     EXPECT_EQ(Saved(copy), bytes);
     EXPECT_NEAR(Value(copy), 10 * 2 * kTestPi / 3, 1e-9);
     CComPtr<IKvDbDimArcLen> target = Arc(90, 45, 15);
-    const std::vector<BYTE> untouched = Saved(target);
-    for (std::size_t n = 0; n < bytes.size(); n += 7) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(
-            FAILED(LoadInto(target, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(n)))));
-        ASSERT_EQ(Saved(target), untouched);
-    }
+    ExpectEveryCutRefused(target, bytes, Saved(target), 7);
 }
 
 TEST_F(DimArcLenTest, CopyTakesEverythingAndRefusesOtherKinds) {
