@@ -10,7 +10,6 @@
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
-#include "src/dim/geom/KvRefPtCheck.h"
 #include "src/entity/KvCategoryName.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim2LnsAng, CKvDbDim2LnsAng)
@@ -205,36 +204,25 @@ HRESULT CKvDbDim2LnsAng::Trans(IMatrix* i_ipMat) {
     const CKvLibraryLock lock;
     if (i_ipMat == nullptr)
         return E_INVALIDARG;
-    for (IKvDbRefPt* pt : RefPts())
-        if (pt != nullptr)
-            pt->Trans(i_ipMat);
+    pravel::dim::TransRefPts(RefPts(), i_ipMat);
     TransDimension(i_ipMat);
     return S_OK;
 }
 
 HRESULT CKvDbDim2LnsAng::CopyFrom(IKvDbObject* i_ipSource) {
     const CKvLibraryLock lock;
-    if (i_ipSource == nullptr)
-        return E_INVALIDARG;
     CComPtr<IKvDbDim2LnsAng> src;
-    if (FAILED(i_ipSource->QueryInterface(uuidof<IKvDbDim2LnsAng>(), reinterpret_cast<void**>(&src))) ||
-        src == nullptr)
-        return S_FALSE;
-    if (src.p == static_cast<IKvDbDim2LnsAng*>(this))
-        return S_OK;
-    using Getter = HRESULT (IKvDbDim2LnsAng::*)(IKvDbRefPt**);
-    using Setter = HRESULT (IKvDbDim2LnsAng::*)(IKvDbRefPt*);
-    const std::array<std::pair<Getter, Setter>, 4> points = {{
-        {&IKvDbDim2LnsAng::get_LSPt, &IKvDbDim2LnsAng::put_LSPt},
-        {&IKvDbDim2LnsAng::get_LEPt, &IKvDbDim2LnsAng::put_LEPt},
-        {&IKvDbDim2LnsAng::get_RSPt, &IKvDbDim2LnsAng::put_RSPt},
-        {&IKvDbDim2LnsAng::get_REPt, &IKvDbDim2LnsAng::put_REPt},
-    }};
-    for (const auto& [get, put] : points) {
-        CComPtr<IKvDbRefPt> pt;
-        if (SUCCEEDED((src->*get)(&pt)) && pt != nullptr)
-            (this->*put)(pt);
-    }
+    const HRESULT hr = pravel::dim::CopyRefPtsFrom<IKvDbDim2LnsAng, 4>(
+        i_ipSource, static_cast<IKvDbDim2LnsAng*>(this),
+        {{
+            {&IKvDbDim2LnsAng::get_LSPt, &IKvDbDim2LnsAng::put_LSPt},
+            {&IKvDbDim2LnsAng::get_LEPt, &IKvDbDim2LnsAng::put_LEPt},
+            {&IKvDbDim2LnsAng::get_RSPt, &IKvDbDim2LnsAng::put_RSPt},
+            {&IKvDbDim2LnsAng::get_REPt, &IKvDbDim2LnsAng::put_REPt},
+        }},
+        src);
+    if (hr != S_OK || src == nullptr)
+        return hr;
     LONG drag = 0;
     if (SUCCEEDED(src->get_DragTxtLoc(&drag)))
         m_lDragTxtLoc = drag;
@@ -333,10 +321,7 @@ HRESULT CKvDbDim2LnsAng::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb)
 HRESULT CKvDbDim2LnsAng::AssertValid() {
     const CKvLibraryLock lock;
     DimBase::AssertValid();
-    for (IKvDbRefPt* pt : RefPts())
-        if (AssertRefPtValid(pt) != S_OK)
-            return S_FALSE;
-    return S_OK;
+    return pravel::dim::AssertRefPtsValid(RefPts());
 }
 
 HRESULT CKvDbDim2LnsAng::DeduceStatusFromRelations() {

@@ -5,6 +5,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/base/KvDimQelWrapper.h"
+#include "src/dim/geom/KvRefPtCheck.h"
 #include "src/entity/KvCategoryName.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimArcLen, CKvDbDimArcLen)

@@ -30,7 +30,6 @@
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
-#include "src/dim/geom/KvRefPtCheck.h"
 
 #include <array>
 #include <utility>
@@ -141,9 +140,7 @@ public:
         const CKvLibraryLock lock;
         if (i_ipMat == nullptr)
             return E_INVALIDARG;
-        for (IKvDbRefPt* pt : RefPts())
-            if (pt != nullptr)
-                pt->Trans(i_ipMat);
+        pravel::dim::TransRefPts(RefPts(), i_ipMat);
         CComPtr<GeomCalcService> geom;
         VARIANT_BOOL mirror = VARIANT_FALSE;
         if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &geom)) && geom != nullptr)
@@ -158,27 +155,16 @@ public:
     // then the dimension's common data.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override {
         const CKvLibraryLock lock;
-        if (i_ipSource == nullptr)
-            return E_INVALIDARG;
         CComPtr<Itf> src;
-        if (FAILED(i_ipSource->QueryInterface(uuidof<Itf>(), reinterpret_cast<void**>(&src))) ||
-            src == nullptr)
-            return S_FALSE;
-        Itf* self = static_cast<Itf*>(this);
-        if (src.p == self)
-            return S_OK;
-        using Getter = HRESULT (Itf::*)(IKvDbRefPt**);
-        using Setter = HRESULT (Itf::*)(IKvDbRefPt*);
-        const std::pair<Getter, Setter> points[] = {
-            {&Itf::get_TopPt, &Itf::put_TopPt},
-            {&Itf::get_SPt, &Itf::put_SPt},
-            {&Itf::get_EPt, &Itf::put_EPt},
-        };
-        for (const auto& [get, put] : points) {
-            CComPtr<IKvDbRefPt> pt;
-            if (SUCCEEDED((src->*get)(&pt)) && pt != nullptr)
-                (self->*put)(pt);
-        }
+        const HRESULT hr = pravel::dim::CopyRefPtsFrom<Itf, 3>(i_ipSource, static_cast<Itf*>(this),
+                                                               {{
+                                                                   {&Itf::get_TopPt, &Itf::put_TopPt},
+                                                                   {&Itf::get_SPt, &Itf::put_SPt},
+                                                                   {&Itf::get_EPt, &Itf::put_EPt},
+                                                               }},
+                                                               src);
+        if (hr != S_OK || src == nullptr)
+            return hr;
         CopyOwnFrom(src);
         DimBase::CopyFrom(i_ipSource);
         return S_OK;
@@ -209,10 +195,7 @@ public:
     HRESULT AssertValid() override {
         const CKvLibraryLock lock;
         DimBase::AssertValid();
-        for (IKvDbRefPt* pt : RefPts())
-            if (AssertRefPtValid(pt) != S_OK)
-                return S_FALSE;
-        return S_OK;
+        return pravel::dim::AssertRefPtsValid(RefPts());
     }
     HRESULT DeduceStatusFromRelations() override {
         const CKvLibraryLock lock;

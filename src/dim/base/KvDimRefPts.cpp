@@ -1,5 +1,7 @@
 #include "src/dim/base/KvDimRefPts.h"
 
+#include "src/dim/geom/KvRefPtCheck.h"
+
 namespace pravel::dim {
 
 HRESULT GiveRefPtMember(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt) {
@@ -18,6 +20,19 @@ bool HasDispData(IKvDispData* i_ipDisp) {
     if (i_ipDisp != nullptr)
         i_ipDisp->IsEmpty(&empty);
     return empty == VARIANT_FALSE;
+}
+
+void TransRefPts(std::span<IKvDbRefPt* const> i_Pts, IMatrix* i_ipMat) {
+    for (IKvDbRefPt* pt : i_Pts)
+        if (pt != nullptr)
+            pt->Trans(i_ipMat);
+}
+
+HRESULT AssertRefPtsValid(std::span<IKvDbRefPt* const> i_Pts) {
+    for (IKvDbRefPt* pt : i_Pts)
+        if (AssertRefPtValid(pt) != S_OK)
+            return S_FALSE;
+    return S_OK;
 }
 
 HRESULT SaveRefPts(std::span<IKvDbRefPt* const> i_Pts, IStream* i_ipStream, IKvDataBase* i_ipDb,
