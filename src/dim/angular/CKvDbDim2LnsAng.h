@@ -21,7 +21,7 @@
 #include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimComMap.h"
-#include "src/dim/base/KvDimRefPts.h"
+#include "src/dim/geom/KvDimRefPts.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDim2LnsAng.h"
 

@@ -26,10 +26,10 @@
 #include "src/dim/angular/KvAngDimMarks.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimGrips.h"
-#include "src/dim/base/KvDimRefPts.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
+#include "src/dim/geom/KvDimRefPts.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "src/dim/base/KvDimRefPts.h"
+#include "src/dim/geom/KvDimRefPts.h"
 
 #include "src/dim/geom/KvRefPtCheck.h"
 

@@ -4,6 +4,7 @@
 // part of the record, each point's own record in the row's order with no tag or count.
 #pragma once
 
+#include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IMatrix.h"
