@@ -159,12 +159,7 @@ HRESULT CKvDbDim2LnsAng::SetPara(IKvDbRefPt* i_ipLSPt, IKvDbRefPt* i_ipLEPt, IKv
             m_ipLocPt->PutIXYZ(mid);
     }
     m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
-    RecalcMeasuredValue();
-    bool user = false;
-    const HRESULT hr = KvAngDimTakeText(style, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
-    if (user)
-        SetFlag(KVDIM_USERTEXT, true);
-    return FAILED(hr) ? hr : S_OK;
+    return RemeasureAndTakeText(style, i_bsText, &KvAngDimTakeText);
 }
 
 // The measured value and its text.

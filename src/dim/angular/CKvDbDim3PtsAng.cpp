@@ -80,12 +80,7 @@ HRESULT CKvDbDim3PtsAng::SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKv
     const XYZ mid = ArcMiddle(pts, r, false);
     m_ipLocPt->PutXYZ(mid.x, mid.y, mid.z);
     m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
-    RecalcMeasuredValue();
-    bool user = false;
-    const HRESULT textHr = KvAngDimTakeText(style, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
-    if (user)
-        SetFlag(KVDIM_USERTEXT, true);
-    return FAILED(textHr) ? textHr : S_OK;
+    return RemeasureAndTakeText(style, i_bsText, &KvAngDimTakeText);
 }
 
 // The measured value and its text.
