@@ -10,13 +10,10 @@
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
-#include "src/entity/KvCategoryName.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim2LnsAng, CKvDbDim2LnsAng)
 
 namespace {
-
-constexpr UINT kAngularCategoryString = 42315;
 
 CComPtr<GeomCalcService> Geom() {
     CComPtr<GeomCalcService> geom;
@@ -325,10 +322,6 @@ HRESULT CKvDbDim2LnsAng::DeduceStatusFromRelations() {
 }
 
 // Category, wrapper and record.
-
-HRESULT CKvDbDim2LnsAng::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kAngularCategoryString, E_INVALIDARG);
-}
 
 HRESULT CKvDbDim2LnsAng::CreateQelWrapper(QelObject** o_ppWrapper) {
     const CKvLibraryLock lock;

@@ -19,6 +19,7 @@
 #include "host/idl/IKvDbRefPt.h"
 #include "platform/com/AtlCom.h"
 #include "src/dim/angular/KvAngDimMarks.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimComMap.h"
 #include "src/dim/geom/KvDimRefPts.h"
@@ -29,6 +30,8 @@
 
 inline constexpr CLSID CLSID_KvDbDim2LnsAng =
     pravel::com::GuidLiteral("{5F9490D4-B797-4119-90B1-93668E2DB71A}");
+// The Mirrol caption of the class's category and of its own property group.
+inline constexpr UINT kAngularCategoryString = 42315;
 
 // The grips of the dimension: the four line points, then the location.
 enum eKv2LnsAngGrip : LONG {
@@ -50,9 +53,11 @@ enum eKv2LnsAngPart : LONG {
     kKv2LnsAngShoulder = 7,
 };
 
-class CKvDbDim2LnsAng : public IKvDbDimensionImpl<IKvDbDim2LnsAng, IKvDbEntityImpl<IKvDbEntity>>,
-                        public CComObjectRootEx<CComSingleThreadModel>,
-                        public CComCoClass<CKvDbDim2LnsAng, &CLSID_KvDbDim2LnsAng> {
+class CKvDbDim2LnsAng
+    : public IKvDbDimIdentityImpl<IKvDbDimensionImpl<IKvDbDim2LnsAng, IKvDbEntityImpl<IKvDbEntity>>,
+                                  kDimType2LnsAng, &CLSID_KvDbDim2LnsAng, kAngularCategoryString>,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDim2LnsAng, &CLSID_KvDbDim2LnsAng> {
     using DimBase = IKvDbDimensionImpl<IKvDbDim2LnsAng, IKvDbEntityImpl<IKvDbEntity>>;
 
 public:
@@ -88,7 +93,6 @@ public:
     }
 
     // IKvDbDimension.
-    HRESULT GetType(LONG* o_plType) override { return Give(o_plType, LONG(kDimType2LnsAng)); }
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
     HRESULT RegenBaseValue(BSTR* o_pbVal) override;
     HRESULT RegenText(BSTR* o_pbsText) override;
@@ -109,8 +113,6 @@ public:
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Update(LONG* o_plUpdateState) override;
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT GetClassID(CLSID* o_pClsid) override { return Give(o_pClsid, CLSID_KvDbDim2LnsAng); }
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
     HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
     HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;

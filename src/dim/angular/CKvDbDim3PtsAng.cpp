@@ -5,15 +5,12 @@
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/angular/KvAngDimText.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/entity/KvCategoryName.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim3PtsAng, CKvDbDim3PtsAng)
 
 using namespace KvDimGeom;
 
-namespace {
-constexpr UINT kThreePointGroupString = 42322;
-} // namespace
+namespace {} // namespace
 
 // Points.
 
@@ -143,10 +140,6 @@ HRESULT CKvDbDim3PtsAng::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* 
 HRESULT CKvDbDim3PtsAng::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
     return KvAngDimFilterMatchPropOr(i_ipProp, [&] { return DimBase::FilterMatchProp(i_ipProp); });
-}
-
-HRESULT CKvDbDim3PtsAng::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kThreePointGroupString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDim3PtsAng::CreateQelWrapper(QelObject** o_ppWrapper) {

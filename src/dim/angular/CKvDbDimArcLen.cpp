@@ -6,15 +6,12 @@
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/geom/KvRefPtCheck.h"
-#include "src/entity/KvCategoryName.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimArcLen, CKvDbDimArcLen)
 
 using namespace KvDimGeom;
 
-namespace {
-constexpr UINT kArcLengthGroupString = 42323;
-} // namespace
+namespace {} // namespace
 
 // Points and the value.
 
@@ -119,10 +116,6 @@ HRESULT CKvDbDimArcLen::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
     return KvAngDimFilterMatchPropOr(
         i_ipProp, [&] { return DimBase::FilterMatchProp(i_ipProp); }, eKvAngDimProps::ArcLength);
-}
-
-HRESULT CKvDbDimArcLen::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kArcLengthGroupString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDimArcLen::CreateQelWrapper(QelObject** o_ppWrapper) {

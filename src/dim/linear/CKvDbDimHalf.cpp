@@ -8,7 +8,6 @@
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
-#include "src/entity/KvCategoryName.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>
@@ -39,18 +38,6 @@ HRESULT CKvDbDimHalf::FinalConstruct() {
 void CKvDbDimHalf::FinalRelease() {
     ReleaseTexts();
     FinalReleaseLinear();
-}
-
-HRESULT CKvDbDimHalf::GetType(LONG* o_plType) {
-    return Give(o_plType, LONG(kDimTypeHalf));
-}
-
-HRESULT CKvDbDimHalf::GetClassID(CLSID* o_pClsid) {
-    return Give(o_pClsid, CLSID_KvDbDimHalf);
-}
-
-HRESULT CKvDbDimHalf::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kHalfCategoryString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDimHalf::CreateQelWrapper(QelObject** o_ppWrapper) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "platform/com/AtlCom.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
 #include "src/dim/base/KvDimComMap.h"
 #include "src/dim/linear/CKvLinearTexts.h"
 #include "src/dim/linear/IKvDbDimLinearImpl.h"
@@ -47,8 +48,10 @@ enum eKvHalfDimGrip : LONG {
 };
 
 class CKvDbDimHalf
-    : public IKvDbDimPrecFrameImpl<IKvDbDimLinearImpl<IKvDbDimHalf, IKvDbEntityToProxyImpl<IKvDbEntity>>,
-                                   kHalfCategoryString>,
+    : public IKvDbDimIdentityImpl<
+          IKvDbDimPrecFrameImpl<IKvDbDimLinearImpl<IKvDbDimHalf, IKvDbEntityToProxyImpl<IKvDbEntity>>,
+                                kHalfCategoryString>,
+          kDimTypeHalf, &CLSID_KvDbDimHalf, kHalfCategoryString>,
       public CKvLinearTexts,
       public CComObjectRootEx<CComSingleThreadModel>,
       public CComCoClass<CKvDbDimHalf, &CLSID_KvDbDimHalf> {
@@ -82,7 +85,6 @@ public:
     HRESULT put_IntRPt(IXYZ* i_ipPt) override;
 
     // IKvDbDimension.
-    HRESULT GetType(LONG* o_plType) override;
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
 
@@ -90,8 +92,6 @@ public:
     HRESULT RecalcMeasuredValue() override;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT Update(LONG* o_plUpdateState) override;
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     // ExtLen in the class's own group, after the precision and the text frame.

@@ -7,14 +7,12 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/entity/KvCategoryName.h"
 
 #include <memory>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimLinear, CKvDbDimLinear)
 
 namespace {
-constexpr UINT kLinearCategoryString = 42364;
 constexpr LONG kGripIntL = 2;
 constexpr LONG kGripLocPt = 4;
 } // namespace
@@ -29,18 +27,6 @@ HRESULT CKvDbDimLinear::FinalConstruct() {
 void CKvDbDimLinear::FinalRelease() {
     ReleaseTexts();
     FinalReleaseLinear();
-}
-
-HRESULT CKvDbDimLinear::GetType(LONG* o_plType) {
-    return Give(o_plType, LONG(kDimTypeLinear));
-}
-
-HRESULT CKvDbDimLinear::GetClassID(CLSID* o_pClsid) {
-    return Give(o_pClsid, CLSID_KvDbDimLinear);
-}
-
-HRESULT CKvDbDimLinear::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kLinearCategoryString, E_INVALIDARG);
 }
 
 // The wrapper's class follows the mode: a free dimension line is a rotated dimension.

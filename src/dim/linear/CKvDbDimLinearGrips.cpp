@@ -39,7 +39,6 @@ enum eKvLinearPropKey : LONG {
     kPropPrec = 85,
 };
 
-constexpr UINT kGroupCaption = 42364;
 constexpr UINT kArrowChoices[] = {42366, 42367, 42368, 42369, 42624, 42625, 42626, 42769, 42786, 42787,
                                   42788, 42789, 42790, 42791, 42792, 42793, 42794, 42795, 42796, 42797};
 constexpr SHORT kMaxArrowKind = 19;
@@ -161,7 +160,7 @@ HRESULT CKvDbDimLinear::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
         return hr;
     using pravel::entity::KvMakeProp;
     const CKvMirrolResourceScope mirrol;
-    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kGroupCaption);
+    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kLinearCategoryString);
     if (props == nullptr)
         return E_OUTOFMEMORY;
     CComPtr<IKvDbProperty> prec = KvMakeProp(DoProperty, kPropPrec, 42785);

@@ -13,7 +13,6 @@
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearDimOps.h"
-#include "src/entity/KvCategoryName.h"
 
 #include <memory>
 
@@ -49,18 +48,6 @@ void CKvDbDimRay::FinalRelease() {
     m_ipDimRPt.Release();
     m_ipDimLPt.Release();
     FinalReleaseDimension();
-}
-
-HRESULT CKvDbDimRay::GetType(LONG* o_plType) {
-    return Give(o_plType, LONG(kDimTypeRay));
-}
-
-HRESULT CKvDbDimRay::GetClassID(CLSID* o_pClsid) {
-    return Give(o_pClsid, CLSID_KvDbDimRay);
-}
-
-HRESULT CKvDbDimRay::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kRayCategoryString, E_INVALIDARG);
 }
 
 HRESULT CKvDbDimRay::CreateQelWrapper(QelObject** o_ppWrapper) {

@@ -19,6 +19,7 @@
 
 #include "host/idl/IKvDbRefPt.h"
 #include "platform/com/AtlCom.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimComMap.h"
 #include "src/dim/linear/CKvLinearTexts.h"
@@ -45,8 +46,10 @@ enum eKvRayDimGrip : LONG {
 };
 
 class CKvDbDimRay
-    : public IKvDbDimPrecFrameImpl<IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>,
-                                   kRayCategoryString>,
+    : public IKvDbDimIdentityImpl<
+          IKvDbDimPrecFrameImpl<IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>,
+                                kRayCategoryString>,
+          kDimTypeRay, &CLSID_KvDbDimRay, kRayCategoryString>,
       public CKvLinearTexts,
       public CComObjectRootEx<CComSingleThreadModel>,
       public CComCoClass<CKvDbDimRay, &CLSID_KvDbDimRay> {
@@ -82,7 +85,6 @@ public:
 
     // IKvDbDimension.
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
-    HRESULT GetType(LONG* o_plType) override;
     HRESULT RegenBaseValue(BSTR* o_pbVal) override;
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
 
@@ -91,8 +93,6 @@ public:
     HRESULT RecalcMeasuredValue() override;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
     HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
