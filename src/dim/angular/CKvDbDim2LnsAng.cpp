@@ -173,12 +173,7 @@ HRESULT CKvDbDim2LnsAng::RecalcMeasuredValue() {
 }
 
 HRESULT CKvDbDim2LnsAng::RegenBaseValue(BSTR* o_pbVal) {
-    const CKvLibraryLock lock;
-    if (o_pbVal == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    return KvAngDimBaseValue(style, m_Data.dValue, o_pbVal);
+    return KvAngDimRegenBaseValue(this, m_Data.dValue, o_pbVal);
 }
 
 HRESULT CKvDbDim2LnsAng::RegenText(BSTR* o_pbsText) {

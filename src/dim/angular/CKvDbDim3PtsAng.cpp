@@ -90,12 +90,7 @@ HRESULT CKvDbDim3PtsAng::RecalcMeasuredValue() {
 }
 
 HRESULT CKvDbDim3PtsAng::RegenBaseValue(BSTR* o_pbVal) {
-    const CKvLibraryLock lock;
-    if (o_pbVal == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    return KvAngDimBaseValue(style, m_Data.dValue, o_pbVal);
+    return KvAngDimRegenBaseValue(this, m_Data.dValue, o_pbVal);
 }
 
 HRESULT CKvDbDim3PtsAng::RegenText(BSTR* o_pbsText) {

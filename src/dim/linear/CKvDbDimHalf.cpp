@@ -106,14 +106,10 @@ HRESULT CKvDbDimHalf::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_
                               BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
                               BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
-    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDeriveLPt == nullptr || m_ipDeriveRPt == nullptr || m_ipLocPt == nullptr)
-        return E_UNEXPECTED;
-    if (i_ipLPt != m_ipDeriveLPt.p)
-        m_ipDeriveLPt->CopyFrom(i_ipLPt);
-    if (i_ipRPt != m_ipDeriveRPt.p)
-        m_ipDeriveRPt->CopyFrom(i_ipRPt);
+    if (const HRESULT hr =
+            pravel::dim::TakePointPair(i_ipLPt, i_ipRPt, i_ipLocPt, m_ipDeriveLPt, m_ipDeriveRPt, m_ipLocPt);
+        hr != S_OK)
+        return hr;
     m_dBorderLnAngle = i_dBLAng;
     m_dDimLnAngle = i_dDLAng;
     m_dExtLen = i_dExtLen;

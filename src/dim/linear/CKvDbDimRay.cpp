@@ -142,14 +142,10 @@ HRESULT CKvDbDimRay::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
                              double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
                              BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
-    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDimLPt == nullptr || m_ipDimRPt == nullptr || m_ipLocPt == nullptr)
-        return E_UNEXPECTED;
-    if (i_ipLPt != m_ipDimLPt.p)
-        m_ipDimLPt->CopyFrom(i_ipLPt);
-    if (i_ipRPt != m_ipDimRPt.p)
-        m_ipDimRPt->CopyFrom(i_ipRPt);
+    if (const HRESULT hr =
+            pravel::dim::TakePointPair(i_ipLPt, i_ipRPt, i_ipLocPt, m_ipDimLPt, m_ipDimRPt, m_ipLocPt);
+        hr != S_OK)
+        return hr;
     m_Data.dValue = i_dVal;
     m_ipLocPt->PutIXYZ(i_ipLocPt);
     m_lDragTxtLoc = i_lDragTxtLoc;
