@@ -18,9 +18,9 @@
 #include <cmath>
 #include <vector>
 
-std::list<CKvGlyph*> CKvGlyphUniteMaj::m_UnitList;
-std::list<CKvGlyph*> CKvGlyphUniteMaj::m_ParList;
-std::list<CKvGlyph*> CKvGlyphUniteMaj::m_DellList;
+std::vector<CKvGlyph*> CKvGlyphUniteMaj::m_UnitList;
+std::vector<CKvGlyph*> CKvGlyphUniteMaj::m_ParList;
+std::vector<CKvGlyph*> CKvGlyphUniteMaj::m_DellList;
 CKvGlyphCompParagraph* CKvGlyphUniteMaj::m_pCurPargraph = nullptr;
 double CKvGlyphUniteMaj::m_XPressRatio = 1.0;
 double CKvGlyphUniteMaj::m_YPressRatio = 1.0;
@@ -49,6 +49,14 @@ struct KvRowOf {
 };
 KvRowOf g_AtChild;
 KvRowOf g_LastInRun;
+
+// Empties a list, keeping its room for the next text unless a long text left more than texts need.
+void Empty(std::vector<CKvGlyph*>& list) {
+    constexpr std::size_t kKeptRoom = 4096;
+    list.clear();
+    if (list.capacity() > kKeptRoom)
+        list.shrink_to_fit();
+}
 
 bool InSameRow(const CKvGlyph* last, const CKvGlyph* glyph) {
     if (last != nullptr && glyph != nullptr && last == g_LastInRun.glyph && glyph == g_AtChild.glyph)
@@ -393,13 +401,14 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
                 m_ParList.push_back(copy);
             }
         }
-        m_UnitList.clear();
+        Empty(m_UnitList);
         g_LastInRun = KvRowOf{};
         return;
     }
     CKvGlyph* first = m_UnitList.front();
     CKvGlyph* last = m_UnitList.back();
     CString text;
+    text.Preallocate(static_cast<int>(m_UnitList.size()));
     double D = 0.0;
     double H = 0.0;
     double T = -1e10;
@@ -459,7 +468,7 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
     m_ParList.push_back(string);
     if (comp == nullptr)
         m_DellList.insert(m_DellList.end(), m_UnitList.begin(), m_UnitList.end());
-    m_UnitList.clear();
+    Empty(m_UnitList);
     g_LastInRun = KvRowOf{};
 }
 
@@ -472,10 +481,10 @@ void CKvGlyphUniteMaj::TakeOutput(CKvGlyphCompExt* node) {
         node->Insert(last, glyph);
         last = glyph;
     }
-    m_ParList.clear();
+    Empty(m_ParList);
     for (CKvGlyph* glyph : m_DellList)
         delete glyph;
-    m_DellList.clear();
+    Empty(m_DellList);
     m_pCurPargraph = nullptr;
 }
 
