@@ -157,4 +157,7 @@ private:
     int m_iGroupOpen = 0;
     // The output of the glyph being written, while the codes before it are.
     std::u16string m_sGlyph;
+    // Whether the current attribute is the same as the previous one (IsSameAttribute), kept while neither
+    // changes; -1 when not known.
+    int m_iSameAsPrev = -1;
 };

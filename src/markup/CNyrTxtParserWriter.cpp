@@ -87,8 +87,10 @@ bool CNyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, bool formatted) {
             if (formatted) {
                 const std::uint64_t resolved = attributes.GetResolutions();
                 const GlyphAtt& att = attributes.At(glyph);
-                if (attributes.GetResolutions() != resolved)
+                if (attributes.GetResolutions() != resolved) {
                     m_CurAtt = att;
+                    m_iSameAsPrev = -1;
+                }
                 WriteRun();
             } else {
                 WriteGlyph4Find();
@@ -110,6 +112,7 @@ void CNyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
         chapter->GetAllAttribute(m_BaseAtt);
         m_PrevAtt = m_BaseAtt;
     }
+    m_iSameAsPrev = -1;
     if (WalkTree(chapter, true)) {
         if (m_iGroupOpen != 0)
             Append(u"}");
@@ -126,7 +129,11 @@ void CNyrTxtParser::WriteRun() {
     // they would stand for nothing once read back.
     const std::size_t length = m_sMarkup.size();
     WriteGlyph();
-    if (m_sMarkup.size() == length || IsSameAttribute(m_PrevAtt, m_CurAtt))
+    if (m_sMarkup.size() == length)
+        return;
+    if (m_iSameAsPrev < 0)
+        m_iSameAsPrev = IsSameAttribute(m_PrevAtt, m_CurAtt) ? 1 : 0;
+    if (m_iSameAsPrev == 1)
         return;
     // The codes go before the glyph: it waits aside while they are written.
     m_sGlyph.assign(m_sMarkup, length);
@@ -143,6 +150,7 @@ void CNyrTxtParser::WriteRun() {
     }
     m_sMarkup += m_sGlyph;
     m_PrevAtt = m_CurAtt;
+    m_iSameAsPrev = -1;
 }
 
 void CNyrTxtParser::WriteFontCode(bool chinese, const CString& name, bool withFlags) {
