@@ -313,7 +313,9 @@ int CKvCharGlyph::ModifyOwner() {
     return 0;
 }
 
-CKvCharGlyph::CKvCharGlyph() = default;
+CKvCharGlyph::CKvCharGlyph() : CKvGlyph(kGlyphKind) {}
+
+CKvCharGlyph::CKvCharGlyph(unsigned kinds) : CKvGlyph(kinds | kGlyphKind) {}
 
 void CKvCharGlyph::CopyCharStateTo(CKvCharGlyph& copy) const {
     copy.m_dRelX = m_dRelX;

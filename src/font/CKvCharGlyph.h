@@ -36,7 +36,6 @@ std::vector<double> KvBuildDecorationLines(const GlyphAtt& att, double d, double
 class CKvCharGlyph : public CKvGlyph {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_CHAR;
-    unsigned GetGlyphKinds() const override { return CKvGlyph::GetGlyphKinds() | kGlyphKind; }
     // Chords per quadratic curve piece of an outline.
     static constexpr int kCurveChords = 2;
 
@@ -50,6 +49,8 @@ public:
     void Draw(IKvGiDevice* device) override;
     // The one-character string of the code.
     void GetText(std::u16string& text) override;
+    // A character has nothing to lay out; final, so that the layout's walk may pass character glyphs by.
+    void Repair() final {}
 
     // Final, like the advance, so that the layout's calls through a character glyph need no dispatch.
     virtual void GetChar(WCHAR& code) const final { code = m_wCode; }
@@ -100,6 +101,8 @@ public:
                                     std::vector<KvGePolyLn>& polylines);
 
 protected:
+    // For a derived class: its kind bits, to which this class adds its own.
+    explicit CKvCharGlyph(unsigned kinds);
     // Copies the fields a copy shares with this glyph (position, size, code, metrics, lines, overrides).
     void CopyCharStateTo(CKvCharGlyph& copy) const;
     // Sets the advance from the width and the attribute's spacing (clamped to -0.25 .. 3), with the spacing

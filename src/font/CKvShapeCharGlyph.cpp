@@ -32,7 +32,7 @@ std::string KvCharToCurCFontBytes(WCHAR code) {
     return n > 0 ? std::string(bytes, static_cast<std::size_t>(n)) : std::string();
 }
 
-CKvShapeCharGlyph::CKvShapeCharGlyph() = default;
+CKvShapeCharGlyph::CKvShapeCharGlyph() : CKvCharGlyph(kGlyphKind) {}
 
 int CKvShapeCharGlyph::GetCharType() const {
     if (m_byClassCache == 1 || m_byClassCache == 2)

@@ -26,7 +26,6 @@ class CKvFontManager;
 class CKvShapeCharGlyph : public CKvCharGlyph {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_SHAPECHAR;
-    unsigned GetGlyphKinds() const override { return CKvCharGlyph::GetGlyphKinds() | kGlyphKind; }
     // Interpreter calls in progress at most (the character's own shape and its subshapes).
     static constexpr int kMaxShapeNesting = 16;
     // Shapes interpreted at most for one character, subshapes included.

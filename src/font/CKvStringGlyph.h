@@ -15,14 +15,15 @@
 class CKvStringGlyph : public CKvGlyph {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_STRING;
-    unsigned GetGlyphKinds() const override { return CKvGlyph::GetGlyphKinds() | kGlyphKind; }
-    CKvStringGlyph() = default;
+    CKvStringGlyph() : CKvGlyph(kGlyphKind) {}
     ~CKvStringGlyph() override = default;
 
     CKvGlyph* Copy() override;
     int ModifyOwner() override;
     void Draw(IKvGiDevice* device) override;
     void GetText(std::u16string& text) override;
+    // A run has nothing to lay out; final, so that the layout's walk may pass runs by.
+    void Repair() final {}
 
     CString GetString() const { return m_sText; }
     // Sets the text and the length (the text's length).

@@ -17,8 +17,7 @@
 class CKvCompChar : public CKvGlyphComp {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_COMPCHAR;
-    unsigned GetGlyphKinds() const override { return CKvGlyphComp::GetGlyphKinds() | kGlyphKind; }
-    CKvCompChar() = default;
+    CKvCompChar() : CKvGlyphComp(kGlyphKind) {}
     ~CKvCompChar() override = default;
 
     // The plain glyph hit test on the composite's own box; the children are not asked.
@@ -50,6 +49,8 @@ public:
     void SetOpenFlag(BYTE open);
 
 protected:
+    // For a derived class: its kind bits, to which this class adds its own.
+    explicit CKvCompChar(unsigned kinds) : CKvGlyphComp(kinds | kGlyphKind) {}
     // What a kind draws besides its children; nothing in the base.
     virtual void DrawOwn(IKvGiDevice* device);
     // Copies the composite fields (position, root cache, size, base ratio, parent link, source text, height

@@ -10,11 +10,10 @@
 
 class CKvDeviationGlyph : public CKvFractionGlyph {
 public:
-    CKvDeviationGlyph() = default;
+    CKvDeviationGlyph() : CKvFractionGlyph(kGlyphKind) {}
     ~CKvDeviationGlyph() override = default;
 
     static constexpr unsigned kGlyphKind = GLYPHKIND_DEVIATION;
-    unsigned GetGlyphKinds() const override { return CKvFractionGlyph::GetGlyphKinds() | kGlyphKind; }
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_DEVIATION; }
     void Compose(int mode, double xScale, double yScale) override;

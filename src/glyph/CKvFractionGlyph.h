@@ -15,8 +15,7 @@ struct IKvTxtStyle;
 class CKvFractionGlyph : public CKvCompChar {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_FRACTION;
-    unsigned GetGlyphKinds() const override { return CKvCompChar::GetGlyphKinds() | kGlyphKind; }
-    CKvFractionGlyph() = default;
+    CKvFractionGlyph() : CKvCompChar(kGlyphKind) {}
     ~CKvFractionGlyph() override = default;
 
     CKvGlyph* Copy() override;
@@ -40,6 +39,8 @@ public:
     int Turn();
 
 protected:
+    // For a derived class: its kind bits, to which this class adds its own.
+    explicit CKvFractionGlyph(unsigned kinds) : CKvCompChar(kinds | kGlyphKind) {}
     void DrawOwn(IKvGiDevice* device) override;
     // The start x of both rows, the top offset of the lower row and the base, from the measured strings; the
     // fraction sets its bar by its type.

@@ -75,11 +75,14 @@ WalkFrom FindWalkStart(CKvGlyphCompChapter* chapter, WalkStart& start) {
 
 CKvGlyph::CKvGlyph() = default;
 
+CKvGlyph::CKvGlyph(unsigned kinds) : m_uGlyphKinds(kinds) {}
+
 CKvGlyph::CKvGlyph(const CKvGlyph& other)
     : m_dRelX(other.m_dRelX), m_dRelY(other.m_dRelY), m_dRootX(other.m_dRootX), m_dRootY(other.m_dRootY),
       m_dWidth(other.m_dWidth), m_dHeight(other.m_dHeight), m_dBaseRatio(other.m_dBaseRatio),
-      m_bHighlight(other.m_bHighlight), m_pParent(other.m_pParent), m_dHighlightTop(other.m_dHighlightTop),
-      m_dHighlightHeight(other.m_dHighlightHeight), m_dGenHeight(other.m_dGenHeight) {}
+      m_bHighlight(other.m_bHighlight), m_uGlyphKinds(other.m_uGlyphKinds), m_pParent(other.m_pParent),
+      m_dHighlightTop(other.m_dHighlightTop), m_dHighlightHeight(other.m_dHighlightHeight),
+      m_dGenHeight(other.m_dGenHeight) {}
 
 CKvGlyph& CKvGlyph::operator=(const CKvGlyph& other) {
     if (this != &other) {
@@ -442,8 +445,8 @@ void CKvGlyph::Update() {
     }
     // The descendants in post-order, the glyph, then its ancestors nearest first; a repair lays glyphs out
     // and leaves the tree's shape as it is.
-    if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(this))
-        comp->VisitDescendants([](CKvGlyph* glyph) { glyph->Repair(); });
+    if (CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(this))
+        comp->RepairDescendants();
     Repair();
     for (CKvGlyph* glyph = this; glyph->m_pParent != nullptr && glyph->m_pParent != glyph;
          glyph = glyph->m_pParent)

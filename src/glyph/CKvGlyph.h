@@ -31,7 +31,8 @@ class CKvGlyphCompParagraph;
 
 // The classes of the glyph tree that the layout and the tools tell apart, one bit each: a glyph answers the
 // bits of its own class and of every class it derives from (GetGlyphKinds), so that a kind is asked rather
-// than found by a cast. A new glyph class that others must recognise takes the next bit.
+// than found by a cast. A new glyph class that others must recognise takes the next bit, and its constructors
+// pass it to its base (the base adds its own bits), so that the glyph carries its kinds as a tag.
 enum eKvGlyphKind : unsigned {
     GLYPHKIND_CHAR = 1u << 0,      // CKvCharGlyph
     GLYPHKIND_SHAPECHAR = 1u << 1, // CKvShapeCharGlyph
@@ -55,7 +56,7 @@ public:
 
     CKvGlyph();
     // Copies every field but the override map and the place among a composite's children: the copy has no
-    // overrides of its own and stands in no child list.
+    // overrides of its own and stands in no child list. The assignment keeps the glyph's kinds.
     CKvGlyph(const CKvGlyph& other);
     CKvGlyph& operator=(const CKvGlyph& other);
     virtual ~CKvGlyph();
@@ -64,8 +65,9 @@ public:
     virtual CKvGlyph* Copy();
     virtual void SetWidth(const double& width);
     virtual void SetParent(CKvGlyph* parent);
-    // The eKvGlyphKind bits of the glyph's class and its bases; none for the plain glyph.
-    virtual unsigned GetGlyphKinds() const { return 0; }
+    // The eKvGlyphKind bits of the glyph's class and its bases; none for the plain glyph. A tag rather than a
+    // virtual query: the layout asks it of every glyph.
+    unsigned GetGlyphKinds() const { return m_uGlyphKinds; }
     bool IsGlyphKind(unsigned kinds) const { return (GetGlyphKinds() & kinds) != 0; }
     // How far the glyph moves a row on: its width; a character glyph answers its advance.
     virtual double GetAdvance() const { return m_dWidth; }
@@ -162,6 +164,9 @@ public:
     const AttributeMap* GetAttributeMap() const { return m_pAttMap.get(); }
 
 protected:
+    // For a derived class: the kind bits of the class being made and of its bases below CKvGlyph.
+    explicit CKvGlyph(unsigned kinds);
+
     // The root chapter: follow parents until a glyph is its own parent.
     CKvGlyphCompChapter* FindChapter() const;
     // The attribute memo of the glyph's chapter; null without a chapter.
@@ -187,6 +192,9 @@ protected:
     double m_dHeight = 0.0;
     double m_dBaseRatio = 0.0;
     bool m_bHighlight = false;
+    // The eKvGlyphKind bits, fixed by the constructor: a copy is of its original's class, and an assignment
+    // leaves the class as it is.
+    const unsigned m_uGlyphKinds = 0;
     CKvGlyph* m_pParent = nullptr;
     std::unique_ptr<AttributeMap> m_pAttMap;
     double m_dHighlightTop = 0.0;

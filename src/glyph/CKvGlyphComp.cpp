@@ -197,6 +197,11 @@ int TrueTypeKindOf(const CKvGlyph* glyph) {
     return 0;
 }
 
+// Whether RepairDescendants visits a child: every glyph but the character and string glyphs.
+bool RepairVisits(const CKvGlyph* child) {
+    return child != nullptr && !child->IsGlyphKind(GLYPHKIND_CHAR | GLYPHKIND_STRING);
+}
+
 } // namespace
 
 CKvGlyphComp::~CKvGlyphComp() {
@@ -206,6 +211,18 @@ CKvGlyphComp::~CKvGlyphComp() {
 void CKvGlyphComp::TreeChanged() {
     if (KvAttributeMemo* memo = FindMemo())
         memo->Invalidate();
+}
+
+void CKvGlyphComp::RepairDescendants() {
+    if (m_uRepairChildren == 0)
+        return;
+    for (CKvGlyph* child : m_Children) {
+        if (!RepairVisits(child))
+            continue;
+        if (CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(child))
+            comp->RepairDescendants();
+        child->Repair();
+    }
 }
 
 void CKvGlyphComp::DeletAttribute(LONG id) {
@@ -309,6 +326,7 @@ void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
         return;
     Adopt(m_Children.insert(InsertPlace(position), glyph));
     ++m_uChildEdits;
+    m_uRepairChildren += RepairVisits(glyph) ? 1 : 0;
     if (KvAttributeMemo* memo = FindMemo())
         memo->Inserted(this, position, glyph);
 }
@@ -324,6 +342,7 @@ void CKvGlyphComp::Remove(std::list<CKvGlyph*>::const_iterator it) {
     TreeChanged();
     m_Children.erase(it);
     ++m_uChildEdits;
+    m_uRepairChildren -= RepairVisits(child) ? 1 : 0;
     if (child != nullptr)
         child->m_pOwner = nullptr;
     delete child;
@@ -343,6 +362,10 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
     for (auto it = moved; it != place; ++it) {
         if (*it != nullptr)
             Adopt(it);
+        if (RepairVisits(*it)) {
+            ++m_uRepairChildren;
+            --from->m_uRepairChildren;
+        }
     }
 }
 
@@ -356,6 +379,7 @@ std::list<std::unique_ptr<CKvGlyph>> CKvGlyphComp::ReleaseChildren() {
     }
     m_Children.clear();
     ++m_uChildEdits;
+    m_uRepairChildren = 0;
     return released;
 }
 
@@ -369,6 +393,7 @@ void CKvGlyphComp::DestroyChildren() {
         delete child;
     m_Children.clear();
     ++m_uChildEdits;
+    m_uRepairChildren = 0;
 }
 
 void CKvGlyphComp::Draw(IKvGiDevice* device) {

@@ -13,8 +13,7 @@
 class CKvGlyphComp : public CKvGlyph {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_COMP;
-    unsigned GetGlyphKinds() const override { return CKvGlyph::GetGlyphKinds() | kGlyphKind; }
-    CKvGlyphComp() = default;
+    CKvGlyphComp() : CKvGlyph(kGlyphKind) {}
     // Copies the glyph fields only: the copy starts without children (each kind copies its children itself).
     CKvGlyphComp(const CKvGlyphComp& other) : CKvGlyph(other) {}
     // Assigns the glyph fields only; the children stay those of this composite.
@@ -65,6 +64,10 @@ public:
     void GetChildren(std::list<CKvGlyph*>& descendants) const {
         VisitDescendants([&descendants](CKvGlyph* glyph) { descendants.push_back(glyph); });
     }
+    // Repairs every descendant in the same post-order, passing by the character and string glyphs, whose
+    // repair does nothing (final in their classes): the children of a paragraph of plain text are not
+    // visited.
+    void RepairDescendants();
     // Calls the visitor with every descendant in the same post-order; the visitor must not change the tree.
     template <class Visitor>
     void VisitDescendants(Visitor&& visit) const {
@@ -89,6 +92,8 @@ public:
     }
 
 protected:
+    // For a derived class: its kind bits, to which this class adds its own.
+    explicit CKvGlyphComp(unsigned kinds) : CKvGlyph(kinds | kGlyphKind) {}
     // Draws the glyphs of a source in order, keeping the device font in step (the chapter draws its side
     // lists through this).
     void DrawGlyphs(const std::list<CKvGlyph*>& glyphs, IKvGiDevice* device);
@@ -97,6 +102,8 @@ protected:
     // children's places stale.
     std::list<CKvGlyph*> m_Children;
     std::uint64_t m_uChildEdits = 0;
+    // The children that RepairDescendants visits, kept by the child operations.
+    std::size_t m_uRepairChildren = 0;
 
 private:
     // Destroys every child without telling the chapter: the composite itself goes.

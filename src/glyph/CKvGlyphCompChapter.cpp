@@ -99,12 +99,12 @@ void AddLiveGlyphs(const CKvGlyph* glyph, std::unordered_set<const CKvGlyph*>& l
 
 } // namespace
 
-CKvGlyphCompChapter::CKvGlyphCompChapter() {
+CKvGlyphCompChapter::CKvGlyphCompChapter() : CKvGlyphCompExt(kGlyphKind) {
     Construct();
 }
 
-CKvGlyphCompChapter::CKvGlyphCompChapter(CKvCompositor* chapterCompositor,
-                                         CKvCompositor* paragraphCompositor) {
+CKvGlyphCompChapter::CKvGlyphCompChapter(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor)
+    : CKvGlyphCompExt(kGlyphKind) {
     m_pCompositor = chapterCompositor;
     m_pCompositorPara = paragraphCompositor;
     Construct();

@@ -38,7 +38,6 @@ enum eCompositorFlag : int {
 class CKvGlyphCompChapter : public CKvGlyphCompExt {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_CHAPTER;
-    unsigned GetGlyphKinds() const override { return CKvGlyphCompExt::GetGlyphKinds() | kGlyphKind; }
     CKvGlyphCompChapter();
     // With the chapter compositor and the paragraph compositor, lent: the chapter does not own them.
     CKvGlyphCompChapter(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);

@@ -13,8 +13,7 @@ class CKvCompositor;
 class CKvGlyphCompExt : public CKvGlyphComp {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_COMPEXT;
-    unsigned GetGlyphKinds() const override { return CKvGlyphComp::GetGlyphKinds() | kGlyphKind; }
-    CKvGlyphCompExt() = default;
+    CKvGlyphCompExt() : CKvGlyphComp(kGlyphKind) {}
     CKvGlyphCompExt(const CKvGlyphCompExt& other) = default;
     CKvGlyphCompExt& operator=(const CKvGlyphCompExt& other) = default;
     ~CKvGlyphCompExt() override = default;
@@ -34,6 +33,8 @@ public:
     double GetLineWidth() const { return m_dLineWidth; }
 
 protected:
+    // For a derived class: its kind bits, to which this class adds its own.
+    explicit CKvGlyphCompExt(unsigned kinds) : CKvGlyphComp(kinds | kGlyphKind) {}
     double m_dLineWidth = 0.0;
     CKvCompositor* m_pCompositor = nullptr;
 

@@ -17,11 +17,12 @@
 class CKvGlyphCompParagraph : public CKvGlyphCompExt {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_PARAGRAPH;
-    unsigned GetGlyphKinds() const override { return CKvGlyphCompExt::GetGlyphKinds() | kGlyphKind; }
     // An empty paragraph without a compositor.
-    CKvGlyphCompParagraph() = default;
+    CKvGlyphCompParagraph() : CKvGlyphCompExt(kGlyphKind) {}
     // An empty paragraph laid out by the given compositor, which it does not own.
-    explicit CKvGlyphCompParagraph(CKvCompositor* compositor) { m_pCompositor = compositor; }
+    explicit CKvGlyphCompParagraph(CKvCompositor* compositor) : CKvGlyphCompExt(kGlyphKind) {
+        m_pCompositor = compositor;
+    }
     ~CKvGlyphCompParagraph() override = default;
 
     // A new, empty paragraph: nothing of this one is copied.

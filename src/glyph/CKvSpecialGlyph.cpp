@@ -37,7 +37,7 @@ DWORD ColorOf(const GlyphAtt& att, IKvDbText* owner) {
 
 } // namespace
 
-CKvSpecialGlyph::CKvSpecialGlyph() : m_ipSign(NewSign()) {}
+CKvSpecialGlyph::CKvSpecialGlyph() : CKvCompChar(kGlyphKind), m_ipSign(NewSign()) {}
 
 CKvGlyph* CKvSpecialGlyph::Copy() {
     auto* copy = new CKvSpecialGlyph();

@@ -26,7 +26,6 @@ public:
     // The composite fields and a new sign that copies the source's, with its style type, content, height,
     // text style and location point.
     static constexpr unsigned kGlyphKind = GLYPHKIND_SPECIAL;
-    unsigned GetGlyphKinds() const override { return CKvCompChar::GetGlyphKinds() | kGlyphKind; }
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_SPECIAL; }
     // The sign generates and is measured; mode 1 presses it by the factors first. The base ratio is 0.83

@@ -7,11 +7,10 @@
 
 class CKvSuperGlyph : public CKvFractionGlyph {
 public:
-    CKvSuperGlyph() = default;
+    CKvSuperGlyph() : CKvFractionGlyph(kGlyphKind) {}
     ~CKvSuperGlyph() override = default;
 
     static constexpr unsigned kGlyphKind = GLYPHKIND_SUPER;
-    unsigned GetGlyphKinds() const override { return CKvFractionGlyph::GetGlyphKinds() | kGlyphKind; }
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_SUPER; }
     // Builds the children with a temporary text of the host at the superscript size, never oblique; -1

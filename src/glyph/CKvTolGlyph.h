@@ -17,12 +17,11 @@ struct IKvDbText;
 
 class CKvTolGlyph : public CKvCompChar {
 public:
-    CKvTolGlyph() = default;
+    CKvTolGlyph() : CKvCompChar(kGlyphKind) {}
     ~CKvTolGlyph() override = default;
 
     // The composite fields and every own field; neither children nor overrides (Generate builds them anew).
     static constexpr unsigned kGlyphKind = GLYPHKIND_TOL;
-    unsigned GetGlyphKinds() const override { return CKvCompChar::GetGlyphKinds() | kGlyphKind; }
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_TOL; }
     // One row; the mode and the factors reach the deviation or fraction child.

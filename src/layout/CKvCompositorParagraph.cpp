@@ -67,14 +67,6 @@ double RowAdvance(CKvGlyph* glyph, int compositorFlag, double sp, bool* o_pAdded
                       o_pAddedSpacing);
 }
 
-// The ascent and descent of a row: the greatest height x base ratio and height x (1 - base ratio).
-void RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent) {
-    for (const CKvGlyph* glyph : row) {
-        ascent = std::max(ascent, glyph->GetHeight() * glyph->GetBaseRatio());
-        descent = std::max(descent, glyph->GetHeight() * (1.0 - glyph->GetBaseRatio()));
-    }
-}
-
 // The break class and flag of a composite glyph by its kind; BREAKCLASS_NONE, the flag unchanged, for a kind
 // the horizontal rules do not list and for a glyph that is no composite.
 int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
@@ -103,11 +95,10 @@ int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
     }
 }
 
-// The width and advance a tab gets at row position x (ch: the glyph as a character glyph): up to the next tab
-// stop when a whole stop still fits into the wrapping width, else one tab pitch. False for a glyph that is no
-// tab or carries its own width.
-bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h, double& tw) {
-    if (ch == nullptr || CodeOf(ch) != kTab || glyph->GetAttributeInMap(GAID_TABLEWIDE, nullptr) == 0)
+// TabWidth's work once the glyph is known to be a tab.
+bool TabStopWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h,
+                  double& tw) {
+    if (glyph->GetAttributeInMap(GAID_TABLEWIDE, nullptr) == 0)
         return false;
     const double pitch = kKvTabPitch * h;
     tw = pitch;
@@ -117,6 +108,41 @@ bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wra
     ch->SetAdvance(tw);
     return true;
 }
+
+// The width and advance a tab gets at row position x (ch: the glyph as a character glyph): up to the next tab
+// stop when a whole stop still fits into the wrapping width, else one tab pitch. False for a glyph that is no
+// tab or carries its own width. Inline: the splitters ask it of every glyph, and few are tabs.
+inline bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h,
+                     double& tw) {
+    return ch != nullptr && CodeOf(ch) == kTab && TabStopWidth(ch, glyph, x, wrap, wraps, h, tw);
+}
+
+// Runs a few glyphs ahead of a splitter's walk over a child list and asks the processor for each glyph's
+// memory: a splitter is the first to read the glyphs of a layout, so they are rarely in the cache, and a
+// glyph asked for early arrives while the ones before it are split. Only a hint: no result depends on it.
+class GlyphPrefetch {
+public:
+    explicit GlyphPrefetch(const std::list<CKvGlyph*>& glyphs)
+        : m_Ahead(glyphs.begin()), m_End(glyphs.end()) {
+        for (int k = 0; k < kDistance && m_Ahead != m_End; ++k)
+            ++m_Ahead;
+    }
+    // Once for every glyph the walk reads.
+    void Next() {
+        if (m_Ahead == m_End)
+            return;
+        const char* glyph = reinterpret_cast<const char*>(*m_Ahead);
+        for (std::size_t line = 0; line < sizeof(CKvCharGlyph); line += kLine)
+            __builtin_prefetch(glyph + line);
+        ++m_Ahead;
+    }
+
+private:
+    static constexpr int kDistance = 3;
+    static constexpr std::size_t kLine = 64;
+    std::list<CKvGlyph*>::const_iterator m_Ahead;
+    std::list<CKvGlyph*>::const_iterator m_End;
+};
 
 void UpdateWidest(double x, std::size_t row, double& widest, std::size_t& widestRow) {
     if (x > widest) {
@@ -210,8 +236,8 @@ void CKvCompositorParagraph::BeginRows(const Values& v) {
         children.front()->DeletAttribute(GAID_RATIO);
 }
 
-int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, CKvCharGlyph* ch,
-                                         double adv, double gh) {
+inline int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph,
+                                                CKvCharGlyph* ch, double adv, double gh) {
     // A character glyph goes to its rule at once; JudgeCharState would find the same by asking its kind.
     int cls = 0;
     if (ch == nullptr)
@@ -222,14 +248,17 @@ int CKvCompositorParagraph::ClassifyNext(const Values& v, Walk& walk, CKvGlyph* 
         cls = KvJudgeCharByOYRRule(ch, walk.prev, walk.prevPrev, walk.flag);
     walk.prevPrev = walk.prev;
     walk.prev = cls;
-    if (!v.wraps) {
-        walk.x += adv;
-        m_Rows.m_CurSub.push_back(glyph);
-        m_Rows.m_RowHeights[walk.i] = std::max(m_Rows.m_RowHeights[walk.i], gh);
-        walk.widestRow = walk.i;
-        walk.widest = walk.x;
-    }
+    if (!v.wraps)
+        AddUnwrapped(walk, glyph, adv, gh);
     return cls;
+}
+
+void CKvCompositorParagraph::AddUnwrapped(Walk& walk, CKvGlyph* glyph, double adv, double gh) {
+    walk.x += adv;
+    m_Rows.m_CurSub.push_back(glyph);
+    m_Rows.m_RowHeights[walk.i] = std::max(m_Rows.m_RowHeights[walk.i], gh);
+    walk.widestRow = walk.i;
+    walk.widest = walk.x;
 }
 
 void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
@@ -240,7 +269,9 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     Walk walk;
     double& x = walk.x;
     std::size_t& i = walk.i;
+    GlyphPrefetch prefetch(v.paragraph->GetChildList());
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
+        prefetch.Next();
         const bool first = walk.first;
         walk.first = false;
         CKvCharGlyph* ch = AsChar(g);
@@ -325,7 +356,9 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
     m_Rows.m_CurSub.clear();
     BeginRows(v);
     Walk walk;
+    GlyphPrefetch prefetch(v.paragraph->GetChildList());
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
+        prefetch.Next();
         const AcadGlyph glyph = MeasureAcadGlyph(v, walk, g);
         const int before = walk.prev;
         const int cls = ClassifyNext(v, walk, g, glyph.ch, glyph.adv, glyph.gh);
@@ -339,8 +372,8 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
     AcadFinishRows(v, walk);
 }
 
-CKvCompositorParagraph::AcadGlyph CKvCompositorParagraph::MeasureAcadGlyph(const Values& v, Walk& walk,
-                                                                           CKvGlyph* g) {
+inline CKvCompositorParagraph::AcadGlyph CKvCompositorParagraph::MeasureAcadGlyph(const Values& v, Walk& walk,
+                                                                                  CKvGlyph* g) {
     AcadGlyph glyph;
     glyph.glyph = g;
     glyph.first = walk.first;
@@ -386,7 +419,7 @@ void CKvCompositorParagraph::AcadWidenByRow(const Values& v, Walk& walk, std::si
     walk.Widen(rw, row);
 }
 
-void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph) {
+inline void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     const double x = walk.x;
     const bool ideographicSpaceInside =
@@ -408,8 +441,8 @@ void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk, const 
     }
 }
 
-void CKvCompositorParagraph::AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph, int before,
-                                          int cls) {
+inline void CKvCompositorParagraph::AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph,
+                                                 int before, int cls) {
     std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
     walk.x += glyph.adv;
     walk.pendingHeight = std::max(walk.pendingHeight, glyph.gh);
@@ -632,7 +665,7 @@ void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvG
         return;
     double ascent = -1000000.0;
     double rowDescent = -1000000.0;
-    RowExtent(row, ascent, rowDescent);
+    KvParagraphRows::RowExtent(row, ascent, rowDescent);
     if (std::fabs(base) < kKvLayoutZero) {
         base = ascent;
     } else {
@@ -641,15 +674,19 @@ void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvG
             base += KvMinimumGap(need, v.pitch, v.ls, v.h) - v.pitch;
     }
     double x = -LeftBearing(row.front());
+    // The selection box's top as CalcRowPerHighlightBox would find it, taken while placing.
+    double top = -9999.0;
     for (CKvGlyph* g : row) {
-        g->SetRelativePos(x, g->GetHeight() * g->GetBaseRatio() - base);
+        const double y = g->GetHeight() * g->GetBaseRatio() - base;
+        g->SetRelativePos(x, y);
+        top = std::max(top, y);
         if (rule == RowRule::ByOYRRule)
             x += g->GetWidth() + v.sp;
         else
             x += RowAdvance(g, v.flag, 0.0);
     }
     descent = rowDescent;
-    CalcRowPerHighlightBox(row, ascent + rowDescent);
+    KvParagraphRows::SetRowHighlightBox(row, top, ascent + rowDescent);
 }
 
 void CKvCompositorParagraph::CompressCalcGlyphPos(const Values& v) {
@@ -674,7 +711,7 @@ void CKvCompositorParagraph::CompressSortPerRow(const Values& v, std::vector<CKv
     const double yp = v.chapter->GetYPressRatio();
     double ascent = 0.0;
     double rowDescent = 0.0;
-    RowExtent(row, ascent, rowDescent);
+    KvParagraphRows::RowExtent(row, ascent, rowDescent);
     double x = row.empty() ? 0.0 : -LeftBearing(row.front()) * xp * yp;
     for (CKvGlyph* g : row) {
         g->SetRelativePos(x, -base - yp * (ascent - g->GetHeight() * g->GetBaseRatio()));

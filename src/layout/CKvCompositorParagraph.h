@@ -72,9 +72,16 @@ private:
     struct AcadGlyph;
     // Opens the first row; the first glyph loses its stored compression ratio.
     void BeginRows(const Values& v);
+    // The steps that the splitters take for every glyph are inline and defined beside the splitters, their
+    // only users: a member of the shared library that is not inline is called through its symbol table and
+    // never inlined.
+    //
     // Classifies the next glyph of a walk (ch: the glyph as a character glyph, null when it is none) and
     // shifts the classes; without wrapping it also adds the glyph to the one pending run.
-    int ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, CKvCharGlyph* ch, double adv, double gh);
+    inline int ClassifyNext(const Values& v, Walk& walk, CKvGlyph* glyph, CKvCharGlyph* ch, double adv,
+                            double gh);
+    // Without wrapping: the glyph joins the pending run, which becomes the one row.
+    void AddUnwrapped(Walk& walk, CKvGlyph* glyph, double adv, double gh);
 
     void SplitePara2RowNORV(const Values& v);
     void SplitePara2RowACAD(const Values& v);
@@ -82,9 +89,9 @@ private:
     // after which a row may end (it joins the row or opens the next); the glyph that stays with the one
     // before it (the pending run moves on to the next row, the row ends after hanging spaces, or the glyph
     // joins the run); the pending run at the paragraph's end.
-    AcadGlyph MeasureAcadGlyph(const Values& v, Walk& walk, CKvGlyph* glyph);
-    void AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph);
-    void AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph, int before, int cls);
+    inline AcadGlyph MeasureAcadGlyph(const Values& v, Walk& walk, CKvGlyph* glyph);
+    inline void AcadBreakBefore(const Values& v, Walk& walk, const AcadGlyph& glyph);
+    inline void AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph, int before, int cls);
     void AcadFinishRows(const Values& v, Walk& walk);
     // Closes the row being filled and opens the next with the glyph alone.
     void AcadStartRowWith(Walk& walk, const AcadGlyph& glyph);

@@ -6,6 +6,8 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/GlyphAtt.h"
 
+#include <cstdint>
+
 namespace {
 
 // The wide symbols that the AutoCAD rule treats as Western symbols.
@@ -31,11 +33,45 @@ static_assert(Setless(kKvClosingSet) && Setless(kKvOpeningSet) && Setless(kKvCjk
               Setless(kKvWesternClosingSet) && Setless(kKvAcadClosingSet) && Setless(kKvAcadOpeningSet) &&
               Setless(kAcadWideSymbols));
 
-bool In(std::u16string_view set, WCHAR code) {
-    if (code >= kSetlessFirst && code <= kSetlessLast)
-        return false;
+bool Found(std::u16string_view set, WCHAR code) {
     return set.find(code) != std::u16string_view::npos;
 }
+
+// Inline, so that the test that settles most wide text costs no call.
+inline bool In(std::u16string_view set, WCHAR code) {
+    return !(code >= kSetlessFirst && code <= kSetlessLast) && Found(set, code);
+}
+
+// A set of ASCII characters as a bit mask: the Western sets are asked for every Western character, and a mask
+// answers without a search.
+class AsciiSet {
+public:
+    explicit constexpr AsciiSet(std::u16string_view set) {
+        for (char16_t c : set)
+            m_Bits[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+    constexpr bool Has(WCHAR code) const {
+        return code < 128 && ((m_Bits[code / 64] >> (code % 64)) & 1u) != 0;
+    }
+
+private:
+    std::uint64_t m_Bits[2] = {0, 0};
+};
+
+constexpr bool IsAscii(std::u16string_view set) {
+    for (char16_t c : set) {
+        if (c >= 128)
+            return false;
+    }
+    return true;
+}
+static_assert(IsAscii(kKvWesternOpeningSet) && IsAscii(kKvWesternClosingSet) && IsAscii(kKvAcadClosingSet) &&
+              IsAscii(kKvAcadOpeningSet));
+
+constexpr AsciiSet kWesternOpening{kKvWesternOpeningSet};
+constexpr AsciiSet kWesternClosing{kKvWesternClosingSet};
+constexpr AsciiSet kAcadClosing{kKvAcadClosingSet};
+constexpr AsciiSet kAcadOpening{kKvAcadOpeningSet};
 
 // Whether a class is one of the listed ones; a fold the compiler turns into a few compares or a bit test.
 template <int... Classes>
@@ -181,11 +217,11 @@ int KvJudgeCharByOYRRule(CKvCharGlyph* glyph, int prev, int prevPrev, int& flag)
         default:
             break;
         }
-        if (In(kKvWesternOpeningSet, c)) {
+        if (kWesternOpening.Has(c)) {
             flag = StayWhen(prev == BREAKCLASS_START);
             return BREAKCLASS_OPENING;
         }
-        if (In(kKvWesternClosingSet, c)) {
+        if (kWesternClosing.Has(c)) {
             flag = StayWhen(prev != BREAKCLASS_CLOSING);
             return BREAKCLASS_CLOSING;
         }
@@ -238,7 +274,7 @@ int KvJudgeCharByAcadRule(CKvCharGlyph* glyph, int prev, int& flag) {
             flag = afterWide;
             return BREAKCLASS_PLUS;
         }
-        if (In(kKvAcadClosingSet, c)) {
+        if (kAcadClosing.Has(c)) {
             flag = BREAKFLAG_STAY;
             return AcadPunctClass(c);
         }
@@ -251,7 +287,7 @@ int KvJudgeCharByAcadRule(CKvCharGlyph* glyph, int prev, int& flag) {
             flag = afterWide;
             return symbol;
         }
-        if (In(kKvAcadOpeningSet, c)) {
+        if (kAcadOpening.Has(c)) {
             flag = BREAKFLAG_STAY;
             return AcadPunctClass(c);
         }

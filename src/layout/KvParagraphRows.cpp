@@ -27,6 +27,10 @@ std::vector<CKvGlyph*>& KvParagraphRows::OpenRow() {
     return m_Rows.back();
 }
 
+void KvParagraphRows::AppendCurSub(std::vector<CKvGlyph*>& target) const {
+    target.insert(target.end(), m_CurSub.begin(), m_CurSub.end());
+}
+
 namespace {
 
 template <class Pick>
@@ -62,6 +66,10 @@ void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, 
         glyph->GetRelativePos(x, y);
         top = std::max(top, y);
     }
+    SetRowHighlightBox(row, top, height);
+}
+
+void KvParagraphRows::SetRowHighlightBox(const std::vector<CKvGlyph*>& row, double top, double height) {
     for (CKvGlyph* glyph : row) {
         if (glyph == nullptr)
             continue;
@@ -70,27 +78,40 @@ void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, 
     }
 }
 
+void KvParagraphRows::RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent) {
+    // Kept in registers: through the references every store would wait for the one before.
+    double up = ascent;
+    double down = descent;
+    for (const CKvGlyph* glyph : row) {
+        up = std::max(up, glyph->GetHeight() * glyph->GetBaseRatio());
+        down = std::max(down, glyph->GetHeight() * (1.0 - glyph->GetBaseRatio()));
+    }
+    ascent = up;
+    descent = down;
+}
+
 void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& base, double& descent,
                                         double sp) {
     double ascent = 0.0;
     double rowDescent = 0.0;
-    for (const CKvGlyph* g : row) {
-        ascent = std::max(ascent, g->GetHeight() * g->GetBaseRatio());
-        rowDescent = std::max(rowDescent, g->GetHeight() * (1.0 - g->GetBaseRatio()));
-    }
+    RowExtent(row, ascent, rowDescent);
     const bool firstRow = std::fabs(base) < kKvLayoutZero;
     double x = 0.0;
     if (!row.empty()) {
         if (const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(row.front()))
             x = -ch->GetLeftBearing();
     }
+    // The selection box's top as CalcRowPerHighlightBox would find it, taken while placing.
+    double boxTop = -9999.0;
     for (CKvGlyph* g : row) {
         const double top = g->GetHeight() * g->GetBaseRatio() - base;
-        g->SetRelativePos(x, firstRow ? top - ascent : top);
+        const double y = firstRow ? top - ascent : top;
+        g->SetRelativePos(x, y);
+        boxTop = std::max(boxTop, y);
         x += g->GetWidth() + sp;
     }
     if (firstRow)
         base = ascent;
     descent = rowDescent;
-    CalcRowPerHighlightBox(row, ascent + rowDescent);
+    SetRowHighlightBox(row, boxTop, ascent + rowDescent);
 }

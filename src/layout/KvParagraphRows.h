@@ -24,11 +24,12 @@ public:
         if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.size())
             return;
         std::vector<CKvGlyph*>& target = m_Rows[static_cast<std::size_t>(row)];
-        // Mostly a run of one glyph: where a row may end before every glyph (wide text).
+        // Mostly a run of one glyph, where a row may end before every glyph (wide text): inline, while the
+        // longer runs are appended out of line.
         if (m_CurSub.size() == 1)
             target.push_back(m_CurSub.front());
         else
-            target.insert(target.end(), m_CurSub.begin(), m_CurSub.end());
+            AppendCurSub(target);
         m_CurSub.clear();
     }
     // Appends the first (last) glyph of every row; false for no rows or at the first empty row, the glyphs
@@ -39,6 +40,11 @@ public:
     // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
     // glyphs (starting from -9999.0), its height the given height.
     static void CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height);
+    // Stores the selection box of a row whose top is already known.
+    static void SetRowHighlightBox(const std::vector<CKvGlyph*>& row, double top, double height);
+    // Widens the ascent and descent to a row's: the greatest height x base ratio and height x (1 - base
+    // ratio).
+    static void RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent);
     // Places one row by exact spacing: its glyphs stand on the baseline at depth base (the first row, base 0,
     // hangs from the top by its ascent, which becomes base), side by side with the spacing sp between them,
     // the first at minus its left bearing; descent becomes the row's descent.
@@ -49,6 +55,8 @@ public:
     std::vector<double> m_RowHeights;
 
 private:
+    void AppendCurSub(std::vector<CKvGlyph*>& target) const;
+
     // Emptied rows of earlier layouts, whose storage OpenRow hands out again: a paragraph is laid out again
     // and again into rows of about the same lengths.
     std::vector<std::vector<CKvGlyph*>> m_SpareRows;

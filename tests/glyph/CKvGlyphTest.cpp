@@ -1,8 +1,14 @@
 // The glyph node: fields and copies, positions, row places, caret movement, hit tests, the selection box,
 // layout through Update and selection through Select.
 #include "src/glyph/CKvGlyph.h"
+#include "src/font/CKvShapeCharGlyph.h"
+#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvSpecialGlyph.h"
+#include "src/glyph/CKvSuperGlyph.h"
+#include "src/glyph/CKvTolGlyph.h"
 #include "src/layout/CKvGlyphSelection.h"
 #include "tests/support/DeviceTrace.h"
 #include "tests/support/lib/KvTestGlyphs.h"
@@ -67,6 +73,55 @@ TEST(Glyph, CopiesTakeEveryFieldButTheOverrides) {
     }
     EXPECT_EQ(nullptr, copy.GetAttributeMap());
     EXPECT_EQ(1u, assigned.GetAttributeMap()->size()) << "assignment keeps the glyph's own overrides";
+}
+
+TEST(Glyph, EveryClassAnswersItsKindAndItsBasesKinds) {
+    constexpr unsigned comp = GLYPHKIND_COMP;
+    constexpr unsigned compChar = comp | GLYPHKIND_COMPCHAR;
+    constexpr unsigned fraction = compChar | GLYPHKIND_FRACTION;
+    constexpr unsigned ext = comp | GLYPHKIND_COMPEXT;
+    struct Case {
+        const char* name;
+        std::unique_ptr<CKvGlyph> glyph;
+        unsigned kinds;
+    };
+    Case cases[] = {
+        {"plain", std::make_unique<CKvGlyph>(), 0u},
+        {"char", std::make_unique<CKvCharGlyph>(), GLYPHKIND_CHAR},
+        {"shape char", std::make_unique<CKvShapeCharGlyph>(), GLYPHKIND_CHAR | GLYPHKIND_SHAPECHAR},
+        {"string", std::make_unique<CKvStringGlyph>(), GLYPHKIND_STRING},
+        {"composite", std::make_unique<CKvGlyphComp>(), comp},
+        {"composite char", std::make_unique<KvTestCompChar>(), compChar},
+        {"fraction", std::make_unique<CKvFractionGlyph>(), fraction},
+        {"deviation", std::make_unique<CKvDeviationGlyph>(), fraction | GLYPHKIND_DEVIATION},
+        {"super", std::make_unique<CKvSuperGlyph>(), fraction | GLYPHKIND_SUPER},
+        {"tolerance", std::make_unique<CKvTolGlyph>(), compChar | GLYPHKIND_TOL},
+        {"special", std::make_unique<CKvSpecialGlyph>(), compChar | GLYPHKIND_SPECIAL},
+        {"extended composite", std::make_unique<CKvGlyphCompExt>(), ext},
+        {"paragraph", std::make_unique<CKvGlyphCompParagraph>(), ext | GLYPHKIND_PARAGRAPH},
+        {"paragraph of a compositor", std::make_unique<CKvGlyphCompParagraph>(nullptr),
+         ext | GLYPHKIND_PARAGRAPH},
+        {"chapter", std::make_unique<CKvGlyphCompChapter>(), ext | GLYPHKIND_CHAPTER},
+        {"chapter of compositors", std::make_unique<CKvGlyphCompChapter>(nullptr, nullptr),
+         ext | GLYPHKIND_CHAPTER},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.kinds, c.glyph->GetGlyphKinds()) << c.name;
+        if (std::unique_ptr<CKvGlyph> copy{c.glyph->Copy()}) {
+            EXPECT_EQ(c.kinds, copy->GetGlyphKinds()) << c.name << ": copy";
+        }
+    }
+}
+
+TEST(Glyph, CopyingKeepsTheClassOfEachSide) {
+    CKvGlyphCompExt source;
+    const CKvGlyphCompExt copy(source);
+    EXPECT_EQ(source.GetGlyphKinds(), copy.GetGlyphKinds());
+    CKvCharGlyph ch;
+    CKvGlyph plain;
+    plain = ch;
+    EXPECT_EQ(0u, plain.GetGlyphKinds()) << "an assignment changes no class";
+    EXPECT_EQ(nullptr, KvGlyphCast<CKvCharGlyph>(&plain));
 }
 
 TEST(Glyph, PositionsAddUpToTheRoot) {
@@ -303,6 +358,42 @@ TEST(GlyphLayout, UpdateRepairsTheSubtreeInPostOrder) {
     outer.Insert(nullptr, new KvTestRepairGlyph("r1", &log));
     outer.Update();
     EXPECT_EQ((std::vector<std::string>{"r1", "r2", "r3", "r4"}), log);
+}
+
+TEST(GlyphLayout, UpdateRepairsTheChildrenThatTheChildOperationsLeave) {
+    std::vector<std::string> log;
+    CKvGlyphComp outer;
+    CKvGlyphComp* left = new CKvGlyphComp();
+    CKvGlyphComp* right = new CKvGlyphComp();
+    outer.Insert(nullptr, left);
+    outer.Insert(left, right);
+    // Characters, whose repair does nothing, between the glyphs that log theirs: a, r1, b, r2.
+    CKvGlyph* a = KvMakeTestChar(u'a', {});
+    CKvGlyph* r1 = new KvTestRepairGlyph("r1", &log);
+    CKvGlyph* b = KvMakeTestChar(u'b', {});
+    CKvGlyph* r2 = new KvTestRepairGlyph("r2", &log);
+    left->Insert(nullptr, a);
+    left->Insert(a, r1);
+    left->Insert(r1, b);
+    left->Insert(b, r2);
+    auto repaired = [&] {
+        log.clear();
+        outer.Update();
+        return log;
+    };
+    using Log = std::vector<std::string>;
+    EXPECT_EQ((Log{"r1", "r2"}), repaired());
+    right->TakeChildren(left, b, nullptr);
+    EXPECT_EQ((Log{"r1", "r2"}), repaired()) << "b and r2 moved to the right";
+    left->Remove(r1);
+    EXPECT_EQ((Log{"r2"}), repaired());
+    std::list<std::unique_ptr<CKvGlyph>> released = right->ReleaseChildren();
+    EXPECT_EQ(Log{}, repaired());
+    for (std::unique_ptr<CKvGlyph>& glyph : released)
+        left->Insert(nullptr, glyph.release());
+    EXPECT_EQ((Log{"r2"}), repaired()) << "inserted again";
+    left->DeleteChildren();
+    EXPECT_EQ(Log{}, repaired());
 }
 
 TEST(GlyphSelect, SelectMakesTheGlyphTheInsertionPoint) {
