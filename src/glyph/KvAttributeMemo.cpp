@@ -7,6 +7,7 @@
 #include "src/glyph/CKvGlyphTools.h"
 
 #include <atomic>
+#include <iterator>
 
 void KvAttributeRun::ApplyTo(GlyphAtt& att) const {
     for (std::uint32_t mask = uMask; mask != 0; mask &= mask - 1)
@@ -90,6 +91,20 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
     auto run = std::make_shared<KvAttributeRun>(*m_At);
     run->Take(*own);
     return run;
+}
+
+bool KvAttributeMemo::MeetAfterFrontier(const CKvGlyph* caret, CKvGlyph* glyph) {
+    // A leaf moves right to the next child of its parent, which a leaf enters as its own door.
+    if (!m_bStarted || IsWalking() || caret == nullptr || caret != m_pFrontier || glyph == nullptr ||
+        glyph == m_pFirst || HasMet(glyph))
+        return false;
+    const CKvGlyphComp* owner = caret->m_pOwner;
+    if (owner == nullptr || owner != caret->m_pParent || glyph->m_pOwner != owner ||
+        std::next(caret->m_itPlace) != glyph->m_itPlace || caret->IsGlyphKind(GLYPHKIND_COMP) ||
+        glyph->IsGlyphKind(GLYPHKIND_COMP))
+        return false;
+    Meet(glyph);
+    return true;
 }
 
 void KvAttributeMemo::OverridesChanged(CKvGlyph* glyph) {

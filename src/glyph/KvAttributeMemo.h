@@ -48,6 +48,11 @@ public:
     // a composite is open. A glyph the walk never reaches gets what the whole walk met and its own.
     RunPtr RunAt(CKvGlyphCompChapter* chapter, CKvGlyph* glyph);
 
+    // The step of the walk onto a leaf just put right after the last glyph met, a leaf too, in the same
+    // composite: the walk would move right onto it, so it is met without asking. False, nothing done, for any
+    // other glyph (RunAt then walks).
+    bool MeetAfterFrontier(const CKvGlyph* caret, CKvGlyph* glyph);
+
     // Notifications of the changes of the tree, from the glyph and composite operations.
     void OverridesChanged(CKvGlyph* glyph);
     void Inserted(CKvGlyphComp* parent, const CKvGlyph* position, CKvGlyph* glyph);
