@@ -34,15 +34,21 @@ bool KvAttributeMemo::HasMet(const CKvGlyph* glyph) const {
 }
 
 void KvAttributeMemo::Meet(CKvGlyph* glyph) {
-    m_Before = m_At;
     const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
     if (own != nullptr && !own->empty()) {
-        auto run = m_Before != nullptr ? std::make_shared<KvAttributeRun>(*m_Before)
-                                       : std::make_shared<KvAttributeRun>();
+        auto run =
+            m_At != nullptr ? std::make_shared<KvAttributeRun>(*m_At) : std::make_shared<KvAttributeRun>();
         run->Take(*own);
+        m_Before = std::move(m_At);
         m_At = std::move(run);
-    } else if (m_At == nullptr) {
-        m_At = std::make_shared<KvAttributeRun>();
+        m_bAtIsBefore = false;
+    } else {
+        // A glyph without overrides of its own shares the run before it: the pointer is not copied again.
+        if (m_At == nullptr)
+            m_At = std::make_shared<KvAttributeRun>();
+        if (m_Before != nullptr)
+            m_Before.reset();
+        m_bAtIsBefore = true;
     }
     glyph->m_uMemoEpoch = m_uEpoch;
     glyph->m_pMemo = m_At;
@@ -116,7 +122,8 @@ void KvAttributeMemo::OverridesChanged(CKvGlyph* glyph) {
         return;
     }
     // The last glyph met: only its own memo changes.
-    m_At = m_Before;
+    if (!m_bAtIsBefore)
+        m_At = m_Before;
     m_pFrontier = nullptr;
     Meet(glyph);
 }

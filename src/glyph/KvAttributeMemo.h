@@ -75,10 +75,12 @@ private:
     std::uint64_t m_uEpoch = NextEpoch();
     bool m_bStarted = false;
     CKvGlyph* m_pFirst = nullptr;
-    // The last glyph the walk met, and the overrides before and at it.
+    // The last glyph the walk met, and the overrides before and at it; the run before is m_At itself while
+    // the flag is set (the last glyph met has no overrides of its own), else m_Before.
     CKvGlyph* m_pFrontier = nullptr;
     RunPtr m_Before;
     RunPtr m_At;
+    bool m_bAtIsBefore = false;
     int m_iOpen = 0;
     std::uint64_t m_uChanges = 0;
 

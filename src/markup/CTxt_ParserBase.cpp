@@ -108,7 +108,10 @@ void CTxt_ParserBase::AfterTyped(int composite) {
 bool CTxt_ParserBase::ReadEscape(WCHAR& result) {
     if (m_iIndex < 0 || m_iIndex >= m_iLength)
         return false;
-    const WCHAR unit = m_sMarkup[static_cast<std::size_t>(m_iIndex)];
+    return ReadEscapeOf(m_sMarkup[static_cast<std::size_t>(m_iIndex)], result);
+}
+
+bool CTxt_ParserBase::ReadEscapeOf(WCHAR unit, WCHAR& result) {
     switch (unit) {
     case u'%':
     case u'\\':
