@@ -42,7 +42,10 @@ void CKvGlyphSelection::SetCurAttExtAt(LONG id, VARIANT value, bool flag) {
 }
 
 void CKvGlyphSelection::GetCurAttrib(GlyphAtt& att) {
-    if (m_pStart != nullptr)
+    // The glyph a reader's batch typed last holds its attributes at hand: they are what the walk gives.
+    if (m_pStart != nullptr && IsTypingTail(m_pStart))
+        att = m_Tail.att;
+    else if (m_pStart != nullptr)
         m_pStart->GetAllAttribute(att);
 }
 
