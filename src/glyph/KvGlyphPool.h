@@ -15,7 +15,7 @@ public:
     // Sizes are rounded up to a multiple of the grain; larger sizes are not kept.
     static constexpr std::size_t kGrain = 16;
     static constexpr std::size_t kLargest = 512;
-    static constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
+    static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
 
     // A block of at least the size, aligned for any glyph.
     static void* Allocate(std::size_t size);
