@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr std::size_t kClasses = KvGlyphPool::kLargest / KvGlyphPool::kGrain;
-
 std::size_t Rounded(std::size_t size) {
     return (size + KvGlyphPool::kGrain - 1) / KvGlyphPool::kGrain * KvGlyphPool::kGrain;
 }
 
 #if PRAVEL_GLYPH_POOL
+constexpr std::size_t kClasses = KvGlyphPool::kLargest / KvGlyphPool::kGrain;
+
 struct FreeBlock {
     FreeBlock* pNext;
 };
