@@ -18,6 +18,7 @@
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/KvAttributeMemo.h"
 #include "src/glyph/KvAttributeOverrides.h"
+#include "src/glyph/KvGlyphPool.h"
 #include "src/layout/CCaretPos.h"
 
 #include <list>
@@ -53,6 +54,10 @@ class CKvGlyph {
 public:
     // The glyph's own overrides: attribute id to value, in ascending id order.
     using AttributeMap = KvAttributeOverrides;
+
+    // Glyphs are made and destroyed by the thousand: their memory comes from the glyph pool.
+    static void* operator new(std::size_t size) { return KvGlyphPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { KvGlyphPool::Release(block, size); }
 
     CKvGlyph();
     // Copies every field but the override map and the place among a composite's children: the copy has no

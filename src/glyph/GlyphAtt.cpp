@@ -4,6 +4,7 @@
 #include "src/glyph/GlyphAttFields.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -136,28 +137,22 @@ std::uint32_t GlyphAttExt::DifferFlags(const GlyphAtt& a, const GlyphAtt& b, dou
     };
     const auto weight = [](INT x, INT y) { return static_cast<SHORT>(x) != static_cast<SHORT>(y); };
     const auto line = [](INT x, INT y) { return (x != 0) != (y != 0); };
-    const bool differ[kGlyphAttFlagCount] = {
-        real(a.dHeight, b.dHeight),
-        a.ulColor != b.ulColor,
-        a.sEFontName != b.sEFontName,
-        a.sCFontName != b.sCFontName,
-        real(a.dObliqueAng, b.dObliqueAng),
-        weight(a.iIfThick, b.iIfThick),
-        weight(a.iIfOblique, b.iIfOblique),
-        real(a.dEHeightRatio, b.dEHeightRatio),
-        real(a.dCHeightRatio, b.dCHeightRatio),
-        line(a.iIfOverLine, b.iIfOverLine),
-        line(a.iIfMidLine, b.iIfMidLine),
-        line(a.iIfDownLine, b.iIfDownLine),
-        real(a.dEWidFac, b.dEWidFac),
-        real(a.dCWidFac, b.dCWidFac),
-        real(a.dXIntFac, b.dXIntFac),
-        real(a.dTableWide, b.dTableWide),
+    // Equality needs no order: the units are compared as bytes, in one pass.
+    const auto text = [](const CString& x, const CString& y) {
+        const std::u16string_view vx = x.View();
+        const std::u16string_view vy = y.View();
+        return vx.size() != vy.size() || std::memcmp(vx.data(), vy.data(), vx.size() * sizeof(char16_t)) != 0;
     };
-    std::uint32_t mask = 0;
-    for (int flag = 0; flag < kGlyphAttFlagCount; ++flag)
-        mask |= differ[flag] ? 1u << flag : 0u;
-    return mask;
+    // Bit n for flag n, without a branch per field.
+    const auto bit = [](bool differ, int flag) { return static_cast<std::uint32_t>(differ) << flag; };
+    return bit(real(a.dHeight, b.dHeight), 0) | bit(a.ulColor != b.ulColor, 1) |
+           bit(text(a.sEFontName, b.sEFontName), 2) | bit(text(a.sCFontName, b.sCFontName), 3) |
+           bit(real(a.dObliqueAng, b.dObliqueAng), 4) | bit(weight(a.iIfThick, b.iIfThick), 5) |
+           bit(weight(a.iIfOblique, b.iIfOblique), 6) | bit(real(a.dEHeightRatio, b.dEHeightRatio), 7) |
+           bit(real(a.dCHeightRatio, b.dCHeightRatio), 8) | bit(line(a.iIfOverLine, b.iIfOverLine), 9) |
+           bit(line(a.iIfMidLine, b.iIfMidLine), 10) | bit(line(a.iIfDownLine, b.iIfDownLine), 11) |
+           bit(real(a.dEWidFac, b.dEWidFac), 12) | bit(real(a.dCWidFac, b.dCWidFac), 13) |
+           bit(real(a.dXIntFac, b.dXIntFac), 14) | bit(real(a.dTableWide, b.dTableWide), 15);
 }
 
 bool GlyphAtt::IsNearlyEqual(GlyphAtt const& other) const {

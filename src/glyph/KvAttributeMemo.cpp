@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <bit>
+#include <iterator>
 
 void KvAttributeRun::ApplyTo(GlyphAtt& att) const {
     for (std::uint32_t mask = uMask; mask != 0; mask &= mask - 1)
@@ -57,15 +58,21 @@ bool KvAttributeMemo::HasMet(const CKvGlyph* glyph) const {
 }
 
 void KvAttributeMemo::Meet(CKvGlyph* glyph) {
-    m_Before = m_At;
     const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
     if (own != nullptr && !own->empty()) {
-        auto run = m_Before != nullptr ? std::make_shared<KvAttributeRun>(*m_Before)
-                                       : std::make_shared<KvAttributeRun>();
+        auto run =
+            m_At != nullptr ? std::make_shared<KvAttributeRun>(*m_At) : std::make_shared<KvAttributeRun>();
         run->Take(*own);
+        m_Before = std::move(m_At);
         m_At = std::move(run);
-    } else if (m_At == nullptr) {
-        m_At = std::make_shared<KvAttributeRun>();
+        m_bAtIsBefore = false;
+    } else {
+        // A glyph without overrides of its own shares the run before it: the pointer is not copied again.
+        if (m_At == nullptr)
+            m_At = std::make_shared<KvAttributeRun>();
+        if (m_Before != nullptr)
+            m_Before.reset();
+        m_bAtIsBefore = true;
     }
     glyph->m_uMemoEpoch = m_uEpoch;
     glyph->m_pMemo = m_At;
@@ -116,6 +123,20 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
     return run;
 }
 
+bool KvAttributeMemo::MeetAfterFrontier(const CKvGlyph* caret, CKvGlyph* glyph) {
+    // A leaf moves right to the next child of its parent, which a leaf enters as its own door.
+    if (!m_bStarted || IsWalking() || caret == nullptr || caret != m_pFrontier || glyph == nullptr ||
+        glyph == m_pFirst || HasMet(glyph))
+        return false;
+    const CKvGlyphComp* owner = caret->m_pOwner;
+    if (owner == nullptr || owner != caret->m_pParent || glyph->m_pOwner != owner ||
+        std::next(caret->m_itPlace) != glyph->m_itPlace || caret->IsGlyphKind(GLYPHKIND_COMP) ||
+        glyph->IsGlyphKind(GLYPHKIND_COMP))
+        return false;
+    Meet(glyph);
+    return true;
+}
+
 void KvAttributeMemo::OverridesChanged(CKvGlyph* glyph) {
     ++m_uChanges;
     if (!HasMet(glyph))
@@ -125,7 +146,8 @@ void KvAttributeMemo::OverridesChanged(CKvGlyph* glyph) {
         return;
     }
     // The last glyph met: only its own memo changes.
-    m_At = m_Before;
+    if (!m_bAtIsBefore)
+        m_At = m_Before;
     m_pFrontier = nullptr;
     Meet(glyph);
 }

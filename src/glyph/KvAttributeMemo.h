@@ -50,6 +50,11 @@ public:
     // a composite is open. A glyph the walk never reaches gets what the whole walk met and its own.
     RunPtr RunAt(CKvGlyphCompChapter* chapter, CKvGlyph* glyph);
 
+    // The step of the walk onto a leaf just put right after the last glyph met, a leaf too, in the same
+    // composite: the walk would move right onto it, so it is met without asking. False, nothing done, for any
+    // other glyph (RunAt then walks).
+    bool MeetAfterFrontier(const CKvGlyph* caret, CKvGlyph* glyph);
+
     // Notifications of the changes of the tree, from the glyph and composite operations.
     void OverridesChanged(CKvGlyph* glyph);
     void Inserted(CKvGlyphComp* parent, const CKvGlyph* position, CKvGlyph* glyph);
@@ -72,10 +77,12 @@ private:
     std::uint64_t m_uEpoch = NextEpoch();
     bool m_bStarted = false;
     CKvGlyph* m_pFirst = nullptr;
-    // The last glyph the walk met, and the overrides before and at it.
+    // The last glyph the walk met, and the overrides before and at it; the run before is m_At itself while
+    // the flag is set (the last glyph met has no overrides of its own), else m_Before.
     CKvGlyph* m_pFrontier = nullptr;
     RunPtr m_Before;
     RunPtr m_At;
+    bool m_bAtIsBefore = false;
     int m_iOpen = 0;
     std::uint64_t m_uChanges = 0;
 

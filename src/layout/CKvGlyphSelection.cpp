@@ -268,16 +268,16 @@ void CKvGlyphSelection::PlaceBatchCaret() {
     m_pBatchCaret = nullptr;
     if (glyph == nullptr || m_pChapter == nullptr)
         return;
-    // The glyph must still stand in the text; it is looked for by address, never touched before.
+    // The glyph must still stand in the text; it is looked for by address, never touched before. A reader
+    // selects last what it typed last, so the search runs from the text's end.
+    const auto& children = m_pChapter->GetChildList();
     bool found = glyph == m_pChapter;
-    for (const CKvGlyph* child : m_pChapter->GetChildList()) {
-        if (found)
-            break;
-        found = child == glyph;
+    for (auto child = children.rbegin(); !found && child != children.rend(); ++child) {
+        found = *child == glyph;
         if (const CKvGlyphComp* comp =
-                CKvGlyphTools::IsParagraph(child) ? static_cast<const CKvGlyphComp*>(child) : nullptr) {
+                CKvGlyphTools::IsParagraph(*child) ? static_cast<const CKvGlyphComp*>(*child) : nullptr) {
             const auto& glyphs = comp->GetChildList();
-            found = found || std::find(glyphs.begin(), glyphs.end(), glyph) != glyphs.end();
+            found = found || std::find(glyphs.rbegin(), glyphs.rend(), glyph) != glyphs.rend();
         }
     }
     if (!found)

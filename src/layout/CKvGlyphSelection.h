@@ -156,6 +156,9 @@ public:
     // changed; for a range a flag 0 marks each attribute that varies across it.
     void ChangeCurAttExtSelIP();
     void ChangeCurAttExtSelExt();
+    // Gives a glyph the current attribute's value of one attribute as its own override. A glyph that ends a
+    // reader's batch (typed last, nothing after it) stays its end, its attributes taking the override.
+    void PinCurAttribute(CKvGlyph* glyph, LONG id);
     // Clears the flags of the attributes that a glyph after the range's first overrides (range state only).
     void IsSameSelAttribute(SAMEATTRIBUTE& same);
     // Whether one attribute has the same value over the whole range; true for an insertion point.
@@ -328,11 +331,15 @@ private:
     // effective attributes, valid while the chapter's attribute memo counts no change since (the batch's own
     // typing keeps it up to date). Typing after it then needs no attribute resolution and no look at a
     // following glyph.
+    // bCurAttSame: the current attribute, as it stood at uCurAttEdits, differs from att in no field that
+    // DifferFlags compares, so that a glyph typed before the next edit of it gets no overrides.
     struct TypingTail {
         CKvGlyph* pGlyph = nullptr;
         CKvGlyphComp* pParent = nullptr;
         std::uint64_t uChanges = 0;
         GlyphAtt att;
+        bool bCurAttSame = false;
+        std::uint64_t uCurAttEdits = 0;
     };
     // Whether typing after the caret can go through AppendToTail.
     bool IsTypingTail(const CKvGlyph* caret) const;
@@ -341,6 +348,9 @@ private:
     bool AppendToTail(unsigned int code, int heightFlag);
     // The glyph just typed becomes the tail when the tree lets its attributes be carried forward.
     void RememberTail(CKvGlyph* glyph, bool atEnd);
+    // The current attribute changes (its values, not only its flags): counted, so that the typing tail can
+    // tell that it still holds what it compared.
+    void CurAttEdited() { ++m_uCurAttEdits; }
     // Places the selection after a typed glyph as the edit state asks and clears the flags of the current
     // attribute.
     void AfterInsertIP(CKvGlyph* glyph);
@@ -416,4 +426,5 @@ private:
     // The eCaretPosType the caret was last placed with.
     unsigned int m_uCaretPlace = CARETPOS_BEFORE;
     TypingTail m_Tail;
+    std::uint64_t m_uCurAttEdits = 0;
 };

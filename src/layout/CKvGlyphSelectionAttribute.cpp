@@ -25,6 +25,7 @@ bool CKvGlyphSelection::IsAttributeDiffer(const GlyphAtt& a, const GlyphAtt& b, 
 
 void CKvGlyphSelection::SetCurAttExt(GlyphAttExt att) {
     m_CurAttExt = att;
+    CurAttEdited();
     m_iAttChange = 1;
 }
 
@@ -36,11 +37,15 @@ void CKvGlyphSelection::SetCurAttExtAt(LONG id, VARIANT value, bool flag) {
     if (!ConvertAttribute(id, value, converted))
         return;
     m_CurAttExt.ApplyValue(id, converted);
+    CurAttEdited();
     m_CurAttExt.bChangeFlag[index] = flag ? 1 : 0;
 }
 
 void CKvGlyphSelection::GetCurAttrib(GlyphAtt& att) {
-    if (m_pStart != nullptr)
+    // The glyph a reader's batch typed last holds its attributes at hand: they are what the walk gives.
+    if (m_pStart != nullptr && IsTypingTail(m_pStart))
+        att = m_Tail.att;
+    else if (m_pStart != nullptr)
         m_pStart->GetAllAttribute(att);
 }
 
@@ -50,12 +55,14 @@ void CKvGlyphSelection::SetExact(INT& field, int flag, INT value) {
         return;
     }
     field = value;
+    CurAttEdited();
     m_CurAttExt.bChangeFlag[flag] = 0;
 }
 
 void CKvGlyphSelection::SetNumeric(double& field, int flag, double value) {
     if (std::fabs(field - value) > KvHostDistanceTolerance()) {
         field = value;
+        CurAttEdited();
         m_CurAttExt.bChangeFlag[flag] = 0;
     } else {
         m_CurAttExt.bChangeFlag[flag] = 1;
@@ -69,6 +76,7 @@ void CKvGlyphSelection::SetCurGlyphColor(DWORD color) {
         return;
     }
     m_CurAttExt.ulColor = color;
+    CurAttEdited();
     m_CurAttExt.bChangeFlag[flag] = 0;
 }
 
@@ -144,10 +152,12 @@ void CKvGlyphSelection::SetFontName(bool western, CString name) {
         KvGetDefaultFontNames(western ? &name : nullptr, western ? nullptr : &name);
     }
     field = name;
+    CurAttEdited();
     m_CurAttExt.bChangeFlag[nameFlag] = 0;
     double value = 1.0;
     if (fontLib->GetHightRatio(CComBSTR(name.GetLength(), name.GetString()), kind, &value) == S_OK) {
         ratio = value;
+        CurAttEdited();
         m_CurAttExt.bChangeFlag[ratioFlag] = 0;
     }
 }
@@ -198,6 +208,7 @@ void CKvGlyphSelection::PatchCurAttExt(CKvGlyph* paragraph, CKvGlyph* next) {
             if (flag < 0)
                 continue;
             m_CurAttExt.ApplyValue(id, value);
+            CurAttEdited();
             m_CurAttExt.bChangeFlag[flag] = 0;
         }
         return;
@@ -213,6 +224,7 @@ void CKvGlyphSelection::PatchCurAttExt(CKvGlyph* paragraph, CKvGlyph* next) {
         CComVariant value;
         nextAtt.GetValue(id, &value);
         m_CurAttExt.ApplyValue(id, value);
+        CurAttEdited();
         m_CurAttExt.bChangeFlag[flag] = 0;
     }
 }

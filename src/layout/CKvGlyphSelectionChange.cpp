@@ -117,7 +117,7 @@ CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph) {
         WCHAR code = 0;
         character->GetChar(code);
         built = m_pChapter->CreateGlyph(CKvGlyphTools::UpDataSpecificCode(code, att.sEFontName), att, -1);
-    } else if (const auto* twoRows = dynamic_cast<const CKvFractionGlyph*>(glyph)) {
+    } else if (const auto* twoRows = KvGlyphCast<CKvFractionGlyph>(glyph)) {
         switch (CKvGlyphTools::CompCharType(glyph)) {
         case COMPCHAR_FRACTION:
             built = m_pChapter->CreateFraction(twoRows->GetUpStr(), twoRows->GetDownStr(),
@@ -134,7 +134,7 @@ CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph) {
         default:
             break;
         }
-    } else if (const auto* tol = dynamic_cast<const CKvTolGlyph*>(glyph)) {
+    } else if (const auto* tol = KvGlyphCast<CKvTolGlyph>(glyph)) {
         built = m_pChapter->CreateTol(tol->GetTolInfo(), att);
     }
     if (built != nullptr && glyph->GetAttributeMap() != nullptr) {

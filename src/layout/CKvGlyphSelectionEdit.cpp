@@ -47,7 +47,7 @@ void CKvGlyphSelection::EditGeoTol(GeoTolGlyphInfo info, CKvGlyph*) {
 }
 
 void CKvGlyphSelection::InitEditFractionDlg(CKvGlyph* glyph, CString* o_psUp, CString* o_psDown) {
-    const auto* fraction = dynamic_cast<const CKvFractionGlyph*>(glyph);
+    const auto* fraction = KvGlyphCast<CKvFractionGlyph>(glyph);
     if (fraction == nullptr || CKvGlyphTools::CompCharType(glyph) != COMPCHAR_FRACTION)
         return;
     if (o_psUp != nullptr)
@@ -57,7 +57,7 @@ void CKvGlyphSelection::InitEditFractionDlg(CKvGlyph* glyph, CString* o_psUp, CS
 }
 
 void CKvGlyphSelection::InitEditSuperDlg(CKvGlyph* glyph, CString* o_psUp, CString* o_psDown) {
-    const auto* super = dynamic_cast<const CKvSuperGlyph*>(glyph);
+    const auto* super = KvGlyphCast<CKvSuperGlyph>(glyph);
     if (super == nullptr)
         return;
     if (o_psUp != nullptr)
@@ -82,7 +82,7 @@ void CKvGlyphSelection::InitEditSpecialDlg(CKvGlyph* glyph, CString* o_psContent
 }
 
 void CKvGlyphSelection::InitEditTolDlg(CKvGlyph* glyph, TolGlyphInfo* o_pInfo) {
-    const auto* tol = dynamic_cast<const CKvTolGlyph*>(glyph);
+    const auto* tol = KvGlyphCast<CKvTolGlyph>(glyph);
     if (tol == nullptr || o_pInfo == nullptr)
         return;
     const TolGlyphInfo info = tol->GetTolInfo();

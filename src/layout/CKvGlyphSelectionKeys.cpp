@@ -178,8 +178,10 @@ bool CKvGlyphSelection::IsTypingTail(const CKvGlyph* caret) const {
 bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
     CKvGlyph* caret = m_Tail.pGlyph;
     // What ProcessInsertIP does after a caret with no glyph after it: the flags against the caret glyph's
-    // attributes, the changed ones set on the new glyph.
-    const std::uint32_t changed = GlyphAttExt::DifferFlags(m_CurAttExt, m_Tail.att, 0.0);
+    // attributes, the changed ones set on the new glyph. Where the current attribute is unchanged since the
+    // last glyph typed here, that glyph took every value it differed in, so that the flags are all clear.
+    const bool same = m_Tail.bCurAttSame && m_Tail.uCurAttEdits == m_uCurAttEdits;
+    const std::uint32_t changed = same ? 0u : GlyphAttExt::DifferFlags(m_CurAttExt, m_Tail.att, 0.0);
     CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
     if (glyph == nullptr)
         return false;
@@ -191,15 +193,32 @@ bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
     if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap())
         own->ApplyTo(m_Tail.att);
     KvAttributeMemo& memo = m_pChapter->AttributeMemo();
-    memo.RunAt(m_pChapter, glyph);
+    if (!memo.MeetAfterFrontier(caret, glyph))
+        memo.RunAt(m_pChapter, glyph);
     m_Tail.pGlyph = glyph;
     m_Tail.uChanges = memo.GetChangeCount();
+    m_Tail.bCurAttSame = true;
+    m_Tail.uCurAttEdits = m_uCurAttEdits;
     return true;
+}
+
+void CKvGlyphSelection::PinCurAttribute(CKvGlyph* glyph, LONG id) {
+    if (glyph == nullptr)
+        return;
+    const bool tail = IsTypingTail(glyph);
+    glyph->SetAttributeFrom(id, m_CurAttExt);
+    const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
+    if (!tail || own == nullptr)
+        return;
+    // The tail's attributes are its own overrides over those before it: the new one replaces its value.
+    own->ApplyTo(m_Tail.att, id);
+    m_Tail.uChanges = m_pChapter->AttributeMemo().GetChangeCount();
+    m_Tail.bCurAttSame = false;
 }
 
 void CKvGlyphSelection::RememberTail(CKvGlyph* glyph, bool atEnd) {
     m_Tail.pGlyph = nullptr;
-    if (!m_bTypingBatch || !atEnd || dynamic_cast<CKvGlyphComp*>(glyph) != nullptr)
+    if (!m_bTypingBatch || !atEnd || glyph->IsGlyphKind(GLYPHKIND_COMP))
         return;
     KvAttributeMemo& memo = m_pChapter->AttributeMemo();
     CKvGlyphComp* parent = ParentOf(glyph);
@@ -208,6 +227,7 @@ void CKvGlyphSelection::RememberTail(CKvGlyph* glyph, bool atEnd) {
     glyph->GetAllAttribute(m_Tail.att);
     if (!memo.HasMet(glyph))
         return;
+    m_Tail.bCurAttSame = false;
     m_Tail.pGlyph = glyph;
     m_Tail.pParent = parent;
     m_Tail.uChanges = memo.GetChangeCount();
@@ -677,10 +697,11 @@ bool CKvGlyphSelection::ProcessInsertIPSpecific(CKvGlyph* glyph) {
     GlyphAtt inherited;
     GetInheritedAttrib(caret, inherited);
     SetChangeFlags(flags, inherited);
-    InsertAtCaret(caret, glyph, flags);
+    const bool atEnd = InsertAtCaret(caret, glyph, flags);
     glyph->Update();
     glyph->Select(CARETPOS_AUTO);
     IntCurAttExtState();
+    RememberTail(glyph, atEnd);
     return true;
 }
 

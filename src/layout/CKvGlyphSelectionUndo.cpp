@@ -152,6 +152,7 @@ int CKvGlyphSelection::RefreshTextandCtl() {
     }
     m_lSelType = snapshot.Sel.lSelType;
     static_cast<GlyphAtt&>(m_CurAttExt) = snapshot.Sel.Att;
+    CurAttEdited();
     IntCurAttExtState();
     CKvGlyph* start = nullptr;
     CKvGlyph* end = nullptr;

@@ -54,6 +54,7 @@ CNyrTxtParser::~CNyrTxtParser() {
 
 void CNyrTxtParser::Reset() {
     CTxt_ParserBase::Reset();
+    m_Source = {};
     m_pText = nullptr;
     m_uDeepGroups = 0;
     m_iGroupOpen = 0;
@@ -61,6 +62,11 @@ void CNyrTxtParser::Reset() {
 
 void CNyrTxtParser::SetSource(const std::u16string& markup, CKvGlyphCompChapter* chapter) {
     m_sMarkup = markup;
+    ReadFrom(m_sMarkup, chapter);
+}
+
+void CNyrTxtParser::ReadFrom(std::u16string_view markup, CKvGlyphCompChapter* chapter) {
+    m_Source = markup;
     m_iIndex = 0;
     m_iLength = static_cast<int>(std::min<std::size_t>(markup.size(), INT_MAX));
     m_pChapter = chapter;
@@ -72,7 +78,8 @@ bool CNyrTxtParser::ReadFormatStr(const std::u16string& markup, IKvDbText* text,
     LONG_PTR root = 0;
     if (text != nullptr)
         text->GetRoot(&root);
-    SetSource(markup, reinterpret_cast<CKvGlyphCompChapter*>(root));
+    // The markup outlives the call: it is read where it stands, not copied.
+    ReadFrom(markup, reinterpret_cast<CKvGlyphCompChapter*>(root));
     m_pText = text;
     CKvGlyphSelection* selection = Selection();
     if (selection == nullptr) {
@@ -433,7 +440,7 @@ void CNyrTxtParser::ReadFont(bool trueType) {
         if (IsCodeBreak(unit))
             return;
         if (!trueType && unit == u'.') {
-            const std::u16string_view rest = std::u16string_view(m_sMarkup).substr(
+            const std::u16string_view rest = m_Source.substr(
                 static_cast<std::size_t>(m_iIndex + 1), static_cast<std::size_t>(m_iLength - m_iIndex - 1));
             const std::u16string_view extension = rest.substr(0, 3);
             if (extension != u"shx" && extension != u"fnt") {
@@ -519,8 +526,8 @@ bool CNyrTxtParser::ReadPlainValue(double& value) {
         ++m_iIndex;
     if (m_iIndex >= m_iLength)
         return false;
-    value = ToDouble(std::u16string_view(m_sMarkup).substr(static_cast<std::size_t>(start),
-                                                           static_cast<std::size_t>(m_iIndex - start)));
+    value = ToDouble(
+        m_Source.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(m_iIndex - start)));
     ++m_iIndex;
     return true;
 }
@@ -601,7 +608,8 @@ bool CNyrTxtParser::ReadPercentPair(std::u16string_view escaped, CString& text) 
     WCHAR special = 0;
     if (escaped.find(unit) != std::u16string_view::npos)
         text.AppendChar(unit);
-    else if (std::u16string_view(u"cdpx").find(unit) != std::u16string_view::npos && ReadEscape(special))
+    else if (std::u16string_view(u"cdpx").find(unit) != std::u16string_view::npos &&
+             ReadEscapeOf(unit, special))
         text.AppendChar(special);
     else
         return false;

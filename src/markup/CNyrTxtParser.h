@@ -123,9 +123,11 @@ private:
     // Advances past the next ";" or up to the next "{", "}" or "\", or to the end.
     void SkipCode();
     bool At(int index, WCHAR unit) const {
-        return index >= 0 && index < m_iLength && m_sMarkup[static_cast<std::size_t>(index)] == unit;
+        return index >= 0 && index < m_iLength && m_Source[static_cast<std::size_t>(index)] == unit;
     }
-    WCHAR Unit(int index) const { return m_sMarkup[static_cast<std::size_t>(index)]; }
+    WCHAR Unit(int index) const { return m_Source[static_cast<std::size_t>(index)]; }
+    // The markup read: the caller's own while ReadFormatStr runs, else the copy SetSource keeps.
+    void ReadFrom(std::u16string_view markup, CKvGlyphCompChapter* chapter);
 
     // Writer steps. WalkTree writes every glyph of the tree, formatted (attribute codes, groups and
     // paragraph breaks) or as search text; false for a broken tree.
@@ -151,6 +153,7 @@ private:
     // As "%g" writes it.
     void AppendG(double value);
 
+    std::u16string_view m_Source;
     IKvDbText* m_pText = nullptr;
     GlyphInfoRef<IKvRoughStyle> m_ipRoughStyle;
     std::size_t m_uDeepGroups = 0;

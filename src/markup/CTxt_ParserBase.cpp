@@ -1,6 +1,5 @@
 #include "src/markup/CTxt_ParserBase.h"
 
-#include "platform/com/CComVariant.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -104,11 +103,8 @@ void CTxt_ParserBase::AfterTyped(int composite) {
     if (m_iAfterComposite != 0 && selection != nullptr && m_pChapter->GetChildCount() > 0) {
         const CKvGlyphCompParagraph* paragraph =
             CKvGlyphTools::GetParagraph(m_pChapter->GetChildList().back());
-        if (paragraph != nullptr && !paragraph->GetChildList().empty()) {
-            GlyphAttExt current;
-            selection->GetCurAttExt(current);
-            paragraph->GetChildList().back()->SetAttribute(GAID_HEIGHT, CComVariant(current.dHeight));
-        }
+        if (paragraph != nullptr && !paragraph->GetChildList().empty())
+            selection->PinCurAttribute(paragraph->GetChildList().back(), GAID_HEIGHT);
     }
     m_iAfterComposite = composite;
 }
@@ -116,7 +112,10 @@ void CTxt_ParserBase::AfterTyped(int composite) {
 bool CTxt_ParserBase::ReadEscape(WCHAR& result) {
     if (m_iIndex < 0 || m_iIndex >= m_iLength)
         return false;
-    const WCHAR unit = m_sMarkup[static_cast<std::size_t>(m_iIndex)];
+    return ReadEscapeOf(m_sMarkup[static_cast<std::size_t>(m_iIndex)], result);
+}
+
+bool CTxt_ParserBase::ReadEscapeOf(WCHAR unit, WCHAR& result) {
     switch (unit) {
     case u'%':
     case u'\\':

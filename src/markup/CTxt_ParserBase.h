@@ -49,6 +49,10 @@ public:
     bool ReadEscape(WCHAR& result);
 
 protected:
+    // ReadEscape of a unit given.
+    bool ReadEscapeOf(WCHAR unit, WCHAR& result);
+
+protected:
     // Hands the result pair (complete flag, non-empty flag) to a caller's two ints when given.
     void WriteResult(int* o_piResult) const;
     CKvGlyphSelection* Selection() const;

@@ -475,6 +475,8 @@ TEST(LibraryMarkupReader, ReadingSetsTheOverridesOfTyping) {
         u"ab{\\H2x;cd\\Lef}gh\\Pij{\\C1;k{\\H0.5x;\\Ftxt.shx;l}m}n",
         u"{\\W0.8;a\\W^1.5;b\\S1^2;c}d%%e%df\\P\\Pg{\\T0.5;h\\Q15;}i",
         u"{\\fMono%|%{%%%}%^%\\|b1|i0;t\\f^SimSun|b1|i1;u\u4E2D}v{\\O\\M\\c1193046;w}x",
+        // Special characters and composites between runs, an attribute change right after each.
+        u"a%cb{\\H2x;%dc}%p\\H3;d\\D\\H0.7x;+1^-1|a;e{\\C3;f\\S1^2;}g\\S3^4;\\W2;h%@X%1%bi\\Pj%%%xk",
     };
     for (const char16_t* markup : cases) {
         MarkupTestText read;
