@@ -60,7 +60,7 @@ bool CKvDbText::CanMeasure() {
 void CKvDbText::ClearGlyphTree() {
     if (m_pRoot == nullptr)
         return;
-    for (std::list<CKvGlyph*>* list : {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList()}) {
+    for (KvGlyphList* list : {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList()}) {
         for (CKvGlyph* glyph : *list)
             delete glyph;
         list->clear();

@@ -352,7 +352,7 @@ void CKvDbText::FlattenIntoDrawList() {
             m_iVisiable = 1;
     }
     const bool shapes = m_pRoot->GetUseShapeList() == 1;
-    std::list<CKvGlyph*>& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
+    KvGlyphList& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
     std::list<std::unique_ptr<CKvGlyph>> children = m_pRoot->ReleaseChildren();
     for (auto it = children.begin(); it != children.end(); ++it) {
         CKvGlyph* child = it->get();

@@ -30,7 +30,7 @@ CKvGlyph* CKvCompChar::DownDoor(const double&, const bool&) {
     return this;
 }
 
-bool CKvCompChar::GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) {
+bool CKvCompChar::GetItemListByPos(const double& x, const double& y, KvGlyphList& items) {
     if (!HitTest(x, y))
         return false;
     items.push_back(this);

@@ -30,7 +30,7 @@ public:
     CKvGlyph* UpDoor(const double& x, const bool& enter) override;
     CKvGlyph* DownDoor(const double& x, const bool& enter) override;
     // Appends the composite itself when it is hit.
-    bool GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) override;
+    bool GetItemListByPos(const double& x, const double& y, KvGlyphList& items) override;
 
     virtual CString GetSourceText() const { return m_sSourceText; }
     virtual void SetSourceText(CString text) { m_sSourceText = text; }

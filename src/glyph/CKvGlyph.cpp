@@ -41,7 +41,7 @@ double XPressRatioOf(const CKvGlyph* glyph) {
 // (Right(true)) or through the chosen side list.
 struct WalkStart {
     CKvGlyph* first = nullptr;
-    const std::list<CKvGlyph*>* list = nullptr;
+    const KvGlyphList* list = nullptr;
 };
 
 enum class WalkFrom {
@@ -51,7 +51,7 @@ enum class WalkFrom {
 };
 
 WalkFrom FindWalkStart(CKvGlyphCompChapter* chapter, WalkStart& start) {
-    const std::list<CKvGlyph*>& children = chapter->GetChildList();
+    const KvGlyphList& children = chapter->GetChildList();
     if (!children.empty()) {
         if (CKvGlyphTools::IsParagraph(children.front()))
             return CKvGlyphTools::GetFirstShowGlyph(chapter, &start.first) ? WalkFrom::First
@@ -192,7 +192,7 @@ void CKvGlyph::GetAttribute(LONG id, VARIANT* o_pValue) {
             }
         }
         CKvGlyph* glyph = from == WalkFrom::First ? start.first : this;
-        auto listIt = start.list != nullptr ? start.list->begin() : std::list<CKvGlyph*>::const_iterator();
+        auto listIt = start.list != nullptr ? start.list->begin() : KvGlyphList::const_iterator();
         while (glyph != this) {
             applyOwn(glyph);
             CKvGlyph* next = nullptr;
@@ -552,7 +552,7 @@ CKvGlyph* CKvGlyph::DownDoor(const double&, const bool&) {
     return this;
 }
 
-void CKvGlyph::GetParent(std::list<CKvGlyph*>& ancestors) const {
+void CKvGlyph::GetParent(KvGlyphList& ancestors) const {
     const CKvGlyph* glyph = this;
     while (glyph->m_pParent != nullptr && glyph->m_pParent != glyph) {
         glyph = glyph->m_pParent;

@@ -18,6 +18,7 @@
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/KvAttributeMemo.h"
 #include "src/glyph/KvAttributeOverrides.h"
+#include "src/glyph/KvGlyphList.h"
 #include "src/glyph/KvGlyphPool.h"
 #include "src/layout/CCaretPos.h"
 
@@ -155,7 +156,7 @@ public:
 
     CKvGlyph* GetParent() const { return m_pParent; }
     // Appends the ancestors, nearest first, ending with the chapter; nothing for the chapter itself.
-    void GetParent(std::list<CKvGlyph*>& ancestors) const;
+    void GetParent(KvGlyphList& ancestors) const;
     // The absolute position: the sum of the relative positions of this glyph and every ancestor.
     void GetRootPos(double& x, double& y) const;
     // The y of the centre line of the glyph's row and the glyph's place in it (0 first, 1 inside, 2 last);
@@ -211,7 +212,7 @@ private:
     // composite's child operations: the glyphs beside a child are found without searching the list. Copies
     // are in no list.
     CKvGlyphComp* m_pOwner = nullptr;
-    std::list<CKvGlyph*>::iterator m_itPlace;
+    KvGlyphList::iterator m_itPlace;
     // The overrides that hold at this glyph, as the chapter's attribute walk of the epoch met them; copies
     // start without.
     std::uint64_t m_uMemoEpoch = 0;

@@ -293,7 +293,7 @@ CKvGlyph* CKvGlyphComp::GetDownBrother(CKvGlyph*) {
     return nullptr;
 }
 
-bool CKvGlyphComp::GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) {
+bool CKvGlyphComp::GetItemListByPos(const double& x, const double& y, KvGlyphList& items) {
     if (!HitTest(x, y))
         return false;
     for (CKvGlyph* child : m_Children) {
@@ -308,13 +308,13 @@ bool CKvGlyphComp::GetItemListByPos(const double& x, const double& y, std::list<
     return true;
 }
 
-std::list<CKvGlyph*>::iterator CKvGlyphComp::InsertPlace(const CKvGlyph* position) {
+KvGlyphList::iterator CKvGlyphComp::InsertPlace(const CKvGlyph* position) {
     if (position == nullptr || position == this)
         return m_Children.begin();
     return position->m_pOwner == this ? std::next(position->m_itPlace) : m_Children.end();
 }
 
-void CKvGlyphComp::Adopt(std::list<CKvGlyph*>::iterator place) {
+void CKvGlyphComp::Adopt(KvGlyphList::iterator place) {
     CKvGlyph* glyph = *place;
     glyph->m_pOwner = this;
     glyph->m_itPlace = place;
@@ -337,7 +337,7 @@ void CKvGlyphComp::Remove(CKvGlyph* child) {
         Remove(it);
 }
 
-void CKvGlyphComp::Remove(std::list<CKvGlyph*>::const_iterator it) {
+void CKvGlyphComp::Remove(KvGlyphList::const_iterator it) {
     CKvGlyph* child = *it;
     TreeChanged();
     m_Children.erase(it);
@@ -397,14 +397,14 @@ void CKvGlyphComp::DestroyChildren() {
 }
 
 void CKvGlyphComp::Draw(IKvGiDevice* device) {
-    const std::list<CKvGlyph*>* source = &m_Children;
+    const KvGlyphList* source = &m_Children;
     CKvGlyphCompChapter* self = KvGlyphCast<CKvGlyphCompChapter>(this);
     if (self != nullptr && self->GetDrawDataState())
         source = self->GetUseShapeList() == 1 ? &self->GetShapeList() : &self->GetTextList();
     DrawGlyphs(*source, device);
 }
 
-void CKvGlyphComp::DrawGlyphs(const std::list<CKvGlyph*>& glyphs, IKvGiDevice* device) {
+void CKvGlyphComp::DrawGlyphs(const KvGlyphList& glyphs, IKvGiDevice* device) {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (device == nullptr || chapter == nullptr || glyphs.empty())
         return;

@@ -43,7 +43,7 @@ public:
     virtual CKvGlyph* GetDownBrother(CKvGlyph* child);
     // False when the point misses this composite. Otherwise asks each composite child in turn, appends the
     // first leaf child hit, then appends the composite itself and returns true: innermost hits come first.
-    virtual bool GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items);
+    virtual bool GetItemListByPos(const double& x, const double& y, KvGlyphList& items);
 
     // Inserts the glyph right after the child given as position, as the first child when the position is null
     // or the composite itself, and as the last child when the position is no child; the composite becomes the
@@ -51,7 +51,7 @@ public:
     void Insert(CKvGlyph* position, CKvGlyph* glyph);
     // Unlinks and destroys the child; nothing when it is no child.
     void Remove(CKvGlyph* child);
-    void Remove(std::list<CKvGlyph*>::const_iterator it);
+    void Remove(KvGlyphList::const_iterator it);
     // Moves the children of another composite, from the given child to its last, here: placed as Insert
     // places one glyph, in their order, each re-parented. Nothing when the first glyph is no child of it.
     void TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* position);
@@ -61,7 +61,7 @@ public:
     // glyphs keep their parent.
     std::list<std::unique_ptr<CKvGlyph>> ReleaseChildren();
     // Appends all descendants in post-order: a composite child's descendants before the child itself.
-    void GetChildren(std::list<CKvGlyph*>& descendants) const {
+    void GetChildren(KvGlyphList& descendants) const {
         VisitDescendants([&descendants](CKvGlyph* glyph) { descendants.push_back(glyph); });
     }
     // Repairs every descendant in the same post-order, passing by the character and string glyphs, whose
@@ -79,16 +79,15 @@ public:
     }
 
     // The children in order. They change only through the operations above, which keep every child's place.
-    const std::list<CKvGlyph*>& GetChildList() const { return m_Children; }
+    const KvGlyphList& GetChildList() const { return m_Children; }
     // Counts every change of the child list, so that what is derived from it can tell it is stale.
     std::uint64_t GetChildEdits() const { return m_uChildEdits; }
     std::size_t GetChildCount() const { return m_Children.size(); }
     // The place of a child in the child list, in constant time; the end of the list for a glyph that is no
     // child.
-    std::list<CKvGlyph*>::const_iterator FindChild(const CKvGlyph* child) const {
-        return child != nullptr && child->m_pOwner == this
-                   ? std::list<CKvGlyph*>::const_iterator(child->m_itPlace)
-                   : m_Children.end();
+    KvGlyphList::const_iterator FindChild(const CKvGlyph* child) const {
+        return child != nullptr && child->m_pOwner == this ? KvGlyphList::const_iterator(child->m_itPlace)
+                                                           : m_Children.end();
     }
 
 protected:
@@ -96,11 +95,11 @@ protected:
     explicit CKvGlyphComp(unsigned kinds) : CKvGlyph(kinds | kGlyphKind) {}
     // Draws the glyphs of a source in order, keeping the device font in step (the chapter draws its side
     // lists through this).
-    void DrawGlyphs(const std::list<CKvGlyph*>& glyphs, IKvGiDevice* device);
+    void DrawGlyphs(const KvGlyphList& glyphs, IKvGiDevice* device);
 
     // Derived kinds read the list; changing it other than through the child operations would leave the
     // children's places stale.
-    std::list<CKvGlyph*> m_Children;
+    KvGlyphList m_Children;
     std::uint64_t m_uChildEdits = 0;
     // The children that RepairDescendants visits, kept by the child operations.
     std::size_t m_uRepairChildren = 0;
@@ -111,9 +110,9 @@ private:
     // Tells the chapter's attribute memo that the tree changed.
     void TreeChanged();
     // Makes the glyph at the place a child of this composite.
-    void Adopt(std::list<CKvGlyph*>::iterator place);
+    void Adopt(KvGlyphList::iterator place);
     // Where Insert puts a glyph for the position.
-    std::list<CKvGlyph*>::iterator InsertPlace(const CKvGlyph* position);
+    KvGlyphList::iterator InsertPlace(const CKvGlyph* position);
 };
 
 inline CKvGlyphComp* CKvGlyph::ParentComposite() const {

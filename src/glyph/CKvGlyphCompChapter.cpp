@@ -293,7 +293,7 @@ CKvGlyph* CKvGlyphCompChapter::GetDownBrother(CKvGlyph* paragraph) {
     return it == m_Children.end() ? paragraph : *it;
 }
 
-bool CKvGlyphCompChapter::GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) {
+bool CKvGlyphCompChapter::GetItemListByPos(const double& x, const double& y, KvGlyphList& items) {
     if (!HitTest(x, y))
         return false;
     bool found = false;
@@ -780,7 +780,7 @@ void CKvGlyphCompChapter::CopyFrom(CKvGlyphCompChapter* other) {
     Select(CARETPOS_AUTO);
     m_bDrawDataState = false;
 
-    auto copyList = [this](const std::list<CKvGlyph*>& from, std::list<CKvGlyph*>& to) {
+    auto copyList = [this](const KvGlyphList& from, KvGlyphList& to) {
         for (CKvGlyph* glyph : from) {
             CKvGlyph* copy = glyph != nullptr ? glyph->Copy() : nullptr;
             if (copy == nullptr)

@@ -63,7 +63,7 @@ public:
     CKvGlyph* GetDownBrother(CKvGlyph* paragraph) override;
     // In a vertical text a point inside the block of columns but past the end of a shorter paragraph lists
     // that paragraph, whose nearest column end takes the caret.
-    bool GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) override;
+    bool GetItemListByPos(const double& x, const double& y, KvGlyphList& items) override;
     // Collects the row starts and ends of all paragraphs, then merges runs of like characters once.
     void UniteGlyph() override;
     void SplitStringGlyph() override;
@@ -132,8 +132,8 @@ public:
     bool IsTextListEmpty() const { return m_TextList.empty(); }
     bool IsShapeListEmpty() const { return m_ShapeList.empty(); }
     // The side lists, whose glyphs the chapter owns.
-    std::list<CKvGlyph*>& GetTextList() { return m_TextList; }
-    std::list<CKvGlyph*>& GetShapeList() { return m_ShapeList; }
+    KvGlyphList& GetTextList() { return m_TextList; }
+    KvGlyphList& GetShapeList() { return m_ShapeList; }
     const std::vector<CKvGlyph*>& GetRowStartItems() const { return m_RowStarts; }
     const std::vector<CKvGlyph*>& GetRowEndItems() const { return m_RowEnds; }
 
@@ -222,8 +222,8 @@ private:
     bool m_bEditState = false;
     int m_iCompositorFlag = COMPOSITOR_ACAD;
     int m_iUseShapeList = 0;
-    std::list<CKvGlyph*> m_TextList;
-    std::list<CKvGlyph*> m_ShapeList;
+    KvGlyphList m_TextList;
+    KvGlyphList m_ShapeList;
     bool m_bDrawDataState = false;
     double m_dEWidFac = 1.0;
     double m_dCWidFac = 1.0;

@@ -178,7 +178,7 @@ bool CKvGlyphCompParagraph::HitTest(const double& x, const double& y) {
     return 0.0 <= x && x <= W && base + u / 2.0 - m_dHeight <= y && y <= base + u / 2.0;
 }
 
-bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, std::list<CKvGlyph*>& items) {
+bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, KvGlyphList& items) {
     const bool hit = CKvGlyphComp::GetItemListByPos(x, y, items);
     if (items.empty() || items.front() == nullptr)
         return hit;
@@ -227,8 +227,8 @@ bool CKvGlyphCompParagraph::IsLastParagraph() const {
     return parent != nullptr && !parent->GetChildList().empty() && parent->GetChildList().back() == this;
 }
 
-bool CKvGlyphCompParagraph::FindRow(std::size_t index, std::list<CKvGlyph*>::const_iterator& first,
-                                    std::list<CKvGlyph*>::const_iterator& last) const {
+bool CKvGlyphCompParagraph::FindRow(std::size_t index, KvGlyphList::const_iterator& first,
+                                    KvGlyphList::const_iterator& last) const {
     if (index >= m_RowStarts.size() || index >= m_RowEnds.size())
         return false;
     // Row entries may name glyphs destroyed since the last layout: they are compared, never followed.
@@ -298,8 +298,8 @@ LONG CKvGlyphCompParagraph::GetRowOrder(CKvGlyph* glyph) const {
 }
 
 void CKvGlyphCompParagraph::GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const {
-    std::list<CKvGlyph*>::const_iterator first;
-    std::list<CKvGlyph*>::const_iterator last;
+    KvGlyphList::const_iterator first;
+    KvGlyphList::const_iterator last;
     if (row < 1 || !FindRow(static_cast<std::size_t>(row - 1), first, last))
         return;
     items.insert(items.end(), first, std::next(last));

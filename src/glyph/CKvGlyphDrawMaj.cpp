@@ -11,7 +11,7 @@
 double CKvGlyphDrawMaj::dCurX = 0.0;
 double CKvGlyphDrawMaj::dCurY = 0.0;
 double CKvGlyphDrawMaj::m_dPaperScale = 1.0;
-std::list<CKvGlyph*> CKvGlyphDrawMaj::m_DrawList;
+KvGlyphList CKvGlyphDrawMaj::m_DrawList;
 
 CKvGlyphDrawMaj::~CKvGlyphDrawMaj() {
     m_DrawList.clear();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/com/Types.h"
+#include "src/glyph/KvGlyphList.h"
 
 #include <list>
 
@@ -45,7 +46,7 @@ public:
     static double dCurY;
     static double m_dPaperScale;
     // TrueType character glyphs of one row waiting to be drawn together; not owned.
-    static std::list<CKvGlyph*> m_DrawList;
+    static KvGlyphList m_DrawList;
 
 protected:
     // Flushes the run list: its characters are drawn as one device string at the run's start, with the run's

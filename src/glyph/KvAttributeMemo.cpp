@@ -85,7 +85,7 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
     if (HasMet(glyph))
         return glyph->m_pMemo;
     if (!m_bStarted) {
-        const std::list<CKvGlyph*>& children = chapter->GetChildList();
+        const KvGlyphList& children = chapter->GetChildList();
         CKvGlyph* first = nullptr;
         if (children.empty())
             return nullptr;

@@ -15,7 +15,7 @@ namespace {
 // glyph is the paragraph node or no child of it).
 struct RangeEnd {
     CKvGlyphCompParagraph* paragraph = nullptr;
-    std::list<CKvGlyph*>::const_iterator pos;
+    KvGlyphList::const_iterator pos;
 
     bool AtNode(const CKvGlyph* glyph) const { return glyph == paragraph; }
     bool Empty() const { return paragraph->GetChildList().empty(); }
@@ -58,7 +58,7 @@ bool ParagraphsBetween(CKvGlyphCompParagraph* from, CKvGlyphCompParagraph* to,
 
 } // namespace
 
-void CKvGlyphRange::AddItem(Iter from, Iter to, Iter end, std::list<CKvGlyph*>& items) {
+void CKvGlyphRange::AddItem(Iter from, Iter to, Iter end, KvGlyphList& items) {
     for (Iter it = from; it != end; ++it) {
         items.push_back(*it);
         if (it == to)
@@ -66,7 +66,7 @@ void CKvGlyphRange::AddItem(Iter from, Iter to, Iter end, std::list<CKvGlyph*>& 
     }
 }
 
-void CKvGlyphRange::GetRangeItems(std::list<CKvGlyph*>& items, bool const& withParagraphs) {
+void CKvGlyphRange::GetRangeItems(KvGlyphList& items, bool const& withParagraphs) {
     RangeEnd first;
     RangeEnd last;
     if (!FindEnds(m_pStart, m_pEnd, first, last))
@@ -90,7 +90,7 @@ void CKvGlyphRange::GetRangeItems(std::list<CKvGlyph*>& items, bool const& withP
         AddItem(last.Begin(), last.pos, last.End(), items);
 }
 
-void CKvGlyphRange::GetRangeParas(std::list<CKvGlyph*>& partly, std::list<CKvGlyph*>& wholly) {
+void CKvGlyphRange::GetRangeParas(KvGlyphList& partly, KvGlyphList& wholly) {
     RangeEnd first;
     RangeEnd last;
     if (!FindEnds(m_pStart, m_pEnd, first, last))
@@ -145,10 +145,10 @@ void CKvGlyphRange::ClearRange() {
         return;
     }
 
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, false);
-    std::list<CKvGlyph*> partly;
-    std::list<CKvGlyph*> wholly;
+    KvGlyphList partly;
+    KvGlyphList wholly;
     GetRangeParas(partly, wholly);
     CKvGlyph* after = m_pEnd->Right(false);
     // A glyph the range removes itself (in a paragraph it removes whole, or among its glyphs where the end
@@ -225,7 +225,7 @@ void CKvGlyphRange::AppendChildren(CKvGlyphComp* from, CKvGlyphComp* to) {
 }
 
 std::u16string CKvGlyphRange::GetText() {
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, true);
     std::u16string text;
     for (CKvGlyph* glyph : items) {

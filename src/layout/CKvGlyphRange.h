@@ -5,6 +5,8 @@
 // enumerations append nothing.
 #pragma once
 
+#include "src/glyph/KvGlyphList.h"
+
 #include <list>
 #include <string>
 
@@ -37,10 +39,10 @@ public:
 
     // Appends every glyph from the start glyph to the end glyph, in document order; with the flag, the node
     // of every paragraph after the first just before its glyphs.
-    void GetRangeItems(std::list<CKvGlyph*>& items, bool const& withParagraphs);
+    void GetRangeItems(KvGlyphList& items, bool const& withParagraphs);
     // Appends each paragraph the range touches: to the first list when it is covered in part, to the second
     // when it is covered wholly.
-    void GetRangeParas(std::list<CKvGlyph*>& partly, std::list<CKvGlyph*>& wholly);
+    void GetRangeParas(KvGlyphList& partly, KvGlyphList& wholly);
     // When *o_ppGlyph is null: the glyph after the end glyph in caret order (a paragraph node's first glyph
     // in place of the node).
     void GetRangeLastItem(CKvGlyph** o_ppGlyph);
@@ -53,7 +55,7 @@ protected:
     CKvGlyph* m_pEnd = nullptr;
 
 private:
-    using Iter = std::list<CKvGlyph*>::const_iterator;
+    using Iter = KvGlyphList::const_iterator;
     // Appends from the first iterator up to and including the second, stopping early at the third.
-    static void AddItem(Iter from, Iter to, Iter end, std::list<CKvGlyph*>& items);
+    static void AddItem(Iter from, Iter to, Iter end, KvGlyphList& items);
 };

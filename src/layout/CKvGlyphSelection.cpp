@@ -181,7 +181,7 @@ int CKvGlyphSelection::GetCaretOnEdgeState(LONG const& edge) {
 void CKvGlyphSelection::HilightSel(bool on) {
     if (m_lSelType != SELTYPE_EXT || m_pStart == nullptr || m_pEnd == nullptr)
         return;
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, false);
     for (CKvGlyph* glyph : items) {
         if (!CKvGlyphTools::IsParagraph(glyph))

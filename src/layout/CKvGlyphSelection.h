@@ -30,6 +30,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/GlyphInfo.h"
+#include "src/glyph/KvGlyphList.h"
 #include "src/layout/CCaretPos.h"
 #include "src/layout/CKvGlyphRange.h"
 
@@ -263,7 +264,7 @@ public:
     // Refills the internal clipboard with copies of the range's glyphs, each carrying its effective height;
     // the copies held before are destroyed.
     void GenClipBoardInfo();
-    const std::list<CKvGlyph*>& GetClipBoardGlyphs() const { return m_ClipBoardGlyphs; }
+    const KvGlyphList& GetClipBoardGlyphs() const { return m_ClipBoardGlyphs; }
     // Inserts a glyph (an internal clipboard copy, which the tree then owns) at the caret, with the caret
     // glyph's attributes; a paragraph node breaks the paragraph instead and is not taken.
     void AddClipBoardGlyphToChapter(CKvGlyph* glyph);
@@ -401,7 +402,7 @@ private:
     // The value converted to the attribute's type; false when it does not convert or the id takes none.
     static bool ConvertAttribute(LONG id, const VARIANT& value, CComVariant& converted);
     // SetAttribute's steps on a collected range; the glyph after it given.
-    void SetRangeAttribute(const std::list<CKvGlyph*>& items, CKvGlyph* after, LONG id, CComVariant& value,
+    void SetRangeAttribute(const KvGlyphList& items, CKvGlyph* after, LONG id, CComVariant& value,
                            bool rebuild);
     // The glyph built anew from a character or composite with its overrides, or null for other glyphs.
     CKvGlyph* Rebuild(CKvGlyph* glyph);
@@ -410,7 +411,7 @@ private:
     CKvGlyph* FindByIndex(LONG index, bool paraNode) const;
     LONG IndexOf(CKvGlyph* glyph) const;
 
-    std::list<CKvGlyph*> m_ClipBoardGlyphs;
+    KvGlyphList m_ClipBoardGlyphs;
     LONG m_lSelType = SELTYPE_IP;
     CKvGlyph* m_pAnchor = nullptr;
     GlyphAttExt m_CurAttExt;

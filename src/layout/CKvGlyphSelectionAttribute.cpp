@@ -249,7 +249,7 @@ void CKvGlyphSelection::ChangeCurAttExtSelExt() {
         return;
     GlyphAttExt att;
     m_pStart->GetAllAttribute(att);
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, false);
     for (CKvGlyph* glyph : items) {
         const CKvGlyph::AttributeMap* overrides = glyph->GetAttributeMap();
@@ -273,7 +273,7 @@ void CKvGlyphSelection::ChangeCurAttExtSelExt() {
 void CKvGlyphSelection::IsSameSelAttribute(SAMEATTRIBUTE& same) {
     if (m_lSelType != SELTYPE_EXT || m_pStart == nullptr || m_pEnd == nullptr)
         return;
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, false);
     if (items.size() <= 1)
         return;
@@ -284,7 +284,7 @@ void CKvGlyphSelection::IsSameSelAttribute(SAMEATTRIBUTE& same) {
 bool CKvGlyphSelection::IsSameSelAttribute(LONG id) {
     if (m_lSelType != SELTYPE_EXT || m_pStart == nullptr || m_pEnd == nullptr)
         return true;
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, false);
     if (items.size() <= 1)
         return true;

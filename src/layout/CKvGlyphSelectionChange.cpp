@@ -46,7 +46,7 @@ bool CKvGlyphSelection::ConvertAttribute(LONG id, const VARIANT& value, CComVari
     return SUCCEEDED(VariantChangeType(&converted, &value, 0, type));
 }
 
-void CKvGlyphSelection::SetRangeAttribute(const std::list<CKvGlyph*>& items, CKvGlyph* after, LONG id,
+void CKvGlyphSelection::SetRangeAttribute(const KvGlyphList& items, CKvGlyph* after, LONG id,
                                           CComVariant& value, bool rebuild) {
     CComVariant remembered;
     if (after != nullptr)
@@ -95,7 +95,7 @@ void CKvGlyphSelection::SetAttribute(LONG id, VARIANT value) {
     CComVariant converted;
     if (!ConvertAttribute(id, value, converted))
         return;
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     if (m_lSelType == SELTYPE_EXT && m_pStart != nullptr && m_pEnd != nullptr)
         GetRangeItems(items, false);
     if (!items.empty()) {
@@ -153,7 +153,7 @@ void CKvGlyphSelection::UpdateforChange(LONG id, VARIANT value) {
     CComVariant converted;
     if (!ConvertAttribute(id, value, converted))
         return;
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, false);
     if (items.empty())
         return;
@@ -226,7 +226,7 @@ void CKvGlyphSelection::UpdateforChangeStyle() {
     }
     SetStart(first);
     SetEnd(last);
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, false);
     GlyphAtt att;
     m_pChapter->GetAllAttribute(att);

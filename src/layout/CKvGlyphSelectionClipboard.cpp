@@ -145,7 +145,7 @@ void CKvGlyphSelection::ClearClipBoard() {
 
 void CKvGlyphSelection::GenClipBoardInfo() {
     ClearClipBoard();
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     GetRangeItems(items, false);
     for (CKvGlyph* glyph : items) {
         if (CKvGlyphTools::IsParagraph(glyph) || CKvGlyphTools::IsChapter(glyph))
@@ -209,7 +209,7 @@ void CKvGlyphSelection::AddClipBoardGlyphToChapter(CKvGlyph* glyph) {
 void CKvGlyphSelection::LBtnDown(double const& x, double const& y, bool refresh) {
     if (m_pChapter == nullptr)
         return;
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     m_pChapter->GetItemListByPos(x, y, items);
     double rowHeight = 0.0;
     if (IKvDbText* text = m_pChapter->GetDbText())
@@ -277,7 +277,7 @@ void CKvGlyphSelection::LBtnDown(double const& x, double const& y, bool refresh)
 void CKvGlyphSelection::LMouseMove(double const& x, double const& y, double const& px, double const&) {
     if (m_pChapter == nullptr)
         return;
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     m_pChapter->GetItemListByPos(x, y, items);
     if (!items.empty() && CKvGlyphTools::IsChapter(items.front()))
         items.clear();

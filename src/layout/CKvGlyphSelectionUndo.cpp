@@ -169,8 +169,7 @@ int CKvGlyphSelection::RefreshTextandCtl() {
                 break;
             const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
             bool found = false;
-            for (CKvGlyph* glyph :
-                 paragraph != nullptr ? paragraph->GetChildList() : std::list<CKvGlyph*>()) {
+            for (CKvGlyph* glyph : paragraph != nullptr ? paragraph->GetChildList() : KvGlyphList()) {
                 if ((found = match(glyph)))
                     break;
             }

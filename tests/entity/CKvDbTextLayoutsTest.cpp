@@ -162,7 +162,7 @@ protected:
     }
     // The first glyph listed under the point, null when the point misses the text.
     CKvGlyph* Hit(double x, double y) {
-        std::list<CKvGlyph*> items;
+        KvGlyphList items;
         if (!m_root->GetItemListByPos(x, y, items) || items.empty())
             return nullptr;
         return items.front();

@@ -435,7 +435,7 @@ TEST(GlyphChapter, ItemsUnderAPoint) {
     CKvGlyphCompChapter& chapter = tree.Chapter();
     chapter.SetLineWidth(10.0);
     chapter.SetEditorHeight(20.0);
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     EXPECT_FALSE(chapter.GetItemListByPos(0.5, 1.0, items)) << "above the text area";
     EXPECT_TRUE(chapter.GetItemListByPos(1.5, -3.0, items));
     ASSERT_FALSE(items.empty());

@@ -284,13 +284,12 @@ TEST(GlyphParagraph, HitTestWithAFixedRowHeightInFitMode) {
 TEST_F(GlyphParagraphRows, APointInThePargraphButOnNoGlyphPicksTheNearestRowEnd) {
     // With the next paragraph far below, the first one reaches down to -7.5, below its glyphs.
     P(1)->SetRelativePos(0.0, -10.0);
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     EXPECT_TRUE(P(0)->GetItemListByPos(50.0, -6.5, items));
-    EXPECT_EQ((std::list<CKvGlyph*>{G(0, 5), P(0)}), items)
-        << "the row end nearest in y: row 2's top is -2.5";
+    EXPECT_EQ((KvGlyphList{G(0, 5), P(0)}), items) << "the row end nearest in y: row 2's top is -2.5";
     items.clear();
     EXPECT_FALSE(P(0)->GetItemListByPos(1.5, -1.0, items)) << "a glyph was hit: the chapter asks on";
-    EXPECT_EQ((std::list<CKvGlyph*>{G(0, 1), P(0)}), items);
+    EXPECT_EQ((KvGlyphList{G(0, 1), P(0)}), items);
     items.clear();
     EXPECT_FALSE(P(0)->GetItemListByPos(-1.0, -1.0, items));
     EXPECT_TRUE(items.empty());

@@ -159,9 +159,9 @@ TEST(GlyphComp, ChildrenArePostOrder) {
     CKvGlyph* down = new CKvGlyph();
     fraction->Insert(nullptr, down);
     fraction->Insert(nullptr, up);
-    std::list<CKvGlyph*> all;
+    KvGlyphList all;
     paragraph->GetChildren(all);
-    EXPECT_EQ((std::list<CKvGlyph*>{tree.Glyph(0, 0), up, down, fraction}), all);
+    EXPECT_EQ((KvGlyphList{tree.Glyph(0, 0), up, down, fraction}), all);
 }
 
 TEST(GlyphComp, ModifyOwnerStopsAtTheFirstNonZeroAnswer) {
@@ -188,9 +188,9 @@ TEST(GlyphComp, ItemsUnderAPointInnermostFirst) {
     tree.AddLine(u"ab");
     tree.Layout();
     CKvGlyphCompParagraph* paragraph = tree.Paragraph(0);
-    std::list<CKvGlyph*> items;
+    KvGlyphList items;
     EXPECT_TRUE(paragraph->CKvGlyphComp::GetItemListByPos(1.5, -1.0, items));
-    EXPECT_EQ((std::list<CKvGlyph*>{tree.Glyph(0, 1), paragraph}), items);
+    EXPECT_EQ((KvGlyphList{tree.Glyph(0, 1), paragraph}), items);
     items.clear();
     EXPECT_FALSE(paragraph->CKvGlyphComp::GetItemListByPos(-1.0, -1.0, items));
     EXPECT_TRUE(items.empty());

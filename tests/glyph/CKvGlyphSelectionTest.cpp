@@ -12,7 +12,7 @@
 
 namespace {
 
-using Glyphs = std::list<CKvGlyph*>;
+using Glyphs = KvGlyphList;
 
 TEST(GlyphSelection, ANewSelection) {
     CKvGlyphCompChapter chapter;

@@ -139,9 +139,9 @@ TEST(Glyph, PositionsAddUpToTheRoot) {
     tree.Chapter().GetRootPos(x, y);
     EXPECT_EQ(10.0, x);
     EXPECT_EQ(20.0, y);
-    std::list<CKvGlyph*> ancestors;
+    KvGlyphList ancestors;
     glyph->GetParent(ancestors);
-    EXPECT_EQ((std::list<CKvGlyph*>{paragraph, &tree.Chapter()}), ancestors);
+    EXPECT_EQ((KvGlyphList{paragraph, &tree.Chapter()}), ancestors);
     ancestors.clear();
     tree.Chapter().GetParent(ancestors);
     EXPECT_TRUE(ancestors.empty());

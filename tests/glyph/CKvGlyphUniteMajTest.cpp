@@ -242,7 +242,7 @@ TEST(GlyphMergeRun, MergingTwiceChangesNothing) {
     tree.Chapter().UniteGlyph();
     CKvGlyph* run = tree.Chapter().GetChildList().front();
     tree.Chapter().UniteGlyph();
-    EXPECT_EQ((std::list<CKvGlyph*>{run}), tree.Chapter().GetChildList());
+    EXPECT_EQ((KvGlyphList{run}), tree.Chapter().GetChildList());
 }
 
 TEST(GlyphMergeComposite, TheFractionBarMovesToRootCoordinatesAndIsDrawnThere) {

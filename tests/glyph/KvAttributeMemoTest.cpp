@@ -64,7 +64,7 @@ public:
 
     // Every glyph of the tree, paragraphs and the parts of composites included.
     std::vector<CKvGlyph*> Glyphs() {
-        std::list<CKvGlyph*> all;
+        KvGlyphList all;
         m_Tree.Chapter().GetChildren(all);
         return {all.begin(), all.end()};
     }

@@ -514,7 +514,7 @@ TEST(LibraryMarkupWriter, AnEmptyChapterWritesNothing) {
 // A broken tree has a node that the container operations never make: a null child, put into the list
 // directly.
 struct ChildListAccess : CKvGlyphComp {
-    static std::list<CKvGlyph*>& Of(CKvGlyphComp& comp) { return comp.*(&ChildListAccess::m_Children); }
+    static KvGlyphList& Of(CKvGlyphComp& comp) { return comp.*(&ChildListAccess::m_Children); }
 };
 
 TEST(LibraryMarkupWriter, ABrokenTreeLeavesTheOutput) {
