@@ -189,12 +189,8 @@ HRESULT CKvDbDimLinear::Generate() {
 void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
     const double pi = kPi;
     auto placeNow = [&]() {
-        CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR), out;
-        const int code = PlaceDimTxt(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, l,
-                                     r, m_ipLocPt, &out, m_lDragTxtLoc);
-        if (out != nullptr)
-            io_Run.txtPt = PtOf(out);
-        return code;
+        return PlaceDimTxt(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, io_Run.intL,
+                           io_Run.intR, PtOf(m_ipLocPt), io_Run.txtPt, m_lDragTxtLoc);
     };
     io_Run.placeCode = placeNow();
     const XYZ loc = PtOf(m_ipLocPt);
