@@ -3,7 +3,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "host/nls/KvMirrolResource.h"
+#include "src/entity/KvCategoryName.h"
 #include "src/entity/KvCommonProps.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvAttribute, CKvAttribute)
@@ -134,11 +134,7 @@ HRESULT CKvAttribute::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvAttribute::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_POINTER;
-    *o_pbsName = KvLoadMirrolString(kAttributeCategoryString);
-    return S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kAttributeCategoryString, E_POINTER);
 }
 
 HRESULT CKvAttribute::CreateQelWrapper(QelObject** o_ppWrapper) {

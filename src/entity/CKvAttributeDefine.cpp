@@ -1,7 +1,7 @@
 #include "src/entity/CKvAttributeDefine.h"
+#include "src/entity/KvCategoryName.h"
 
 #include "host/idl/IKvDbProperty.h"
-#include "host/nls/KvMirrolResource.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvAttributeDefine, CKvAttributeDefine)
 
@@ -179,11 +179,7 @@ bool CKvAttributeDefine::SetStringProp(LONG i_lKey, BSTR i_bsValue) {
 }
 
 HRESULT CKvAttributeDefine::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_POINTER;
-    *o_pbsName = KvLoadMirrolString(kDefineCategoryString);
-    return S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kDefineCategoryString, E_POINTER);
 }
 
 HRESULT CKvAttributeDefine::CreateQelWrapper(QelObject** o_ppWrapper) {

@@ -6,11 +6,11 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
 #include "host/idl/StyleRef.h"
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbObject.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/IKvAttributeTextImpl.h"
+#include "src/entity/KvCategoryName.h"
 
 #include <cmath>
 #include <numbers>
@@ -274,11 +274,7 @@ HRESULT CKvCappSpecialSign::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvCappSpecialSign::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_POINTER;
-    *o_pbsName = KvLoadMirrolString(kSignCategoryString);
-    return S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kSignCategoryString, E_POINTER);
 }
 
 HRESULT CKvCappSpecialSign::CreateQelWrapper(QelObject** o_ppWrapper) {

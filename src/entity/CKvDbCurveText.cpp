@@ -12,7 +12,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 
-#include "host/nls/KvMirrolResource.h"
+#include "src/entity/KvCategoryName.h"
 #include "src/entity/KvCurveTextLayout.h"
 #include <algorithm>
 
@@ -59,11 +59,7 @@ HRESULT CKvDbCurveText::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvDbCurveText::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_POINTER;
-    *o_pbsName = KvLoadMirrolString(kCurveTextCategoryString);
-    return S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kCurveTextCategoryString, E_POINTER);
 }
 
 HRESULT CKvDbCurveText::CreateQelWrapper(QelObject** o_ppWrapper) {

@@ -1,10 +1,10 @@
 #include "src/entity/CKvDbText.h"
+#include "src/entity/KvCategoryName.h"
 
 #include "host/idl/IBox.h"
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/math/CBox.h"
-#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvCompositorChapter.h"
@@ -72,11 +72,7 @@ HRESULT CKvDbText::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvDbText::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_POINTER;
-    *o_pbsName = KvLoadMirrolString(kTextCategoryString);
-    return S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kTextCategoryString, E_POINTER);
 }
 
 HRESULT CKvDbText::CreateQelWrapper(QelObject** o_ppWrapper) {

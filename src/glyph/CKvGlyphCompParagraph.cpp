@@ -239,6 +239,38 @@ bool CKvGlyphCompParagraph::FindRow(std::size_t index, std::list<CKvGlyph*>::con
     return last != m_Children.end();
 }
 
+std::vector<LONG> CKvGlyphCompParagraph::RowOrders() const {
+    // A row runs from its start through the first child after it that is its end; rows whose start or end
+    // is no longer a child hold nothing, and a glyph belongs to the first row that holds it. Only the rows'
+    // ends are looked up, by their first place among the children.
+    constexpr std::size_t kNowhere = ~std::size_t{0};
+    const std::size_t rows = std::min(m_RowStarts.size(), m_RowEnds.size());
+    std::unordered_map<const CKvGlyph*, std::size_t> position;
+    position.reserve(2 * rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        position.emplace(m_RowStarts[r], kNowhere);
+        position.emplace(m_RowEnds[r], kNowhere);
+    }
+    std::size_t count = 0;
+    for (const CKvGlyph* child : m_Children) {
+        if (const auto found = position.find(child); found != position.end() && found->second == kNowhere)
+            found->second = count;
+        ++count;
+    }
+    std::vector<LONG> orders(count, 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t start = position.at(m_RowStarts[r]);
+        const std::size_t end = position.at(m_RowEnds[r]);
+        if (start == kNowhere || end == kNowhere || end < start)
+            continue;
+        for (std::size_t i = start; i <= end; ++i) {
+            if (orders[i] == 0)
+                orders[i] = static_cast<LONG>(r + 1);
+        }
+    }
+    return orders;
+}
+
 const CKvGlyphCompParagraph::RowIndex& CKvGlyphCompParagraph::CurrentRowIndex() const {
     RowIndex& index = m_RowIndex;
     if (index.childEdits == GetChildEdits() && index.rowEdits == m_uRowEdits &&
@@ -249,21 +281,12 @@ const CKvGlyphCompParagraph::RowIndex& CKvGlyphCompParagraph::CurrentRowIndex() 
     index.rowEdits = m_uRowEdits;
     index.starts = m_RowStarts.size();
     index.ends = m_RowEnds.size();
-    // A row runs from its start through the first child after it that is its end; rows whose start or end
-    // is no longer a child hold nothing, and a glyph belongs to the first row that holds it.
-    std::vector<CKvGlyph*> order(m_Children.begin(), m_Children.end());
-    std::unordered_map<const CKvGlyph*, std::size_t> position;
-    position.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        position.emplace(order[i], i);
-    const std::size_t rows = std::min(m_RowStarts.size(), m_RowEnds.size());
-    for (std::size_t r = 0; r < rows; ++r) {
-        const auto start = position.find(m_RowStarts[r]);
-        const auto end = position.find(m_RowEnds[r]);
-        if (start == position.end() || end == position.end() || end->second < start->second)
-            continue;
-        for (std::size_t i = start->second; i <= end->second; ++i)
-            index.rows.emplace(order[i], static_cast<LONG>(r + 1));
+    const std::vector<LONG> orders = RowOrders();
+    auto order = orders.begin();
+    for (const CKvGlyph* child : m_Children) {
+        if (*order != 0)
+            index.rows.emplace(child, *order);
+        ++order;
     }
     return index;
 }

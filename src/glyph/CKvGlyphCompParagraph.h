@@ -78,6 +78,9 @@ public:
     bool IsLastParagraph() const;
     // The row (from 1) whose run holds the glyph; 0 when there are no rows or no row holds it.
     LONG GetRowOrder(CKvGlyph* glyph) const;
+    // GetRowOrder of every child, in child order: for a walk over the children, which reads each row in turn
+    // instead of looking it up.
+    std::vector<LONG> RowOrders() const;
     // Appends the children of the row (from 1) to the vector without clearing it.
     void GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const;
 

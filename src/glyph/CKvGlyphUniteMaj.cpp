@@ -10,6 +10,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/KvAttributeCursor.h"
 #include "src/glyph/KvFontAccess.h"
 #include "src/idl/IKvDbText.h"
 
@@ -17,9 +18,9 @@
 #include <cmath>
 #include <vector>
 
-std::list<CKvGlyph*> CKvGlyphUniteMaj::m_UnitList;
-std::list<CKvGlyph*> CKvGlyphUniteMaj::m_ParList;
-std::list<CKvGlyph*> CKvGlyphUniteMaj::m_DellList;
+std::vector<CKvGlyph*> CKvGlyphUniteMaj::m_UnitList;
+std::vector<CKvGlyph*> CKvGlyphUniteMaj::m_ParList;
+std::vector<CKvGlyph*> CKvGlyphUniteMaj::m_DellList;
 CKvGlyphCompParagraph* CKvGlyphUniteMaj::m_pCurPargraph = nullptr;
 double CKvGlyphUniteMaj::m_XPressRatio = 1.0;
 double CKvGlyphUniteMaj::m_YPressRatio = 1.0;
@@ -37,6 +38,31 @@ constexpr double kNoAngle = 0.001;
 
 // The chapter of the text being merged or split.
 CKvGlyphCompChapter* g_pChapter = nullptr;
+
+// A glyph's row in the paragraph whose children are being merged, as the paragraph's rows give it in child
+// order: the row of the child the merge is at, and of the last glyph that went from there into the pending
+// run. Whether two glyphs share a row is read from them instead of looked up when they are these two.
+struct KvRowOf {
+    const CKvGlyph* glyph = nullptr;
+    const CKvGlyphCompParagraph* paragraph = nullptr;
+    LONG row = 0;
+};
+KvRowOf g_AtChild;
+KvRowOf g_LastInRun;
+
+// Empties a list, keeping its room for the next text unless a long text left more than texts need.
+void Empty(std::vector<CKvGlyph*>& list) {
+    constexpr std::size_t kKeptRoom = 4096;
+    list.clear();
+    if (list.capacity() > kKeptRoom)
+        list.shrink_to_fit();
+}
+
+bool InSameRow(const CKvGlyph* last, const CKvGlyph* glyph) {
+    if (last != nullptr && glyph != nullptr && last == g_LastInRun.glyph && glyph == g_AtChild.glyph)
+        return g_LastInRun.paragraph == g_AtChild.paragraph && g_LastInRun.row == g_AtChild.row;
+    return CKvGlyphTools::IsInSameRow(const_cast<CKvGlyph*>(last), const_cast<CKvGlyph*>(glyph));
+}
 
 double ChapterYPress() {
     return g_pChapter != nullptr ? g_pChapter->GetYPressRatio() : 1.0;
@@ -169,15 +195,20 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
         m_iVertical = chapter->GetTxtDirection() == 1 ? 1 : 0;
     }
     const std::vector<CKvGlyph*> children(node->GetChildList().begin(), node->GetChildList().end());
-    for (CKvGlyph* child : children) {
+    const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(node);
+    const std::vector<LONG> rows = paragraph != nullptr ? paragraph->RowOrders() : std::vector<LONG>();
+    KvAttributeCursor attributes(chapter);
+    const GlyphAtt unresolved;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        CKvGlyph* child = children[i];
         if (child == nullptr)
             continue;
+        g_AtChild = paragraph != nullptr ? KvRowOf{child, paragraph, rows[i]} : KvRowOf{};
         // A paragraph's attributes are not read (its children set the values below before the merge reads
         // them), and resolving them walks to the text's end: a merge that set a font on a character after
         // that would start the walk again from the text's start for every paragraph.
-        GlyphAtt att;
+        const GlyphAtt& att = CKvGlyphTools::IsParagraph(child) ? unresolved : attributes.At(child);
         if (!CKvGlyphTools::IsParagraph(child)) {
-            child->GetAllAttribute(att);
             m_dObliqueAng = att.dObliqueAng;
             m_dXIntFac = att.dXIntFac;
             m_dCharWidFac = att.dCWidFac;
@@ -220,6 +251,7 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
         }
         UniteGlyph(child);
     }
+    g_AtChild = KvRowOf{};
     if (CKvGlyphTools::IsChapter(node)) {
         // A run still pending (its last glyph had a glyph to its right outside the text's paragraphs) must
         // not be lost with the paragraphs.
@@ -251,9 +283,10 @@ void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
         } else {
             if (m_UnitList.empty())
                 m_pCurPargraph = CKvGlyphTools::GetParagraph(glyph);
-            else if (!CKvGlyphTools::IsInSameRow(m_UnitList.back(), glyph))
+            else if (!InSameRow(m_UnitList.back(), glyph))
                 CreatStringGlyph();
             m_UnitList.push_back(glyph);
+            g_LastInRun = glyph == g_AtChild.glyph ? g_AtChild : KvRowOf{};
             if (glyph->Right(false) == glyph)
                 CreatStringGlyph();
         }
@@ -368,12 +401,14 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
                 m_ParList.push_back(copy);
             }
         }
-        m_UnitList.clear();
+        Empty(m_UnitList);
+        g_LastInRun = KvRowOf{};
         return;
     }
     CKvGlyph* first = m_UnitList.front();
     CKvGlyph* last = m_UnitList.back();
     CString text;
+    text.Preallocate(static_cast<int>(m_UnitList.size()));
     double D = 0.0;
     double H = 0.0;
     double T = -1e10;
@@ -433,7 +468,8 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
     m_ParList.push_back(string);
     if (comp == nullptr)
         m_DellList.insert(m_DellList.end(), m_UnitList.begin(), m_UnitList.end());
-    m_UnitList.clear();
+    Empty(m_UnitList);
+    g_LastInRun = KvRowOf{};
 }
 
 void CKvGlyphUniteMaj::TakeOutput(CKvGlyphCompExt* node) {
@@ -445,10 +481,10 @@ void CKvGlyphUniteMaj::TakeOutput(CKvGlyphCompExt* node) {
         node->Insert(last, glyph);
         last = glyph;
     }
-    m_ParList.clear();
+    Empty(m_ParList);
     for (CKvGlyph* glyph : m_DellList)
         delete glyph;
-    m_DellList.clear();
+    Empty(m_DellList);
     m_pCurPargraph = nullptr;
 }
 

@@ -5,7 +5,8 @@
 // CKvGlyphCompExt::SplitStringGlyph.
 //
 // All state is static: merging and splitting are not re-entrant and run for one text at a time. Every merge
-// or split of a chapter leaves the three lists empty and no current paragraph.
+// or split of a chapter leaves the three lists empty and no current paragraph; the lists keep their room for
+// the next text up to a bound.
 //
 // Where this differs from the plain reading of its design, deliberately:
 // - A fraction or deviation inside a tolerance glyph is moved to root positions but stays only its parent's
@@ -19,7 +20,7 @@
 
 #include "platform/com/Types.h"
 
-#include <list>
+#include <vector>
 
 class CKvGlyph;
 class CKvGlyphCompExt;
@@ -47,9 +48,9 @@ public:
     static void SetFontHeightWideSpace() { CreatStringGlyph(); }
     static void SetPenColor() { CreatStringGlyph(); }
 
-    static std::list<CKvGlyph*> m_UnitList;
-    static std::list<CKvGlyph*> m_ParList;
-    static std::list<CKvGlyph*> m_DellList;
+    static std::vector<CKvGlyph*> m_UnitList;
+    static std::vector<CKvGlyph*> m_ParList;
+    static std::vector<CKvGlyph*> m_DellList;
     static CKvGlyphCompParagraph* m_pCurPargraph;
     static double m_XPressRatio;
     static double m_YPressRatio;

@@ -5,12 +5,36 @@
 #include "src/glyph/CKvGlyphComp.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/GlyphAttFields.h"
 
 #include <atomic>
+#include <bit>
 
 void KvAttributeRun::ApplyTo(GlyphAtt& att) const {
     for (std::uint32_t mask = uMask; mask != 0; mask &= mask - 1)
         att.CopyField(static_cast<LONG>(__builtin_ctz(mask)), values);
+}
+
+bool KvAttributeRun::operator==(const KvAttributeRun& other) const {
+    if (uMask != other.uMask)
+        return false;
+    for (std::uint32_t mask = uMask; mask != 0; mask &= mask - 1) {
+        const auto id = static_cast<LONG>(__builtin_ctz(mask));
+        if (const double* d = pravel::glyph::DoubleField(values, id)) {
+            if (std::bit_cast<std::uint64_t>(*d) !=
+                std::bit_cast<std::uint64_t>(*pravel::glyph::DoubleField(other.values, id)))
+                return false;
+        } else if (const INT* i = pravel::glyph::IntField(values, id)) {
+            if (*i != *pravel::glyph::IntField(other.values, id))
+                return false;
+        } else if (const CString* s = pravel::glyph::StringField(values, id)) {
+            if (s->View() != pravel::glyph::StringField(other.values, id)->View())
+                return false;
+        } else if (id == GAID_COLOR && values.ulColor != other.values.ulColor) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::uint64_t KvAttributeMemo::NextEpoch() {

@@ -37,6 +37,8 @@ struct KvAttributeRun {
     }
     // Writes the values met over the record.
     void ApplyTo(GlyphAtt& att) const;
+    // The same ids met with the same values, bit for bit: applied to one record, both give the same.
+    bool operator==(const KvAttributeRun& other) const;
 };
 
 class KvAttributeMemo {

@@ -76,7 +76,7 @@ public:
     void WriteGlyph4Find();
     const std::u16string& GetOutput() const { return m_sMarkup; }
     // Equal but for the ratio: colour, bold, italic, lines and font names exactly, the doubles within 0.001.
-    static bool IsSameAttribute(GlyphAtt a, GlyphAtt b);
+    static bool IsSameAttribute(const GlyphAtt& a, const GlyphAtt& b);
 
     // The composite codes, appended from the kinds' fields; text fields are escaped and their special
     // characters coded for the current E font.
@@ -148,10 +148,16 @@ private:
     void Append(const CString& text) { m_sMarkup.append(text.View()); }
     void Append(const char16_t* text) { m_sMarkup.append(text); }
     void AppendInt(LONG value);
-    void AppendDouble(const char16_t* format, double value);
+    // As "%g" writes it.
+    void AppendG(double value);
 
     IKvDbText* m_pText = nullptr;
     GlyphInfoRef<IKvRoughStyle> m_ipRoughStyle;
     std::size_t m_uDeepGroups = 0;
     int m_iGroupOpen = 0;
+    // The output of the glyph being written, while the codes before it are.
+    std::u16string m_sGlyph;
+    // Whether the current attribute is the same as the previous one (IsSameAttribute), kept while neither
+    // changes; -1 when not known.
+    int m_iSameAsPrev = -1;
 };

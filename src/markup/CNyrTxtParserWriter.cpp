@@ -11,7 +11,10 @@
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
+#include "src/glyph/KvAttributeCursor.h"
+#include "src/markup/KvMarkupNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -30,18 +33,19 @@ const std::vector<WCHAR> kDollarFieldEscapes = {u'%', u'^', u'{', u'}', u'\\', u
 // The characters that a plain character glyph escapes.
 const std::vector<WCHAR> kCharEscapes = {u'%', u'{', u'}', u'\\'};
 
-CString Formatted(const char16_t* format, double value) {
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
 // The oblique angle in degrees as "\Q" writes it: whole degrees for an angle within the tolerance of one,
 // else with "%g", so that a slant of a fraction of a degree is not rounded to another.
-CString ObliqueText(double radians) {
+std::u16string ObliqueText(double radians) {
     const double degrees = radians * 180.0 / std::numbers::pi;
     const bool whole = std::fabs(radians - std::round(degrees) * std::numbers::pi / 180.0) <= kSameTolerance;
-    return Formatted(whole ? u"%.0f" : u"%g", degrees);
+    return whole ? KvMarkupWhole(degrees) : KvMarkupG(degrees);
+}
+
+// Whether a character glyph's unit stands for itself: no font kind codes it and the markup does not escape
+// it, so that writing it takes neither the code table nor the escaping.
+bool IsPlainUnit(WCHAR code) {
+    return std::find(kCharEscapes.begin(), kCharEscapes.end(), code) == kCharEscapes.end() &&
+           !CTxt_ParserBase::IsSpecialInAnyFont(code);
 }
 
 bool Near(double a, double b) {
@@ -50,7 +54,7 @@ bool Near(double a, double b) {
 
 } // namespace
 
-bool CNyrTxtParser::IsSameAttribute(GlyphAtt a, GlyphAtt b) {
+bool CNyrTxtParser::IsSameAttribute(const GlyphAtt& a, const GlyphAtt& b) {
     return a.ulColor == b.ulColor && a.iIfThick == b.iIfThick && a.iIfOblique == b.iIfOblique &&
            a.iIfOverLine == b.iIfOverLine && a.iIfMidLine == b.iIfMidLine && a.iIfDownLine == b.iIfDownLine &&
            a.sEFontName == b.sEFontName && a.sCFontName == b.sCFontName && Near(a.dHeight, b.dHeight) &&
@@ -60,18 +64,17 @@ bool CNyrTxtParser::IsSameAttribute(GlyphAtt a, GlyphAtt b) {
 }
 
 void CNyrTxtParser::AppendInt(LONG value) {
-    CString text;
-    text.Format(u"%d", value);
-    Append(text);
+    m_sMarkup += KvMarkupInt(value);
 }
 
-void CNyrTxtParser::AppendDouble(const char16_t* format, double value) {
-    Append(Formatted(format, value));
+void CNyrTxtParser::AppendG(double value) {
+    m_sMarkup += KvMarkupG(value);
 }
 
 bool CNyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, bool formatted) {
     if (chapter == nullptr)
         return false;
+    KvAttributeCursor attributes(chapter);
     const auto& nodes = chapter->GetChildList();
     for (auto node = nodes.begin(); node != nodes.end(); ++node) {
         CKvGlyphCompParagraph* paragraph = *node != nullptr ? CKvGlyphTools::GetParagraph(*node) : nullptr;
@@ -82,8 +85,12 @@ bool CNyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, bool formatted) {
                 return false;
             m_pCurGlyph = glyph;
             if (formatted) {
-                m_CurAtt = GlyphAtt();
-                glyph->GetAllAttribute(m_CurAtt);
+                const std::uint64_t resolved = attributes.GetResolutions();
+                const GlyphAtt& att = attributes.At(glyph);
+                if (attributes.GetResolutions() != resolved) {
+                    m_CurAtt = att;
+                    m_iSameAsPrev = -1;
+                }
                 WriteRun();
             } else {
                 WriteGlyph4Find();
@@ -105,6 +112,7 @@ void CNyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
         chapter->GetAllAttribute(m_BaseAtt);
         m_PrevAtt = m_BaseAtt;
     }
+    m_iSameAsPrev = -1;
     if (WalkTree(chapter, true)) {
         if (m_iGroupOpen != 0)
             Append(u"}");
@@ -121,14 +129,15 @@ void CNyrTxtParser::WriteRun() {
     // they would stand for nothing once read back.
     const std::size_t length = m_sMarkup.size();
     WriteGlyph();
-    const std::u16string glyph = m_sMarkup.substr(length);
+    if (m_sMarkup.size() == length)
+        return;
+    if (m_iSameAsPrev < 0)
+        m_iSameAsPrev = IsSameAttribute(m_PrevAtt, m_CurAtt) ? 1 : 0;
+    if (m_iSameAsPrev == 1)
+        return;
+    // The codes go before the glyph: it waits aside while they are written.
+    m_sGlyph.assign(m_sMarkup, length);
     m_sMarkup.resize(length);
-    if (glyph.empty())
-        return;
-    if (IsSameAttribute(m_PrevAtt, m_CurAtt)) {
-        m_sMarkup += glyph;
-        return;
-    }
     if (!IsSameAttribute(m_CurAtt, m_BaseAtt) && HasCodesFromBase()) {
         if (m_iGroupOpen == 0) {
             Append(u"{");
@@ -139,8 +148,9 @@ void CNyrTxtParser::WriteRun() {
         Append(u"}");
         m_iGroupOpen = 0;
     }
-    m_sMarkup += glyph;
+    m_sMarkup += m_sGlyph;
     m_PrevAtt = m_CurAtt;
+    m_iSameAsPrev = -1;
 }
 
 void CNyrTxtParser::WriteFontCode(bool chinese, const CString& name, bool withFlags) {
@@ -193,39 +203,43 @@ void CNyrTxtParser::AppendAttributeChange(const GlyphAtt& prev) {
     }
     // A number is written only where its text changes what the reader holds: a code that reads back as the
     // value already current would be gone the next time round.
-    if (const CString factor = Formatted(u"%g", cur.dHeight / prev.dHeight);
-        cur.dHeight != prev.dHeight && factor != u"1") {
-        Append(u"\\H");
-        Append(factor);
-        Append(u"x;");
+    // Each number is written only where its value differs, so that only the codes written are formatted.
+    if (cur.dHeight != prev.dHeight) {
+        if (const std::u16string factor = KvMarkupG(cur.dHeight / prev.dHeight); factor != u"1") {
+            Append(u"\\H");
+            m_sMarkup += factor;
+            Append(u"x;");
+        }
     }
-    if (const CString angle = ObliqueText(cur.dObliqueAng);
-        std::fabs(cur.dObliqueAng - prev.dObliqueAng) > kSameTolerance &&
-        angle != ObliqueText(prev.dObliqueAng)) {
-        Append(u"\\Q");
-        Append(angle);
-        Append(u";");
+    if (std::fabs(cur.dObliqueAng - prev.dObliqueAng) > kSameTolerance) {
+        if (const std::u16string angle = ObliqueText(cur.dObliqueAng);
+            angle != ObliqueText(prev.dObliqueAng)) {
+            Append(u"\\Q");
+            m_sMarkup += angle;
+            Append(u";");
+        }
     }
-    const CString eWidth = Formatted(u"%g", cur.dEWidFac);
-    const CString cWidth = Formatted(u"%g", cur.dCWidFac);
-    const bool eWidthChanged = cur.dEWidFac != prev.dEWidFac && eWidth != Formatted(u"%g", prev.dEWidFac);
-    const bool cWidthChanged = cur.dCWidFac != prev.dCWidFac && cWidth != Formatted(u"%g", prev.dCWidFac);
+    const auto changedWidth = [](double now, double before) {
+        return now != before ? KvMarkupG(now) != KvMarkupG(before) : false;
+    };
+    const bool eWidthChanged = changedWidth(cur.dEWidFac, prev.dEWidFac);
+    const bool cWidthChanged = changedWidth(cur.dCWidFac, prev.dCWidFac);
     if (eWidthChanged || cWidthChanged) {
         Append(u"\\W");
         if (eWidthChanged)
-            Append(eWidth);
+            AppendG(cur.dEWidFac);
         if (cWidthChanged) {
             Append(u"^");
-            Append(cWidth);
+            AppendG(cur.dCWidFac);
         }
         Append(u";");
     }
-    if (const CString spacing = Formatted(u"%g", cur.dXIntFac);
-        std::fabs(cur.dXIntFac - prev.dXIntFac) > kSameTolerance &&
-        spacing != Formatted(u"%g", prev.dXIntFac)) {
-        Append(u"\\T");
-        Append(spacing);
-        Append(u";");
+    if (std::fabs(cur.dXIntFac - prev.dXIntFac) > kSameTolerance) {
+        if (const std::u16string spacing = KvMarkupG(cur.dXIntFac); spacing != KvMarkupG(prev.dXIntFac)) {
+            Append(u"\\T");
+            m_sMarkup += spacing;
+            Append(u";");
+        }
     }
     if (cur.iIfOverLine != prev.iIfOverLine)
         Append(cur.iIfOverLine != 0 ? u"\\O" : u"\\o");
@@ -258,13 +272,17 @@ void CNyrTxtParser::WriteGlyph() {
         WCHAR code = 0;
         character->GetChar(code);
         CString special;
-        if (GetSpecialCharCode(code, special, m_CurAtt.sEFontName)) {
+        if (IsPlainUnit(code)) {
+            m_sMarkup += code;
+        } else if (GetSpecialCharCode(code, special, m_CurAtt.sEFontName)) {
             Append(special);
         } else {
             CString escaped;
             EscapeChars(CString(code), escaped, kCharEscapes);
             Append(escaped);
         }
+        // A character is no composite.
+        return;
     }
     // The composite kinds write their codes from their own fields; other glyphs write nothing.
     if (const auto* tol = KvGlyphCast<CKvTolGlyph>(m_pCurGlyph)) {
@@ -327,7 +345,7 @@ CString CNyrTxtParser::Field(const CString& text, bool dollarEnded) {
 void CNyrTxtParser::AppendRatioCode(const char16_t* code, double ratio) {
     Append(code);
     Append(u"\\H");
-    AppendDouble(u"%g", ratio);
+    AppendG(ratio);
     Append(u"x;");
 }
 
@@ -375,7 +393,7 @@ void CNyrTxtParser::WriteRough(const RoughGlyphInfo& info) {
 void CNyrTxtParser::WriteTol(const TolGlyphInfo& info) {
     AppendRatioCode(u"\\$", info.dHighRatio);
     // The nominal value keeps its fraction.
-    AppendDouble(u"%g", info.dBaseVal);
+    AppendG(info.dBaseVal);
     Append(u"^");
     for (const CString* text : {&info.sBaseVal, &info.sPrefix, &info.sPostfix}) {
         Append(Field(*text, false));
@@ -437,7 +455,7 @@ void CNyrTxtParser::WriteGeoTol(const GeoTolGlyphInfo& info) {
     AppendInt(info.iRank);
     Append(u"^");
     // The base value keeps its fraction, as the nominal value of a tolerance does.
-    AppendDouble(u"%g", info.dBaseVal);
+    AppendG(info.dBaseVal);
     Append(u"^");
     AppendInt(info.bIfSelF != 0 ? 1 : 0);
     Append(u"^;");

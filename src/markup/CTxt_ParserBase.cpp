@@ -76,6 +76,10 @@ bool CTxt_ParserBase::GetSpecialCharCode(WCHAR ch, CString& code, CString fontNa
     return true;
 }
 
+bool CTxt_ParserBase::IsSpecialInAnyFont(WCHAR ch) {
+    return Find(kTrueTypeChars, ch) != nullptr || Find(kShapeChars, ch) != nullptr;
+}
+
 void CTxt_ParserBase::EscapeChars(CString input, CString& output, std::vector<WCHAR> chars) {
     std::u16string text(input.View());
     for (const WCHAR listed : chars) {

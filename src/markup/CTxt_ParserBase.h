@@ -34,6 +34,8 @@ public:
     // The code ("%c", "%d", "%p", "%x") of a special character for the font's kind; false, code unchanged,
     // for any other character.
     virtual bool GetSpecialCharCode(WCHAR ch, CString& code, CString fontName);
+    // Whether the character is a special character of either font kind: one that is not, has no code.
+    static bool IsSpecialInAnyFont(WCHAR ch);
     // output = input with every occurrence of each listed character, list by list in order over the result
     // of the previous step, preceded by the escape character "%".
     virtual void EscapeChars(CString input, CString& output, std::vector<WCHAR> chars);

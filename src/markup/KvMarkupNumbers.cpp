@@ -1,10 +1,14 @@
 #include "src/markup/KvMarkupNumbers.h"
 
+#include "platform/com/CString.h"
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -16,7 +20,36 @@ bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
+// The characters to_chars wrote, as UTF-16; to_chars writes as printf does in the "C" locale. A value that
+// is not finite goes through the platform's printf, which spells it.
+template <class Value, class... Format>
+std::u16string Written(const char16_t* i_pszPrintf, Value i_Value, Format... i_Format) {
+    if constexpr (std::is_floating_point_v<Value>) {
+        if (!std::isfinite(i_Value)) {
+            CString text;
+            text.Format(i_pszPrintf, i_Value);
+            return std::u16string(text.View());
+        }
+    }
+    // Room for the 309 digits of the largest double written whole.
+    std::array<char, 320> units{};
+    const auto result = std::to_chars(units.data(), units.data() + units.size(), i_Value, i_Format...);
+    return std::u16string(units.data(), result.ptr);
+}
+
 } // namespace
+
+std::u16string KvMarkupG(double i_dValue) {
+    return Written(u"%g", i_dValue, std::chars_format::general, 6);
+}
+
+std::u16string KvMarkupWhole(double i_dValue) {
+    return Written(u"%.0f", i_dValue, std::chars_format::fixed, 0);
+}
+
+std::u16string KvMarkupInt(long long i_lValue) {
+    return Written(u"%lld", i_lValue);
+}
 
 double KvMarkupToDouble(std::u16string_view text) {
     std::size_t i = 0;

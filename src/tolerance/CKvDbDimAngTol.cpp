@@ -162,12 +162,9 @@ HRESULT CKvDbDimAngTol::GetAngTolString(IKvDimStyle* i_ipStyle, BSTR* o_pbsTolSt
 }
 
 HRESULT CKvDbDimAngTol::CopyFrom(IKvDbDimTol* i_ipTol) {
-    const HRESULT hr = CopyCommonFrom(i_ipTol);
-    if (FAILED(hr))
-        return hr;
     CComPtr<IKvDbDimAngTol> ang;
-    if (FAILED(i_ipTol->QueryInterface(&ang)) || !ang)
-        return S_FALSE;
+    if (const HRESULT hr = CopyCommonFrom(i_ipTol, ang); hr != S_OK)
+        return hr;
     SHORT v[6]{};
     ang->get_UpDeg(&v[0]);
     ang->get_UpMin(&v[1]);
@@ -180,8 +177,7 @@ HRESULT CKvDbDimAngTol::CopyFrom(IKvDbDimTol* i_ipTol) {
 
 HRESULT CKvDbDimAngTol::Save(IStream* i_ipStream) {
     KvTolRecordWriter writer;
-    writer.I16(m_OutForm);
-    writer.I32(m_IsUserTol);
+    WriteHead(writer);
     for (LONG v : m_Up)
         writer.I32(v);
     for (LONG v : m_Down)
@@ -191,20 +187,17 @@ HRESULT CKvDbDimAngTol::Save(IStream* i_ipStream) {
 
 HRESULT CKvDbDimAngTol::Load(IStream* i_ipStream) {
     KvTolRecordReader reader(i_ipStream);
-    const SHORT form = reader.I16();
-    const LONG user = reader.I32();
+    const TolHead head = ReadHead(reader);
     Dms up{}, down{};
     for (LONG& v : up)
         v = reader.I32();
     for (LONG& v : down)
         v = reader.I32();
-    if (reader.Ok() && (!IsStoredOutForm(form) || !IsStoredUserTol(user)))
-        reader.Fail(E_FAIL);
+    CheckHead(reader, head);
     const HRESULT hr = reader.Finish();
     if (FAILED(hr))
         return hr;
-    m_OutForm = form;
-    m_IsUserTol = user;
+    TakeHead(head);
     for (int i = 0; i < 3; ++i) {
         m_Up[i] = up[i];
         m_Down[i] = down[i];

@@ -4,23 +4,17 @@
 // 16-bit values.
 #pragma once
 
-#include "platform/com/AtlCom.h"
 #include "platform/com/CString.h"
 #include "src/tolerance/IKvDbDimTolImpl.h"
 
 inline constexpr unsigned IDR_KVDBDIMANGTOL = 130;
 
-class CKvDbDimAngTol : public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimAngTol, &CLSID_KvDbDimAngTol>,
-                       public IKvDbDimTolImpl<IKvDbDimAngTol> {
+class CKvDbDimAngTol : public CKvDbDimTolClass<CKvDbDimAngTol, IKvDbDimTolImpl<IKvDbDimAngTol>,
+                                               &CLSID_KvDbDimAngTol, kTolTypeAng> {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMANGTOL)
 
-    BEGIN_COM_MAP(CKvDbDimAngTol)
-    COM_INTERFACE_ENTRY(IKvDbDimAngTol)
-    COM_INTERFACE_ENTRY(IKvDbDimTol)
-    COM_INTERFACE_ENTRY(IDispatch)
-    END_COM_MAP()
+    KV_TOL_COM_MAP(CKvDbDimAngTol, IKvDbDimAngTol)
 
     CKvDbDimAngTol() = default;
     ~CKvDbDimAngTol() override = default;
@@ -56,23 +50,11 @@ public:
 
 protected:
     bool AcceptsOutForm(SHORT i_sOutForm) const override { return static_cast<USHORT>(i_sOutForm) <= 3; }
-    LONG TypeCode() const override { return kTolTypeAng; }
-    const CLSID& ClassId() const override { return CLSID_KvDbDimAngTol; }
 
 private:
     // Degrees, minutes, seconds.
     using Dms = LONG[3];
 
-    static HRESULT Get(LONG i_lValue, SHORT* o_ps) {
-        if (o_ps == nullptr)
-            return E_INVALIDARG;
-        *o_ps = static_cast<SHORT>(i_lValue);
-        return S_OK;
-    }
-    static HRESULT Put(LONG& o_lValue, SHORT i_sValue) {
-        o_lValue = i_sValue;
-        return S_OK;
-    }
     // The two sides as shown, in degrees, minutes and seconds, with their signs: upper and lower text.
     void DmsTexts(IKvDimStyle* i_ipStyle, VARIANT_BOOL i_vbAlt, CString& o_sUp, CString& o_sDown) const;
     // The signed decimal degrees of a side.

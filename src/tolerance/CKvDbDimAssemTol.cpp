@@ -37,12 +37,9 @@ HRESULT CKvDbDimAssemTol::GetTolString(IKvDimStyle*, BSTR* o_pbsTolString, VARIA
 }
 
 HRESULT CKvDbDimAssemTol::CopyFrom(IKvDbDimTol* i_ipTol) {
-    const HRESULT hr = CopyCommonFrom(i_ipTol);
-    if (FAILED(hr))
-        return hr;
     CComPtr<IKvDbDimAssemTol> fit;
-    if (FAILED(i_ipTol->QueryInterface(&fit)) || !fit)
-        return S_FALSE;
+    if (const HRESULT hr = CopyCommonFrom(i_ipTol, fit); hr != S_OK)
+        return hr;
     double base = 0.0;
     if (SUCCEEDED(fit->get_BaseVal(&base)))
         put_BaseVal(base);
@@ -62,8 +59,7 @@ HRESULT CKvDbDimAssemTol::CopyFrom(IKvDbDimTol* i_ipTol) {
 
 HRESULT CKvDbDimAssemTol::Save(IStream* i_ipStream) {
     KvTolRecordWriter writer;
-    writer.I16(m_OutForm);
-    writer.I32(m_IsUserTol);
+    WriteHead(writer);
     writer.F64(m_BaseVal);
     writer.I16(m_Norm);
     writer.Str(m_HoleSym);
@@ -74,87 +70,22 @@ HRESULT CKvDbDimAssemTol::Save(IStream* i_ipStream) {
 
 HRESULT CKvDbDimAssemTol::Load(IStream* i_ipStream) {
     KvTolRecordReader reader(i_ipStream);
-    const SHORT form = reader.I16();
-    const LONG user = reader.I32();
+    const TolHead head = ReadHead(reader);
     const double base = reader.F64();
     const SHORT norm = reader.I16();
     CString hole = reader.Str();
     CString axis = reader.Str();
     const SHORT type = reader.I16();
-    if (reader.Ok() && (!IsStoredOutForm(form) || !IsStoredUserTol(user)))
-        reader.Fail(E_FAIL);
+    CheckHead(reader, head);
     const HRESULT hr = reader.Finish();
     if (FAILED(hr))
         return hr;
-    m_OutForm = form;
-    m_IsUserTol = user;
+    TakeHead(head);
     m_BaseVal = base;
     m_Norm = norm;
     m_HoleSym = hole;
     m_AxisSym = axis;
     m_AssemType = type;
-    return S_OK;
-}
-
-HRESULT CKvDbDimAssemTol::get_BaseVal(double* o_pdBaseVal) {
-    if (o_pdBaseVal == nullptr)
-        return E_INVALIDARG;
-    *o_pdBaseVal = m_BaseVal;
-    return S_OK;
-}
-
-HRESULT CKvDbDimAssemTol::put_BaseVal(double i_dBaseVal) {
-    m_BaseVal = i_dBaseVal;
-    return S_OK;
-}
-
-HRESULT CKvDbDimAssemTol::get_Norm(SHORT* o_psNorm) {
-    if (o_psNorm == nullptr)
-        return E_INVALIDARG;
-    *o_psNorm = m_Norm;
-    return S_OK;
-}
-
-HRESULT CKvDbDimAssemTol::put_Norm(SHORT i_sNorm) {
-    m_Norm = i_sNorm;
-    return S_OK;
-}
-
-HRESULT CKvDbDimAssemTol::get_HoleSym(BSTR* o_pbsHoleSym) {
-    if (o_pbsHoleSym == nullptr)
-        return E_INVALIDARG;
-    return KvTolPutString(o_pbsHoleSym, m_HoleSym);
-}
-
-HRESULT CKvDbDimAssemTol::put_HoleSym(BSTR i_bsHoleSym) {
-    if (i_bsHoleSym == nullptr)
-        return E_INVALIDARG;
-    m_HoleSym = CString(pravel::com::BstrView(i_bsHoleSym));
-    return S_OK;
-}
-
-HRESULT CKvDbDimAssemTol::get_AxisSym(BSTR* o_pbsAxisSym) {
-    if (o_pbsAxisSym == nullptr)
-        return E_INVALIDARG;
-    return KvTolPutString(o_pbsAxisSym, m_AxisSym);
-}
-
-HRESULT CKvDbDimAssemTol::put_AxisSym(BSTR i_bsAxisSym) {
-    if (i_bsAxisSym == nullptr)
-        return E_INVALIDARG;
-    m_AxisSym = CString(pravel::com::BstrView(i_bsAxisSym));
-    return S_OK;
-}
-
-HRESULT CKvDbDimAssemTol::get_AssemType(SHORT* o_psAssemType) {
-    if (o_psAssemType == nullptr)
-        return E_INVALIDARG;
-    *o_psAssemType = m_AssemType;
-    return S_OK;
-}
-
-HRESULT CKvDbDimAssemTol::put_AssemType(SHORT i_sAssemType) {
-    m_AssemType = i_sAssemType;
     return S_OK;
 }
 

@@ -3,23 +3,17 @@
 // kept for the caller and not interpreted.
 #pragma once
 
-#include "platform/com/AtlCom.h"
 #include "platform/com/CString.h"
 #include "src/tolerance/IKvDbDimTolImpl.h"
 
 inline constexpr unsigned IDR_KVDBDIMASSEMTOL = 129;
 
-class CKvDbDimAssemTol : public CComObjectRootEx<CComSingleThreadModel>,
-                         public CComCoClass<CKvDbDimAssemTol, &CLSID_KvDbDimAssemTol>,
-                         public IKvDbDimTolImpl<IKvDbDimAssemTol> {
+class CKvDbDimAssemTol : public CKvDbDimTolClass<CKvDbDimAssemTol, IKvDbDimTolImpl<IKvDbDimAssemTol>,
+                                                 &CLSID_KvDbDimAssemTol, kTolTypeAssem> {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMASSEMTOL)
 
-    BEGIN_COM_MAP(CKvDbDimAssemTol)
-    COM_INTERFACE_ENTRY(IKvDbDimAssemTol)
-    COM_INTERFACE_ENTRY(IKvDbDimTol)
-    COM_INTERFACE_ENTRY(IDispatch)
-    END_COM_MAP()
+    KV_TOL_COM_MAP(CKvDbDimAssemTol, IKvDbDimAssemTol)
 
     CKvDbDimAssemTol() = default;
     ~CKvDbDimAssemTol() override = default;
@@ -36,23 +30,21 @@ public:
     HRESULT Load(IStream* i_ipStream) override;
 
     // IKvDbDimAssemTol
-    HRESULT get_BaseVal(double* o_pdBaseVal) override;
-    HRESULT put_BaseVal(double i_dBaseVal) override;
-    HRESULT get_Norm(SHORT* o_psNorm) override;
-    HRESULT put_Norm(SHORT i_sNorm) override;
-    HRESULT get_HoleSym(BSTR* o_pbsHoleSym) override;
-    HRESULT put_HoleSym(BSTR i_bsHoleSym) override;
-    HRESULT get_AxisSym(BSTR* o_pbsAxisSym) override;
-    HRESULT put_AxisSym(BSTR i_bsAxisSym) override;
-    HRESULT get_AssemType(SHORT* o_psAssemType) override;
-    HRESULT put_AssemType(SHORT i_sAssemType) override;
+    HRESULT get_BaseVal(double* o_pdBaseVal) override { return Get(m_BaseVal, o_pdBaseVal); }
+    HRESULT put_BaseVal(double i_dBaseVal) override { return Put(m_BaseVal, i_dBaseVal); }
+    HRESULT get_Norm(SHORT* o_psNorm) override { return Get(m_Norm, o_psNorm); }
+    HRESULT put_Norm(SHORT i_sNorm) override { return Put(m_Norm, i_sNorm); }
+    HRESULT get_HoleSym(BSTR* o_pbsHoleSym) override { return GetText(m_HoleSym, o_pbsHoleSym); }
+    HRESULT put_HoleSym(BSTR i_bsHoleSym) override { return PutText(m_HoleSym, i_bsHoleSym); }
+    HRESULT get_AxisSym(BSTR* o_pbsAxisSym) override { return GetText(m_AxisSym, o_pbsAxisSym); }
+    HRESULT put_AxisSym(BSTR i_bsAxisSym) override { return PutText(m_AxisSym, i_bsAxisSym); }
+    HRESULT get_AssemType(SHORT* o_psAssemType) override { return Get(m_AssemType, o_psAssemType); }
+    HRESULT put_AssemType(SHORT i_sAssemType) override { return Put(m_AssemType, i_sAssemType); }
     HRESULT SetPara(double i_dBaseVal, SHORT i_iNorm, BSTR i_bsHoleSym, BSTR i_bsAxisSym,
                     SHORT i_iAssemType) override;
 
 protected:
     bool AcceptsOutForm(SHORT i_sOutForm) const override { return static_cast<USHORT>(i_sOutForm) <= 3; }
-    LONG TypeCode() const override { return kTolTypeAssem; }
-    const CLSID& ClassId() const override { return CLSID_KvDbDimAssemTol; }
 
 private:
     double m_BaseVal = 0.0;

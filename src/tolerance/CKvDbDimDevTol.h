@@ -3,23 +3,16 @@
 // OutForm 0 and shows nothing until its form is set.
 #pragma once
 
-#include "platform/com/AtlCom.h"
 #include "src/tolerance/IKvDbDimDevTolImpl.h"
 
 inline constexpr unsigned IDR_KVDBDIMDEVTOL = 127;
 
-class CKvDbDimDevTol : public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimDevTol, &CLSID_KvDbDimDevTol>,
-                       public IKvDbDimDevTolImpl<IKvDbDimDevTol> {
+class CKvDbDimDevTol : public CKvDbDimTolClass<CKvDbDimDevTol, IKvDbDimDevTolImpl<IKvDbDimDevTol>,
+                                               &CLSID_KvDbDimDevTol, kTolTypeDev> {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMDEVTOL)
 
-    BEGIN_COM_MAP(CKvDbDimDevTol)
-    COM_INTERFACE_ENTRY(IKvDbDimDevTol)
-    COM_INTERFACE_ENTRY(IKvDbDimDevTolBase)
-    COM_INTERFACE_ENTRY(IKvDbDimTol)
-    COM_INTERFACE_ENTRY(IDispatch)
-    END_COM_MAP()
+    KV_TOL_COM_MAP(CKvDbDimDevTol, IKvDbDimDevTol, COM_INTERFACE_ENTRY(IKvDbDimDevTolBase))
 
     CKvDbDimDevTol() = default;
     ~CKvDbDimDevTol() override = default;
@@ -48,8 +41,6 @@ public:
 
 protected:
     bool AcceptsOutForm(SHORT i_sOutForm) const override { return i_sOutForm == 1 || i_sOutForm == 2; }
-    LONG TypeCode() const override { return kTolTypeDev; }
-    const CLSID& ClassId() const override { return CLSID_KvDbDimDevTol; }
 
 private:
     HRESULT AddText(IKvDimStyle* i_ipStyle, BSTR* io_pbsText, VARIANT_BOOL i_vbAltTol, bool i_bDegrees);

@@ -98,19 +98,6 @@ HRESULT CKvDbDimSymTol::Load(IStream* i_ipStream) {
     return hr;
 }
 
-HRESULT CKvDbDimSymTol::get_Symbol(BSTR* o_pbsSymbol) {
-    if (o_pbsSymbol == nullptr)
-        return E_INVALIDARG;
-    return KvTolPutString(o_pbsSymbol, m_Symbol);
-}
-
-HRESULT CKvDbDimSymTol::put_Symbol(BSTR i_bsSymbol) {
-    if (i_bsSymbol == nullptr)
-        return E_INVALIDARG;
-    m_Symbol = CString(pravel::com::BstrView(i_bsSymbol));
-    return S_OK;
-}
-
 HRESULT CKvDbDimSymTol::SetPara(double i_dBaseVal, BSTR i_bsSymbol, double i_dUpTol, double i_dDownTol,
                                 SHORT i_iOutForm) {
     put_BaseVal(i_dBaseVal);

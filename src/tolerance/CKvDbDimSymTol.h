@@ -3,23 +3,16 @@
 // the two limit sizes (OutForm 0 to 4).
 #pragma once
 
-#include "platform/com/AtlCom.h"
 #include "src/tolerance/IKvDbDimDevTolImpl.h"
 
 inline constexpr unsigned IDR_KVDBDIMSYMTOL = 128;
 
-class CKvDbDimSymTol : public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimSymTol, &CLSID_KvDbDimSymTol>,
-                       public IKvDbDimDevTolImpl<IKvDbDimSymTol> {
+class CKvDbDimSymTol : public CKvDbDimTolClass<CKvDbDimSymTol, IKvDbDimDevTolImpl<IKvDbDimSymTol>,
+                                               &CLSID_KvDbDimSymTol, kTolTypeSym> {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMSYMTOL)
 
-    BEGIN_COM_MAP(CKvDbDimSymTol)
-    COM_INTERFACE_ENTRY(IKvDbDimSymTol)
-    COM_INTERFACE_ENTRY(IKvDbDimDevTolBase)
-    COM_INTERFACE_ENTRY(IKvDbDimTol)
-    COM_INTERFACE_ENTRY(IDispatch)
-    END_COM_MAP()
+    KV_TOL_COM_MAP(CKvDbDimSymTol, IKvDbDimSymTol, COM_INTERFACE_ENTRY(IKvDbDimDevTolBase))
 
     CKvDbDimSymTol() = default;
     ~CKvDbDimSymTol() override = default;
@@ -38,15 +31,13 @@ public:
     HRESULT Load(IStream* i_ipStream) override;
 
     // IKvDbDimSymTol
-    HRESULT get_Symbol(BSTR* o_pbsSymbol) override;
-    HRESULT put_Symbol(BSTR i_bsSymbol) override;
+    HRESULT get_Symbol(BSTR* o_pbsSymbol) override { return GetText(m_Symbol, o_pbsSymbol); }
+    HRESULT put_Symbol(BSTR i_bsSymbol) override { return PutText(m_Symbol, i_bsSymbol); }
     HRESULT SetPara(double i_dBaseVal, BSTR i_bsSymbol, double i_dUpTol, double i_dDownTol,
                     SHORT i_iOutForm) override;
 
 protected:
     bool AcceptsOutForm(SHORT i_sOutForm) const override { return static_cast<USHORT>(i_sOutForm) <= 4; }
-    LONG TypeCode() const override { return kTolTypeSym; }
-    const CLSID& ClassId() const override { return CLSID_KvDbDimSymTol; }
 
 private:
     // The two limit sizes as a pair to format: the upper size over the lower one, the lower one taken below

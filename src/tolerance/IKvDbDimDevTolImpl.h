@@ -4,51 +4,43 @@
 #pragma once
 
 #include "src/tolerance/IKvDbDimTolImpl.h"
-#include "src/tolerance/KvTolRecord.h"
-#include "src/tolerance/KvTolText.h"
 
 template <class T>
 class IKvDbDimDevTolImpl : public IKvDbDimTolImpl<T> {
 public:
     static constexpr ULONG kDevRecordSize = 30;
 
-    HRESULT get_BaseVal(double* o_pdBaseVal) override { return Get(m_BaseVal, o_pdBaseVal); }
-    HRESULT put_BaseVal(double i_dBaseVal) override { return Put(m_BaseVal, i_dBaseVal); }
-    HRESULT get_UpTol(double* o_pdUpTol) override { return Get(m_UpTol, o_pdUpTol); }
-    HRESULT put_UpTol(double i_dUpTol) override { return Put(m_UpTol, i_dUpTol); }
-    HRESULT get_DownTol(double* o_pdDownTol) override { return Get(m_DownTol, o_pdDownTol); }
-    HRESULT put_DownTol(double i_dDownTol) override { return Put(m_DownTol, i_dDownTol); }
+    HRESULT get_BaseVal(double* o_pdBaseVal) override { return this->Get(m_BaseVal, o_pdBaseVal); }
+    HRESULT put_BaseVal(double i_dBaseVal) override { return this->Put(m_BaseVal, i_dBaseVal); }
+    HRESULT get_UpTol(double* o_pdUpTol) override { return this->Get(m_UpTol, o_pdUpTol); }
+    HRESULT put_UpTol(double i_dUpTol) override { return this->Put(m_UpTol, i_dUpTol); }
+    HRESULT get_DownTol(double* o_pdDownTol) override { return this->Get(m_DownTol, o_pdDownTol); }
+    HRESULT put_DownTol(double i_dDownTol) override { return this->Put(m_DownTol, i_dDownTol); }
 
 protected:
     // The five fields read and checked, not yet taken.
     struct DevRecord {
-        SHORT sOutForm = 0;
-        LONG lIsUserTol = 0;
+        typename IKvDbDimTolImpl<T>::TolHead head;
         double dBaseVal = 0.0;
         double dUpTol = 0.0;
         double dDownTol = 0.0;
     };
 
     void ReadDevRecord(KvTolRecordReader& io_reader, DevRecord& o_record) const {
-        o_record.sOutForm = io_reader.I16();
-        o_record.lIsUserTol = io_reader.I32();
+        o_record.head = this->ReadHead(io_reader);
         o_record.dBaseVal = io_reader.F64();
         o_record.dUpTol = io_reader.F64();
         o_record.dDownTol = io_reader.F64();
-        if (io_reader.Ok() &&
-            (!this->IsStoredOutForm(o_record.sOutForm) || !this->IsStoredUserTol(o_record.lIsUserTol)))
-            io_reader.Fail(E_FAIL);
+        this->CheckHead(io_reader, o_record.head);
     }
     void TakeDevRecord(const DevRecord& i_record) {
-        this->m_OutForm = i_record.sOutForm;
-        this->m_IsUserTol = i_record.lIsUserTol;
+        this->TakeHead(i_record.head);
         m_BaseVal = i_record.dBaseVal;
         m_UpTol = i_record.dUpTol;
         m_DownTol = i_record.dDownTol;
     }
     void WriteDevRecord(KvTolRecordWriter& io_writer) const {
-        io_writer.I16(this->m_OutForm);
-        io_writer.I32(this->m_IsUserTol);
+        this->WriteHead(io_writer);
         io_writer.F64(m_BaseVal);
         io_writer.F64(m_UpTol);
         io_writer.F64(m_DownTol);
@@ -78,16 +70,4 @@ protected:
     double m_BaseVal = 0.0;
     double m_UpTol = 0.0;
     double m_DownTol = 0.0;
-
-private:
-    static HRESULT Get(double i_dValue, double* o_pd) {
-        if (o_pd == nullptr)
-            return E_INVALIDARG;
-        *o_pd = i_dValue;
-        return S_OK;
-    }
-    static HRESULT Put(double& o_dValue, double i_dValue) {
-        o_dValue = i_dValue;
-        return S_OK;
-    }
 };

@@ -1,13 +1,26 @@
 // IKvDbDimTolImpl, the part of IKvDbDimTol that every tolerance value object shares: the output form and the
-// user flag with their accessors, GetType, Clone, and the first step of CopyFrom. T is the class's own
-// interface (derived from IKvDbDimTol); the class says which forms its OutForm setter takes, its type code
-// and its class id.
+// user flag with their accessors, GetType, Clone, the first step of CopyFrom, the head of the record and the
+// bodies of the plain accessors. T is the class's own interface (derived from IKvDbDimTol); the class says
+// which forms its OutForm setter takes, its type code and its class id.
 #pragma once
 
+#include "platform/com/AtlCom.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Dispatch.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbDimTol.h"
+#include "src/tolerance/KvTolRecord.h"
+#include "src/tolerance/KvTolText.h"
+
+// The COM map of a tolerance class: its own interface, the further faces it adds, IKvDbDimTol and IDispatch.
+#define KV_TOL_COM_MAP(Class, Itf, ...)                                                                      \
+    BEGIN_COM_MAP(Class)                                                                                     \
+    COM_INTERFACE_ENTRY(Itf)                                                                                 \
+    __VA_ARGS__                                                                                              \
+    COM_INTERFACE_ENTRY(IKvDbDimTol)                                                                         \
+    COM_INTERFACE_ENTRY(IDispatch)                                                                           \
+    END_COM_MAP()
 
 template <class T>
 class IKvDbDimTolImpl : public IDispatchImpl<T> {
@@ -88,7 +101,79 @@ protected:
         this->put_IsUserTol(user);
         return S_OK;
     }
+    // CopyCommonFrom, then the source as the class's own interface Q: S_FALSE when it does not offer it.
+    template <class Q>
+    HRESULT CopyCommonFrom(IKvDbDimTol* i_ipTol, CComPtr<Q>& o_ipSource) {
+        const HRESULT hr = CopyCommonFrom(i_ipTol);
+        if (FAILED(hr))
+            return hr;
+        if (FAILED(i_ipTol->QueryInterface(&o_ipSource)) || !o_ipSource)
+            return S_FALSE;
+        return S_OK;
+    }
+
+    // The head every record begins with: OutForm (2 bytes) and IsUserTol (4), read but not yet taken.
+    struct TolHead {
+        SHORT sOutForm = 0;
+        LONG lIsUserTol = 0;
+    };
+    void WriteHead(KvTolRecordWriter& io_writer) const {
+        io_writer.I16(m_OutForm);
+        io_writer.I32(m_IsUserTol);
+    }
+    static TolHead ReadHead(KvTolRecordReader& io_reader) {
+        TolHead head;
+        head.sOutForm = io_reader.I16();
+        head.lIsUserTol = io_reader.I32();
+        return head;
+    }
+    // Once the whole record is read: a head that no object of the class holds fails the record.
+    void CheckHead(KvTolRecordReader& io_reader, const TolHead& i_head) const {
+        if (io_reader.Ok() && (!IsStoredOutForm(i_head.sOutForm) || !IsStoredUserTol(i_head.lIsUserTol)))
+            io_reader.Fail(E_FAIL);
+    }
+    void TakeHead(const TolHead& i_head) {
+        m_OutForm = i_head.sOutForm;
+        m_IsUserTol = i_head.lIsUserTol;
+    }
+
+    // The bodies of the plain accessors: a member handed out (E_INVALIDARG without an out-pointer) or set; a
+    // text set from a string (E_INVALIDARG for a null one).
+    template <class M, class V>
+    static HRESULT Get(const M& i_member, V* o_pValue) {
+        if (o_pValue == nullptr)
+            return E_INVALIDARG;
+        *o_pValue = static_cast<V>(i_member);
+        return S_OK;
+    }
+    template <class M, class V>
+    static HRESULT Put(M& o_member, V i_value) {
+        o_member = i_value;
+        return S_OK;
+    }
+    static HRESULT GetText(const CString& i_sMember, BSTR* o_pbsText) {
+        if (o_pbsText == nullptr)
+            return E_INVALIDARG;
+        return KvTolPutString(o_pbsText, i_sMember);
+    }
+    static HRESULT PutText(CString& o_sMember, BSTR i_bsText) {
+        if (i_bsText == nullptr)
+            return E_INVALIDARG;
+        o_sMember = CString(pravel::com::BstrView(i_bsText));
+        return S_OK;
+    }
 
     SHORT m_OutForm = 0;
     LONG m_IsUserTol = 0;
+};
+
+// The COM class of a tolerance value object over Base (IKvDbDimTolImpl of its interface, or a class derived
+// from it): the object root, the coclass of the class id, and the type code and class id the base asks for.
+template <class Self, class Base, const CLSID* Clsid, LONG Type>
+class CKvDbDimTolClass : public CComObjectRootEx<CComSingleThreadModel>,
+                         public CComCoClass<Self, Clsid>,
+                         public Base {
+protected:
+    LONG TypeCode() const override { return Type; }
+    const CLSID& ClassId() const override { return *Clsid; }
 };

@@ -133,6 +133,40 @@ TEST_F(GlyphParagraphRows, StaleRowsAnswerSafely) {
     EXPECT_EQ(1, p->GetRowOrder(G(0, 0)));
 }
 
+// Rows as a compositor may leave them: overlapping, reversed, or bounded by a glyph of another paragraph.
+// Each child's row, in child order, is the first row that runs over it, read the same either way.
+TEST_F(GlyphParagraphRows, RowOrdersOfOddRows) {
+    CKvGlyphCompParagraph* p = P(0);
+    CKvGlyph* stranger = G(1, 0);
+    struct Case {
+        std::vector<std::size_t> starts;
+        std::vector<std::size_t> ends;
+        std::vector<LONG> orders;
+    };
+    constexpr std::size_t kStranger = 99;
+    const Case cases[] = {
+        {{0, 3}, {2, 5}, {1, 1, 1, 2, 2, 2}},
+        {{0, 1}, {3, 5}, {1, 1, 1, 1, 2, 2}},         // the second row starts inside the first
+        {{4, 0}, {1, 2}, {2, 2, 2, 0, 0, 0}},         // the first row ends before it starts
+        {{kStranger, 2}, {1, 4}, {0, 0, 2, 2, 2, 0}}, // a start of another paragraph
+        {{1, 3}, {kStranger, 3}, {0, 0, 0, 2, 0, 0}}, // an end of another paragraph
+        {{0, 2, 4}, {1, 3}, {1, 1, 2, 2, 0, 0}},      // a start without an end
+    };
+    for (const Case& c : cases) {
+        const auto glyphs = [&](const std::vector<std::size_t>& at) {
+            std::vector<CKvGlyph*> out;
+            for (std::size_t i : at)
+                out.push_back(i == kStranger ? stranger : G(0, i));
+            return out;
+        };
+        p->GetRowStarts() = glyphs(c.starts);
+        p->GetRowEnds() = glyphs(c.ends);
+        EXPECT_EQ(c.orders, p->RowOrders());
+        for (std::size_t i = 0; i < c.orders.size(); ++i)
+            EXPECT_EQ(c.orders[i], p->GetRowOrder(G(0, i))) << "child " << i;
+    }
+}
+
 TEST_F(GlyphParagraphRows, NeighboursInOtherRows) {
     EXPECT_EQ(nullptr, P(0)->GetUpBrother(G(0, 1)));
     EXPECT_EQ(G(0, 4), P(0)->GetDownBrother(G(0, 1)));

@@ -1,8 +1,10 @@
 // Attribute resolution through the chapter's memo of its walk: on random trees under random edits, every
-// glyph resolves exactly as the plain walk from the text's first glyph gives it.
+// glyph resolves exactly as the plain walk from the text's first glyph gives it, and a cursor kept across the
+// edits gives what the glyph's own resolution gives.
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/KvAttributeCursor.h"
 #include "tests/support/lib/KvTestGlyphs.h"
 #include "tests/support/lib/KvTestTree.h"
 
@@ -75,8 +77,7 @@ public:
         case 0:
         case 1: {
             const LONG id = Pick(2) == 0 ? GAID_HEIGHT : static_cast<LONG>(Pick(kGlyphAttIdCount));
-            CComVariant value(static_cast<double>(Pick(9) + 1));
-            glyph->SetAttribute(id, value);
+            glyph->SetAttribute(id, RandomValue(id));
             break;
         }
         case 2:
@@ -120,10 +121,11 @@ public:
             CKvGlyph* glyph =
                 inOrder ? glyphs[n] : glyphs[static_cast<std::size_t>(Pick(static_cast<int>(glyphs.size())))];
             const GlyphAtt expected = PlainWalk(m_Tree.Chapter(), glyph);
-            if (CKvGlyphTools::IsParagraph(glyph))
-                continue; // a paragraph answers for its last glyph
             GlyphAtt all;
             glyph->GetAllAttribute(all);
+            ASSERT_TRUE(SameAttributes(all, m_Cursor.At(glyph))) << "glyph " << n;
+            if (CKvGlyphTools::IsParagraph(glyph))
+                continue; // a paragraph answers for its last glyph
             ASSERT_TRUE(SameAttributes(expected, all)) << "glyph " << n;
             CComVariant height;
             glyph->GetAttribute(GAID_HEIGHT, &height);
@@ -132,11 +134,30 @@ public:
         }
     }
 
+    // A value of the id's stored type: a font name, a flag, a colour or a number.
+    CComVariant RandomValue(LONG id) {
+        constexpr const char16_t* kFonts[] = {u"simplex.shx", u"DejaVu Sans", u"gbcbig.shx"};
+        const int pick = Pick(9);
+        switch (GlyphAtt::TypeOfId(id)) {
+        case VT_BSTR:
+            return CComVariant(kFonts[pick % 3]);
+        case VT_I2:
+            return CComVariant(static_cast<SHORT>(pick % 2 == 0 ? 700 : pick));
+        case VT_BOOL:
+            return CComVariant(pick % 2 == 0);
+        case VT_UI4:
+            return CComVariant(static_cast<ULONG>(pick + 1));
+        default:
+            return CComVariant(static_cast<double>(pick + 1));
+        }
+    }
+
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_Random); }
 
 private:
     KvTestTree m_Tree;
     std::mt19937 m_Random;
+    KvAttributeCursor m_Cursor{&m_Tree.Chapter()};
 };
 
 TEST(AttributeMemo, ResolvesAsThePlainWalkUnderRandomEdits) {

@@ -2,7 +2,6 @@
 
 #include "host/idl/GeomCalcService.h"
 #include "host/idl/IGeArc.h"
-#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimText.h"
 #include "src/dim/base/KvDimGrips.h"
@@ -11,13 +10,10 @@
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
-#include "src/dim/geom/KvRefPtCheck.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDim2LnsAng, CKvDbDim2LnsAng)
 
 namespace {
-
-constexpr UINT kAngularCategoryString = 42315;
 
 CComPtr<GeomCalcService> Geom() {
     CComPtr<GeomCalcService> geom;
@@ -60,15 +56,7 @@ void CKvDbDim2LnsAng::FinalRelease() {
 // Points and the arc.
 
 std::array<CComPtr<IXYZ>, 4> CKvDbDim2LnsAng::LinePts(bool i_bUpdate) {
-    std::array<CComPtr<IXYZ>, 4> pts;
-    const std::array<IKvDbRefPt*, 4> refs = RefPts();
-    for (std::size_t i = 0; i < refs.size(); ++i) {
-        if (refs[i] != nullptr)
-            refs[i]->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pts[i]);
-        if (pts[i] == nullptr)
-            pts[i] = KvDimGeom::NewPt(XYZ());
-    }
-    return pts;
+    return pravel::dim::CalcPts(RefPts(), i_bUpdate);
 }
 
 bool CKvDbDim2LnsAng::CalArc(IXYZ* i_ipLocPt, Arc& o_Arc, bool i_bUpdate) {
@@ -82,24 +70,6 @@ bool CKvDbDim2LnsAng::CalArc(IXYZ* i_ipLocPt, Arc& o_Arc, bool i_bUpdate) {
     return CalAngularDimLine(pts[0], pts[1], pts[2], pts[3], i_ipLocPt, &o_Arc.centre, &o_Arc.end1,
                              &o_Arc.end2, &o_Arc.radius, &o_Arc.angle) == 1 &&
            o_Arc.centre != nullptr && o_Arc.end1 != nullptr && o_Arc.end2 != nullptr;
-}
-
-bool CKvDbDim2LnsAng::HasDispData() {
-    VARIANT_BOOL empty = VARIANT_TRUE;
-    if (m_ipDispData != nullptr)
-        m_ipDispData->IsEmpty(&empty);
-    return empty == VARIANT_FALSE;
-}
-
-HRESULT CKvDbDim2LnsAng::GiveRefPt(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt) {
-    if (o_ppPt == nullptr)
-        return E_INVALIDARG;
-    *o_ppPt = nullptr;
-    if (i_ipMember == nullptr)
-        return E_FAIL;
-    i_ipMember->AddRef();
-    *o_ppPt = i_ipMember;
-    return S_OK;
 }
 
 // Once the dimension has been generated, moving a line keeps the location on the bisector of the sector it
@@ -186,12 +156,7 @@ HRESULT CKvDbDim2LnsAng::SetPara(IKvDbRefPt* i_ipLSPt, IKvDbRefPt* i_ipLEPt, IKv
             m_ipLocPt->PutIXYZ(mid);
     }
     m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
-    RecalcMeasuredValue();
-    bool user = false;
-    const HRESULT hr = KvAngDimTakeText(style, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
-    if (user)
-        SetFlag(KVDIM_USERTEXT, true);
-    return FAILED(hr) ? hr : S_OK;
+    return RemeasureAndTakeText(style, i_bsText, &KvAngDimTakeText);
 }
 
 // The measured value and its text.
@@ -208,12 +173,7 @@ HRESULT CKvDbDim2LnsAng::RecalcMeasuredValue() {
 }
 
 HRESULT CKvDbDim2LnsAng::RegenBaseValue(BSTR* o_pbVal) {
-    const CKvLibraryLock lock;
-    if (o_pbVal == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    return KvAngDimBaseValue(style, m_Data.dValue, o_pbVal);
+    return KvAngDimRegenBaseValue(this, m_Data.dValue, o_pbVal);
 }
 
 HRESULT CKvDbDim2LnsAng::RegenText(BSTR* o_pbsText) {
@@ -231,36 +191,25 @@ HRESULT CKvDbDim2LnsAng::Trans(IMatrix* i_ipMat) {
     const CKvLibraryLock lock;
     if (i_ipMat == nullptr)
         return E_INVALIDARG;
-    for (IKvDbRefPt* pt : RefPts())
-        if (pt != nullptr)
-            pt->Trans(i_ipMat);
+    pravel::dim::TransRefPts(RefPts(), i_ipMat);
     TransDimension(i_ipMat);
     return S_OK;
 }
 
 HRESULT CKvDbDim2LnsAng::CopyFrom(IKvDbObject* i_ipSource) {
     const CKvLibraryLock lock;
-    if (i_ipSource == nullptr)
-        return E_INVALIDARG;
     CComPtr<IKvDbDim2LnsAng> src;
-    if (FAILED(i_ipSource->QueryInterface(uuidof<IKvDbDim2LnsAng>(), reinterpret_cast<void**>(&src))) ||
-        src == nullptr)
-        return S_FALSE;
-    if (src.p == static_cast<IKvDbDim2LnsAng*>(this))
-        return S_OK;
-    using Getter = HRESULT (IKvDbDim2LnsAng::*)(IKvDbRefPt**);
-    using Setter = HRESULT (IKvDbDim2LnsAng::*)(IKvDbRefPt*);
-    const std::array<std::pair<Getter, Setter>, 4> points = {{
-        {&IKvDbDim2LnsAng::get_LSPt, &IKvDbDim2LnsAng::put_LSPt},
-        {&IKvDbDim2LnsAng::get_LEPt, &IKvDbDim2LnsAng::put_LEPt},
-        {&IKvDbDim2LnsAng::get_RSPt, &IKvDbDim2LnsAng::put_RSPt},
-        {&IKvDbDim2LnsAng::get_REPt, &IKvDbDim2LnsAng::put_REPt},
-    }};
-    for (const auto& [get, put] : points) {
-        CComPtr<IKvDbRefPt> pt;
-        if (SUCCEEDED((src->*get)(&pt)) && pt != nullptr)
-            (this->*put)(pt);
-    }
+    const HRESULT hr = pravel::dim::CopyRefPtsFrom<IKvDbDim2LnsAng, 4>(
+        i_ipSource, static_cast<IKvDbDim2LnsAng*>(this),
+        {{
+            {&IKvDbDim2LnsAng::get_LSPt, &IKvDbDim2LnsAng::put_LSPt},
+            {&IKvDbDim2LnsAng::get_LEPt, &IKvDbDim2LnsAng::put_LEPt},
+            {&IKvDbDim2LnsAng::get_RSPt, &IKvDbDim2LnsAng::put_RSPt},
+            {&IKvDbDim2LnsAng::get_REPt, &IKvDbDim2LnsAng::put_REPt},
+        }},
+        src);
+    if (hr != S_OK || src == nullptr)
+        return hr;
     LONG drag = 0;
     if (SUCCEEDED(src->get_DragTxtLoc(&drag)))
         m_lDragTxtLoc = drag;
@@ -289,12 +238,9 @@ HRESULT CKvDbDim2LnsAng::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
 
 HRESULT CKvDbDim2LnsAng::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
-    i_ipGrip->get_ID(&id);
+    if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+        return hr;
     if (id >= kKv2LnsAngGripLS && id <= kKv2LnsAngGripRE)
         i_ipGrip->put_Position(LinePts(true)[static_cast<std::size_t>(id)]);
     else if (id == kKv2LnsAngGripLoc)
@@ -362,10 +308,7 @@ HRESULT CKvDbDim2LnsAng::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb)
 HRESULT CKvDbDim2LnsAng::AssertValid() {
     const CKvLibraryLock lock;
     DimBase::AssertValid();
-    for (IKvDbRefPt* pt : RefPts())
-        if (AssertRefPtValid(pt) != S_OK)
-            return S_FALSE;
-    return S_OK;
+    return pravel::dim::AssertRefPtsValid(RefPts());
 }
 
 HRESULT CKvDbDim2LnsAng::DeduceStatusFromRelations() {
@@ -375,14 +318,6 @@ HRESULT CKvDbDim2LnsAng::DeduceStatusFromRelations() {
 
 // Category, wrapper and record.
 
-HRESULT CKvDbDim2LnsAng::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kAngularCategoryString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
-}
-
 HRESULT CKvDbDim2LnsAng::CreateQelWrapper(QelObject** o_ppWrapper) {
     const CKvLibraryLock lock;
     return KvCreateDimQelWrapper(CLSID_KvDbDim2LnsAng, this, o_ppWrapper);
@@ -390,24 +325,14 @@ HRESULT CKvDbDim2LnsAng::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 HRESULT CKvDbDim2LnsAng::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
-    HRESULT hr = DimBase::SaveData(i_ipStream, i_ipDb);
-    for (IKvDbRefPt* pt : RefPts()) {
-        if (FAILED(hr))
-            return hr;
-        hr = pt != nullptr ? pt->Save(nullptr, i_ipStream, i_ipDb) : E_UNEXPECTED;
-    }
-    return FAILED(hr) ? hr : S_OK;
+    return pravel::dim::SaveRefPts(RefPts(), i_ipStream, i_ipDb, DimBase::SaveData(i_ipStream, i_ipDb));
 }
 
 // Each point is read into a fresh one and taken over only when the whole record was good.
 HRESULT CKvDbDim2LnsAng::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
-    HRESULT hr = DimBase::LoadData(i_ipStream, i_ipDb);
-    for (IKvDbRefPt* pt : RefPts()) {
-        if (FAILED(hr))
-            return hr;
-        hr = KvLoadSubObject<IKvDbRefPt>(pt, i_ipStream, i_ipDb, m_LoadCommit);
-    }
+    const HRESULT hr = pravel::dim::LoadRefPts(RefPts(), i_ipStream, i_ipDb, m_LoadCommit,
+                                               DimBase::LoadData(i_ipStream, i_ipDb));
     if (FAILED(hr))
         return hr;
     m_LoadCommit.Defer([this] { m_lDragTxtLoc = 0; });

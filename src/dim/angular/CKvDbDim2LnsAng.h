@@ -19,7 +19,10 @@
 #include "host/idl/IKvDbRefPt.h"
 #include "platform/com/AtlCom.h"
 #include "src/dim/angular/KvAngDimMarks.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
+#include "src/dim/base/KvDimComMap.h"
+#include "src/dim/geom/KvDimRefPts.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDim2LnsAng.h"
 
@@ -27,6 +30,8 @@
 
 inline constexpr CLSID CLSID_KvDbDim2LnsAng =
     pravel::com::GuidLiteral("{5F9490D4-B797-4119-90B1-93668E2DB71A}");
+// The Mirrol caption of the class's category and of its own property group.
+inline constexpr UINT kAngularCategoryString = 42315;
 
 // The grips of the dimension: the four line points, then the location.
 enum eKv2LnsAngGrip : LONG {
@@ -48,9 +53,11 @@ enum eKv2LnsAngPart : LONG {
     kKv2LnsAngShoulder = 7,
 };
 
-class CKvDbDim2LnsAng : public IKvDbDimensionImpl<IKvDbDim2LnsAng, IKvDbEntityImpl<IKvDbEntity>>,
-                        public CComObjectRootEx<CComSingleThreadModel>,
-                        public CComCoClass<CKvDbDim2LnsAng, &CLSID_KvDbDim2LnsAng> {
+class CKvDbDim2LnsAng
+    : public IKvDbDimIdentityImpl<IKvDbDimensionImpl<IKvDbDim2LnsAng, IKvDbEntityImpl<IKvDbEntity>>,
+                                  kDimType2LnsAng, &CLSID_KvDbDim2LnsAng, kAngularCategoryString>,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDim2LnsAng, &CLSID_KvDbDim2LnsAng> {
     using DimBase = IKvDbDimensionImpl<IKvDbDim2LnsAng, IKvDbEntityImpl<IKvDbEntity>>;
 
 public:
@@ -61,27 +68,19 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(105)
 
-    BEGIN_COM_MAP(CKvDbDim2LnsAng)
-    COM_INTERFACE_ENTRY(IKvDbDim2LnsAng)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDim2LnsAng)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDim2LnsAng, IKvDbDim2LnsAng)
 
     HRESULT FinalConstruct();
     void FinalRelease();
 
     // IKvDbDim2LnsAng.
-    HRESULT get_LSPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(m_ipLSPt, o_ppPt); }
+    HRESULT get_LSPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipLSPt, o_ppPt); }
     HRESULT put_LSPt(IKvDbRefPt* i_ipPt) override { return TakeRefPt(m_ipLSPt, i_ipPt); }
-    HRESULT get_LEPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(m_ipLEPt, o_ppPt); }
+    HRESULT get_LEPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipLEPt, o_ppPt); }
     HRESULT put_LEPt(IKvDbRefPt* i_ipPt) override { return TakeRefPt(m_ipLEPt, i_ipPt); }
-    HRESULT get_RSPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(m_ipRSPt, o_ppPt); }
+    HRESULT get_RSPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipRSPt, o_ppPt); }
     HRESULT put_RSPt(IKvDbRefPt* i_ipPt) override { return TakeRefPt(m_ipRSPt, i_ipPt); }
-    HRESULT get_REPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(m_ipREPt, o_ppPt); }
+    HRESULT get_REPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipREPt, o_ppPt); }
     HRESULT put_REPt(IKvDbRefPt* i_ipPt) override { return TakeRefPt(m_ipREPt, i_ipPt); }
     HRESULT SetPara(IKvDbRefPt* i_ipLSPt, IKvDbRefPt* i_ipLEPt, IKvDbRefPt* i_ipRSPt, IKvDbRefPt* i_ipREPt,
                     IXYZ* i_ipLocPt, double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle,
@@ -94,7 +93,6 @@ public:
     }
 
     // IKvDbDimension.
-    HRESULT GetType(LONG* o_plType) override { return Give(o_plType, LONG(kDimType2LnsAng)); }
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
     HRESULT RegenBaseValue(BSTR* o_pbVal) override;
     HRESULT RegenText(BSTR* o_pbsText) override;
@@ -115,8 +113,6 @@ public:
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Update(LONG* o_plUpdateState) override;
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT GetClassID(CLSID* o_pClsid) override { return Give(o_pClsid, CLSID_KvDbDim2LnsAng); }
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
     HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
     HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
@@ -141,10 +137,9 @@ private:
     bool CalArc(IXYZ* i_ipLocPt, Arc& o_Arc, bool i_bUpdate = true);
     // The four calculated points (brought up to date from their bindings when asked).
     std::array<CComPtr<IXYZ>, 4> LinePts(bool i_bUpdate);
-    bool HasDispData();
+    bool HasDispData() { return pravel::dim::HasDispData(m_ipDispData); }
     std::array<IKvDbRefPt*, 4> RefPts() { return {m_ipLSPt.p, m_ipLEPt.p, m_ipRSPt.p, m_ipREPt.p}; }
 
-    static HRESULT GiveRefPt(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt);
     HRESULT TakeRefPt(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt);
 
     // Moves the location (and the text location) with the lines before an update regenerates.

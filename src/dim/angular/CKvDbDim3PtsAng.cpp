@@ -10,9 +10,7 @@ OBJECT_ENTRY_AUTO(CLSID_KvDbDim3PtsAng, CKvDbDim3PtsAng)
 
 using namespace KvDimGeom;
 
-namespace {
-constexpr UINT kThreePointGroupString = 42322;
-} // namespace
+namespace {} // namespace
 
 // Points.
 
@@ -79,12 +77,7 @@ HRESULT CKvDbDim3PtsAng::SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKv
     const XYZ mid = ArcMiddle(pts, r, false);
     m_ipLocPt->PutXYZ(mid.x, mid.y, mid.z);
     m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
-    RecalcMeasuredValue();
-    bool user = false;
-    const HRESULT textHr = KvAngDimTakeText(style, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
-    if (user)
-        SetFlag(KVDIM_USERTEXT, true);
-    return FAILED(textHr) ? textHr : S_OK;
+    return RemeasureAndTakeText(style, i_bsText, &KvAngDimTakeText);
 }
 
 // The measured value and its text.
@@ -97,12 +90,7 @@ HRESULT CKvDbDim3PtsAng::RecalcMeasuredValue() {
 }
 
 HRESULT CKvDbDim3PtsAng::RegenBaseValue(BSTR* o_pbVal) {
-    const CKvLibraryLock lock;
-    if (o_pbVal == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    return KvAngDimBaseValue(style, m_Data.dValue, o_pbVal);
+    return KvAngDimRegenBaseValue(this, m_Data.dValue, o_pbVal);
 }
 
 HRESULT CKvDbDim3PtsAng::RegenText(BSTR* o_pbsText) {
@@ -147,14 +135,6 @@ HRESULT CKvDbDim3PtsAng::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* 
 HRESULT CKvDbDim3PtsAng::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
     return KvAngDimFilterMatchPropOr(i_ipProp, [&] { return DimBase::FilterMatchProp(i_ipProp); });
-}
-
-HRESULT CKvDbDim3PtsAng::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kThreePointGroupString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
 HRESULT CKvDbDim3PtsAng::CreateQelWrapper(QelObject** o_ppWrapper) {

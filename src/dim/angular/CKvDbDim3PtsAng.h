@@ -21,13 +21,18 @@
 
 #include "platform/com/AtlCom.h"
 #include "src/dim/angular/IKvDbDim3PtsImpl.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDim3PtsAng.h"
 
 inline constexpr CLSID CLSID_KvDbDim3PtsAng =
     pravel::com::GuidLiteral("{D0E58C76-F166-4241-9943-62E6113A9DA4}");
+// The Mirrol caption of the class's category and of its own property group.
+inline constexpr UINT kThreePointGroupString = 42322;
 
-class CKvDbDim3PtsAng : public IKvDbDim3PtsImpl<IKvDbDim3PtsAng>,
+class CKvDbDim3PtsAng : public IKvDbDimIdentityImpl<IKvDbDim3PtsImpl<IKvDbDim3PtsAng>, kDimType3PtsAng,
+                                                    &CLSID_KvDbDim3PtsAng, kThreePointGroupString>,
                         public CComObjectRootEx<CComSingleThreadModel>,
                         public CComCoClass<CKvDbDim3PtsAng, &CLSID_KvDbDim3PtsAng> {
 public:
@@ -38,15 +43,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(106)
 
-    BEGIN_COM_MAP(CKvDbDim3PtsAng)
-    COM_INTERFACE_ENTRY(IKvDbDim3PtsAng)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDim3PtsAng)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDim3PtsAng, IKvDbDim3PtsAng)
 
     HRESULT FinalConstruct() { return FinalConstruct3Pts(); }
     void FinalRelease() { FinalRelease3Pts(); }
@@ -62,7 +59,6 @@ public:
     }
 
     // IKvDbDimension.
-    HRESULT GetType(LONG* o_plType) override { return Give(o_plType, LONG(kDimType3PtsAng)); }
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
     HRESULT RegenBaseValue(BSTR* o_pbVal) override;
     HRESULT RegenText(BSTR* o_pbsText) override;
@@ -76,8 +72,6 @@ public:
     // IKvDisplay and IKvDbObject.
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT GetClassID(CLSID* o_pClsid) override { return Give(o_pClsid, CLSID_KvDbDim3PtsAng); }
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
     HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
     HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;

@@ -5,14 +5,13 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/angular/KvAngDimProps.h"
 #include "src/dim/base/KvDimQelWrapper.h"
+#include "src/dim/geom/KvRefPtCheck.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimArcLen, CKvDbDimArcLen)
 
 using namespace KvDimGeom;
 
-namespace {
-constexpr UINT kArcLengthGroupString = 42323;
-} // namespace
+namespace {} // namespace
 
 // Points and the value.
 
@@ -117,14 +116,6 @@ HRESULT CKvDbDimArcLen::FilterMatchProp(IKvDbProperty* i_ipProp) {
     const CKvLibraryLock lock;
     return KvAngDimFilterMatchPropOr(
         i_ipProp, [&] { return DimBase::FilterMatchProp(i_ipProp); }, eKvAngDimProps::ArcLength);
-}
-
-HRESULT CKvDbDimArcLen::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kArcLengthGroupString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
 HRESULT CKvDbDimArcLen::CreateQelWrapper(QelObject** o_ppWrapper) {

@@ -20,13 +20,18 @@
 
 #include "platform/com/AtlCom.h"
 #include "src/dim/angular/IKvDbDim3PtsImpl.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimArcLen.h"
 
 inline constexpr CLSID CLSID_KvDbDimArcLen =
     pravel::com::GuidLiteral("{9EA8F853-FF24-41B9-A1F7-900C725BD212}");
+// The Mirrol caption of the class's category and of its own property group.
+inline constexpr UINT kArcLengthGroupString = 42323;
 
-class CKvDbDimArcLen : public IKvDbDim3PtsImpl<IKvDbDimArcLen>,
+class CKvDbDimArcLen : public IKvDbDimIdentityImpl<IKvDbDim3PtsImpl<IKvDbDimArcLen>, kDimTypeArcLen,
+                                                   &CLSID_KvDbDimArcLen, kArcLengthGroupString>,
                        public CComObjectRootEx<CComSingleThreadModel>,
                        public CComCoClass<CKvDbDimArcLen, &CLSID_KvDbDimArcLen> {
 public:
@@ -37,15 +42,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(122)
 
-    BEGIN_COM_MAP(CKvDbDimArcLen)
-    COM_INTERFACE_ENTRY(IKvDbDimArcLen)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimArcLen)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDimArcLen, IKvDbDimArcLen)
 
     HRESULT FinalConstruct() { return FinalConstruct3Pts(); }
     void FinalRelease() { FinalRelease3Pts(); }
@@ -56,7 +53,6 @@ public:
                     BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) override;
 
     // IKvDbDimension.
-    HRESULT GetType(LONG* o_plType) override { return Give(o_plType, LONG(kDimTypeArcLen)); }
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
 
     // The class virtuals.
@@ -67,8 +63,6 @@ public:
     HRESULT Generate() override;
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT GetClassID(CLSID* o_pClsid) override { return Give(o_pClsid, CLSID_KvDbDimArcLen); }
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
     HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
     HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;

@@ -29,7 +29,7 @@
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
-#include "src/dim/geom/KvRefPtCheck.h"
+#include "src/dim/geom/KvDimRefPts.h"
 
 #include <array>
 #include <utility>
@@ -63,9 +63,11 @@ protected:
     using DimBase = IKvDbDimensionImpl<Itf, IKvDbEntityImpl<IKvDbEntity>>;
 
 public:
-    HRESULT get_TopPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipTopPt, o_ppPt); }
-    HRESULT get_SPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipSPt, o_ppPt); }
-    HRESULT get_EPt(IKvDbRefPt** o_ppPt) override { return GiveMember(m_ipEPt, o_ppPt); }
+    HRESULT get_TopPt(IKvDbRefPt** o_ppPt) override {
+        return pravel::dim::GiveRefPtMember(m_ipTopPt, o_ppPt);
+    }
+    HRESULT get_SPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipSPt, o_ppPt); }
+    HRESULT get_EPt(IKvDbRefPt** o_ppPt) override { return pravel::dim::GiveRefPtMember(m_ipEPt, o_ppPt); }
     // The member takes the given point's data; on a generated dimension the class then follows the change.
     HRESULT put_TopPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipTopPt, i_ipPt, true); }
     HRESULT put_SPt(IKvDbRefPt* i_ipPt) override { return SetMember(m_ipSPt, i_ipPt, false); }
@@ -94,12 +96,9 @@ public:
     }
     HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override {
         const CKvLibraryLock lock;
-        if (i_ipGrip == nullptr)
-            return E_INVALIDARG;
-        if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-            *o_pbValid = VARIANT_TRUE;
         LONG id = -1;
-        i_ipGrip->get_ID(&id);
+        if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+            return hr;
         if (id >= kKv3PtsGripTop && id <= kKv3PtsGripE)
             i_ipGrip->put_Position(Points(true).Of(id));
         else if (id == kKv3PtsGripLoc)
@@ -116,12 +115,9 @@ public:
     // goes through the location setter. Every grip regenerates.
     HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override {
         const CKvLibraryLock lock;
-        if (i_ipGrip == nullptr)
-            return E_INVALIDARG;
-        if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-            *o_pbValid = VARIANT_TRUE;
         LONG id = -1;
-        i_ipGrip->get_ID(&id);
+        if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+            return hr;
         CComPtr<IXYZ> pos;
         i_ipGrip->get_Position(&pos);
         if (pos != nullptr) {
@@ -144,9 +140,7 @@ public:
         const CKvLibraryLock lock;
         if (i_ipMat == nullptr)
             return E_INVALIDARG;
-        for (IKvDbRefPt* pt : RefPts())
-            if (pt != nullptr)
-                pt->Trans(i_ipMat);
+        pravel::dim::TransRefPts(RefPts(), i_ipMat);
         CComPtr<GeomCalcService> geom;
         VARIANT_BOOL mirror = VARIANT_FALSE;
         if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &geom)) && geom != nullptr)
@@ -161,27 +155,16 @@ public:
     // then the dimension's common data.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override {
         const CKvLibraryLock lock;
-        if (i_ipSource == nullptr)
-            return E_INVALIDARG;
         CComPtr<Itf> src;
-        if (FAILED(i_ipSource->QueryInterface(uuidof<Itf>(), reinterpret_cast<void**>(&src))) ||
-            src == nullptr)
-            return S_FALSE;
-        Itf* self = static_cast<Itf*>(this);
-        if (src.p == self)
-            return S_OK;
-        using Getter = HRESULT (Itf::*)(IKvDbRefPt**);
-        using Setter = HRESULT (Itf::*)(IKvDbRefPt*);
-        const std::pair<Getter, Setter> points[] = {
-            {&Itf::get_TopPt, &Itf::put_TopPt},
-            {&Itf::get_SPt, &Itf::put_SPt},
-            {&Itf::get_EPt, &Itf::put_EPt},
-        };
-        for (const auto& [get, put] : points) {
-            CComPtr<IKvDbRefPt> pt;
-            if (SUCCEEDED((src->*get)(&pt)) && pt != nullptr)
-                (self->*put)(pt);
-        }
+        const HRESULT hr = pravel::dim::CopyRefPtsFrom<Itf, 3>(i_ipSource, static_cast<Itf*>(this),
+                                                               {{
+                                                                   {&Itf::get_TopPt, &Itf::put_TopPt},
+                                                                   {&Itf::get_SPt, &Itf::put_SPt},
+                                                                   {&Itf::get_EPt, &Itf::put_EPt},
+                                                               }},
+                                                               src);
+        if (hr != S_OK || src == nullptr)
+            return hr;
         CopyOwnFrom(src);
         DimBase::CopyFrom(i_ipSource);
         return S_OK;
@@ -212,10 +195,7 @@ public:
     HRESULT AssertValid() override {
         const CKvLibraryLock lock;
         DimBase::AssertValid();
-        for (IKvDbRefPt* pt : RefPts())
-            if (AssertRefPtValid(pt) != S_OK)
-                return S_FALSE;
-        return S_OK;
+        return pravel::dim::AssertRefPtsValid(RefPts());
     }
     HRESULT DeduceStatusFromRelations() override {
         const CKvLibraryLock lock;
@@ -226,23 +206,13 @@ public:
     // The record.
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override {
         const CKvLibraryLock lock;
-        HRESULT hr = DimBase::SaveData(i_ipStream, i_ipDb);
-        for (IKvDbRefPt* pt : RefPts()) {
-            if (FAILED(hr))
-                return hr;
-            hr = pt != nullptr ? pt->Save(nullptr, i_ipStream, i_ipDb) : E_UNEXPECTED;
-        }
-        return FAILED(hr) ? hr : S_OK;
+        return pravel::dim::SaveRefPts(RefPts(), i_ipStream, i_ipDb, DimBase::SaveData(i_ipStream, i_ipDb));
     }
     // Each point is read into a fresh one and taken over only when the whole record was good.
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override {
         const CKvLibraryLock lock;
-        HRESULT hr = DimBase::LoadData(i_ipStream, i_ipDb);
-        for (IKvDbRefPt* pt : RefPts()) {
-            if (FAILED(hr))
-                return hr;
-            hr = KvLoadSubObject<IKvDbRefPt>(pt, i_ipStream, i_ipDb, this->m_LoadCommit);
-        }
+        const HRESULT hr = pravel::dim::LoadRefPts(RefPts(), i_ipStream, i_ipDb, this->m_LoadCommit,
+                                                   DimBase::LoadData(i_ipStream, i_ipDb));
         return FAILED(hr) ? hr : S_OK;
     }
 
@@ -342,22 +312,10 @@ protected:
 
     std::array<IKvDbRefPt*, 3> RefPts() const { return {m_ipTopPt.p, m_ipSPt.p, m_ipEPt.p}; }
     Pts Points(bool i_bUpdate) const {
-        std::array<CComPtr<IXYZ>, 3> got;
-        const std::array<IKvDbRefPt*, 3> refs = RefPts();
-        for (std::size_t i = 0; i < refs.size(); ++i) {
-            if (refs[i] != nullptr)
-                refs[i]->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &got[i]);
-            if (got[i] == nullptr)
-                got[i] = KvDimGeom::NewPt(XYZ());
-        }
+        const std::array<CComPtr<IXYZ>, 3> got = pravel::dim::CalcPts(RefPts(), i_bUpdate);
         return {got[0], got[1], got[2]};
     }
-    bool HasDispData() {
-        VARIANT_BOOL empty = VARIANT_TRUE;
-        if (this->m_ipDispData != nullptr)
-            this->m_ipDispData->IsEmpty(&empty);
-        return empty == VARIANT_FALSE;
-    }
+    bool HasDispData() { return pravel::dim::HasDispData(this->m_ipDispData); }
     // The member point the setter names takes the given point's data; E_INVALIDARG for a null point.
     static HRESULT CopyInto(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt) {
         if (i_ipPt == nullptr)
@@ -413,16 +371,6 @@ private:
             return hr;
         if (HasDispData())
             FollowPoint(i_bCentre);
-        return S_OK;
-    }
-    static HRESULT GiveMember(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt) {
-        if (o_ppPt == nullptr)
-            return E_INVALIDARG;
-        *o_ppPt = nullptr;
-        if (i_ipMember == nullptr)
-            return E_FAIL;
-        i_ipMember->AddRef();
-        *o_ppPt = i_ipMember;
         return S_OK;
     }
 };

@@ -2,8 +2,10 @@
 
 #include "host/idl/IKvDimStyle.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimBaseRecord.h"
 #include "src/dim/base/KvDimTolerance.h"
+#include "src/idl/IKvDbDimension.h"
 
 namespace {
 
@@ -44,6 +46,15 @@ HRESULT KvAngDimBaseValue(IKvDimStyle* i_ipStyle, double i_dValue, BSTR* o_pbVal
     if (i_ipStyle == nullptr)
         return E_FAIL;
     return i_ipStyle->TransAngRealToString(i_dValue, o_pbVal);
+}
+
+HRESULT KvAngDimRegenBaseValue(IKvDbDimension* i_ipDim, double i_dValue, BSTR* o_pbVal) {
+    const CKvLibraryLock lock;
+    if (o_pbVal == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDimStyle> style;
+    i_ipDim->get_SelfDimStyle(&style);
+    return KvAngDimBaseValue(style, i_dValue, o_pbVal);
 }
 
 HRESULT KvAngDimTakeText(IKvDimStyle* i_ipStyle, double i_dValue, BSTR i_bsText, CString& o_sBaseValue,

@@ -6,6 +6,7 @@
 #include "platform/com/CString.h"
 #include "src/dim/base/KvDimText.h"
 
+struct IKvDbDimension;
 struct IKvDimStyle;
 
 HRESULT KvAngDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, const CString& i_sPostfix,
@@ -13,6 +14,9 @@ HRESULT KvAngDimComposeText(IKvDimStyle* i_ipStyle, const CString& i_sPrefix, co
 
 // The formatted angle: the style's angle text of the value (radians); E_FAIL without a style.
 HRESULT KvAngDimBaseValue(IKvDimStyle* i_ipStyle, double i_dValue, BSTR* o_pbVal);
+// RegenBaseValue of an angular dimension: its value written by its own style; E_INVALIDARG without an
+// out-pointer.
+HRESULT KvAngDimRegenBaseValue(IKvDbDimension* i_ipDim, double i_dValue, BSTR* o_pbVal);
 // The text a setter of everything is given: a typed text becomes the base value and, when the style writes
 // the angle otherwise, the user's (o_bUser; left false when equal); an empty one gives the formatted angle.
 // E_FAIL when a typed text is given and the style cannot write the angle.

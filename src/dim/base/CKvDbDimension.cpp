@@ -1,8 +1,8 @@
 #include "src/dim/base/CKvDbDimension.h"
 
-#include "host/nls/KvMirrolResource.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimQelWrapper.h"
+#include "src/entity/KvCategoryName.h"
 #include "src/entity/KvHostObjects.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimension, CKvDbDimension)
@@ -20,11 +20,7 @@ HRESULT CKvDbDimension::GetClassID(CLSID* o_pClsid) {
 }
 
 HRESULT CKvDbDimension::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_POINTER;
-    *o_pbsName = KvLoadMirrolString(kDimensionCategoryString);
-    return S_OK;
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kDimensionCategoryString, E_POINTER);
 }
 
 HRESULT CKvDbDimension::CreateQelWrapper(QelObject** o_ppWrapper) {

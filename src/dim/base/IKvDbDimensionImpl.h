@@ -674,6 +674,17 @@ protected:
     void SetFlag(ULONG i_ulBit, bool i_bOn) {
         m_Data.ulFlags = i_bOn ? (m_Data.ulFlags | i_ulBit) : (m_Data.ulFlags & ~i_ulBit);
     }
+    // The end of a setter of everything: the value remeasured, then the given text taken by the class's rule,
+    // which writes the base value and says whether the text is the user's (the flag is then set).
+    using TextRule = HRESULT (*)(IKvDimStyle*, double, BSTR, CString&, bool&);
+    HRESULT RemeasureAndTakeText(IKvDimStyle* i_ipStyle, BSTR i_bsText, TextRule i_fnRule) {
+        RecalcMeasuredValue();
+        bool user = false;
+        const HRESULT hr = i_fnRule(i_ipStyle, m_Data.dValue, i_bsText, m_Data.sBaseValue, user);
+        if (user)
+            SetFlag(KVDIM_USERTEXT, true);
+        return FAILED(hr) ? hr : S_OK;
+    }
     void CopyString(IKvDbDimension* i_ipSrc, HRESULT (IKvDbDimension::*i_Get)(BSTR*),
                     HRESULT (IKvDbDimension::*i_Put)(BSTR)) {
         CComBSTR s;

@@ -28,3 +28,22 @@ HRESULT KvDimReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn,
     }
     return S_OK;
 }
+
+HRESULT KvDimGripId(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid, LONG& o_lId) {
+    if (i_ipGrip == nullptr)
+        return E_INVALIDARG;
+    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
+        *o_pbValid = VARIANT_TRUE;
+    o_lId = -1;
+    i_ipGrip->get_ID(&o_lId);
+    return S_OK;
+}
+
+HRESULT KvDimGripDrag(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid, LONG i_lFirstId,
+                      LONG i_lLastId, LONG& o_lId, CComPtr<IXYZ>& o_Pos) {
+    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, o_lId);
+    if (FAILED(hr))
+        return hr;
+    i_ipGrip->get_Position(&o_Pos);
+    return o_Pos == nullptr && o_lId >= i_lFirstId && o_lId <= i_lLastId ? E_INVALIDARG : S_OK;
+}

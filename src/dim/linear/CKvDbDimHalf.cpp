@@ -2,18 +2,16 @@
 
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvGrip.h"
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
-#include "src/dim/linear/KvPrecFrameProps.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimHalf, CKvDbDimHalf)
 
@@ -21,11 +19,7 @@ using namespace KvDimGeom;
 
 namespace {
 
-constexpr UINT kHalfCategoryString = 42360;
-
 constexpr LONG kPropExtLen = 73;
-using pravel::dim::kPropKeyFrame;
-using pravel::dim::kPropKeyPrec;
 
 std::u16string U16(const CString& i_s) {
     return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
@@ -46,28 +40,8 @@ void CKvDbDimHalf::FinalRelease() {
     FinalReleaseLinear();
 }
 
-HRESULT CKvDbDimHalf::GetType(LONG* o_plType) {
-    return Give(o_plType, LONG(kDimTypeHalf));
-}
-
-HRESULT CKvDbDimHalf::GetClassID(CLSID* o_pClsid) {
-    return Give(o_pClsid, CLSID_KvDbDimHalf);
-}
-
-HRESULT CKvDbDimHalf::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kHalfCategoryString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
-}
-
 HRESULT CKvDbDimHalf::CreateQelWrapper(QelObject** o_ppWrapper) {
-    const CKvLibraryLock lock;
-    if (o_ppWrapper == nullptr)
-        return E_INVALIDARG;
-    *o_ppWrapper = new (std::nothrow) QelDbDimHalf(this);
-    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+    return KvNewDimQelWrapper<QelDbDimHalf>(this, o_ppWrapper);
 }
 
 HRESULT CKvDbDimHalf::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
@@ -132,14 +106,10 @@ HRESULT CKvDbDimHalf::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_
                               BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
                               BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
-    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDeriveLPt == nullptr || m_ipDeriveRPt == nullptr || m_ipLocPt == nullptr)
-        return E_UNEXPECTED;
-    if (i_ipLPt != m_ipDeriveLPt.p)
-        m_ipDeriveLPt->CopyFrom(i_ipLPt);
-    if (i_ipRPt != m_ipDeriveRPt.p)
-        m_ipDeriveRPt->CopyFrom(i_ipRPt);
+    if (const HRESULT hr =
+            pravel::dim::TakePointPair(i_ipLPt, i_ipRPt, i_ipLocPt, m_ipDeriveLPt, m_ipDeriveRPt, m_ipLocPt);
+        hr != S_OK)
+        return hr;
     m_dBorderLnAngle = i_dBLAng;
     m_dDimLnAngle = i_dDLAng;
     m_dExtLen = i_dExtLen;
@@ -275,12 +245,9 @@ HRESULT CKvDbDimHalf::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
 
 HRESULT CKvDbDimHalf::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
-    i_ipGrip->get_ID(&id);
+    if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+        return hr;
     XYZ at, intL, intR;
     if (id == kHalfGripDeriveL)
         at = DL();
@@ -298,17 +265,11 @@ HRESULT CKvDbDimHalf::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip
 
 HRESULT CKvDbDimHalf::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
     CComPtr<IXYZ> pos;
-    i_ipGrip->get_ID(&id);
-    i_ipGrip->get_Position(&pos);
-    if (pos == nullptr && id >= kHalfGripDeriveL && id <= kHalfGripLoc)
-        return E_INVALIDARG;
-    HRESULT hr = S_OK;
+    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kHalfGripDeriveL, kHalfGripLoc, id, pos);
+    if (FAILED(hr))
+        return hr;
     switch (id) {
     case kHalfGripDeriveL:
         hr = m_ipDeriveLPt->SetCalcPt(pos);
@@ -342,74 +303,36 @@ HRESULT CKvDbDimHalf::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppRelt
 
 // Properties.
 
-HRESULT CKvDbDimHalf::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    HRESULT hr = LinearBase::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
-        return hr;
-    using pravel::entity::KvMakeProp;
-    const CKvMirrolResourceScope mirrol;
-    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kHalfCategoryString);
-    if (props == nullptr)
-        return E_OUTOFMEMORY;
-    if (FAILED(hr = pravel::dim::AppendPrecFrameProps(props)))
-        return hr;
-    CComPtr<IKvDbProperty> ext = KvMakeProp(DoProperty, kPropExtLen, 42361);
+HRESULT CKvDbDimHalf::AppendOwnProps(IKvDbPropertyColl* io_ipProps) {
+    CComPtr<IKvDbProperty> ext = pravel::entity::KvMakeProp(DoProperty, kPropExtLen, 42361);
     if (ext == nullptr)
         return E_OUTOFMEMORY;
-    return props->AddTail(ext, nullptr);
+    return io_ipProps->AddTail(ext, nullptr);
 }
 
 HRESULT CKvDbDimHalf::GetPropVal(IKvDbProperty* io_ipProp) {
     const CKvLibraryLock lock;
     if (io_ipProp == nullptr)
         return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (key == kPropExtLen)
+    if (KeyOf(io_ipProp) == kPropExtLen)
         return io_ipProp->put_PropValue(CComVariant(m_dExtLen));
-    if (key != kPropKeyPrec && key != kPropKeyFrame)
-        return LinearBase::GetPropVal(io_ipProp);
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    return pravel::dim::GivePrecFrameVal(style, key, io_ipProp);
+    return PropBase::GetPropVal(io_ipProp);
 }
 
 HRESULT CKvDbDimHalf::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
     const CKvLibraryLock lock;
     if (i_ipProp == nullptr)
         return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (key != kPropKeyPrec && key != kPropKeyFrame && key != kPropExtLen)
-        return LinearBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    HRESULT hr = S_OK;
-    if (key == kPropExtLen) {
-        CComVariant given, value;
-        hr = i_ipProp->get_PropValue(&given);
-        if (SUCCEEDED(hr))
-            hr = VariantChangeType(&value, &given, 0, VT_R8);
-        if (FAILED(hr))
-            return E_INVALIDARG;
-        hr = put_ExtLen(value.dblVal);
-    } else {
-        hr = pravel::dim::TakePrecFrameVal(Dim(), key, i_ipProp);
-    }
+    if (KeyOf(i_ipProp) != kPropExtLen)
+        return PropBase::SetPropVal(i_ipProp, io_ipInfluenced);
+    CComVariant given, value;
+    HRESULT hr = i_ipProp->get_PropValue(&given);
+    if (SUCCEEDED(hr))
+        hr = VariantChangeType(&value, &given, 0, VT_R8);
     if (FAILED(hr))
+        return E_INVALIDARG;
+    if (FAILED(hr = put_ExtLen(value.dblVal)))
         return hr;
     Generate();
     return S_OK;
-}
-
-HRESULT CKvDbDimHalf::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (key == kPropKeyFrame)
-        return S_OK;
-    return LinearBase::FilterMatchProp(i_ipProp);
 }

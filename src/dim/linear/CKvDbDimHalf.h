@@ -20,12 +20,17 @@
 #pragma once
 
 #include "platform/com/AtlCom.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/dim/linear/CKvLinearTexts.h"
 #include "src/dim/linear/IKvDbDimLinearImpl.h"
+#include "src/dim/linear/IKvDbDimPrecFrameImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimHalf.h"
 
 inline constexpr CLSID CLSID_KvDbDimHalf = pravel::com::GuidLiteral("{76D19095-DB03-4734-8A2E-178E1E7EC320}");
+// The Mirrol caption of the class's category and of its own property group.
+inline constexpr UINT kHalfCategoryString = 42360;
 
 // The part numbers of the generated pieces.
 enum eKvHalfDimPiece : LONG {
@@ -42,11 +47,16 @@ enum eKvHalfDimGrip : LONG {
     kHalfGripLoc = 2,
 };
 
-class CKvDbDimHalf : public IKvDbDimLinearImpl<IKvDbDimHalf, IKvDbEntityToProxyImpl<IKvDbEntity>>,
-                     public CKvLinearTexts,
-                     public CComObjectRootEx<CComSingleThreadModel>,
-                     public CComCoClass<CKvDbDimHalf, &CLSID_KvDbDimHalf> {
+class CKvDbDimHalf
+    : public IKvDbDimIdentityImpl<
+          IKvDbDimPrecFrameImpl<IKvDbDimLinearImpl<IKvDbDimHalf, IKvDbEntityToProxyImpl<IKvDbEntity>>,
+                                kHalfCategoryString>,
+          kDimTypeHalf, &CLSID_KvDbDimHalf, kHalfCategoryString>,
+      public CKvLinearTexts,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimHalf, &CLSID_KvDbDimHalf> {
     using LinearBase = IKvDbDimLinearImpl<IKvDbDimHalf, IKvDbEntityToProxyImpl<IKvDbEntity>>;
+    using PropBase = IKvDbDimPrecFrameImpl<LinearBase, kHalfCategoryString>;
 
 public:
     CKvDbDimHalf() = default;
@@ -56,16 +66,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(110)
 
-    BEGIN_COM_MAP(CKvDbDimHalf)
-    COM_INTERFACE_ENTRY(IKvDbDimHalf)
-    COM_INTERFACE_ENTRY(IKvDbDimLinearBase)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimHalf)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDimHalf, IKvDbDimHalf, COM_INTERFACE_ENTRY(IKvDbDimLinearBase))
 
     // Refused when a host object (points, reference points, text entities) cannot be made.
     HRESULT FinalConstruct();
@@ -84,7 +85,6 @@ public:
     HRESULT put_IntRPt(IXYZ* i_ipPt) override;
 
     // IKvDbDimension.
-    HRESULT GetType(LONG* o_plType) override;
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
 
@@ -92,14 +92,11 @@ public:
     HRESULT RecalcMeasuredValue() override;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT Update(LONG* o_plUpdateState) override;
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    // ExtLen in the class's own group, after the precision and the text frame.
     HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
     HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
@@ -111,6 +108,9 @@ public:
     HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
     HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
     HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
+
+protected:
+    HRESULT AppendOwnProps(IKvDbPropertyColl* io_ipProps) override;
 
 private:
     // The point ExtLen beyond the right derive point, on the side away from the left one.

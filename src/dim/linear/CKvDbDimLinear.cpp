@@ -3,18 +3,16 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvGrip.h"
 #include "host/idl/MathConstService.h"
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimQelWrapper.h"
 
 #include <memory>
-#include <new>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimLinear, CKvDbDimLinear)
 
 namespace {
-constexpr UINT kLinearCategoryString = 42364;
 constexpr LONG kGripIntL = 2;
 constexpr LONG kGripLocPt = 4;
 } // namespace
@@ -31,32 +29,12 @@ void CKvDbDimLinear::FinalRelease() {
     FinalReleaseLinear();
 }
 
-HRESULT CKvDbDimLinear::GetType(LONG* o_plType) {
-    return Give(o_plType, LONG(kDimTypeLinear));
-}
-
-HRESULT CKvDbDimLinear::GetClassID(CLSID* o_pClsid) {
-    return Give(o_pClsid, CLSID_KvDbDimLinear);
-}
-
-HRESULT CKvDbDimLinear::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kLinearCategoryString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
-}
-
 // The wrapper's class follows the mode: a free dimension line is a rotated dimension.
 HRESULT CKvDbDimLinear::CreateQelWrapper(QelObject** o_ppWrapper) {
     const CKvLibraryLock lock;
-    if (o_ppWrapper == nullptr)
-        return E_INVALIDARG;
     if (m_ulDimLnDirMode == kDimLnDirFree)
-        *o_ppWrapper = new (std::nothrow) QelDbRotatedDimension(this);
-    else
-        *o_ppWrapper = new (std::nothrow) QelDbOrdinateDimension(this);
-    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+        return KvNewDimQelWrapper<QelDbRotatedDimension>(this, o_ppWrapper);
+    return KvNewDimQelWrapper<QelDbOrdinateDimension>(this, o_ppWrapper);
 }
 
 HRESULT CKvDbDimLinear::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
@@ -68,14 +46,10 @@ HRESULT CKvDbDimLinear::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* 
                                 IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
                                 BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
-    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDeriveLPt == nullptr || m_ipDeriveRPt == nullptr || m_ipLocPt == nullptr)
-        return E_UNEXPECTED;
-    if (i_ipLPt != m_ipDeriveLPt.p)
-        m_ipDeriveLPt->CopyFrom(i_ipLPt);
-    if (i_ipRPt != m_ipDeriveRPt.p)
-        m_ipDeriveRPt->CopyFrom(i_ipRPt);
+    if (const HRESULT hr =
+            pravel::dim::TakePointPair(i_ipLPt, i_ipRPt, i_ipLocPt, m_ipDeriveLPt, m_ipDeriveRPt, m_ipLocPt);
+        hr != S_OK)
+        return hr;
     m_Data.dValue = i_dVal;
     // One turn at most is taken off; negative angles stay negative.
     const double tol = KvDimGeom::SysTol(), turn = 2.0 * KvDimGeom::kPi;

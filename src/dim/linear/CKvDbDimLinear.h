@@ -15,6 +15,8 @@
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/math/XYZ.h"
 #include "platform/com/AtlCom.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/dim/linear/CKvLinearTexts.h"
 #include "src/dim/linear/IKvDbDimLinearImpl.h"
 #include "src/entity/CPravelModule.h"
@@ -24,6 +26,8 @@
 
 inline constexpr CLSID CLSID_KvDbDimLinear =
     pravel::com::GuidLiteral("{1DA848B5-8C84-4C11-80D6-45CF9B26AA48}");
+// The Mirrol caption of the class's category and of its own property group.
+inline constexpr UINT kLinearCategoryString = 42364;
 
 // The part numbers of the generated pieces (InnerPathCode under KV_INNERPATH).
 enum eKvLinearDimPiece : LONG {
@@ -41,10 +45,12 @@ enum eKvLinearDimPiece : LONG {
 // The state of one Generate run, shared by its steps.
 struct KvLinearGenRun;
 
-class CKvDbDimLinear : public IKvDbDimLinearImpl<IKvDbDimLinear, IKvDbEntityImpl<IKvDbEntity>>,
-                       public CKvLinearTexts,
-                       public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimLinear, &CLSID_KvDbDimLinear> {
+class CKvDbDimLinear
+    : public IKvDbDimIdentityImpl<IKvDbDimLinearImpl<IKvDbDimLinear, IKvDbEntityImpl<IKvDbEntity>>,
+                                  kDimTypeLinear, &CLSID_KvDbDimLinear, kLinearCategoryString>,
+      public CKvLinearTexts,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimLinear, &CLSID_KvDbDimLinear> {
 public:
     CKvDbDimLinear() = default;
     ~CKvDbDimLinear() override = default;
@@ -53,16 +59,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(104)
 
-    BEGIN_COM_MAP(CKvDbDimLinear)
-    COM_INTERFACE_ENTRY(IKvDbDimLinear)
-    COM_INTERFACE_ENTRY(IKvDbDimLinearBase)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimLinear)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDimLinear, IKvDbDimLinear, COM_INTERFACE_ENTRY(IKvDbDimLinearBase))
 
     // Refused when a host object (points, reference points, text entities) cannot be made.
     HRESULT FinalConstruct();
@@ -74,12 +71,9 @@ public:
                     IKvDbDimTol* i_ipTol, BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) override;
 
     // IKvDbDimension.
-    HRESULT GetType(LONG* o_plType) override;
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT Update(LONG* o_plUpdateState) override;
     HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
     HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;

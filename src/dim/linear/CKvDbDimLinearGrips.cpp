@@ -39,7 +39,6 @@ enum eKvLinearPropKey : LONG {
     kPropPrec = 85,
 };
 
-constexpr UINT kGroupCaption = 42364;
 constexpr UINT kArrowChoices[] = {42366, 42367, 42368, 42369, 42624, 42625, 42626, 42769, 42786, 42787,
                                   42788, 42789, 42790, 42791, 42792, 42793, 42794, 42795, 42796, 42797};
 constexpr SHORT kMaxArrowKind = 19;
@@ -110,17 +109,11 @@ HRESULT CKvDbDimLinear::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGr
 
 HRESULT CKvDbDimLinear::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = -1;
     LONG id = -1;
     CComPtr<IXYZ> pos;
-    i_ipGrip->get_ID(&id);
-    i_ipGrip->get_Position(&pos);
-    if (pos == nullptr && id >= kGripDeriveL && id <= kGripLoc)
-        return E_INVALIDARG;
-    HRESULT hr = S_OK;
+    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripDeriveL, kGripLoc, id, pos);
+    if (FAILED(hr))
+        return hr;
     switch (id) {
     case kGripDeriveL:
     case kGripDeriveR: {
@@ -167,7 +160,7 @@ HRESULT CKvDbDimLinear::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
         return hr;
     using pravel::entity::KvMakeProp;
     const CKvMirrolResourceScope mirrol;
-    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kGroupCaption);
+    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kLinearCategoryString);
     if (props == nullptr)
         return E_OUTOFMEMORY;
     CComPtr<IKvDbProperty> prec = KvMakeProp(DoProperty, kPropPrec, 42785);

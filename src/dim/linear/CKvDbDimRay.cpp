@@ -1,12 +1,11 @@
 #include "src/dim/linear/CKvDbDimRay.h"
 
 #include "host/idl/IKvClassFactoryList.h"
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
-#include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimFamilyRecord.h"
 #include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
@@ -14,22 +13,14 @@
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearDimOps.h"
-#include "src/dim/linear/KvPrecFrameProps.h"
-#include "src/entity/KvPropGroups.h"
 
 #include <memory>
-#include <new>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimRay, CKvDbDimRay)
 
 using namespace KvDimGeom;
 
 namespace {
-
-constexpr UINT kRayCategoryString = 42375;
-
-using pravel::dim::kPropKeyFrame;
-using pravel::dim::kPropKeyPrec;
 
 std::u16string U16(const CString& i_s) {
     return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
@@ -59,28 +50,8 @@ void CKvDbDimRay::FinalRelease() {
     FinalReleaseDimension();
 }
 
-HRESULT CKvDbDimRay::GetType(LONG* o_plType) {
-    return Give(o_plType, LONG(kDimTypeRay));
-}
-
-HRESULT CKvDbDimRay::GetClassID(CLSID* o_pClsid) {
-    return Give(o_pClsid, CLSID_KvDbDimRay);
-}
-
-HRESULT CKvDbDimRay::GetCategoryName(BSTR* o_pbsName) {
-    const CKvLibraryLock lock;
-    if (o_pbsName == nullptr)
-        return E_INVALIDARG;
-    *o_pbsName = KvLoadMirrolString(kRayCategoryString);
-    return *o_pbsName == nullptr ? E_OUTOFMEMORY : S_OK;
-}
-
 HRESULT CKvDbDimRay::CreateQelWrapper(QelObject** o_ppWrapper) {
-    const CKvLibraryLock lock;
-    if (o_ppWrapper == nullptr)
-        return E_INVALIDARG;
-    *o_ppWrapper = new (std::nothrow) QelDbDimRay(this);
-    return *o_ppWrapper == nullptr ? E_OUTOFMEMORY : S_OK;
+    return KvNewDimQelWrapper<QelDbDimRay>(this, o_ppWrapper);
 }
 
 HRESULT CKvDbDimRay::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
@@ -171,14 +142,10 @@ HRESULT CKvDbDimRay::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
                              double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
                              BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
-    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDimLPt == nullptr || m_ipDimRPt == nullptr || m_ipLocPt == nullptr)
-        return E_UNEXPECTED;
-    if (i_ipLPt != m_ipDimLPt.p)
-        m_ipDimLPt->CopyFrom(i_ipLPt);
-    if (i_ipRPt != m_ipDimRPt.p)
-        m_ipDimRPt->CopyFrom(i_ipRPt);
+    if (const HRESULT hr =
+            pravel::dim::TakePointPair(i_ipLPt, i_ipRPt, i_ipLocPt, m_ipDimLPt, m_ipDimRPt, m_ipLocPt);
+        hr != S_OK)
+        return hr;
     m_Data.dValue = i_dVal;
     m_ipLocPt->PutIXYZ(i_ipLocPt);
     m_lDragTxtLoc = i_lDragTxtLoc;
@@ -368,12 +335,9 @@ HRESULT CKvDbDimRay::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
 
 HRESULT CKvDbDimRay::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
-    i_ipGrip->get_ID(&id);
+    if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+        return hr;
     if (id < kRayGripL || id > kRayGripLoc)
         return S_OK;
     CComPtr<IXYZ> pt = NewPt(id == kRayGripL ? P1() : id == kRayGripR ? P2() : PtOf(m_ipLocPt));
@@ -384,17 +348,11 @@ HRESULT CKvDbDimRay::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip,
 
 HRESULT CKvDbDimRay::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    if (i_ipGrip == nullptr)
-        return E_INVALIDARG;
-    if (i_ipCurCoord != nullptr && o_pbValid != nullptr)
-        *o_pbValid = VARIANT_TRUE;
     LONG id = -1;
     CComPtr<IXYZ> pos;
-    i_ipGrip->get_ID(&id);
-    i_ipGrip->get_Position(&pos);
-    if (pos == nullptr && id >= kRayGripL && id <= kRayGripLoc)
-        return E_INVALIDARG;
-    HRESULT hr = S_OK;
+    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kRayGripL, kRayGripLoc, id, pos);
+    if (FAILED(hr))
+        return hr;
     if (id == kRayGripL || id == kRayGripR) {
         // The point is dragged, then projected onto the ray of a generated dimension.
         IKvDbRefPt* pt = id == kRayGripL ? m_ipDimLPt.p : m_ipDimRPt.p;
@@ -411,59 +369,4 @@ HRESULT CKvDbDimRay::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL*
 HRESULT CKvDbDimRay::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
     const CKvLibraryLock lock;
     return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{kRayGripL, m_ipDimLPt.p}, {kRayGripR, m_ipDimRPt.p}});
-}
-
-// Properties.
-
-HRESULT CKvDbDimRay::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    HRESULT hr = DimBase::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
-        return hr;
-    const CKvMirrolResourceScope mirrol;
-    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, kRayCategoryString);
-    if (props == nullptr)
-        return E_OUTOFMEMORY;
-    return pravel::dim::AppendPrecFrameProps(props);
-}
-
-HRESULT CKvDbDimRay::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (key != kPropKeyPrec && key != kPropKeyFrame)
-        return DimBase::GetPropVal(io_ipProp);
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    return pravel::dim::GivePrecFrameVal(style, key, io_ipProp);
-}
-
-HRESULT CKvDbDimRay::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (key != kPropKeyPrec && key != kPropKeyFrame)
-        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    const HRESULT hr = pravel::dim::TakePrecFrameVal(Dim(), key, i_ipProp);
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
-}
-
-HRESULT CKvDbDimRay::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (key == kPropKeyFrame)
-        return S_OK;
-    return DimBase::FilterMatchProp(i_ipProp);
 }

@@ -19,12 +19,17 @@
 
 #include "host/idl/IKvDbRefPt.h"
 #include "platform/com/AtlCom.h"
+#include "src/dim/base/IKvDbDimIdentityImpl.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
+#include "src/dim/base/KvDimComMap.h"
 #include "src/dim/linear/CKvLinearTexts.h"
+#include "src/dim/linear/IKvDbDimPrecFrameImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimRay.h"
 
 inline constexpr CLSID CLSID_KvDbDimRay = pravel::com::GuidLiteral("{6C3F45A2-C70A-44F6-949C-9EFFEA7C0333}");
+// The Mirrol caption of the class's category and of its own property group.
+inline constexpr UINT kRayCategoryString = 42375;
 
 // The part numbers of the generated pieces.
 enum eKvRayDimPiece : LONG {
@@ -40,10 +45,14 @@ enum eKvRayDimGrip : LONG {
     kRayGripLoc = 2,
 };
 
-class CKvDbDimRay : public IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>,
-                    public CKvLinearTexts,
-                    public CComObjectRootEx<CComSingleThreadModel>,
-                    public CComCoClass<CKvDbDimRay, &CLSID_KvDbDimRay> {
+class CKvDbDimRay
+    : public IKvDbDimIdentityImpl<
+          IKvDbDimPrecFrameImpl<IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>,
+                                kRayCategoryString>,
+          kDimTypeRay, &CLSID_KvDbDimRay, kRayCategoryString>,
+      public CKvLinearTexts,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimRay, &CLSID_KvDbDimRay> {
     using DimBase = IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>;
 
 public:
@@ -54,15 +63,7 @@ public:
 
     DECLARE_REGISTRY_RESOURCEID(111)
 
-    BEGIN_COM_MAP(CKvDbDimRay)
-    COM_INTERFACE_ENTRY(IKvDbDimRay)
-    COM_INTERFACE_ENTRY(IKvDbDimension)
-    COM_INTERFACE_ENTRY(IKvDbEntity)
-    COM_INTERFACE_ENTRY(IKvDbObject)
-    COM_INTERFACE_ENTRY(IKvDisplay)
-    COM_INTERFACE_ENTRY(IKvQelObject)
-    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimRay)
-    END_COM_MAP()
+    KV_DIM_COM_MAP(CKvDbDimRay, IKvDbDimRay)
 
     // Refused when a host object (points, reference points, text entities) cannot be made.
     HRESULT FinalConstruct();
@@ -84,7 +85,6 @@ public:
 
     // IKvDbDimension.
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
-    HRESULT GetType(LONG* o_plType) override;
     HRESULT RegenBaseValue(BSTR* o_pbVal) override;
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
 
@@ -93,18 +93,12 @@ public:
     HRESULT RecalcMeasuredValue() override;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
     HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
     HRESULT AssertValid() override;
     HRESULT DeduceStatusFromRelations() override;
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;

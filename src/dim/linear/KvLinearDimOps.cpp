@@ -19,6 +19,19 @@ XYZ RefPtCalc(IKvDbRefPt* i_ipPt, bool i_bUpdate) {
     return KvDimGeom::PtOf(pt);
 }
 
+HRESULT TakePointPair(IKvDbRefPt* i_ipL, IKvDbRefPt* i_ipR, IXYZ* i_ipLoc, IKvDbRefPt* io_ipMemberL,
+                      IKvDbRefPt* io_ipMemberR, IXYZ* i_ipMemberLoc) {
+    if (i_ipL == nullptr || i_ipR == nullptr || i_ipLoc == nullptr)
+        return E_INVALIDARG;
+    if (io_ipMemberL == nullptr || io_ipMemberR == nullptr || i_ipMemberLoc == nullptr)
+        return E_UNEXPECTED;
+    if (i_ipL != io_ipMemberL)
+        io_ipMemberL->CopyFrom(i_ipL);
+    if (i_ipR != io_ipMemberR)
+        io_ipMemberR->CopyFrom(i_ipR);
+    return S_OK;
+}
+
 bool LinearIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_DL, const XYZ& i_DR,
                   const XYZ& i_Loc, XYZ& o_IntL, XYZ& o_IntR) {
     return CalLinearDimIntPts(i_dDimLnAng, i_dBorderLnAng, i_DL, i_DR, i_Loc, o_IntL, o_IntR);

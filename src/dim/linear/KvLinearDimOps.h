@@ -16,6 +16,12 @@ namespace pravel::dim {
 // The calculated point of a reference point (brought up to date when asked); the origin without a point.
 XYZ RefPtCalc(IKvDbRefPt* i_ipPt, bool i_bUpdate = true);
 
+// The opening of a setter of everything of a two-point dimension: E_INVALIDARG without both given points and
+// the location, E_UNEXPECTED without the members; then each member takes its given point's data unless it is
+// that point.
+HRESULT TakePointPair(IKvDbRefPt* i_ipL, IKvDbRefPt* i_ipR, IXYZ* i_ipLoc, IKvDbRefPt* io_ipMemberL,
+                      IKvDbRefPt* io_ipMemberR, IXYZ* i_ipMemberLoc);
+
 // The two intersection points of the dimension line (through the location point at the first angle) with the
 // extension lines (through the derive points at the second angle); false when a pair of lines is parallel.
 bool LinearIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_DL, const XYZ& i_DR,

@@ -15,9 +15,9 @@ CComPtr<IKvDbDim2LnsAng> KvDim2LnsAngTest::NewDim(XYZ i_LS, XYZ i_LE, XYZ i_RS, 
     CComPtr<IKvDbDim2LnsAng> dim = Make();
     if (dim == nullptr)
         return dim;
-    EXPECT_EQ(dim->SetPara(Ref(i_LS.x, i_LS.y), Ref(i_LE.x, i_LE.y), Ref(i_RS.x, i_RS.y), Ref(i_RE.x, i_RE.y),
-                           Pt(i_Loc.x, i_Loc.y), 0.0, i_bsText, m_ipDim, nullptr, nullptr, nullptr, nullptr,
-                           0),
+    EXPECT_EQ(dim->SetPara(RefPt(i_LS.x, i_LS.y), RefPt(i_LE.x, i_LE.y), RefPt(i_RS.x, i_RS.y),
+                           RefPt(i_RE.x, i_RE.y), Pt(i_Loc.x, i_Loc.y), 0.0, i_bsText, m_ipDim, nullptr,
+                           nullptr, nullptr, nullptr, 0),
               S_OK);
     return dim;
 }

@@ -290,7 +290,7 @@ TEST_F(Dim2LnsAngGenTest, UpdateKeepsADraggedTextsOffsetFromItsEnd) {
         return line;
     };
     auto bound = [&](IKvDbObject* line, XYZ at) {
-        CComPtr<IKvDbRefPt> ref = Ref(at.x, at.y);
+        CComPtr<IKvDbRefPt> ref = RefPt(at.x, at.y);
         VARIANT none;
         VariantInit(&none);
         EXPECT_EQ(ref->SetReltnObj(none, line), S_OK);

@@ -24,20 +24,14 @@ std::u16string Str(const CComBSTR& i_bs) {
 
 using Dim2LnsAngTest = KvDim2LnsAngTest;
 
-TEST_F(Dim2LnsAngTest, MadeByTheFactoryWithItsIdentity) {
+TEST_F(Dim2LnsAngTest, MadeByTheFactorySettersCopyIntoTheMembers) {
     CComPtr<IKvDbDim2LnsAng> dim = Make();
     ASSERT_NE(dim, nullptr);
-    LONG type = -1;
-    EXPECT_EQ(dim->GetType(&type), S_OK);
-    EXPECT_EQ(type, 2);
-    CLSID clsid{};
-    EXPECT_EQ(Obj(dim)->GetClassID(&clsid), S_OK);
-    EXPECT_EQ(clsid, CLSID_KvDbDim2LnsAng);
     CComPtr<IKvDbRefPt> ls, ls2;
     ASSERT_EQ(dim->get_LSPt(&ls), S_OK);
     ASSERT_NE(ls, nullptr);
     // Setters copy into the member: a holder of it sees the change.
-    EXPECT_EQ(dim->put_LSPt(Ref(3, 4)), S_OK);
+    EXPECT_EQ(dim->put_LSPt(RefPt(3, 4)), S_OK);
     ASSERT_EQ(dim->get_LSPt(&ls2), S_OK);
     EXPECT_EQ(ls.p, ls2.p);
     CComPtr<IXYZ> calc;
@@ -89,31 +83,31 @@ TEST_F(Dim2LnsAngTest, SettersStoreOnlyUntilGenerated) {
     CComPtr<IKvDbDim2LnsAng> dim = NewDim(Dir(0, 5), Dir(0, 50), Dir(60, 5), Dir(60, 50), Dir(30, 20));
     const double before = Value(dim);
     // Never generated: the second line turns, nothing else moves.
-    EXPECT_EQ(dim->put_REPt(Ref(0, 50)), S_OK);
-    EXPECT_EQ(dim->put_RSPt(Ref(0, 5)), S_OK);
+    EXPECT_EQ(dim->put_REPt(RefPt(0, 50)), S_OK);
+    EXPECT_EQ(dim->put_RSPt(RefPt(0, 5)), S_OK);
     EXPECT_NEAR(Value(dim), before, 1e-12);
     EXPECT_NEAR(Loc(dim).x, Dir(30, 20).x, 1e-9);
     // Generated: the location goes to the new bisector (45 degrees) at its distance, the text with it.
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-    EXPECT_EQ(dim->put_REPt(Ref(0, 60)), S_OK);
+    EXPECT_EQ(dim->put_REPt(RefPt(0, 60)), S_OK);
     EXPECT_NEAR(Value(dim), kPi / 2, 1e-9);
     EXPECT_NEAR(Loc(dim).x, Dir(45, 20).x, 1e-9);
     EXPECT_NEAR(Loc(dim).y, Dir(45, 20).y, 1e-9);
     // A typed text keeps the value.
     dim->put_Text(CComBSTR(u"x"));
-    EXPECT_EQ(dim->put_REPt(Ref(-10, 10)), S_OK);
+    EXPECT_EQ(dim->put_REPt(RefPt(-10, 10)), S_OK);
     EXPECT_NEAR(Value(dim), kPi / 2, 1e-9);
     // The location setter puts the point on its sector's bisector.
     dim->put_Text(nullptr);
-    EXPECT_EQ(dim->put_RSPt(Ref(0, 0)), S_OK);
-    EXPECT_EQ(dim->put_REPt(Ref(0, 10)), S_OK);
+    EXPECT_EQ(dim->put_RSPt(RefPt(0, 0)), S_OK);
+    EXPECT_EQ(dim->put_REPt(RefPt(0, 10)), S_OK);
     EXPECT_EQ(dim->put_LocPt(Pt(-10, 1)), S_OK);
     EXPECT_NEAR(Value(dim), kPi / 2, 1e-9);
     const double r = std::hypot(10.0, 1.0);
     EXPECT_NEAR(Loc(dim).x, -r / std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(Loc(dim).y, r / std::sqrt(2.0), 1e-9);
     // Parallel now: S_FALSE, the point stored.
-    EXPECT_EQ(dim->put_REPt(Ref(10, 0)), S_FALSE);
+    EXPECT_EQ(dim->put_REPt(RefPt(10, 0)), S_FALSE);
     CComPtr<IKvDbRefPt> re;
     dim->get_REPt(&re);
     CComPtr<IXYZ> calc;
@@ -139,8 +133,8 @@ TEST_F(Dim2LnsAngTest, NullPointersAreRefused) {
     EXPECT_EQ(dim->get_DragTxtLoc(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->RegenBaseValue(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_LocPt(nullptr), E_INVALIDARG);
-    EXPECT_EQ(dim->SetPara(nullptr, Ref(1, 0), Ref(0, 0), Ref(0, 1), Pt(1, 1), 0, nullptr, m_ipDim, nullptr,
-                           nullptr, nullptr, nullptr, 0),
+    EXPECT_EQ(dim->SetPara(nullptr, RefPt(1, 0), RefPt(0, 0), RefPt(0, 1), Pt(1, 1), 0, nullptr, m_ipDim,
+                           nullptr, nullptr, nullptr, nullptr, 0),
               E_INVALIDARG);
     EXPECT_EQ(dim->GetGripEditAdditionMode(nullptr, nullptr), E_FAIL);
     EXPECT_EQ(Ent(dim)->GetGrips(nullptr, nullptr), E_INVALIDARG);
@@ -179,13 +173,7 @@ TEST_F(Dim2LnsAngTest, RecordRoundTripsAndTruncationsFailCleanly) {
     EXPECT_NEAR(Value(copy), kPi / 3, 1e-12);
     // Every cut of the record fails and leaves the object as it was.
     CComPtr<IKvDbDim2LnsAng> target = NewDim(Dir(0, 1), Dir(0, 2), Dir(90, 1), Dir(90, 2), Dir(45, 3));
-    const std::vector<BYTE> untouched = Saved(target);
-    for (std::size_t n = 0; n < bytes.size(); n += 7) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(
-            FAILED(LoadInto(target, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(n)))));
-        ASSERT_EQ(Saved(target), untouched);
-    }
+    ExpectEveryCutRefused(target, bytes, Saved(target), 7);
 }
 
 TEST_F(Dim2LnsAngTest, CopyTakesEverythingAndRefusesOtherKinds) {

@@ -298,11 +298,7 @@ TEST_F(HalfDimTest, RecordRoundTripsByteExactlyWithExtLenAndTheProxyRecord) {
     // Every truncation fails and leaves the dimension as it was.
     CComPtr<IKvDbDimHalf> fresh = m_host.Db<IKvDbDimHalf>(DoDbDimHalf);
     Obj(fresh)->Validate(TRUE, nullptr);
-    for (std::size_t n = 0; n < first.size(); n += (n < 64 || first.size() - n < 64) ? 1 : 7) {
-        const std::vector<BYTE> cut(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_TRUE(FAILED(LoadInto(fresh, cut))) << n;
-        ASSERT_EQ(Saved(fresh), pristine) << n;
-    }
+    ExpectEveryCutRefused(fresh, first, pristine, 7, 64);
 }
 
 TEST_F(HalfDimTest, CopiesOnlyFromAHalfDimension) {

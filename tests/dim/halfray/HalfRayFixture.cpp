@@ -26,12 +26,6 @@ CComPtr<IKvDbDimRay> KvHalfRayTest::NewRay(double i_dX1, double i_dY1, double i_
     return dim;
 }
 
-double KvHalfRayTest::Value(IKvDbDimension* i_ipDim) {
-    double v = 0.0;
-    i_ipDim->get_Value(&v);
-    return v;
-}
-
 XYZ KvHalfRayTest::CalcOf(IKvDbRefPt* i_ipPt) {
     CComPtr<IXYZ> pt;
     i_ipPt->GetCalcPt(VARIANT_TRUE, &pt);

@@ -15,7 +15,6 @@ protected:
     // A ray dimension from SetPara with the fixture's style, not generated.
     CComPtr<IKvDbDimRay> NewRay(double i_dX1, double i_dY1, double i_dX2, double i_dY2, double i_dLocX,
                                 double i_dLocY);
-    static double Value(IKvDbDimension* i_ipDim);
     // The calculated point of a reference point the dimension hands out.
     static XYZ CalcOf(IKvDbRefPt* i_ipPt);
     // The lines with the part number, in their order.

@@ -7,6 +7,7 @@
 #include "src/dim/linear/CKvDbDimRay.h"
 #include "src/tolerance/CKvDbDimDevTol.h"
 #include "src/tolerance/CKvDbDimSymTol.h"
+#include "tests/dim/base/DimEditMarks.h"
 #include "tests/dim/halfray/HalfRayFixture.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -258,11 +259,7 @@ TEST_F(RayDimTest, RecordRoundTripsByteExactlyAndRefusesTruncation) {
     EXPECT_EQ(type, 3);
     CComPtr<IKvDbDimRay> fresh = m_host.Db<IKvDbDimRay>(DoDbDimRay);
     Obj(fresh)->Validate(TRUE, nullptr);
-    for (std::size_t n = 0; n < first.size(); n += (n < 64 || first.size() - n < 64) ? 1 : 7) {
-        const std::vector<BYTE> cut(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_TRUE(FAILED(LoadInto(fresh, cut))) << n;
-        ASSERT_EQ(Saved(fresh), pristine) << n;
-    }
+    ExpectEveryCutRefused(fresh, first, pristine, 7, 64);
     // Copies come only from ray dimensions.
     CComPtr<IKvDbDimHalf> half = NewHalf(0, 0, 5, 0, 2, 5);
     EXPECT_EQ(Obj(fresh)->CopyFrom(Obj(half)), S_FALSE);
@@ -315,12 +312,7 @@ TEST_F(RayDimTest, TheMarkerIsCentredOnDimRPt) {
         return std::make_pair(mids, color);
     };
     EXPECT_TRUE(marks().first.empty());
-    CComPtr<IKvDbDimDevTol> tol;
-    KvCreateByClsid(CLSID_KvDbDimDevTol, &tol);
-    tol->SetPara(0.0, 0.1, -0.1, 1);
-    CComQIPtr<IKvDbDimTol> t(tol);
-    t->put_IsUserTol(VARIANT_TRUE);
-    dim->put_Tolerance(t);
+    dim->put_Tolerance(KvUserDevTol());
     const auto [mids, color] = marks();
     ASSERT_EQ(mids.size(), 3u);
     EXPECT_EQ(color, "0x00FF00");

@@ -1,7 +1,6 @@
 // Drawing of the linear dimension: the display data, then the edit marks at the shown ends on a device that
 // shows marks: stars for a user text or tolerance, circles for a locked value, coloured by the case.
 #include "host/gi/CKvRecordingDevice.h"
-#include "src/tolerance/CKvDbDimDevTol.h"
 #include "tests/dim/base/DimEditMarks.h"
 #include "tests/dim/linear/LinearDimFixture.h"
 #include "tests/support/DeviceTrace.h"
@@ -16,23 +15,10 @@ protected:
     static Marks DrawMarks(IKvDbDimLinear* i_ipDim, HRESULT* o_phr = nullptr) {
         return KvDrawEditMarks(CComQIPtr<IKvDisplay>(i_ipDim), true, o_phr);
     }
-    CComPtr<IKvDbDimTol> UserTol() {
-        CComPtr<IKvDbDimDevTol> tol;
-        KvCreateByClsid(CLSID_KvDbDimDevTol, &tol);
-        tol->SetPara(0.0, 0.1, -0.1, 1);
-        CComQIPtr<IKvDbDimTol> t(tol);
-        t->put_IsUserTol(VARIANT_TRUE);
-        return CComPtr<IKvDbDimTol>(t.p);
-    }
 };
 
 TEST_F(LinearDimDrawTest, MarksByCase) {
-    struct Case {
-        const char* name;
-        bool text, userText, userTol, locked;
-        int lines, circles;
-        const char* color;
-    } cases[] = {
+    const KvMarkCase cases[] = {
         {"nothing set", false, false, false, false, 0, 0, nullptr},
         {"explicit text and locked value", true, false, false, true, 6, 2, "0xFF00FF"},
         {"user text with user tolerance", false, true, true, false, 6, 0, "0x0000FF"},
@@ -40,24 +26,12 @@ TEST_F(LinearDimDrawTest, MarksByCase) {
         {"user text alone", false, true, false, false, 6, 0, "0x00FF00"},
         {"locked value alone", false, false, false, true, 0, 2, "0x00FF00"},
     };
-    for (const Case& c : cases) {
+    for (const KvMarkCase& c : cases) {
         SCOPED_TRACE(c.name);
         CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, 40, 0, 20, 10);
         dim->ReCalVal();
-        if (c.text)
-            dim->put_Text(CComBSTR(u"X"));
-        if (c.userText)
-            dim->put_IsUserText(VARIANT_TRUE);
-        if (c.userTol)
-            dim->put_Tolerance(UserTol());
-        if (c.locked)
-            dim->put_IsLockValue(VARIANT_TRUE);
-        const Marks m = DrawMarks(dim);
-        EXPECT_EQ(m.lines, c.lines);
-        EXPECT_EQ(m.circles, c.circles);
-        if (c.color != nullptr) {
-            EXPECT_EQ(m.colors, std::vector<std::string>{c.color});
-        }
+        KvSetMarkCauses(dim, c, KvUserDevTol());
+        KvExpectMarks(CComQIPtr<IKvDisplay>(dim), c);
     }
 }
 

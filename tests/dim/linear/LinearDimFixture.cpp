@@ -2,11 +2,7 @@
 
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeLineSeg.h"
-#include "host/idl/IKvExtData.h"
-#include "host/kv/CKvGlobalData.h"
-#include "platform/com/CComBSTR.h"
 #include "src/idl/IKvDbText.h"
-#include "tests/support/ObjectRecord.h"
 
 #include <cmath>
 
@@ -17,13 +13,6 @@ void KvLinearDimTest::SetUp() {
     m_ipDim->SetRBLOn(VARIANT_TRUE);
     m_ipDim->SetDrawDimLn(VARIANT_TRUE);
     m_ipDim->SetPrec(0);
-}
-
-CComPtr<IKvDbRefPt> KvLinearDimTest::RefPt(double i_dX, double i_dY) const {
-    CComPtr<IKvDbRefPt> pt = m_host.Db<IKvDbRefPt>(DoDbRefPt);
-    if (pt != nullptr)
-        pt->SetCalcPt(Pt(i_dX, i_dY));
-    return pt;
 }
 
 CComPtr<IKvDbDimLinear> KvLinearDimTest::NewLinear(double i_dX1, double i_dY1, double i_dX2, double i_dY2,
@@ -39,44 +28,15 @@ CComPtr<IKvDbDimLinear> KvLinearDimTest::NewLinear(double i_dX1, double i_dY1, d
     return dim;
 }
 
-CComPtr<IKvDbEntity> KvLinearDimTest::Ent(IUnknown* i_ipDim) {
-    CComPtr<IKvDbEntity> ent;
-    i_ipDim->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&ent));
-    return ent;
-}
-
-CComPtr<IKvDbObject> KvLinearDimTest::Obj(IUnknown* i_ipDim) {
-    CComPtr<IKvDbObject> obj;
-    i_ipDim->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj));
-    return obj;
-}
-
 std::vector<KvLinearDimTest::Piece> KvLinearDimTest::Pieces(IUnknown* i_ipDim) {
     std::vector<Piece> out;
-    CComPtr<IKvDispData> disp;
-    Ent(i_ipDim)->GetDispData(&disp);
-    CComQIPtr<IKvDispDataPieces> pieces(disp);
-    CComPtr<IKvDbEntColl> coll;
-    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
-        return out;
-    LONG_PTR pos = 0;
-    coll->GetHeadPosition(&pos);
-    while (pos != 0) {
-        CComPtr<IKvDbEntity> ent;
-        coll->GetNext(&pos, &ent);
+    for (const DimPiece& d : DispPieces(i_ipDim)) {
         Piece p;
-        p.ipUnk = ent;
-        CComQIPtr<IKvDbObject> obj(ent);
-        CComPtr<IKvExtDataObj> record;
-        if (obj != nullptr &&
-            obj->GetExtDataObj(CKvGlobalData::GetKvAppID(), CComBSTR(u"KV_INNERPATH"), &record) == S_OK) {
-            CComQIPtr<IKvExtDataValue> value(record);
-            if (value != nullptr)
-                value->GetLongValue(&p.lCode);
-        }
-        p.bText = CComQIPtr<IKvDbText>(ent) != nullptr;
-        CComQIPtr<IGeLineSeg> seg(ent);
-        CComQIPtr<IGeCurve> curve(ent);
+        p.ipUnk = d.ipEnt;
+        p.lCode = d.lCode;
+        p.bText = CComQIPtr<IKvDbText>(d.ipEnt) != nullptr;
+        CComQIPtr<IGeLineSeg> seg(d.ipEnt);
+        CComQIPtr<IGeCurve> curve(d.ipEnt);
         if (seg != nullptr && curve != nullptr) {
             p.bLine = true;
             CComPtr<IXYZ> a, b;
@@ -115,14 +75,6 @@ XYZ KvLinearDimTest::Get(IKvDbDimension* i_ipDim, HRESULT (IKvDbDimension::*i_Ge
     CComPtr<IXYZ> pt;
     (i_ipDim->*i_Get)(&pt);
     return At(pt);
-}
-
-std::vector<BYTE> KvLinearDimTest::Saved(IUnknown* i_ipObj) {
-    return KvSavedRecord(Obj(i_ipObj));
-}
-
-HRESULT KvLinearDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes) {
-    return KvLoadRecord(Obj(i_ipObj), i_Bytes);
 }
 
 std::vector<LONG> KvLinearDimTest::GripIds(IUnknown* i_ipDim) const {

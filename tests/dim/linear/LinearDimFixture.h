@@ -4,16 +4,15 @@
 #pragma once
 
 #include "host/idl/IKvDbProperty.h"
-#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvGrip.h"
 #include "platform/com/CComVariant.h"
 #include "src/idl/IKvDbDimLinear.h"
-#include "tests/dim/geom/DimGeomFixture.h"
+#include "tests/dim/base/DimEntityFixture.h"
 
 #include <string>
 #include <vector>
 
-class KvLinearDimTest : public KvDimGeomTest {
+class KvLinearDimTest : public KvDimEntityTest {
 public:
     // A generated piece: its part number (0 untagged), whether it is a text, a line's ends.
     struct Piece {
@@ -27,21 +26,16 @@ public:
 protected:
     void SetUp() override;
 
-    // A free reference point at (x, y).
-    CComPtr<IKvDbRefPt> RefPt(double i_dX, double i_dY) const;
     // A new linear dimension from the factory with the fixture's style, not generated.
     CComPtr<IKvDbDimLinear> NewLinear(double i_dX1, double i_dY1, double i_dX2, double i_dY2, double i_dLocX,
                                       double i_dLocY, double i_dDimLnAng = 0.0,
                                       double i_dBorderLnAng = kHalfPi);
-    static CComPtr<IKvDbEntity> Ent(IUnknown* i_ipDim);
-    static CComPtr<IKvDbObject> Obj(IUnknown* i_ipDim);
 
     static std::vector<Piece> Pieces(IUnknown* i_ipDim);
     static std::vector<LONG> LineCodes(IUnknown* i_ipDim);
     // The insertion points of the generated texts in their order (main, note, alternate).
     static std::vector<XYZ> TextPoints(IUnknown* i_ipDim);
     static XYZ Get(IKvDbDimension* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(IXYZ**));
-    static std::vector<BYTE> Saved(IUnknown* i_ipObj);
     // Editing: the ids of the grips the dimension gives, a grip and a property with values, a line of the
     // database and a reference point bound to it.
     std::vector<LONG> GripIds(IUnknown* i_ipDim) const;
@@ -49,7 +43,6 @@ protected:
     CComPtr<IKvDbProperty> Prop(LONG i_lKey, const CComVariant& i_Value) const;
     CComPtr<IKvDbObject> Line(double i_dX1, double i_dY1, double i_dX2, double i_dY2) const;
     static void Bind(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipLine);
-    static HRESULT LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes);
 
     static constexpr double kPi = 3.14159265358979323846;
     static constexpr double kHalfPi = kPi / 2.0;

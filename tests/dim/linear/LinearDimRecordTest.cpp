@@ -67,11 +67,7 @@ TEST_F(LinearDimRecordTest, EveryTruncationFailsAndLeavesTheDefaults) {
     CComPtr<IKvDbDimLinear> fresh = m_host.Db<IKvDbDimLinear>(DoDbDimLinear);
     Obj(fresh)->Validate(TRUE, nullptr);
     const std::vector<BYTE> pristine = Saved(fresh);
-    for (std::size_t n = 0; n < record.size(); n += (n < 64 || record.size() - n < 64) ? 1 : 7) {
-        const std::vector<BYTE> cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_TRUE(FAILED(LoadInto(fresh, cut))) << n;
-        ASSERT_EQ(Saved(fresh), pristine) << n;
-    }
+    ExpectEveryCutRefused(fresh, record, pristine, 7, 64);
 }
 
 TEST_F(LinearDimRecordTest, CopyFromTakesTheLinearValuesOnlyFromTheFamily) {

@@ -15,11 +15,6 @@ const XYZ kO(0, 0, 0);
 
 class Dim3PtsAngGenTest : public KvThreePtDimTest {
 protected:
-    // Sides along 0 and the given angle, points at distance 10 from the origin; the location at the
-    // bisector of that sector and the radius.
-    CComPtr<IKvDbDim3PtsAng> Angle(double i_dDeg, double i_dRadius) {
-        return NewAng(kO, Dir(0, 10), Dir(i_dDeg, 10), Dir(i_dDeg / 2, i_dRadius));
-    }
     static std::size_t Unnumbered(IUnknown* i_ipDim) {
         std::size_t n = 0;
         for (const std::string& p : Pieces(i_ipDim))
@@ -33,7 +28,7 @@ protected:
         return line;
     }
     CComPtr<IKvDbRefPt> Bound(IKvDbObject* i_ipLine, XYZ i_At) {
-        CComPtr<IKvDbRefPt> ref = Ref(i_At.x, i_At.y);
+        CComPtr<IKvDbRefPt> ref = RefPt(i_At.x, i_At.y);
         VARIANT none;
         VariantInit(&none);
         EXPECT_EQ(ref->SetReltnObj(none, i_ipLine), S_OK);
@@ -49,11 +44,6 @@ protected:
                                nullptr, nullptr, nullptr, nullptr, 0),
                   S_OK);
         return dim;
-    }
-    // The direction (degrees, 0..360) of a point from the origin.
-    static double DegOf(const XYZ& i_P) {
-        double d = std::atan2(i_P.y, i_P.x) * 180.0 / kTestPi;
-        return d < 0 ? d + 360 : d;
     }
 };
 
@@ -92,23 +82,33 @@ TEST_F(Dim3PtsAngGenTest, ArcPiecesByWhereTheTextGoes) {
     }
 }
 
-// The stubs past the arc ends reach the dimension-line extension, at most the room left to a half turn, so
-// that a sweep above a half turn never turns them into a second arc.
+// Reversed terminators push the ends out by the dimension-line extension, at most the room left to a half
+// turn, so that a sweep above a half turn never turns the stubs into a second arc: the angle, then the arc
+// length in the style of its own tests.
 TEST_F(Dim3PtsAngGenTest, StubsStopShortOfAHalfTurn) {
     m_ipDim->SetDLExtLen(60.0); // 2 radians at radius 30
     struct Case {
         double deg, stubDeg;
     } const cases[] = {{60, 2 * 180 / kTestPi}, {150, 30}, {270, 90}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.deg);
-        CComPtr<IKvDbDim3PtsAng> dim = Angle(c.deg, 30);
-        dim->put_IsArrowReverse(VARIANT_TRUE);
-        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-        XYZ start, end;
-        ASSERT_TRUE(PieceEnds(dim, kKv3PtsArcAtS, start, end));
-        EXPECT_NEAR(DegOf(start), 360 - c.stubDeg, 1e-6);
-        ASSERT_TRUE(PieceEnds(dim, kKv3PtsArcAtE, start, end));
-        EXPECT_NEAR(DegOf(end), c.deg + c.stubDeg, 1e-6);
+    for (const bool arcLength : {false, true}) {
+        if (arcLength) {
+            m_ipDim->SetTxtAlign(0);
+            m_ipDim->SetTxtVPos(0);
+            m_ipDim->SetArcLenStyle(1);
+            m_ipDim->SetArcLenSymStyle(0);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(arcLength ? "arc length " : "angle ") + std::to_string(c.deg));
+            CComPtr<IKvDbDimension> dim = arcLength ? CComPtr<IKvDbDimension>(Arc(c.deg, 30).p)
+                                                    : CComPtr<IKvDbDimension>(Angle(c.deg, 30).p);
+            dim->put_IsArrowReverse(VARIANT_TRUE);
+            ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+            XYZ start, end;
+            ASSERT_TRUE(PieceEnds(dim, kKv3PtsArcAtS, start, end));
+            EXPECT_NEAR(DegOf(start), 360 - c.stubDeg, 1e-6);
+            ASSERT_TRUE(PieceEnds(dim, kKv3PtsArcAtE, start, end));
+            EXPECT_NEAR(DegOf(end), c.deg + c.stubDeg, 1e-6);
+        }
     }
 }
 

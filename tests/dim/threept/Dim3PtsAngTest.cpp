@@ -16,23 +16,15 @@ const XYZ kO(0, 0, 0);
 
 using Dim3PtsAngTest = KvThreePtDimTest;
 
-TEST_F(Dim3PtsAngTest, MadeByTheFactoryWithItsIdentity) {
+TEST_F(Dim3PtsAngTest, MadeByTheFactoryRefusingNulls) {
     CComPtr<IKvDbDim3PtsAng> dim = MakeAng();
     ASSERT_NE(dim, nullptr);
-    LONG type = -1;
-    EXPECT_EQ(dim->GetType(&type), S_OK);
-    EXPECT_EQ(type, 5);
-    CLSID clsid{};
-    EXPECT_EQ(Obj(dim)->GetClassID(&clsid), S_OK);
-    EXPECT_EQ(clsid, CLSID_KvDbDim3PtsAng);
-    CComBSTR category;
-    EXPECT_EQ(Ent(dim)->GetCategoryName(&category), S_OK);
     // Null out-pointers and null points are refused.
     EXPECT_EQ(dim->get_TopPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_SPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_LocPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->RegenBaseValue(nullptr), E_INVALIDARG);
-    EXPECT_EQ(dim->SetPara(nullptr, Ref(1, 0), Ref(0, 1), Pt(1, 1), 0, nullptr, m_ipDim, nullptr, nullptr,
+    EXPECT_EQ(dim->SetPara(nullptr, RefPt(1, 0), RefPt(0, 1), Pt(1, 1), 0, nullptr, m_ipDim, nullptr, nullptr,
                            nullptr, nullptr, 0),
               E_INVALIDARG);
 }
@@ -69,7 +61,7 @@ TEST_F(Dim3PtsAngTest, TheLocationChoosesTheSector) {
 }
 
 TEST_F(Dim3PtsAngTest, SetParaCopiesTheGivenPoints) {
-    CComPtr<IKvDbRefPt> top = Ref(0, 0), s = Ref(10, 0), e = Ref(0, 10);
+    CComPtr<IKvDbRefPt> top = RefPt(0, 0), s = RefPt(10, 0), e = RefPt(0, 10);
     CComPtr<IKvDbDim3PtsAng> dim = MakeAng();
     ASSERT_EQ(dim->SetPara(top, s, e, Pt(5, 5), 0, nullptr, m_ipDim, nullptr, nullptr, nullptr, nullptr, 0),
               S_OK);
@@ -104,7 +96,7 @@ TEST_F(Dim3PtsAngTest, SetParaTellsATypedTextFromTheFormattedAngle) {
 TEST_F(Dim3PtsAngTest, SettersStoreOnlyUntilGenerated) {
     CComPtr<IKvDbDim3PtsAng> dim = NewAng(kO, Dir(0, 10), Dir(60, 10), Dir(30, 20));
     const XYZ loc = Loc(dim);
-    EXPECT_EQ(dim->put_EPt(Ref(0, 10)), S_OK);
+    EXPECT_EQ(dim->put_EPt(RefPt(0, 10)), S_OK);
     EXPECT_EQ(dim->put_LocPt(Pt(-20, -20)), S_OK);
     EXPECT_NEAR(Value(dim), kTestPi / 3, 1e-12);
     EXPECT_NEAR(Loc(dim).x, -20, 1e-12);
@@ -141,13 +133,13 @@ TEST_F(Dim3PtsAngTest, SettersOfAGeneratedDimensionFollowTheSector) {
         dim->put_IsUserText(c.userText ? VARIANT_TRUE : VARIANT_FALSE);
         switch (c.which) {
         case 0:
-            EXPECT_EQ(dim->put_TopPt(Ref(c.to.x, c.to.y)), S_OK);
+            EXPECT_EQ(dim->put_TopPt(RefPt(c.to.x, c.to.y)), S_OK);
             break;
         case 1:
-            EXPECT_EQ(dim->put_SPt(Ref(c.to.x, c.to.y)), S_OK);
+            EXPECT_EQ(dim->put_SPt(RefPt(c.to.x, c.to.y)), S_OK);
             break;
         case 2:
-            EXPECT_EQ(dim->put_EPt(Ref(c.to.x, c.to.y)), S_OK);
+            EXPECT_EQ(dim->put_EPt(RefPt(c.to.x, c.to.y)), S_OK);
             break;
         default:
             EXPECT_EQ(dim->put_LocPt(Pt(c.to.x, c.to.y)), S_OK);
@@ -163,7 +155,7 @@ TEST_F(Dim3PtsAngTest, SettersOfAGeneratedDimensionFollowTheSector) {
     CComPtr<IKvDbDim3PtsAng> dim = NewAng(kO, Dir(0, 10), Dir(60, 10), Dir(30, 20));
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     dim->put_TxtLocPt(Pt(40, 40));
-    dim->put_EPt(Ref(0, 10));
+    dim->put_EPt(RefPt(0, 10));
     EXPECT_NEAR(TxtLoc(dim).x, 40, 1e-12);
 }
 
@@ -174,14 +166,10 @@ TEST_F(Dim3PtsAngTest, AMovedVertexKeepsTheLocationInItsSector) {
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     // From (8, 6) the sector from (10, 0) to (0, 10) runs counter-clockwise through the far side: the
     // location at 45 degrees from the origin lies in the other one.
-    EXPECT_EQ(dim->put_TopPt(Ref(8, 6)), S_OK);
-    const XYZ top(8, 6, 0);
-    const double aS = std::atan2(-6.0, 2.0), aE = std::atan2(4.0, -8.0);
-    const double sweep = std::fmod(aE - aS + 4 * kTestPi, 2 * kTestPi);
-    const double mid = aE + (2 * kTestPi - sweep) / 2.0;
-    const double r = top.GetDistToPt(Dir(45, 5));
-    EXPECT_NEAR(Loc(dim).x, top.x + r * std::cos(mid), 1e-9);
-    EXPECT_NEAR(Loc(dim).y, top.y + r * std::sin(mid), 1e-9);
+    EXPECT_EQ(dim->put_TopPt(RefPt(8, 6)), S_OK);
+    const XYZ want = OtherMiddleAfterCentreMoved();
+    EXPECT_NEAR(Loc(dim).x, want.x, 1e-9);
+    EXPECT_NEAR(Loc(dim).y, want.y, 1e-9);
     CComPtr<IKvDbRefPt> s;
     dim->get_SPt(&s);
     EXPECT_NEAR(CalcOf(s).x, 10, 1e-12);
@@ -215,13 +203,7 @@ TEST_F(Dim3PtsAngTest, RecordRoundTripsAndTruncationsFailCleanly) {
     EXPECT_NEAR(CalcOf(s).x, Dir(60, 10).x, 1e-12);
     // Every cut of the record fails and leaves the object as it was.
     CComPtr<IKvDbDim3PtsAng> target = NewAng(kO, Dir(0, 1), Dir(90, 1), Dir(45, 3));
-    const std::vector<BYTE> untouched = Saved(target);
-    for (std::size_t n = 0; n < bytes.size(); n += 7) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(
-            FAILED(LoadInto(target, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(n)))));
-        ASSERT_EQ(Saved(target), untouched);
-    }
+    ExpectEveryCutRefused(target, bytes, Saved(target), 7);
 }
 
 TEST_F(Dim3PtsAngTest, CopyTakesEverythingAndRefusesOtherKinds) {

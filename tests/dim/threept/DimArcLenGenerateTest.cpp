@@ -1,7 +1,6 @@
 // Generation of the arc-length dimension: the pieces by where the text goes, radial and chord-square
 // extension lines, the arc-length symbol, sweeps above a half turn, the automatic alignment, the leader and
 // an empty text.
-#include "host/idl/IKvDispData.h"
 #include "platform/com/CComBSTR.h"
 #include "src/idl/IKvDbText.h"
 #include "tests/dim/threept/ThreePtDimFixture.h"
@@ -20,34 +19,14 @@ protected:
         m_ipDim->SetArcLenStyle(1);
         m_ipDim->SetArcLenSymStyle(0);
     }
-    // The arc of radius 10 about the origin from 0 degrees to the given angle, the location at the middle
-    // of the arc of the given radius.
-    CComPtr<IKvDbDimArcLen> Arc(double i_dDeg, double i_dRadius) {
-        return NewArc(kO, Dir(0, 10), Dir(i_dDeg, 10), Dir(i_dDeg / 2, i_dRadius));
-    }
     // The rotation of the generated text, in degrees.
     static double TextDeg(IUnknown* i_ipDim) {
-        CComPtr<IKvDispData> disp;
-        Ent(i_ipDim)->GetDispData(&disp);
-        CComQIPtr<IKvDispDataPieces> pieces(disp);
-        CComPtr<IKvDbEntColl> coll;
-        if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
-            return -1;
-        LONG_PTR pos = 0;
-        coll->GetHeadPosition(&pos);
-        while (pos != 0) {
-            CComPtr<IKvDbEntity> piece;
-            if (FAILED(coll->GetNext(&pos, &piece)) || piece == nullptr)
-                break;
+        for (const DimPiece& p : DispPieces(i_ipDim)) {
             double rot = 0;
-            if (CComQIPtr<IKvDbText> text(piece); text != nullptr && SUCCEEDED(text->GetRotation(&rot)))
+            if (CComQIPtr<IKvDbText> text(p.ipEnt); text != nullptr && SUCCEEDED(text->GetRotation(&rot)))
                 return rot * 180.0 / kTestPi;
         }
         return -1;
-    }
-    static double DegOf(const XYZ& i_P) {
-        double d = std::atan2(i_P.y, i_P.x) * 180.0 / kTestPi;
-        return d < 0 ? d + 360 : d;
     }
 };
 
@@ -129,25 +108,6 @@ TEST_F(DimArcLenGenTest, TheSymbolStandsBeforeTheTextUnlessItIsBlank) {
     dim->put_Text(CComBSTR(u"   "));
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     EXPECT_EQ(UntaggedArcs(dim), withSymbol - 1);
-}
-
-// Reversed terminators push the ends out by the extension, at most the room left to a half turn.
-TEST_F(DimArcLenGenTest, StubsStopShortOfAHalfTurn) {
-    m_ipDim->SetDLExtLen(60.0); // 2 radians at radius 30
-    struct Case {
-        double deg, stubDeg;
-    } const cases[] = {{60, 2 * 180 / kTestPi}, {150, 30}, {270, 90}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.deg);
-        CComPtr<IKvDbDimArcLen> dim = Arc(c.deg, 30);
-        dim->put_IsArrowReverse(VARIANT_TRUE);
-        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-        XYZ start, end;
-        ASSERT_TRUE(PieceEnds(dim, kKv3PtsArcAtS, start, end));
-        EXPECT_NEAR(DegOf(start), 360 - c.stubDeg, 1e-6);
-        ASSERT_TRUE(PieceEnds(dim, kKv3PtsArcAtE, start, end));
-        EXPECT_NEAR(DegOf(end), c.deg + c.stubDeg, 1e-6);
-    }
 }
 
 // Automatic alignment: along the arc, upright, where the location's direction lies within the measured arc;

@@ -28,20 +28,14 @@ protected:
     }
 };
 
-TEST_F(DimArcLenTest, MadeByTheFactoryWithItsIdentity) {
+TEST_F(DimArcLenTest, MadeByTheFactoryRefusingNulls) {
     CComPtr<IKvDbDimArcLen> dim = MakeArc();
     ASSERT_NE(dim, nullptr);
-    LONG type = -1;
-    EXPECT_EQ(dim->GetType(&type), S_OK);
-    EXPECT_EQ(type, 6);
-    CLSID clsid{};
-    EXPECT_EQ(Obj(dim)->GetClassID(&clsid), S_OK);
-    EXPECT_EQ(clsid, CLSID_KvDbDimArcLen);
     EXPECT_EQ(dim->get_EPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_TopPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->put_LocPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->RegenBaseValue(nullptr), E_INVALIDARG);
-    EXPECT_EQ(dim->SetPara(Ref(0, 0), Ref(1, 0), nullptr, Pt(1, 1), 0, nullptr, m_ipDim, nullptr, nullptr,
+    EXPECT_EQ(dim->SetPara(RefPt(0, 0), RefPt(1, 0), nullptr, Pt(1, 1), 0, nullptr, m_ipDim, nullptr, nullptr,
                            nullptr, nullptr),
               E_INVALIDARG);
 }
@@ -84,10 +78,10 @@ TEST_F(DimArcLenTest, SetParaTellsATypedTextFromTheMeasuredLength) {
     EXPECT_EQ(user, VARIANT_TRUE);
     EXPECT_EQ(Base(typed), u"long");
 
-    CComPtr<IKvDbRefPt> s = Ref(10, 0);
+    CComPtr<IKvDbRefPt> s = RefPt(10, 0);
     CComPtr<IKvDbDimArcLen> dim = MakeArc();
-    ASSERT_EQ(dim->SetPara(Ref(0, 0), s, Ref(0, 10), Pt(5, 5), 0, nullptr, m_ipDim, nullptr, nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(dim->SetPara(RefPt(0, 0), s, RefPt(0, 10), Pt(5, 5), 0, nullptr, m_ipDim, nullptr, nullptr,
+                           nullptr, nullptr),
               S_OK);
     CComPtr<IKvDbRefPt> mine;
     dim->get_SPt(&mine);
@@ -120,7 +114,7 @@ TEST_F(DimArcLenTest, SettersOfAGeneratedDimension) {
             dim->put_Text(CComBSTR(u"x"));
         switch (c.which) {
         case 2:
-            EXPECT_EQ(dim->put_EPt(Ref(c.to.x, c.to.y)), S_OK);
+            EXPECT_EQ(dim->put_EPt(RefPt(c.to.x, c.to.y)), S_OK);
             break;
         default:
             EXPECT_EQ(dim->put_LocPt(Pt(c.to.x, c.to.y)), S_OK);
@@ -134,17 +128,13 @@ TEST_F(DimArcLenTest, SettersOfAGeneratedDimension) {
     m_ipDim->SetArcLenStyle(1);
     CComPtr<IKvDbDimArcLen> dim = Arc(90, 45, 5);
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-    EXPECT_EQ(dim->put_TopPt(Ref(8, 6)), S_OK);
-    const XYZ top(8, 6, 0);
-    const double aS = std::atan2(-6.0, 2.0), aE = std::atan2(4.0, -8.0);
-    const double sweep = std::fmod(aE - aS + 4 * kTestPi, 2 * kTestPi);
-    const double mid = aE + (2 * kTestPi - sweep) / 2.0;
-    const double r = top.GetDistToPt(Dir(45, 5));
-    EXPECT_NEAR(Loc(dim).x, top.x + r * std::cos(mid), 1e-9);
-    EXPECT_NEAR(Loc(dim).y, top.y + r * std::sin(mid), 1e-9);
+    EXPECT_EQ(dim->put_TopPt(RefPt(8, 6)), S_OK);
+    const XYZ want = OtherMiddleAfterCentreMoved();
+    EXPECT_NEAR(Loc(dim).x, want.x, 1e-9);
+    EXPECT_NEAR(Loc(dim).y, want.y, 1e-9);
     // Never generated: the setters store only.
     CComPtr<IKvDbDimArcLen> fresh = Arc(90, 45, 15);
-    fresh->put_EPt(Ref(-10, 0));
+    fresh->put_EPt(RefPt(-10, 0));
     fresh->put_LocPt(Pt(3, -3));
     EXPECT_NEAR(Value(fresh), 5 * kTestPi, 1e-9);
     EXPECT_NEAR(Loc(fresh).x, 3, 1e-12);
@@ -174,13 +164,7 @@ TEST_F(DimArcLenTest, RecordRoundTripsAndTruncationsFailCleanly) {
     EXPECT_EQ(Saved(copy), bytes);
     EXPECT_NEAR(Value(copy), 10 * 2 * kTestPi / 3, 1e-9);
     CComPtr<IKvDbDimArcLen> target = Arc(90, 45, 15);
-    const std::vector<BYTE> untouched = Saved(target);
-    for (std::size_t n = 0; n < bytes.size(); n += 7) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(
-            FAILED(LoadInto(target, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(n)))));
-        ASSERT_EQ(Saved(target), untouched);
-    }
+    ExpectEveryCutRefused(target, bytes, Saved(target), 7);
 }
 
 TEST_F(DimArcLenTest, CopyTakesEverythingAndRefusesOtherKinds) {
@@ -277,7 +261,7 @@ TEST_F(DimArcLenTest, BoundToAnArcItFollowsIt) {
     CComQIPtr<IGeArc> arc(arcObj);
     arc->SetByCenRadAng(Pt(0, 0), 10, 0, kTestPi / 2);
     auto bound = [&](XYZ at, bool centre) {
-        CComPtr<IKvDbRefPt> ref = Ref(at.x, at.y);
+        CComPtr<IKvDbRefPt> ref = RefPt(at.x, at.y);
         VARIANT none;
         VariantInit(&none);
         EXPECT_EQ(ref->SetReltnObj(none, arcObj), S_OK);

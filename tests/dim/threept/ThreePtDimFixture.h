@@ -25,9 +25,23 @@ protected:
     CComPtr<IKvDbDimArcLen> MakeArc() const;
     // An arc-length dimension of the arc about the centre from the start to the end, set through SetPara.
     CComPtr<IKvDbDimArcLen> NewArc(XYZ i_Top, XYZ i_S, XYZ i_E, XYZ i_Loc, BSTR i_bsText = nullptr);
+    // Sides (an arc) from 0 degrees to the given angle about the origin, the points at distance 10, the
+    // location at the middle of that sweep at the radius.
+    CComPtr<IKvDbDim3PtsAng> Angle(double i_dDeg, double i_dRadius);
+    CComPtr<IKvDbDimArcLen> Arc(double i_dDeg, double i_dRadius);
+    // The direction (degrees, 0..360) of a point from the origin.
+    static double DegOf(const XYZ& i_P);
+    // Points (10, 0) and (0, 10), the location at 45 degrees and 5 from the origin, the centre moved to
+    // (8, 6): the middle of the other arc about the new centre, at the location's distance from it.
+    static XYZ OtherMiddleAfterCentreMoved();
     // The generated arcs without a part number (terminators and symbols).
     static std::size_t UntaggedArcs(IUnknown* i_ipDim);
     // The calculated point of a reference point.
     static XYZ CalcOf(IKvDbRefPt* i_ipPt);
     static std::u16string Text(IKvDbDimension* i_ipDim);
+
+private:
+    // A new dimension of the class from the factory, validated.
+    template <class I>
+    static CComPtr<I> MakeBy(REFCLSID i_Clsid);
 };

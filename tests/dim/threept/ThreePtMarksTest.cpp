@@ -1,6 +1,5 @@
 // The edit marks of the three-point angular and arc-length dimensions: three strokes at each shown end of the
 // arc for a typed text or tolerance, in the colour of the first case that holds; none for a locked value.
-#include "src/tolerance/CKvDbDimAngTol.h"
 #include "tests/dim/base/DimEditMarks.h"
 #include "tests/dim/threept/ThreePtDimFixture.h"
 
@@ -8,33 +7,18 @@ namespace {
 
 using ThreePtMarksTest = KvThreePtDimTest;
 
-CComPtr<IKvDbDimTol> UserTol() {
-    CComPtr<IKvDbDimAngTol> tol;
-    if (FAILED(KvCreateByClsid(CLSID_KvDbDimAngTol, &tol)) || tol == nullptr)
-        return nullptr;
-    tol->SetPara(0, 30, 0, 0, -15, 0);
-    CComQIPtr<IKvDbDimTol> t(tol);
-    t->put_IsUserTol(VARIANT_TRUE);
-    return CComPtr<IKvDbDimTol>(t.p);
-}
-
 TEST_F(ThreePtMarksTest, MarkColoursByCase) {
-    struct Case {
-        const char* name;
-        bool text, userText, userTol, locked, firstSideOff;
-        int lines;
-        const char* color;
-    } const cases[] = {
-        {"nothing set", false, false, false, false, false, 0, nullptr},
-        {"locked value alone", false, false, false, true, false, 0, nullptr},
-        {"typed text over a user tolerance", true, true, true, false, false, 6, "0xFF00FF"},
-        {"user text with user tolerance", false, true, true, false, false, 6, "0x0000FF"},
-        {"user tolerance alone", false, false, true, false, false, 6, "0x00FFFF"},
-        {"user text alone", false, true, false, false, false, 6, "0x00FF00"},
-        {"end side only, typed text", true, false, false, false, true, 3, "0xFF00FF"},
+    const KvMarkCase cases[] = {
+        {"nothing set", false, false, false, false, 0, 0, nullptr, false},
+        {"locked value alone", false, false, false, true, 0, 0, nullptr, false},
+        {"typed text over a user tolerance", true, true, true, false, 6, 0, "0xFF00FF", false},
+        {"user text with user tolerance", false, true, true, false, 6, 0, "0x0000FF", false},
+        {"user tolerance alone", false, false, true, false, 6, 0, "0x00FFFF", false},
+        {"user text alone", false, true, false, false, 6, 0, "0x00FF00", false},
+        {"end side only, typed text", true, false, false, false, 3, 0, "0xFF00FF", true},
     };
     for (SHORT arcStyle : {SHORT(-1), SHORT(0), SHORT(1)}) {
-        for (const Case& c : cases) {
+        for (const KvMarkCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (arcStyle < 0 ? ", angle" : ", arc length style ") +
                          (arcStyle < 0 ? "" : std::to_string(arcStyle)));
             const VARIANT_BOOL first = c.firstSideOff ? VARIANT_FALSE : VARIANT_TRUE;
@@ -47,22 +31,8 @@ TEST_F(ThreePtMarksTest, MarkColoursByCase) {
             else
                 dim = NewArc(XYZ(0, 0, 0), Dir(0, 10), Dir(90, 10), Dir(45, 25));
             ASSERT_NE(dim, nullptr);
-            if (c.text)
-                dim->put_Text(CComBSTR(u"X"));
-            if (c.userText)
-                dim->put_IsUserText(VARIANT_TRUE);
-            if (c.userTol)
-                dim->put_Tolerance(UserTol());
-            if (c.locked)
-                dim->put_IsLockValue(VARIANT_TRUE);
-            const KvDimEditMarks m = KvDrawEditMarks(CComQIPtr<IKvDisplay>(dim));
-            EXPECT_EQ(m.lines, c.lines);
-            EXPECT_EQ(m.circles, 0);
-            if (c.color != nullptr) {
-                EXPECT_EQ(m.colors, std::vector<std::string>{c.color});
-            } else {
-                EXPECT_TRUE(m.colors.empty());
-            }
+            KvSetMarkCauses(dim, c, KvUserAngTol());
+            KvExpectMarks(CComQIPtr<IKvDisplay>(dim), c);
         }
     }
 }
