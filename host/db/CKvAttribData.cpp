@@ -307,23 +307,18 @@ HRESULT CKvAttribData::CopyFrom(IKvAttribData* i_ipSource) {
     return put_LineType(lineType);
 }
 
+// The references are this object's own (made at construction or load and never handed out), so they are
+// renewed in place as the loaded references would be: nothing can fail half way, and none is made.
 HRESULT CKvAttribData::CopyRecordOf(CKvAttribData& i_Source) {
-    CComPtr<StyleRef> layerRef, lineTypeRef;
-    HRESULT hr = NewStyleRef(&layerRef);
-    if (SUCCEEDED(hr))
-        hr = NewStyleRef(&lineTypeRef);
-    auto* layer = dynamic_cast<CKvStyleRef*>(layerRef.p);
-    auto* lineType = dynamic_cast<CKvStyleRef*>(lineTypeRef.p);
+    auto* layer = dynamic_cast<CKvStyleRef*>(m_ipLayerRef.p);
+    auto* lineType = dynamic_cast<CKvStyleRef*>(m_ipLineTypeRef.p);
     auto* fromLayer = dynamic_cast<CKvStyleRef*>(i_Source.m_ipLayerRef.p);
     auto* fromLineType = dynamic_cast<CKvStyleRef*>(i_Source.m_ipLineTypeRef.p);
-    if (FAILED(hr) || layer == nullptr || lineType == nullptr || fromLayer == nullptr ||
-        fromLineType == nullptr)
+    if (layer == nullptr || lineType == nullptr || fromLayer == nullptr || fromLineType == nullptr)
         return E_FAIL;
-    layer->TakeRecordOf(*fromLayer);
-    lineType->TakeRecordOf(*fromLineType);
+    layer->RenewAsRecordOf(*fromLayer);
+    lineType->RenewAsRecordOf(*fromLineType);
     m_Values = i_Source.m_Values;
-    m_ipLayerRef = layerRef;
-    m_ipLineTypeRef = lineTypeRef;
     return S_OK;
 }
 

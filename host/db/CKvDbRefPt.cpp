@@ -80,6 +80,16 @@ bool ReadIdList(CKvStreamRecordIn& io_In, std::vector<LONG>& o_Ids) {
     return true;
 }
 
+// What Load accepts beyond reading the fields.
+bool IsLoadable(const CKvDbRefPt::Data& i_Data) {
+    return std::isfinite(i_Data.dPara) && IsFinitePt(i_Data.pt) &&
+           (i_Data.lType == kKvRefPtFree || i_Data.lType == kKvRefPtBound ||
+            i_Data.lType == kKvRefPtBoundInInsert) &&
+           (i_Data.lSnap == kKvRefPtSnapCurve || i_Data.lSnap == kKvRefPtSnapCentre) &&
+           i_Data.path.size() <= std::size_t(kKvMaxRefPtPath) &&
+           i_Data.tags.size() <= std::size_t(kKvMaxRefPtPath);
+}
+
 } // namespace
 
 IKvDbObject* CKvDbRefPt::BoundObject() const {
@@ -165,19 +175,27 @@ HRESULT CKvDbRefPt::CopyFrom(IKvDbRelation* i_ipSource) {
         return S_FALSE;
     if (source.p == static_cast<IKvDbRefPt*>(this))
         return S_OK;
-    // Reference points of this host copy through their record.
-    CComPtr<IStream> stream;
-    HRESULT hr = CMemoryStream::Create(nullptr, 0, &stream);
-    if (SUCCEEDED(hr))
-        hr = source->Save(nullptr, stream, nullptr);
-    if (SUCCEEDED(hr))
-        hr = stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    if (SUCCEEDED(hr)) {
-        const LONG status = m_Data.lStatus;
+    // Reference points copy through their record; one of this host's own is copied as loading its record
+    // would leave it, without writing the record.
+    HRESULT hr = S_OK;
+    const LONG status = m_Data.lStatus;
+    if (const auto* own = dynamic_cast<const CKvDbRefPt*>(source.p)) {
+        hr = IsLoadable(own->m_Data) ? S_OK : E_FAIL;
+        if (SUCCEEDED(hr))
+            m_Data = own->m_Data;
+    } else {
+        CComPtr<IStream> stream;
+        hr = CMemoryStream::Create(nullptr, 0, &stream);
+        if (SUCCEEDED(hr))
+            hr = source->Save(nullptr, stream, nullptr);
+        if (SUCCEEDED(hr))
+            hr = stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+        if (FAILED(hr))
+            return hr;
         hr = Load(nullptr, stream, nullptr);
-        // The relation keeps its own status, but a bound point carries the bound bit.
-        m_Data.lStatus = (status & ~kKvRefPtStatusBound) | (IsBound() ? kKvRefPtStatusBound : 0);
     }
+    // The relation keeps its own status, but a bound point carries the bound bit.
+    m_Data.lStatus = (status & ~kKvRefPtStatusBound) | (IsBound() ? kKvRefPtStatusBound : 0);
     return hr;
 }
 
@@ -205,9 +223,7 @@ HRESULT CKvDbRefPt::Load(IStorage*, IStream* i_ipStream, IKvDataBase*) {
               SUCCEEDED(in.ReadF64(d.dPara)) && SUCCEEDED(in.ReadF64(d.pt.x)) &&
               SUCCEEDED(in.ReadF64(d.pt.y)) && SUCCEEDED(in.ReadF64(d.pt.z)) &&
               SUCCEEDED(in.ReadI32(d.lObjID)) && ReadIdList(in, d.path) && ReadIdList(in, d.tags);
-    ok = ok && std::isfinite(d.dPara) && IsFinitePt(d.pt) &&
-         (d.lType == kKvRefPtFree || d.lType == kKvRefPtBound || d.lType == kKvRefPtBoundInInsert) &&
-         (d.lSnap == kKvRefPtSnapCurve || d.lSnap == kKvRefPtSnapCentre);
+    ok = ok && IsLoadable(d);
     if (!ok)
         return in.Fail(E_FAIL);
     m_Data = std::move(d);

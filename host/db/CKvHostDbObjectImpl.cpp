@@ -51,12 +51,8 @@ HRESULT KvCreateDbObjectByClsid(const CLSID& i_Clsid, IKvDbObject** o_ppObj) {
     *o_ppObj = nullptr;
     CComPtr<IUnknown> obj;
     HRESULT hr = E_FAIL;
-    CComPtr<IUnknown> unk;
-    if (CKvGlobalData::GetCCFL(&unk)) {
-        CComQIPtr<IKvClassFactoryList> factory(unk);
-        if (factory)
-            hr = factory->CreateByClsid(i_Clsid, nullptr, &obj);
-    }
+    if (IKvClassFactoryList* factory = CKvGlobalData::PeekCCFL())
+        hr = factory->CreateByClsid(i_Clsid, nullptr, &obj);
     if (!obj)
         hr = CoCreateInstance(i_Clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER, IID_IUnknown,
                               reinterpret_cast<void**>(&obj));

@@ -33,6 +33,11 @@ void CKvStyleRef::TakeRecordOf(CKvStyleRef& i_Source) {
     Resolve(i_Source.RefID());
 }
 
+void CKvStyleRef::RenewAsRecordOf(CKvStyleRef& i_Source) {
+    TakeRecordOf(i_Source);
+    m_lStatus = 0;
+}
+
 HRESULT CKvStyleRef::SetRefObj(IKvDbObject* i_ipObj) {
     Refer(i_ipObj, 0);
     return S_OK;

@@ -53,6 +53,8 @@ public:
     // What Load makes of the record the source saves, without the record: the source's relation type, and the
     // object registered under the source's id (or that id kept to be resolved later).
     void TakeRecordOf(CKvStyleRef& i_Source);
+    // This reference made what a new one that loaded the source's record is: TakeRecordOf, and status 0.
+    void RenewAsRecordOf(CKvStyleRef& i_Source);
 
 private:
     // The referenced object, or the id of one not found yet (0 when the reference is empty).

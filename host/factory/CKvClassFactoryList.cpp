@@ -3,16 +3,47 @@
 #include "host/qel/QelDbObject.h"
 #include "platform/com/ComRuntime.h"
 
+#include <array>
+#include <cstddef>
 #include <new>
+
+namespace {
+
+// The reserved numbers by table and number, so that a creation finds its entry without a scan of the table.
+class KvHostObjectIndex {
+public:
+    KvHostObjectIndex() {
+        for (const KvHostObjectEntry* e = KvHostObjectTable(); e->name != nullptr; ++e)
+            if (e->number >= 0 && e->number < kNumbers && m_Entries[Slot(e->table)][e->number] == nullptr)
+                m_Entries[Slot(e->table)][e->number] = e;
+    }
+    // The first entry of the number in the table, as a scan would find it; null when it is not reserved.
+    const KvHostObjectEntry* Find(eKvObjTable i_Table, LONG i_lNumber) const {
+        return i_lNumber >= 0 && i_lNumber < kNumbers ? m_Entries[Slot(i_Table)][i_lNumber]
+                                                      : Scan(i_Table, i_lNumber);
+    }
+
+private:
+    static constexpr LONG kNumbers = 256;
+    static std::size_t Slot(eKvObjTable i_Table) { return static_cast<std::size_t>(i_Table); }
+    static const KvHostObjectEntry* Scan(eKvObjTable i_Table, LONG i_lNumber) {
+        for (const KvHostObjectEntry* e = KvHostObjectTable(); e->name != nullptr; ++e)
+            if (e->table == i_Table && e->number == i_lNumber)
+                return e;
+        return nullptr;
+    }
+    std::array<std::array<const KvHostObjectEntry*, kNumbers>, 3> m_Entries{};
+};
+
+} // namespace
 
 HRESULT CKvClassFactoryList::Create(eKvObjTable i_Table, LONG i_lNumber, IUnknown* i_ipOuter,
                                     IUnknown** o_ppObj) {
     if (o_ppObj == nullptr)
         return E_POINTER;
     *o_ppObj = nullptr;
-    for (const KvHostObjectEntry* e = KvHostObjectTable(); e->name != nullptr; ++e) {
-        if (e->table != i_Table || e->number != i_lNumber)
-            continue;
+    static const KvHostObjectIndex index;
+    if (const KvHostObjectEntry* e = index.Find(i_Table, i_lNumber)) {
         if (e->creator != nullptr)
             return e->creator(i_ipOuter, o_ppObj);
         if (e->clsid != nullptr)

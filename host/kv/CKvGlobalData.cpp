@@ -12,6 +12,8 @@ namespace {
 
 struct GlobalData {
     IUnknown* ccfl = nullptr;
+    IKvClassFactoryList* ccflList = nullptr; // ccfl as the factory interface it was installed as
+    std::atomic<std::uint64_t> ccflGeneration{1};
     IUnknown* fontLib = nullptr;
     std::atomic<std::uint64_t> fontLibGeneration{1};
     IUnknown* printMgr = nullptr;
@@ -51,7 +53,14 @@ BOOL CKvGlobalData::GetCCFL(IUnknown** o_ppCCFL) {
     return Deliver(Data().ccfl, o_ppCCFL);
 }
 void CKvGlobalData::SetCCFL(IKvClassFactoryList* i_ipCCFL) {
-    Install(Data().ccfl, i_ipCCFL);
+    Data().ccflList = i_ipCCFL;
+    Install(Data().ccfl, i_ipCCFL, &Data().ccflGeneration);
+}
+std::uint64_t CKvGlobalData::GetCCFLGeneration() {
+    return Data().ccflGeneration.load(std::memory_order_acquire);
+}
+IKvClassFactoryList* CKvGlobalData::PeekCCFL() {
+    return Data().ccflList;
 }
 
 BOOL CKvGlobalData::GetFontlib(IUnknown** o_ppFontLib) {
@@ -106,7 +115,8 @@ GUID CKvGlobalData::GetKvAppID() {
 
 void CKvGlobalData::ResetForTests() {
     GlobalData& d = Data();
-    Install(d.ccfl, nullptr);
+    d.ccflList = nullptr;
+    Install(d.ccfl, nullptr, &d.ccflGeneration);
     Install(d.fontLib, nullptr, &d.fontLibGeneration);
     Install(d.printMgr, nullptr);
     d.filerMaker = &KvHostStreamFilerMaker;

@@ -24,6 +24,12 @@ public:
     // *o_ppCCFL when none is installed (or for a null out).
     static BOOL GetCCFL(IUnknown** o_ppCCFL);
     static void SetCCFL(IKvClassFactoryList* i_ipCCFL);
+    // The installed factory without a reference (null when none), for callers that make many objects: it
+    // stays valid until the host replaces it, which the host does only at start-up and shut-down.
+    static IKvClassFactoryList* PeekCCFL();
+    // Changes whenever the installed factory may have changed (SetCCFL, ResetForTests), so that a caller may
+    // keep what it asked of the factory's constant objects until it changes.
+    static std::uint64_t GetCCFLGeneration();
 
     // The one font library object of the process (the library's KvFontLib, asked for IKvFontLib by callers),
     // in the form of GetCCFL; zero until the host installs one.

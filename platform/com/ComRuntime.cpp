@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -219,10 +220,21 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID rii
     for (const RegisteredClass& c : t.classes)
         if (c.clsid == rclsid && (c.context & dwClsContext) != 0)
             return c.object->QueryInterface(riid, ppv);
-    // Copy: a server's DllGetClassObject may register further servers.
-    std::vector<RegisteredServer> servers = t.servers;
-    for (const RegisteredServer& s : servers) {
-        HRESULT hr = s.getClassObject(rclsid, riid, ppv);
+    // Asked from a copy: a server's DllGetClassObject may register further servers. A host registers one
+    // or two, which are copied without an allocation.
+    constexpr std::size_t kFewServers = 8;
+    std::array<LPFNGETCLASSOBJECT, kFewServers> few{};
+    std::vector<LPFNGETCLASSOBJECT> many;
+    LPFNGETCLASSOBJECT* servers = few.data();
+    if (t.servers.size() > kFewServers) {
+        many.resize(t.servers.size());
+        servers = many.data();
+    }
+    const std::size_t count = t.servers.size();
+    for (std::size_t i = 0; i < count; ++i)
+        servers[i] = t.servers[i].getClassObject;
+    for (std::size_t i = 0; i < count; ++i) {
+        HRESULT hr = servers[i](rclsid, riid, ppv);
         if (hr != CLASS_E_CLASSNOTAVAILABLE)
             return hr;
     }

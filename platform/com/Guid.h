@@ -4,6 +4,9 @@
 
 #include "platform/com/Types.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -23,13 +26,13 @@ using REFCLSID = const CLSID&;
 using LPGUID = GUID*;
 using LPCLSID = CLSID*;
 
+// As two 64-bit words: ids that differ mostly differ in Data1, so a miss (interface maps, class tables) is
+// one comparison.
 constexpr bool operator==(const GUID& a, const GUID& b) {
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
-        return false;
-    for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return false;
-    return true;
+    static_assert(sizeof(GUID) == 2 * sizeof(std::uint64_t));
+    using Words = std::array<std::uint64_t, 2>;
+    const Words wa = std::bit_cast<Words>(a), wb = std::bit_cast<Words>(b);
+    return wa[0] == wb[0] && wa[1] == wb[1];
 }
 constexpr bool operator<(const GUID& a, const GUID& b) {
     if (a.Data1 != b.Data1)

@@ -19,22 +19,18 @@ HRESULT CreateByNumber(CreateFn i_fn, LONG i_lNumber, REFIID i_riid, void** o_pp
     if (o_ppv == nullptr)
         return E_POINTER;
     *o_ppv = nullptr;
-    CComPtr<IKvClassFactoryList> ccfl = KvGetClassFactoryList();
+    IKvClassFactoryList* ccfl = CKvGlobalData::PeekCCFL();
     if (ccfl == nullptr)
         return E_UNEXPECTED;
     CComPtr<IUnknown> unk;
-    const HRESULT hr = (ccfl.p->*i_fn)(i_lNumber, nullptr, &unk);
+    const HRESULT hr = (ccfl->*i_fn)(i_lNumber, nullptr, &unk);
     return Query(hr, unk, i_riid, o_ppv);
 }
 
 } // namespace
 
 CComPtr<IKvClassFactoryList> KvGetClassFactoryList() {
-    CComPtr<IUnknown> unk;
-    CComPtr<IKvClassFactoryList> ccfl;
-    if (CKvGlobalData::GetCCFL(&unk) && unk != nullptr)
-        unk.QueryInterface(&ccfl);
-    return ccfl;
+    return CComPtr<IKvClassFactoryList>(CKvGlobalData::PeekCCFL());
 }
 
 HRESULT KvCreateDbObject(LONG i_lNumber, REFIID i_riid, void** o_ppv) {
@@ -49,7 +45,7 @@ HRESULT KvCreateByClsid(REFCLSID i_clsid, REFIID i_riid, void** o_ppv) {
     if (o_ppv == nullptr)
         return E_POINTER;
     *o_ppv = nullptr;
-    if (CComPtr<IKvClassFactoryList> ccfl = KvGetClassFactoryList()) {
+    if (IKvClassFactoryList* ccfl = CKvGlobalData::PeekCCFL()) {
         CComPtr<IUnknown> unk;
         const HRESULT hr = ccfl->CreateByClsid(i_clsid, nullptr, &unk);
         if (SUCCEEDED(Query(hr, unk, i_riid, o_ppv)))

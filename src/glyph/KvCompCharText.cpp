@@ -14,6 +14,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvFontAccess.h"
+#include "src/glyph/KvStringMeasureCache.h"
 #include "src/idl/IKvDbText.h"
 
 #include <algorithm>
@@ -73,6 +74,9 @@ double KvTextMeasure::BoxHeight() const {
 bool KvMeasureString(const CString& text, double height, double areaFactor, IKvTxtStyle* style,
                      KvTextMeasure& measure) {
     measure = KvTextMeasure();
+    KvStringMeasureKey key = KvStringMeasureKey::Of(text, height, areaFactor, style);
+    if (KvStringMeasureCache::Find(key, measure))
+        return true;
     CComPtr<IKvDbText> temp = KvNewTempText();
     if (!temp)
         return false;
@@ -103,6 +107,7 @@ bool KvMeasureString(const CString& text, double height, double areaFactor, IKvT
         box->GetMinPosCoord(&x, &measure.dMinY, &z);
         box->GetMaxPosCoord(&x, &measure.dMaxY, &z);
     }
+    KvStringMeasureCache::Keep(std::move(key), measure);
     return true;
 }
 

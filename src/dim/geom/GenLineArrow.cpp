@@ -4,6 +4,7 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 
 // Builds one end: its point, the other point, the kind, s and whether this is the start end.
 void BuildEnd(const ArrowBuild& b, int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i_ipPt1,
-              IXYZ* i_ipPt2, bool i_bStart, double i_dWidth) {
+              IXYZ* i_ipPt2, bool i_bStart) {
     const int kind = i_bStart ? i_iStartKind : i_iEndKind;
     if (kind == kDimArrowNone)
         return;
@@ -27,13 +28,12 @@ void BuildEnd(const ArrowBuild& b, int i_iDirect, int i_iStartKind, int i_iEndKi
     if (AddFramedArrowKind(b, kind, p, hasFrame ? &f : nullptr, hasFrame ? &f : nullptr, s, i_bStart))
         return;
     // The triangular kinds: 1, 4, 5 and every other code.
-    CComPtr<IKvIXYZColl> startPts, endPts;
-    if (GenLineArrowOutline(i_iDirect, i_iStartKind, i_iEndKind, i_ipPt1, i_ipPt2, L, i_dWidth, &startPts,
-                            &endPts) == 0)
+    KvArrowTriangles t;
+    if (!LineArrowOutline(i_iDirect, i_iStartKind, i_iEndKind, i_bStart ? p : q, i_bStart ? q : p, L, t) ||
+        !(i_bStart ? t.hasStart : t.hasEnd))
         return;
-    const std::vector<XYZ> tri = PointsOf(i_bStart ? startPts : endPts);
-    if (tri.size() != 4)
-        return;
+    const std::array<XYZ, 4>& corners = i_bStart ? t.start : t.end;
+    const std::vector<XYZ> tri(corners.begin(), corners.end());
     if (kind != kDimArrowHollow)
         AddArrowFill(b, p, 0, tri, false, nullptr,
                      kind == kDimArrowOutlined ? ArrowAtt::Flagged : ArrowAtt::Plain);
@@ -54,38 +54,19 @@ bool IsTriangularArrowKind(int i_iKind) {
 int GenLineArrowOutline(int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
                         double i_dLen, double /*i_dWidth*/, IKvIXYZColl** o_ppStartPts,
                         IKvIXYZColl** o_ppEndPts) {
-    if (i_iStartKind == 0 && i_iEndKind == 0)
+    KvArrowTriangles t;
+    if (!LineArrowOutline(i_iDirect, i_iStartKind, i_iEndKind, PtOf(i_ipPt1), PtOf(i_ipPt2), i_dLen, t))
         return 0;
-    const XYZ p1 = PtOf(i_ipPt1);
-    const XYZ p2 = PtOf(i_ipPt2);
-    const double d = p1.GetDistToPt(p2);
-    // Coincident points have no frame to build a triangle in.
-    if (d <= SysTol())
-        return 0;
-    if (!ArrowheadsFit(i_iDirect, i_iStartKind, i_iEndKind, i_dLen, d))
-        return 0;
-    const double s = i_iDirect == 1 ? 1.0 : -1.0;
-    const LineFrame f(p1, p2);
     CComPtr<IKvIXYZColl> first, second;
     if (FAILED(KvCreateMathObject(MoIXYZColl, &first)) || FAILED(KvCreateMathObject(MoIXYZColl, &second)) ||
         first == nullptr || second == nullptr)
         return 0;
-    if (i_iStartKind != 0) {
-        XYZ c1 = f.ToWorld(s * i_dLen, i_dLen / 8), c2 = f.ToWorld(s * i_dLen, -i_dLen / 8);
-        c1.z = c2.z = p1.z;
-        AddNewPt(first, p1);
-        AddNewPt(first, c1);
-        AddNewPt(first, c2);
-        AddNewPt(first, p1);
-    }
-    if (i_iEndKind != 0) {
-        XYZ c1 = f.ToWorld(d - s * i_dLen, i_dLen / 8), c2 = f.ToWorld(d - s * i_dLen, -i_dLen / 8);
-        c1.z = c2.z = p2.z;
-        AddNewPt(second, p2);
-        AddNewPt(second, c1);
-        AddNewPt(second, c2);
-        AddNewPt(second, p2);
-    }
+    if (t.hasStart)
+        for (const XYZ& pt : t.start)
+            AddNewPt(first, pt);
+    if (t.hasEnd)
+        for (const XYZ& pt : t.end)
+            AddNewPt(second, pt);
     if (o_ppStartPts != nullptr)
         *o_ppStartPts = first.Detach();
     if (o_ppEndPts != nullptr)
@@ -93,7 +74,36 @@ int GenLineArrowOutline(int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i
     return 1;
 }
 
-void GenLineArrow(int i_iDirect, int i_iStartKind, int i_iEndKind, double i_dSize, double i_dWidth,
+bool LineArrowOutline(int i_iDirect, int i_iStartKind, int i_iEndKind, const XYZ& i_Pt1, const XYZ& i_Pt2,
+                      double i_dLen, KvArrowTriangles& o_Triangles) {
+    if (i_iStartKind == 0 && i_iEndKind == 0)
+        return false;
+    const XYZ& p1 = i_Pt1;
+    const XYZ& p2 = i_Pt2;
+    const double d = p1.GetDistToPt(p2);
+    // Coincident points have no frame to build a triangle in.
+    if (d <= SysTol())
+        return false;
+    if (!ArrowheadsFit(i_iDirect, i_iStartKind, i_iEndKind, i_dLen, d))
+        return false;
+    const double s = i_iDirect == 1 ? 1.0 : -1.0;
+    const LineFrame f(p1, p2);
+    if (i_iStartKind != 0) {
+        XYZ c1 = f.ToWorld(s * i_dLen, i_dLen / 8), c2 = f.ToWorld(s * i_dLen, -i_dLen / 8);
+        c1.z = c2.z = p1.z;
+        o_Triangles.start = {p1, c1, c2, p1};
+        o_Triangles.hasStart = true;
+    }
+    if (i_iEndKind != 0) {
+        XYZ c1 = f.ToWorld(d - s * i_dLen, i_dLen / 8), c2 = f.ToWorld(d - s * i_dLen, -i_dLen / 8);
+        c1.z = c2.z = p2.z;
+        o_Triangles.end = {p2, c1, c2, p2};
+        o_Triangles.hasEnd = true;
+    }
+    return true;
+}
+
+void GenLineArrow(int i_iDirect, int i_iStartKind, int i_iEndKind, double i_dSize, double /*i_dWidth*/,
                   double i_dScale, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IKvAttribData* i_ipAttData,
                   IKvDbObjColl** o_ppColl) {
     if (o_ppColl == nullptr)
@@ -103,7 +113,7 @@ void GenLineArrow(int i_iDirect, int i_iStartKind, int i_iEndKind, double i_dSiz
     if (FAILED(KvCreateDbObject(DoObjColl, &coll)) || coll == nullptr)
         return;
     const ArrowBuild b{i_ipAttData, coll, i_dSize * i_dScale, i_dScale, i_dSize, true};
-    BuildEnd(b, i_iDirect, i_iStartKind, i_iEndKind, i_ipPt1, i_ipPt2, true, i_dWidth * i_dScale);
-    BuildEnd(b, i_iDirect, i_iStartKind, i_iEndKind, i_ipPt1, i_ipPt2, false, i_dWidth * i_dScale);
+    BuildEnd(b, i_iDirect, i_iStartKind, i_iEndKind, i_ipPt1, i_ipPt2, true);
+    BuildEnd(b, i_iDirect, i_iStartKind, i_iEndKind, i_ipPt1, i_ipPt2, false);
     *o_ppColl = coll.Detach();
 }

@@ -6,6 +6,9 @@
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IXYZ.h"
+#include "host/math/XYZ.h"
+
+#include <array>
 
 // The terminator codes of the dimension and symbol styles; any value outside 0 to 19 builds kind 1.
 enum eDimArrowKind : int {
@@ -44,3 +47,10 @@ void GenLineArrow(int i_iDirect, int i_iStartKind, int i_iEndKind, double i_dSiz
 // with direction flag 1 a segment too short for the triangular kinds it carries.
 int GenLineArrowOutline(int i_iDirect, int i_iStartKind, int i_iEndKind, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
                         double i_dLen, double i_dWidth, IKvIXYZColl** o_ppStartPts, IKvIXYZColl** o_ppEndPts);
+// The same triangles on plain points, for the terminators built from them; an end of kind 0 has none.
+struct KvArrowTriangles {
+    std::array<XYZ, 4> start, end;
+    bool hasStart = false, hasEnd = false;
+};
+bool LineArrowOutline(int i_iDirect, int i_iStartKind, int i_iEndKind, const XYZ& i_Pt1, const XYZ& i_Pt2,
+                      double i_dLen, KvArrowTriangles& o_Triangles);

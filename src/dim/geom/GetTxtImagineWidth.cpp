@@ -80,10 +80,18 @@ std::u16string Str(BSTR i_bs) {
     return std::u16string(pravel::com::BstrView(i_bs));
 }
 
-std::u16string Folded(std::u16string i_s) {
-    for (char16_t& c : i_s)
+// Folds into the key's string in place, so that a key kept for the next lookup reuses its buffers.
+void AssignFolded(std::u16string& o_Folded, std::u16string_view i_Name) {
+    o_Folded.assign(i_Name);
+    for (char16_t& c : o_Folded)
         c = pravel::com::ToLowerUnit(c);
-    return i_s;
+}
+
+void AssignFoldedName(std::u16string& o_Folded, IKvTxtStyle* i_ipStyle,
+                      HRESULT (IKvTxtStyle::*i_Get)(BSTR*)) {
+    CComBSTR name;
+    (i_ipStyle->*i_Get)(&name);
+    AssignFolded(o_Folded, pravel::com::BstrView(name));
 }
 
 // Lays the text out on a scratch text entity; false when it cannot be laid out.
@@ -125,32 +133,11 @@ bool LayOut(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ip
     return true;
 }
 
-} // namespace
-
-unsigned long KvTxtImagineMeasureCount() {
-    return g_ulMeasured.load();
-}
-
-void KvTxtImagineCacheReset() {
-    const CKvLibraryLock lock;
-    Cache().Entries.clear();
-}
-
-double GetTxtImagineWidth(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
-                          double* o_pdMaxX, double* o_pdMinX, double* o_pdMaxY, double* o_pdMinY) {
-    if (i_ipStyle == nullptr)
-        return 0.0;
-    // A layout elsewhere may swap the style's fonts for a while, under the lock.
-    const CKvLibraryLock lock;
-    CComBSTR name;
-    i_ipStyle->get_EFontName(&name);
-    return GetTxtImagineWidthImpl(i_Content, i_dHeight, i_ipStyle, Str(name), o_pdMaxX, o_pdMinX, o_pdMaxY,
-                                  o_pdMinY);
-}
-
-double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
-                              const std::u16string& i_EFontName, double* o_pdMaxX, double* o_pdMinX,
-                              double* o_pdMaxY, double* o_pdMinY) {
+// The measurement in the caller's Western font, or in the style's own when none is named (read under the
+// same lock as the rest of the key, since a layout elsewhere may swap the style's fonts for a while).
+double MeasureInStyle(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
+                      const std::u16string* i_pEFontName, double* o_pdMaxX, double* o_pdMinX,
+                      double* o_pdMaxY, double* o_pdMinY) {
     const bool wantBox =
         o_pdMaxX != nullptr && o_pdMinX != nullptr && o_pdMaxY != nullptr && o_pdMinY != nullptr;
     auto putBox = [&](const TxtImagineMeasure& m) {
@@ -167,8 +154,9 @@ double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight,
         return 0.0;
     }
     const CKvLibraryLock lock;
-    TxtImagineKey key;
-    key.Content = i_Content;
+    // One key per thread, refilled for each lookup: a hit then allocates nothing for it.
+    thread_local TxtImagineKey key;
+    key.Content.assign(i_Content);
     key.Height = i_dHeight;
     key.HasBox = wantBox;
     i_ipStyle->get_EWidFac(&key.EWidFac);
@@ -176,12 +164,14 @@ double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight,
     i_ipStyle->get_ObliqueAng(&key.ObliqueAng);
     i_ipStyle->get_XIntFac(&key.XIntFac);
     i_ipStyle->get_Indent(&key.Indent);
-    CComBSTR eFont, cFont;
+    CComBSTR eFont;
     i_ipStyle->get_EFontName(&eFont);
-    i_ipStyle->get_CFontName(&cFont);
-    key.EFontName = Folded(Str(eFont));
-    key.CFontName = Folded(Str(cFont));
-    key.CurFontName = Folded(i_EFontName);
+    AssignFolded(key.EFontName, pravel::com::BstrView(eFont));
+    AssignFoldedName(key.CFontName, i_ipStyle, &IKvTxtStyle::get_CFontName);
+    if (i_pEFontName != nullptr)
+        AssignFolded(key.CurFontName, *i_pEFontName);
+    else
+        key.CurFontName.assign(key.EFontName);
 
     TxtImagineWidthCache& cache = Cache();
     const CKvFontManager* engine = KvGetFontManager();
@@ -195,8 +185,11 @@ double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight,
         return found->second.Width;
     }
 
+    // The key is copied before the layout, which may measure other texts on this thread.
+    TxtImagineKey missed = key;
     TxtImagineMeasure fresh;
-    if (!LayOut(i_Content, i_dHeight, i_ipStyle, i_EFontName, wantBox, fresh))
+    const std::u16string curFont = i_pEFontName != nullptr ? *i_pEFontName : Str(eFont);
+    if (!LayOut(i_Content, i_dHeight, i_ipStyle, curFont, wantBox, fresh))
         return 0.0;
     putBox(fresh);
     // A text below the smallest height a text takes is laid out at the style's height, which is not in the
@@ -204,9 +197,34 @@ double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight,
     if (i_dHeight >= kMinKeyedHeight && fresh.Width > 0.0) {
         if (cache.Entries.size() >= TxtImagineWidthCache::kMaxEntries)
             cache.Entries.clear();
-        cache.Entries.emplace(std::move(key), fresh);
+        cache.Entries.emplace(std::move(missed), fresh);
     }
     return fresh.Width;
+}
+
+} // namespace
+
+unsigned long KvTxtImagineMeasureCount() {
+    return g_ulMeasured.load();
+}
+
+void KvTxtImagineCacheReset() {
+    const CKvLibraryLock lock;
+    Cache().Entries.clear();
+}
+
+double GetTxtImagineWidth(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
+                          double* o_pdMaxX, double* o_pdMinX, double* o_pdMaxY, double* o_pdMinY) {
+    if (i_ipStyle == nullptr)
+        return 0.0;
+    return MeasureInStyle(i_Content, i_dHeight, i_ipStyle, nullptr, o_pdMaxX, o_pdMinX, o_pdMaxY, o_pdMinY);
+}
+
+double GetTxtImagineWidthImpl(const std::u16string& i_Content, double i_dHeight, IKvTxtStyle* i_ipStyle,
+                              const std::u16string& i_EFontName, double* o_pdMaxX, double* o_pdMinX,
+                              double* o_pdMaxY, double* o_pdMinY) {
+    return MeasureInStyle(i_Content, i_dHeight, i_ipStyle, &i_EFontName, o_pdMaxX, o_pdMinX, o_pdMaxY,
+                          o_pdMinY);
 }
 
 double CalTwoRowTextMaxLength(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,

@@ -1,27 +1,42 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 
 #include "host/idl/MathConstService.h"
+#include "host/kv/CKvGlobalData.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/entity/KvHostObjects.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace KvDimGeom {
 
-double SysTol() {
-    CComPtr<MathConstService> constants;
-    double tol = 1e-6;
-    if (SUCCEEDED(KvCreateMathObject(MoMathConst, &constants)) && constants != nullptr)
-        constants->GetDistTol(&tol);
+namespace {
+
+// A tolerance of one of the host's constant objects, asked once per thread for each factory the host
+// installs: a factory's constants do not change, and asking makes a host object each time.
+template <class Service, LONG Number>
+double FactoryTol(HRESULT (Service::*i_Get)(double*)) {
+    thread_local std::uint64_t generation = 0;
+    thread_local double tol = 1e-6;
+    const std::uint64_t installed = CKvGlobalData::GetCCFLGeneration();
+    if (installed != generation) {
+        CComPtr<Service> service;
+        tol = 1e-6;
+        if (SUCCEEDED(KvCreateMathObject(Number, &service)) && service != nullptr)
+            (service->*i_Get)(&tol);
+        generation = installed;
+    }
     return tol;
 }
 
+} // namespace
+
+double SysTol() {
+    return FactoryTol<MathConstService, MoMathConst>(&MathConstService::GetDistTol);
+}
+
 double PlaceTol() {
-    CComPtr<ITol> tolerance;
-    double tol = 1e-6;
-    if (SUCCEEDED(KvCreateMathObject(MoObj12, &tolerance)) && tolerance != nullptr)
-        tolerance->GetDist(&tol);
-    return tol;
+    return FactoryTol<ITol, MoObj12>(&ITol::GetDist);
 }
 
 XYZ PtOf(IXYZ* i_ipPt) {

@@ -55,16 +55,21 @@ void CalRectCorners(IXYZ* i_ipCentre, double i_dWidth, double i_dHeight, double 
 
 void CalDimTxtBoxCorners(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
                          IXYZ* i_ipCentre, double i_dAngle, KvBoxCorners& o_Box) {
+    KvBoxPts c;
+    CalDimTxtBoxCorners(i_ipStyle, i_dAnnoScale, i_Text, PtOf(i_ipCentre), i_dAngle, c);
+    for (int i = 0; i < 4; ++i)
+        o_Box[i] = NewPt(c[i]);
+}
+
+void CalDimTxtBoxCorners(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
+                         const XYZ& i_Centre, double i_dAngle, KvBoxPts& o_Box) {
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     TextExtent e = MeasureBox(i_ipStyle, h, i_Text);
     if (StyleFlag(i_ipStyle, &IKvDimStyle::IsDrawTxtFrm) && !i_Text.empty()) {
         e.width += 1.6 * h;
         e.height += 0.8 * h;
     }
-    XYZ c[4];
-    RectCorners(PtOf(i_ipCentre), e.width, e.height, i_dAngle, c);
-    for (int i = 0; i < 4; ++i)
-        o_Box[i] = NewPt(c[i]);
+    RectCorners(i_Centre, e.width, e.height, i_dAngle, o_Box.data());
 }
 
 void UnionTwoBoxCorners(const KvBoxCorners& i_A, const KvBoxCorners& i_B, KvBoxCorners& o_Box) {
@@ -78,15 +83,26 @@ void UnionThreeBoxCorners(const KvBoxCorners& i_A, const KvBoxCorners& i_B, cons
 
 void CalLineTxtBoxIntPt(double i_dAngle, IXYZ* i_ipP, IXYZ* i_ipQ, const KvBoxCorners& i_Box,
                         IXYZ* io_ipResult) {
-    const XYZ p = PtOf(i_ipP);
-    const XYZ q = PtOf(i_ipQ);
+    KvBoxPts box;
+    for (int i = 0; i < 4; ++i)
+        box[i] = PtOf(i_Box[i]);
+    XYZ x;
+    if (CalLineTxtBoxIntPt(i_dAngle, PtOf(i_ipP), PtOf(i_ipQ), box, x) && io_ipResult != nullptr)
+        io_ipResult->PutXYZ(x.x, x.y, x.z);
+}
+
+bool CalLineTxtBoxIntPt(double i_dAngle, const XYZ& i_P, const XYZ& i_Q, const KvBoxPts& i_Box,
+                        XYZ& io_Result) {
+    const XYZ& p = i_P;
+    const XYZ& q = i_Q;
     const double t = SysTol();
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double cosA = std::cos(i_dAngle), sinA = std::sin(i_dAngle);
     double best = std::numeric_limits<double>::max();
+    bool found = false;
     for (int i = 0; i < 4; ++i) {
-        const XYZ a = PtOf(i_Box[i]);
-        const XYZ b = PtOf(i_Box[(i + 1) % 4]);
+        const XYZ& a = i_Box[i];
+        const XYZ& b = i_Box[(i + 1) % 4];
         const double ex = b.x - a.x, ey = b.y - a.y;
         const double den = dx * ey - dy * ex;
         if (std::fabs(den) < 1e-15)
@@ -99,10 +115,11 @@ void CalLineTxtBoxIntPt(double i_dAngle, IXYZ* i_ipP, IXYZ* i_ipQ, const KvBoxCo
         const double d = (x.x - p.x) * cosA + (x.y - p.y) * sinA;
         if (t < d && d < best) {
             best = d;
-            if (io_ipResult != nullptr)
-                io_ipResult->PutXYZ(x.x, x.y, x.z);
+            io_Result = x;
+            found = true;
         }
     }
+    return found;
 }
 
 int GenArcLenSymbol(IKvDimStyle* i_ipStyle, IXYZ* i_ipTxtPt, double i_dTxtAng, double i_dHeight,

@@ -6,6 +6,7 @@
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
+#include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 #include "src/idl/IKvDbText.h"
 
@@ -14,6 +15,8 @@
 
 // Four corners in cyclic order: c1-c2, c2-c3, c3-c4 and c4-c1 are the edges.
 using KvBoxCorners = std::array<CComPtr<IXYZ>, 4>;
+// The same corners as plain points, for the box a generation only measures against.
+using KvBoxPts = std::array<XYZ, 4>;
 
 // c1 and c4 lie width/2 ahead of the centre along the angle, c2 and c3 width/2 behind; c1 and c2 lie to the
 // right of the angle's direction, c3 and c4 to its left. Each slot receives a new point.
@@ -22,6 +25,8 @@ void CalRectCorners(IXYZ* i_ipCentre, double i_dWidth, double i_dHeight, double 
 // The box of a dimension text at a centre and angle, grown by the frame margins for a framed, non-empty text.
 void CalDimTxtBoxCorners(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
                          IXYZ* i_ipCentre, double i_dAngle, KvBoxCorners& o_Box);
+void CalDimTxtBoxCorners(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text,
+                         const XYZ& i_Centre, double i_dAngle, KvBoxPts& o_Box);
 // The axis-parallel box around all corners, counter-clockwise from the lower left.
 void UnionTwoBoxCorners(const KvBoxCorners& i_A, const KvBoxCorners& i_B, KvBoxCorners& o_Box);
 void UnionThreeBoxCorners(const KvBoxCorners& i_A, const KvBoxCorners& i_B, const KvBoxCorners& i_C,
@@ -30,6 +35,9 @@ void UnionThreeBoxCorners(const KvBoxCorners& i_A, const KvBoxCorners& i_B, cons
 // system tolerance); the result point keeps its coordinates when no edge is crossed.
 void CalLineTxtBoxIntPt(double i_dAngle, IXYZ* i_ipP, IXYZ* i_ipQ, const KvBoxCorners& i_Box,
                         IXYZ* io_ipResult);
+// The same on plain points; true when a crossing was written to the result.
+bool CalLineTxtBoxIntPt(double i_dAngle, const XYZ& i_P, const XYZ& i_Q, const KvBoxPts& i_Box,
+                        XYZ& io_Result);
 // The arc-length sign, a half circle of radius h before the text (style 0) or above it; always 1.
 int GenArcLenSymbol(IKvDimStyle* i_ipStyle, IXYZ* i_ipTxtPt, double i_dTxtAng, double i_dHeight,
                     double i_dTxtWidth, IXYZ** o_ppCentre, IXYZ** o_ppStartPt, IXYZ** o_ppEndPt,

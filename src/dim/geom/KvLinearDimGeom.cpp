@@ -52,10 +52,25 @@ int CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, IXYZ* i_ipLPt,
     return 1;
 }
 
+bool CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_LPt, const XYZ& i_RPt,
+                        const XYZ& i_LocPt, XYZ& o_IntLPt, XYZ& o_IntRPt) {
+    XYZ left, right;
+    if (!CrossLines(i_LocPt, i_dDimLnAng, i_LPt, i_dBorderLnAng, left) ||
+        !CrossLines(i_LocPt, i_dDimLnAng, i_RPt, i_dBorderLnAng, right))
+        return false;
+    o_IntLPt = left;
+    o_IntRPt = right;
+    return true;
+}
+
 double CalLinearDimTextDir(IKvDimStyle* i_ipStyle, IXYZ* i_ipPt1, IXYZ* i_ipPt2) {
+    return CalLinearDimTextDir(i_ipStyle, PtOf(i_ipPt1), PtOf(i_ipPt2));
+}
+
+double CalLinearDimTextDir(IKvDimStyle* i_ipStyle, const XYZ& i_Pt1, const XYZ& i_Pt2) {
     if (StyleShort(i_ipStyle, &IKvDimStyle::GetTxtAlign) != 0)
         return 0.0;
-    double angle = LineAngle(PtOf(i_ipPt1), PtOf(i_ipPt2));
+    double angle = LineAngle(i_Pt1, i_Pt2);
     const double tol = SysTol();
     if (angle >= kPi / 2.0 + tol && angle <= 3.0 * kPi / 2.0 + tol)
         angle -= kPi;
@@ -65,22 +80,30 @@ double CalLinearDimTextDir(IKvDimStyle* i_ipStyle, IXYZ* i_ipPt1, IXYZ* i_ipPt2)
 void CalBorderLinePts(IKvDimStyle* i_ipStyle, double i_dAnnoScale, IXYZ* i_ipLPt, IXYZ* i_ipRPt,
                       IXYZ* i_ipIntLPt, IXYZ* i_ipIntRPt, IXYZ** o_ppLStaPt, IXYZ** o_ppRStaPt,
                       IXYZ** o_ppLEndPt, IXYZ** o_ppREndPt) {
+    KvBorderLinePts pts;
+    CalBorderLinePts(i_ipStyle, i_dAnnoScale, PtOf(i_ipLPt), PtOf(i_ipRPt), PtOf(i_ipIntLPt),
+                     PtOf(i_ipIntRPt), pts);
+    PutNewPt(pts.lSta, o_ppLStaPt);
+    PutNewPt(pts.lEnd, o_ppLEndPt);
+    PutNewPt(pts.rSta, o_ppRStaPt);
+    PutNewPt(pts.rEnd, o_ppREndPt);
+}
+
+void CalBorderLinePts(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const XYZ& i_LPt, const XYZ& i_RPt,
+                      const XYZ& i_IntLPt, const XYZ& i_IntRPt, KvBorderLinePts& o_Pts) {
     const double gap = ScaledLen(i_ipStyle, &IKvDimStyle::GetDistOffDeriv, i_dAnnoScale);
     const double over = ScaledLen(i_ipStyle, &IKvDimStyle::GetBLOutLen, i_dAnnoScale);
     const double tol = SysTol();
-    auto side = [&](IXYZ* derive, IXYZ* inter, IXYZ** start, IXYZ** end) {
-        const XYZ d = PtOf(derive);
-        const XYZ i = PtOf(inter);
+    auto side = [&](const XYZ& d, const XYZ& i, XYZ& start, XYZ& end) {
         if (d.IsSame(i, tol)) {
-            PutNewPt(d, start);
-            PutNewPt(d, end);
+            start = end = d;
             return;
         }
-        PutNewPt(AlongDir(d, i, d, gap), start);
-        PutNewPt(AlongDir(d, i, i, over), end);
+        start = AlongDir(d, i, d, gap);
+        end = AlongDir(d, i, i, over);
     };
-    side(i_ipLPt, i_ipIntLPt, o_ppLStaPt, o_ppLEndPt);
-    side(i_ipRPt, i_ipIntRPt, o_ppRStaPt, o_ppREndPt);
+    side(i_LPt, i_IntLPt, o_Pts.lSta, o_Pts.lEnd);
+    side(i_RPt, i_IntRPt, o_Pts.rSta, o_Pts.rEnd);
 }
 
 Norv::ERR DimCalTwoPtXDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs,

@@ -6,6 +6,7 @@
 #include "host/idl/ICoord.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IXYZ.h"
+#include "host/math/XYZ.h"
 
 namespace Norv {
 // The error codes of the host's libraries that the coordinate functions return.
@@ -19,13 +20,23 @@ enum ERR : int {
 // through the derive points; 1 when both exist. Parallel lines leave the outputs as they are.
 int CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, IXYZ* i_ipLPt, IXYZ* i_ipRPt,
                        IXYZ* i_ipLocPt, IXYZ** o_ppIntLPt, IXYZ** o_ppIntRPt);
+// The same on plain points (the generation's own, which makes no host points for them); the outputs are
+// written only when both points exist.
+bool CalLinearDimIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_LPt, const XYZ& i_RPt,
+                        const XYZ& i_LocPt, XYZ& o_IntLPt, XYZ& o_IntRPt);
 // The angle of a linear dimension's text: 0 for horizontal text, else the line's angle turned to read
 // upright.
 double CalLinearDimTextDir(IKvDimStyle* i_ipStyle, IXYZ* i_ipPt1, IXYZ* i_ipPt2);
+double CalLinearDimTextDir(IKvDimStyle* i_ipStyle, const XYZ& i_Pt1, const XYZ& i_Pt2);
 // Start and end of both extension lines: a gap off the derive point, an overshoot past the dimension line.
 void CalBorderLinePts(IKvDimStyle* i_ipStyle, double i_dAnnoScale, IXYZ* i_ipLPt, IXYZ* i_ipRPt,
                       IXYZ* i_ipIntLPt, IXYZ* i_ipIntRPt, IXYZ** o_ppLStaPt, IXYZ** o_ppRStaPt,
                       IXYZ** o_ppLEndPt, IXYZ** o_ppREndPt);
+struct KvBorderLinePts {
+    XYZ lSta, rSta, lEnd, rEnd;
+};
+void CalBorderLinePts(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const XYZ& i_LPt, const XYZ& i_RPt,
+                      const XYZ& i_IntLPt, const XYZ& i_IntRPt, KvBorderLinePts& o_Pts);
 
 Norv::ERR DimCalTwoPtXDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, double& o_dDist);
 Norv::ERR DimCalTwoPtYDistInLc(ICoord* i_ipCoord, IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lAbs, double& o_dDist);

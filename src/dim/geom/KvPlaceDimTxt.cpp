@@ -51,13 +51,26 @@ double OutsideKeep(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, 
 double CutLength(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, const XYZ& i_T0,
                  double i_dBoxAng, const XYZ& i_P1, const XYZ& i_P2) {
     const double theta = LineAngle(i_P1, i_P2);
-    CComPtr<IXYZ> t0 = NewPt(i_T0), p1 = NewPt(i_P1), p2 = NewPt(i_P2);
-    KvBoxCorners box;
-    CalDimTxtBoxCorners(i_ipStyle, i_dAnnoScale, i_Text, t0, i_dBoxAng, box);
-    CComPtr<IXYZ> b1 = NewPt(i_T0), b2 = NewPt(i_T0);
-    CalLineTxtBoxIntPt(theta, t0, p2, box, b2);
-    CalLineTxtBoxIntPt(theta + kPi, t0, p1, box, b1);
-    return PtOf(b1).GetDistToPt(PtOf(b2));
+    KvBoxPts box;
+    CalDimTxtBoxCorners(i_ipStyle, i_dAnnoScale, i_Text, i_T0, i_dBoxAng, box);
+    XYZ b1 = i_T0, b2 = i_T0;
+    CalLineTxtBoxIntPt(theta, i_T0, i_P2, box, b2);
+    CalLineTxtBoxIntPt(theta + kPi, i_T0, i_P1, box, b1);
+    return b1.GetDistToPt(b2);
+}
+
+using PlaceOnPts = int (*)(IKvDimStyle*, double, int, const std::u16string&, double, const XYZ&, const XYZ&,
+                           const XYZ&, XYZ&, int);
+
+// A placement on plain points for callers that hand host points in and take a new host point out.
+int PlaceOnHostPts(PlaceOnPts i_Place, IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
+                   const std::u16string& i_Text, double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
+                   IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep) {
+    XYZ loc;
+    const int result = i_Place(i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng, PtOf(i_ipPt1),
+                               PtOf(i_ipPt2), PtOf(i_ipWantPt), loc, i_iKeep);
+    PutNewPt(loc, o_ppTxtLoc);
+    return result;
 }
 
 } // namespace
@@ -79,17 +92,31 @@ double CalDimArrowRoom(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimTy
 int PlaceDimTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, const std::u16string& i_Text,
                 double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc,
                 int i_iKeep) {
+    return PlaceOnHostPts(&PlaceDimTxt, i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng, i_ipPt1,
+                          i_ipPt2, i_ipWantPt, o_ppTxtLoc, i_iKeep);
+}
+
+int PlaceDimTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, const std::u16string& i_Text,
+                double i_dTxtAng, const XYZ& i_Pt1, const XYZ& i_Pt2, const XYZ& i_WantPt, XYZ& o_TxtLoc,
+                int i_iKeep) {
     if (StyleShort(i_ipStyle, &IKvDimStyle::GetTxtAlign) == 0)
-        return PlaceDimTxtAligned(i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng, i_ipPt1, i_ipPt2,
-                                  i_ipWantPt, o_ppTxtLoc, i_iKeep);
-    return PlaceDimTxtHorizontal(i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng, i_ipPt1, i_ipPt2,
-                                 i_ipWantPt, o_ppTxtLoc, i_iKeep);
+        return PlaceDimTxtAligned(i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng, i_Pt1, i_Pt2,
+                                  i_WantPt, o_TxtLoc, i_iKeep);
+    return PlaceDimTxtHorizontal(i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng, i_Pt1, i_Pt2,
+                                 i_WantPt, o_TxtLoc, i_iKeep);
 }
 
 int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
-                       const std::u16string& i_Text, double /*i_dTxtAng*/, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
+                       const std::u16string& i_Text, double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
                        IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep) {
-    const XYZ p1 = PtOf(i_ipPt1), p2 = PtOf(i_ipPt2), P = PtOf(i_ipWantPt);
+    return PlaceOnHostPts(&PlaceDimTxtAligned, i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng,
+                          i_ipPt1, i_ipPt2, i_ipWantPt, o_ppTxtLoc, i_iKeep);
+}
+
+int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
+                       const std::u16string& i_Text, double /*i_dTxtAng*/, const XYZ& i_Pt1, const XYZ& i_Pt2,
+                       const XYZ& i_WantPt, XYZ& o_TxtLoc, int i_iKeep) {
+    const XYZ &p1 = i_Pt1, &p2 = i_Pt2, &P = i_WantPt;
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     const TextExtent e = MeasureBox(i_ipStyle, h, i_Text);
     const SHORT lArrow = StyleShort(i_ipStyle, &IKvDimStyle::GetLArrowStyle);
@@ -125,14 +152,21 @@ int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimTy
         if (Lp + d > F)
             F = Lp + d;
     }
-    PutNewPt(BesideLine(i_ipStyle, i_dAnnoScale, e.height, p1, p2, F, nullptr), o_ppTxtLoc);
+    o_TxtLoc = BesideLine(i_ipStyle, i_dAnnoScale, e.height, p1, p2, F, nullptr);
     return result;
 }
 
 int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
                           const std::u16string& i_Text, double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
                           IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep) {
-    const XYZ p1 = PtOf(i_ipPt1), p2 = PtOf(i_ipPt2), P = PtOf(i_ipWantPt);
+    return PlaceOnHostPts(&PlaceDimTxtHorizontal, i_ipStyle, i_dAnnoScale, i_iDimType, i_Text, i_dTxtAng,
+                          i_ipPt1, i_ipPt2, i_ipWantPt, o_ppTxtLoc, i_iKeep);
+}
+
+int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
+                          const std::u16string& i_Text, double i_dTxtAng, const XYZ& i_Pt1, const XYZ& i_Pt2,
+                          const XYZ& i_WantPt, XYZ& o_TxtLoc, int i_iKeep) {
+    const XYZ &p1 = i_Pt1, &p2 = i_Pt2, &P = i_WantPt;
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     const TextExtent e = MeasureBox(i_ipStyle, h, i_Text);
     const double U = h * EWidFacOf(i_ipStyle);
@@ -172,7 +206,7 @@ int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDi
             else // beside the line at the wanted point's place along it
                 loc = BesideLine(i_ipStyle, i_dAnnoScale, e.height, p1, p2, F, nullptr);
         }
-        PutNewPt(loc, o_ppTxtLoc);
+        o_TxtLoc = loc;
         return result;
     } else {
         result = 2;
@@ -182,7 +216,7 @@ int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDi
     const XYZ A(P.x + dir, P.y, P.z);
     if (horizontal)
         Q = 0.0;
-    PutNewPt(BesideLine(i_ipStyle, i_dAnnoScale, e.height, P, A, Q + margin, nullptr), o_ppTxtLoc);
+    o_TxtLoc = BesideLine(i_ipStyle, i_dAnnoScale, e.height, P, A, Q + margin, nullptr);
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IXYZ.h"
+#include "host/math/XYZ.h"
 #include "src/idl/IKvDbDimension.h"
 
 #include <string>
@@ -26,6 +27,16 @@ int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimTy
 int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
                           const std::u16string& i_Text, double i_dTxtAng, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
                           IXYZ* i_ipWantPt, IXYZ** o_ppTxtLoc, int i_iKeep);
+// The same on plain points (a generation's own, which makes no host points for them).
+int PlaceDimTxt(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType, const std::u16string& i_Text,
+                double i_dTxtAng, const XYZ& i_Pt1, const XYZ& i_Pt2, const XYZ& i_WantPt, XYZ& o_TxtLoc,
+                int i_iKeep);
+int PlaceDimTxtAligned(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
+                       const std::u16string& i_Text, double i_dTxtAng, const XYZ& i_Pt1, const XYZ& i_Pt2,
+                       const XYZ& i_WantPt, XYZ& o_TxtLoc, int i_iKeep);
+int PlaceDimTxtHorizontal(IKvDimStyle* i_ipStyle, double i_dAnnoScale, int i_iDimType,
+                          const std::u16string& i_Text, double i_dTxtAng, const XYZ& i_Pt1, const XYZ& i_Pt2,
+                          const XYZ& i_WantPt, XYZ& o_TxtLoc, int i_iKeep);
 // The centre of a text of height th at distance s along the line from p1, above, on or below it by the
 // style's vertical position (the angular one when the flag is given).
 void CalDimTxtLocBesideLine(IKvDimStyle* i_ipStyle, double i_dAnnoScale, double i_dTxtHeight, IXYZ* i_ipPt1,

@@ -13,11 +13,15 @@ namespace {
 // The dimension line broken where it enters the text box from either end.
 void BreakAtBox(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u16string& i_Text, double i_dTxtAng,
                 IXYZ* i_ipTxtLoc, IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* io_ipOut1, IXYZ* io_ipOut2) {
-    const double theta = LineAngle(PtOf(i_ipPt1), PtOf(i_ipPt2));
-    KvBoxCorners box;
-    CalDimTxtBoxCorners(i_ipStyle, i_dAnnoScale, i_Text, i_ipTxtLoc, i_dTxtAng, box);
-    CalLineTxtBoxIntPt(theta, i_ipPt1, i_ipPt2, box, io_ipOut1);
-    CalLineTxtBoxIntPt(theta + kPi, i_ipPt2, i_ipPt1, box, io_ipOut2);
+    const XYZ p1 = PtOf(i_ipPt1), p2 = PtOf(i_ipPt2);
+    const double theta = LineAngle(p1, p2);
+    KvBoxPts box;
+    CalDimTxtBoxCorners(i_ipStyle, i_dAnnoScale, i_Text, PtOf(i_ipTxtLoc), i_dTxtAng, box);
+    XYZ out;
+    if (CalLineTxtBoxIntPt(theta, p1, p2, box, out) && io_ipOut1 != nullptr)
+        io_ipOut1->PutXYZ(out.x, out.y, out.z);
+    if (CalLineTxtBoxIntPt(theta + kPi, p2, p1, box, out) && io_ipOut2 != nullptr)
+        io_ipOut2->PutXYZ(out.x, out.y, out.z);
 }
 
 void Put(IXYZ* io_ipPt, const XYZ& i_Pt) {

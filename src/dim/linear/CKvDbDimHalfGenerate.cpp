@@ -62,11 +62,10 @@ HRESULT CKvDbDimHalf::Generate() {
     }
     run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
     {
-        CComPtr<IXYZ> dl = NewPt(run.dL), dr = NewPt(run.dR), l = NewPt(run.intL), r = NewPt(run.intR);
-        CComPtr<IXYZ> ls, rs, le, re;
-        CalBorderLinePts(run.style, run.paper, dl, dr, l, r, &ls, &rs, &le, &re);
-        run.lSta = PtOf(ls);
-        run.lEnd = PtOf(le);
+        KvBorderLinePts ends;
+        CalBorderLinePts(run.style, run.paper, run.dL, run.dR, run.intL, run.intR, ends);
+        run.lSta = ends.lSta;
+        run.lEnd = ends.lEnd;
     }
     const bool broken = run.vpos == 1 && fits;
     if (broken) {

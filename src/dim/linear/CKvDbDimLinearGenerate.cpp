@@ -103,10 +103,7 @@ HRESULT CKvDbDimLinear::Generate() {
     if (run.align == 2)
         run.align = pravel::dim::IsOnSegment(PtOf(m_ipLocPt), run.intL, run.intR) ? 0 : 1;
     run.style->SetTxtAlign(run.align);
-    {
-        CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR);
-        run.dir = CalLinearDimTextDir(run.style, l, r);
-    }
+    run.dir = CalLinearDimTextDir(run.style, run.intL, run.intR);
     if (m_Data.lHasTextLeadLn != 0)
         run.dir = 0.0;
 
@@ -137,14 +134,13 @@ HRESULT CKvDbDimLinear::Generate() {
     run.hw = run.w1 / 2.0 + run.h * EWidFacOf(run.style) / 2.0;
 
     {
-        CComPtr<IXYZ> dl = NewPt(run.dL), dr = NewPt(run.dR), l = NewPt(run.intL);
-        CComPtr<IXYZ> r = NewPt(run.zeroValue ? run.origIntR : run.intR);
-        CComPtr<IXYZ> ls, rs, le, re;
-        CalBorderLinePts(run.style, run.paper, dl, dr, l, r, &ls, &rs, &le, &re);
-        run.lSta = PtOf(ls);
-        run.rSta = PtOf(rs);
-        run.lEnd = PtOf(le);
-        run.rEnd = PtOf(re);
+        KvBorderLinePts ends;
+        CalBorderLinePts(run.style, run.paper, run.dL, run.dR, run.intL,
+                         run.zeroValue ? run.origIntR : run.intR, ends);
+        run.lSta = ends.lSta;
+        run.rSta = ends.rSta;
+        run.lEnd = ends.lEnd;
+        run.rEnd = ends.rEnd;
     }
 
     run.ldl = StyleFlag(run.style, &IKvDimStyle::IsLDLOn);
@@ -193,12 +189,8 @@ HRESULT CKvDbDimLinear::Generate() {
 void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
     const double pi = kPi;
     auto placeNow = [&]() {
-        CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR), out;
-        const int code = PlaceDimTxt(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, l,
-                                     r, m_ipLocPt, &out, m_lDragTxtLoc);
-        if (out != nullptr)
-            io_Run.txtPt = PtOf(out);
-        return code;
+        return PlaceDimTxt(io_Run.style, io_Run.paper, kDimTypeLinear, io_Run.text, io_Run.dir, io_Run.intL,
+                           io_Run.intR, PtOf(m_ipLocPt), io_Run.txtPt, m_lDragTxtLoc);
     };
     io_Run.placeCode = placeNow();
     const XYZ loc = PtOf(m_ipLocPt);
@@ -236,8 +228,7 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
                 io_Run.align = pravel::dim::IsOnSegment(moved, io_Run.intL, io_Run.intR) ? 0 : 1;
                 io_Run.style->SetTxtAlign(io_Run.align);
             }
-            CComPtr<IXYZ> l = NewPt(io_Run.intL), r = NewPt(io_Run.intR);
-            io_Run.dir = CalLinearDimTextDir(io_Run.style, l, r);
+            io_Run.dir = CalLinearDimTextDir(io_Run.style, io_Run.intL, io_Run.intR);
             for (IKvDbText* t : {m_ipDimTxtEnt.p, m_ipNoteTxtEnt.p, m_ipAltTxtEnt.p})
                 t->SetRotation(io_Run.dir);
         }

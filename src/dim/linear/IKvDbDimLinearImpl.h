@@ -370,15 +370,10 @@ protected:
                    XYZ& o_Place) {
         if (i_ipStyle == nullptr)
             return false;
-        CComPtr<IXYZ> l = KvDimGeom::NewPt(i_L), r = KvDimGeom::NewPt(i_R);
-        const double dir = CalLinearDimTextDir(i_ipStyle, l, r);
-        CComPtr<IXYZ> place;
+        const double dir = CalLinearDimTextDir(i_ipStyle, i_L, i_R);
         PlaceDimTxt(i_ipStyle, this->m_Data.dPaperScale, kDimTypeLinear,
-                    std::u16string(i_Text.GetString(), static_cast<std::size_t>(i_Text.GetLength())), dir, l,
-                    r, this->m_ipLocPt, &place, m_lDragTxtLoc);
-        if (place == nullptr)
-            return false;
-        o_Place = KvDimGeom::PtOf(place);
+                    std::u16string(i_Text.GetString(), static_cast<std::size_t>(i_Text.GetLength())), dir,
+                    i_L, i_R, KvDimGeom::PtOf(this->m_ipLocPt), o_Place, m_lDragTxtLoc);
         return true;
     }
     CString RegenTextNow() {

@@ -34,15 +34,7 @@ HRESULT TakePointPair(IKvDbRefPt* i_ipL, IKvDbRefPt* i_ipR, IXYZ* i_ipLoc, IKvDb
 
 bool LinearIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_DL, const XYZ& i_DR,
                   const XYZ& i_Loc, XYZ& o_IntL, XYZ& o_IntR) {
-    CComPtr<IXYZ> dl = KvDimGeom::NewPt(i_DL), dr = KvDimGeom::NewPt(i_DR), loc = KvDimGeom::NewPt(i_Loc);
-    CComPtr<IXYZ> l, r;
-    if (dl == nullptr || dr == nullptr || loc == nullptr ||
-        CalLinearDimIntPts(i_dDimLnAng, i_dBorderLnAng, dl, dr, loc, &l, &r) != 1 || l == nullptr ||
-        r == nullptr)
-        return false;
-    o_IntL = KvDimGeom::PtOf(l);
-    o_IntR = KvDimGeom::PtOf(r);
-    return true;
+    return CalLinearDimIntPts(i_dDimLnAng, i_dBorderLnAng, i_DL, i_DR, i_Loc, o_IntL, o_IntR);
 }
 
 bool IsOnSegment(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using pravel::test::CountedUnknown;
@@ -65,6 +67,32 @@ TEST_F(CKvGlobalDataTest, InstalledObjectsAreHeldAndHandedOutWithAReference) {
     }
     IUnknown* none = nullptr;
     EXPECT_FALSE(CKvGlobalData::GetCCFL(&none)); // the reset let go of the factory as well
+}
+
+// The borrowed factory is the installed one, takes no reference, and every install or reset is a new
+// generation, so that what was asked of an earlier factory is asked again.
+TEST_F(CKvGlobalDataTest, PeekedFactoryFollowsEveryInstall) {
+    EXPECT_EQ(CKvGlobalData::PeekCCFL(), nullptr);
+    CComPtr<IUnknown> first, second;
+    ASSERT_EQ(KvCreateClassFactoryList(nullptr, &first), S_OK);
+    ASSERT_EQ(KvCreateClassFactoryList(nullptr, &second), S_OK);
+    CComQIPtr<IKvClassFactoryList> a(first), b(second);
+    std::uint64_t generation = CKvGlobalData::GetCCFLGeneration();
+    for (IKvClassFactoryList* factory : {a.p, b.p, a.p}) {
+        CKvGlobalData::SetCCFL(factory);
+        EXPECT_EQ(CKvGlobalData::PeekCCFL(), factory);
+        EXPECT_NE(CKvGlobalData::GetCCFLGeneration(), generation);
+        generation = CKvGlobalData::GetCCFLGeneration();
+    }
+    a.Release();
+    first.Release();
+    // Still held by the global data alone: peeking took no reference.
+    IKvClassFactoryList* peeked = CKvGlobalData::PeekCCFL();
+    peeked->AddRef();
+    EXPECT_EQ(peeked->Release(), 1u);
+    CKvGlobalData::ResetForTests();
+    EXPECT_EQ(CKvGlobalData::PeekCCFL(), nullptr);
+    EXPECT_NE(CKvGlobalData::GetCCFLGeneration(), generation);
 }
 
 CountedUnknown g_Filer;

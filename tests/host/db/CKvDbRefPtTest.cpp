@@ -244,4 +244,43 @@ TEST_F(CKvDbRefPtTest, RecordRoundTripsAndDamageIsRefused) {
     ExpectAt(CalcPt(copy), 5, 1, "the clone follows too");
 }
 
+// A copy takes the source's record, keeps its own status bits, and carries the bound bit as its binding says.
+TEST_F(CKvDbRefPtTest, CopyTakesTheRecordAndKeepsItsOwnStatus) {
+    auto line = Registered<IGeLineSeg>(KvCreateDbLine);
+    line->SetCoords(0, 0, 0, 10, 0, 0);
+    m_Pt->SetCalcPt(motest::Pt(5, 0));
+    Bind(line, NoPath());
+    m_Pt->SetStatus(0x1);
+    auto copy = Make<IKvDbRefPt>(KvCreateDbRefPt);
+    copy->SetStatus(0x2);
+    ASSERT_EQ(copy->CopyFrom(m_Pt), S_OK);
+    auto saved = [](IKvDbRefPt* i_ipPt) {
+        auto stream = NewStream();
+        EXPECT_EQ(i_ipPt->Save(nullptr, stream, nullptr), S_OK);
+        std::vector<BYTE> bytes = StreamBytes(stream);
+        bytes.erase(bytes.begin() + 4, bytes.begin() + 8); // the status
+        return bytes;
+    };
+    EXPECT_EQ(saved(copy), saved(m_Pt));
+    auto has = [&copy](LONG i_lBits) {
+        BOOL on = FALSE;
+        copy->JudgeStatus(i_lBits, &on);
+        return on != FALSE;
+    };
+    EXPECT_TRUE(has(0x2));
+    EXPECT_FALSE(has(0x1));
+    EXPECT_TRUE(has(kKvRefPtStatusBound));
+    CComQIPtr<IKvDbEntity>(line)->Trans(MoveBy(0, 1));
+    ExpectAt(CalcPt(copy), 5, 1, "the copy is bound to the same line");
+
+    auto free = Make<IKvDbRefPt>(KvCreateDbRefPt);
+    free->SetCalcPt(motest::Pt(-3, 4));
+    ASSERT_EQ(copy->CopyFrom(free), S_OK);
+    EXPECT_FALSE(has(kKvRefPtStatusBound));
+    EXPECT_TRUE(has(0x2));
+    ExpectAt(CalcPt(copy), -3, 4, "a free copy stays where its source is");
+    EXPECT_EQ(copy->CopyFrom(copy), S_OK);
+    ExpectAt(CalcPt(copy), -3, 4, "a copy from itself changes nothing");
+}
+
 } // namespace
