@@ -85,7 +85,7 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
     if (HasMet(glyph))
         return glyph->m_pMemo;
     if (!m_bStarted) {
-        const KvGlyphList& children = chapter->GetChildList();
+        const KvGlyphChildren& children = chapter->GetChildList();
         CKvGlyph* first = nullptr;
         if (children.empty())
             return nullptr;
@@ -130,7 +130,7 @@ bool KvAttributeMemo::MeetAfterFrontier(const CKvGlyph* caret, CKvGlyph* glyph) 
         return false;
     const CKvGlyphComp* owner = caret->m_pOwner;
     if (owner == nullptr || owner != caret->m_pParent || glyph->m_pOwner != owner ||
-        std::next(caret->m_itPlace) != glyph->m_itPlace || caret->IsGlyphKind(GLYPHKIND_COMP) ||
+        caret->m_pNextSibling != glyph || caret->IsGlyphKind(GLYPHKIND_COMP) ||
         glyph->IsGlyphKind(GLYPHKIND_COMP))
         return false;
     Meet(glyph);
