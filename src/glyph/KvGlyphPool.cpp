@@ -33,18 +33,32 @@ struct KeptStack {
     std::uint32_t uCapacity;
 };
 
-// One thread's kept blocks, a stack per size. A plain record without a destructor, so that every glyph's way
-// in and out reads one thread-local object without a guard, and it stays readable while the thread's other
-// objects are destroyed; the drain below empties it once when the thread ends.
+// One thread's kept blocks, a stack per size, made at the thread's first glyph. The drain below empties it
+// once when the thread ends.
 struct KeptBlocks {
     KeptStack stacks[kClasses];
     // The kept blocks' bytes and their places on the stacks.
     std::size_t uBytes;
-    bool bDrainSet;
     bool bEnded;
 };
 
-thread_local KeptBlocks t_Kept{};
+// What a thread reads once its blocks are drained, or when its record could not be made: nothing kept, and
+// nothing taken in. Never written.
+constinit const KeptBlocks kNoneKept{{}, 0, true};
+
+// The thread's record, reached through one pointer in the initial thread storage: every glyph's way in and
+// out then reads it with one load, not through a call that finds the library's thread storage. A plain
+// pointer without a destructor, so that it stays readable while the thread's other objects are destroyed.
+[[gnu::tls_model("initial-exec")]] thread_local KeptBlocks* t_pKept = nullptr;
+
+KeptBlocks* StartKeeping() noexcept;
+
+KeptBlocks& Kept() noexcept {
+    KeptBlocks* kept = t_pKept;
+    if (kept == nullptr) [[unlikely]]
+        kept = StartKeeping();
+    return *kept;
+}
 
 // Room for one more address on the stack; false when the heap has none.
 bool MakeRoom(KeptStack& stack) noexcept {
@@ -63,16 +77,26 @@ bool MakeRoom(KeptStack& stack) noexcept {
 // heap at once.
 struct Drain {
     ~Drain() {
-        t_Kept.bEnded = true;
-        for (KeptStack& stack : t_Kept.stacks) {
+        KeptBlocks* kept = t_pKept;
+        t_pKept = const_cast<KeptBlocks*>(&kNoneKept);
+        if (kept == nullptr || kept == &kNoneKept)
+            return;
+        for (KeptStack& stack : kept->stacks) {
             for (std::uint32_t i = 0; i < stack.uCount; ++i)
                 ::operator delete(stack.pBlocks[i]);
             std::free(static_cast<void*>(stack.pBlocks));
-            stack = KeptStack{};
         }
-        t_Kept.uBytes = 0;
+        std::free(static_cast<void*>(kept));
     }
 };
+
+KeptBlocks* StartKeeping() noexcept {
+    auto* kept = static_cast<KeptBlocks*>(std::calloc(1, sizeof(KeptBlocks)));
+    t_pKept = kept != nullptr ? kept : const_cast<KeptBlocks*>(&kNoneKept);
+    thread_local Drain drain;
+    (void)drain;
+    return t_pKept;
+}
 #endif
 
 } // namespace
@@ -85,7 +109,7 @@ void* KvGlyphPool::Allocate(std::size_t size) {
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
 #if PRAVEL_GLYPH_POOL
     if (rounded <= kLargest) {
-        KeptBlocks& kept = t_Kept;
+        KeptBlocks& kept = Kept();
         KeptStack& stack = kept.stacks[rounded / kGrain - 1];
         if (stack.uCount != 0) {
             void* const block = stack.pBlocks[--stack.uCount];
@@ -105,12 +129,7 @@ void KvGlyphPool::Release(void* block, std::size_t size) noexcept {
 #if PRAVEL_GLYPH_POOL
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
     if (rounded <= kLargest) {
-        KeptBlocks& kept = t_Kept;
-        if (!kept.bDrainSet) {
-            kept.bDrainSet = true;
-            thread_local Drain drain;
-            (void)drain;
-        }
+        KeptBlocks& kept = Kept();
         KeptStack& stack = kept.stacks[rounded / kGrain - 1];
         if (!kept.bEnded && kept.uBytes + rounded + sizeof(void*) <= kKeptBytes && MakeRoom(stack)) {
             stack.pBlocks[stack.uCount++] = block;
