@@ -219,6 +219,9 @@ void CKvGlyphComp::RepairDescendants() {
     for (CKvGlyph* child : m_Children) {
         if (!RepairVisits(child))
             continue;
+        // The next composite's glyphs are asked for while this one is laid out.
+        if (const CKvGlyphComp* next = KvGlyphCast<CKvGlyphComp>(child->m_pNextSibling))
+            next->m_Children.Prefetch();
         if (CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(child))
             comp->RepairDescendants();
         child->Repair();
@@ -390,6 +393,8 @@ void CKvGlyphComp::DeleteChildren() {
 void CKvGlyphComp::DestroyChildren() {
     for (CKvGlyph* child = m_Children.front(); child != nullptr;) {
         CKvGlyph* next = child->m_pNextSibling;
+        if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(next))
+            comp->m_Children.Prefetch();
         delete child;
         child = next;
     }

@@ -78,6 +78,11 @@ public:
     // The first and last child; the list must not be empty.
     CKvGlyph* front() const { return m_pFirst; }
     CKvGlyph* back() const { return m_pLast; }
+    // Asks the processor for the memory of the glyphs, ahead of a walk over them that would wait on each in
+    // turn. Glyphs made one after the other lie one after the other in memory, so the span between the first
+    // and the last child holds them all; a span much larger than the children need (their blocks lie apart)
+    // is not asked for. Only a hint: no result depends on it.
+    void Prefetch() const;
     // The place of a glyph known to be in this list.
     const_iterator PlaceOf(const CKvGlyph* glyph) const { return {this, const_cast<CKvGlyph*>(glyph)}; }
 
@@ -117,6 +122,10 @@ public:
     }
 
 private:
+    // The cache line, and a typical glyph's block.
+    static constexpr std::size_t kPrefetchLine = 64;
+    static constexpr std::size_t kPrefetchBlock = 320;
+
     // Links the chain of glyphs from head to tail before the glyph next (null: at the end).
     void Link(CKvGlyph* head, CKvGlyph* tail, CKvGlyph* next) {
         CKvGlyph* prev = next != nullptr ? next->m_pPrevSibling : m_pLast;

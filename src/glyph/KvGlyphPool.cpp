@@ -1,5 +1,7 @@
 #include "src/glyph/KvGlyphPool.h"
 
+#include "src/glyph/KvPrefetch.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -26,7 +28,7 @@ constexpr std::size_t kClasses = KvGlyphPool::kLargest / KvGlyphPool::kGrain;
 
 // One size's kept blocks: their addresses on a stack. Taking a block reads the stack, not the block, so that
 // making the glyphs of a large text does not wait on the memory of each block in turn, as a list threaded
-// through the blocks would; the next block to go out is prefetched for the constructor's writes.
+// through the blocks would.
 struct KeptStack {
     void** pBlocks;
     std::uint32_t uCount;
@@ -58,6 +60,13 @@ KeptBlocks& Kept() noexcept {
     if (kept == nullptr) [[unlikely]]
         kept = StartKeeping();
     return *kept;
+}
+
+// Asks for the memory of the block that goes out next, every line of it, for the constructor's writes.
+void PrefetchBlock(const void* block, std::size_t size) noexcept {
+    const char* const from = static_cast<const char*>(block);
+    for (std::size_t line = 0; line < size; line += 64)
+        KvPrefetch(from + line);
 }
 
 // Room for one more address on the stack; false when the heap has none.
@@ -114,7 +123,7 @@ void* KvGlyphPool::Allocate(std::size_t size) {
         if (stack.uCount != 0) {
             void* const block = stack.pBlocks[--stack.uCount];
             if (stack.uCount != 0)
-                __builtin_prefetch(stack.pBlocks[stack.uCount - 1], 1);
+                PrefetchBlock(stack.pBlocks[stack.uCount - 1], rounded);
             kept.uBytes -= rounded + sizeof(void*);
             return block;
         }
