@@ -129,28 +129,21 @@ HRESULT CKvDbDimHalf::Generate() {
 HRESULT CKvDbDimHalf::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
     const HRESULT drawn = LinearBase::Draw(i_ipDevice);
-    if (FAILED(drawn) || !pravel::dim::ShowsMarks(i_ipDevice))
+    if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    VARIANT_BOOL userTol = VARIANT_FALSE, userText = VARIANT_FALSE;
-    if (m_ipTolerance != nullptr)
-        m_ipTolerance->get_IsUserTol(&userTol);
-    get_IsUserText(&userText);
-    const bool hasText = m_Data.sText.GetLength() > 0;
-    if (userText != VARIANT_TRUE && !hasText && userTol != VARIANT_TRUE)
+    const KvDimMarkCause cause = MarkCause();
+    if (!cause.Any())
         return drawn;
     CComPtr<IKvDimStyle> style;
     XYZ intL, intR;
     if (get_SelfDimStyle(&style) != S_OK || style == nullptr || !CurrentIntPts(intL, intR))
         return drawn;
-    using namespace pravel::dim;
-    CComPtr<IKvAttribData> mark = NewMarkAttrib(
-        m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, true));
-    if (mark == nullptr)
+    KvDimMarks marks(m_ipAttData, cause.Colour(true));
+    if (!marks.IsReady())
         return drawn;
     CComPtr<IXYZ> dl = NewPt(DL()), dr = NewPt(DR()), l = NewPt(intL), r = NewPt(intR), ls, rs, le, re;
     CalBorderLinePts(style, m_Data.dPaperScale, dl, dr, l, r, &ls, &rs, &le, &re);
-    KvMarkSegs star;
-    AddMarkStar(star, intL, PtOf(ls), PtOf(le), 0.25 * TextHeight(style, m_Data.dPaperScale));
-    DrawMarkSegs(i_ipDevice, mark, star);
+    pravel::dim::AddMarkStar(marks, intL, PtOf(ls), PtOf(le), 0.25 * TextHeight(style, m_Data.dPaperScale));
+    marks.Draw(i_ipDevice);
     return S_OK;
 }

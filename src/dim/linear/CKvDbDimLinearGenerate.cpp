@@ -4,8 +4,8 @@
 #include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "host/idl/IKvColor.h"
-#include "host/idl/IKvLineType.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvPieceLineType.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
@@ -33,24 +33,12 @@ void SetColor(IKvAttribData* io_ipAtt, IKvAttribData* i_ipFrom, IKvDimStyle* i_i
 
 namespace pravel::dim {
 
-// The line type the owner of the entity's line type supplies for generated pieces; null when none.
-CComPtr<IKvDbObject> PieceLineTypeOf(IKvAttribData* i_ipAtt) {
-    CComPtr<IKvDbObject> lineType, owner, piece;
-    if (i_ipAtt == nullptr || FAILED(i_ipAtt->get_LineType(&lineType)) || lineType == nullptr ||
-        FAILED(lineType->GetOwner(&owner)) || owner == nullptr)
-        return nullptr;
-    CComQIPtr<LineTypeTable> table(owner);
-    if (table == nullptr || table->GetPieceLineType(&piece) != S_OK)
-        return nullptr;
-    return piece;
-}
-
 HRESULT StartGenRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt) {
     if (FAILED(KvCreateDbObject(DoAttribData, &io_Run.lineAttrib)) || io_Run.lineAttrib == nullptr ||
         FAILED(KvCreateDbObject(DoAttribData, &io_Run.pieceAttrib)) || io_Run.pieceAttrib == nullptr)
         return E_OUTOFMEMORY;
     io_Run.lineAttrib->CopyFrom(i_ipEntityAtt);
-    if (CComPtr<IKvDbObject> lt = PieceLineTypeOf(i_ipEntityAtt); lt != nullptr)
+    if (CComPtr<IKvDbObject> lt = KvPieceLineType(i_ipEntityAtt); lt != nullptr)
         io_Run.lineAttrib->put_LineType(lt);
     io_Run.pieceAttrib->CopyFrom(io_Run.lineAttrib);
     io_Run.tol = SysTol();

@@ -123,30 +123,23 @@ HRESULT CKvDbDimRay::Generate() {
 HRESULT CKvDbDimRay::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
     const HRESULT drawn = DimBase::Draw(i_ipDevice);
-    if (FAILED(drawn) || !pravel::dim::ShowsMarks(i_ipDevice))
+    if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    VARIANT_BOOL userTol = VARIANT_FALSE, userText = VARIANT_FALSE;
-    if (m_ipTolerance != nullptr)
-        m_ipTolerance->get_IsUserTol(&userTol);
-    get_IsUserText(&userText);
-    const bool hasText = m_Data.sText.GetLength() > 0;
-    if (userText != VARIANT_TRUE && !hasText && userTol != VARIANT_TRUE)
+    const KvDimMarkCause cause = MarkCause();
+    if (!cause.Any())
         return S_OK;
     CComPtr<IKvDimStyle> style;
     if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
         return S_OK;
-    using namespace pravel::dim;
     // A user tolerance alone keeps the green mark.
-    CComPtr<IKvAttribData> mark = NewMarkAttrib(
-        m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, false));
-    if (mark == nullptr)
+    KvDimMarks marks(m_ipAttData, cause.Colour(false));
+    if (!marks.IsReady())
         return S_OK;
     const XYZ p1 = P1(), p2 = P2();
     CComPtr<IXYZ> a = NewPt(p1), b = NewPt(p2);
     const double ang = CalLineTxtAngle(a, b), len = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    KvMarkSegs strokes;
     for (double turn : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
-        strokes.emplace_back(Polar(p2, ang + turn, len), Polar(p2, ang + turn, -len));
-    DrawMarkSegs(i_ipDevice, mark, strokes);
+        marks.Stroke(Polar(p2, ang + turn, len), Polar(p2, ang + turn, -len));
+    marks.Draw(i_ipDevice);
     return S_OK;
 }

@@ -47,8 +47,6 @@ struct KvLinearGenRun {
 
 namespace pravel::dim {
 
-// The line type the owner of the entity's line type supplies for generated pieces and marks; null when none.
-CComPtr<IKvDbObject> PieceLineTypeOf(IKvAttribData* i_ipAtt);
 // The run's attribute data: lineAttrib a copy of the entity's with the pieces' line type, pieceAttrib a copy
 // of that; and the system tolerance. E_OUTOFMEMORY when the host gives no attribute data.
 HRESULT StartGenRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt);
