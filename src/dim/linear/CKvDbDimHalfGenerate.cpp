@@ -5,7 +5,6 @@
 #include "src/dim/linear/CKvDbDimHalf.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
 
@@ -13,34 +12,20 @@
 
 using namespace KvDimGeom;
 
-namespace {
-
-std::u16string U16(const CString& i_s) {
-    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
-}
-
-} // namespace
-
 HRESULT CKvDbDimHalf::Generate() {
     const CKvLibraryLock lock;
     if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
         return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
+    if (FAILED(StartRun(run, m_ipAttData, m_ipDispData)))
         return E_OUTOFMEMORY;
-    m_ipDispData->Clear();
-    m_AltTxtMarkup.clear();
 
     run.dL = DL();
     run.dR = DR();
     if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
         return S_FALSE;
-    run.text = U16(RegenTextNow());
-    run.note = U16(m_Data.sNoteText);
-    run.style->GetTxtStyle(&run.txtStyle);
-    run.scale = StyleDouble(run.style, &IKvDimStyle::GetScale);
-    run.paper = m_Data.dPaperScale;
-    run.h = TextHeight(run.style, run.paper);
+    pravel::dim::SetRunTexts(run, std::u16string(RegenTextNow().View()), m_Data.sNoteText.View(),
+                             m_Data.dPaperScale);
 
     // The dimension line crosses the extension lines; it is never laid along them.
     if (std::fabs(m_dDimLnAngle - m_dBorderLnAngle) < 0.001)
@@ -78,14 +63,8 @@ HRESULT CKvDbDimHalf::Generate() {
         CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR);
         run.dir = CalLineTxtAngle(l, r);
     }
-    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetTxtColor);
-    {
-        CComBSTR alt;
-        const bool apart = AltShownApart(run.style, m_Data.sText.GetLength() > 0);
-        if (apart)
-            BuildAltUnitText(&alt);
-        FillTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0, apart, alt);
-    }
+    FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
+                 [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
     {
         const TextExtent noteBox = MeasureBox(run.style, run.h, run.note);
         run.noteH = std::fabs(noteBox.height);
@@ -111,17 +90,7 @@ HRESULT CKvDbDimHalf::Generate() {
     if (StyleFlag(run.style, &IKvDimStyle::IsLBLOn))
         pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, run.lSta, run.lEnd, kHalfPieceBorderLeft);
     AddTexts(m_ipDispData, run);
-    if (StyleFlag(run.style, &IKvDimStyle::IsDrawTxtFrm) && m_ipTolerance == nullptr) {
-        CComPtr<IKvGeCurveColl> frame;
-        if (run.vpos == 1) {
-            frame = GenDimTxtFrame(run.style, run.paper, run.text, m_ipTxtLocPt, run.dir);
-        } else {
-            CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR);
-            frame = GenDimTxtFrameNearLine(run.style, run.paper, run.text, m_ipTxtLocPt, l, r, run.dir);
-        }
-        pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
-        pravel::dim::AddFrameLines(m_ipDispData, run.pieceAttrib, frame);
-    }
+    pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, run.intL, run.intR);
     CalBox();
     return S_OK;
 }

@@ -17,10 +17,6 @@ using namespace KvDimGeom;
 
 namespace {
 
-std::u16string U16(const CString& i_s) {
-    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
-}
-
 void SetColor(IKvAttribData* io_ipAtt, IKvAttribData* i_ipFrom, IKvDimStyle* i_ipStyle,
               HRESULT (IKvDimStyle::*i_Get)(IKvColor**)) {
     io_ipAtt->CopyFrom(i_ipFrom);
@@ -45,6 +41,15 @@ HRESULT StartGenRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt) {
     return S_OK;
 }
 
+void SetRunTexts(KvLinearGenRun& io_Run, std::u16string i_Text, std::u16string_view i_Note, double i_dPaper) {
+    io_Run.text = std::move(i_Text);
+    io_Run.note = std::u16string(i_Note);
+    io_Run.style->GetTxtStyle(&io_Run.txtStyle);
+    io_Run.scale = StyleDouble(io_Run.style, &IKvDimStyle::GetScale);
+    io_Run.paper = i_dPaper;
+    io_Run.h = TextHeight(io_Run.style, io_Run.paper);
+}
+
 void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColor**)) {
     SetColor(io_Run.pieceAttrib, io_Run.lineAttrib, io_Run.style, i_Get);
 }
@@ -56,12 +61,8 @@ HRESULT CKvDbDimLinear::Generate() {
     if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
         return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
+    if (FAILED(StartRun(run, m_ipAttData, m_ipDispData)))
         return E_OUTOFMEMORY;
-    m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&run.pieces));
-
-    m_ipDispData->Clear();
-    m_AltTxtMarkup.clear();
     run.dL = DL();
     run.dR = DR();
     if (!IntPts(run.dL, run.dR, PtOf(m_ipLocPt), run.intL, run.intR))
@@ -77,14 +78,8 @@ HRESULT CKvDbDimLinear::Generate() {
         return S_FALSE;
     if (m_ipTolerance != nullptr)
         run.style->SetDrawTxtFrm(VARIANT_FALSE);
-    run.style->GetTxtStyle(&run.txtStyle);
-    run.text = U16(RegenTextNow());
-    run.note = U16(m_Data.sNoteText);
-    run.scale = StyleDouble(run.style, &IKvDimStyle::GetScale);
-    run.paper = m_Data.dPaperScale;
-    double txtHeight = 0.0;
-    run.style->GetTxtHeight(0, &txtHeight);
-    run.h = txtHeight * run.scale * run.paper;
+    pravel::dim::SetRunTexts(run, std::u16string(RegenTextNow().View()), m_Data.sNoteText.View(),
+                             m_Data.dPaperScale);
 
     run.alignAsked = StyleShort(run.style, &IKvDimStyle::GetTxtAlign);
     run.align = run.alignAsked;
@@ -95,14 +90,8 @@ HRESULT CKvDbDimLinear::Generate() {
     if (m_Data.lHasTextLeadLn != 0)
         run.dir = 0.0;
 
-    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetTxtColor);
-    {
-        CComBSTR alt;
-        const bool apart = AltShownApart(run.style, m_Data.sText.GetLength() > 0);
-        if (apart)
-            BuildAltUnitText(&alt);
-        CKvLinearTexts::FillTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0, apart, alt);
-    }
+    FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
+                 [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
 
     // A dragged dimension line follows the text.
     if (!run.zeroValue) {

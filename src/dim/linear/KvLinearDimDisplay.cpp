@@ -4,6 +4,7 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/SetInnerPathCode.h"
@@ -90,6 +91,21 @@ void AddFrameLines(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvGeCurveColl
         seg->SetFromCurve(curve);
         AddDispPiece(i_ipDisp, line);
     }
+}
+
+void AddTextFrame(IKvDispData* i_ipDisp, KvLinearGenRun& io_Run, bool i_bHasTol, IXYZ* i_ipTxtLoc,
+                  const XYZ& i_L, const XYZ& i_R) {
+    if (!StyleFlag(io_Run.style, &IKvDimStyle::IsDrawTxtFrm) || i_bHasTol)
+        return;
+    CComPtr<IKvGeCurveColl> frame;
+    if (io_Run.vpos == 1) {
+        frame = GenDimTxtFrame(io_Run.style, io_Run.paper, io_Run.text, i_ipTxtLoc, io_Run.dir);
+    } else {
+        CComPtr<IXYZ> l = NewPt(i_L), r = NewPt(i_R);
+        frame = GenDimTxtFrameNearLine(io_Run.style, io_Run.paper, io_Run.text, i_ipTxtLoc, l, r, io_Run.dir);
+    }
+    SetPieceColor(io_Run, &IKvDimStyle::GetDLColor);
+    AddFrameLines(i_ipDisp, io_Run.pieceAttrib, frame);
 }
 
 HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,

@@ -11,6 +11,7 @@
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 #include "src/dim/base/KvDimMarks.h"
+#include "src/dim/linear/KvLinearGenRun.h"
 
 #include <initializer_list>
 #include <utility>
@@ -29,6 +30,11 @@ void AddArrowPieces(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* 
                     int i_iStartKind, int i_iEndKind, double i_dScale, const XYZ& i_L, const XYZ& i_R);
 // Every curve of a text frame as an untagged host line.
 void AddFrameLines(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvGeCurveColl* i_ipFrame);
+// The frame of the run's text at the text point, when the style draws one and the dimension has no
+// tolerance, in the dimension-line colour: around the text on the line (TxtVPos 1), else beside the line
+// through L and R.
+void AddTextFrame(IKvDispData* i_ipDisp, KvLinearGenRun& io_Run, bool i_bHasTol, IXYZ* i_ipTxtLoc,
+                  const XYZ& i_L, const XYZ& i_R);
 
 // Grips of the dimension (each with the dimension as its object) appended in the given order.
 HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
