@@ -14,11 +14,9 @@ using namespace KvDimGeom;
 
 HRESULT CKvDbDimHalf::Generate() {
     const CKvLibraryLock lock;
-    if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
-        return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(StartRun(run, m_ipAttData, m_ipDispData)))
-        return E_OUTOFMEMORY;
+    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
+        return hr;
 
     run.dL = DL();
     run.dR = DR();

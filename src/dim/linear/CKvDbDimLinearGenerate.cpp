@@ -58,11 +58,9 @@ void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColo
 
 HRESULT CKvDbDimLinear::Generate() {
     const CKvLibraryLock lock;
-    if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
-        return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(StartRun(run, m_ipAttData, m_ipDispData)))
-        return E_OUTOFMEMORY;
+    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
+        return hr;
     run.dL = DL();
     run.dR = DR();
     if (!IntPts(run.dL, run.dR, PtOf(m_ipLocPt), run.intL, run.intR))

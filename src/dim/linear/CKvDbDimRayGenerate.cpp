@@ -18,11 +18,9 @@ using namespace KvDimGeom;
 
 HRESULT CKvDbDimRay::Generate() {
     const CKvLibraryLock lock;
-    if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
-        return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(StartRun(run, m_ipAttData, m_ipDispData)))
-        return E_OUTOFMEMORY;
+    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
+        return hr;
 
     if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
         return S_OK;

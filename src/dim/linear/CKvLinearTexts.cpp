@@ -61,8 +61,10 @@ void CKvLinearTexts::ReleaseTexts() {
     m_ipDimTxtEnt.Release();
 }
 
-HRESULT CKvLinearTexts::StartRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt,
-                                 IKvDispData* i_ipDisp) {
+HRESULT CKvLinearTexts::StartRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp,
+                                 IXYZ* i_ipLocPt, IXYZ* i_ipTxtLocPt) {
+    if (i_ipDisp == nullptr || i_ipLocPt == nullptr || i_ipTxtLocPt == nullptr)
+        return E_UNEXPECTED;
     if (FAILED(pravel::dim::StartGenRun(io_Run, i_ipEntityAtt)))
         return E_OUTOFMEMORY;
     i_ipDisp->Clear();

@@ -6,6 +6,7 @@
 
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDispData.h"
+#include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
@@ -23,8 +24,10 @@ protected:
     void ReleaseTexts();
 
     // A new run of Generate: the run's attribute data (StartGenRun), the display data emptied and the markup
-    // of the alternate-unit text forgotten. E_OUTOFMEMORY when the host gives no attribute data.
-    HRESULT StartRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp);
+    // of the alternate-unit text forgotten. E_UNEXPECTED, nothing changed, for a dimension without its
+    // display data, location point or text point; E_OUTOFMEMORY when the host gives no attribute data.
+    HRESULT StartRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp,
+                     IXYZ* i_ipLocPt, IXYZ* i_ipTxtLocPt);
 
     // The run's attribute data takes the text colour; then FillTexts with the alternate-unit value that
     // i_fnAlt (void(BSTR*)) builds when the value stands apart from a text the user did not set.

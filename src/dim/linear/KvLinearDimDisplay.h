@@ -8,6 +8,7 @@
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGrip.h"
+#include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 #include "src/dim/base/KvDimMarks.h"
