@@ -51,7 +51,7 @@ enum class WalkFrom {
 };
 
 WalkFrom FindWalkStart(CKvGlyphCompChapter* chapter, WalkStart& start) {
-    const KvGlyphList& children = chapter->GetChildList();
+    const KvGlyphChildren& children = chapter->GetChildList();
     if (!children.empty()) {
         if (CKvGlyphTools::IsParagraph(children.front()))
             return CKvGlyphTools::GetFirstShowGlyph(chapter, &start.first) ? WalkFrom::First

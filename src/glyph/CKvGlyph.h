@@ -208,11 +208,12 @@ protected:
     double m_dGenHeight = 0.0;
 
 private:
-    // The composite whose child list holds the glyph, and the glyph's place in that list, both kept by the
-    // composite's child operations: the glyphs beside a child are found without searching the list. Copies
-    // are in no list.
+    // The composite whose child list holds the glyph, and the children before and after it in that list,
+    // all kept by the composite's child operations (KvGlyphChildren): the glyphs beside a child are found
+    // without searching the list. Copies are in no list.
     CKvGlyphComp* m_pOwner = nullptr;
-    KvGlyphList::iterator m_itPlace;
+    CKvGlyph* m_pPrevSibling = nullptr;
+    CKvGlyph* m_pNextSibling = nullptr;
     // The overrides that hold at this glyph, as the chapter's attribute walk of the epoch met them; copies
     // start without.
     std::uint64_t m_uMemoEpoch = 0;
@@ -220,6 +221,7 @@ private:
 
     friend class CKvGlyphComp;
     friend class KvAttributeMemo;
+    friend class KvGlyphChildren;
 };
 
 // The glyph as the class T (a class that names its kind bit as T::kGlyphKind), null when it is none.

@@ -219,6 +219,9 @@ void CKvGlyphComp::RepairDescendants() {
     for (CKvGlyph* child : m_Children) {
         if (!RepairVisits(child))
             continue;
+        // The next composite's glyphs are asked for while this one is laid out.
+        if (const CKvGlyphComp* next = KvGlyphCast<CKvGlyphComp>(child->m_pNextSibling))
+            next->m_Children.Prefetch();
         if (CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(child))
             comp->RepairDescendants();
         child->Repair();
@@ -308,23 +311,22 @@ bool CKvGlyphComp::GetItemListByPos(const double& x, const double& y, KvGlyphLis
     return true;
 }
 
-KvGlyphList::iterator CKvGlyphComp::InsertPlace(const CKvGlyph* position) {
+KvGlyphChildren::const_iterator CKvGlyphComp::InsertPlace(const CKvGlyph* position) const {
     if (position == nullptr || position == this)
         return m_Children.begin();
-    return position->m_pOwner == this ? std::next(position->m_itPlace) : m_Children.end();
+    return position->m_pOwner == this ? std::next(m_Children.PlaceOf(position)) : m_Children.end();
 }
 
-void CKvGlyphComp::Adopt(KvGlyphList::iterator place) {
-    CKvGlyph* glyph = *place;
+void CKvGlyphComp::Adopt(CKvGlyph* glyph) {
     glyph->m_pOwner = this;
-    glyph->m_itPlace = place;
     glyph->SetParent(this);
 }
 
 void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
     if (glyph == nullptr)
         return;
-    Adopt(m_Children.insert(InsertPlace(position), glyph));
+    m_Children.insert(InsertPlace(position), glyph);
+    Adopt(glyph);
     ++m_uChildEdits;
     m_uRepairChildren += RepairVisits(glyph) ? 1 : 0;
     if (KvAttributeMemo* memo = FindMemo())
@@ -337,14 +339,13 @@ void CKvGlyphComp::Remove(CKvGlyph* child) {
         Remove(it);
 }
 
-void CKvGlyphComp::Remove(KvGlyphList::const_iterator it) {
+void CKvGlyphComp::Remove(KvGlyphChildren::const_iterator it) {
     CKvGlyph* child = *it;
     TreeChanged();
     m_Children.erase(it);
     ++m_uChildEdits;
     m_uRepairChildren -= RepairVisits(child) ? 1 : 0;
-    if (child != nullptr)
-        child->m_pOwner = nullptr;
+    child->m_pOwner = nullptr;
     delete child;
 }
 
@@ -353,16 +354,15 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
         return;
     TreeChanged();
     from->TreeChanged();
-    const auto moved = first->m_itPlace;
     const auto place = InsertPlace(position);
-    // Splicing keeps every moved element's iterator, which now refers into this list.
-    m_Children.splice(place, from->m_Children, moved, from->m_Children.end());
+    const std::size_t count =
+        m_Children.splice_tail(place, from->m_Children, from->m_Children.PlaceOf(first));
     ++m_uChildEdits;
     ++from->m_uChildEdits;
-    for (auto it = moved; it != place; ++it) {
-        if (*it != nullptr)
-            Adopt(it);
-        if (RepairVisits(*it)) {
+    CKvGlyph* glyph = first;
+    for (std::size_t i = 0; i < count; ++i, glyph = glyph->m_pNextSibling) {
+        Adopt(glyph);
+        if (RepairVisits(glyph)) {
             ++m_uRepairChildren;
             --from->m_uRepairChildren;
         }
@@ -372,10 +372,12 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
 std::list<std::unique_ptr<CKvGlyph>> CKvGlyphComp::ReleaseChildren() {
     TreeChanged();
     std::list<std::unique_ptr<CKvGlyph>> released;
-    for (CKvGlyph* child : m_Children) {
-        if (child != nullptr)
-            child->m_pOwner = nullptr;
+    for (CKvGlyph* child = m_Children.front(); child != nullptr;) {
+        CKvGlyph* next = child->m_pNextSibling;
+        child->m_pOwner = nullptr;
+        child->m_pPrevSibling = child->m_pNextSibling = nullptr;
         released.emplace_back(child);
+        child = next;
     }
     m_Children.clear();
     ++m_uChildEdits;
@@ -389,22 +391,28 @@ void CKvGlyphComp::DeleteChildren() {
 }
 
 void CKvGlyphComp::DestroyChildren() {
-    for (CKvGlyph* child : m_Children)
+    for (CKvGlyph* child = m_Children.front(); child != nullptr;) {
+        CKvGlyph* next = child->m_pNextSibling;
+        if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(next))
+            comp->m_Children.Prefetch();
         delete child;
+        child = next;
+    }
     m_Children.clear();
     ++m_uChildEdits;
     m_uRepairChildren = 0;
 }
 
 void CKvGlyphComp::Draw(IKvGiDevice* device) {
-    const KvGlyphList* source = &m_Children;
     CKvGlyphCompChapter* self = KvGlyphCast<CKvGlyphCompChapter>(this);
     if (self != nullptr && self->GetDrawDataState())
-        source = self->GetUseShapeList() == 1 ? &self->GetShapeList() : &self->GetTextList();
-    DrawGlyphs(*source, device);
+        DrawGlyphs(self->GetUseShapeList() == 1 ? self->GetShapeList() : self->GetTextList(), device);
+    else
+        DrawGlyphs(m_Children, device);
 }
 
-void CKvGlyphComp::DrawGlyphs(const KvGlyphList& glyphs, IKvGiDevice* device) {
+template <class Glyphs>
+void CKvGlyphComp::DrawGlyphRange(const Glyphs& glyphs, IKvGiDevice* device) {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (device == nullptr || chapter == nullptr || glyphs.empty())
         return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/glyph/CKvGlyph.h"
+#include "src/glyph/KvGlyphChildren.h"
 
 #include <cstdint>
 #include <list>
@@ -51,7 +52,7 @@ public:
     void Insert(CKvGlyph* position, CKvGlyph* glyph);
     // Unlinks and destroys the child; nothing when it is no child.
     void Remove(CKvGlyph* child);
-    void Remove(KvGlyphList::const_iterator it);
+    void Remove(KvGlyphChildren::const_iterator it);
     // Moves the children of another composite, from the given child to its last, here: placed as Insert
     // places one glyph, in their order, each re-parented. Nothing when the first glyph is no child of it.
     void TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* position);
@@ -79,15 +80,14 @@ public:
     }
 
     // The children in order. They change only through the operations above, which keep every child's place.
-    const KvGlyphList& GetChildList() const { return m_Children; }
+    const KvGlyphChildren& GetChildList() const { return m_Children; }
     // Counts every change of the child list, so that what is derived from it can tell it is stale.
     std::uint64_t GetChildEdits() const { return m_uChildEdits; }
     std::size_t GetChildCount() const { return m_Children.size(); }
     // The place of a child in the child list, in constant time; the end of the list for a glyph that is no
     // child.
-    KvGlyphList::const_iterator FindChild(const CKvGlyph* child) const {
-        return child != nullptr && child->m_pOwner == this ? KvGlyphList::const_iterator(child->m_itPlace)
-                                                           : m_Children.end();
+    KvGlyphChildren::const_iterator FindChild(const CKvGlyph* child) const {
+        return child != nullptr && child->m_pOwner == this ? m_Children.PlaceOf(child) : m_Children.end();
     }
 
 protected:
@@ -95,11 +95,12 @@ protected:
     explicit CKvGlyphComp(unsigned kinds) : CKvGlyph(kinds | kGlyphKind) {}
     // Draws the glyphs of a source in order, keeping the device font in step (the chapter draws its side
     // lists through this).
-    void DrawGlyphs(const KvGlyphList& glyphs, IKvGiDevice* device);
+    void DrawGlyphs(const KvGlyphList& glyphs, IKvGiDevice* device) { DrawGlyphRange(glyphs, device); }
+    void DrawGlyphs(const KvGlyphChildren& glyphs, IKvGiDevice* device) { DrawGlyphRange(glyphs, device); }
 
     // Derived kinds read the list; changing it other than through the child operations would leave the
     // children's places stale.
-    KvGlyphList m_Children;
+    KvGlyphChildren m_Children;
     std::uint64_t m_uChildEdits = 0;
     // The children that RepairDescendants visits, kept by the child operations.
     std::size_t m_uRepairChildren = 0;
@@ -109,10 +110,12 @@ private:
     void DestroyChildren();
     // Tells the chapter's attribute memo that the tree changed.
     void TreeChanged();
-    // Makes the glyph at the place a child of this composite.
-    void Adopt(KvGlyphList::iterator place);
+    // Makes the glyph a child of this composite.
+    void Adopt(CKvGlyph* glyph);
     // Where Insert puts a glyph for the position.
-    KvGlyphList::iterator InsertPlace(const CKvGlyph* position);
+    KvGlyphChildren::const_iterator InsertPlace(const CKvGlyph* position) const;
+    template <class Glyphs>
+    void DrawGlyphRange(const Glyphs& glyphs, IKvGiDevice* device);
 };
 
 inline CKvGlyphComp* CKvGlyph::ParentComposite() const {

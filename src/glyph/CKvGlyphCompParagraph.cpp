@@ -227,8 +227,8 @@ bool CKvGlyphCompParagraph::IsLastParagraph() const {
     return parent != nullptr && !parent->GetChildList().empty() && parent->GetChildList().back() == this;
 }
 
-bool CKvGlyphCompParagraph::FindRow(std::size_t index, KvGlyphList::const_iterator& first,
-                                    KvGlyphList::const_iterator& last) const {
+bool CKvGlyphCompParagraph::FindRow(std::size_t index, KvGlyphChildren::const_iterator& first,
+                                    KvGlyphChildren::const_iterator& last) const {
     if (index >= m_RowStarts.size() || index >= m_RowEnds.size())
         return false;
     // Row entries may name glyphs destroyed since the last layout: they are compared, never followed.
@@ -298,8 +298,8 @@ LONG CKvGlyphCompParagraph::GetRowOrder(CKvGlyph* glyph) const {
 }
 
 void CKvGlyphCompParagraph::GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const {
-    KvGlyphList::const_iterator first;
-    KvGlyphList::const_iterator last;
+    KvGlyphChildren::const_iterator first;
+    KvGlyphChildren::const_iterator last;
     if (row < 1 || !FindRow(static_cast<std::size_t>(row - 1), first, last))
         return;
     items.insert(items.end(), first, std::next(last));

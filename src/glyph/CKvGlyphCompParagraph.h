@@ -103,8 +103,8 @@ private:
     CKvGlyph* GetNearestItem(std::vector<CKvGlyph*> items, const double& at) const;
     bool ColumnHitTest(const double& x, const double& y) const;
     // The children of a row as a range of the child list; false when the row is unknown or stale.
-    bool FindRow(std::size_t index, KvGlyphList::const_iterator& first,
-                 KvGlyphList::const_iterator& last) const;
+    bool FindRow(std::size_t index, KvGlyphChildren::const_iterator& first,
+                 KvGlyphChildren::const_iterator& last) const;
     std::vector<CKvGlyph*> RowItems(LONG row) const;
 
     // The row of every child as GetRowOrder answers it, kept from one question to the next while neither

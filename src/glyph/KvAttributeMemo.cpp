@@ -6,6 +6,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/GlyphAttFields.h"
+#include "src/glyph/KvGlyphList.h"
 
 #include <atomic>
 #include <bit>
@@ -57,11 +58,22 @@ bool KvAttributeMemo::HasMet(const CKvGlyph* glyph) const {
     return m_bStarted && glyph != nullptr && glyph->m_uMemoEpoch == m_uEpoch;
 }
 
+namespace {
+
+// A run of the walk, with its shared count, in one block of the glyph pool: the walk makes one at every glyph
+// with overrides of its own, and they go with the glyphs.
+template <class... Args>
+std::shared_ptr<KvAttributeRun> MakeRun(Args&&... args) {
+    return std::allocate_shared<KvAttributeRun>(KvGlyphPoolAllocator<KvAttributeRun>(),
+                                                std::forward<Args>(args)...);
+}
+
+} // namespace
+
 void KvAttributeMemo::Meet(CKvGlyph* glyph) {
     const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
     if (own != nullptr && !own->empty()) {
-        auto run =
-            m_At != nullptr ? std::make_shared<KvAttributeRun>(*m_At) : std::make_shared<KvAttributeRun>();
+        auto run = m_At != nullptr ? MakeRun(*m_At) : MakeRun();
         run->Take(*own);
         m_Before = std::move(m_At);
         m_At = std::move(run);
@@ -69,7 +81,7 @@ void KvAttributeMemo::Meet(CKvGlyph* glyph) {
     } else {
         // A glyph without overrides of its own shares the run before it: the pointer is not copied again.
         if (m_At == nullptr)
-            m_At = std::make_shared<KvAttributeRun>();
+            m_At = MakeRun();
         if (m_Before != nullptr)
             m_Before.reset();
         m_bAtIsBefore = true;
@@ -85,7 +97,7 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
     if (HasMet(glyph))
         return glyph->m_pMemo;
     if (!m_bStarted) {
-        const KvGlyphList& children = chapter->GetChildList();
+        const KvGlyphChildren& children = chapter->GetChildList();
         CKvGlyph* first = nullptr;
         if (children.empty())
             return nullptr;
@@ -118,7 +130,7 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
     const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
     if (own == nullptr || own->empty())
         return m_At;
-    auto run = std::make_shared<KvAttributeRun>(*m_At);
+    auto run = MakeRun(*m_At);
     run->Take(*own);
     return run;
 }
@@ -130,7 +142,7 @@ bool KvAttributeMemo::MeetAfterFrontier(const CKvGlyph* caret, CKvGlyph* glyph) 
         return false;
     const CKvGlyphComp* owner = caret->m_pOwner;
     if (owner == nullptr || owner != caret->m_pParent || glyph->m_pOwner != owner ||
-        std::next(caret->m_itPlace) != glyph->m_itPlace || caret->IsGlyphKind(GLYPHKIND_COMP) ||
+        caret->m_pNextSibling != glyph || caret->IsGlyphKind(GLYPHKIND_COMP) ||
         glyph->IsGlyphKind(GLYPHKIND_COMP))
         return false;
     Meet(glyph);

@@ -11,6 +11,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/KvFontNamePool.h"
+#include "src/glyph/KvGlyphPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,10 @@ public:
         const KvAttributeOverrides* m_pOwner = nullptr;
         std::size_t m_uIndex = 0;
     };
+
+    // Made and destroyed with the glyphs that carry them: their memory comes from the glyph pool too.
+    static void* operator new(std::size_t size) { return KvGlyphPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { KvGlyphPool::Release(block, size); }
 
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }

@@ -1,5 +1,9 @@
 #include "src/glyph/KvGlyphPool.h"
 
+#include "src/glyph/KvPrefetch.h"
+
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -22,37 +26,86 @@ std::size_t Rounded(std::size_t size) {
 #if PRAVEL_GLYPH_POOL
 constexpr std::size_t kClasses = KvGlyphPool::kLargest / KvGlyphPool::kGrain;
 
-struct FreeBlock {
-    FreeBlock* pNext;
+// One size's kept blocks: their addresses on a stack. Taking a block reads the stack, not the block, so that
+// making the glyphs of a large text does not wait on the memory of each block in turn, as a list threaded
+// through the blocks would.
+struct KeptStack {
+    void** pBlocks;
+    std::uint32_t uCount;
+    std::uint32_t uCapacity;
 };
 
-// One thread's kept blocks, a list per size. A plain record without a destructor, so that every glyph's way
-// in and out reads one thread-local object without a guard, and it stays readable while the thread's other
-// objects are destroyed; the drain below empties it once when the thread ends.
+// One thread's kept blocks, a stack per size, made at the thread's first glyph. The drain below empties it
+// once when the thread ends.
 struct KeptBlocks {
-    FreeBlock* heads[kClasses];
+    KeptStack stacks[kClasses];
+    // The kept blocks' bytes and their places on the stacks.
     std::size_t uBytes;
-    bool bDrainSet;
     bool bEnded;
 };
 
-thread_local KeptBlocks t_Kept{};
+// What a thread reads once its blocks are drained, or when its record could not be made: nothing kept, and
+// nothing taken in. Never written.
+constinit const KeptBlocks kNoneKept{{}, 0, true};
+
+// The thread's record, reached through one pointer in the initial thread storage: every glyph's way in and
+// out then reads it with one load, not through a call that finds the library's thread storage. A plain
+// pointer without a destructor, so that it stays readable while the thread's other objects are destroyed.
+[[gnu::tls_model("initial-exec")]] thread_local KeptBlocks* t_pKept = nullptr;
+
+KeptBlocks* StartKeeping() noexcept;
+
+KeptBlocks& Kept() noexcept {
+    KeptBlocks* kept = t_pKept;
+    if (kept == nullptr) [[unlikely]]
+        kept = StartKeeping();
+    return *kept;
+}
+
+// Asks for the memory of the block that goes out next, every line of it, for the constructor's writes.
+void PrefetchBlock(const void* block, std::size_t size) noexcept {
+    const char* const from = static_cast<const char*>(block);
+    for (std::size_t line = 0; line < size; line += 64)
+        KvPrefetch(from + line);
+}
+
+// Room for one more address on the stack; false when the heap has none.
+bool MakeRoom(KeptStack& stack) noexcept {
+    if (stack.uCount < stack.uCapacity)
+        return true;
+    const std::uint32_t capacity = stack.uCapacity == 0 ? 256 : stack.uCapacity * 2;
+    void* grown = std::realloc(static_cast<void*>(stack.pBlocks), capacity * sizeof(void*));
+    if (grown == nullptr)
+        return false;
+    stack.pBlocks = static_cast<void**>(grown);
+    stack.uCapacity = capacity;
+    return true;
+}
 
 // Gives the thread's kept blocks back to the heap when the thread ends; glyphs destroyed after that go to the
 // heap at once.
 struct Drain {
     ~Drain() {
-        t_Kept.bEnded = true;
-        for (FreeBlock*& head : t_Kept.heads) {
-            while (head != nullptr) {
-                FreeBlock* next = head->pNext;
-                ::operator delete(static_cast<void*>(head));
-                head = next;
-            }
+        KeptBlocks* kept = t_pKept;
+        t_pKept = const_cast<KeptBlocks*>(&kNoneKept);
+        if (kept == nullptr || kept == &kNoneKept)
+            return;
+        for (KeptStack& stack : kept->stacks) {
+            for (std::uint32_t i = 0; i < stack.uCount; ++i)
+                ::operator delete(stack.pBlocks[i]);
+            std::free(static_cast<void*>(stack.pBlocks));
         }
-        t_Kept.uBytes = 0;
+        std::free(static_cast<void*>(kept));
     }
 };
+
+KeptBlocks* StartKeeping() noexcept {
+    auto* kept = static_cast<KeptBlocks*>(std::calloc(1, sizeof(KeptBlocks)));
+    t_pKept = kept != nullptr ? kept : const_cast<KeptBlocks*>(&kNoneKept);
+    thread_local Drain drain;
+    (void)drain;
+    return t_pKept;
+}
 #endif
 
 } // namespace
@@ -65,12 +118,13 @@ void* KvGlyphPool::Allocate(std::size_t size) {
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
 #if PRAVEL_GLYPH_POOL
     if (rounded <= kLargest) {
-        KeptBlocks& kept = t_Kept;
-        FreeBlock*& head = kept.heads[rounded / kGrain - 1];
-        if (head != nullptr) {
-            FreeBlock* block = head;
-            head = block->pNext;
-            kept.uBytes -= rounded;
+        KeptBlocks& kept = Kept();
+        KeptStack& stack = kept.stacks[rounded / kGrain - 1];
+        if (stack.uCount != 0) {
+            void* const block = stack.pBlocks[--stack.uCount];
+            if (stack.uCount != 0)
+                PrefetchBlock(stack.pBlocks[stack.uCount - 1], rounded);
+            kept.uBytes -= rounded + sizeof(void*);
             return block;
         }
     }
@@ -84,16 +138,11 @@ void KvGlyphPool::Release(void* block, std::size_t size) noexcept {
 #if PRAVEL_GLYPH_POOL
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
     if (rounded <= kLargest) {
-        KeptBlocks& kept = t_Kept;
-        if (!kept.bDrainSet) {
-            kept.bDrainSet = true;
-            thread_local Drain drain;
-            (void)drain;
-        }
-        if (!kept.bEnded && kept.uBytes + rounded <= kKeptBytes) {
-            FreeBlock*& head = kept.heads[rounded / kGrain - 1];
-            head = ::new (block) FreeBlock{head};
-            kept.uBytes += rounded;
+        KeptBlocks& kept = Kept();
+        KeptStack& stack = kept.stacks[rounded / kGrain - 1];
+        if (!kept.bEnded && kept.uBytes + rounded + sizeof(void*) <= kKeptBytes && MakeRoom(stack)) {
+            stack.pBlocks[stack.uCount++] = block;
+            kept.uBytes += rounded + sizeof(void*);
             return;
         }
     }

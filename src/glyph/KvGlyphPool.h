@@ -2,10 +2,10 @@
 // size, for the next glyphs it makes, so that reading a text of thousands of glyphs and destroying it again
 // does not go through the heap's bookkeeping for each one.
 //
-// A thread keeps at most kKeptBytes; blocks beyond that, blocks larger than kLargest and every block once the
-// thread is ending go back to the heap. A block freed by another thread than the one that made it joins that
-// thread's blocks. Builds with the address sanitizer keep nothing, so that it still sees every use of a
-// destroyed glyph.
+// A thread keeps at most kKeptBytes (with the address it keeps of each block); blocks beyond that, blocks
+// larger than kLargest and every block once the thread is ending go back to the heap. A block freed by
+// another thread than the one that made it joins that thread's blocks. Builds with the address sanitizer keep
+// nothing, so that it still sees every use of a destroyed glyph.
 #pragma once
 
 #include <cstddef>

@@ -194,7 +194,7 @@ void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     pending.clear();
     m_Rows.OpenRow();
     heights.push_back(0.0);
-    const KvGlyphList& children = v.paragraph->GetChildList();
+    const KvGlyphChildren& children = v.paragraph->GetChildList();
     if (!children.empty())
         children.front()->DeletAttribute(GAID_RATIO);
 
@@ -304,7 +304,7 @@ void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {
 void CKvCappCompositorParagraph::CompressSplitePara2Row(const Values& v) {
     std::vector<CKvGlyph*>& row = m_Rows.OpenRow();
     double& rowHeight = m_Rows.m_RowHeights.emplace_back(0.0);
-    const KvGlyphList& children = v.paragraph->GetChildList();
+    const KvGlyphChildren& children = v.paragraph->GetChildList();
     const double area = v.chapter->GetAreaWidth() - 2.0 * v.indent;
     double x = 0.0;
     double spacing = v.sp;
@@ -368,7 +368,7 @@ void CKvCappCompositorParagraph::CompressSplitePara2Row(const Values& v) {
 void CKvCappCompositorParagraph::NotWrapSplitePara2Row(const Values& v) {
     std::vector<CKvGlyph*>& row = m_Rows.OpenRow();
     double& rowHeight = m_Rows.m_RowHeights.emplace_back(0.0);
-    const KvGlyphList& children = v.paragraph->GetChildList();
+    const KvGlyphChildren& children = v.paragraph->GetChildList();
     if (children.empty()) {
         v.paragraph->SetWidth(0.0);
         return;

@@ -122,7 +122,7 @@ inline bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, b
 // glyph asked for early arrives while the ones before it are split. Only a hint: no result depends on it.
 class GlyphPrefetch {
 public:
-    explicit GlyphPrefetch(const KvGlyphList& glyphs) : m_Ahead(glyphs.begin()), m_End(glyphs.end()) {
+    explicit GlyphPrefetch(const KvGlyphChildren& glyphs) : m_Ahead(glyphs.begin()), m_End(glyphs.end()) {
         for (int k = 0; k < kDistance && m_Ahead != m_End; ++k)
             ++m_Ahead;
     }
@@ -139,8 +139,8 @@ public:
 private:
     static constexpr int kDistance = 3;
     static constexpr std::size_t kLine = 64;
-    KvGlyphList::const_iterator m_Ahead;
-    KvGlyphList::const_iterator m_End;
+    KvGlyphChildren::const_iterator m_Ahead;
+    KvGlyphChildren::const_iterator m_End;
 };
 
 void UpdateWidest(double x, std::size_t row, double& widest, std::size_t& widestRow) {
@@ -230,7 +230,7 @@ struct CKvCompositorParagraph::Walk {
 void CKvCompositorParagraph::BeginRows(const Values& v) {
     m_Rows.OpenRow();
     m_Rows.m_RowHeights.push_back(0.0);
-    const KvGlyphList& children = v.paragraph->GetChildList();
+    const KvGlyphChildren& children = v.paragraph->GetChildList();
     if (!children.empty())
         children.front()->DeletAttribute(GAID_RATIO);
 }
@@ -543,7 +543,7 @@ void CKvCompositorParagraph::CompressSplitePara2Row(const Values& v) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     m_Rows.OpenRow();
     heights.push_back(0.0);
-    const KvGlyphList& children = v.paragraph->GetChildList();
+    const KvGlyphChildren& children = v.paragraph->GetChildList();
     const double area = v.chapter->GetAreaWidth();
     double sum = 0.0;
     double spacing = v.sp;
@@ -588,7 +588,7 @@ void CKvCompositorParagraph::NotWrapSplitePara2Row(const Values& v) {
     std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
     std::vector<double>& heights = m_Rows.m_RowHeights;
     BeginRows(v);
-    const KvGlyphList& children = v.paragraph->GetChildList();
+    const KvGlyphChildren& children = v.paragraph->GetChildList();
     if (children.empty()) {
         v.paragraph->SetWidth(0.0);
         return;

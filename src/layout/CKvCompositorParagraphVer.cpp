@@ -23,7 +23,7 @@ void PrepareGlyph(CKvGlyph* glyph) {
 }
 
 void RemoveStoredRatio(CKvGlyphCompParagraph* paragraph) {
-    const KvGlyphList& children = paragraph->GetChildList();
+    const KvGlyphChildren& children = paragraph->GetChildList();
     if (!children.empty())
         children.front()->DeletAttribute(GAID_RATIO);
 }
@@ -120,7 +120,7 @@ void CKvCompositorParagraphVer::CompressSplitePara2Row(const Values& v) {
     m_Rows.m_RowHeights.push_back(0.0);
     std::vector<CKvGlyph*>& column = m_Rows.m_Rows[0];
     double& width = m_Rows.m_RowHeights[0];
-    const KvGlyphList& children = v.paragraph->GetChildList();
+    const KvGlyphChildren& children = v.paragraph->GetChildList();
     // A paragraph without a line width has no frame to be pressed into: it keeps its natural length rather
     // than dropping its glyphs out of the layout.
     double ratio = 1.0;

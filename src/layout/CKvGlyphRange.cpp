@@ -15,7 +15,7 @@ namespace {
 // glyph is the paragraph node or no child of it).
 struct RangeEnd {
     CKvGlyphCompParagraph* paragraph = nullptr;
-    KvGlyphList::const_iterator pos;
+    KvGlyphChildren::const_iterator pos;
 
     bool AtNode(const CKvGlyph* glyph) const { return glyph == paragraph; }
     bool Empty() const { return paragraph->GetChildList().empty(); }

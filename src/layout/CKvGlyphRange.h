@@ -5,6 +5,7 @@
 // enumerations append nothing.
 #pragma once
 
+#include "src/glyph/KvGlyphChildren.h"
 #include "src/glyph/KvGlyphList.h"
 
 #include <list>
@@ -55,7 +56,7 @@ protected:
     CKvGlyph* m_pEnd = nullptr;
 
 private:
-    using Iter = KvGlyphList::const_iterator;
+    using Iter = KvGlyphChildren::const_iterator;
     // Appends from the first iterator up to and including the second, stopping early at the third.
     static void AddItem(Iter from, Iter to, Iter end, KvGlyphList& items);
 };

@@ -9,6 +9,7 @@
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvTxtUndo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -168,12 +169,8 @@ int CKvGlyphSelection::RefreshTextandCtl() {
             if (match(child))
                 break;
             const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child);
-            bool found = false;
-            for (CKvGlyph* glyph : paragraph != nullptr ? paragraph->GetChildList() : KvGlyphList()) {
-                if ((found = match(glyph)))
-                    break;
-            }
-            if (found)
+            if (paragraph != nullptr &&
+                std::any_of(paragraph->GetChildList().begin(), paragraph->GetChildList().end(), match))
                 break;
         }
     }

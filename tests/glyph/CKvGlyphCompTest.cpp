@@ -16,8 +16,19 @@
 
 namespace {
 
+// The children front to back; the links back to front and the count must tell the same list.
 std::vector<CKvGlyph*> ChildrenOf(const CKvGlyphComp& comp) {
-    return {comp.GetChildList().begin(), comp.GetChildList().end()};
+    const KvGlyphChildren& children = comp.GetChildList();
+    std::vector<CKvGlyph*> forward(children.begin(), children.end());
+    std::vector<CKvGlyph*> backward(children.rbegin(), children.rend());
+    EXPECT_EQ(forward, std::vector<CKvGlyph*>(backward.rbegin(), backward.rend())) << "the links back";
+    EXPECT_EQ(forward.size(), children.size());
+    EXPECT_EQ(forward.empty(), children.empty());
+    if (!forward.empty()) {
+        EXPECT_EQ(forward.front(), children.front());
+        EXPECT_EQ(forward.back(), children.back());
+    }
+    return forward;
 }
 
 // A leaf glyph whose ModifyOwner answers a fixed value and counts its calls.

@@ -242,7 +242,8 @@ TEST(GlyphMergeRun, MergingTwiceChangesNothing) {
     tree.Chapter().UniteGlyph();
     CKvGlyph* run = tree.Chapter().GetChildList().front();
     tree.Chapter().UniteGlyph();
-    EXPECT_EQ((KvGlyphList{run}), tree.Chapter().GetChildList());
+    const KvGlyphChildren& children = tree.Chapter().GetChildList();
+    EXPECT_EQ((KvGlyphList{run}), KvGlyphList(children.begin(), children.end()));
 }
 
 TEST(GlyphMergeComposite, TheFractionBarMovesToRootCoordinatesAndIsDrawnThere) {

@@ -511,24 +511,12 @@ TEST(LibraryMarkupWriter, AnEmptyChapterWritesNothing) {
     EXPECT_EQ(1, pair[1]);
 }
 
-// A broken tree has a node that the container operations never make: a null child, put into the list
-// directly.
-struct ChildListAccess : CKvGlyphComp {
-    static KvGlyphList& Of(CKvGlyphComp& comp) { return comp.*(&ChildListAccess::m_Children); }
-};
-
 TEST(LibraryMarkupWriter, ABrokenTreeLeavesTheOutput) {
     MarkupTestText text;
     text.Read(u"ab");
     CTxt_Parser parser;
     int pair[2] = {7, 7};
     std::u16string out = u"old";
-    ChildListAccess::Of(text.Chapter()).push_back(nullptr);
-    parser.GetNorvFormatStr(&text.Chapter(), out, pair);
-    ChildListAccess::Of(text.Chapter()).pop_back();
-    EXPECT_EQ(u"old", out);
-    EXPECT_EQ(0, pair[0]);
-
     CKvGlyph* loose = new CKvGlyph();
     text.Chapter().Insert(text.Paragraph(0), loose);
     parser.GetNorvFormatStr(&text.Chapter(), out, pair);

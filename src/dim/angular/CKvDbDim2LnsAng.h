@@ -144,8 +144,7 @@ private:
 
     // Moves the location (and the text location) with the lines before an update regenerates.
     void FollowLines();
-    void DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, const KvAngDimMarkCause& i_Cause,
-                   bool i_bLocked);
+    void DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, const KvDimMarkCause& i_Cause, bool i_bLocked);
 
     CComPtr<IKvDbRefPt> m_ipLSPt;
     CComPtr<IKvDbRefPt> m_ipLEPt;

@@ -39,10 +39,9 @@ bool SameDir(double i_dAng, double i_dTol) {
 HRESULT CKvDbDim2LnsAng::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
     const HRESULT hr = DimBase::Draw(i_ipDevice);
-    if (!KvAngDimMarksWanted(i_ipDevice))
+    if (!KvDimMarksWanted(i_ipDevice))
         return i_ipDevice == nullptr ? hr : S_OK;
-    const KvAngDimMarkCause cause =
-        KvAngDimMarkCauseOf(m_Data.sText.GetLength() > 0, IsUserTextNow(), m_ipTolerance);
+    const KvDimMarkCause cause = MarkCause();
     const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
     if (!cause.Any() && !locked)
         return S_OK;
@@ -54,12 +53,12 @@ HRESULT CKvDbDim2LnsAng::Draw(IKvGiDevice* i_ipDevice) {
     return S_OK;
 }
 
-void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, const KvAngDimMarkCause& i_Cause,
+void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, const KvDimMarkCause& i_Cause,
                                 bool i_bLocked) {
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
     const double L = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    KvAngDimMarks marks(m_ipAttData, i_Cause);
+    KvDimMarks marks(m_ipAttData, i_Cause.Colour(true));
     const bool side1 =
         KvAngDimSwitchOn(style, &IKvDimStyle::IsLBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsLDLOn);
     const bool side2 =
@@ -70,7 +69,7 @@ void CKvDbDim2LnsAng::DrawMarks(IKvGiDevice* i_ipDevice, const Arc& i_Arc, const
     // Two crossed strokes and one along the line through the arc end, seen from the ray's point.
     auto at = [&](const XYZ& e, const XYZ& lineFrom, const XYZ& lineTo, const XYZ& rayFrom) {
         if (i_Cause.Any())
-            marks.Cross(e, LineAngle(lineFrom, lineTo), rayFrom, L);
+            KvAngDimMarkCross(marks, e, LineAngle(lineFrom, lineTo), rayFrom, L);
         if (i_bLocked)
             marks.Circle(e, L / 2.0);
     };

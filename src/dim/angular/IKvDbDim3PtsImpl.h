@@ -250,10 +250,9 @@ protected:
     template <class Ends>
     HRESULT DrawWithMarks(IKvGiDevice* i_ipDevice, Ends i_fnEnds) {
         const HRESULT hr = DimBase::Draw(i_ipDevice);
-        if (!KvAngDimMarksWanted(i_ipDevice))
+        if (!KvDimMarksWanted(i_ipDevice))
             return i_ipDevice == nullptr ? hr : S_OK;
-        const KvAngDimMarkCause cause = KvAngDimMarkCauseOf(this->m_Data.sText.GetLength() > 0,
-                                                            this->IsUserTextNow(), this->m_ipTolerance);
+        const KvDimMarkCause cause = this->MarkCause();
         if (!cause.Any())
             return S_OK;
         CComPtr<IKvDimStyle> style;
@@ -264,11 +263,11 @@ protected:
             return hr;
         const XYZ top = KvDimGeom::PtOf(pts.top);
         const double L = 0.25 * KvDimGeom::TextHeight(style, this->m_Data.dPaperScale);
-        KvAngDimMarks marks(this->m_ipAttData, cause);
+        KvDimMarks marks(this->m_ipAttData, cause.Colour(true));
         if (KvAngDimSwitchOn(style, &IKvDimStyle::IsLBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsLDLOn))
-            marks.Cross(ends.p1, ends.a1, top, L);
+            KvAngDimMarkCross(marks, ends.p1, ends.a1, top, L);
         if (KvAngDimSwitchOn(style, &IKvDimStyle::IsRBLOn) || KvAngDimSwitchOn(style, &IKvDimStyle::IsRDLOn))
-            marks.Cross(ends.p2, ends.a2, top, L);
+            KvAngDimMarkCross(marks, ends.p2, ends.a2, top, L);
         marks.Draw(i_ipDevice);
         return S_OK;
     }

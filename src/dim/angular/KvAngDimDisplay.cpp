@@ -4,23 +4,12 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbEntity.h"
-#include "host/idl/IKvLineType.h"
+#include "src/dim/base/KvPieceLineType.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/SetInnerPathCode.h"
 #include "src/entity/KvHostObjects.h"
 
 using KvDimGeom::NewPt;
-
-CComPtr<IKvDbObject> KvPieceLineType(IKvAttribData* i_ipAtt) {
-    CComPtr<IKvDbObject> lineType, owner, pieceType;
-    CComPtr<LineTypeTable> table;
-    if (i_ipAtt != nullptr && SUCCEEDED(i_ipAtt->get_LineType(&lineType)) && lineType != nullptr &&
-        SUCCEEDED(lineType->GetOwner(&owner)) && owner != nullptr &&
-        SUCCEEDED(owner->QueryInterface(uuidof<LineTypeTable>(), reinterpret_cast<void**>(&table))) &&
-        table != nullptr)
-        table->GetPieceLineType(&pieceType);
-    return pieceType;
-}
 
 KvAngDimDisplay::KvAngDimDisplay(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp)
     : m_ipEntityAtt(i_ipEntityAtt), m_ipDisp(i_ipDisp) {

@@ -12,10 +12,6 @@
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 
-// The line type the owner of the attributes' line type hands out for generated pieces; null when there is
-// none.
-CComPtr<IKvDbObject> KvPieceLineType(IKvAttribData* i_ipAtt);
-
 class KvAngDimDisplay {
 public:
     KvAngDimDisplay(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp);

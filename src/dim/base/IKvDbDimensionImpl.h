@@ -38,6 +38,7 @@
 #include "src/dim/base/KvDimDisplayData.h"
 #include "src/dim/base/KvDimExplode.h"
 #include "src/dim/base/KvDimFind.h"
+#include "src/dim/base/KvDimMarks.h"
 #include "src/dim/base/KvDimProps.h"
 #include "src/dim/base/KvDimText.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
@@ -583,6 +584,10 @@ protected:
         VARIANT_BOOL user = VARIANT_FALSE;
         Dim()->get_IsUserText(&user);
         return user == VARIANT_TRUE;
+    }
+    // What the edit marks of the dimension tell: its own text, its typed value and its tolerance's.
+    KvDimMarkCause MarkCause() {
+        return KvDimMarkCauseOf(m_Data.sText.GetLength() > 0, IsUserTextNow(), m_ipTolerance);
     }
     // String 0 of a search: the Text, or the text the dimension builds.
     CString SearchText() {

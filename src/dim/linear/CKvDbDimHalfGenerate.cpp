@@ -5,7 +5,6 @@
 #include "src/dim/linear/CKvDbDimHalf.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
 
@@ -13,34 +12,18 @@
 
 using namespace KvDimGeom;
 
-namespace {
-
-std::u16string U16(const CString& i_s) {
-    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
-}
-
-} // namespace
-
 HRESULT CKvDbDimHalf::Generate() {
     const CKvLibraryLock lock;
-    if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
-        return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
-        return E_OUTOFMEMORY;
-    m_ipDispData->Clear();
-    m_AltTxtMarkup.clear();
+    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
+        return hr;
 
     run.dL = DL();
     run.dR = DR();
     if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
         return S_FALSE;
-    run.text = U16(RegenTextNow());
-    run.note = U16(m_Data.sNoteText);
-    run.style->GetTxtStyle(&run.txtStyle);
-    run.scale = StyleDouble(run.style, &IKvDimStyle::GetScale);
-    run.paper = m_Data.dPaperScale;
-    run.h = TextHeight(run.style, run.paper);
+    pravel::dim::SetRunTexts(run, std::u16string(RegenTextNow().View()), m_Data.sNoteText.View(),
+                             m_Data.dPaperScale);
 
     // The dimension line crosses the extension lines; it is never laid along them.
     if (std::fabs(m_dDimLnAngle - m_dBorderLnAngle) < 0.001)
@@ -78,14 +61,8 @@ HRESULT CKvDbDimHalf::Generate() {
         CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR);
         run.dir = CalLineTxtAngle(l, r);
     }
-    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetTxtColor);
-    {
-        CComBSTR alt;
-        const bool apart = AltShownApart(run.style, m_Data.sText.GetLength() > 0);
-        if (apart)
-            BuildAltUnitText(&alt);
-        FillTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0, apart, alt);
-    }
+    FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
+                 [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
     {
         const TextExtent noteBox = MeasureBox(run.style, run.h, run.note);
         run.noteH = std::fabs(noteBox.height);
@@ -111,17 +88,7 @@ HRESULT CKvDbDimHalf::Generate() {
     if (StyleFlag(run.style, &IKvDimStyle::IsLBLOn))
         pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, run.lSta, run.lEnd, kHalfPieceBorderLeft);
     AddTexts(m_ipDispData, run);
-    if (StyleFlag(run.style, &IKvDimStyle::IsDrawTxtFrm) && m_ipTolerance == nullptr) {
-        CComPtr<IKvGeCurveColl> frame;
-        if (run.vpos == 1) {
-            frame = GenDimTxtFrame(run.style, run.paper, run.text, m_ipTxtLocPt, run.dir);
-        } else {
-            CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR);
-            frame = GenDimTxtFrameNearLine(run.style, run.paper, run.text, m_ipTxtLocPt, l, r, run.dir);
-        }
-        pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
-        pravel::dim::AddFrameLines(m_ipDispData, run.pieceAttrib, frame);
-    }
+    pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, run.intL, run.intR);
     CalBox();
     return S_OK;
 }
@@ -129,28 +96,21 @@ HRESULT CKvDbDimHalf::Generate() {
 HRESULT CKvDbDimHalf::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
     const HRESULT drawn = LinearBase::Draw(i_ipDevice);
-    if (FAILED(drawn) || !pravel::dim::ShowsMarks(i_ipDevice))
+    if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    VARIANT_BOOL userTol = VARIANT_FALSE, userText = VARIANT_FALSE;
-    if (m_ipTolerance != nullptr)
-        m_ipTolerance->get_IsUserTol(&userTol);
-    get_IsUserText(&userText);
-    const bool hasText = m_Data.sText.GetLength() > 0;
-    if (userText != VARIANT_TRUE && !hasText && userTol != VARIANT_TRUE)
+    const KvDimMarkCause cause = MarkCause();
+    if (!cause.Any())
         return drawn;
     CComPtr<IKvDimStyle> style;
     XYZ intL, intR;
     if (get_SelfDimStyle(&style) != S_OK || style == nullptr || !CurrentIntPts(intL, intR))
         return drawn;
-    using namespace pravel::dim;
-    CComPtr<IKvAttribData> mark = NewMarkAttrib(
-        m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, true));
-    if (mark == nullptr)
+    KvDimMarks marks(m_ipAttData, cause.Colour(true));
+    if (!marks.IsReady())
         return drawn;
     CComPtr<IXYZ> dl = NewPt(DL()), dr = NewPt(DR()), l = NewPt(intL), r = NewPt(intR), ls, rs, le, re;
     CalBorderLinePts(style, m_Data.dPaperScale, dl, dr, l, r, &ls, &rs, &le, &re);
-    KvMarkSegs star;
-    AddMarkStar(star, intL, PtOf(ls), PtOf(le), 0.25 * TextHeight(style, m_Data.dPaperScale));
-    DrawMarkSegs(i_ipDevice, mark, star);
+    pravel::dim::AddMarkStar(marks, intL, PtOf(ls), PtOf(le), 0.25 * TextHeight(style, m_Data.dPaperScale));
+    marks.Draw(i_ipDevice);
     return S_OK;
 }

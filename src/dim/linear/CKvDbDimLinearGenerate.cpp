@@ -4,8 +4,8 @@
 #include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "host/idl/IKvColor.h"
-#include "host/idl/IKvLineType.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvPieceLineType.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
@@ -16,10 +16,6 @@
 using namespace KvDimGeom;
 
 namespace {
-
-std::u16string U16(const CString& i_s) {
-    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
-}
 
 void SetColor(IKvAttribData* io_ipAtt, IKvAttribData* i_ipFrom, IKvDimStyle* i_ipStyle,
               HRESULT (IKvDimStyle::*i_Get)(IKvColor**)) {
@@ -33,28 +29,25 @@ void SetColor(IKvAttribData* io_ipAtt, IKvAttribData* i_ipFrom, IKvDimStyle* i_i
 
 namespace pravel::dim {
 
-// The line type the owner of the entity's line type supplies for generated pieces; null when none.
-CComPtr<IKvDbObject> PieceLineTypeOf(IKvAttribData* i_ipAtt) {
-    CComPtr<IKvDbObject> lineType, owner, piece;
-    if (i_ipAtt == nullptr || FAILED(i_ipAtt->get_LineType(&lineType)) || lineType == nullptr ||
-        FAILED(lineType->GetOwner(&owner)) || owner == nullptr)
-        return nullptr;
-    CComQIPtr<LineTypeTable> table(owner);
-    if (table == nullptr || table->GetPieceLineType(&piece) != S_OK)
-        return nullptr;
-    return piece;
-}
-
 HRESULT StartGenRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt) {
     if (FAILED(KvCreateDbObject(DoAttribData, &io_Run.lineAttrib)) || io_Run.lineAttrib == nullptr ||
         FAILED(KvCreateDbObject(DoAttribData, &io_Run.pieceAttrib)) || io_Run.pieceAttrib == nullptr)
         return E_OUTOFMEMORY;
     io_Run.lineAttrib->CopyFrom(i_ipEntityAtt);
-    if (CComPtr<IKvDbObject> lt = PieceLineTypeOf(i_ipEntityAtt); lt != nullptr)
+    if (CComPtr<IKvDbObject> lt = KvPieceLineType(i_ipEntityAtt); lt != nullptr)
         io_Run.lineAttrib->put_LineType(lt);
     io_Run.pieceAttrib->CopyFrom(io_Run.lineAttrib);
     io_Run.tol = SysTol();
     return S_OK;
+}
+
+void SetRunTexts(KvLinearGenRun& io_Run, std::u16string i_Text, std::u16string_view i_Note, double i_dPaper) {
+    io_Run.text = std::move(i_Text);
+    io_Run.note = std::u16string(i_Note);
+    io_Run.style->GetTxtStyle(&io_Run.txtStyle);
+    io_Run.scale = StyleDouble(io_Run.style, &IKvDimStyle::GetScale);
+    io_Run.paper = i_dPaper;
+    io_Run.h = TextHeight(io_Run.style, io_Run.paper);
 }
 
 void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColor**)) {
@@ -65,15 +58,9 @@ void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColo
 
 HRESULT CKvDbDimLinear::Generate() {
     const CKvLibraryLock lock;
-    if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
-        return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
-        return E_OUTOFMEMORY;
-    m_ipDispData->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&run.pieces));
-
-    m_ipDispData->Clear();
-    m_AltTxtMarkup.clear();
+    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
+        return hr;
     run.dL = DL();
     run.dR = DR();
     if (!IntPts(run.dL, run.dR, PtOf(m_ipLocPt), run.intL, run.intR))
@@ -89,14 +76,8 @@ HRESULT CKvDbDimLinear::Generate() {
         return S_FALSE;
     if (m_ipTolerance != nullptr)
         run.style->SetDrawTxtFrm(VARIANT_FALSE);
-    run.style->GetTxtStyle(&run.txtStyle);
-    run.text = U16(RegenTextNow());
-    run.note = U16(m_Data.sNoteText);
-    run.scale = StyleDouble(run.style, &IKvDimStyle::GetScale);
-    run.paper = m_Data.dPaperScale;
-    double txtHeight = 0.0;
-    run.style->GetTxtHeight(0, &txtHeight);
-    run.h = txtHeight * run.scale * run.paper;
+    pravel::dim::SetRunTexts(run, std::u16string(RegenTextNow().View()), m_Data.sNoteText.View(),
+                             m_Data.dPaperScale);
 
     run.alignAsked = StyleShort(run.style, &IKvDimStyle::GetTxtAlign);
     run.align = run.alignAsked;
@@ -107,14 +88,8 @@ HRESULT CKvDbDimLinear::Generate() {
     if (m_Data.lHasTextLeadLn != 0)
         run.dir = 0.0;
 
-    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetTxtColor);
-    {
-        CComBSTR alt;
-        const bool apart = AltShownApart(run.style, m_Data.sText.GetLength() > 0);
-        if (apart)
-            BuildAltUnitText(&alt);
-        CKvLinearTexts::FillTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0, apart, alt);
-    }
+    FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
+                 [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
 
     // A dragged dimension line follows the text.
     if (!run.zeroValue) {

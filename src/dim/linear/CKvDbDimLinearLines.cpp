@@ -11,7 +11,6 @@
 
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvOriginMarker.h"
-#include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/SetInnerPathCode.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
@@ -235,24 +234,14 @@ void CKvDbDimLinear::GenBorderLinesAndFrame(KvLinearGenRun& io_Run) {
         }
     }
 
-    if (StyleFlag(io_Run.style, &IKvDimStyle::IsDrawTxtFrm) && m_ipTolerance == nullptr) {
-        CComPtr<IKvGeCurveColl> frame;
-        if (io_Run.vpos == 1) {
-            frame = GenDimTxtFrame(io_Run.style, io_Run.paper, io_Run.text, m_ipTxtLocPt, io_Run.dir);
-        } else {
-            XYZ p = io_Run.intL, q = io_Run.intR;
-            if (io_Run.placeCode == 1 && io_Run.align == 1) {
-                p = io_Run.breakL;
-                q = io_Run.shoulderEnd;
-            } else if (io_Run.placeCode == 2 && io_Run.align == 1) {
-                p = io_Run.breakR;
-                q = io_Run.shoulderEnd;
-            }
-            CComPtr<IXYZ> pp = NewPt(p), pq = NewPt(q);
-            frame = GenDimTxtFrameNearLine(io_Run.style, io_Run.paper, io_Run.text, m_ipTxtLocPt, pp, pq,
-                                           io_Run.dir);
-        }
-        pravel::dim::SetPieceColor(io_Run, &IKvDimStyle::GetDLColor);
-        pravel::dim::AddFrameLines(m_ipDispData, io_Run.pieceAttrib, frame);
+    // A text beside an end of a horizontal text frames against its shoulder.
+    XYZ p = io_Run.intL, q = io_Run.intR;
+    if (io_Run.placeCode == 1 && io_Run.align == 1) {
+        p = io_Run.breakL;
+        q = io_Run.shoulderEnd;
+    } else if (io_Run.placeCode == 2 && io_Run.align == 1) {
+        p = io_Run.breakR;
+        q = io_Run.shoulderEnd;
     }
+    pravel::dim::AddTextFrame(m_ipDispData, io_Run, m_ipTolerance != nullptr, m_ipTxtLocPt, p, q);
 }

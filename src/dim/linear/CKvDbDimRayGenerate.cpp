@@ -5,7 +5,6 @@
 #include "src/dim/linear/CKvDbDimRay.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimFit.h"
 #include "src/dim/geom/KvDimGeomHost.h"
@@ -19,36 +18,20 @@ using namespace KvDimGeom;
 
 HRESULT CKvDbDimRay::Generate() {
     const CKvLibraryLock lock;
-    if (m_ipDispData == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr)
-        return E_UNEXPECTED;
     KvLinearGenRun run;
-    if (FAILED(pravel::dim::StartGenRun(run, m_ipAttData)))
-        return E_OUTOFMEMORY;
-    m_ipDispData->Clear();
-    m_AltTxtMarkup.clear();
+    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
+        return hr;
 
     if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
         return S_OK;
     const XYZ p1 = P1(), p2 = P2();
     CComPtr<IXYZ> a = NewPt(p1), b = NewPt(p2);
-    run.text = RegenTextNow();
-    run.note =
-        std::u16string(m_Data.sNoteText.GetString(), static_cast<std::size_t>(m_Data.sNoteText.GetLength()));
-    run.style->GetTxtStyle(&run.txtStyle);
-    run.scale = StyleDouble(run.style, &IKvDimStyle::GetScale);
-    run.paper = m_Data.dPaperScale;
-    run.h = TextHeight(run.style, run.paper);
+    pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
     run.dir = CalLineTxtAngle(a, b);
     run.noteH = run.note.empty() ? run.h : std::fabs(MeasureBox(run.style, run.h, run.note).height);
 
-    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetTxtColor);
-    {
-        CComBSTR alt;
-        const bool apart = AltShownApart(run.style, m_Data.sText.GetLength() > 0);
-        if (apart)
-            BuildAltUnitText(&alt);
-        FillTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0, apart, alt);
-    }
+    FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
+                 [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
     {
         CComPtr<IXYZ> loc;
         if (CalLinearDimTxtLoc(run.style, run.paper, run.text, a, b, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc,
@@ -107,13 +90,7 @@ HRESULT CKvDbDimRay::Generate() {
     pravel::dim::AddArrowPieces(m_ipDispData, run.pieceAttrib, run.style, 1, 0,
                                 StyleShort(run.style, &IKvDimStyle::GetRArrowStyle), run.paper * run.scale,
                                 p1, p2);
-    if (StyleFlag(run.style, &IKvDimStyle::IsDrawTxtFrm) && m_ipTolerance == nullptr) {
-        CComPtr<IKvGeCurveColl> frame =
-            run.vpos == 1
-                ? GenDimTxtFrame(run.style, run.paper, run.text, m_ipTxtLocPt, run.dir)
-                : GenDimTxtFrameNearLine(run.style, run.paper, run.text, m_ipTxtLocPt, a, m_ipLocPt, run.dir);
-        pravel::dim::AddFrameLines(m_ipDispData, run.pieceAttrib, frame);
-    }
+    pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, p1, PtOf(m_ipLocPt));
     PlaceTextGroup(run, run.vpos, PtOf(m_ipTxtLocPt), p1, lineEnd, run.dir, false);
     AddTexts(m_ipDispData, run);
     CalBox();
@@ -123,30 +100,23 @@ HRESULT CKvDbDimRay::Generate() {
 HRESULT CKvDbDimRay::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
     const HRESULT drawn = DimBase::Draw(i_ipDevice);
-    if (FAILED(drawn) || !pravel::dim::ShowsMarks(i_ipDevice))
+    if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    VARIANT_BOOL userTol = VARIANT_FALSE, userText = VARIANT_FALSE;
-    if (m_ipTolerance != nullptr)
-        m_ipTolerance->get_IsUserTol(&userTol);
-    get_IsUserText(&userText);
-    const bool hasText = m_Data.sText.GetLength() > 0;
-    if (userText != VARIANT_TRUE && !hasText && userTol != VARIANT_TRUE)
+    const KvDimMarkCause cause = MarkCause();
+    if (!cause.Any())
         return S_OK;
     CComPtr<IKvDimStyle> style;
     if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
         return S_OK;
-    using namespace pravel::dim;
     // A user tolerance alone keeps the green mark.
-    CComPtr<IKvAttribData> mark = NewMarkAttrib(
-        m_ipAttData, EditMarkColor(hasText, userText == VARIANT_TRUE, userTol == VARIANT_TRUE, false));
-    if (mark == nullptr)
+    KvDimMarks marks(m_ipAttData, cause.Colour(false));
+    if (!marks.IsReady())
         return S_OK;
     const XYZ p1 = P1(), p2 = P2();
     CComPtr<IXYZ> a = NewPt(p1), b = NewPt(p2);
     const double ang = CalLineTxtAngle(a, b), len = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    KvMarkSegs strokes;
     for (double turn : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
-        strokes.emplace_back(Polar(p2, ang + turn, len), Polar(p2, ang + turn, -len));
-    DrawMarkSegs(i_ipDevice, mark, strokes);
+        marks.Stroke(Polar(p2, ang + turn, len), Polar(p2, ang + turn, -len));
+    marks.Draw(i_ipDevice);
     return S_OK;
 }

@@ -61,6 +61,17 @@ void CKvLinearTexts::ReleaseTexts() {
     m_ipDimTxtEnt.Release();
 }
 
+HRESULT CKvLinearTexts::StartRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp,
+                                 IXYZ* i_ipLocPt, IXYZ* i_ipTxtLocPt) {
+    if (i_ipDisp == nullptr || i_ipLocPt == nullptr || i_ipTxtLocPt == nullptr)
+        return E_UNEXPECTED;
+    if (FAILED(pravel::dim::StartGenRun(io_Run, i_ipEntityAtt)))
+        return E_OUTOFMEMORY;
+    i_ipDisp->Clear();
+    m_AltTxtMarkup.clear();
+    return S_OK;
+}
+
 bool CKvLinearTexts::AltShownApart(IKvDimStyle* i_ipStyle, bool i_bHasUserText) {
     return !i_bHasUserText && StyleFlag(i_ipStyle, &IKvDimStyle::IsDispAltUnit) &&
            StyleShort(i_ipStyle, &IKvDimStyle::GetAltValPlace) == 1;

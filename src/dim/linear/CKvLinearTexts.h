@@ -6,7 +6,9 @@
 
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDispData.h"
+#include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
+#include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/linear/KvLinearDimDisplay.h"
@@ -21,13 +23,23 @@ protected:
     HRESULT CreateTexts();
     void ReleaseTexts();
 
-    // Fills the dimension text and the note (each only when i_bReuse is false or it changed; a user text
-    // fits its frame) and the alternate-unit text, which is rebuilt as "[value]" when i_bAltApart and the
-    // value is not empty. The texts get the run's height, angle, text style and attribute data.
-    void FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool i_bFitted, bool i_bAltApart,
-                   BSTR i_bsAlt);
-    // Whether the alternate-unit value stands apart from the dimension text.
-    static bool AltShownApart(IKvDimStyle* i_ipStyle, bool i_bHasUserText);
+    // A new run of Generate: the run's attribute data (StartGenRun), the display data emptied and the markup
+    // of the alternate-unit text forgotten. E_UNEXPECTED, nothing changed, for a dimension without its
+    // display data, location point or text point; E_OUTOFMEMORY when the host gives no attribute data.
+    HRESULT StartRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt, IKvDispData* i_ipDisp,
+                     IXYZ* i_ipLocPt, IXYZ* i_ipTxtLocPt);
+
+    // The run's attribute data takes the text colour; then FillTexts with the alternate-unit value that
+    // i_fnAlt (void(BSTR*)) builds when the value stands apart from a text the user did not set.
+    template <class BuildAlt>
+    void FillRunTexts(KvLinearGenRun& io_Run, bool i_bReuse, bool i_bTextSet, BuildAlt i_fnAlt) {
+        pravel::dim::SetPieceColor(io_Run, &IKvDimStyle::GetTxtColor);
+        CComBSTR alt;
+        const bool apart = AltShownApart(io_Run.style, i_bTextSet);
+        if (apart)
+            i_fnAlt(&alt);
+        FillTexts(io_Run, i_bReuse, i_bTextSet, apart, alt);
+    }
 
     // Sets the three insertion points for a text at T on a line through L and R whose normal has the angle
     // i_dNormalAng - pi/2: above or below (0, 2), the note (or the alternate text) on the other side of the
@@ -44,6 +56,15 @@ protected:
     std::u16string m_DimTxtMarkup;
     std::u16string m_NoteTxtMarkup;
     std::u16string m_AltTxtMarkup;
+
+private:
+    // Fills the dimension text and the note (each only when i_bReuse is false or it changed; a user text
+    // fits its frame) and the alternate-unit text, which is rebuilt as "[value]" when i_bAltApart and the
+    // value is not empty. The texts get the run's height, angle, text style and attribute data.
+    void FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool i_bFitted, bool i_bAltApart,
+                   BSTR i_bsAlt);
+    // Whether the alternate-unit value stands apart from the dimension text.
+    static bool AltShownApart(IKvDimStyle* i_ipStyle, bool i_bHasUserText);
 };
 
 namespace pravel::dim {

@@ -4,11 +4,10 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
-#include "host/idl/IKvLayer.h"
+#include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/SetInnerPathCode.h"
-#include "src/dim/linear/KvLinearGenRun.h"
 #include "src/entity/KvHostObjects.h"
 
 #include <cmath>
@@ -94,12 +93,19 @@ void AddFrameLines(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvGeCurveColl
     }
 }
 
-DWORD EditMarkColor(bool i_bHasText, bool i_bUserText, bool i_bUserTol, bool i_bCyanForTol) {
-    if (i_bHasText)
-        return kMarkMagenta;
-    if (i_bUserText)
-        return i_bUserTol ? kMarkBlue : kMarkGreen;
-    return i_bUserTol && i_bCyanForTol ? kMarkCyan : kMarkGreen;
+void AddTextFrame(IKvDispData* i_ipDisp, KvLinearGenRun& io_Run, bool i_bHasTol, IXYZ* i_ipTxtLoc,
+                  const XYZ& i_L, const XYZ& i_R) {
+    if (!StyleFlag(io_Run.style, &IKvDimStyle::IsDrawTxtFrm) || i_bHasTol)
+        return;
+    CComPtr<IKvGeCurveColl> frame;
+    if (io_Run.vpos == 1) {
+        frame = GenDimTxtFrame(io_Run.style, io_Run.paper, io_Run.text, i_ipTxtLoc, io_Run.dir);
+    } else {
+        CComPtr<IXYZ> l = NewPt(i_L), r = NewPt(i_R);
+        frame = GenDimTxtFrameNearLine(io_Run.style, io_Run.paper, io_Run.text, i_ipTxtLoc, l, r, io_Run.dir);
+    }
+    SetPieceColor(io_Run, &IKvDimStyle::GetDLColor);
+    AddFrameLines(i_ipDisp, io_Run.pieceAttrib, frame);
 }
 
 HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
@@ -118,48 +124,12 @@ HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
     return S_OK;
 }
 
-bool ShowsMarks(IKvGiDevice* i_ipDevice) {
-    CComPtr<IKvGiPrintDevice> print;
-    BOOL show = FALSE;
-    return i_ipDevice != nullptr &&
-           FAILED(i_ipDevice->QueryInterface(uuidof<IKvGiPrintDevice>(), reinterpret_cast<void**>(&print))) &&
-           SUCCEEDED(i_ipDevice->GetShowMarkFlag(&show)) && show;
-}
-
-CComPtr<IKvAttribData> NewMarkAttrib(IKvAttribData* i_ipEntityAtt, DWORD i_dwRgb) {
-    CComPtr<IKvAttribData> mark;
-    if (FAILED(KvCreateDbObject(DoAttribData, &mark)) || mark == nullptr)
-        return nullptr;
-    CComPtr<IKvLayer> layer;
-    if (i_ipEntityAtt != nullptr && SUCCEEDED(i_ipEntityAtt->get_Layer(&layer)) && layer != nullptr)
-        mark->put_Layer(layer);
-    if (CComPtr<IKvDbObject> lt = PieceLineTypeOf(i_ipEntityAtt); lt != nullptr)
-        mark->put_LineType(lt);
-    mark->put_LineWidth(0.5f);
-    mark->put_LineWidthFlag(2);
-    mark->put_RGBColor(i_dwRgb);
-    mark->put_ColorFlag(kKvColorFlagRGB);
-    return mark;
-}
-
-void AddMarkStar(KvMarkSegs& io_Segs, const XYZ& i_E, const XYZ& i_Sta, const XYZ& i_Far, double i_dQ) {
+void AddMarkStar(KvDimMarks& io_Marks, const XYZ& i_E, const XYZ& i_Sta, const XYZ& i_Far, double i_dQ) {
     const double c45 = std::cos(kPi / 4.0) * i_dQ;
     const XYZ& e = i_E;
-    io_Segs.emplace_back(XYZ(e.x + c45, e.y + c45, e.z), XYZ(e.x - c45, e.y - c45, e.z));
-    io_Segs.emplace_back(XYZ(e.x + c45, e.y - c45, e.z), XYZ(e.x - c45, e.y + c45, e.z));
-    io_Segs.emplace_back(AlongDir(e, i_Sta, e, i_dQ), AlongDir(e, i_Far, e, i_dQ));
-}
-
-void DrawMarkSegs(IKvGiDevice* i_ipDevice, IKvAttribData* i_ipAtt, const KvMarkSegs& i_Segs) {
-    for (const auto& [a, b] : i_Segs) {
-        CComPtr<IGeLineSeg> seg;
-        CComPtr<IKvDbEntity> line = NewLine(i_ipAtt, &seg);
-        if (line == nullptr)
-            continue;
-        seg->SetCoords(a.x, a.y, a.z, b.x, b.y, b.z);
-        if (CComQIPtr<IKvDisplay> piece(line); piece != nullptr)
-            piece->Draw(i_ipDevice);
-    }
+    io_Marks.Stroke(XYZ(e.x + c45, e.y + c45, e.z), XYZ(e.x - c45, e.y - c45, e.z));
+    io_Marks.Stroke(XYZ(e.x + c45, e.y - c45, e.z), XYZ(e.x - c45, e.y + c45, e.z));
+    io_Marks.Stroke(AlongDir(e, i_Sta, e, i_dQ), AlongDir(e, i_Far, e, i_dQ));
 }
 
 } // namespace pravel::dim

@@ -1,20 +1,21 @@
 // What the dimensions of the linear family and the ray dimension put into their display data (host lines
-// tagged with their part numbers, terminators, text frames) and the edit marks they draw on devices that
-// show them.
+// tagged with their part numbers, terminators, text frames) and the star of their edit marks (the marks
+// themselves are every dimension's, KvDimMarks.h).
 #pragma once
 
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvDispData.h"
-#include "host/idl/IKvGiDevice.h"
 #include "host/idl/IKvGrip.h"
+#include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
+#include "src/dim/base/KvDimMarks.h"
+#include "src/dim/linear/KvLinearGenRun.h"
 
 #include <initializer_list>
 #include <utility>
-#include <vector>
 
 namespace pravel::dim {
 
@@ -30,31 +31,18 @@ void AddArrowPieces(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* 
                     int i_iStartKind, int i_iEndKind, double i_dScale, const XYZ& i_L, const XYZ& i_R);
 // Every curve of a text frame as an untagged host line.
 void AddFrameLines(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvGeCurveColl* i_ipFrame);
-
-// The colours of the edit marks: a user text; a user text with a user tolerance; a user tolerance alone (in
-// the classes that tell it apart); else.
-inline constexpr DWORD kMarkMagenta = 0xFF00FF;
-inline constexpr DWORD kMarkBlue = 0x0000FF;
-inline constexpr DWORD kMarkCyan = 0x00FFFF;
-inline constexpr DWORD kMarkGreen = 0x00FF00;
-
-// The colour of a dimension's edit mark: a user text (Text set), a user text with a user tolerance, a user
-// tolerance alone (cyan only where i_bCyanForTol), else green.
-DWORD EditMarkColor(bool i_bHasText, bool i_bUserText, bool i_bUserTol, bool i_bCyanForTol);
+// The frame of the run's text at the text point, when the style draws one and the dimension has no
+// tolerance, in the dimension-line colour: around the text on the line (TxtVPos 1), else beside the line
+// through L and R.
+void AddTextFrame(IKvDispData* i_ipDisp, KvLinearGenRun& io_Run, bool i_bHasTol, IXYZ* i_ipTxtLoc,
+                  const XYZ& i_L, const XYZ& i_R);
 
 // Grips of the dimension (each with the dimension as its object) appended in the given order.
 HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
                     std::initializer_list<std::pair<LONG, XYZ>> i_Places);
 
-// Whether the device shows edit marks (no printing device, the mark flag set).
-bool ShowsMarks(IKvGiDevice* i_ipDevice);
-// The marks' attribute data: the entity's layer, the line type of the pieces, width 0.5, the RGB colour.
-CComPtr<IKvAttribData> NewMarkAttrib(IKvAttribData* i_ipEntityAtt, DWORD i_dwRgb);
-using KvMarkSegs = std::vector<std::pair<XYZ, XYZ>>;
 // The star of an edit mark at E: two diagonals of half-length q and the stroke along the extension line
 // from q towards its start to q towards its far end.
-void AddMarkStar(KvMarkSegs& io_Segs, const XYZ& i_E, const XYZ& i_Sta, const XYZ& i_Far, double i_dQ);
-// Draws the segments as host lines with the attribute data, directly on the device.
-void DrawMarkSegs(IKvGiDevice* i_ipDevice, IKvAttribData* i_ipAtt, const KvMarkSegs& i_Segs);
+void AddMarkStar(KvDimMarks& io_Marks, const XYZ& i_E, const XYZ& i_Sta, const XYZ& i_Far, double i_dQ);
 
 } // namespace pravel::dim

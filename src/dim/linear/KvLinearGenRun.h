@@ -11,11 +11,11 @@
 #include "platform/com/ComPtr.h"
 
 #include <string>
+#include <string_view>
 
 struct KvLinearGenRun {
     CComPtr<IKvAttribData> lineAttrib;  // the entity's attribute data with the generated pieces' line type
     CComPtr<IKvAttribData> pieceAttrib; // lineAttrib in the colour of the group being built
-    CComPtr<IKvDispDataPieces> pieces;
     CComPtr<IKvDimStyle> style;
     CComPtr<IKvTxtStyle> txtStyle;
     double tol = 1e-6;
@@ -47,11 +47,12 @@ struct KvLinearGenRun {
 
 namespace pravel::dim {
 
-// The line type the owner of the entity's line type supplies for generated pieces and marks; null when none.
-CComPtr<IKvDbObject> PieceLineTypeOf(IKvAttribData* i_ipAtt);
 // The run's attribute data: lineAttrib a copy of the entity's with the pieces' line type, pieceAttrib a copy
 // of that; and the system tolerance. E_OUTOFMEMORY when the host gives no attribute data.
 HRESULT StartGenRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt);
+// The run's texts and text measures: the dimension text and the note, the style's text style and Scale, the
+// paper scale and the text height (TxtHeight x Scale x the paper scale).
+void SetRunTexts(KvLinearGenRun& io_Run, std::u16string i_Text, std::u16string_view i_Note, double i_dPaper);
 // pieceAttrib becomes lineAttrib in the colour the style's getter gives.
 void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColor**));
 

@@ -2,6 +2,11 @@
 // locked value at the arc ends of the shown sides, in the colour of the first case that holds.
 #include "tests/dim/angular/Dim2LnsAngFixture.h"
 #include "tests/dim/base/DimEditMarks.h"
+#include "tests/support/DeviceTrace.h"
+
+#include <cmath>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -31,6 +36,38 @@ TEST_F(Dim2LnsAngDrawTest, MarkColoursByCase) {
         KvSetMarkCauses(dim, c, KvUserAngTol());
         KvExpectMarks(CComQIPtr<IKvDisplay>(dim), c);
     }
+}
+
+// With a negative paper scale the host refuses the circles' radius; they once fell back to the origin
+// instead of staying at the arc ends.
+TEST_F(Dim2LnsAngDrawTest, LockCirclesStayAtTheArcEndsWhenTheRadiusIsRefused) {
+    CComPtr<IKvDbDim2LnsAng> dim =
+        NewDim(XYZ(0, 0, 0), XYZ(50, 0, 0), XYZ(0, 0, 0), XYZ(25, 43.30127, 0), XYZ(26, 15, 0));
+    ASSERT_NE(dim, nullptr);
+    dim->put_IsLockValue(VARIANT_TRUE);
+    dim->put_PaperScale(-1.0);
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-100, -100, 100, 100);
+    device->SetShowMarkFlag(TRUE);
+    device.Obj().Clear();
+    ASSERT_EQ(CComQIPtr<IKvDisplay>(dim)->Draw(device.Itf()), S_OK);
+    const double arcRadius = std::hypot(26.0, 15.0);
+    int circles = 0;
+    bool mark = false;
+    for (const std::string& line : device.Obj().GetTrace()) {
+        if (line.rfind("SetLineWidth", 0) == 0)
+            mark = line == "SetLineWidth 0.5";
+        if (!mark || line.rfind("DrawVertexs", 0) != 0)
+            continue;
+        ++circles;
+        // "DrawVertexs n (x y z) ... => ...": every vertex of the shrunk circle is its centre.
+        std::istringstream in(line.substr(line.find('(')));
+        char open = 0, close = 0;
+        double x = 0, y = 0, z = 0;
+        while (in >> open && open == '(' && in >> x >> y >> z >> close)
+            EXPECT_NEAR(std::hypot(x, y), arcRadius, 1e-3) << line;
+    }
+    EXPECT_EQ(circles, 2);
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+// The line type of a dimension's generated pieces and edit marks.
+#pragma once
+
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvDbObject.h"
+#include "platform/com/ComPtr.h"
+
+// The line type the owner of the attributes' line type supplies for generated pieces; null when none.
+CComPtr<IKvDbObject> KvPieceLineType(IKvAttribData* i_ipAtt);
