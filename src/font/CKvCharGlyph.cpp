@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 
+const std::vector<double> kKvNoDecorationLines;
+
 std::vector<double> KvBuildDecorationLines(const GlyphAtt& att, double d, double width, double height,
                                            double topToBase, double slant, double k, const FontMetric& M) {
     std::vector<double> lines;
@@ -159,13 +161,45 @@ void CKvCharGlyph::ScaleAndSlantPolylines(double eWidFac, double cWidFac, double
         polyline.Trans(m);
 }
 
+CKvCharGlyph::Geometry& CKvCharGlyph::MakeGeometry() {
+    if (m_pGeometry == nullptr)
+        m_pGeometry = std::make_unique<Geometry>();
+    return *m_pGeometry;
+}
+
+void CKvCharGlyph::ReleaseEmptyGeometry() {
+    if (m_pGeometry != nullptr && m_pGeometry->m_StrokePoints.empty() &&
+        m_pGeometry->m_StrokeCounts.empty() && m_pGeometry->m_DecorationLines.empty())
+        m_pGeometry.reset();
+}
+
+void CKvCharGlyph::SetDecorationLines(std::vector<double> lines) {
+    if (lines.empty() && m_pGeometry == nullptr)
+        return;
+    MakeGeometry().m_DecorationLines = std::move(lines);
+    ReleaseEmptyGeometry();
+}
+
+void CKvCharGlyph::TransformDecorationLines(double X, double Y, double xFac, double yFac) {
+    if (m_pGeometry == nullptr)
+        return;
+    std::vector<double>& lines = m_pGeometry->m_DecorationLines;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        lines[i] = xFac * lines[i] + X;
+        lines[i + 1] = yFac * lines[i + 1] + Y;
+    }
+}
+
 void CKvCharGlyph::StorePolylinesAsStrokes(const std::vector<KvGePolyLn>& polylines) {
+    if (polylines.empty() && m_pGeometry == nullptr)
+        return;
     std::size_t total = 0;
     for (const KvGePolyLn& p : polylines)
         total += p.GetPtCount() + 1;
-    m_StrokePoints.assign(total * 3, 0.0);
-    m_StrokeCounts.assign(polylines.size(), 0);
-    m_lPointTotal = static_cast<LONG>(total);
+    Geometry& g = MakeGeometry();
+    g.m_StrokePoints.assign(total * 3, 0.0);
+    g.m_StrokeCounts.assign(polylines.size(), 0);
+    g.m_lPointTotal = static_cast<LONG>(total);
     std::size_t point = 0;
     std::size_t stroke = 0;
     for (const KvGePolyLn& p : polylines) {
@@ -174,13 +208,14 @@ void CKvCharGlyph::StorePolylinesAsStrokes(const std::vector<KvGePolyLn>& polyli
         const auto& pts = p.GetPts();
         for (std::size_t i = 0; i <= pts.size(); ++i) {
             const KvGePt& v = pts[i % pts.size()];
-            m_StrokePoints[point * 3] = v.x;
-            m_StrokePoints[point * 3 + 1] = v.y;
-            m_StrokePoints[point * 3 + 2] = v.z;
+            g.m_StrokePoints[point * 3] = v.x;
+            g.m_StrokePoints[point * 3 + 1] = v.y;
+            g.m_StrokePoints[point * 3 + 2] = v.z;
             ++point;
         }
-        m_StrokeCounts[stroke++] = static_cast<int>(pts.size() + 1);
+        g.m_StrokeCounts[stroke++] = static_cast<int>(pts.size() + 1);
     }
+    ReleaseEmptyGeometry();
 }
 
 void CKvCharGlyph::SetAdvanceFromSpacing(CKvFontManager& engine, const GlyphAtt& att,
@@ -278,26 +313,26 @@ int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double obl
 
     SetAdvanceFromSpacing(*engine, att, F);
     const double k = KvSafeDiv(h0, ME.m_dHeight);
-    m_DecorationLines =
-        KvBuildDecorationLines(att, charSpace * h0, m_dWidth, m_dHeight, m_dBaseRatio * m_dHeight,
-                               0.5 * std::tan(oblique) * m_dHeight, k, ME);
+    SetDecorationLines(KvBuildDecorationLines(att, charSpace * h0, m_dWidth, m_dHeight,
+                                              m_dBaseRatio * m_dHeight, 0.5 * std::tan(oblique) * m_dHeight,
+                                              k, ME));
     return -1;
 }
 
 void CKvCharGlyph::TransformStrokes(double xFac, double yFac) {
+    if (m_pGeometry == nullptr)
+        return;
     double X = 0.0;
     double Y = 0.0;
     GetRootPos(X, Y);
     const double dy = m_dBaseRatio * m_dHeight;
-    for (std::size_t i = 0; i + 2 < m_StrokePoints.size(); i += 3) {
-        m_StrokePoints[i] = xFac * m_StrokePoints[i] + X;
-        m_StrokePoints[i + 1] = yFac * m_StrokePoints[i + 1] + Y - dy;
-        m_StrokePoints[i + 2] = 0.0;
+    std::vector<double>& points = m_pGeometry->m_StrokePoints;
+    for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
+        points[i] = xFac * points[i] + X;
+        points[i + 1] = yFac * points[i + 1] + Y - dy;
+        points[i + 2] = 0.0;
     }
-    for (std::size_t i = 0; i + 1 < m_DecorationLines.size(); i += 2) {
-        m_DecorationLines[i] = xFac * m_DecorationLines[i] + X;
-        m_DecorationLines[i + 1] = yFac * m_DecorationLines[i + 1] + Y;
-    }
+    TransformDecorationLines(X, Y, xFac, yFac);
 }
 
 int CKvCharGlyph::ModifyOwner() {
@@ -327,7 +362,7 @@ void CKvCharGlyph::CopyCharStateTo(CKvCharGlyph& copy) const {
     copy.m_dBaseRatio = m_dBaseRatio;
     copy.m_pParent = m_pParent;
     copy.m_wCode = m_wCode;
-    copy.m_DecorationLines = m_DecorationLines;
+    copy.SetDecorationLines(GetDecorationLines());
     copy.m_iSpecificType = m_iSpecificType;
     copy.m_dLeftBearing = m_dLeftBearing;
     copy.m_dRightBearing = m_dRightBearing;
@@ -340,9 +375,8 @@ void CKvCharGlyph::CopyCharStateTo(CKvCharGlyph& copy) const {
 CKvGlyph* CKvCharGlyph::Copy() {
     auto* copy = new CKvCharGlyph();
     CopyCharStateTo(*copy);
-    copy->m_lPointTotal = m_lPointTotal;
-    copy->m_StrokePoints = m_StrokePoints;
-    copy->m_StrokeCounts = m_StrokeCounts;
+    if (m_pGeometry != nullptr)
+        copy->m_pGeometry = std::make_unique<Geometry>(*m_pGeometry);
     return copy;
 }
 
@@ -375,21 +409,23 @@ void CKvCharGlyph::Draw(IKvGiDevice* device) {
     if (m_wCode != 32 && m_wCode != 9) {
         bool pushed = false;
         const double dy = m_dBaseRatio * m_dHeight;
-        if (!m_StrokeCounts.empty()) {
+        if (m_pGeometry != nullptr && !m_pGeometry->m_StrokeCounts.empty()) {
+            const Geometry& g = *m_pGeometry;
             LONG n = 0;
             device->LogToScrLen(m_dHeight, &n);
             pushed = KvPushGlyphFrame(this, device, dy);
             KVGIDEVICESTATE state = IKVGI_NORMAL;
             device->GetDeviceState(&state);
-            const LONG strokes = static_cast<LONG>(m_StrokeCounts.size());
-            const LONG* counts = m_StrokeCounts.data();
+            const LONG strokes = static_cast<LONG>(g.m_StrokeCounts.size());
+            const LONG* counts = g.m_StrokeCounts.data();
+            const double* points = g.m_StrokePoints.data();
             if (state == IKVGI_PRINT || n > 60) {
-                device->FillPolyPolygon(m_StrokePoints.data(), m_lPointTotal, counts, strokes);
+                device->FillPolyPolygon(points, g.m_lPointTotal, counts, strokes);
             } else if (n >= 6) {
-                device->FillPolyPolygon(m_StrokePoints.data(), m_lPointTotal, counts, strokes);
-                device->DrawPolyPolygon(m_StrokePoints.data(), m_lPointTotal, counts, strokes);
+                device->FillPolyPolygon(points, g.m_lPointTotal, counts, strokes);
+                device->DrawPolyPolygon(points, g.m_lPointTotal, counts, strokes);
             } else {
-                device->DrawPolyPolygon(m_StrokePoints.data(), m_lPointTotal, counts, strokes);
+                device->DrawPolyPolygon(points, g.m_lPointTotal, counts, strokes);
             }
             if (pushed)
                 device->AddTranslate(0.0, dy);
@@ -404,10 +440,10 @@ void CKvCharGlyph::Draw(IKvGiDevice* device) {
             const char16_t text[1] = {m_wCode};
             CComBSTR ch(1, text);
             device->DrawChar(ch.m_str, x, y, 0.0, m_dBaseRatio);
-            if (!m_DecorationLines.empty())
+            if (!GetDecorationLines().empty())
                 pushed = KvPushGlyphFrame(this, device, 0.0);
         }
-        KvDrawDecorationLines(device, m_DecorationLines);
+        KvDrawDecorationLines(device, GetDecorationLines());
         if (pushed)
             device->PopTransMatrix(0);
     }

@@ -20,6 +20,7 @@
 #include "src/font/engine/KvFontFacts.h"
 #include "src/glyph/CKvGlyph.h"
 
+#include <memory>
 #include <vector>
 
 class CKvFontManager;
@@ -32,6 +33,8 @@ struct GLYPHMETRICS;
 // from the metric block's units to drawing units.
 std::vector<double> KvBuildDecorationLines(const GlyphAtt& att, double d, double width, double height,
                                            double topToBase, double slant, double k, const FontMetric& M);
+// The decoration lines of a glyph that has none.
+extern const std::vector<double> kKvNoDecorationLines;
 
 class CKvCharGlyph : public CKvGlyph {
 public:
@@ -74,17 +77,29 @@ public:
 
     // Strokes: points (x, y, z) one stroke after the other, and the points of each stroke. The arrays stay
     // owned by the glyph; null when there are none.
-    int GetStrokePointCount() const { return static_cast<int>(m_StrokeCounts.empty() ? 0 : m_lPointTotal); }
-    int GetStrokeCount() const { return static_cast<int>(m_StrokeCounts.size()); }
+    int GetStrokePointCount() const {
+        return m_pGeometry == nullptr || m_pGeometry->m_StrokeCounts.empty()
+                   ? 0
+                   : static_cast<int>(m_pGeometry->m_lPointTotal);
+    }
+    int GetStrokeCount() const {
+        return m_pGeometry == nullptr ? 0 : static_cast<int>(m_pGeometry->m_StrokeCounts.size());
+    }
     void GetStrokePoints(double*& points) {
-        points = m_StrokePoints.empty() ? nullptr : m_StrokePoints.data();
+        points = m_pGeometry == nullptr || m_pGeometry->m_StrokePoints.empty()
+                     ? nullptr
+                     : m_pGeometry->m_StrokePoints.data();
     }
     void GetStrokePointCounts(int*& counts) {
-        counts = m_StrokeCounts.empty() ? nullptr : m_StrokeCounts.data();
+        counts = m_pGeometry == nullptr || m_pGeometry->m_StrokeCounts.empty()
+                     ? nullptr
+                     : m_pGeometry->m_StrokeCounts.data();
     }
     // Decoration lines: x0, y0, x1, y1 per line.
-    int GetDecorationValueCount() const { return static_cast<int>(m_DecorationLines.size()); }
-    const std::vector<double>& GetDecorationLines() const { return m_DecorationLines; }
+    int GetDecorationValueCount() const { return static_cast<int>(GetDecorationLines().size()); }
+    const std::vector<double>& GetDecorationLines() const {
+        return m_pGeometry == nullptr ? kKvNoDecorationLines : m_pGeometry->m_DecorationLines;
+    }
 
     // Mirrors the glyph about its parent's vertical axis (negates the relative x); -1.
     int Turn();
@@ -108,19 +123,38 @@ protected:
     // Sets the advance from the width and the attribute's spacing (clamped to -0.25 .. 3), with the spacing
     // base of the font configured in the engine.
     void SetAdvanceFromSpacing(CKvFontManager& engine, const GlyphAtt& att, const FontItemInfo* font);
+    // Replaces the decoration lines (relative to the glyph's top-left corner).
+    void SetDecorationLines(std::vector<double> lines);
+    // Moves the decoration lines by (X, Y) after scaling them by the factors.
+    void TransformDecorationLines(double X, double Y, double xFac, double yFac);
 
-    WCHAR m_wCode = 0;
-    int m_iSpecificType = 0;
+private:
+    // The geometry few characters have (only an oblique text or the shape list gives strokes, only an
+    // underline, midline or overline gives lines), kept out of the glyph so that the thousands of plain
+    // characters of a text stay small.
+    struct Geometry {
+        LONG m_lPointTotal = 0;
+        std::vector<double> m_StrokePoints;
+        std::vector<int> m_StrokeCounts;
+        std::vector<double> m_DecorationLines;
+    };
+
+    std::unique_ptr<Geometry> m_pGeometry;
+
+protected:
     double m_dLeftBearing = 0.0;
     double m_dRightBearing = 0.0;
     double m_dExtLeading = 0.0;
     double m_dAdvance = 0.0;
-    LONG m_lPointTotal = 0;
-    std::vector<double> m_StrokePoints;
-    std::vector<int> m_StrokeCounts;
-    std::vector<double> m_DecorationLines;
+    int m_iSpecificType = 0;
+    // Last and without padding before it: a derived class may place a small field in the two bytes after
+    // the code (the tail of a class with virtual functions is reused).
+    WCHAR m_wCode = 0;
 
 private:
+    Geometry& MakeGeometry();
+    // Drops the geometry once it holds nothing.
+    void ReleaseEmptyGeometry();
     int GenerateBlank(CKvFontManager& engine, double h0, const GlyphAtt& att, double eWidFac, double cWidFac);
     void ScaleAndSlantPolylines(double eWidFac, double cWidFac, double oblique,
                                 std::vector<KvGePolyLn>& polylines, const FontMetric& ME,

@@ -104,9 +104,9 @@ int CKvShapeCharGlyph::GenerateShapeStrokes(double eWidFac, double cWidFac, doub
     MakeShapeStrokes(*engine, att.sEFontName, t, M, state);
     const ShapeBounds bounds = PlaceShapeStrokes(sx, sy, oblique);
     SetShapeMetrics(*engine, att, t, M, h0, state.m_dFinalX * sx, bounds);
-    m_DecorationLines =
-        KvBuildDecorationLines(att, charSpace * h0, m_dWidth, m_dHeight, m_dBaseRatio * m_dHeight,
-                               0.5 * std::tan(oblique) * m_dHeight, KvSafeDiv(h0, M.m_dHeight), M);
+    SetDecorationLines(KvBuildDecorationLines(att, charSpace * h0, m_dWidth, m_dHeight,
+                                              m_dBaseRatio * m_dHeight, 0.5 * std::tan(oblique) * m_dHeight,
+                                              KvSafeDiv(h0, M.m_dHeight), M));
     const double s = att.dXIntFac;
     m_dAdvance = s > 3.0 ? m_dWidth * 4.0 : s > 0.0 ? m_dWidth * (1.0 + s) : m_dWidth;
     m_pState = nullptr;
@@ -239,10 +239,7 @@ void CKvShapeCharGlyph::TransformPolylines(double xFac, double yFac) {
         }
         m_Polylines.clear();
     }
-    for (std::size_t i = 0; i + 1 < m_DecorationLines.size(); i += 2) {
-        m_DecorationLines[i] = xFac * m_DecorationLines[i] + X;
-        m_DecorationLines[i + 1] = yFac * m_DecorationLines[i + 1] + Y;
-    }
+    TransformDecorationLines(X, Y, xFac, yFac);
 }
 
 void CKvShapeCharGlyph::Draw(IKvGiDevice* device) {
@@ -272,7 +269,7 @@ void CKvShapeCharGlyph::Draw(IKvGiDevice* device) {
     }
     if (pushed)
         device->AddTranslate(0.0, dy);
-    KvDrawDecorationLines(device, m_DecorationLines);
+    KvDrawDecorationLines(device, GetDecorationLines());
     if (pushed)
         device->PopTransMatrix(0);
     CKvGlyph::Draw(device);

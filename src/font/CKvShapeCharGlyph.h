@@ -97,10 +97,11 @@ private:
     void AddArcPolyline(const XYZ& centre, const XYZ& from, const XYZ& to);
     void AddLinePolyline(const XYZ& from, const XYZ& to);
 
+    // First: it takes a byte of the tail of CKvCharGlyph, after the code, instead of padding of its own.
+    mutable BYTE m_byClassCache = 255;
     std::vector<KvGePolyLn> m_Polylines;
     std::vector<VertexRecord> m_VertexRecords;
     ShapeState* m_pState = nullptr; // exists only while a shape is generated or run
-    mutable BYTE m_byClassCache = 255;
 };
 
 // The bytes of a character in the code page of the current C font (the ANSI code page when the engine has

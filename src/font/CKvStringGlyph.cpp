@@ -40,16 +40,27 @@ int CKvStringGlyph::GenerateStringStrokes(double, double, double charSpace, Glyp
     CKvFontManager* engine = KvGetFontManager();
     const FontMetric ME = engine != nullptr ? engine->GetCurEFontMetric() : FontMetric();
     const double h = m_dHeight;
-    m_DecorationLines = KvBuildDecorationLines(att, charSpace * h, m_dWidth, h, std::fabs(m_dRootY), 0.0,
-                                               KvSafeDiv(h, ME.m_dHeight), ME);
+    std::vector<double> lines = KvBuildDecorationLines(att, charSpace * h, m_dWidth, h, std::fabs(m_dRootY),
+                                                       0.0, KvSafeDiv(h, ME.m_dHeight), ME);
+    if (lines.empty())
+        m_pDecorationLines.reset();
+    else
+        m_pDecorationLines = std::make_unique<std::vector<double>>(std::move(lines));
     return -1;
 }
 
 void CKvStringGlyph::TransformDecorationLines(double, double yFac) {
-    for (std::size_t i = 0; i + 1 < m_DecorationLines.size(); i += 2) {
-        m_DecorationLines[i] += m_dRootX;
-        m_DecorationLines[i + 1] = yFac * m_DecorationLines[i + 1] + m_dRootY;
+    if (m_pDecorationLines == nullptr)
+        return;
+    std::vector<double>& lines = *m_pDecorationLines;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        lines[i] += m_dRootX;
+        lines[i + 1] = yFac * lines[i + 1] + m_dRootY;
     }
+}
+
+const std::vector<double>& CKvStringGlyph::GetDecorationLines() const {
+    return m_pDecorationLines == nullptr ? kKvNoDecorationLines : *m_pDecorationLines;
 }
 
 int CKvStringGlyph::ModifyOwner() {
@@ -81,7 +92,8 @@ CKvGlyph* CKvStringGlyph::Copy() {
     copy->m_dLeftBearing = m_dLeftBearing;
     copy->m_dRightBearing = m_dRightBearing;
     copy->m_CharWidths = m_CharWidths;
-    copy->m_DecorationLines = m_DecorationLines;
+    if (m_pDecorationLines != nullptr)
+        copy->m_pDecorationLines = std::make_unique<std::vector<double>>(*m_pDecorationLines);
     if (m_pAttMap != nullptr)
         for (const auto& [id, value] : *m_pAttMap)
             copy->SetAttribute(id, value);
@@ -94,10 +106,10 @@ void CKvStringGlyph::Draw(IKvGiDevice* device) {
     CComBSTR text(m_sText.GetLength(), m_sText.GetString());
     device->DrawString(text.m_str, m_dRootX, m_dRootY, m_dRunWidth, m_dBaseRatio,
                        m_CharWidths.empty() ? nullptr : m_CharWidths.data(), m_lLength);
-    if (m_DecorationLines.empty())
+    if (m_pDecorationLines == nullptr)
         return;
     const bool pushed = KvPushGlyphFrame(this, device, 0.0);
-    KvDrawDecorationLines(device, m_DecorationLines);
+    KvDrawDecorationLines(device, *m_pDecorationLines);
     if (pushed)
         device->PopTransMatrix(0);
 }

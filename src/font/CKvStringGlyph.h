@@ -10,6 +10,7 @@
 #include "platform/com/CString.h"
 #include "src/glyph/CKvGlyph.h"
 
+#include <memory>
 #include <vector>
 
 class CKvStringGlyph : public CKvGlyph {
@@ -43,8 +44,8 @@ public:
     int GenerateStringStrokes(double eWidFac, double cWidFac, double charSpace, GlyphAtt att);
     // Moves the lines to the cached root position; xFac is not applied, the lines keep their x extent.
     void TransformDecorationLines(double xFac, double yFac);
-    int GetDecorationValueCount() const { return static_cast<int>(m_DecorationLines.size()); }
-    const std::vector<double>& GetDecorationLines() const { return m_DecorationLines; }
+    int GetDecorationValueCount() const { return static_cast<int>(GetDecorationLines().size()); }
+    const std::vector<double>& GetDecorationLines() const;
 
     double GetLeftBearing() const { return m_dLeftBearing; }
     void SetLeftBearing(double value) { m_dLeftBearing = value; }
@@ -53,10 +54,12 @@ public:
 
 protected:
     CString m_sText;
-    LONG m_lLength = -1;
     double m_dRunWidth = -1.0;
     std::vector<float> m_CharWidths;
-    std::vector<double> m_DecorationLines;
+    // Out of the glyph, since few runs are underlined, struck through or overlined: null when there are
+    // none.
+    std::unique_ptr<std::vector<double>> m_pDecorationLines;
     double m_dLeftBearing = 0.0;
     double m_dRightBearing = 0.0;
+    LONG m_lLength = -1;
 };
