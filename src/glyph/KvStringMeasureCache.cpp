@@ -68,7 +68,7 @@ std::u16string FoldedName(IKvTxtStyle* i_ipStyle, HRESULT (IKvTxtStyle::*i_Get)(
 KvStringMeasureKey KvStringMeasureKey::Of(const CString& i_sText, double i_dHeight, double i_dAreaFactor,
                                           IKvTxtStyle* i_ipStyle) {
     KvStringMeasureKey key;
-    key.Text.assign(i_sText.GetString(), static_cast<std::size_t>(i_sText.GetLength()));
+    key.Text.assign(i_sText.View());
     key.Height = i_dHeight;
     key.AreaFactor = i_dAreaFactor;
     key.HasStyle = i_ipStyle != nullptr;

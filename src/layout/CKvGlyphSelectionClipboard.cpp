@@ -128,8 +128,7 @@ bool CKvGlyphSelection::Paste() {
     if (m_pChapter == nullptr)
         return true;
     CNyrTxtParser reader;
-    reader.SetSource(std::u16string(text.GetString(), static_cast<std::size_t>(text.GetLength())),
-                     m_pChapter);
+    reader.SetSource(std::u16string(text.View()), m_pChapter);
     // An empty text gets its paragraph first.
     if (m_pStart == nullptr || CKvGlyphTools::IsChapter(m_pStart))
         EnsureParagraph(true);

@@ -35,7 +35,7 @@ double KvDimValueScale(double i_dScale) {
 }
 
 double KvDimParseTypedAngle(const CString& i_sText) {
-    std::u16string rest(i_sText.GetString(), static_cast<std::size_t>(i_sText.GetLength()));
+    std::u16string rest(i_sText.View());
     double parts[3] = {0.0, 0.0, 0.0};
     const std::u16string marks[3] = {u"%d", u"'", u"\""};
     for (int i = 0; i < 3; ++i) {

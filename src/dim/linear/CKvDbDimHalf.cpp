@@ -21,10 +21,6 @@ namespace {
 
 constexpr LONG kPropExtLen = 73;
 
-std::u16string U16(const CString& i_s) {
-    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
-}
-
 } // namespace
 
 HRESULT CKvDbDimHalf::FinalConstruct() {
@@ -127,7 +123,7 @@ HRESULT CKvDbDimHalf::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_
     get_SelfDimStyle(&style);
     RecalcMeasuredValue();
     put_BaseValue(i_bsText);
-    const std::u16string text = U16(RegenTextNow());
+    const std::u16string text = std::u16string(RegenTextNow().View());
     XYZ intL, intR;
     const XYZ loc = PtOf(i_ipLocPt);
     if (style == nullptr || !IntPts(DL(), DR(), loc, intL, intR))
@@ -144,7 +140,7 @@ HRESULT CKvDbDimHalf::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_
         intR = Polar(intL, 0.0, 10.0);
     XYZ noteAt = PtOf(m_ipTxtLocPt);
     if (text.empty()) {
-        const std::u16string note = U16(m_Data.sNoteText);
+        const std::u16string note = std::u16string(m_Data.sNoteText.View());
         const TextExtent box = MeasureBox(style, TextHeight(style, m_Data.dPaperScale), note);
         CComPtr<IXYZ> nl = NewPt(intL), nr = NewPt(intR), pt;
         CalDimTxtLocBesideLine(style, m_Data.dPaperScale, std::fabs(box.height), nl, nr, room.pos, &pt,
@@ -187,8 +183,8 @@ HRESULT CKvDbDimHalf::put_IntRPt(IXYZ* i_ipPt) {
     const CString text = m_Data.sText.GetLength() > 0 ? m_Data.sText : m_Data.sBaseValue;
     CComPtr<IXYZ> l = NewPt(intL), r = NewPt(intR), out;
     if (style != nullptr &&
-        CalLinearDimTxtLoc(style, m_Data.dPaperScale, U16(text), l, r, m_ipTxtLocPt, m_ipLocPt, 0, &out, 0) ==
-            1 &&
+        CalLinearDimTxtLoc(style, m_Data.dPaperScale, std::u16string(text.View()), l, r, m_ipTxtLocPt,
+                           m_ipLocPt, 0, &out, 0) == 1 &&
         out != nullptr)
         m_ipLocPt->PutIXYZ(out);
     return S_OK;

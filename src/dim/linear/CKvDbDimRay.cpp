@@ -20,14 +20,6 @@ OBJECT_ENTRY_AUTO(CLSID_KvDbDimRay, CKvDbDimRay)
 
 using namespace KvDimGeom;
 
-namespace {
-
-std::u16string U16(const CString& i_s) {
-    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
-}
-
-} // namespace
-
 CKvDbDimRay::CKvDbDimRay() = default;
 CKvDbDimRay::~CKvDbDimRay() = default;
 
@@ -76,7 +68,7 @@ XYZ CKvDbDimRay::P2() const {
 std::u16string CKvDbDimRay::RegenTextNow() {
     CComBSTR text;
     RegenText(&text);
-    return U16(KvDimString(text));
+    return std::u16string(KvDimString(text).View());
 }
 
 bool CKvDbDimRay::PlaceAlong(IKvDimStyle* i_ipStyle, const std::u16string& i_Text, XYZ& o_Pt) {
@@ -183,8 +175,8 @@ HRESULT CKvDbDimRay::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
     XYZ noteAt = place;
     if (text.empty()) {
         CComPtr<IXYZ> a = NewPt(p1), b = NewPt(p2), out;
-        PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRay, U16(m_Data.sNoteText), CalLineTxtAngle(a, b), a,
-                    b, m_ipLocPt, &out, m_lDragTxtLoc);
+        PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRay, std::u16string(m_Data.sNoteText.View()),
+                    CalLineTxtAngle(a, b), a, b, m_ipLocPt, &out, m_lDragTxtLoc);
         if (out != nullptr)
             noteAt = PtOf(out);
     }

@@ -17,10 +17,6 @@ using namespace KvDimGeom;
 
 namespace {
 
-std::u16string U16(const CString& i_s) {
-    return std::u16string(i_s.GetString(), static_cast<std::size_t>(i_s.GetLength()));
-}
-
 // Configures a text entity as every text of the dimension is configured.
 void ConfigureText(IKvDbText* i_ipText, const KvLinearGenRun& i_Run, double i_dArea) {
     i_ipText->SetTextHeight(i_Run.h);
@@ -98,7 +94,7 @@ void CKvLinearTexts::FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool 
     if (i_bAltApart) {
         const CString s = KvDimString(i_bsAlt);
         if (s.GetLength() > 0)
-            m_AltTxtMarkup = u"[" + U16(s) + u"]";
+            m_AltTxtMarkup = u"[" + std::u16string(s.View()) + u"]";
         FillText(m_ipAltTxtEnt, i_Run.pieceAttrib, m_AltTxtMarkup);
     }
 }

@@ -371,8 +371,7 @@ protected:
         if (i_ipStyle == nullptr)
             return false;
         const double dir = CalLinearDimTextDir(i_ipStyle, i_L, i_R);
-        PlaceDimTxt(i_ipStyle, this->m_Data.dPaperScale, kDimTypeLinear,
-                    std::u16string(i_Text.GetString(), static_cast<std::size_t>(i_Text.GetLength())), dir,
+        PlaceDimTxt(i_ipStyle, this->m_Data.dPaperScale, kDimTypeLinear, std::u16string(i_Text.View()), dir,
                     i_L, i_R, KvDimGeom::PtOf(this->m_ipLocPt), o_Place, m_lDragTxtLoc);
         return true;
     }
@@ -435,10 +434,9 @@ protected:
             newLoc = loc;
             CComPtr<IXYZ> l = KvDimGeom::NewPt(newL), r = KvDimGeom::NewPt(newR), out;
             if (style != nullptr &&
-                CalLinearDimTxtLoc(
-                    style, this->m_Data.dPaperScale,
-                    std::u16string(text.GetString(), static_cast<std::size_t>(text.GetLength())), l, r,
-                    this->m_ipTxtLocPt, this->m_ipLocPt, m_lDragTxtLoc, &out, m_lIsEditLeadLn) == 1 &&
+                CalLinearDimTxtLoc(style, this->m_Data.dPaperScale, std::u16string(text.View()), l, r,
+                                   this->m_ipTxtLocPt, this->m_ipLocPt, m_lDragTxtLoc, &out,
+                                   m_lIsEditLeadLn) == 1 &&
                 out != nullptr)
                 newLoc = KvDimGeom::PtOf(out);
         }
