@@ -2,15 +2,18 @@
 
 #include "src/glyph/KvPrefetch.h"
 
+#include <cstdint>
+
 void KvGlyphChildren::Prefetch() const {
     if (m_pFirst == nullptr)
         return;
-    const char* a = reinterpret_cast<const char*>(m_pFirst);
-    const char* b = reinterpret_cast<const char*>(m_pLast);
-    const char* from = a < b ? a : b;
-    const char* to = (a < b ? b : a) + kPrefetchBlock;
-    if (static_cast<std::size_t>(to - from) > m_uSize * 2 * kPrefetchBlock)
+    // Addresses as numbers: the glyphs are separate objects.
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(m_pFirst);
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(m_pLast);
+    const std::uintptr_t from = a < b ? a : b;
+    const std::uintptr_t to = (a < b ? b : a) + kPrefetchBlock;
+    if (to - from > m_uSize * 2 * kPrefetchBlock)
         return;
-    for (const char* line = from; line < to; line += kPrefetchLine)
-        KvPrefetch(line);
+    for (std::uintptr_t line = from; line < to; line += kPrefetchLine)
+        KvPrefetch(reinterpret_cast<const void*>(line));
 }
