@@ -14,6 +14,5 @@ void KvGlyphChildren::Prefetch() const {
     const std::uintptr_t to = (a < b ? b : a) + kPrefetchBlock;
     if (to - from > m_uSize * 2 * kPrefetchBlock)
         return;
-    for (std::uintptr_t line = from; line < to; line += kPrefetchLine)
-        KvPrefetch(reinterpret_cast<const void*>(line));
+    KvPrefetchSpan(reinterpret_cast<const void*>(from), to - from);
 }

@@ -122,9 +122,8 @@ public:
     }
 
 private:
-    // The cache line, and a typical glyph's block.
-    static constexpr std::size_t kPrefetchLine = 64;
-    static constexpr std::size_t kPrefetchBlock = 320;
+    // About a character glyph's block.
+    static constexpr std::size_t kPrefetchBlock = 256;
 
     // Links the chain of glyphs from head to tail before the glyph next (null: at the end).
     void Link(CKvGlyph* head, CKvGlyph* tail, CKvGlyph* next) {

@@ -62,13 +62,6 @@ KeptBlocks& Kept() noexcept {
     return *kept;
 }
 
-// Asks for the memory of the block that goes out next, every line of it, for the constructor's writes.
-void PrefetchBlock(const void* block, std::size_t size) noexcept {
-    const char* const from = static_cast<const char*>(block);
-    for (std::size_t line = 0; line < size; line += 64)
-        KvPrefetch(from + line);
-}
-
 // Room for one more address on the stack; false when the heap has none.
 bool MakeRoom(KeptStack& stack) noexcept {
     if (stack.uCount < stack.uCapacity)
@@ -122,8 +115,9 @@ void* KvGlyphPool::Allocate(std::size_t size) {
         KeptStack& stack = kept.stacks[rounded / kGrain - 1];
         if (stack.uCount != 0) {
             void* const block = stack.pBlocks[--stack.uCount];
+            // The block that goes out next, every line of it, is asked for the constructor's writes.
             if (stack.uCount != 0)
-                PrefetchBlock(stack.pBlocks[stack.uCount - 1], rounded);
+                KvPrefetchSpan(stack.pBlocks[stack.uCount - 1], rounded);
             kept.uBytes -= rounded + sizeof(void*);
             return block;
         }

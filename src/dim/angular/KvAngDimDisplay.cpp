@@ -4,7 +4,7 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbEntity.h"
-#include "src/dim/base/KvPieceLineType.h"
+#include "src/dim/base/KvGeneratedLineType.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/SetInnerPathCode.h"
 #include "src/entity/KvHostObjects.h"
@@ -22,7 +22,7 @@ void KvAngDimDisplay::Reset() {
         return;
     if (m_ipEntityAtt != nullptr)
         m_ipAtt->CopyFrom(m_ipEntityAtt);
-    if (CComPtr<IKvDbObject> pieceType = KvPieceLineType(m_ipAtt); pieceType != nullptr)
+    if (CComPtr<IKvDbObject> pieceType = KvGeneratedLineType(m_ipAtt); pieceType != nullptr)
         m_ipAtt->put_LineType(pieceType);
 }
 

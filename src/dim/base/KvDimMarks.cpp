@@ -5,7 +5,7 @@
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvLayer.h"
 #include "host/idl/IXYZ.h"
-#include "src/dim/base/KvPieceLineType.h"
+#include "src/dim/base/KvGeneratedLineType.h"
 #include "src/entity/KvHostObjects.h"
 
 bool KvDimMarksWanted(IKvGiDevice* i_ipDevice) {
@@ -39,7 +39,7 @@ KvDimMarks::KvDimMarks(IKvAttribData* i_ipEntityAtt, DWORD i_dwRgb) {
     CComPtr<IKvLayer> layer;
     if (i_ipEntityAtt != nullptr && SUCCEEDED(i_ipEntityAtt->get_Layer(&layer)) && layer != nullptr)
         m_ipAtt->put_Layer(layer);
-    if (CComPtr<IKvDbObject> lineType = KvPieceLineType(i_ipEntityAtt); lineType != nullptr)
+    if (CComPtr<IKvDbObject> lineType = KvGeneratedLineType(i_ipEntityAtt); lineType != nullptr)
         m_ipAtt->put_LineType(lineType);
     m_ipAtt->put_LineWidth(0.5f);
     m_ipAtt->put_LineWidthFlag(2);

@@ -5,7 +5,7 @@
 
 #include "host/idl/IKvColor.h"
 #include "platform/com/LibraryLock.h"
-#include "src/dim/base/KvPieceLineType.h"
+#include "src/dim/base/KvGeneratedLineType.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
@@ -34,7 +34,7 @@ HRESULT StartGenRun(KvLinearGenRun& io_Run, IKvAttribData* i_ipEntityAtt) {
         FAILED(KvCreateDbObject(DoAttribData, &io_Run.pieceAttrib)) || io_Run.pieceAttrib == nullptr)
         return E_OUTOFMEMORY;
     io_Run.lineAttrib->CopyFrom(i_ipEntityAtt);
-    if (CComPtr<IKvDbObject> lt = KvPieceLineType(i_ipEntityAtt); lt != nullptr)
+    if (CComPtr<IKvDbObject> lt = KvGeneratedLineType(i_ipEntityAtt); lt != nullptr)
         io_Run.lineAttrib->put_LineType(lt);
     io_Run.pieceAttrib->CopyFrom(io_Run.lineAttrib);
     io_Run.tol = SysTol();

@@ -1,8 +1,8 @@
-#include "src/dim/base/KvPieceLineType.h"
+#include "src/dim/base/KvGeneratedLineType.h"
 
 #include "host/idl/IKvLineType.h"
 
-CComPtr<IKvDbObject> KvPieceLineType(IKvAttribData* i_ipAtt) {
+CComPtr<IKvDbObject> KvGeneratedLineType(IKvAttribData* i_ipAtt) {
     CComPtr<IKvDbObject> lineType, owner, piece;
     if (i_ipAtt == nullptr || FAILED(i_ipAtt->get_LineType(&lineType)) || lineType == nullptr ||
         FAILED(lineType->GetOwner(&owner)) || owner == nullptr)

@@ -6,4 +6,4 @@
 #include "platform/com/ComPtr.h"
 
 // The line type the owner of the attributes' line type supplies for generated pieces; null when none.
-CComPtr<IKvDbObject> KvPieceLineType(IKvAttribData* i_ipAtt);
+CComPtr<IKvDbObject> KvGeneratedLineType(IKvAttribData* i_ipAtt);
