@@ -8,18 +8,26 @@ namespace {
 
 constexpr std::size_t kPrefixBytes = sizeof(UINT);
 
-// Allocates a zeroed block for byteLen content bytes: the prefix, the content padded to whole code units and
-// a NUL code unit. Returns the string pointer (after the prefix) or null.
-BSTR AllocateBstr(std::size_t byteLen) {
+// Allocates a block for byteLen content bytes: the prefix, the content padded to whole code units and a NUL
+// code unit. The content is a copy of the source's bytes, or zeros without a source; the padding is zero.
+// Returns the string pointer (after the prefix) or null. Written in full rather than cleared by the heap,
+// which would take every string past the heap's per-thread cache.
+BSTR AllocateBstr(const void* source, std::size_t byteLen) {
     if (byteLen > kMaxBstrByteLen)
         return nullptr;
     const std::size_t padded = (byteLen + 1) & ~std::size_t(1);
-    auto* block = static_cast<BYTE*>(std::calloc(1, kPrefixBytes + padded + sizeof(OLECHAR)));
+    auto* block = static_cast<BYTE*>(std::malloc(kPrefixBytes + padded + sizeof(OLECHAR)));
     if (block == nullptr)
         return nullptr;
     const UINT prefix = static_cast<UINT>(byteLen);
     std::memcpy(block, &prefix, kPrefixBytes);
-    return reinterpret_cast<BSTR>(block + kPrefixBytes);
+    BYTE* const content = block + kPrefixBytes;
+    if (source != nullptr)
+        std::memcpy(content, source, byteLen);
+    else
+        std::memset(content, 0, byteLen);
+    std::memset(content + byteLen, 0, padded - byteLen + sizeof(OLECHAR));
+    return reinterpret_cast<BSTR>(content);
 }
 
 std::size_t UnitCount(const OLECHAR* psz) {
@@ -32,10 +40,7 @@ std::size_t UnitCount(const OLECHAR* psz) {
 BSTR AllocateUnits(const OLECHAR* units, std::size_t count) {
     if (count > kMaxBstrByteLen / sizeof(OLECHAR))
         return nullptr;
-    BSTR b = AllocateBstr(count * sizeof(OLECHAR));
-    if (b != nullptr && units != nullptr)
-        std::memcpy(b, units, count * sizeof(OLECHAR));
-    return b;
+    return AllocateBstr(units, count * sizeof(OLECHAR));
 }
 
 } // namespace
@@ -51,10 +56,7 @@ BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui) {
 }
 
 BSTR SysAllocStringByteLen(LPCSTR psz, UINT len) {
-    BSTR b = AllocateBstr(len);
-    if (b != nullptr && psz != nullptr)
-        std::memcpy(b, psz, len);
-    return b;
+    return AllocateBstr(psz, len);
 }
 
 BOOL SysReAllocString(BSTR* pbstr, const OLECHAR* psz) {

@@ -391,8 +391,9 @@ void CKvGlyphComp::DeleteChildren() {
 }
 
 void CKvGlyphComp::DestroyChildren() {
-    for (CKvGlyph* child = m_Children.front(); child != nullptr;) {
-        CKvGlyph* next = child->m_pNextSibling;
+    // From the last child to the first: the glyphs laid out last, still in the cache, go first.
+    for (CKvGlyph* child = m_Children.back(); child != nullptr;) {
+        CKvGlyph* next = child->m_pPrevSibling;
         if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(next))
             comp->m_Children.Prefetch();
         delete child;

@@ -19,9 +19,10 @@ inline void KvPrefetch(const void* address) {
 // The cache line the requests are made by.
 inline constexpr std::size_t kKvCacheLine = 64;
 
-// Requests every cache line of the bytes from the address on.
+// Requests every cache line that holds any of the bytes from the address on, the line of the last byte too
+// when the span does not start on a line.
 inline void KvPrefetchSpan(const void* from, std::size_t bytes) {
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(from);
-    for (std::uintptr_t line = first; line < first + bytes; line += kKvCacheLine)
+    for (std::uintptr_t line = first & ~(kKvCacheLine - 1); line < first + bytes; line += kKvCacheLine)
         KvPrefetch(reinterpret_cast<const void*>(line));
 }
