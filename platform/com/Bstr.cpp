@@ -76,12 +76,10 @@ BOOL SysReAllocString(BSTR* pbstr, const OLECHAR* psz) {
 BOOL SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz, UINT len) {
     if (pbstr == nullptr)
         return FALSE;
-    BSTR fresh = AllocateUnits(nullptr, len);
+    BSTR fresh = AllocateUnits(psz, len);
     if (fresh == nullptr)
         return FALSE;
-    if (psz != nullptr)
-        std::memcpy(fresh, psz, std::size_t(len) * sizeof(OLECHAR));
-    else if (*pbstr != nullptr)
+    if (psz == nullptr && *pbstr != nullptr)
         std::memcpy(fresh, *pbstr, std::min<std::size_t>(SysStringByteLen(*pbstr), std::size_t(len) * 2));
     SysFreeString(*pbstr);
     *pbstr = fresh;

@@ -8,6 +8,7 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/GlyphAtt.h"
+#include "src/glyph/KvPrefetch.h"
 #include "src/layout/KvLineBreak.h"
 
 #include <algorithm>
@@ -131,14 +132,13 @@ public:
         if (m_Ahead == m_End)
             return;
         const char* glyph = reinterpret_cast<const char*>(*m_Ahead);
-        for (std::size_t line = 0; line < sizeof(CKvCharGlyph); line += kLine)
+        for (std::size_t line = 0; line < sizeof(CKvCharGlyph); line += kKvCacheLine)
             __builtin_prefetch(glyph + line);
         ++m_Ahead;
     }
 
 private:
     static constexpr int kDistance = 3;
-    static constexpr std::size_t kLine = 64;
     KvGlyphChildren::const_iterator m_Ahead;
     KvGlyphChildren::const_iterator m_End;
 };
