@@ -81,7 +81,7 @@ void BM_ShapeInterpreterAlone(benchmark::State& state) {
     std::vector<std::pair<const BYTE*, int>> programs;
     for (int i = 0; i < 8; ++i) {
         const std::int32_t at = font.m_lOffsets[kText[i]];
-        const std::int32_t use = at > 0 ? at : font.m_lOffsets['?'];
+        const std::int32_t use = at > 0 ? at : font.m_lOffsets[u'?'];
         const auto size = static_cast<std::int64_t>(font.m_pFile->size());
         programs.emplace_back(font.m_pFile->data() + use,
                               static_cast<int>(std::min<std::int64_t>(font.m_lMaxShapeLength, size - use)));

@@ -1,7 +1,12 @@
 #include "platform/com/LibraryLock.h"
 
+#include <new>
+
 std::recursive_mutex& KvLibraryMutex() {
-    // Never destroyed: objects released by static destructors at exit still take it.
-    static auto* mutex = new std::recursive_mutex;
+    // Never destroyed: objects released by static destructors at exit still take it. It is built in static
+    // storage rather than on the heap, so that a module unloaded after its first use (a server whose
+    // finalisers take the lock) leaves no block behind for the leak checker.
+    alignas(std::recursive_mutex) static unsigned char storage[sizeof(std::recursive_mutex)];
+    static auto* mutex = new (storage) std::recursive_mutex;
     return *mutex;
 }

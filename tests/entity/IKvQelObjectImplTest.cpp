@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr double kLine[4] = {1.5, -2.0, 4.0, 8.25};
-
 CComPtr<IKvQelObject> Glue(IUnknown* i_ipObj) {
     CComPtr<IKvQelObject> glue;
     i_ipObj->QueryInterface(uuidof<IKvQelObject>(), reinterpret_cast<void**>(&glue));

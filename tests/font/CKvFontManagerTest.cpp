@@ -180,14 +180,14 @@ TEST_F(FontEngineTest, ShapeFontBecomesCurrentWithItsMetricAndState) {
 
     const ShapeFontState& state = KvCurShapeFontState();
     EXPECT_EQ(state.m_nShapeType, SHAPEFONT_SHAPES);
-    EXPECT_NE(state.m_lOffsets['A'], -1);
+    EXPECT_NE(state.m_lOffsets[u'A'], -1);
     EXPECT_NE(state.m_lOffsets[258], -1);
-    EXPECT_EQ(state.m_lOffsets['B'], -1);
+    EXPECT_EQ(state.m_lOffsets[u'B'], -1);
     EXPECT_EQ(state.m_iAbove, 8);
     ShapeFontItem* item = m_engine->FindShapeFont(CString(u"Iso9.Fnt"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(state.m_pFile, item->m_pFile.get());
-    EXPECT_EQ(item->m_lOffsets['A'], state.m_lOffsets['A']);
+    EXPECT_EQ(item->m_lOffsets[u'A'], state.m_lOffsets[u'A']);
 
     ASSERT_EQ(m_engine->SetCurCFont(CString(u"norvdx.fnt")), KVFONT_OK);
     const FontMetric& c = m_engine->GetCurCFontMetric();
@@ -205,7 +205,7 @@ TEST_F(FontEngineTest, ShapeFontBecomesCurrentWithItsMetricAndState) {
     ASSERT_EQ(m_engine->SelectShapeFont(CString(u"iso9.fnt"), FONTKIND_E, &selected), KVFONT_OK);
     EXPECT_EQ(selected, item);
     EXPECT_EQ(state.m_nShapeType, SHAPEFONT_SHAPES);
-    EXPECT_EQ(state.m_lOffsets['A'], item->m_lOffsets['A']);
+    EXPECT_EQ(state.m_lOffsets[u'A'], item->m_lOffsets[u'A']);
     EXPECT_EQ(state.m_LeadBytes, (std::vector<BYTE>{0x81, 0xFE}));
     EXPECT_EQ(m_engine->SelectShapeFont(CString(u"simplex.fnt"), FONTKIND_E), KVFONT_NOTFOUND);
 }

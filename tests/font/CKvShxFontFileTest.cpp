@@ -197,10 +197,10 @@ TEST(CKvShxFontFile, ShapesFileIndexFollowsTheRunningOffset) {
     const std::int32_t a = 50 + 21;
     const std::int32_t b = a + 2 + 5; // "s\0" and 2 0x10 1 0x24 0
     EXPECT_EQ(st.m_nShapeType, SHAPEFONT_SHAPES);
-    EXPECT_EQ(st.m_lOffsets['A'], a);
-    EXPECT_EQ(st.m_lOffsets['B'], b);
+    EXPECT_EQ(st.m_lOffsets[u'A'], a);
+    EXPECT_EQ(st.m_lOffsets[u'B'], b);
     EXPECT_EQ(st.m_lOffsets[0], -1) << "the information shape is not a character";
-    EXPECT_EQ(st.m_lOffsets['C'], -1);
+    EXPECT_EQ(st.m_lOffsets[u'C'], -1);
     EXPECT_EQ(st.m_lOffset2205, -1) << "a shapes file has no U+2205 slot";
     EXPECT_EQ(st.m_lMaxShapeLength, 7);
     EXPECT_EQ(st.m_iAbove, 8);
@@ -218,8 +218,8 @@ TEST(CKvShxFontFile, ShapesFileIndexStopsWhereADefinitionLeavesTheFile) {
     PatchLE16(damaged, 30 + 4 * 2 + 2, 60000);
     ShapeFontState st;
     ASSERT_TRUE(CKvShxFontFile::Index(CKvShxMemorySource(damaged), SHAPEFONT_SHAPES, st));
-    EXPECT_NE(st.m_lOffsets['A'], -1);
-    EXPECT_EQ(st.m_lOffsets['B'], -1);
+    EXPECT_NE(st.m_lOffsets[u'A'], -1);
+    EXPECT_EQ(st.m_lOffsets[u'B'], -1);
     EXPECT_EQ(st.m_lMaxShapeLength, 7);
 }
 
@@ -231,8 +231,8 @@ TEST(CKvShxFontFile, UnicodeFontIndexHasTheU2205Slot) {
     const std::int32_t a = 31 + 23 + 4;
     const std::int32_t b = a + 7 + 4;
     const std::int32_t diameter = b + 5 + 4;
-    EXPECT_EQ(st.m_lOffsets['A'], a);
-    EXPECT_EQ(st.m_lOffsets['B'], b);
+    EXPECT_EQ(st.m_lOffsets[u'A'], a);
+    EXPECT_EQ(st.m_lOffsets[u'B'], b);
     EXPECT_EQ(st.m_lOffset2205, diameter);
     EXPECT_EQ(st.m_lMaxShapeLength, 7);
     EXPECT_EQ(st.m_nShapeType, SHAPEFONT_UNIFONT);
@@ -242,7 +242,7 @@ TEST(CKvShxFontFile, UnicodeFontIndexHasTheU2205Slot) {
     ASSERT_TRUE(
         CKvShxFontFile::Index(CKvShxMemorySource(Truncated(bytes, static_cast<std::size_t>(diameter) + 2)),
                               SHAPEFONT_UNIFONT, cut));
-    EXPECT_EQ(cut.m_lOffsets['B'], b);
+    EXPECT_EQ(cut.m_lOffsets[u'B'], b);
     EXPECT_EQ(cut.m_lOffset2205, -1);
 }
 

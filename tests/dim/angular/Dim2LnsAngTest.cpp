@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const XYZ kO(0, 0, 0);
 
 XYZ Dir(double i_dDeg, double i_dLen) {
     return XYZ(i_dLen * std::cos(i_dDeg * kPi / 180.0), i_dLen * std::sin(i_dDeg * kPi / 180.0), 0.0);
