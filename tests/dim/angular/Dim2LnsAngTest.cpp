@@ -119,7 +119,7 @@ TEST_F(Dim2LnsAngTest, ALockedValueIsNotRemeasured) {
     CComPtr<IKvDbDim2LnsAng> dim = NewDim(Dir(0, 5), Dir(0, 50), Dir(60, 5), Dir(60, 50), Dir(30, 20));
     dim->put_IsLockValue(VARIANT_TRUE);
     dim->put_Value(1.0);
-    EXPECT_EQ(dim->ReCalVal(), S_OK);
+    EXPECT_EQ(dim->ReCalVal(), S_FALSE);
     EXPECT_NEAR(Value(dim), 1.0, 1e-12);
     dim->put_IsLockValue(VARIANT_FALSE);
     EXPECT_EQ(dim->ReCalVal(), S_OK);

@@ -182,7 +182,7 @@ TEST_F(Dim3PtsAngTest, ALockedValueIsNotRemeasured) {
     CComPtr<IKvDbRefPt> e;
     dim->get_EPt(&e);
     e->SetCalcPt(Pt(0, 10));
-    EXPECT_EQ(dim->ReCalVal(), S_OK);
+    EXPECT_EQ(dim->ReCalVal(), S_FALSE);
     EXPECT_NEAR(Value(dim), 1.0, 1e-12);
 }
 

@@ -147,7 +147,7 @@ TEST_F(DimArcLenTest, ALockedValueIsNotRemeasured) {
     CComPtr<IKvDbRefPt> e;
     dim->get_EPt(&e);
     e->SetCalcPt(Pt(-10, 0));
-    EXPECT_EQ(dim->ReCalVal(), S_OK);
+    EXPECT_EQ(dim->ReCalVal(), S_FALSE);
     EXPECT_NEAR(Value(dim), 3.0, 1e-12);
     double scale = 0;
     EXPECT_EQ(CComQIPtr<IKvDbDimension>(dim)->GetMesurementValue(&scale), S_OK);
