@@ -1,7 +1,7 @@
 // What every dimension kind measures when its points lie in a block insertion that scales by 2: lengths are
 // shown divided by the scale unless the value is locked, angles as measured; a locked value is not
-// remeasured, with one answer in every kind; and a point bound to an object that was erased makes the
-// dimension invalid and leaves its value unscaled.
+// remeasured, with one answer in every kind; a point bound to an object that was erased makes the dimension
+// invalid and leaves its value unscaled; and SetPara without a style keeps the dimension's style.
 #include "host/dorrin/CPIDManager.h"
 #include "platform/com/CComBSTR.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
@@ -32,13 +32,14 @@ using RefPts = std::vector<CComPtr<IKvDbRefPt>>;
 
 class DimKindValueTest : public KvDimEntityTest {
 protected:
-    // One kind: its reference points and location in drawing coordinates, how it is made from them, and
-    // what it measures there.
+    // One kind: its class, its reference points and location in drawing coordinates, its SetPara, and what
+    // it measures there.
     struct Kind {
         const char* name;
+        CLSID clsid;
         std::vector<XYZ> pts;
         XYZ loc;
-        std::function<CComPtr<IKvDbDimension>(DimKindValueTest&, const RefPts&, IXYZ*)> make;
+        std::function<HRESULT(IKvDbDimension*, const RefPts&, IXYZ*, IKvDimStyle*)> setPara;
         double measured;
         bool length; // a length, shown divided by the scale; else an angle, shown as measured
     };
@@ -54,15 +55,18 @@ protected:
         EXPECT_EQ(BindInInsertion(pt, i_ipInsert, o_Line), S_OK);
         return pt;
     }
-    // The kind made with its first reference point bound into the insertion, the others free.
-    CComPtr<IKvDbDimension> MakeInBlock(const Kind& i_Kind, IKvDbObject* i_ipInsert,
-                                        CComPtr<IKvDbObject>& o_Line) {
+    // The kind set with its first reference point bound into the insertion (none: all free).
+    CComPtr<IKvDbDimension> Make(const Kind& i_Kind, IKvDbObject* i_ipInsert, CComPtr<IKvDbObject>& o_Line) {
         RefPts pts;
         for (const XYZ& p : i_Kind.pts)
-            pts.push_back(pts.empty() ? PointInBlock(i_ipInsert, p, o_Line) : RefPt(p.x, p.y));
-        CComPtr<IKvDbDimension> dim = i_Kind.make(*this, pts, Pt(i_Kind.loc.x, i_Kind.loc.y));
-        if (dim != nullptr)
-            Obj(dim)->Validate(TRUE, nullptr);
+            pts.push_back(pts.empty() && i_ipInsert != nullptr ? PointInBlock(i_ipInsert, p, o_Line)
+                                                               : RefPt(p.x, p.y));
+        CComPtr<IKvDbDimension> dim;
+        EXPECT_EQ(KvCreateByClsid(i_Kind.clsid, &dim), S_OK);
+        if (dim == nullptr)
+            return dim;
+        EXPECT_EQ(i_Kind.setPara(dim, pts, Pt(i_Kind.loc.x, i_Kind.loc.y), m_ipDim), S_OK);
+        Obj(dim)->Validate(TRUE, nullptr);
         return dim;
     }
     // The value as the dimension style writes it: a length or an angle.
@@ -87,85 +91,66 @@ protected:
     }
 };
 
-template <class I>
-CComPtr<I> Made(REFCLSID i_Clsid) {
-    CComPtr<I> dim;
-    EXPECT_EQ(KvCreateByClsid(i_Clsid, &dim), S_OK);
-    return dim;
-}
-
 std::vector<DimKindValueTest::Kind> DimKindValueTest::Kinds() {
     const XYZ o(0, 0, 0);
     return {
         {"linear",
+         CLSID_KvDbDimLinear,
          {o, XYZ(20, 0, 0)},
          XYZ(10, 7, 0),
-         [](DimKindValueTest& t, const RefPts& p, IXYZ* loc) {
-             CComPtr<IKvDbDimLinear> dim = Made<IKvDbDimLinear>(CLSID_KvDbDimLinear);
-             EXPECT_EQ(dim->SetPara(p[0], p[1], loc, kPi / 2, 0.0, 0, 0.0, nullptr, t.m_ipDim, nullptr,
-                                    nullptr, nullptr, nullptr),
-                       S_OK);
-             return CComPtr<IKvDbDimension>(CComQIPtr<IKvDbDimension>(dim));
+         [](IKvDbDimension* d, const RefPts& p, IXYZ* loc, IKvDimStyle* style) {
+             return CComQIPtr<IKvDbDimLinear>(d)->SetPara(p[0], p[1], loc, kPi / 2, 0.0, 0, 0.0, nullptr,
+                                                          style, nullptr, nullptr, nullptr, nullptr);
          },
          20.0,
          true},
         {"half",
+         CLSID_KvDbDimHalf,
          {o, XYZ(20, 0, 0)},
          XYZ(10, 7, 0),
-         [](DimKindValueTest& t, const RefPts& p, IXYZ* loc) {
-             CComPtr<IKvDbDimHalf> dim = Made<IKvDbDimHalf>(CLSID_KvDbDimHalf);
-             EXPECT_EQ(dim->SetPara(p[0], p[1], loc, kPi / 2, 0.0, 0.0, 0, 0.0, nullptr, t.m_ipDim, nullptr,
-                                    nullptr, nullptr, nullptr),
-                       S_OK);
-             return CComPtr<IKvDbDimension>(CComQIPtr<IKvDbDimension>(dim));
+         [](IKvDbDimension* d, const RefPts& p, IXYZ* loc, IKvDimStyle* style) {
+             return CComQIPtr<IKvDbDimHalf>(d)->SetPara(p[0], p[1], loc, kPi / 2, 0.0, 0.0, 0, 0.0, nullptr,
+                                                        style, nullptr, nullptr, nullptr, nullptr);
          },
          40.0,
          true},
         {"ray",
+         CLSID_KvDbDimRay,
          {o, XYZ(20, 0, 0)},
          XYZ(10, 3, 0),
-         [](DimKindValueTest& t, const RefPts& p, IXYZ* loc) {
-             CComPtr<IKvDbDimRay> dim = Made<IKvDbDimRay>(CLSID_KvDbDimRay);
-             EXPECT_EQ(dim->SetPara(p[0], p[1], loc, 0, 0.0, nullptr, t.m_ipDim, nullptr, nullptr, nullptr,
-                                    nullptr),
-                       S_OK);
-             return CComPtr<IKvDbDimension>(CComQIPtr<IKvDbDimension>(dim));
+         [](IKvDbDimension* d, const RefPts& p, IXYZ* loc, IKvDimStyle* style) {
+             return CComQIPtr<IKvDbDimRay>(d)->SetPara(p[0], p[1], loc, 0, 0.0, nullptr, style, nullptr,
+                                                       nullptr, nullptr, nullptr);
          },
          20.0,
          true},
         {"two-line angle",
+         CLSID_KvDbDim2LnsAng,
          {Polar(0, 5), Polar(0, 50), Polar(60, 5), Polar(60, 50)},
          Polar(30, 20),
-         [](DimKindValueTest& t, const RefPts& p, IXYZ* loc) {
-             CComPtr<IKvDbDim2LnsAng> dim = Made<IKvDbDim2LnsAng>(CLSID_KvDbDim2LnsAng);
-             EXPECT_EQ(dim->SetPara(p[0], p[1], p[2], p[3], loc, 0.0, nullptr, t.m_ipDim, nullptr, nullptr,
-                                    nullptr, nullptr, 0),
-                       S_OK);
-             return CComPtr<IKvDbDimension>(CComQIPtr<IKvDbDimension>(dim));
+         [](IKvDbDimension* d, const RefPts& p, IXYZ* loc, IKvDimStyle* style) {
+             return CComQIPtr<IKvDbDim2LnsAng>(d)->SetPara(p[0], p[1], p[2], p[3], loc, 0.0, nullptr, style,
+                                                           nullptr, nullptr, nullptr, nullptr, 0);
          },
          kPi / 3,
          false},
         {"three-point angle",
+         CLSID_KvDbDim3PtsAng,
          {o, Polar(0, 10), Polar(60, 10)},
          Polar(30, 20),
-         [](DimKindValueTest& t, const RefPts& p, IXYZ* loc) {
-             CComPtr<IKvDbDim3PtsAng> dim = Made<IKvDbDim3PtsAng>(CLSID_KvDbDim3PtsAng);
-             EXPECT_EQ(dim->SetPara(p[0], p[1], p[2], loc, 0.0, nullptr, t.m_ipDim, nullptr, nullptr, nullptr,
-                                    nullptr, 0),
-                       S_OK);
-             return CComPtr<IKvDbDimension>(CComQIPtr<IKvDbDimension>(dim));
+         [](IKvDbDimension* d, const RefPts& p, IXYZ* loc, IKvDimStyle* style) {
+             return CComQIPtr<IKvDbDim3PtsAng>(d)->SetPara(p[0], p[1], p[2], loc, 0.0, nullptr, style,
+                                                           nullptr, nullptr, nullptr, nullptr, 0);
          },
          kPi / 3,
          false},
         {"arc length",
+         CLSID_KvDbDimArcLen,
          {o, Polar(0, 10), Polar(60, 10)},
          Polar(30, 15),
-         [](DimKindValueTest& t, const RefPts& p, IXYZ* loc) {
-             CComPtr<IKvDbDimArcLen> dim = Made<IKvDbDimArcLen>(CLSID_KvDbDimArcLen);
-             EXPECT_EQ(dim->SetPara(p[0], p[1], p[2], loc, 0.0, nullptr, t.m_ipDim, nullptr, nullptr, nullptr,
-                                    nullptr),
-                       S_OK);
-             return CComPtr<IKvDbDimension>(CComQIPtr<IKvDbDimension>(dim));
+         [](IKvDbDimension* d, const RefPts& p, IXYZ* loc, IKvDimStyle* style) {
+             return CComQIPtr<IKvDbDimArcLen>(d)->SetPara(p[0], p[1], p[2], loc, 0.0, nullptr, style, nullptr,
+                                                          nullptr, nullptr, nullptr);
          },
          10.0 * kPi / 3,
          true},
@@ -177,7 +162,7 @@ TEST_F(DimKindValueTest, InAScaledBlockLengthsAreShownDividedUnlessLocked) {
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.name);
         CComPtr<IKvDbObject> line;
-        CComPtr<IKvDbDimension> dim = MakeInBlock(kind, insert, line);
+        CComPtr<IKvDbDimension> dim = Make(kind, insert, line);
         ASSERT_NE(dim, nullptr);
         EXPECT_EQ(dim->ReCalVal(), S_OK);
         EXPECT_NEAR(Value(dim), kind.measured, 1e-9) << "the value is measured in the drawing";
@@ -198,7 +183,7 @@ TEST_F(DimKindValueTest, APointWhoseObjectWasErasedMakesTheDimensionInvalid) {
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.name);
         CComPtr<IKvDbObject> line;
-        CComPtr<IKvDbDimension> dim = MakeInBlock(kind, insert, line);
+        CComPtr<IKvDbDimension> dim = Make(kind, insert, line);
         ASSERT_NE(dim, nullptr);
         EXPECT_EQ(Obj(dim)->AssertValid(), S_OK);
         CPIDManager::EraseObject(line);
@@ -210,3 +195,21 @@ TEST_F(DimKindValueTest, APointWhoseObjectWasErasedMakesTheDimensionInvalid) {
 }
 
 } // namespace
+
+// SetPara hands its style to the style setter, which keeps the style it has for none, in every kind.
+TEST_F(DimKindValueTest, SetParaWithoutAStyleKeepsTheStyle) {
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        CComPtr<IKvDbObject> none;
+        CComPtr<IKvDbDimension> dim = Make(kind, nullptr, none);
+        ASSERT_NE(dim, nullptr);
+        RefPts pts;
+        for (const XYZ& p : kind.pts)
+            pts.push_back(RefPt(p.x, p.y));
+        EXPECT_EQ(kind.setPara(dim, pts, Pt(kind.loc.x, kind.loc.y), nullptr), S_OK);
+        CComPtr<IKvDimStyle> style;
+        dim->get_RefDimStyle(&style);
+        EXPECT_EQ(CComQIPtr<IKvDbObject>(style).p, CComQIPtr<IKvDbObject>(m_ipDim).p);
+        EXPECT_NEAR(Value(dim), kind.measured, 1e-9);
+    }
+}
