@@ -215,7 +215,6 @@ void NotFound(const KvFindResult& i_Found, const std::u16string& i_sPattern, int
     *o_plVal = kFindNone;
 }
 
-// Selects the glyphs from the first to the last as a range.
 // Makes the attribute the selection's current one, unchanged against the text: the next insertion then sets
 // on its glyph what differs from the caret glyph and gives the glyph after it its own look back.
 void TakeCurAttribute(CKvGlyphSelection* io_pSelection, const GlyphAtt& i_Att) {
@@ -226,6 +225,7 @@ void TakeCurAttribute(CKvGlyphSelection* io_pSelection, const GlyphAtt& i_Att) {
     io_pSelection->SetCurAttExt(current);
 }
 
+// Selects the glyphs from the first to the last as a range.
 void SelectRange(CKvGlyphSelection* i_pSelection, CKvGlyph* i_pFirst, CKvGlyph* i_pLast) {
     i_pSelection->SetStart(i_pFirst);
     i_pSelection->SetEnd(i_pLast);
