@@ -4,12 +4,15 @@
 #include "host/idl/IKvDbRelation.h"
 
 #include <climits>
+#include <memory>
 
 namespace {
 
 struct IdTable {
     std::unordered_map<LONG, PID*> byId;
     std::unordered_map<const PID*, LONG> byRecord;
+    // The records that erased objects left under their ids, owned here.
+    std::unordered_map<LONG, std::unique_ptr<PID>> erased;
     LONG nextId = 1;
 };
 
@@ -65,6 +68,11 @@ void CPIDManager::SetSelfPID(IKvDbObject* i_ipObj) {
     if (p->m_lID == -1)
         return;
     IdTable& t = Table();
+    // An object registered under an erased object's id takes it over.
+    if (auto it = t.erased.find(p->m_lID); it != t.erased.end() && Holder(t, p->m_lID) == it->second.get()) {
+        t.byId.erase(p->m_lID);
+        t.erased.erase(it);
+    }
     if (p->m_lID <= 0 || Holder(t, p->m_lID) != nullptr)
         p->m_lID = FreshId(t);
     else if (p->m_lID >= t.nextId)
@@ -86,6 +94,18 @@ PID* CPIDManager::FindPID(LONG i_lID) {
     return Holder(Table(), i_lID);
 }
 
+void CPIDManager::EraseObject(IKvDbObject* i_ipObj) {
+    PID* p = GetSelfPID(i_ipObj);
+    IdTable& t = Table();
+    if (p == nullptr || Holder(t, p->m_lID) != p)
+        return;
+    const LONG id = p->m_lID;
+    Unregister(p);
+    auto left = std::make_unique<PID>(id, p->m_lStatus, nullptr);
+    t.byId[id] = left.get();
+    t.erased[id] = std::move(left);
+}
+
 void CPIDManager::Unregister(const PID* i_pPID) {
     IdTable& t = Table();
     auto it = t.byRecord.find(i_pPID);
@@ -101,5 +121,6 @@ void CPIDManager::ResetForTests() {
     IdTable& t = Table();
     t.byId.clear();
     t.byRecord.clear();
+    t.erased.clear();
     t.nextId = 1;
 }

@@ -6,8 +6,9 @@
 // record. Fresh ids count up from 1, past the highest id registered so far, and skip ids in use. A record
 // whose id is -1 (invalid identity) is never registered. A record leaves the table when it is deleted or
 // registered again under another id; a record whose id value was changed behind the table's back is no longer
-// found under its old id. Single-threaded, as every database object lives on the host's user-interface
-// thread.
+// found under its old id. An erased object leaves its id registered with a record that holds no object, as
+// the host's database keeps an erased object's identity: relations that name the id find the object gone.
+// Single-threaded, as every database object lives on the host's user-interface thread.
 #pragma once
 
 #include "host/dorrin/PID.h"
@@ -32,8 +33,12 @@ public:
     // Nonzero when the relation carries the bits (its own JudgeStatus); zero for a null relation.
     static BOOL JudgeStatus(IKvDbRelation* i_ipRelation, LONG& i_lStatus);
 
-    // The registered record of an id value, or null.
+    // The registered record of an id value, or null; the record of an erased object holds no object.
     static PID* FindPID(LONG i_lID);
+    // Erases a registered object from the drawing: its id stays registered with a record of the table's own
+    // that holds no object, until an object is registered under that id again (SetSelfPID); fresh ids skip
+    // it. The object keeps its own record, no longer registered.
+    static void EraseObject(IKvDbObject* i_ipObj);
     // Takes a record out of the table (its destructor does this).
     static void Unregister(const PID* i_pPID);
     // Empties the table and starts fresh ids at 1 again.

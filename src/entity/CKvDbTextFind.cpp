@@ -215,6 +215,16 @@ void NotFound(const KvFindResult& i_Found, const std::u16string& i_sPattern, int
     *o_plVal = kFindNone;
 }
 
+// Makes the attribute the selection's current one, unchanged against the text: the next insertion then sets
+// on its glyph what differs from the caret glyph and gives the glyph after it its own look back.
+void TakeCurAttribute(CKvGlyphSelection* io_pSelection, const GlyphAtt& i_Att) {
+    io_pSelection->IntCurAttExtState();
+    GlyphAttExt current;
+    io_pSelection->GetCurAttExt(current);
+    static_cast<GlyphAtt&>(current) = i_Att;
+    io_pSelection->SetCurAttExt(current);
+}
+
 // Selects the glyphs from the first to the last as a range.
 void SelectRange(CKvGlyphSelection* i_pSelection, CKvGlyph* i_pFirst, CKvGlyph* i_pLast) {
     i_pSelection->SetStart(i_pFirst);
@@ -270,13 +280,9 @@ void CKvDbText::UnmergeForSearch() {
 void CKvDbText::TypeReplacementString(const std::u16string& i_sReplace) {
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
     // The typed characters take the attribute of the replaced text.
-    selection->IntCurAttExtState();
     GlyphAtt att;
     selection->GetCurAttrib(att);
-    GlyphAttExt current;
-    selection->GetCurAttExt(current);
-    static_cast<GlyphAtt&>(current) = att;
-    selection->SetCurAttExt(current);
+    TakeCurAttribute(selection, att);
     for (std::size_t i = 0; i < i_sReplace.size(); ++i) {
         const char16_t c = i_sReplace[i];
         if (c != u'%' || i + 1 >= i_sReplace.size()) {
@@ -430,6 +436,11 @@ HRESULT CKvDbText::ReplaceFormattedString(BSTR, IKvTxtStyle*, BSTR i_bsFindStr, 
         for (char16_t c : pravel::com::BstrView(i_bsReplaceStr)) {
             GlyphAtt att;
             found.last->GetAllAttribute(att);
+            // The replacement's look is the current attribute, so that the text after it keeps its own.
+            GlyphAtt replaced = att;
+            replaced.sEFontName = CString(eFont.m_str);
+            replaced.sCFontName = CString(cFont.m_str);
+            TakeCurAttribute(selection, replaced);
             CKvGlyph* glyph = m_pRoot->CreateGlyph(c, att, -1);
             if (glyph == nullptr)
                 continue;

@@ -100,4 +100,6 @@ void CKvGlyphSelection::InitEditTolDlg(CKvGlyph* glyph, TolGlyphInfo* o_pInfo) {
     o_pInfo->iFitMode = info.iFitMode;
     o_pInfo->sHoleSign = info.sHoleSign;
     o_pInfo->sShaftSign = info.sShaftSign;
+    // The ratio too, so that the unchanged record rebuilds the glyph at its own height.
+    o_pInfo->dHighRatio = info.dHighRatio;
 }

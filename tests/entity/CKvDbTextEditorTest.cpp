@@ -8,6 +8,7 @@
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 #include "src/layout/CKvGlyphSelection.h"
 #include "src/layout/CKvTxtUndo.h"
@@ -207,6 +208,71 @@ TEST_F(KvTextEditor, CompositesAreOpenedWithTheirValuesAndEditedAgain) {
     sel.EditWeld(WeldGlyphInfo(), nullptr);
     EXPECT_EQ(withTol, Markup(text));
     EXPECT_EQ(SELTYPE_IP, sel.GetSelType());
+}
+
+// A tolerance opened in its dialogue and edited with the record unchanged once came back at the full height:
+// the record lost the height ratio. Every composite kind comes back with the same markup.
+TEST_F(KvTextEditor, EveryCompositeComesBackEqualFromItsDialogue) {
+    using Edit = void (*)(CKvGlyphSelection&, CKvGlyph*);
+    struct Case {
+        const char* name;
+        const char16_t* markup; // library markup; old-product markup when it starts with "%TOLERANCE"
+        std::size_t index;      // the composite's place in the first paragraph
+        Edit edit;
+    };
+    const Case cases[] = {
+        {"tolerance", u"%TOLERANCE20%&H7%/g6%b%TOL%%PRE%POST%", 0,
+         [](CKvGlyphSelection& sel, CKvGlyph* glyph) {
+             TolGlyphInfo info;
+             sel.InitEditTolDlg(glyph, &info);
+             sel.EditTol(info, nullptr);
+         }},
+        {"tolerance with deviations", u"a\\$\\H0.7x;20^20^^^0^^+0.1^-0.1^0^0^0^2^^^;b", 1,
+         [](CKvGlyphSelection& sel, CKvGlyph* glyph) {
+             TolGlyphInfo info;
+             sel.InitEditTolDlg(glyph, &info);
+             sel.EditTol(info, nullptr);
+         }},
+        {"fraction", u"a\\V\\H0.5x;3^4|a;b", 1,
+         [](CKvGlyphSelection& sel, CKvGlyph* glyph) {
+             CString up, down;
+             sel.InitEditFractionDlg(glyph, &up, &down);
+             const auto* fraction = static_cast<CKvFractionGlyph*>(glyph);
+             sel.EditFraction(up, down, fraction->GetHeightRatio(), fraction->GetType(), nullptr);
+         }},
+        {"super", u"a\\S2^3;b", 1,
+         [](CKvGlyphSelection& sel, CKvGlyph* glyph) {
+             CString up, down;
+             sel.InitEditSuperDlg(glyph, &up, &down);
+             sel.EditSuper(up, down, static_cast<CKvFractionGlyph*>(glyph)->GetType(), nullptr);
+         }},
+        {"special sign", u"a%@A%1%bc", 1,
+         [](CKvGlyphSelection& sel, CKvGlyph* glyph) {
+             CString content;
+             sel.InitEditSpecialDlg(glyph, &content);
+             SpecialGlyphInfo info;
+             static_cast<CKvSpecialGlyph*>(glyph)->GetStyleType(&info.iType);
+             SysFreeString(info.bsContent);
+             info.bsContent = SysAllocStringLen(content.GetString(), static_cast<UINT>(content.GetLength()));
+             sel.EditSpecial(info, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IKvDbText> text = NewText();
+        const std::u16string_view markup(c.markup);
+        if (markup.starts_with(u"%TOLERANCE"))
+            ASSERT_EQ(text->GenFromOyrFormatStr(CComBSTR(c.markup), 0), S_OK);
+        else
+            Fill(text, c.markup, 0);
+        text->SetEditState(1);
+        const std::u16string before = Markup(text);
+        CKvGlyph* glyph = Glyph(text, 0, c.index);
+        SelectRange(text, glyph, glyph);
+        c.edit(Sel(text), glyph);
+        EXPECT_EQ(before, Markup(text));
+        EXPECT_EQ(SELTYPE_IP, Sel(text).GetSelType());
+    }
 }
 
 TEST_F(KvTextEditor, CopyGivesCharactersBreaksAndCompositeCodes) {

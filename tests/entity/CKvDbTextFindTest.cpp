@@ -5,6 +5,10 @@
 
 namespace {
 
+std::string Narrow(std::u16string_view i_s) {
+    return std::string(i_s.begin(), i_s.end());
+}
+
 struct FindAnswer {
     HRESULT hr = E_FAIL;
     int strNext = -7;
@@ -137,6 +141,47 @@ TEST_F(TextFindTest, TheFontSearchesMatchOnlyCharactersOfTheFont) {
     EXPECT_NE(markup.find(u"X"), std::u16string::npos);
     EXPECT_NE(markup.find(u"Y"), std::u16string::npos);
     EXPECT_EQ(markup.find(u"cd"), std::u16string::npos);
+}
+
+// Replacing once spread the replacement's look to the text after it ("y" turned Serif): every variant keeps
+// the glyphs after the change as they were.
+TEST_F(TextFindTest, TheTextAfterAChangeKeepsItsLook) {
+    const CComBSTR sans(u"DejaVu Sans"), serif(u"DejaVu Serif"), cjk(u"WenQuanYi Micro Hei");
+    struct Case {
+        const char16_t* markup;
+        const char16_t* by;
+        const char16_t* expected;
+    };
+    const Case formatted[] = {
+        {u"xaby", u"Q", u"x{\\fDejaVu Serif|b0|i0;Q}y"},
+        {u"xaby", u"QR", u"x{\\fDejaVu Serif|b0|i0;QR}y"},
+        {u"ab", u"Q", u"{\\fDejaVu Serif|b0|i0;Q}"},
+        {u"xab", u"Q", u"x{\\fDejaVu Serif|b0|i0;Q}"},
+        {u"x{\\H5x;aby}", u"Q", u"x{\\fDejaVu Serif|b0|i0;\\H5x;Q\\fDejaVu Sans|b0|i0;y}"},
+    };
+    for (const Case& c : formatted) {
+        CComPtr<IKvDbText> text = TextOf(c.markup);
+        CComBSTR replaced;
+        ASSERT_EQ(text->ReplaceFormattedString(nullptr, nullptr, CComBSTR(u"ab"), sans, nullptr,
+                                               CComBSTR(c.by), serif, cjk, &replaced),
+                  S_OK);
+        EXPECT_EQ(std::u16string(replaced.m_str), c.expected) << Narrow(replaced.m_str);
+    }
+    const Case host[] = {
+        {u"x{\\fDejaVu Serif|b0|i0;ab}y", u"Q", u"x{\\fDejaVu Serif|b0|i0;Q}y"},
+        {u"x{\\fDejaVu Serif|b0|i0;ab}y", u"QR", u"x{\\fDejaVu Serif|b0|i0;QR}y"},
+        {u"x{\\fDejaVu Serif|b0|i0;abc}y", u"", u"x{\\fDejaVu Serif|b0|i0;c}y"},
+        {u"x{\\H5x;ab}y", u"Q", u"x{\\H5x;Q}y"},
+    };
+    for (const Case& c : host) {
+        CComPtr<IKvDbText> text = TextOf(c.markup);
+        EXPECT_EQ(Replace(text, u"ab", c.by).val, -94) << Narrow(c.markup);
+        EXPECT_EQ(Contents(text), c.expected);
+    }
+    CComPtr<IKvDbText> text = TextOf(u"x{\\fDejaVu Serif|b0|i0;abc}y");
+    CComBSTR deleted;
+    ASSERT_EQ(text->DeleteStringForFontName(CComBSTR(u"ab"), serif, nullptr, &deleted), S_OK);
+    EXPECT_EQ(std::u16string(deleted.m_str), u"x{\\fDejaVu Serif|b0|i0;c}y");
 }
 
 } // namespace

@@ -236,8 +236,11 @@ TEST(AutoCadMarkupReader, AttributeCodes) {
 
     AcadText spacing;
     spacing.ReadAcad(u"\\T0.5;a\\T2;b\\T5;c");
-    EXPECT_DOUBLE_EQ(spacing.Att(0, 0).dXIntFac, spacing.Att(0, 0).dXIntFac);
-    EXPECT_NE(1.0, spacing.Att(0, 0).dXIntFac);
+    // A tracking factor below 0.75 changes nothing: "a" keeps the text's own spacing; 2 sets the spacing 1.
+    GlyphAtt own;
+    spacing.Chapter().GetAllAttribute(own);
+    EXPECT_DOUBLE_EQ(0.0, own.dXIntFac);
+    EXPECT_DOUBLE_EQ(0.0, spacing.Att(0, 0).dXIntFac);
     EXPECT_DOUBLE_EQ(1.0, spacing.Att(0, 1).dXIntFac);
     EXPECT_DOUBLE_EQ(1.0, spacing.Att(0, 2).dXIntFac);
 

@@ -163,7 +163,7 @@ HRESULT CKvDbDim2LnsAng::SetPara(IKvDbRefPt* i_ipLSPt, IKvDbRefPt* i_ipLEPt, IKv
 
 HRESULT CKvDbDim2LnsAng::RecalcMeasuredValue() {
     if ((m_Data.ulFlags & KVDIM_LOCKVALUE) != 0)
-        return S_OK;
+        return S_FALSE;
     CComPtr<GeomCalcService> geom = Geom();
     if (geom == nullptr)
         return E_UNEXPECTED;

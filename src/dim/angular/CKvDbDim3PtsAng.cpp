@@ -84,7 +84,7 @@ HRESULT CKvDbDim3PtsAng::SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKv
 
 HRESULT CKvDbDim3PtsAng::RecalcMeasuredValue() {
     if ((m_Data.ulFlags & KVDIM_LOCKVALUE) != 0)
-        return S_OK;
+        return S_FALSE;
     m_Data.dValue = Sweep(Points(true));
     return S_OK;
 }

@@ -72,7 +72,7 @@ HRESULT CKvDbDimArcLen::GetValueScale(double* o_pdScale) {
 // The length of the arc from SPt counter-clockwise to EPt about TopPt: its radius times its sweep.
 HRESULT CKvDbDimArcLen::RecalcMeasuredValue() {
     if ((m_Data.ulFlags & KVDIM_LOCKVALUE) != 0)
-        return S_OK;
+        return S_FALSE;
     const Pts pts = Points(true);
     CComPtr<IGeArc> arc;
     double radius = 0.0, sweep = 0.0;

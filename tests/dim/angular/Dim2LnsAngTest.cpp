@@ -6,6 +6,7 @@
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "tests/dim/angular/Dim2LnsAngFixture.h"
+#include "tests/dim/base/DimRecordBytes.h"
 
 #include <cmath>
 
@@ -118,7 +119,7 @@ TEST_F(Dim2LnsAngTest, ALockedValueIsNotRemeasured) {
     CComPtr<IKvDbDim2LnsAng> dim = NewDim(Dir(0, 5), Dir(0, 50), Dir(60, 5), Dir(60, 50), Dir(30, 20));
     dim->put_IsLockValue(VARIANT_TRUE);
     dim->put_Value(1.0);
-    EXPECT_EQ(dim->ReCalVal(), S_OK);
+    EXPECT_EQ(dim->ReCalVal(), S_FALSE);
     EXPECT_NEAR(Value(dim), 1.0, 1e-12);
     dim->put_IsLockValue(VARIANT_FALSE);
     EXPECT_EQ(dim->ReCalVal(), S_OK);
@@ -156,6 +157,16 @@ TEST_F(Dim2LnsAngTest, SetParaTellsATypedTextFromTheFormattedAngle) {
     CComBSTR formatted;
     empty->get_BaseValue(&formatted);
     EXPECT_EQ(Str(formatted), u"90.00%d");
+}
+
+// The class's fields written out by hand after the end of the common record (no tolerance, no overrides):
+// LSPt, LEPt, RSPt, REPt, each in the reference point's own record.
+TEST_F(Dim2LnsAngTest, TheRecordHoldsItsPointsInTableOrder) {
+    CComPtr<IKvDbDim2LnsAng> dim =
+        NewDim(XYZ(5, 0, 0), XYZ(50, 0, 0), XYZ(0, 5, 0), XYZ(0, 50, 0), XYZ(20, 20, 0));
+    KvRecordBytes tail;
+    tail.I32(0).I32(0).FreeRefPt(5, 0).FreeRefPt(50, 0).FreeRefPt(0, 5).FreeRefPt(0, 50);
+    EXPECT_EQ(KvRecordTail(KvRecordDataBlock(Saved(dim)), tail.Bytes().size()), tail.Bytes());
 }
 
 TEST_F(Dim2LnsAngTest, RecordRoundTripsAndTruncationsFailCleanly) {

@@ -3,9 +3,8 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
+#include "tests/dim/base/DimRecordBytes.h"
 #include "tests/support/ObjectRecord.h"
-
-#include <cstring>
 
 void KvDimTest::SetUp() {
     ASSERT_EQ(CoRegisterInprocServer(&DllGetClassObject, &m_dwServer), S_OK);
@@ -60,14 +59,7 @@ std::vector<BYTE> KvDimTest::Saved(IUnknown* i_ipObj) {
 }
 
 std::vector<BYTE> KvDimTest::DataBlock(const std::vector<BYTE>& i_Record) {
-    const std::size_t at = kKvDbObjectHeaderSize + 1;
-    if (i_Record.size() < at + 4)
-        return {};
-    LONG length = 0;
-    std::memcpy(&length, &i_Record[at], 4);
-    if (length < 0 || i_Record.size() < at + 4 + static_cast<std::size_t>(length))
-        return {};
-    return std::vector<BYTE>(i_Record.begin() + at + 4, i_Record.begin() + at + 4 + length);
+    return KvRecordDataBlock(i_Record);
 }
 
 HRESULT KvDimTest::LoadInto(IUnknown* i_ipObj, const std::vector<BYTE>& i_Bytes) {

@@ -3,6 +3,8 @@
 // truncation refused with the dimension unchanged).
 #include "tests/dim/base/DimFixture.h"
 
+#include "tests/dim/base/DimRecordBytes.h"
+
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IMatrix.h"
@@ -496,6 +498,57 @@ TEST_P(DimBaseTest, TheRecordSavesAndLoadsByteExactly) {
     CComVariant v;
     ASSERT_EQ(loaded->GetOverrideProperty(kDimOvrTxtColor, &v), S_OK);
     EXPECT_EQ(v.vt, VT_UNKNOWN);
+}
+
+// The common record written out by hand in the order of its table, so that two fields exchanged in both the
+// writer and the reader do not pass: the plain fields, the three points, the style reference, the tolerance
+// (its flag, class id and own record) and the override map.
+TEST_P(DimBaseTest, TheCommonRecordHoldsItsFieldsInTableOrder) {
+    CComPtr<IKvDbDimension> dim = NewDim(GetParam());
+    dim->put_Value(12.5);
+    dim->put_Text(CComBSTR(u"T"));
+    dim->put_NoteText(CComBSTR(u"N"));
+    dim->put_HasTextLeadLn(VARIANT_TRUE);
+    dim->put_Prefix(CComBSTR(u"P"));
+    dim->put_Postfix(CComBSTR(u""));
+    dim->put_BaseValue(CComBSTR(u"B"));
+    dim->put_PaperScale(0.5);
+    dim->put_IsArrowReverse(VARIANT_TRUE);
+    dim->put_IsLockValue(VARIANT_TRUE);
+    for (auto [put, x] :
+         {std::pair{&IKvDbDimension::put_LocPt, 1.0}, std::pair{&IKvDbDimension::put_TxtLocPt, 4.0},
+          std::pair{&IKvDbDimension::put_NoteLocPt, 7.0}}) {
+        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        pt->PutXYZ(x, x + 1, x + 2);
+        (dim->*put)(pt);
+    }
+    CComQIPtr<IKvDbObject> style(m_ipStyle);
+    LONG styleId = 0;
+    style->GetID(&styleId);
+    KvRecordBytes head;
+    head.F64(12.5).Str(u"T").Str(u"N").I32(1).Str(u"P").Str(u"").Str(u"B").F64(0.5).I32(1);
+    head.U32(0x7); // user text, text set, locked value
+    head.Pt(1, 2, 3).Pt(4, 5, 6).Pt(7, 8, 9).StyleRef(styleId);
+    KvRecordBytes bare = head;
+    bare.I32(0).I32(0);
+    EXPECT_EQ(KvRecordTail(DataBlock(Saved(dim)), bare.Bytes().size()), bare.Bytes());
+
+    // A tolerance: the flag 1, the class id in memory order, the object's own record; then one override.
+    CComPtr<IKvDbDimTol> tol = NewDevTol(0.1, -0.05, 1);
+    dim->put_Tolerance(tol);
+    dim->SetOverrideProperty(kDimOvrTxtHeight, CComVariant(3.5));
+    CComPtr<IKvDbDimTol> held;
+    dim->get_Tolerance(&held);
+    CComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    ASSERT_EQ(held->Save(stream), S_OK);
+    std::vector<BYTE> tolRecord;
+    GetMemoryStreamBytes(stream, &tolRecord);
+    KvRecordBytes full = head;
+    full.I32(1).Guid(CLSID_KvDbDimDevTol).Raw(tolRecord);
+    full.I32(1).I32(kDimOvrTxtHeight).U16(VT_R8).F64(3.5);
+    const std::vector<BYTE>& expected = full.Bytes();
+    EXPECT_EQ(KvRecordTail(DataBlock(Saved(dim)), expected.size()), expected);
 }
 
 TEST_P(DimBaseTest, AnEmptyDimensionsRecordHoldsTheDefaults) {

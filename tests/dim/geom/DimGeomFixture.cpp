@@ -1,6 +1,14 @@
 #include "tests/dim/geom/DimGeomFixture.h"
 
+#include "host/db/RefPtObjects.h"
+#include "host/dorrin/CPIDManager.h"
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/InsertedObject.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
+#include "src/entity/KvHostObjects.h"
 
 #include <cmath>
 
@@ -63,4 +71,39 @@ KvDimGeomTest::Box KvDimGeomTest::Measure(const std::u16string& i_Text, double i
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "expected (" << i_dX << ", " << i_dY << "), got (" << x << ", " << y << ")";
+}
+
+CComPtr<IKvDbObject> KvDimGeomTest::ScaledInsertion(double i_dScale) const {
+    CComPtr<InsertedObject> insert;
+    EXPECT_EQ(KvCreateByClsid(CLSID_KvBlockInsert, &insert), S_OK);
+    CComPtr<IMatrix> mat = m_host.Math<IMatrix>(MoMatrix);
+    if (insert == nullptr || mat == nullptr)
+        return nullptr;
+    mat->InitToScaleMat(Pt(0, 0), i_dScale);
+    EXPECT_EQ(insert->SetMatrix(mat), S_OK);
+    CComQIPtr<IKvDbObject> obj(insert);
+    CPIDManager::SetSelfPID(obj);
+    return CComPtr<IKvDbObject>(obj);
+}
+
+CComPtr<IKvDbObject> KvDimGeomTest::RegisteredLine(double i_dX1, double i_dY1, double i_dX2,
+                                                   double i_dY2) const {
+    CComPtr<IKvDbObject> line = m_host.Db<IKvDbObject>(DoDbLine);
+    CPIDManager::SetSelfPID(line);
+    CComQIPtr<IGeLineSeg>(line)->SetCoords(i_dX1, i_dY1, 0, i_dX2, i_dY2, 0);
+    return line;
+}
+
+HRESULT KvDimGeomTest::BindInInsertion(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipInsert, IKvDbObject* i_ipObj) {
+    LONG id = 0;
+    i_ipInsert->GetID(&id);
+    VARIANT path;
+    VariantInit(&path);
+    path.vt = VT_ARRAY | VT_I4;
+    path.parray = SafeArrayCreateVector(VT_I4, 0, 1);
+    LONG index = 0;
+    SafeArrayPutElement(path.parray, &index, &id);
+    const HRESULT hr = i_ipPt->SetReltnObj(path, i_ipObj);
+    VariantClear(&path);
+    return hr;
 }

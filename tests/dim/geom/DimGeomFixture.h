@@ -1,7 +1,10 @@
 // The fixture of the dimension geometry tests: the text fixture's host, library and text style, and a
-// dimension style of fixed lengths (text height 3.5, arrows 2.5, gap 1, scale 1) that each test may change.
+// dimension style of fixed lengths (text height 3.5, arrows 2.5, gap 1, scale 1) that each test may change,
+// and the host objects that points are bound to inside a block insertion.
 #pragma once
 
+#include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
@@ -23,6 +26,12 @@ protected:
         double width, height;
     };
     Box Measure(const std::u16string& i_Text, double i_dHeight) const;
+    // A registered block insertion that scales by the factor about the origin.
+    CComPtr<IKvDbObject> ScaledInsertion(double i_dScale) const;
+    // A registered line from (x1, y1) to (x2, y2).
+    CComPtr<IKvDbObject> RegisteredLine(double i_dX1, double i_dY1, double i_dX2, double i_dY2) const;
+    // Binds the point to the object of the block that the insertion places (a path of the insertion's id).
+    static HRESULT BindInInsertion(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipInsert, IKvDbObject* i_ipObj);
 
     CComPtr<IKvDimStyle> m_ipDim;
 };

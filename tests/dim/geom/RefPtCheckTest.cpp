@@ -1,4 +1,5 @@
-// Reference points as dimensions check them: validity of a bound point and the scale of its related object.
+// Reference points as dimensions check them: validity of a bound point and the scale of its related object,
+// also through a scaled block insertion and after the object was erased.
 #include "src/dim/geom/KvRefPtCheck.h"
 
 #include "host/dorrin/CPIDManager.h"
@@ -25,6 +26,29 @@ TEST_F(RefPtCheckTest, BoundPointWithItsObjectIsValid) {
     EXPECT_EQ(AssertRefPtValid(pt), S_OK);
     // A line reports no scale: 0 and the scale stays 1.
     double scale = 7;
+    EXPECT_EQ(GetRefPtObjScale(pt, &scale), 0);
+    EXPECT_EQ(scale, 1.0);
+}
+
+// A point bound to a line of a block inserted at scale 2 reports that scale; once the line is erased the
+// point is invalid, loses its bound status and reports no scale.
+TEST_F(RefPtCheckTest, ScaleOfABlockAndAnErasedObject) {
+    CComPtr<IKvDbObject> block = ScaledInsertion(2.0);
+    CComPtr<IKvDbObject> line = RegisteredLine(0, 0, 5, 0);
+    CComPtr<IKvDbRefPt> pt = m_host.Db<IKvDbRefPt>(DoDbRefPt);
+    pt->SetCalcPt(Pt(10, 0));
+    ASSERT_EQ(BindInInsertion(pt, block, line), S_OK);
+    double scale = 0;
+    EXPECT_EQ(GetRefPtObjScale(pt, &scale), 1);
+    EXPECT_EQ(scale, 2.0);
+    EXPECT_EQ(AssertRefPtValid(pt), S_OK);
+
+    CPIDManager::EraseObject(line);
+    EXPECT_EQ(AssertRefPtValid(pt), E_FAIL);
+    BOOL bound = TRUE;
+    pt->JudgeStatus(0x800000, &bound);
+    EXPECT_FALSE(bound);
+    scale = 7;
     EXPECT_EQ(GetRefPtObjScale(pt, &scale), 0);
     EXPECT_EQ(scale, 1.0);
 }

@@ -8,6 +8,7 @@
 #include "src/tolerance/CKvDbDimDevTol.h"
 #include "src/tolerance/CKvDbDimSymTol.h"
 #include "tests/dim/base/DimEditMarks.h"
+#include "tests/dim/base/DimRecordBytes.h"
 #include "tests/dim/halfray/HalfRayFixture.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -239,6 +240,15 @@ TEST_F(RayDimTest, PropertiesSetOverridesAndRegenerate) {
     EXPECT_EQ(v.vt, VT_I2);
     EXPECT_EQ(v.iVal, 1);
     EXPECT_EQ(Ent(dim)->FilterMatchProp(Prop(67, CComVariant())), S_OK);
+}
+
+// The class's fields written out by hand after the end of the common record (no tolerance, no overrides):
+// DimLPt, then DimRPt, each in the reference point's own record.
+TEST_F(RayDimTest, TheRecordHoldsItsPointsInTableOrder) {
+    CComPtr<IKvDbDimRay> dim = NewRay(1, 2, 21, 2, 10, 5);
+    KvRecordBytes tail;
+    tail.I32(0).I32(0).FreeRefPt(1, 2).FreeRefPt(21, 2);
+    EXPECT_EQ(KvRecordTail(KvRecordDataBlock(Saved(dim)), tail.Bytes().size()), tail.Bytes());
 }
 
 TEST_F(RayDimTest, RecordRoundTripsByteExactlyAndRefusesTruncation) {

@@ -8,6 +8,7 @@
 #include "host/idl/IMatrix.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
+#include "tests/dim/base/DimRecordBytes.h"
 #include "tests/dim/threept/ThreePtDimFixture.h"
 
 namespace {
@@ -147,11 +148,20 @@ TEST_F(DimArcLenTest, ALockedValueIsNotRemeasured) {
     CComPtr<IKvDbRefPt> e;
     dim->get_EPt(&e);
     e->SetCalcPt(Pt(-10, 0));
-    EXPECT_EQ(dim->ReCalVal(), S_OK);
+    EXPECT_EQ(dim->ReCalVal(), S_FALSE);
     EXPECT_NEAR(Value(dim), 3.0, 1e-12);
     double scale = 0;
     EXPECT_EQ(CComQIPtr<IKvDbDimension>(dim)->GetMesurementValue(&scale), S_OK);
     EXPECT_NEAR(scale, 3.0, 1e-12);
+}
+
+// The class's fields written out by hand after the end of the common record (no tolerance, no overrides):
+// TopPt, SPt, EPt, each in the reference point's own record.
+TEST_F(DimArcLenTest, TheRecordHoldsItsPointsInTableOrder) {
+    CComPtr<IKvDbDimArcLen> dim = NewArc(XYZ(1, 2, 0), XYZ(11, 2, 0), XYZ(1, 12, 0), XYZ(9, 9, 0));
+    KvRecordBytes tail;
+    tail.I32(0).I32(0).FreeRefPt(1, 2).FreeRefPt(11, 2).FreeRefPt(1, 12);
+    EXPECT_EQ(KvRecordTail(KvRecordDataBlock(Saved(dim)), tail.Bytes().size()), tail.Bytes());
 }
 
 TEST_F(DimArcLenTest, RecordRoundTripsAndTruncationsFailCleanly) {

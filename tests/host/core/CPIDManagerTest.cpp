@@ -1,6 +1,6 @@
 // Identity records and the id table: status bits, an object's own record, unique ids for registered records
 // (fresh ones for unset or taken ids, none for an invalid identity), and records leaving the table when they
-// die or change their id.
+// die or change their id, and the record an erased object leaves under its id.
 #include "host/dorrin/CPIDManager.h"
 
 #include "host/db/CKvStyleRef.h"
@@ -102,6 +102,33 @@ TEST_F(CPIDManagerTest, RecordsLeaveTheTableWhenTheyDieOrChangeTheirId) {
     // A record replaced by SetPID is deleted and so leaves the table.
     c->SetPID(new PID(0, 0, nullptr));
     EXPECT_EQ(CPIDManager::FindPID(4), nullptr);
+}
+
+TEST_F(CPIDManagerTest, AnErasedObjectLeavesItsIdHoldingNoObject) {
+    auto a = Make<IKvDbObject>(KvCreateTxtStyle);
+    a->SetID(5);
+    CPIDManager::SetSelfPID(a);
+    a->SetStatus(0x40000000);
+    CPIDManager::EraseObject(a);
+    const PID* left = CPIDManager::FindPID(5);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->m_pObject, nullptr);
+    EXPECT_EQ(left->m_lStatus, 0x40000000);
+    EXPECT_NE(CPIDManager::GetSelfPID(a), left) << "the object keeps its own record";
+    EXPECT_EQ(IdOf(a), 5);
+    // Fresh ids pass the erased one; an object registered under it takes it over.
+    auto b = Make<IKvDbObject>(KvCreateTxtStyle);
+    CPIDManager::SetSelfPID(b);
+    EXPECT_EQ(IdOf(b), 6);
+    CPIDManager::SetSelfPID(a);
+    EXPECT_EQ(IdOf(a), 5);
+    EXPECT_EQ(CPIDManager::FindPID(5)->m_pObject, a.p);
+    // Objects that are not registered, or no object, erase nothing.
+    auto c = Make<IKvDbObject>(KvCreateTxtStyle);
+    c->SetID(9);
+    CPIDManager::EraseObject(c);
+    CPIDManager::EraseObject(nullptr);
+    EXPECT_EQ(CPIDManager::FindPID(9), nullptr);
 }
 
 TEST_F(CPIDManagerTest, RelationStatusIsTheRelationsOwnAnswer) {
