@@ -13,6 +13,7 @@
 #include "host/idl/MathConstService.h"
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "host/qel/QelDbDimensions.h"
+#include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimDisplayData.h"
 #include "src/dim/geom/KvRefPtCheck.h"
@@ -516,6 +517,69 @@ HRESULT CKvDbDimGeoTol::AssertValid() {
 
 HRESULT CKvDbDimGeoTol::FilterMatchProp(IKvDbProperty* i_ipProp) {
     return pravel::entity::FilterPropKey(i_ipProp, IsFilterKey);
+}
+
+HRESULT CKvDbDimGeoTol::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
+    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IKvDbDimGeoTol> source;
+    if (FAILED(i_ipSource->QueryInterface(&source)) || source == nullptr)
+        return S_FALSE;
+    if (source.p == static_cast<IKvDbDimGeoTol*>(this))
+        return S_OK;
+    CComPtr<IKvIXYZColl> pts;
+    source->get_LeaderPts(&pts);
+    put_LeaderPts(pts);
+    source->get_Direction(&m_sDirection);
+    CComPtr<IKvGeoTolStyle> style;
+    source->get_GeoTolStyle(&style);
+    put_GeoTolStyle(style);
+    CComPtr<IKvDbRefPt> pt;
+    if (SUCCEEDED(source->get_StaRefPt(&pt)) && pt != nullptr)
+        put_StaRefPt(pt);
+    CComBSTR note;
+    source->get_TopNote(&note);
+    put_TopNote(note);
+    note.Empty();
+    source->get_BottomNote(&note);
+    put_BottomNote(note);
+    // The copy owns its rows.
+    CComPtr<IKvGeoTolColl> rows;
+    std::vector<CComPtr<IKvGeoTol>> clones;
+    LONG_PTR pos = 0;
+    if (SUCCEEDED(source->get_GeoTols(&rows)) && rows != nullptr)
+        hr = rows->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvGeoTol> row, clone;
+        hr = rows->GetNext(&pos, &row);
+        if (SUCCEEDED(hr) && row != nullptr && SUCCEEDED(row->Clone(&clone)))
+            clones.push_back(clone);
+    }
+    m_ipGeoTols->RemoveAll();
+    for (const CComPtr<IKvGeoTol>& clone : clones)
+        m_ipGeoTols->AddTail(clone, nullptr);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    source->get_AllRoundSymbol(&flag);
+    put_AllRoundSymbol(flag);
+    flag = VARIANT_FALSE;
+    source->get_IsDrawGDir(&flag);
+    put_IsDrawGDir(flag);
+    pt.Release();
+    if (SUCCEEDED(source->get_GDirLocPt(&pt)) && pt != nullptr)
+        put_GDirLocPt(pt);
+    LONG_PTR map = 0;
+    if (SUCCEEDED(source->GetOverrideMap(&map)))
+        SetOverrideMap(map);
+    source->get_PaperScale(&m_dPaperScale);
+    CComPtr<IKvDispData> disp;
+    if (SUCCEEDED(CComQIPtr<IKvDbEntity>(source)->GetDispData(&disp)) && disp != nullptr)
+        m_ipDispData->CopyFrom(disp);
+    CComPtr<IKvDbSolid> border;
+    source->get_HideBorder(&border);
+    put_HideBorder(border);
+    return S_OK;
 }
 
 HRESULT CKvDbDimGeoTol::DeduceStatusFromRelations() {

@@ -108,6 +108,10 @@ public:
     HRESULT DiffuseStatus(LONG i_lStatus) override;
     HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
+    // The common data, then (from another frame) every value of the frame through the interfaces: copies of
+    // the leader points and the rows, the same style, the override map with its objects shared, the display
+    // data and the border. S_FALSE after the common data for a source that is no frame.
+    HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT DeduceStatusFromRelations() override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
