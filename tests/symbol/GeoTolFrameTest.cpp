@@ -516,6 +516,24 @@ TEST_F(FrameTest, RelationsByTypeAndTheirUpdate) {
     other->GetID(&otherId);
     CComQIPtr<IKvDbObject>(style)->GetID(&styleId);
     CComQIPtr<IKvDbObject>(style2)->GetID(&style2Id);
+    // Direct relations by type: the start point's entity for point bindings, the style for styles.
+    BOOL related = FALSE;
+    EXPECT_EQ(obj->IsDirectRelateTo(static_cast<LONG>(0x80000000u), line, &related), S_OK);
+    EXPECT_TRUE(related);
+    related = TRUE;
+    obj->IsDirectRelateTo(0x40000000, line, &related);
+    EXPECT_FALSE(related);
+    related = FALSE;
+    obj->IsDirectRelateTo(0x40000000, CComQIPtr<IKvDbObject>(style), &related);
+    EXPECT_TRUE(related);
+    related = TRUE;
+    obj->IsDirectRelateTo(static_cast<LONG>(0x80000000u), other, &related);
+    EXPECT_FALSE(related);
+    // A status spread over the frame reaches its style reference.
+    ASSERT_EQ(obj->DiffuseStatus(0x02000000), S_OK);
+    BOOL has = FALSE;
+    styles[0]->JudgeStatus(0x02000000, &has);
+    EXPECT_TRUE(has);
     KvIdMap map{{lineId, otherId}, {styleId, style2Id}};
     ASSERT_EQ(obj->UpdateRelation(reinterpret_cast<LONG_PTR>(&map), nullptr), S_OK);
     CComPtr<IKvDbObject> bound;
