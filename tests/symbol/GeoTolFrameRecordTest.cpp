@@ -64,8 +64,8 @@ TEST_F(FrameRecordTest, ANewFramesOwnRecord) {
     CComPtr<IKvDbDimGeoTol> frame = NewFrame();
     const Bytes expected = Concat({Le32(0),
                                    Le16(0),
-                                   Str(u""),
-                                   Str(u""),
+                                   StreamString(u""),
+                                   StreamString(u""),
                                    {0},
                                    NewStyleRefRecord(),
                                    PointRecord(frame, &IKvDbDimGeoTol::get_StaRefPt),
@@ -93,8 +93,8 @@ TEST_F(FrameRecordTest, AFilledFramesOwnRecordAndItsRoundTrip) {
                                    Xyz(1, 2),
                                    Xyz(30, 40),
                                    Le16(1),
-                                   Str(u"2x"),
-                                   Str(u""),
+                                   StreamString(u"2x"),
+                                   StreamString(u""),
                                    {1},
                                    NewStyleRefRecord(),
                                    PointRecord(frame, &IKvDbDimGeoTol::get_StaRefPt),
@@ -154,7 +154,7 @@ TEST_F(FrameRecordTest, TheOverrideMapRecordWritesNumbersFieldByField) {
     flag.vt = VT_BOOL;
     flag.boolVal = 1;
     ASSERT_EQ(map.Set(kGeoTolOvrHasTol2, flag), S_OK);
-    CComPtr<IStream> stream = NewStream();
+    CComPtr<IStream> stream = NewHostStream();
     ASSERT_EQ(map.Save(stream, nullptr), S_OK);
     const Bytes bytes = StreamBytes(stream);
     const Bytes expected =
@@ -163,7 +163,7 @@ TEST_F(FrameRecordTest, TheOverrideMapRecordWritesNumbersFieldByField) {
                 NumberEntry(VT_I2, Le16(-2))});
     EXPECT_TRUE(SameBytes(expected, bytes));
     CKvSymbolOverrideMap::Entries read;
-    ASSERT_EQ(map.Read(StreamOf(bytes), nullptr, read), S_OK);
+    ASSERT_EQ(map.Read(HostStreamOf(bytes), nullptr, read), S_OK);
     ASSERT_EQ(read.size(), 5u);
     EXPECT_EQ(read[9].vt, VT_I4);
     EXPECT_EQ(read[9].lVal, 7);
@@ -177,14 +177,14 @@ TEST_F(FrameRecordTest, TheOverrideMapRecordWritesNumbersFieldByField) {
                           {3, 0, 0xAA, 0xBB, 0, 0, 0xCC, 0, 7, 0, 0, 0, 0xEE, 0xEE, 0, 0},
                           Le32(9),
                           NumberEntry(VT_I4, Le32(8))});
-    ASSERT_EQ(map.Read(StreamOf(loose), nullptr, read), S_OK);
+    ASSERT_EQ(map.Read(HostStreamOf(loose), nullptr, read), S_OK);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[9].lVal, 7);
     // A type whose value would be an address, or no number at all, fails the record.
     for (const int vt :
          {int(VT_BSTR), int(VT_UNKNOWN), int(VT_DISPATCH), int(VT_EMPTY), int(VT_R4), VT_ARRAY | VT_I4}) {
         const Bytes bad = Concat({Le32(1), Le32(9), NumberEntry(static_cast<VARTYPE>(vt), Le32(7))});
-        EXPECT_EQ(map.Read(StreamOf(bad), nullptr, read), E_FAIL) << vt;
+        EXPECT_EQ(map.Read(HostStreamOf(bad), nullptr, read), E_FAIL) << vt;
         EXPECT_TRUE(read.empty());
     }
 }
@@ -203,7 +203,7 @@ TEST_F(FrameRecordTest, DamagedCountsAndLengthsAreRefused) {
     rows->GetHead(&first);
     rows->GetTail(&second);
     const std::size_t topNote = start + 4 + 48 + 2;
-    const std::size_t bottomNote = topNote + Str(u"2x").size();
+    const std::size_t bottomNote = topNote + StreamString(u"2x").size();
     const std::size_t rowCount = bottomNote + 6 + 1 + NewStyleRefRecord().size() +
                                  PointRecord(frame, &IKvDbDimGeoTol::get_StaRefPt).size() + 4 +
                                  PointRecord(frame, &IKvDbDimGeoTol::get_GDirLocPt).size();

@@ -59,11 +59,11 @@ TEST_F(RowTest, EachTextIsWrittenInItsRecordPlaceAndReadBackThere) {
         (row.p->*(text.put))(CComBSTR(u"0.05"));
         Bytes expected = Le32(3);
         for (std::size_t i = 0; i < std::size(kTexts); ++i)
-            expected = Concat({expected, Str(i == field ? u"0.05" : u"")});
+            expected = Concat({expected, StreamString(i == field ? u"0.05" : u"")});
         const Bytes record = OwnRecord(row.p);
         EXPECT_TRUE(SameBytes(expected, record));
         CComPtr<IKvGeoTol> back = NewRow();
-        ASSERT_EQ(back->Load(nullptr, StreamOf(record), nullptr), S_OK);
+        ASSERT_EQ(back->Load(nullptr, HostStreamOf(record), nullptr), S_OK);
         LONG symbol = 0;
         back->get_Symbol(&symbol);
         EXPECT_EQ(symbol, 3);
@@ -133,7 +133,7 @@ TEST_F(RowTest, DamagedRecordsAreRefusedWithTheRowUnchanged) {
     target->put_Datum1(CComBSTR(u"keep"));
     const Bytes before = OwnRecord(target.p);
     for (std::size_t n = 0; n < record.size(); ++n) {
-        CComPtr<IStream> stream = StreamOf(Bytes(record.begin(), record.begin() + static_cast<long>(n)));
+        CComPtr<IStream> stream = HostStreamOf(Bytes(record.begin(), record.begin() + static_cast<long>(n)));
         ASSERT_TRUE(FAILED(target->Load(nullptr, stream, nullptr))) << n;
         ULARGE_INTEGER pos{};
         stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &pos);
@@ -145,7 +145,7 @@ TEST_F(RowTest, DamagedRecordsAreRefusedWithTheRowUnchanged) {
         Bytes bad = record;
         const Bytes len = Le32(length);
         std::copy(len.begin(), len.end(), bad.begin() + 4);
-        EXPECT_EQ(target->Load(nullptr, StreamOf(bad), nullptr), E_FAIL) << length;
+        EXPECT_EQ(target->Load(nullptr, HostStreamOf(bad), nullptr), E_FAIL) << length;
         EXPECT_EQ(OwnRecord(target.p), before) << length;
     }
     // Every flipped byte loads or is refused, never half.
@@ -154,7 +154,7 @@ TEST_F(RowTest, DamagedRecordsAreRefusedWithTheRowUnchanged) {
         flipped[i] ^= 0xFF;
         CComPtr<IKvGeoTol> row = NewRow();
         const Bytes fresh = OwnRecord(row.p);
-        if (FAILED(row->Load(nullptr, StreamOf(flipped), nullptr))) {
+        if (FAILED(row->Load(nullptr, HostStreamOf(flipped), nullptr))) {
             EXPECT_EQ(OwnRecord(row.p), fresh) << i;
         }
     }

@@ -10,12 +10,11 @@
 #include "platform/com/CComBSTR.h"
 #include "src/idl/IKvDbDimGeoTol.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/RecordBytes.h"
 
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-using Bytes = std::vector<BYTE>;
 
 class SymbolTest : public KvHostTest {
 protected:
@@ -30,34 +29,14 @@ protected:
     CComPtr<IXYZ> Point(double i_dX, double i_dY) const;
     CComPtr<IKvGeoTolStyle> NewStyle(double i_dScale) const;
 
-    // The bytes a row, a map or a host object writes with Save(null storage, stream, null database).
-    template <class T>
-    static Bytes OwnRecord(T* i_ip) {
-        CComPtr<IStream> stream = NewStream();
-        EXPECT_EQ(i_ip->Save(nullptr, stream, nullptr), S_OK);
-        return StreamBytes(stream);
-    }
     // The whole record of an object (IKvDbObject::Save) and a load of bytes into one.
     static Bytes Saved(IUnknown* i_ipObj);
     static HRESULT LoadInto(IUnknown* i_ipObj, const Bytes& i_Bytes);
     // The frame's own record: the data block after DbEntityCommonData.
     static Bytes OwnData(IKvDbDimGeoTol* i_ipFrame);
 
-    static CComPtr<IStream> NewStream();
-    static CComPtr<IStream> StreamOf(const Bytes& i_Bytes);
-    static Bytes StreamBytes(IStream* i_ipStream);
-
 private:
     DWORD m_dwServer = 0;
 };
 
-Bytes Le16(SHORT i_sValue);
-Bytes Le32(LONG i_lValue);
-Bytes LeF64(double i_dValue);
-// A string in the stream form.
-Bytes Str(std::u16string_view i_sText);
-Bytes Concat(std::initializer_list<Bytes> i_Parts);
 std::u16string BstrText(BSTR i_bs);
-
-// Equal when both hold the same bytes; otherwise the first differing offset.
-::testing::AssertionResult SameBytes(const Bytes& i_Expected, const Bytes& i_Actual);
