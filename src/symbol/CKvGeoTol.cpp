@@ -4,7 +4,11 @@
 #include "src/entity/CPravelModule.h"
 #include "src/entity/KvEntityRecord.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/entity/KvLoadCommit.h"
 #include "src/symbol/KvSymbolRecord.h"
+
+#include <memory>
+#include <utility>
 
 OBJECT_ENTRY_AUTO(CLSID_KvGeoTol, CKvGeoTol)
 
@@ -45,17 +49,21 @@ HRESULT CKvGeoTol::Load(IStorage*, IStream* i_pStm, IKvDataBase*) {
     HRESULT hr = KvTell(i_pStm, start);
     if (FAILED(hr))
         return hr;
-    LONG symbol = 0;
-    std::array<std::u16string, kTextCount> texts;
-    hr = KvReadLong(i_pStm, symbol);
+    // The whole record is read before the row takes any of it.
+    auto record = std::make_shared<std::pair<LONG, std::array<std::u16string, kTextCount>>>();
+    hr = KvReadLong(i_pStm, record->first);
     for (std::size_t i = 0; i < kTextCount && SUCCEEDED(hr); ++i)
-        hr = KvReadSymbolString(i_pStm, texts[i]);
+        hr = KvReadSymbolString(i_pStm, record->second[i]);
     if (FAILED(hr)) {
         KvSeekTo(i_pStm, start);
         return hr;
     }
-    m_lSymbol = symbol;
-    m_Texts = std::move(texts);
+    CKvLoadCommit commit;
+    commit.Defer([this, record] {
+        m_lSymbol = record->first;
+        m_Texts = std::move(record->second);
+    });
+    commit.Apply();
     return S_OK;
 }
 
