@@ -29,6 +29,7 @@
 #include "tools/KvDemoBlanking.h"
 #include "tools/KvDemoCurveText.h"
 #include "tools/KvDemoExplodes.h"
+#include "tools/KvDemoFrames.h"
 #include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
@@ -186,10 +187,11 @@ HRESULT LoadFactoryObjects(IKvClassFactoryList* f, IStream* stream, FactoryObjec
     return objs.colour->Load(nullptr, stream, nullptr);
 }
 
-// Everything the sheet saves: the host's objects, then the library's texts.
+// Everything the sheet saves: the host's objects, then the library's texts and frames.
 struct Sheet {
     FactoryObjects objs;
     KvDemoTexts texts;
+    KvDemoFrames frames;
 };
 
 HRESULT SaveSheet(const Sheet& sheet, std::vector<BYTE>& bytes) {
@@ -199,6 +201,8 @@ HRESULT SaveSheet(const Sheet& sheet, std::vector<BYTE>& bytes) {
         hr = SaveFactoryObjects(sheet.objs, out);
     if (SUCCEEDED(hr))
         hr = sheet.texts.Save(out);
+    if (SUCCEEDED(hr))
+        hr = sheet.frames.Save(out);
     if (SUCCEEDED(hr))
         hr = GetMemoryStreamBytes(out, &bytes);
     return hr;
@@ -216,6 +220,8 @@ HRESULT LoadSheet(IKvClassFactoryList* f, const std::vector<BYTE>& bytes, Sheet&
         hr = LoadFactoryObjects(f, back, sheet.objs);
     if (SUCCEEDED(hr))
         hr = sheet.texts.Load(f, back);
+    if (SUCCEEDED(hr))
+        hr = sheet.frames.Load(f, back);
     return hr;
 }
 
@@ -228,7 +234,7 @@ CComBSTR ContentsOf(IKvDbText* text) {
 // Whether the loaded sheet holds what was saved: the same points, colour and texts.
 bool SameObjects(const Sheet& saved, const Sheet& loaded) {
     if (loaded.objs.points.size() != saved.objs.points.size() ||
-        loaded.texts.Texts().size() != saved.texts.Texts().size())
+        loaded.texts.Texts().size() != saved.texts.Texts().size() || !loaded.frames.SameAs(saved.frames))
         return false;
     for (std::size_t i = 0; i < saved.objs.points.size(); ++i) {
         VARIANT_BOOL same = VARIANT_FALSE;
@@ -268,8 +274,10 @@ bool SaveAndReload(IKvClassFactoryList* f, const Sheet& sheet, const std::filesy
     std::vector<BYTE> again;
     if (FAILED(LoadSheet(f, read, loaded)) || !SameObjects(sheet, loaded) || FAILED(SaveSheet(loaded, again)))
         return false;
-    std::printf("pravel_demo: saved %zu bytes (%zu texts) to %s, read them back and saved them again\n",
-                read.size(), loaded.texts.Texts().size(), file.string().c_str());
+    std::printf("pravel_demo: saved %zu bytes (%zu texts, %zu frames) to %s, read them back and saved them "
+                "again\n",
+                read.size(), loaded.texts.Texts().size(), loaded.frames.Frames().size(),
+                file.string().c_str());
     return again == read;
 }
 
@@ -316,6 +324,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         sheet.texts.Draw(device);
+        if (FAILED(sheet.frames.Make(factory))) {
+            std::fprintf(stderr, "pravel_demo: the tolerance frames could not be made\n");
+            return 1;
+        }
         if (!KvDemoAutoCadMarkup::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the texts from AutoCAD markup could not be made\n");
             return 1;

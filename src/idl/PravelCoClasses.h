@@ -7,6 +7,7 @@
 #include "platform/com/Guid.h"
 
 #include <span>
+#include <string_view>
 
 struct KvCoClassEntry {
     const char16_t* szClass;   // the implementing class
@@ -73,6 +74,17 @@ inline constexpr KvCoClassEntry kCoClasses[] = {
 };
 // clang-format on
 
+} // namespace pravel::idl
+
+namespace pravel::idl {
+// The class id of the coclass of that name, for the headers that name a class's id: the table stays the one
+// place where ids are written. A name that is not in the table does not compile as a constant.
+consteval CLSID CoClassId(std::u16string_view i_szCoClass) {
+    for (const KvCoClassEntry& entry : kCoClasses)
+        if (i_szCoClass == entry.szCoClass)
+            return entry.clsid;
+    throw "no such coclass";
+}
 } // namespace pravel::idl
 
 inline constexpr std::size_t kPravelCoClassCount = std::size(pravel::idl::kCoClasses);

@@ -56,13 +56,13 @@ constexpr KvTypeLibInterface kInterfaces[] = {
     {u"IKvDbDimAngTol", GuidLiteral("{C18885EC-5128-4684-A941-95F34049B20A}"), u"IKvDbDimTol", Dual},
     {u"IKvGeoTol", GuidLiteral("{82C6A9F0-A9F2-40A9-9358-2E4DE86A1BB7}"), u"IDispatch", Dual},
     {u"IKvGeoTolColl", GuidLiteral("{72F5141F-60CF-4B46-A8BE-40226F757C80}"), u"IDispatch", Dual},
-    {u"IKvDbDimGeoTol", GuidLiteral("{A97BF283-14E8-46E4-8617-22D8DCBFC48D}"), u"IKvDbDimension", Dual},
-    {u"IKvDbDimRough", GuidLiteral("{5C53CE46-A5EA-4846-9F08-9715C063EF7F}"), u"IKvDbDimension", Dual},
+    {u"IKvDbDimGeoTol", GuidLiteral("{A97BF283-14E8-46E4-8617-22D8DCBFC48D}"), u"IDispatch", Dual},
+    {u"IKvDbDimRough", GuidLiteral("{5C53CE46-A5EA-4846-9F08-9715C063EF7F}"), u"IDispatch", Dual},
     {u"IKvWeld", GuidLiteral("{E4A1754E-5F15-48D0-A99B-EAAD197BF505}"), u"IDispatch", Dual},
     {u"IKvWeldColl", GuidLiteral("{5D70DC8C-BF4D-471A-9724-0F4CFD0EE9DE}"), u"IDispatch", Dual},
-    {u"IKvDbDimWeld", GuidLiteral("{D5747982-6619-4C9E-BC6F-BF07AD71727E}"), u"IKvDbDimension", Dual},
-    {u"IKvDbDimDatum", GuidLiteral("{E722BEFA-7324-4506-AE4A-634F165801B1}"), u"IKvDbDimension", Dual},
-    {u"IKvDbDimCuts", GuidLiteral("{8B9A3E83-2369-4E05-B958-6474DEE34C16}"), u"IKvDbDimension", Dual},
+    {u"IKvDbDimWeld", GuidLiteral("{D5747982-6619-4C9E-BC6F-BF07AD71727E}"), u"IDispatch", Dual},
+    {u"IKvDbDimDatum", GuidLiteral("{E722BEFA-7324-4506-AE4A-634F165801B1}"), u"IDispatch", Dual},
+    {u"IKvDbDimCuts", GuidLiteral("{8B9A3E83-2369-4E05-B958-6474DEE34C16}"), u"IDispatch", Dual},
 };
 // clang-format on
 

@@ -1,16 +1,12 @@
-// Test support of the entity framework's tests: the host with the test entity classes registered, host
-// streams and their bytes, and the little-endian pieces expected records are made of.
+// Test support of the entity framework's tests: the host with the test entity classes registered, and the
+// own data of the test classes (record bytes: tests/support/RecordBytes.h).
 #pragma once
 
 #include "tests/entity/TestEntities.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/RecordBytes.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-using Bytes = std::vector<BYTE>;
 
 // The host with the test entity classes in the class table.
 class EntityTest : public KvHostTest {
@@ -27,29 +23,5 @@ protected:
     static CComPtr<IKvDbEntity> NewValid(const CLSID& i_clsid, LONG i_lValue = 7);
 };
 
-// A new empty host stream (IStream and IKvFiler).
-CComPtr<IStream> NewHostStream();
-// A host stream holding the bytes, positioned at its start.
-CComPtr<IStream> HostStreamOf(const Bytes& i_Bytes);
-// Every byte of the stream; its position is left at the end.
-Bytes StreamBytes(IStream* i_ipStream);
-// The whole record the object's IKvDbObject::Save writes into a new stream.
-Bytes SavedRecord(IKvDbObject* i_ipObj);
-// The own record that a host object (attribute data, display data, extension-data manager, ...) writes with
-// Save(null storage, stream, null database).
-template <class T>
-Bytes OwnRecord(T* i_ipObj) {
-    CComPtr<IStream> stream = NewHostStream();
-    EXPECT_EQ(i_ipObj->Save(nullptr, stream, nullptr), S_OK);
-    return StreamBytes(stream);
-}
-
-Bytes Le32(LONG i_lValue);
-Bytes Le16(SHORT i_sValue);
-Bytes GuidBytes(const GUID& i_Guid);
-Bytes Concat(std::initializer_list<Bytes> i_Parts);
 // The four doubles of the test line and its value, as the test classes write them after the common data.
 Bytes TestOwnData(const double i_dLine[4], LONG i_lValue);
-
-// Equal when both hold the same bytes; otherwise the first differing offset and the bytes around it.
-::testing::AssertionResult SameBytes(const Bytes& i_Expected, const Bytes& i_Actual);

@@ -3,6 +3,7 @@
 
 #include "host/idl/IKvDbEntity.h"
 #include "platform/win/Utf.h"
+#include "src/idl/IKvDbDimGeoTol.h"
 #include "src/idl/IKvDbText.h"
 #include "src/idl/IKvFontLib.h"
 #include "src/idl/PravelCoClasses.h"
@@ -68,6 +69,15 @@ TEST(PravelTypeLib, InterfaceIdsAgreeWithTheDeclarations) {
     EXPECT_TRUE(Describes<IKvFontLib>(u"IKvFontLib"));
     EXPECT_TRUE(Describes<_IKvFontLibEvents>(u"_IKvFontLibEvents"));
     EXPECT_EQ(std::u16string_view(PravelTypeLib().FindInterface(u"IKvDbEntity")->szBase), u"IKvDbObject");
+    // The tolerance frame and the drafting symbols are entities, not dimensions.
+    EXPECT_TRUE(Describes<IKvGeoTol>(u"IKvGeoTol"));
+    EXPECT_TRUE(Describes<IKvGeoTolColl>(u"IKvGeoTolColl"));
+    EXPECT_TRUE(Describes<IKvDbDimGeoTol>(u"IKvDbDimGeoTol"));
+    for (const char16_t* symbol :
+         {u"IKvDbDimGeoTol", u"IKvDbDimRough", u"IKvDbDimWeld", u"IKvDbDimDatum", u"IKvDbDimCuts"})
+        EXPECT_EQ(std::u16string_view(PravelTypeLib().FindInterface(symbol)->szBase), u"IDispatch");
+    EXPECT_EQ(PravelTypeLib().FindCoClass(CLSID_KvDbDimGeoTol)->szDefault,
+              std::u16string_view(u"IKvDbDimGeoTol"));
     EXPECT_EQ(PravelTypeLib().FindCoClass(CLSID_KvFontLib)->szDefault, std::u16string_view(u"IKvFontLib"));
 }
 

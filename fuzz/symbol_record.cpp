@@ -1,0 +1,131 @@
+// Loads arbitrary bytes as the records of the drafting symbols: a geometric tolerance row, an override map
+// (with the frame's key table) and a whole frame entity. A load that fails must leave the object's record as
+// it was; what a load took must save, load again and save to the same bytes.
+#include "fuzz/FuzzObjectRecord.h"
+#include "src/symbol/CKvDbDimGeoTol.h"
+
+#include "host/factory/CKvClassFactoryList.h"
+#include "host/kv/CKvGlobalData.h"
+#include "host/stream/CKvHostStream.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/DllExports.h"
+
+#include <vector>
+
+namespace {
+
+CComPtr<IStream> StreamOf(const uint8_t* i_pData, size_t i_nSize) {
+    CComPtr<IStream> stream;
+    if (FAILED(KvCreateHostStream(&stream)))
+        return stream;
+    ULONG written = 0;
+    stream->Write(i_pData, static_cast<ULONG>(i_nSize), &written);
+    stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    return stream;
+}
+
+std::vector<BYTE> BytesOf(IStream* i_ipStream) {
+    ULARGE_INTEGER end{};
+    i_ipStream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_END, &end);
+    i_ipStream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(end.QuadPart));
+    ULONG read = 0;
+    i_ipStream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    bytes.resize(read);
+    return bytes;
+}
+
+std::vector<BYTE> RowBytes(IKvGeoTol* i_ipRow) {
+    CComPtr<IStream> stream;
+    KvCreateHostStream(&stream);
+    i_ipRow->Save(nullptr, stream, nullptr);
+    return BytesOf(stream);
+}
+
+void Row(const uint8_t* i_pData, size_t i_nSize) {
+    CComPtr<IKvGeoTol> row, again;
+    if (FAILED(KvCreateDbObject(DoGeoTol, &row)) || FAILED(KvCreateDbObject(DoGeoTol, &again)))
+        return;
+    row->put_Datum1(CComBSTR(u"A"));
+    const std::vector<BYTE> before = RowBytes(row);
+    if (FAILED(row->Load(nullptr, StreamOf(i_pData, i_nSize), nullptr))) {
+        if (RowBytes(row) != before)
+            __builtin_trap();
+        return;
+    }
+    const std::vector<BYTE> taken = RowBytes(row);
+    if (FAILED(again->Load(nullptr, StreamOf(taken.data(), taken.size()), nullptr)) ||
+        RowBytes(again) != taken)
+        __builtin_trap();
+}
+
+std::vector<BYTE> MapBytes(const CKvSymbolOverrideMap& i_Map) {
+    CComPtr<IStream> stream;
+    KvCreateHostStream(&stream);
+    i_Map.Save(stream, nullptr);
+    return BytesOf(stream);
+}
+
+void OverrideMap(const uint8_t* i_pData, size_t i_nSize) {
+    CKvSymbolOverrideMap map(KvGeoTolOverrideKeys());
+    CKvSymbolOverrideMap::Entries entries;
+    if (FAILED(map.Read(StreamOf(i_pData, i_nSize), nullptr, entries)))
+        return;
+    map.Replace(std::move(entries));
+    const std::vector<BYTE> taken = MapBytes(map);
+    CKvSymbolOverrideMap again(KvGeoTolOverrideKeys());
+    if (FAILED(again.Read(StreamOf(taken.data(), taken.size()), nullptr, entries)))
+        __builtin_trap();
+    again.Replace(std::move(entries));
+    if (MapBytes(again) != taken)
+        __builtin_trap();
+}
+
+CComPtr<IKvDbObject> NewFrame() {
+    CComPtr<IKvDbObject> frame;
+    if (FAILED(KvCreateDbObject(DoDbDimGeoTol, &frame)) || frame == nullptr)
+        return nullptr;
+    frame->SetStatus(0x40000000);
+    return frame;
+}
+
+void Frame(const uint8_t* i_pData, size_t i_nSize) {
+    CComPtr<IKvDbObject> frame = NewFrame();
+    if (frame == nullptr)
+        return;
+    CComQIPtr<IKvDbDimGeoTol> face(frame);
+    face->put_TopNote(CComBSTR(u"note"));
+    face->SetOverrideProperty(kGeoTolOvrScale, CComVariant(2.0));
+    if (!KvFuzzLoad(frame, i_pData, i_nSize))
+        return;
+    const std::vector<BYTE> taken = KvFuzzSaved(frame);
+    CComPtr<IKvDbObject> again = NewFrame();
+    if (again == nullptr || !KvFuzzLoad(again, taken.data(), taken.size()) || KvFuzzSaved(again) != taken)
+        __builtin_trap();
+    // What was loaded answers its style copy.
+    CComPtr<IKvGeoTolStyle> style;
+    face->get_SelfGeoTolStyle(&style);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool installed = [] {
+        CComPtr<IUnknown> unk;
+        CComPtr<IKvClassFactoryList> factory;
+        if (SUCCEEDED(KvCreateClassFactoryList(nullptr, &unk)))
+            unk.QueryInterface(&factory);
+        CKvGlobalData::SetCCFL(factory);
+        // The rows, collections and frames are served by class id.
+        DWORD cookie = 0;
+        CoRegisterInprocServer(&DllGetClassObject, &cookie);
+        return true;
+    }();
+    (void)installed;
+    Row(data, size);
+    OverrideMap(data, size);
+    Frame(data, size);
+    return 0;
+}

@@ -1,0 +1,700 @@
+#include "src/symbol/CKvDbDimGeoTol.h"
+
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvCurCoord.h"
+#include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDbReltnColl.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/ILine.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IVector.h"
+#include "host/idl/IXYZ.h"
+#include "host/idl/MathConstService.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimDisplayData.h"
+#include "src/dim/geom/KvRefPtCheck.h"
+#include "src/entity/CPravelModule.h"
+#include "src/entity/KvCategoryName.h"
+#include "src/symbol/KvSymbolRecord.h"
+
+#include <cmath>
+#include <vector>
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimGeoTol, CKvDbDimGeoTol)
+
+namespace {
+
+constexpr UINT kGeoTolCategoryString = 42354;
+constexpr LONG kStatusInitialStyle = 0x200000;
+constexpr LONG kStatusInitialPoints = 0x20000;
+constexpr LONG kRelnStyle = KVDB_VALID;
+constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
+constexpr LONG kRelnPoints = kKvRelnTypePointBinding;
+
+constexpr KvOverrideKey kGeoTolKeys[] = {
+    {kGeoTolOvrTxtHeight, eKvOverrideKind::Size},    {kGeoTolOvrTxtStyle, eKvOverrideKind::TextStyle},
+    {kGeoTolOvrTxtColor, eKvOverrideKind::Color},    {kGeoTolOvrFrmColor, eKvOverrideKind::Color},
+    {kGeoTolOvrSymbolColor, eKvOverrideKind::Color}, {kGeoTolOvrScale, eKvOverrideKind::Size},
+    {kGeoTolOvrHasTol2, eKvOverrideKind::Flag},      {kGeoTolOvrIsTailZS, eKvOverrideKind::Flag},
+};
+
+// A made member that came back empty counts as a failed creation.
+template <class Q>
+HRESULT Made(HRESULT i_hr, const CComPtr<Q>& i_ip) {
+    return FAILED(i_hr) ? i_hr : i_ip == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+template <class Q>
+HRESULT GiveMember(const CComPtr<Q>& i_ip, Q** o_pp) {
+    if (o_pp == nullptr)
+        return E_INVALIDARG;
+    *o_pp = nullptr;
+    return i_ip.CopyTo(o_pp);
+}
+
+HRESULT GiveFlag(bool i_bSet, VARIANT_BOOL* o_pvb) {
+    if (o_pvb == nullptr)
+        return E_INVALIDARG;
+    *o_pvb = i_bSet ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+bool IsFilterKey(LONG i_lKey) {
+    return i_lKey == 83 || i_lKey == 84 || i_lKey == 104 || i_lKey == 108 || (i_lKey >= 15 && i_lKey <= 19);
+}
+
+// The relation derives its modified status; true when it then carries it (which it gives up to the entity).
+bool TakesModified(IKvDbRelation* i_ipRel) {
+    if (i_ipRel == nullptr)
+        return false;
+    i_ipRel->DeduceStatus(KVDB_MODIFIED);
+    BOOL has = FALSE;
+    i_ipRel->JudgeStatus(KVDB_MODIFIED, &has);
+    if (!has)
+        return false;
+    i_ipRel->ClearStatus(KVDB_MODIFIED);
+    return true;
+}
+
+} // namespace
+
+std::span<const KvOverrideKey> KvGeoTolOverrideKeys() {
+    return kGeoTolKeys;
+}
+
+CKvDbDimGeoTol::CKvDbDimGeoTol() : m_OverrideMap(kGeoTolKeys) {}
+
+CKvDbDimGeoTol::~CKvDbDimGeoTol() {
+    if (m_psaFindTextList != nullptr) {
+        SafeArrayUnlock(m_psaFindTextList);
+        SafeArrayDestroy(m_psaFindTextList);
+    }
+    m_CellTextIndex.clear();
+    m_ipFramePieces.Release();
+    m_ipGeoTols.Release();
+    m_ipHideBorder.Release();
+    m_OverrideMap.Clear();
+    m_ipGDirLocPt.Release();
+    m_ipStaRefPt.Release();
+    m_ipStyleRef.Release();
+    m_ipLeaderPts.Release();
+}
+
+HRESULT CKvDbDimGeoTol::FinalConstruct() {
+    const CKvLibraryLock lock;
+    // Every member the frame works with, or no frame at all.
+    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
+    if (SUCCEEDED(hr))
+        hr = Made(CreateDispData(), m_ipDispData);
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateDbObject(DoEntColl, &m_ipFramePieces), m_ipFramePieces);
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateDbObject(DoDbRefPt, &m_ipGDirLocPt), m_ipGDirLocPt);
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateDbObject(DoGeoTolColl, &m_ipGeoTols), m_ipGeoTols);
+    if (FAILED(hr))
+        return hr;
+    SetStatus(kStatusInitialStyle);
+    SetStatus(kStatusInitialPoints);
+    hr = Made(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
+    if (FAILED(hr))
+        return hr;
+    m_psaFindTextList = SafeArrayCreateVector(VT_BSTR, 0, 0);
+    if (m_psaFindTextList == nullptr)
+        return E_OUTOFMEMORY;
+    SafeArrayLock(m_psaFindTextList);
+    m_lBlankingEnabled = 1;
+    m_byUnHide = 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_LeaderPts(IKvIXYZColl** o_ppPts) {
+    return GiveMember(m_ipLeaderPts, o_ppPts);
+}
+
+HRESULT CKvDbDimGeoTol::put_LeaderPts(IKvIXYZColl* i_ipPts) {
+    const CKvLibraryLock lock;
+    if (i_ipPts == nullptr)
+        return S_FALSE;
+    if (KvIsSameUnknown(i_ipPts, m_ipLeaderPts))
+        return S_OK;
+    // Copies of every given point first, so that a failure changes nothing.
+    std::vector<CComPtr<IXYZ>> given;
+    HRESULT hr = KvCollItems<IXYZ>(i_ipPts, given);
+    std::vector<CComPtr<IXYZ>> copies;
+    for (const CComPtr<IXYZ>& pt : given) {
+        CComPtr<IXYZ> copy;
+        if (SUCCEEDED(hr))
+            hr = Made(KvCreateMathObject(MoXYZ, &copy), copy);
+        if (SUCCEEDED(hr))
+            hr = copy->PutIXYZ(pt);
+        if (FAILED(hr))
+            return hr;
+        copies.push_back(copy);
+    }
+    if (FAILED(hr))
+        return hr;
+    m_ipLeaderPts->RemoveAll();
+    for (const CComPtr<IXYZ>& copy : copies)
+        m_ipLeaderPts->AddTail(copy, nullptr);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_Direction(SHORT* o_psDirection) {
+    if (o_psDirection == nullptr)
+        return E_INVALIDARG;
+    *o_psDirection = m_sDirection;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::put_Direction(SHORT i_sDirection) {
+    m_sDirection = i_sDirection;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_Row(ULONG* o_pulRows) {
+    if (o_pulRows == nullptr)
+        return E_INVALIDARG;
+    return m_ipGeoTols->GetCount(o_pulRows);
+}
+
+HRESULT CKvDbDimGeoTol::get_TopNote(BSTR* o_pbsNote) {
+    return KvSymbolGiveText(m_sTopNote, o_pbsNote);
+}
+
+HRESULT CKvDbDimGeoTol::put_TopNote(BSTR i_bsNote) {
+    m_sTopNote = KvSymbolText(i_bsNote);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_BottomNote(BSTR* o_pbsNote) {
+    return KvSymbolGiveText(m_sBottomNote, o_pbsNote);
+}
+
+HRESULT CKvDbDimGeoTol::put_BottomNote(BSTR i_bsNote) {
+    m_sBottomNote = KvSymbolText(i_bsNote);
+    return S_OK;
+}
+
+CComPtr<IKvGeoTolStyle> CKvDbDimGeoTol::ReferencedStyle() const {
+    CComPtr<IKvDbObject> obj;
+    CComPtr<IKvGeoTolStyle> style;
+    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&obj)) && obj != nullptr)
+        obj->QueryInterface(&style);
+    return style;
+}
+
+HRESULT CKvDbDimGeoTol::get_GeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    *o_ppStyle = ReferencedStyle().Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::put_GeoTolStyle(IKvGeoTolStyle* i_ipStyle) {
+    const CKvLibraryLock lock;
+    if (i_ipStyle == nullptr)
+        return S_OK;
+    CComPtr<IKvDbObject> obj;
+    if (FAILED(i_ipStyle->QueryInterface(&obj)) || obj == nullptr)
+        return E_INVALIDARG;
+    return m_ipStyleRef->SetRefObj(obj);
+}
+
+HRESULT CKvDbDimGeoTol::get_StaRefPt(IKvDbRefPt** o_ppPt) {
+    return GiveMember(m_ipStaRefPt, o_ppPt);
+}
+
+HRESULT CKvDbDimGeoTol::PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven) {
+    if (KvIsSameUnknown(i_ipOwn, i_ipGiven))
+        return S_OK;
+    const HRESULT hr = i_ipOwn->CopyFrom(i_ipGiven);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::put_StaRefPt(IKvDbRefPt* i_ipPt) {
+    const CKvLibraryLock lock;
+    if (i_ipPt == nullptr)
+        return E_INVALIDARG;
+    return PutPoint(m_ipStaRefPt, i_ipPt);
+}
+
+HRESULT CKvDbDimGeoTol::get_GeoTols(IKvGeoTolColl** o_ppRows) {
+    return GiveMember(m_ipGeoTols, o_ppRows);
+}
+
+HRESULT CKvDbDimGeoTol::put_GeoTols(IKvGeoTolColl* i_ipRows) {
+    const CKvLibraryLock lock;
+    if (i_ipRows == nullptr)
+        return E_INVALIDARG;
+    if (KvIsSameUnknown(i_ipRows, m_ipGeoTols))
+        return S_OK;
+    // The given rows are walked before the own ones go, so that a walk that fails changes nothing.
+    std::vector<CComPtr<IKvGeoTol>> rows;
+    LONG_PTR pos = 0;
+    HRESULT hr = i_ipRows->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvGeoTol> row;
+        hr = i_ipRows->GetNext(&pos, &row);
+        if (SUCCEEDED(hr) && row != nullptr)
+            rows.push_back(row);
+    }
+    if (FAILED(hr))
+        return hr;
+    m_ipGeoTols->RemoveAll();
+    for (const CComPtr<IKvGeoTol>& row : rows)
+        m_ipGeoTols->AddTail(row, nullptr);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_AllRoundSymbol(VARIANT_BOOL* o_pvbAllRound) {
+    return GiveFlag(m_byAllRoundSymbol == 1, o_pvbAllRound);
+}
+
+HRESULT CKvDbDimGeoTol::put_AllRoundSymbol(VARIANT_BOOL i_vbAllRound) {
+    m_byAllRoundSymbol = i_vbAllRound == VARIANT_TRUE ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_IsDrawGDir(VARIANT_BOOL* o_pvbDraw) {
+    return GiveFlag(m_lIsDrawGDir != 0, o_pvbDraw);
+}
+
+HRESULT CKvDbDimGeoTol::put_IsDrawGDir(VARIANT_BOOL i_vbDraw) {
+    m_lIsDrawGDir = i_vbDraw == VARIANT_TRUE ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_GDirLocPt(IKvDbRefPt** o_ppPt) {
+    return GiveMember(m_ipGDirLocPt, o_ppPt);
+}
+
+HRESULT CKvDbDimGeoTol::put_GDirLocPt(IKvDbRefPt* i_ipPt) {
+    const CKvLibraryLock lock;
+    if (i_ipPt == nullptr)
+        return m_lIsDrawGDir != 0 ? E_INVALIDARG : S_OK;
+    return PutPoint(m_ipGDirLocPt, i_ipPt);
+}
+
+HRESULT CKvDbDimGeoTol::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.Set(i_lKey, i_varVal);
+}
+
+HRESULT CKvDbDimGeoTol::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.Get(i_lKey, o_pvarVal);
+}
+
+HRESULT CKvDbDimGeoTol::SetOverrideMap(LONG_PTR i_lMapAddress) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
+}
+
+HRESULT CKvDbDimGeoTol::GetOverrideMap(LONG_PTR* o_plMapAddress) {
+    if (o_plMapAddress == nullptr)
+        return E_INVALIDARG;
+    *o_plMapAddress = m_OverrideMap.Address();
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::put_PaperScale(double i_dScale) {
+    m_dPaperScale = i_dScale;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_PaperScale(double* o_pdScale) {
+    if (o_pdScale == nullptr)
+        return E_INVALIDARG;
+    *o_pdScale = m_dPaperScale;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::SetScaleChange(double i_dFactor) {
+    if (i_dFactor > 0.0)
+        m_dPaperScale *= i_dFactor;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    *o_ppStyle = nullptr;
+    if (m_ipStyleRef == nullptr)
+        return S_FALSE;
+    CComPtr<IKvGeoTolStyle> copy;
+    CComPtr<IKvDbObject> referenced, clone;
+    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&referenced)) && referenced != nullptr &&
+        SUCCEEDED(referenced->Clone(&clone)) && clone != nullptr)
+        clone->QueryInterface(&copy);
+    // A reference to nothing (or to no frame style) gives the host's default frame style.
+    if (copy == nullptr) {
+        const HRESULT hr = Made(KvCreateDbObject(DoObj114, &copy), copy);
+        if (FAILED(hr))
+            return hr;
+    }
+    const HRESULT hr = ApplyGeoTolOverrideMap(copy);
+    if (FAILED(hr))
+        return hr;
+    *o_ppStyle = copy.Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const {
+    if (io_ipStyle == nullptr)
+        return E_INVALIDARG;
+    for (const auto& [key, value] : m_OverrideMap.Items()) {
+        double size = 0.0;
+        VARIANT_BOOL flag = VARIANT_FALSE;
+        switch (key) {
+        case kGeoTolOvrTxtHeight:
+            if (CKvSymbolOverrideMap::AsSize(value, size))
+                io_ipStyle->put_TxtHeight(size);
+            break;
+        case kGeoTolOvrTxtStyle:
+            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
+                io_ipStyle->put_TxtStyle(style);
+            break;
+        case kGeoTolOvrTxtColor:
+        case kGeoTolOvrFrmColor:
+        case kGeoTolOvrSymbolColor:
+            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value)) {
+                if (key == kGeoTolOvrTxtColor)
+                    io_ipStyle->put_TxtColor(color);
+                else if (key == kGeoTolOvrFrmColor)
+                    io_ipStyle->put_FrmColor(color);
+                else
+                    io_ipStyle->put_SymbolColor(color);
+            }
+            break;
+        case kGeoTolOvrScale:
+            if (CKvSymbolOverrideMap::AsSize(value, size))
+                io_ipStyle->put_Scale(size);
+            break;
+        case kGeoTolOvrHasTol2:
+            if (CKvSymbolOverrideMap::AsFlag(value, flag))
+                io_ipStyle->put_HasTol2(flag);
+            break;
+        case kGeoTolOvrIsTailZS:
+            if (CKvSymbolOverrideMap::AsFlag(value, flag))
+                io_ipStyle->put_IsTailZS(flag);
+            break;
+        default:
+            break;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::get_HideBorder(IKvDbSolid** o_ppBorder) {
+    if (o_ppBorder == nullptr)
+        return E_INVALIDARG;
+    *o_ppBorder = nullptr;
+    if (m_ipHideBorder == nullptr)
+        return E_FAIL;
+    return m_ipHideBorder.CopyTo(o_ppBorder);
+}
+
+HRESULT CKvDbDimGeoTol::put_HideBorder(IKvDbSolid* i_ipBorder) {
+    if (i_ipBorder == nullptr)
+        m_lBlankingEnabled = 0;
+    m_ipHideBorder = i_ipBorder;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::GetHideFlag(BYTE* o_pbyHide) {
+    if (o_pbyHide == nullptr)
+        return E_INVALIDARG;
+    *o_pbyHide = m_byUnHide;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::SetHideFlag(BYTE i_byHide) {
+    m_byUnHide = i_byHide != 0 ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::GetClassID(CLSID* o_pClsid) {
+    if (o_pClsid == nullptr)
+        return E_POINTER;
+    *o_pClsid = CLSID_KvDbDimGeoTol;
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::GetCategoryName(BSTR* o_pbsName) {
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kGeoTolCategoryString, E_POINTER);
+}
+
+HRESULT CKvDbDimGeoTol::CreateQelWrapper(QelObject** o_ppWrapper) {
+    if (o_ppWrapper == nullptr)
+        return E_POINTER;
+    *o_ppWrapper = new QelDbDimGeoTol(this);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    if (i_lRelnType == kRelnStyle || i_lRelnType == kRelnBoth)
+        io_ipColl->AddTail(m_ipStyleRef, nullptr);
+    if (i_lRelnType == kRelnPoints || i_lRelnType == kRelnBoth) {
+        io_ipColl->AddTail(m_ipStaRefPt, nullptr);
+        io_ipColl->AddTail(m_ipGDirLocPt, nullptr);
+    }
+    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
+}
+
+HRESULT CKvDbDimGeoTol::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
+    for (IKvDbRelation* rel :
+         {static_cast<IKvDbRelation*>(m_ipStyleRef.p), static_cast<IKvDbRelation*>(m_ipStaRefPt.p),
+          static_cast<IKvDbRelation*>(m_ipGDirLocPt.p)})
+        rel->UpdateRelation(i_lpIdMap, i_ipDb);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
+    const CKvLibraryLock lock;
+    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+    if (FAILED(hr) || *o_pbRelate)
+        return hr;
+    if (i_lStatus == kRelnBoth || i_lStatus == kRelnStyle)
+        m_ipStyleRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    if (!*o_pbRelate && (i_lStatus == kRelnBoth || i_lStatus == kRelnPoints)) {
+        m_ipStaRefPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+        if (!*o_pbRelate)
+            m_ipGDirLocPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::DiffuseStatus(LONG i_lStatus) {
+    const CKvLibraryLock lock;
+    IKvDbEntityImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
+    m_ipStyleRef->DiffuseStatus(i_lStatus);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::AssertValid() {
+    const CKvLibraryLock lock;
+    IKvDbEntityImpl<IKvDbEntity>::AssertValid();
+    const bool start = SUCCEEDED(AssertRefPtValid(m_ipStaRefPt));
+    const bool gravity = SUCCEEDED(AssertRefPtValid(m_ipGDirLocPt));
+    return start && gravity ? S_OK : S_FALSE;
+}
+
+HRESULT CKvDbDimGeoTol::FilterMatchProp(IKvDbProperty* i_ipProp) {
+    return pravel::entity::FilterPropKey(i_ipProp, IsFilterKey);
+}
+
+HRESULT CKvDbDimGeoTol::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
+    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IKvDbDimGeoTol> source;
+    if (FAILED(i_ipSource->QueryInterface(&source)) || source == nullptr)
+        return S_FALSE;
+    if (source.p == static_cast<IKvDbDimGeoTol*>(this))
+        return S_OK;
+    CComPtr<IKvIXYZColl> pts;
+    source->get_LeaderPts(&pts);
+    put_LeaderPts(pts);
+    source->get_Direction(&m_sDirection);
+    CComPtr<IKvGeoTolStyle> style;
+    source->get_GeoTolStyle(&style);
+    put_GeoTolStyle(style);
+    CComPtr<IKvDbRefPt> pt;
+    if (SUCCEEDED(source->get_StaRefPt(&pt)) && pt != nullptr)
+        put_StaRefPt(pt);
+    CComBSTR note;
+    source->get_TopNote(&note);
+    put_TopNote(note);
+    note.Empty();
+    source->get_BottomNote(&note);
+    put_BottomNote(note);
+    // The copy owns its rows.
+    CComPtr<IKvGeoTolColl> rows;
+    std::vector<CComPtr<IKvGeoTol>> clones;
+    LONG_PTR pos = 0;
+    if (SUCCEEDED(source->get_GeoTols(&rows)) && rows != nullptr)
+        hr = rows->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvGeoTol> row, clone;
+        hr = rows->GetNext(&pos, &row);
+        if (SUCCEEDED(hr) && row != nullptr && SUCCEEDED(row->Clone(&clone)))
+            clones.push_back(clone);
+    }
+    m_ipGeoTols->RemoveAll();
+    for (const CComPtr<IKvGeoTol>& clone : clones)
+        m_ipGeoTols->AddTail(clone, nullptr);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    source->get_AllRoundSymbol(&flag);
+    put_AllRoundSymbol(flag);
+    flag = VARIANT_FALSE;
+    source->get_IsDrawGDir(&flag);
+    put_IsDrawGDir(flag);
+    pt.Release();
+    if (SUCCEEDED(source->get_GDirLocPt(&pt)) && pt != nullptr)
+        put_GDirLocPt(pt);
+    LONG_PTR map = 0;
+    if (SUCCEEDED(source->GetOverrideMap(&map)))
+        SetOverrideMap(map);
+    source->get_PaperScale(&m_dPaperScale);
+    CComPtr<IKvDispData> disp;
+    if (SUCCEEDED(CComQIPtr<IKvDbEntity>(source)->GetDispData(&disp)) && disp != nullptr)
+        m_ipDispData->CopyFrom(disp);
+    CComPtr<IKvDbSolid> border;
+    source->get_HideBorder(&border);
+    put_HideBorder(border);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::DeduceStatusFromRelations() {
+    const CKvLibraryLock lock;
+    bool modified =
+        TakesModified(m_ipStyleRef) || TakesModified(m_ipStaRefPt) || TakesModified(m_ipGDirLocPt);
+    if (!modified) {
+        CComVariant textStyle;
+        if (SUCCEEDED(m_OverrideMap.Get(kGeoTolOvrTxtStyle, &textStyle)) && textStyle.vt == VT_UNKNOWN &&
+            textStyle.punkVal != nullptr) {
+            CComPtr<StyleRef> ref;
+            textStyle.punkVal->QueryInterface(&ref);
+            modified = TakesModified(ref);
+        }
+    }
+    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::Generate() {
+    // The frame's layout comes with the frame builders; until then a frame generates nothing.
+    return E_NOTIMPL;
+}
+
+HRESULT CKvDbDimGeoTol::Trans(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
+    if (i_ipMat == nullptr)
+        return E_INVALIDARG;
+    m_ipStaRefPt->Trans(i_ipMat);
+    std::vector<CComPtr<IXYZ>> points;
+    KvCollItems<IXYZ>(m_ipLeaderPts, points);
+    for (const CComPtr<IXYZ>& pt : points)
+        pt->Trans(i_ipMat);
+    m_ipGDirLocPt->Trans(i_ipMat);
+    double factor = 1.0;
+    if (FAILED(i_ipMat->GetScale(&factor)))
+        factor = 1.0;
+    double styleScale = 1.0;
+    CComPtr<IKvGeoTolStyle> self;
+    if (get_SelfGeoTolStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
+        styleScale = 1.0;
+    if (std::fabs(factor - 1.0) > 1e-10)
+        m_OverrideMap.Set(kGeoTolOvrScale, CComVariant(factor * styleScale));
+    // The start point's binding status survives the regeneration.
+    BOOL bound = FALSE;
+    m_ipStaRefPt->JudgeStatus(kKvRefPtStatusBound, &bound);
+    m_ipStaRefPt->ClearStatus(kKvRefPtStatusBound);
+    Generate();
+    CalBox();
+    if (bound)
+        m_ipStaRefPt->SetStatus(kKvRefPtStatusBound);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::EmitDisplayData(IKvDisplayDataSink* i_ipSink) {
+    const CKvLibraryLock lock;
+    return pravel::dim::EmitPieces(static_cast<IKvDataHost*>(this), m_ipDispData, i_ipSink);
+}
+
+HRESULT CKvDbDimGeoTol::TransFrameBlock() {
+    const CKvLibraryLock lock;
+    CComPtr<IKvAttribData> att;
+    GetAttData(&att);
+    ClearDispData();
+    ULONG rows = 0;
+    m_ipGeoTols->GetCount(&rows);
+    CComPtr<IXYZ> last;
+    m_ipLeaderPts->GetTail(&last);
+    if (rows == 0 || last == nullptr)
+        return S_OK;
+    CComPtr<IMatrix> mat;
+    HRESULT hr = Made(KvCreateMathObject(MoMatrix, &mat), mat);
+    if (SUCCEEDED(hr))
+        hr = mat->InitToXYPlnMat();
+    if (SUCCEEDED(hr))
+        hr = mat->Move(last);
+    if (SUCCEEDED(hr) && m_sDirection == 1) {
+        CComPtr<MathConstService> consts;
+        CComPtr<IKvCurCoord> coord;
+        CComPtr<IVector> normal;
+        CComPtr<ILine> axis;
+        double pi = 0.0;
+        hr = Made(KvCreateMathObject(MoMathConst, &consts), consts);
+        if (SUCCEEDED(hr))
+            hr = consts->GetPI(&pi);
+        if (SUCCEEDED(hr))
+            hr = Made(KvCreateMathObject(MoCurCoord, &coord), coord);
+        if (SUCCEEDED(hr))
+            hr = coord->GetCurCoordPlnNorm(&normal);
+        if (SUCCEEDED(hr))
+            hr = Made(KvCreateMathObject(MoLine, &axis), axis);
+        if (SUCCEEDED(hr))
+            hr = axis->SetPt(last);
+        if (SUCCEEDED(hr))
+            hr = axis->SetDir(normal);
+        if (SUCCEEDED(hr))
+            hr = mat->Rotate(pi / 2.0, axis);
+    }
+    CComPtr<IKvDispDataPieces> pieces;
+    if (SUCCEEDED(hr))
+        hr = m_ipDispData.QueryInterface(&pieces);
+    if (FAILED(hr))
+        return hr;
+    // Placed copies of the pieces: the frame block itself stays in frame coordinates, so that placing it
+    // again gives the same drawing.
+    std::vector<CComPtr<IKvDbEntity>> frame;
+    KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
+    for (const CComPtr<IKvDbEntity>& piece : frame) {
+        CComPtr<IKvDbObject> clone;
+        CComPtr<IKvDbEntity> placed;
+        if (FAILED(piece->Clone(&clone)) || clone == nullptr || FAILED(clone->QueryInterface(&placed)))
+            continue;
+        placed->Trans(mat);
+        placed->SetAttData(att);
+        pieces->AddPiece(CComQIPtr<IKvDisplay>(placed));
+    }
+    return S_OK;
+}

@@ -1,0 +1,165 @@
+// CKvDbDimGeoTol, the geometric tolerance (feature control) frame entity (coclass KvDbDimGeoTol, the host's
+// DoDbDimGeoTol): a leader from its start reference point through its bend points to a frame of rows, the
+// notes above and below, the all-round and gravity-direction marks, the referenced frame style with the
+// entity's own overrides (a style copy with them applied is SelfGeoTolStyle), and the blanking border. It is
+// an entity on the entity base, not a dimension.
+//
+// Construction makes every member object through the host's factory; when one cannot be made the object is
+// not made at all (FinalConstruct fails), so that no operation meets a missing member.
+//
+// Record (DbGeoTolData, after DbEntityCommonData): the leader point count (int32) and the points through the
+// stream's filer, Direction (int16), TopNote and BottomNote (strings in the stream form), AllRoundSymbol
+// (byte), the style reference's, StaRefPt's records, IsDrawGDir (int32), GDirLocPt's record, the row count
+// (int32) and the rows' records, PaperScale (binary64), the override map's record. A load replaces what the
+// entity held, and only once the whole record was read and checked.
+#pragma once
+
+#include "host/idl/IKvDataHost.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IKvSymbolStyles.h"
+#include "host/idl/StyleRef.h"
+#include "platform/com/AtlCom.h"
+#include "platform/com/SafeArray.h"
+#include "src/entity/IKvDbEntityImpl.h"
+#include "src/idl/IKvDbDimGeoTol.h"
+#include "src/symbol/CKvSymbolOverrideMap.h"
+
+#include <map>
+#include <span>
+#include <string>
+
+inline constexpr unsigned IDR_KVDBDIMGEOTOL = 132;
+
+// The override keys of the frame and the kind of value each holds.
+std::span<const KvOverrideKey> KvGeoTolOverrideKeys();
+
+class CKvDbDimGeoTol : public IKvDbEntityImpl<IKvDbEntity>,
+                       public IDispatchImpl<IKvDataHost>,
+                       public IDispatchImpl<IKvDbDimGeoTol>,
+                       public CComObjectRootEx<CComSingleThreadModel>,
+                       public CComCoClass<CKvDbDimGeoTol, &CLSID_KvDbDimGeoTol> {
+public:
+    CKvDbDimGeoTol();
+    ~CKvDbDimGeoTol() override;
+    CKvDbDimGeoTol(const CKvDbDimGeoTol&) = delete;
+    CKvDbDimGeoTol& operator=(const CKvDbDimGeoTol&) = delete;
+
+    DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMGEOTOL)
+
+    BEGIN_COM_MAP(CKvDbDimGeoTol)
+    COM_INTERFACE_ENTRY(IKvDbDimGeoTol)
+    COM_INTERFACE_ENTRY(IKvDbEntity)
+    COM_INTERFACE_ENTRY(IKvDbObject)
+    COM_INTERFACE_ENTRY(IKvDisplay)
+    COM_INTERFACE_ENTRY(IKvQelObject)
+    COM_INTERFACE_ENTRY(IKvDataHost)
+    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimGeoTol)
+    END_COM_MAP()
+
+    HRESULT FinalConstruct();
+
+    // IKvDbDimGeoTol.
+    HRESULT get_LeaderPts(IKvIXYZColl** o_ppPts) override;
+    HRESULT put_LeaderPts(IKvIXYZColl* i_ipPts) override;
+    HRESULT get_Direction(SHORT* o_psDirection) override;
+    HRESULT put_Direction(SHORT i_sDirection) override;
+    HRESULT get_Row(ULONG* o_pulRows) override;
+    HRESULT get_TopNote(BSTR* o_pbsNote) override;
+    HRESULT put_TopNote(BSTR i_bsNote) override;
+    HRESULT get_BottomNote(BSTR* o_pbsNote) override;
+    HRESULT put_BottomNote(BSTR i_bsNote) override;
+    HRESULT get_GeoTolStyle(IKvGeoTolStyle** o_ppStyle) override;
+    HRESULT put_GeoTolStyle(IKvGeoTolStyle* i_ipStyle) override;
+    HRESULT get_StaRefPt(IKvDbRefPt** o_ppPt) override;
+    HRESULT put_StaRefPt(IKvDbRefPt* i_ipPt) override;
+    HRESULT get_GeoTols(IKvGeoTolColl** o_ppRows) override;
+    HRESULT put_GeoTols(IKvGeoTolColl* i_ipRows) override;
+    HRESULT get_AllRoundSymbol(VARIANT_BOOL* o_pvbAllRound) override;
+    HRESULT put_AllRoundSymbol(VARIANT_BOOL i_vbAllRound) override;
+    HRESULT get_IsDrawGDir(VARIANT_BOOL* o_pvbDraw) override;
+    HRESULT put_IsDrawGDir(VARIANT_BOOL i_vbDraw) override;
+    HRESULT get_GDirLocPt(IKvDbRefPt** o_ppPt) override;
+    HRESULT put_GDirLocPt(IKvDbRefPt* i_ipPt) override;
+    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
+    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
+    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
+    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
+    HRESULT put_PaperScale(double i_dScale) override;
+    HRESULT get_PaperScale(double* o_pdScale) override;
+    HRESULT SetScaleChange(double i_dFactor) override;
+    HRESULT get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) override;
+    HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override;
+    HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
+    HRESULT GetHideFlag(BYTE* o_pbyHide) override;
+    HRESULT SetHideFlag(BYTE i_byHide) override;
+    // The attribute data's hide flag of every entity.
+    using IKvDbEntityImpl<IKvDbEntity>::GetHideFlag;
+    using IKvDbEntityImpl<IKvDbEntity>::SetHideFlag;
+
+    // IKvDbObject.
+    HRESULT GetClassID(CLSID* o_pClsid) override;
+    HRESULT GetCategoryName(BSTR* o_pbsName) override;
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
+    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
+    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
+    HRESULT DiffuseStatus(LONG i_lStatus) override;
+    HRESULT AssertValid() override;
+    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
+    // The common data, then (from another frame) every value of the frame through the interfaces: copies of
+    // the leader points and the rows, the same style, the override map with its objects shared, the display
+    // data and the border. S_FALSE after the common data for a source that is no frame.
+    HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
+    HRESULT DeduceStatusFromRelations() override;
+    HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
+
+    // IKvDbEntity. The frame is laid out and drawn by later work: Generate builds nothing yet.
+    HRESULT Generate() override;
+    HRESULT Trans(IMatrix* i_ipMat) override;
+
+    // IKvDataHost: the generated pieces, one by one.
+    HRESULT EmitDisplayData(IKvDisplayDataSink* i_ipSink) override;
+
+    // Rebuilds the display data from the pieces of the last frame block alone, placed at the last leader
+    // point (turned by a quarter turn for Direction 1).
+    virtual HRESULT TransFrameBlock();
+
+    // Applies the overrides to a copy of the style, in ascending key order.
+    HRESULT ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const;
+
+    // For the frame builders and tests.
+    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
+    const std::u16string& SymbolFontName() const { return m_sSymbolFontName; }
+    LONG BlankingEnabled() const { return m_lBlankingEnabled; }
+    IKvDbEntColl* FramePieces() const { return m_ipFramePieces; }
+
+private:
+    HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);
+    // The StyleRef's referenced style as IKvGeoTolStyle, or null.
+    CComPtr<IKvGeoTolStyle> ReferencedStyle() const;
+
+    double m_dPaperScale = 1.0;
+    CComPtr<IKvIXYZColl> m_ipLeaderPts;
+    SHORT m_sDirection = 0;
+    std::u16string m_sTopNote;
+    std::u16string m_sBottomNote;
+    BYTE m_byAllRoundSymbol = 0;
+    CComPtr<StyleRef> m_ipStyleRef;
+    CComPtr<IKvDbRefPt> m_ipStaRefPt;
+    LONG m_lIsDrawGDir = 0;
+    CComPtr<IKvDbRefPt> m_ipGDirLocPt;
+    CKvSymbolOverrideMap m_OverrideMap;
+    std::u16string m_sSymbolFontName = u"RIROR";
+    std::u16string m_sSymbolShapeFontName;
+    CComPtr<IKvDbSolid> m_ipHideBorder;
+    LONG m_lBlankingEnabled = 0;
+    CComPtr<IKvGeoTolColl> m_ipGeoTols;
+    CComPtr<IKvDbEntColl> m_ipFramePieces;
+    std::map<LONG, CComPtr<IKvDbEntity>> m_CellTextIndex;
+    SAFEARRAY* m_psaFindTextList = nullptr;
+    BYTE m_byUnHide = 0;
+};

@@ -1,0 +1,29 @@
+// The field forms that the records of the drafting symbols share, on the entity record's field I/O
+// (src/entity/KvEntityRecord.h): strings in the stream form (a 32-bit byte length that counts the
+// terminator, 0 for a null string, then the UTF-16 code units and the terminator) and element counts.
+//
+// Readers check what they are given before they take it: a string's length must be even and fit in the
+// bytes the stream still holds, a count must not be negative and must fit its elements (each at least the
+// given size) in those bytes; a record that breaks either is damaged (E_FAIL). A short read fails with
+// E_FAIL or the stream's error.
+#pragma once
+
+#include "platform/com/Bstr.h"
+#include "platform/com/Stream.h"
+
+#include <string>
+#include <string_view>
+
+// The text up to its first null character: what a symbol stores of a string it is given.
+std::u16string KvSymbolText(BSTR i_bsText);
+// A new BSTR of the text (never null for a stored text); E_INVALIDARG for a null out-pointer, E_OUTOFMEMORY.
+HRESULT KvSymbolGiveText(const std::u16string& i_sText, BSTR* o_pbsText);
+
+HRESULT KvWriteSymbolString(IStream* i_ipStream, std::u16string_view i_sText);
+// A stored null string reads as the empty string; the text is kept up to its first null character.
+HRESULT KvReadSymbolString(IStream* i_ipStream, std::u16string& o_sText);
+// A count of elements of at least i_ulMinBytes bytes each.
+HRESULT KvReadSymbolCount(IStream* i_ipStream, ULONG i_ulMinBytes, LONG& o_lCount);
+
+// The bytes between the stream's position and its end (0 when the stream cannot tell).
+ULONGLONG KvStreamBytesLeft(IStream* i_ipStream);
