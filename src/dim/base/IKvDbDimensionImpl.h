@@ -580,6 +580,16 @@ protected:
         m_ipNoteLocPt.Release();
     }
 
+    // The value the text shows: Value divided by the value scale unless it is locked.
+    double ShownValue() {
+        VARIANT_BOOL locked = VARIANT_FALSE;
+        Dim()->get_IsLockValue(&locked);
+        if (locked == VARIANT_TRUE)
+            return m_Data.dValue;
+        double scale = 1.0;
+        GetValueScale(&scale);
+        return m_Data.dValue / KvDimValueScale(scale);
+    }
     bool IsUserTextNow() {
         VARIANT_BOOL user = VARIANT_FALSE;
         Dim()->get_IsUserText(&user);

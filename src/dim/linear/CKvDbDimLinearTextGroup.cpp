@@ -14,7 +14,7 @@
 
 #include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
-#include "src/dim/linear/KvLinearGenRun.h"
+#include "src/dim/geom/KvLinearGenRun.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
 
 #include <cmath>
 
