@@ -178,10 +178,16 @@ HRESULT CKvDbDimRad::Update(LONG* o_plUpdateState) {
     XYZ centre;
     if (CircleCentre(bound, centre)) {
         m_ipCenPt->PutXYZ(centre.x, centre.y, centre.z);
-    } else if (CComQIPtr<IGeCurve> curve(bound); curve != nullptr) {
+    } else if (bound != nullptr) {
         SAFEARRAY* tags = nullptr;
         double para = 0.0;
         m_ipDimLPt->GetPara(&tags, &para);
+        // The curve the tags name in the object, else the object itself, as the reference point finds it.
+        CComPtr<IGeCurve> curve;
+        if (CComQIPtr<IKvDbEntity> ent(bound); ent == nullptr || FAILED(ent->GetInnerObj(tags, &curve)))
+            curve.Release();
+        if (curve == nullptr)
+            bound->QueryInterface(uuidof<IGeCurve>(), reinterpret_cast<void**>(&curve));
         if (tags != nullptr)
             SafeArrayDestroy(tags);
         CComPtr<IXYZ> pt, d1, d2, normal;

@@ -9,6 +9,7 @@
 #include "src/dim/radial/CKvDbDimRad.h"
 #include "src/entity/KvHostObjects.h"
 #include "tests/dim/base/DimEditMarks.h"
+#include "tests/dim/radial/KvTestRoundCurve.h"
 #include "tests/dim/radial/RadDimFixture.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -203,6 +204,23 @@ TEST_F(RadDimEditTest, OnAStraightCurveTheCentreStays) {
     ASSERT_EQ(Obj(dim)->Update(&state), S_OK);
     EXPECT_TRUE(XYNear(CentreOf(dim), 0, 0));
     EXPECT_NEAR(Value(dim), 10.0, 1e-9);
+}
+
+TEST_F(RadDimEditTest, OnAnotherCurveTheCentreOfCurvatureIsTaken) {
+    KvTestRoundGeom* round = nullptr;
+    CComPtr<IKvDbObject> curve = KvTestRoundCurve::Create(XYZ(0, 0, 0), 10, &round);
+    ASSERT_NE(curve, nullptr);
+    CComPtr<IKvDbDimRad> dim = NewRadOn(BoundPt(0, 10, curve), RefPt(0, 0), 0, 0, 0, 5);
+    ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+    round->m_Centre = XYZ(40, -3, 0);
+    round->m_dRadius = 6;
+    LONG state = 0;
+    ASSERT_EQ(Obj(dim)->Update(&state), S_OK);
+    EXPECT_EQ(state, 1);
+    EXPECT_TRUE(XYNear(CentreOf(dim), 40, -3));
+    EXPECT_TRUE(XYNear(RPtOf(dim), 40, -3));
+    EXPECT_TRUE(XYNear(ArcPtOf(dim), 40, 3));
+    EXPECT_NEAR(Value(dim), 6.0, 1e-9);
 }
 
 TEST_F(RadDimEditTest, EditMarksAtTheArcPoint) {
