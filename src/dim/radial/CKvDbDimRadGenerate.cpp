@@ -27,6 +27,35 @@ bool OnLine(const XYZ& i_Pt, const XYZ& i_L, const XYZ& i_R) {
     return std::fabs(LineFrame(i_L, i_R).LocalY(i_Pt)) <= SysTol();
 }
 
+// A shoulder that would start at the end of a line that does not reach its height runs slanted: the line
+// is led on past that end, along itself, to the shoulder's height, and the shoulder runs level from there
+// under the text (to its near side for a text on the line), as far as the text's run reaches.
+void LevelShoulder(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R, const XYZ& i_Txt) {
+    XYZ& start = io_Run.placeCode == 1 ? io_Run.breakL : io_Run.breakR;
+    const XYZ& end = io_Run.placeCode == 1 ? i_L : i_R;
+    const XYZ& other = io_Run.placeCode == 1 ? i_R : i_L;
+    const double tol = SysTol();
+    const double th = MeasureBox(io_Run.style, io_Run.h, io_Run.text).height;
+    const double g = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
+    const double y = io_Run.vpos == 1   ? i_Txt.y
+                     : io_Run.vpos == 2 ? i_Txt.y + g + th / 2
+                                        : i_Txt.y - g - th / 2;
+    const double dy = end.y - other.y;
+    if (!start.IsSame(end, tol) || std::fabs(dy) <= tol)
+        return;
+    const double t = (y - other.y) / dy;
+    // Only past the end on the text's side: the line is led out, never cut short.
+    if (t <= 1.0 + tol)
+        return;
+    start = XYZ(other.x + t * (end.x - other.x), y, end.z);
+    const double wMax = io_Run.w1 - io_Run.w2 > tol ? io_Run.w1 : io_Run.w2;
+    double len = io_Run.vpos == 1 ? -wMax / 2 : wMax / 2;
+    if (StyleFlag(io_Run.style, &IKvDimStyle::IsDrawTxtFrm))
+        len += 0.8 * io_Run.h;
+    const XYZ d(i_Txt.x, y, i_Txt.z);
+    io_Run.shoulderEnd = AlongDir(start, d, d, len);
+}
+
 } // namespace
 
 HRESULT CKvDbDimRad::Generate() {
@@ -100,6 +129,8 @@ HRESULT CKvDbDimRad::Generate() {
     run.breakR = PtOf(b2);
     run.shoulderEnd = PtOf(e);
     run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
+    if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2))
+        LevelShoulder(run, L, R, PtOf(m_ipTxtLocPt));
     if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2)) {
         const XYZ& loc = run.placeCode == 1 ? run.breakL : run.breakR;
         m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);

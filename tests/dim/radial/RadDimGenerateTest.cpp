@@ -60,6 +60,27 @@ TEST_F(RadDimGenerateTest, PieceTagsByPlacementAndAlignment) {
     }
 }
 
+// A horizontal text outside, above the line's end, got a shoulder from the arc point slanted up to the text;
+// the line is now led on along itself to the shoulder's height and the shoulder runs level under the text.
+TEST_F(RadDimGenerateTest, AShoulderRunsLevelUnderAHorizontalText) {
+    m_ipDim->SetTxtAlign(1);
+    for (double locX : {30.0, -10.0}) {
+        SCOPED_TRACE(locX);
+        const double ax = locX > 0 ? 14.142135623730951 : -14.142135623730951;
+        CComPtr<IKvDbDimRad> dim = NewRad(0, 0, ax, 14.142135623730951, locX, 30);
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        const std::vector<Piece> shoulder = LinesTagged(dim, kRadPieceShoulder);
+        const std::vector<Piece> line = LinesTagged(dim, kRadPieceDimLine);
+        ASSERT_EQ(shoulder.size(), 1u);
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_NEAR(shoulder[0].a.y, shoulder[0].b.y, 1e-9) << "level";
+        EXPECT_TRUE(XYNear(line[0].a, shoulder[0].a.x, shoulder[0].a.y)) << "the line meets the shoulder";
+        EXPECT_NEAR(std::fabs(line[0].a.x), line[0].a.y, 1e-9) << "along the radius at 45 degrees";
+        const XYZ txt = Get(dim, &IKvDbDimension::get_TxtLocPt);
+        EXPECT_LT(shoulder[0].a.y, txt.y) << "under the text";
+    }
+}
+
 TEST_F(RadDimGenerateTest, AnOpenAlignmentIsSettledByTheLocationPoint) {
     m_ipDim->SetTxtAlign(2);
     // A line at 30 degrees: along it the text is turned by 30 degrees, off it the text is horizontal.
