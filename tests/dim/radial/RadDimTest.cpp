@@ -5,6 +5,7 @@
 #include "host/db/RefPtObjects.h"
 #include "host/dorrin/CPIDManager.h"
 #include "host/dorrin/PID.h"
+#include "host/idl/ICoord.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/InsertedObject.h"
@@ -227,6 +228,30 @@ TEST_F(RadDimTest, TheRecordIsTheRadialOneInItsOrderAndRoundTrips) {
         ASSERT_EQ(Saved(target), pristine) << "variant " << variant;
     }
     EXPECT_GT(failed, 0);
+}
+
+TEST_F(RadDimTest, NullArgumentsAreRefusedWithTheRecordUnchanged) {
+    CComPtr<IKvDbDimRad> dim = NewRad(0, 0, 10, 0, 5, 0);
+    ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+    const std::vector<BYTE> before = Saved(dim);
+    CComPtr<ICoord> coord = m_host.Math<ICoord>(MoCoord);
+    BOOL valid = FALSE;
+    EXPECT_EQ(dim->put_CenPt(nullptr), E_INVALIDARG);
+    EXPECT_EQ(dim->put_LocPt(nullptr), E_INVALIDARG);
+    EXPECT_EQ(dim->put_DimLPt(nullptr), E_INVALIDARG);
+    EXPECT_EQ(dim->put_DimRPt(nullptr), E_INVALIDARG);
+    EXPECT_EQ(dim->RegenBaseValue(nullptr), E_INVALIDARG);
+    EXPECT_EQ(dim->get_CenPt(nullptr), E_INVALIDARG);
+    EXPECT_EQ(Ent(dim)->Trans(nullptr), E_INVALIDARG);
+    EXPECT_EQ(Ent(dim)->UpdateByGrip(coord, nullptr, &valid), E_INVALIDARG);
+    EXPECT_EQ(Ent(dim)->UpdateGripPosition(coord, nullptr, &valid), E_INVALIDARG);
+    EXPECT_EQ(Ent(dim)->GetReltnByGrip(nullptr, nullptr), E_INVALIDARG);
+    EXPECT_EQ(Ent(dim)->GetGrips(coord, nullptr), E_INVALIDARG);
+    EXPECT_EQ(Obj(dim)->CopyFrom(nullptr), E_INVALIDARG);
+    EXPECT_EQ(Ent(dim)->GetPropGroupColl(nullptr), E_INVALIDARG);
+    EXPECT_EQ(Ent(dim)->GetPropVal(nullptr), E_INVALIDARG);
+    EXPECT_EQ(Ent(dim)->FilterMatchProp(nullptr), E_INVALIDARG);
+    EXPECT_EQ(Saved(dim), before);
 }
 
 TEST_F(RadDimTest, CopiesComeFromRadialDimensions) {
