@@ -256,6 +256,7 @@ TEST_F(RadDimEditTest, TheStarAndTheLockCircleAreSizedByTheTextHeight) {
     ASSERT_EQ(CComQIPtr<IKvDisplay>(dim)->Draw(device.Itf()), S_OK);
     const double m = 0.25 * 3.5;
     std::vector<std::pair<double, double>> ends;
+    double circleRadius = -1;
     bool mark = false;
     for (const std::string& l : device.Obj().GetTrace()) {
         if (l.rfind("SetLineWidth", 0) == 0)
@@ -266,7 +267,16 @@ TEST_F(RadDimEditTest, TheStarAndTheLockCircleAreSizedByTheTextHeight) {
             in >> x1 >> y1 >> x2 >> y2;
             ends.emplace_back(x1 - 20, y1);
         }
+        if (mark && l.rfind("DrawVertexs", 0) == 0) {
+            std::istringstream in(l.substr(11));
+            int n = 0;
+            char open = 0;
+            double x = 0, y = 0;
+            in >> n >> open >> x >> y;
+            circleRadius = std::hypot(x - 20, y);
+        }
     }
+    EXPECT_NEAR(circleRadius, m / 2, 1e-3) << "the lock circle";
     ASSERT_EQ(ends.size(), 3u);
     const double c = m * std::cos(kPi / 4);
     EXPECT_NEAR(ends[0].first, c, 1e-3);
