@@ -157,7 +157,7 @@ HRESULT CKvDbDimRad::RegenBaseValue(BSTR* o_pbVal) {
         return E_FAIL;
     if (m_Data.sText.GetLength() == 0)
         pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
-    return DimBase::RegenBaseValue(o_pbVal);
+    return FormatBaseValue(style, o_pbVal);
 }
 
 // Copy and transform.

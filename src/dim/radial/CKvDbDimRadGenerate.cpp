@@ -70,8 +70,9 @@ HRESULT CKvDbDimRad::Generate() {
     pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
     const double s = run.scale * run.paper;
     run.w1 = MeasureBox(run.style, run.h, run.text).width;
-    run.w2 = MeasureBox(run.style, run.h, run.note).width;
-    run.noteH = run.note.empty() ? run.h : std::fabs(MeasureBox(run.style, run.h, run.note).height);
+    const TextExtent note = MeasureBox(run.style, run.h, run.note);
+    run.w2 = note.width;
+    run.noteH = run.note.empty() ? run.h : std::fabs(note.height);
 
     run.alignAsked = StyleShort(run.style, &IKvDimStyle::GetTxtAlign);
     run.align = run.alignAsked;
