@@ -20,11 +20,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-XYZ At(const XYZ& i_Centre, double i_dDeg, double i_dLen) {
-    return XYZ(i_Centre.x + i_dLen * std::cos(i_dDeg * kPi / 180.0),
-               i_Centre.y + i_dLen * std::sin(i_dDeg * kPi / 180.0), 0.0);
-}
-
 // A circle (or arc) with the arc point's direction, the location point and what the case sets on its style
 // and its dimension.
 struct KvDemoRadCase {
@@ -113,8 +108,8 @@ public:
             return false;
         if (i_Case.style)
             i_Case.style(style);
-        CComPtr<IKvDbDimRad> dim =
-            NewDim(RefPt(At(i_Case.centre, i_Case.arcDeg, i_Case.radius)), i_Case.centre, i_Case.loc, style);
+        CComPtr<IKvDbDimRad> dim = NewDim(RefPt(KvDemoAt(i_Case.centre, i_Case.arcDeg, i_Case.radius)),
+                                          i_Case.centre, i_Case.loc, style);
         if (dim == nullptr)
             return false;
         if (i_Case.dim)
@@ -131,12 +126,12 @@ public:
             return false;
         CPIDManager::SetSelfPID(arcObj);
         arc->SetByCenRadAng(Pt(i_Centre), i_dRadius, kPi / 6, kPi * 5 / 6);
-        CComPtr<IKvDbRefPt> arcPt = RefPt(At(i_Centre, 60, i_dRadius));
+        CComPtr<IKvDbRefPt> arcPt = RefPt(KvDemoAt(i_Centre, 60, i_dRadius));
         VARIANT none;
         VariantInit(&none);
         if (arcPt == nullptr || FAILED(arcPt->SetReltnObj(none, arcObj)))
             return false;
-        CComPtr<IKvDbDimRad> dim = NewDim(arcPt, i_Centre, At(i_Centre, 60, i_dRadius / 2), Style());
+        CComPtr<IKvDbDimRad> dim = NewDim(arcPt, i_Centre, KvDemoAt(i_Centre, 60, i_dRadius / 2), Style());
         CComQIPtr<IKvDbEntity> ent(dim);
         if (dim == nullptr || ent == nullptr || ent->Generate() != S_OK)
             return false;
@@ -191,10 +186,11 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     const XYZ c1(28, row1, 0), c2(74, row1, 0), c3(120, row1, 0), c4(166, row1, 0);
     const XYZ d1(28, row2, 0), d2(74, row2, 0), d3(120, row2, 0), d4(166, row2, 0);
     const KvDemoRadCase cases[] = {
-        {c1, 16, 35, At(c1, 35, 8), u"inside, along the line", align(0, 0), nullptr},
-        {c2, 12, 20, At(c2, 20, 22), u"beyond the arc point", align(0, 0), nullptr},
-        {c3, 12, 45, At(c3, 45, 20) + CVector(0, 3, 0), u"horizontal on a shoulder", align(1, 0), nullptr},
-        {c4, 14, 150, At(c4, 150, 7), u"dragged away", align(0, 0),
+        {c1, 16, 35, KvDemoAt(c1, 35, 8), u"inside, along the line", align(0, 0), nullptr},
+        {c2, 12, 20, KvDemoAt(c2, 20, 22), u"beyond the arc point", align(0, 0), nullptr},
+        {c3, 12, 45, KvDemoAt(c3, 45, 20) + CVector(0, 3, 0), u"horizontal on a shoulder", align(1, 0),
+         nullptr},
+        {c4, 14, 150, KvDemoAt(c4, 150, 7), u"dragged away", align(0, 0),
          [c4](IKvDbDimRad* d) {
              d->put_DragTxtLoc(1);
              CComPtr<IXYZ> txt;
@@ -202,7 +198,7 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
              txt->PutXYZ(c4.x - 4, c4.y + 20, 0);
              d->put_TxtLocPt(txt);
          }},
-        {d1, 15, 30, At(d1, 30, 7), u"note, alternate units apart",
+        {d1, 15, 30, KvDemoAt(d1, 30, 7), u"note, alternate units apart",
          [](IKvDimStyle* s) {
              s->SetDispAltUnit(VARIANT_TRUE);
              s->SetAltValPlace(1);
@@ -211,7 +207,7 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
              s->SetTxtVPos(0);
          },
          [](IKvDbDimRad* d) { d->put_NoteText(CComBSTR(u"4 holes")); }},
-        {d2, 12.5, 40, At(d2, 40, 6), u"H7 looked up, deviations", align(0, 0),
+        {d2, 12.5, 40, KvDemoAt(d2, 40, 6), u"H7 looked up, deviations", align(0, 0),
          [](IKvDbDimRad* d) {
              CComPtr<IKvDbDimSymTol> sym;
              if (SUCCEEDED(KvCreateByClsid(CLSID_KvDbDimSymTol, &sym)) && sym != nullptr) {
@@ -219,7 +215,7 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
                  d->put_Tolerance(CComQIPtr<IKvDbDimTol>(sym));
              }
          }},
-        {d3, 13, 135, At(d3, 135, 6), u"framed", [](IKvDimStyle* s) { s->SetDrawTxtFrm(VARIANT_TRUE); },
+        {d3, 13, 135, KvDemoAt(d3, 135, 6), u"framed", [](IKvDimStyle* s) { s->SetDrawTxtFrm(VARIANT_TRUE); },
          nullptr},
     };
     for (const KvDemoRadCase& c : cases)
@@ -233,7 +229,7 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
             CComPtr<IKvDimStyle> style = sheet.Style();
             style->SetLArrowStyle(kinds[i]);
             CComPtr<IKvDbDimRad> dim =
-                sheet.NewDim(sheet.RefPt(At(d4, dirs[i], 14)), d4, At(d4, dirs[i], 7), style);
+                sheet.NewDim(sheet.RefPt(KvDemoAt(d4, dirs[i], 14)), d4, KvDemoAt(d4, dirs[i], 7), style);
             if (dim == nullptr)
                 return false;
             const bool ok =
