@@ -6,8 +6,8 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvDimTxtBox.h"
-#include "src/dim/geom/KvPlaceLeaderTxt.h"
 #include "src/dim/geom/KvLinearGenRun.h"
+#include "src/dim/geom/KvPlaceLeaderTxt.h"
 
 #include <cmath>
 
