@@ -14,14 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// The point at a direction (degrees) and distance from a point.
-XYZ At(const XYZ& i_From, double i_dDeg, double i_dDist) {
-    const double a = i_dDeg * kPi / 180.0;
-    return XYZ(i_From.x + i_dDist * std::cos(a), i_From.y + i_dDist * std::sin(a), 0.0);
-}
-
 // Two lines from a vertex, each drawn from distance near to far along its direction, and the location point
 // of the dimension (which picks the sector and the radius).
 struct KvDemoAngCase {
@@ -77,11 +69,12 @@ public:
         if (FAILED(KvCreateByClsid(CLSID_KvDbDim2LnsAng, &dim)) || dim == nullptr)
             return nullptr;
         const XYZ& v = i_Case.vertex;
-        if (FAILED(dim->SetPara(
-                RefPt(At(v, i_Case.firstDeg, i_Case.nearDist)), RefPt(At(v, i_Case.firstDeg, i_Case.farDist)),
-                RefPt(At(v, i_Case.secondDeg, i_Case.nearDist)),
-                RefPt(At(v, i_Case.secondDeg, i_Case.farDist)), Pt(At(v, i_Case.locDeg, i_Case.radius)), 0.0,
-                nullptr, i_ipStyle, i_ipTol, nullptr, nullptr, nullptr, 0)))
+        if (FAILED(dim->SetPara(RefPt(KvDemoAt(v, i_Case.firstDeg, i_Case.nearDist)),
+                                RefPt(KvDemoAt(v, i_Case.firstDeg, i_Case.farDist)),
+                                RefPt(KvDemoAt(v, i_Case.secondDeg, i_Case.nearDist)),
+                                RefPt(KvDemoAt(v, i_Case.secondDeg, i_Case.farDist)),
+                                Pt(KvDemoAt(v, i_Case.locDeg, i_Case.radius)), 0.0, nullptr, i_ipStyle,
+                                i_ipTol, nullptr, nullptr, nullptr, 0)))
             return nullptr;
         return dim;
     }
@@ -90,7 +83,8 @@ public:
         m_ipDevice->SetPenColor(kDemoInk);
         m_ipDevice->SetLineWidth(0.35);
         for (double deg : {i_Case.firstDeg, i_Case.secondDeg}) {
-            const XYZ a = At(i_Case.vertex, deg, i_Case.nearDist), b = At(i_Case.vertex, deg, i_Case.farDist);
+            const XYZ a = KvDemoAt(i_Case.vertex, deg, i_Case.nearDist),
+                      b = KvDemoAt(i_Case.vertex, deg, i_Case.farDist);
             m_ipDevice->DrawLine(a.x, a.y, b.x, b.y);
         }
     }

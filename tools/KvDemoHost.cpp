@@ -9,6 +9,8 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 
+#include <cmath>
+
 void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_dX, double i_dY,
                      double i_dHeight) {
     BSTR s = SysAllocString(i_sText);
@@ -79,4 +81,10 @@ HRESULT KvDemoLibrary::Install(IKvClassFactoryList* i_ipFactory, const std::file
     // Registered under an id, as the styles of a drawing are, so that a loaded text finds its style again.
     CPIDManager::SetSelfPID(CComQIPtr<IKvDbObject>(m_ipStyle));
     return S_OK;
+}
+
+XYZ KvDemoAt(const XYZ& i_Centre, double i_dDeg, double i_dLen) {
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    return XYZ(i_Centre.x + i_dLen * std::cos(i_dDeg * kDegree),
+               i_Centre.y + i_dLen * std::sin(i_dDeg * kDegree), 0.0);
 }

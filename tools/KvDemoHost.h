@@ -40,6 +40,9 @@ CComPtr<Q> KvDemoCreateDb(IKvClassFactoryList* i_ipFactory, LONG i_lNumber) {
     return KvDemoCreate<Q>(i_ipFactory, &IKvClassFactoryList::CreateDbObject, i_lNumber);
 }
 
+// The point at the angle (degrees) and distance from a centre.
+XYZ KvDemoAt(const XYZ& i_Centre, double i_dDeg, double i_dLen);
+
 // A label in device text (DejaVu Sans) with its base line at (x, y).
 void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_dX, double i_dY,
                      double i_dHeight);

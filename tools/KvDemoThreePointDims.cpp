@@ -15,14 +15,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// A point at the angle (degrees) and distance from a centre.
-XYZ At(const XYZ& i_Centre, double i_dDeg, double i_dLen) {
-    return XYZ(i_Centre.x + i_dLen * std::cos(i_dDeg * kPi / 180.0),
-               i_Centre.y + i_dLen * std::sin(i_dDeg * kPi / 180.0), 0.0);
-}
-
 // A centre with two points about it at the angles and distance, and the location's direction and distance.
 struct KvDemoThreePtCase {
     XYZ centre;
@@ -86,8 +78,8 @@ public:
         m_ipDevice->SetPenColor(kDemoInk);
         m_ipDevice->SetLineWidth(0.25);
         display->Draw(m_ipDevice);
-        for (const XYZ& p : {i_Case.centre, At(i_Case.centre, i_Case.sDeg, i_Case.len),
-                             At(i_Case.centre, i_Case.eDeg, i_Case.len)})
+        for (const XYZ& p : {i_Case.centre, KvDemoAt(i_Case.centre, i_Case.sDeg, i_Case.len),
+                             KvDemoAt(i_Case.centre, i_Case.eDeg, i_Case.len)})
             KvDemoDrawCross(m_ipDevice, p.x, p.y);
         m_ipDevice->SetPenColor(kDemoBlue);
         KvDemoDrawLabel(m_ipDevice, i_Case.label, std::max(10.0, i_Case.centre.x - 18), i_dLabelY, 2.5);
@@ -99,8 +91,8 @@ public:
         CComQIPtr<IKvDisplay> display(arc);
         if (display == nullptr)
             return;
-        arc->SetByCenPts(Pt(i_Case.centre), Pt(At(i_Case.centre, i_Case.sDeg, i_Case.len)),
-                         Pt(At(i_Case.centre, i_Case.eDeg, i_Case.len)));
+        arc->SetByCenPts(Pt(i_Case.centre), Pt(KvDemoAt(i_Case.centre, i_Case.sDeg, i_Case.len)),
+                         Pt(KvDemoAt(i_Case.centre, i_Case.eDeg, i_Case.len)));
         m_ipDevice->SetPenColor(kDemoGuide);
         display->Draw(m_ipDevice);
     }
@@ -135,9 +127,9 @@ bool KvDemoThreePointDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i
     for (const KvDemoThreePtCase& c : angles) {
         CComPtr<IKvDbDim3PtsAng> dim = sheet.Create<IKvDbDim3PtsAng>(CLSID_KvDbDim3PtsAng);
         if (dim == nullptr ||
-            FAILED(dim->SetPara(sheet.RefPt(c.centre), sheet.RefPt(At(c.centre, c.sDeg, c.len)),
-                                sheet.RefPt(At(c.centre, c.eDeg, c.len)),
-                                sheet.Pt(At(c.centre, c.locDeg, c.locLen)), 0, nullptr, sheet.Style(),
+            FAILED(dim->SetPara(sheet.RefPt(c.centre), sheet.RefPt(KvDemoAt(c.centre, c.sDeg, c.len)),
+                                sheet.RefPt(KvDemoAt(c.centre, c.eDeg, c.len)),
+                                sheet.Pt(KvDemoAt(c.centre, c.locDeg, c.locLen)), 0, nullptr, sheet.Style(),
                                 nullptr, nullptr, nullptr, nullptr, 0)) ||
             !sheet.Show(dim, c, row1 - 8))
             return false;
@@ -162,9 +154,9 @@ bool KvDemoThreePointDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i
         CComPtr<IKvDbDimArcLen> dim = sheet.Create<IKvDbDimArcLen>(CLSID_KvDbDimArcLen);
         sheet.Guide(c);
         if (dim == nullptr ||
-            FAILED(dim->SetPara(sheet.RefPt(c.centre), sheet.RefPt(At(c.centre, c.sDeg, c.len)),
-                                sheet.RefPt(At(c.centre, c.eDeg, c.len)),
-                                sheet.Pt(At(c.centre, c.locDeg, c.locLen)), 0, nullptr, style, nullptr,
+            FAILED(dim->SetPara(sheet.RefPt(c.centre), sheet.RefPt(KvDemoAt(c.centre, c.sDeg, c.len)),
+                                sheet.RefPt(KvDemoAt(c.centre, c.eDeg, c.len)),
+                                sheet.Pt(KvDemoAt(c.centre, c.locDeg, c.locLen)), 0, nullptr, style, nullptr,
                                 nullptr, nullptr, nullptr)) ||
             !sheet.Show(dim, c, row2 - 9))
             return false;

@@ -5,29 +5,21 @@
 #include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
-#include "src/entity/KvPropGroups.h"
-
-#include <initializer_list>
-#include <span>
+#include "platform/com/ComPtr.h"
+#include "src/dim/base/KvDimProps.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Choice {
-    LONG key;
-    UINT caption;
-    std::initializer_list<UINT> items; // empty: a plain property
-};
-
-const Choice kAngleProps[] = {
+const pravel::dim::KvDimOwnProp kAngleProps[] = {
     {kKvAngPropPrec, 42785, {}},
     {kKvAngPropTxtAlign, 42350, {42351, 42352, 42800}},
     {kKvAngPropTxtFrame, 42306, {42307, 42308}},
     {kKvAngPropArrowReverse, 42316, {42317, 42318}},
     {kKvAngPropUnit, 42319, {42320, 42321}},
 };
-const Choice kArcLengthProps[] = {
+const pravel::dim::KvDimOwnProp kArcLengthProps[] = {
     {kKvArcLenPropPrec, 42785, {}},
     {kKvAngPropTxtFrame, 42306, {42307, 42308}},
     {kKvAngPropArrowReverse, 42316, {42317, 42318}},
@@ -55,29 +47,9 @@ SHORT StyleShortOf(IKvDimStyle* i_ipStyle, HRESULT (IKvDimStyle::*i_fn)(SHORT*))
 } // namespace
 
 HRESULT KvAngDimAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName, eKvAngDimProps i_Set) {
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, i_nGroupName);
-    if (props == nullptr)
-        return E_FAIL;
-    const auto& table = i_Set == eKvAngDimProps::ArcLength ? std::span<const Choice>(kArcLengthProps)
-                                                           : std::span<const Choice>(kAngleProps);
-    for (const Choice& c : table) {
-        CComPtr<IKvDbProperty> prop =
-            pravel::entity::KvMakeProp(c.items.size() == 0 ? DoProperty : DoEnumProperty, c.key, c.caption);
-        if (prop == nullptr)
-            continue;
-        if (CComQIPtr<IKvDbEnumProperty> choices(prop); choices != nullptr) {
-            LONG index = 0;
-            for (UINT item : c.items) {
-                CComBSTR caption;
-                caption.Attach(KvLoadMirrolString(item));
-                choices->AddItem(index++, caption);
-            }
-        }
-        props->AddTail(prop, nullptr);
-    }
-    return S_OK;
+    if (i_Set == eKvAngDimProps::ArcLength)
+        return pravel::dim::AppendOwnPropGroup(io_ipColl, i_nGroupName, kArcLengthProps);
+    return pravel::dim::AppendOwnPropGroup(io_ipColl, i_nGroupName, kAngleProps);
 }
 
 HRESULT KvAngDimGetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp, eKvAngDimProps i_Set) {

@@ -234,22 +234,7 @@ public:
         CComPtr<IKvDimStyle> style;
         if (Dim()->get_SelfDimStyle(&style) != S_OK || style == nullptr)
             return E_FAIL;
-        double v = m_Data.dValue;
-        VARIANT_BOOL locked = VARIANT_FALSE;
-        Dim()->get_IsLockValue(&locked);
-        if (locked != VARIANT_TRUE) {
-            double scale = 1.0;
-            GetValueScale(&scale);
-            v /= KvDimValueScale(scale);
-        }
-        LONG type = 0;
-        Dim()->GetType(&type);
-        if (type == kDimTypeTaper || type == kDimTypePitch)
-            style->SetMScale(1.0);
-        CComBSTR text;
-        style->TransRealToString(v, &text);
-        *o_pbVal = text.Detach();
-        return S_OK;
+        return FormatBaseValue(style, o_pbVal);
     }
     HRESULT SetOverridDatas(IKvDimStyle* i_ipStyle, IKvDimStyle* i_ipNewStyle) override {
         const CKvLibraryLock lock;
@@ -580,6 +565,28 @@ protected:
         m_ipNoteLocPt.Release();
     }
 
+    // RegenBaseValue's formatting in a working style the caller already holds: the value the text shows,
+    // formatted by the style (its measurement scale set to 1 for the taper and pitch symbols); S_OK.
+    HRESULT FormatBaseValue(IKvDimStyle* i_ipStyle, BSTR* o_pbVal) {
+        LONG type = 0;
+        Dim()->GetType(&type);
+        if (type == kDimTypeTaper || type == kDimTypePitch)
+            i_ipStyle->SetMScale(1.0);
+        CComBSTR text;
+        i_ipStyle->TransRealToString(ShownValue(), &text);
+        *o_pbVal = text.Detach();
+        return S_OK;
+    }
+    // The value the text shows: Value divided by the value scale unless it is locked.
+    double ShownValue() {
+        VARIANT_BOOL locked = VARIANT_FALSE;
+        Dim()->get_IsLockValue(&locked);
+        if (locked == VARIANT_TRUE)
+            return m_Data.dValue;
+        double scale = 1.0;
+        GetValueScale(&scale);
+        return m_Data.dValue / KvDimValueScale(scale);
+    }
     bool IsUserTextNow() {
         VARIANT_BOOL user = VARIANT_FALSE;
         Dim()->get_IsUserText(&user);

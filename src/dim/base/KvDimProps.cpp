@@ -498,4 +498,29 @@ bool IsDimFilterKey(LONG i_lKey) {
            pravel::entity::IsCommonPropKey(i_lKey);
 }
 
+HRESULT AppendOwnPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName,
+                           std::span<const KvDimOwnProp> i_Props) {
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbPropertyColl> props = pravel::entity::KvAppendPropGroup(io_ipColl, i_nGroupName);
+    if (props == nullptr)
+        return E_FAIL;
+    for (const KvDimOwnProp& p : i_Props) {
+        CComPtr<IKvDbProperty> prop =
+            pravel::entity::KvMakeProp(p.choices.size() == 0 ? DoProperty : DoEnumProperty, p.key, p.caption);
+        if (prop == nullptr)
+            continue;
+        if (CComQIPtr<IKvDbEnumProperty> choices(prop); choices != nullptr) {
+            LONG index = 0;
+            for (UINT item : p.choices) {
+                CComBSTR caption;
+                caption.Attach(KvLoadMirrolString(item));
+                choices->AddItem(index++, caption);
+            }
+        }
+        props->AddTail(prop, nullptr);
+    }
+    return S_OK;
+}
+
 } // namespace pravel::dim

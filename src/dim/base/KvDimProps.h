@@ -35,7 +35,23 @@
 #include "host/idl/IKvTxtStyle.h"
 #include "src/idl/IKvDbDimension.h"
 
+#include <initializer_list>
+#include <span>
+
 namespace pravel::dim {
+
+// One property of a kind's own group: its key, its Mirrol caption (name and description) and the captions of
+// its choices, index by index (none: a plain property).
+struct KvDimOwnProp {
+    LONG key;
+    UINT caption;
+    std::initializer_list<UINT> choices;
+};
+// Appends the group of the caption with the properties in their order (the caller holds the Mirrol resource
+// scope); E_INVALIDARG without a collection, E_FAIL when the group cannot be made. A property the host
+// cannot make is left out.
+HRESULT AppendOwnPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName,
+                           std::span<const KvDimOwnProp> i_Props);
 
 // The 1-based place of the style (by name) among the valid members of its own table; 0 when it is absent.
 LONG FindDimStyleIndex(IKvDimStyle* i_ipStyle);

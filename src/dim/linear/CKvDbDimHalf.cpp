@@ -7,7 +7,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/entity/KvPropGroups.h"
 
 #include <algorithm>

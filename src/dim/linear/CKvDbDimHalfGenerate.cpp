@@ -6,7 +6,7 @@
 
 #include "platform/com/LibraryLock.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
 
 #include <cmath>
 

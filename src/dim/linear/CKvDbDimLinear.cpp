@@ -33,8 +33,8 @@ void CKvDbDimLinear::FinalRelease() {
 HRESULT CKvDbDimLinear::CreateQelWrapper(QelObject** o_ppWrapper) {
     const CKvLibraryLock lock;
     if (m_ulDimLnDirMode == kDimLnDirFree)
-        return KvNewDimQelWrapper<QelDbRotatedDimension>(this, o_ppWrapper);
-    return KvNewDimQelWrapper<QelDbOrdinateDimension>(this, o_ppWrapper);
+        return KvNewDimQelWrapper<QelDbLinearDim>(this, o_ppWrapper);
+    return KvNewDimQelWrapper<QelDbOrdinateDim>(this, o_ppWrapper);
 }
 
 HRESULT CKvDbDimLinear::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {

@@ -17,7 +17,7 @@
 #include "platform/com/AtlCom.h"
 #include "src/dim/base/IKvDbDimIdentityImpl.h"
 #include "src/dim/base/KvDimComMap.h"
-#include "src/dim/linear/CKvLinearTexts.h"
+#include "src/dim/geom/CKvLinearTexts.h"
 #include "src/dim/linear/IKvDbDimLinearImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbText.h"

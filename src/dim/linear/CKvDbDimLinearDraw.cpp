@@ -8,7 +8,7 @@
 #include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
 
 using namespace KvDimGeom;
 

@@ -15,7 +15,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/entity/KvPropGroups.h"
 
 using namespace KvDimGeom;

@@ -12,9 +12,9 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvOriginMarker.h"
 #include "src/dim/geom/GenLineArrow.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearGenRun.h"
 #include "src/dim/geom/SetInnerPathCode.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
-#include "src/dim/linear/KvLinearGenRun.h"
 
 #include <cmath>
 

@@ -13,8 +13,8 @@
 #include "src/dim/linear/CKvDbDimLinear.h"
 
 #include "src/dim/geom/KvDimTxtBox.h"
+#include "src/dim/geom/KvLinearGenRun.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
-#include "src/dim/linear/KvLinearGenRun.h"
 
 #include <cmath>
 

@@ -7,11 +7,12 @@
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/base/KvDimStatus.h"
+#include "src/dim/base/RefreshFitDeviations.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
 #include "src/dim/linear/KvLinearDimOps.h"
 
 #include <memory>
@@ -208,17 +209,8 @@ HRESULT CKvDbDimRay::RegenBaseValue(BSTR* o_pbVal) {
     const CKvLibraryLock lock;
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    if (m_Data.sText.GetLength() == 0 && style != nullptr) {
-        double shown = m_Data.dValue;
-        VARIANT_BOOL locked = VARIANT_FALSE;
-        get_IsLockValue(&locked);
-        if (locked != VARIANT_TRUE) {
-            double scale = 1.0;
-            GetValueScale(&scale);
-            shown /= KvDimValueScale(scale);
-        }
-        pravel::dim::RefreshFitDeviations(m_ipTolerance, style, shown);
-    }
+    if (m_Data.sText.GetLength() == 0 && style != nullptr)
+        pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
     return DimBase::RegenBaseValue(o_pbVal);
 }
 

@@ -22,7 +22,7 @@
 #include "src/dim/base/IKvDbDimIdentityImpl.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimComMap.h"
-#include "src/dim/linear/CKvLinearTexts.h"
+#include "src/dim/geom/CKvLinearTexts.h"
 #include "src/dim/linear/IKvDbDimPrecFrameImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimRay.h"

@@ -8,9 +8,9 @@
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimFit.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
 
 #include <cmath>
 

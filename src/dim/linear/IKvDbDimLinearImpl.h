@@ -22,6 +22,7 @@
 #include "platform/com/CComBSTR.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimStatus.h"
+#include "src/dim/base/RefreshFitDeviations.h"
 #include "src/dim/geom/KvDimFit.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
@@ -140,7 +141,7 @@ public:
         CComPtr<IKvDimStyle> style;
         this->Dim()->get_SelfDimStyle(&style);
         if (this->m_Data.sText.GetLength() == 0 && !this->IsUserTextNow() && style != nullptr)
-            pravel::dim::RefreshFitDeviations(this->m_ipTolerance, style, ShownValue());
+            pravel::dim::RefreshFitDeviations(this->m_ipTolerance, style, this->ShownValue());
         return Base::RegenBaseValue(o_pbVal);
     }
 
@@ -354,16 +355,6 @@ protected:
     }
     bool CurrentIntPts(XYZ& o_L, XYZ& o_R) const {
         return IntPts(DL(), DR(), KvDimGeom::PtOf(this->m_ipLocPt), o_L, o_R);
-    }
-    // The value the text shows: divided by the value scale unless it is locked.
-    double ShownValue() {
-        VARIANT_BOOL locked = VARIANT_FALSE;
-        this->Dim()->get_IsLockValue(&locked);
-        if (locked == VARIANT_TRUE)
-            return this->m_Data.dValue;
-        double scale = 1.0;
-        GetValueScale(&scale);
-        return this->m_Data.dValue / KvDimValueScale(scale);
     }
     // Where the style puts a text T on the line between the intersection points; false without a style.
     bool PlaceText(IKvDimStyle* i_ipStyle, const CString& i_Text, const XYZ& i_L, const XYZ& i_R,

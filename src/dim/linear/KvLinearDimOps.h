@@ -1,15 +1,13 @@
 // The steps of the linear family that do not depend on the class: the intersection points of a dimension
-// line with its extension lines from the derive points, the fit deviations of a symmetric tolerance looked up
-// from the value the text shows, and where the intersection-point drag of a dimension line lands.
+// line with its extension lines from the derive points, and where the intersection-point drag of a dimension
+// line lands.
 #pragma once
 
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
-#include "platform/com/CString.h"
 #include "platform/com/ComPtr.h"
-#include "src/idl/IKvDbDimTol.h"
 
 namespace pravel::dim {
 
@@ -29,14 +27,6 @@ bool LinearIntPts(double i_dDimLnAng, double i_dBorderLnAng, const XYZ& i_DL, co
 
 // Whether the point lies on the segment from A to B (within the system tolerance).
 bool IsOnSegment(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B);
-
-// The leading decimal number of a formatted value (either decimal character); 0 when there is none.
-double LeadingNumber(const CString& i_Text);
-
-// When the tolerance is a symmetric one with a fit code, looks the code up at the nominal size the text
-// shows (the value formatted by the style, its leading number) and stores the size, the upper deviation in
-// UpTol and the lower in DownTol. The deviations stay when the lookup fails.
-void RefreshFitDeviations(IKvDbDimTol* i_ipTol, IKvDimStyle* i_ipStyle, double i_dShownValue);
 
 // Where dragging an intersection point to P puts it on its extension line (through the derive point D and
 // the intersection point I; direction B when the two coincide), moving the dimension line in parallel.

@@ -6,13 +6,20 @@
 //   DimLPt, DimRPt   the reference points' own records
 //   CenPt            the point's own record through the stream's filer
 //
-// DragTxtLoc is not persisted: a load leaves it as it was (0 on a fresh dimension). The classes give the
-// reference point setters their own behaviour; the template's copies the given point's definition.
+// DragTxtLoc is not persisted: a load leaves it as it was (0 on a fresh dimension), so a dragged text is
+// placed again after a load. The classes give the reference point setters their own behaviour; the
+// template's copies the given point's definition.
+//
+// The validity check asks the attribute and display data, then both reference points (a point whose bound
+// object is gone loses its binding) and answers S_FALSE when either point fails. The status deduction takes
+// the modified status of the style reference, of both reference points and of the text style.
 #pragma once
 
 #include "host/idl/IKvDbRefPt.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimFamilyRecord.h"
+#include "src/dim/base/KvDimStatus.h"
+#include "src/dim/geom/KvDimPointRelations.h"
 #include "src/idl/IKvDbDimRadBase.h"
 
 template <class Itf, class EntityBase = IKvDbEntityImpl<IKvDbEntity>>
@@ -66,6 +73,17 @@ public:
         if (SUCCEEDED(hr))
             hr = KvLoadDimPoint(i_ipStream, m_ipCenPt, this->m_LoadCommit);
         return FAILED(hr) ? hr : S_OK;
+    }
+
+    HRESULT AssertValid() override {
+        const CKvLibraryLock lock;
+        EntityBase::AssertValid();
+        return pravel::dim::AssertPointsValid({m_ipDimLPt.p, m_ipDimRPt.p});
+    }
+    HRESULT DeduceStatusFromRelations() override {
+        const CKvLibraryLock lock;
+        return KvDimDeduceStatus(*this->m_pPID, this->m_OverrideMap,
+                                 {this->m_ipRefDimStyle.p, m_ipDimLPt.p, m_ipDimRPt.p});
     }
 
 protected:

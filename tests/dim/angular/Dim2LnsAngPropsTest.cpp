@@ -39,31 +39,7 @@ protected:
 
 TEST_F(Dim2LnsAngPropsTest, TheAngularGroupComesLast) {
     CComPtr<IKvDbDim2LnsAng> dim = Right();
-    CComPtr<IUnknown> unk;
-    ASSERT_EQ(KvCreatePropertyGroupColl(nullptr, &unk), S_OK);
-    CComQIPtr<IKvDbPropertyGroupColl> groups(unk);
-    ASSERT_EQ(Ent(dim)->GetPropGroupColl(groups), S_OK);
-    CComPtr<IKvDbPropertyGroup> last;
-    LONG_PTR pos = 0;
-    groups->GetHeadPosition(&pos);
-    while (pos != 0) {
-        last.Release();
-        groups->GetNext(&pos, &last);
-    }
-    ASSERT_NE(last, nullptr);
-    CComPtr<IKvDbPropertyColl> props;
-    last->GetSubProperties(&props);
-    std::vector<LONG> keys;
-    pos = 0;
-    props->GetHeadPosition(&pos);
-    while (pos != 0) {
-        CComPtr<IKvDbProperty> prop;
-        props->GetNext(&pos, &prop);
-        LONG key = 0;
-        prop->get_PropKey(&key);
-        keys.push_back(key);
-    }
-    EXPECT_EQ(keys, (std::vector<LONG>{86, 66, 67, 68, 72}));
+    EXPECT_EQ(LastPropGroup(dim).Keys(), (std::vector<LONG>{86, 66, 67, 68, 72}));
 }
 
 TEST_F(Dim2LnsAngPropsTest, ValuesReadInDegreesAndFromTheOwnStyle) {

@@ -1,6 +1,8 @@
 #include "tests/dim/base/DimEntityFixture.h"
 
+#include "host/db/DbEntityObjects.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvExtData.h"
 #include "host/kv/CKvGlobalData.h"
@@ -73,6 +75,44 @@ std::vector<KvDimEntityTest::DimPiece> KvDimEntityTest::DispPieces(IUnknown* i_i
         if (CComQIPtr<IKvExtDataValue> value(record); value != nullptr)
             value->GetLongValue(&p.lCode);
         out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<LONG> KvDimEntityTest::OwnPropGroup::Keys() const {
+    std::vector<LONG> keys;
+    for (const CComPtr<IKvDbProperty>& p : props) {
+        LONG key = 0;
+        p->get_PropKey(&key);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+KvDimEntityTest::OwnPropGroup KvDimEntityTest::LastPropGroup(IUnknown* i_ipDim) {
+    OwnPropGroup out;
+    CComPtr<IUnknown> unk;
+    EXPECT_EQ(KvCreatePropertyGroupColl(nullptr, &unk), S_OK);
+    CComQIPtr<IKvDbPropertyGroupColl> groups(unk);
+    if (groups == nullptr || Ent(i_ipDim)->GetPropGroupColl(groups) != S_OK)
+        return out;
+    CComPtr<IKvDbPropertyGroup> last;
+    groups->GetTail(&last);
+    if (last == nullptr)
+        return out;
+    CComBSTR name;
+    last->get_GroupName(&name);
+    out.name = name.m_str == nullptr ? u"" : std::u16string(name.m_str, name.Length());
+    CComPtr<IKvDbPropertyColl> props;
+    last->GetSubProperties(&props);
+    LONG_PTR pos = 0;
+    if (props != nullptr)
+        props->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbProperty> p;
+        if (FAILED(props->GetNext(&pos, &p)))
+            break;
+        out.props.push_back(p);
     }
     return out;
 }

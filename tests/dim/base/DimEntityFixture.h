@@ -3,10 +3,12 @@
 // pieces a generation put into its display data.
 #pragma once
 
+#include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "src/idl/IKvDbDimension.h"
 #include "tests/dim/geom/DimGeomFixture.h"
 
+#include <string>
 #include <vector>
 
 class KvDimEntityTest : public KvDimGeomTest {
@@ -32,4 +34,11 @@ protected:
                                       std::size_t i_nFineEnds = 0);
     // The pieces of the display data in their order.
     static std::vector<DimPiece> DispPieces(IUnknown* i_ipDim);
+    // The dimension's last property group (its own): its name and its properties in their order.
+    struct OwnPropGroup {
+        std::u16string name;
+        std::vector<CComPtr<IKvDbProperty>> props;
+        std::vector<LONG> Keys() const;
+    };
+    static OwnPropGroup LastPropGroup(IUnknown* i_ipDim);
 };

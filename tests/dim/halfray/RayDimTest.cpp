@@ -182,20 +182,7 @@ TEST_F(RayDimTest, AFrameOnlyWithoutATolerance) {
     m_ipDim->SetDrawTxtFrm(VARIANT_TRUE);
     m_ipDim->SetRArrowStyle(0);
     CComPtr<IKvDbDimRay> dim = NewRay(0, 0, 40, 0, 20, 0);
-    auto untaggedLines = [&]() {
-        int n = 0;
-        for (const Piece& p : Pieces(dim))
-            n += p.bLine && p.lCode == 0 ? 1 : 0;
-        return n;
-    };
-    ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-    EXPECT_EQ(untaggedLines(), 4);
-    CComPtr<IKvDbDimDevTol> tol;
-    KvCreateByClsid(CLSID_KvDbDimDevTol, &tol);
-    tol->SetPara(0.0, 0.1, -0.1, 1);
-    dim->put_Tolerance(CComQIPtr<IKvDbDimTol>(tol));
-    ASSERT_EQ(Ent(dim)->Generate(), S_OK);
-    EXPECT_EQ(untaggedLines(), 0);
+    ExpectFrameOnlyWithoutTolerance(dim);
 }
 
 TEST_F(RayDimTest, GripsMoveThePointsAlongTheRay) {

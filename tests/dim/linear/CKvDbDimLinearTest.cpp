@@ -98,8 +98,8 @@ TEST_F(LinearDimTest, TheWrapperFollowsAndFreezesTheMode) {
         QelObject* wrapper = nullptr;
         ASSERT_EQ(qel->GetQelWrapper(&wrapper), S_OK);
         ASSERT_NE(wrapper, nullptr);
-        EXPECT_EQ(wrapper->GetWrapperClassID(), mode == 0 ? QelDbRotatedDimension::kWrapperClassID
-                                                          : QelDbOrdinateDimension::kWrapperClassID);
+        EXPECT_EQ(wrapper->GetWrapperClassID(),
+                  mode == 0 ? QelDbLinearDim::kWrapperClassID : QelDbOrdinateDim::kWrapperClassID);
         dim->put_DimLnDirMode(3);
         ULONG now = 9;
         dim->get_DimLnDirMode(&now);

@@ -104,27 +104,9 @@ TEST_F(LinearDimEditTest, GripsMoveTheLineAndTheLocation) {
 
 TEST_F(LinearDimEditTest, ThePropertyGroupEditsTheOverrides) {
     CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, 10, 0, 5, 7);
-    CComPtr<IKvDbPropertyGroupColl> groups = Made<IKvDbPropertyGroupColl>(&KvCreatePropertyGroupColl);
-    ASSERT_NE(groups, nullptr);
-    ASSERT_EQ(Ent(dim)->GetPropGroupColl(groups), S_OK);
-    CComPtr<IKvDbPropertyGroup> last;
-    groups->GetTail(&last);
-    CComBSTR name;
-    last->get_GroupName(&name);
-    EXPECT_EQ(std::u16string(name.m_str, name.Length()), u"Linear");
-    CComPtr<IKvDbPropertyColl> props;
-    last->GetSubProperties(&props);
-    std::vector<LONG> keys;
-    LONG_PTR pos = 0;
-    props->GetHeadPosition(&pos);
-    while (pos != 0) {
-        CComPtr<IKvDbProperty> p;
-        props->GetNext(&pos, &p);
-        LONG key = 0;
-        p->get_PropKey(&key);
-        keys.push_back(key);
-    }
-    EXPECT_EQ(keys, (std::vector<LONG>{85, 69, 70, 66, 67, 68}));
+    const OwnPropGroup group = LastPropGroup(dim);
+    EXPECT_EQ(group.name, u"Linear");
+    EXPECT_EQ(group.Keys(), (std::vector<LONG>{85, 69, 70, 66, 67, 68}));
 
     // The frame switch is stored as a VT_I2 -1 or 0.
     for (SHORT v : {1, 0}) {

@@ -2,7 +2,9 @@
 
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeLineSeg.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbText.h"
+#include "src/tolerance/CKvDbDimDevTol.h"
 
 #include <cmath>
 
@@ -56,6 +58,25 @@ std::vector<LONG> KvLinearDimTest::LineCodes(IUnknown* i_ipDim) {
         if (p.lCode != 0)
             codes.push_back(p.lCode);
     return codes;
+}
+
+int KvLinearDimTest::UntaggedLines(IUnknown* i_ipDim) {
+    int n = 0;
+    for (const Piece& p : Pieces(i_ipDim))
+        n += p.bLine && p.lCode == 0 ? 1 : 0;
+    return n;
+}
+
+void KvLinearDimTest::ExpectFrameOnlyWithoutTolerance(IKvDbDimension* i_ipDim) {
+    ASSERT_EQ(Ent(i_ipDim)->Generate(), S_OK);
+    EXPECT_EQ(UntaggedLines(i_ipDim), 4);
+    CComPtr<IKvDbDimDevTol> tol;
+    KvCreateByClsid(CLSID_KvDbDimDevTol, &tol);
+    ASSERT_NE(tol, nullptr);
+    tol->SetPara(0.0, 0.1, -0.1, 1);
+    i_ipDim->put_Tolerance(CComQIPtr<IKvDbDimTol>(tol));
+    ASSERT_EQ(Ent(i_ipDim)->Generate(), S_OK);
+    EXPECT_EQ(UntaggedLines(i_ipDim), 0);
 }
 
 std::vector<XYZ> KvLinearDimTest::TextPoints(IUnknown* i_ipDim) {

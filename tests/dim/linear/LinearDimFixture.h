@@ -33,6 +33,11 @@ protected:
 
     static std::vector<Piece> Pieces(IUnknown* i_ipDim);
     static std::vector<LONG> LineCodes(IUnknown* i_ipDim);
+    // How many lines carry no part number (frames, and terminators drawn as lines).
+    static int UntaggedLines(IUnknown* i_ipDim);
+    // A dimension whose style draws frames (and no terminator as lines) generates the four sides of its
+    // frame; with a tolerance, none.
+    static void ExpectFrameOnlyWithoutTolerance(IKvDbDimension* i_ipDim);
     // The insertion points of the generated texts in their order (main, note, alternate).
     static std::vector<XYZ> TextPoints(IUnknown* i_ipDim);
     static XYZ Get(IKvDbDimension* i_ipDim, HRESULT (IKvDbDimension::*i_Get)(IXYZ**));

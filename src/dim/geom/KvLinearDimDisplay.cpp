@@ -1,4 +1,4 @@
-#include "src/dim/linear/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
 
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvClassFactoryList.h"

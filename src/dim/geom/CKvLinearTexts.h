@@ -1,7 +1,8 @@
-// The three text entities of a dimension of the linear family and of the ray dimension (the dimension text,
-// the note and the alternate-unit text shown apart), with the markup each was last filled from: made once,
-// refilled by Generate only when what they show changed (or always once Update cleared the reuse switch),
-// stacked beside the dimension line by the style's vertical position and handed to the display data.
+// The three text entities of the dimensions along a line (the linear family, the ray and the radial
+// dimensions): the dimension text, the note and the alternate-unit text shown apart, with the markup each was
+// last filled from: made once, refilled by Generate only when what they show changed (or always once Update
+// cleared the reuse switch), stacked beside the dimension line by the style's vertical position and handed to
+// the display data.
 #pragma once
 
 #include "host/idl/IKvAttribData.h"
@@ -11,8 +12,8 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "src/dim/geom/KvDimTxtBox.h"
-#include "src/dim/linear/KvLinearDimDisplay.h"
-#include "src/dim/linear/KvLinearGenRun.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearGenRun.h"
 #include "src/idl/IKvDbText.h"
 
 #include <string>

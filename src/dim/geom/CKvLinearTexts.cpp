@@ -1,4 +1,4 @@
-#include "src/dim/linear/CKvLinearTexts.h"
+#include "src/dim/geom/CKvLinearTexts.h"
 
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvClassFactoryList.h"

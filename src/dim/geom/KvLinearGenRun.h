@@ -1,5 +1,6 @@
-// The working state of one Generate run of a linear dimension, shared by its steps (generation, text group,
-// line pieces, lead line, extension lines and frame). Created anew for every run and dropped at its end.
+// The working state of one Generate run of a dimension along a line (the linear family, the ray and the
+// radial dimensions), shared by its steps (generation, text group, line pieces, lead line, extension lines
+// and frame). Created anew for every run and dropped at its end.
 #pragma once
 
 #include "host/idl/IKvAttribData.h"

@@ -1,6 +1,6 @@
-// What the dimensions of the linear family and the ray dimension put into their display data (host lines
-// tagged with their part numbers, terminators, text frames) and the star of their edit marks (the marks
-// themselves are every dimension's, KvDimMarks.h).
+// What the dimensions along a line (the linear family, the ray and the radial dimensions) put into their
+// display data (host lines tagged with their part numbers, terminators, text frames) and the star of their
+// edit marks (the marks themselves are every dimension's, KvDimMarks.h).
 #pragma once
 
 #include "host/idl/IGeCurve.h"
@@ -12,7 +12,7 @@
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 #include "src/dim/base/KvDimMarks.h"
-#include "src/dim/linear/KvLinearGenRun.h"
+#include "src/dim/geom/KvLinearGenRun.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,0 +1,231 @@
+#include "src/dim/radial/CKvDbDimRad.h"
+
+#include "host/nls/KvMirrolResource.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimQelWrapper.h"
+#include "src/dim/base/RefreshFitDeviations.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimPointRelations.h"
+#include "src/dim/geom/KvDimRefPts.h"
+#include "src/dim/geom/KvLinearDimGeom.h"
+#include "src/dim/geom/KvPlaceDimTxt.h"
+#include "src/dim/radial/KvRadDimProps.h"
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimRad, CKvDbDimRad)
+
+using namespace KvDimGeom;
+
+CKvDbDimRad::CKvDbDimRad() {
+    m_Data.sPrefix = CString(u"R");
+}
+
+CKvDbDimRad::~CKvDbDimRad() = default;
+
+HRESULT CKvDbDimRad::FinalConstruct() {
+    const HRESULT hr = FinalConstructDimension();
+    return FAILED(hr) ? hr : CreateTexts();
+}
+
+void CKvDbDimRad::FinalRelease() {
+    ReleaseTexts();
+    FinalReleaseDimension();
+}
+
+HRESULT CKvDbDimRad::CreateQelWrapper(QelObject** o_ppWrapper) {
+    return KvNewDimQelWrapper<QelDbRadiusDim>(this, o_ppWrapper);
+}
+
+// Points.
+
+bool CKvDbDimRad::IsGenerated() {
+    return pravel::dim::HasDispData(m_ipDispData);
+}
+
+XYZ CKvDbDimRad::ArcPt(bool i_bUpdate) const {
+    CComPtr<IXYZ> pt;
+    if (m_ipDimLPt != nullptr)
+        m_ipDimLPt->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pt);
+    return PtOf(pt);
+}
+
+XYZ CKvDbDimRad::RPt(bool i_bUpdate) const {
+    CComPtr<IXYZ> pt;
+    if (m_ipDimRPt != nullptr)
+        m_ipDimRPt->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pt);
+    return PtOf(pt);
+}
+
+XYZ CKvDbDimRad::Centre() const {
+    return PtOf(m_ipCenPt);
+}
+
+std::u16string CKvDbDimRad::RegenTextNow() {
+    CComBSTR text;
+    RegenText(&text);
+    return std::u16string(KvDimString(text).View());
+}
+
+void CKvDbDimRad::PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ& i_R, LONG i_lDrag) {
+    if (i_ipStyle == nullptr)
+        return;
+    XYZ place;
+    PlaceDimTxt(i_ipStyle, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(),
+                CalLinearDimTextDir(i_ipStyle, i_L, i_R), i_L, i_R, PtOf(m_ipLocPt), place, i_lDrag);
+    m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
+}
+
+// The setter of everything: what is refused is refused before anything changes.
+
+HRESULT CKvDbDimRad::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, IXYZ* i_ipCenPt,
+                             LONG i_lDragTxtLoc, double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle,
+                             IKvDbDimTol* i_ipTol, BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) {
+    const CKvLibraryLock lock;
+    if (i_ipLPt == nullptr || i_ipRPt == nullptr || i_ipLocPt == nullptr || i_ipCenPt == nullptr)
+        return E_INVALIDARG;
+    if (m_ipDimLPt == nullptr || m_ipDimRPt == nullptr || m_ipCenPt == nullptr || m_ipLocPt == nullptr)
+        return E_UNEXPECTED;
+    if (i_ipStyle != nullptr && CComQIPtr<IKvDbObject>(i_ipStyle) == nullptr)
+        return E_INVALIDARG;
+    const CString given = KvDimString(i_bsText);
+    if (given.GetLength() > 0 && i_ipStyle == nullptr) {
+        // A text is compared with the formatted value, which needs a style.
+        CComPtr<IKvDimStyle> current;
+        if (get_RefDimStyle(&current) != S_OK || current == nullptr)
+            return E_FAIL;
+    }
+    if (i_ipLPt != m_ipDimLPt.p)
+        m_ipDimLPt->CopyFrom(i_ipLPt);
+    if (i_ipRPt != m_ipDimRPt.p)
+        m_ipDimRPt->CopyFrom(i_ipRPt);
+    m_ipCenPt->PutIXYZ(i_ipCenPt);
+    m_Data.dValue = i_dVal;
+    put_Prefix(i_bsPrefix);
+    put_Postfix(i_bsPostfix);
+    put_NoteText(i_bsNote);
+    m_lDragTxtLoc = i_lDragTxtLoc;
+    put_Tolerance(i_ipTol);
+    m_ipLocPt->PutIXYZ(i_ipLocPt);
+    if (i_ipStyle != nullptr)
+        put_RefDimStyle(i_ipStyle);
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    RecalcMeasuredValue();
+    CComBSTR base;
+    RegenBaseValue(&base);
+    if (given.GetLength() > 0) {
+        m_Data.sBaseValue = given;
+        if (KvDimString(base) != given)
+            SetFlag(KVDIM_USERTEXT, true);
+    } else {
+        m_Data.sBaseValue = KvDimString(base);
+    }
+    const XYZ l = ArcPt(), r = RPt();
+    PlaceTextOn(style, l, r, i_lDragTxtLoc);
+    m_dLocPtDist = PtOf(m_ipLocPt).GetDistToPt(r);
+    return S_OK;
+}
+
+// The value.
+
+HRESULT CKvDbDimRad::GetValueScale(double* o_pdScale) {
+    if (o_pdScale == nullptr)
+        return E_INVALIDARG;
+    *o_pdScale = pravel::dim::RefPtsObjScale(m_ipDimLPt, m_ipDimRPt);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRad::RecalcMeasuredValue() {
+    const CKvLibraryLock lock;
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    get_IsLockValue(&locked);
+    CComPtr<IXYZ> arc;
+    if (locked == VARIANT_TRUE || m_ipDimLPt == nullptr ||
+        FAILED(m_ipDimLPt->GetCalcPt(VARIANT_TRUE, &arc)) || arc == nullptr)
+        return S_FALSE;
+    m_Data.dValue = PtOf(arc).GetDistToPt(Centre());
+    return S_OK;
+}
+
+// The out-pointer and the style are checked before the fits lookup, so that a refused call changes nothing.
+HRESULT CKvDbDimRad::RegenBaseValue(BSTR* o_pbVal) {
+    const CKvLibraryLock lock;
+    if (o_pbVal == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDimStyle> style;
+    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
+        return E_FAIL;
+    if (m_Data.sText.GetLength() == 0)
+        pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
+    return FormatBaseValue(style, o_pbVal);
+}
+
+// Copy and transform.
+
+HRESULT CKvDbDimRad::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
+    if (i_ipSource == nullptr)
+        return E_INVALIDARG;
+    // A radius or a large-radius dimension: both answer the radial interface.
+    if (CComQIPtr<IKvDbDimRadBase> src(i_ipSource); src != nullptr && src.p != this) {
+        for (auto [get, member] : {std::pair{&IKvDbDimRadBase::get_DimLPt, m_ipDimLPt.p},
+                                   std::pair{&IKvDbDimRadBase::get_DimRPt, m_ipDimRPt.p}}) {
+            CComPtr<IKvDbRefPt> pt;
+            if (SUCCEEDED((src->*get)(&pt)) && pt != nullptr && member != nullptr && pt.p != member)
+                member->CopyFrom(pt);
+        }
+        CComPtr<IXYZ> centre;
+        if (SUCCEEDED(src->get_CenPt(&centre)) && centre != nullptr)
+            m_ipCenPt->PutIXYZ(centre);
+        LONG drag = 0;
+        if (SUCCEEDED(src->get_DragTxtLoc(&drag)))
+            m_lDragTxtLoc = drag;
+    }
+    return DimBase::CopyFrom(i_ipSource);
+}
+
+HRESULT CKvDbDimRad::Trans(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
+    if (i_ipMat == nullptr)
+        return E_INVALIDARG;
+    if (m_ipCenPt != nullptr)
+        m_ipCenPt->Trans(i_ipMat);
+    pravel::dim::TransRefPts(std::array<IKvDbRefPt*, 2>{m_ipDimLPt.p, m_ipDimRPt.p}, i_ipMat);
+    return TransDimension(i_ipMat);
+}
+
+// Properties.
+
+HRESULT CKvDbDimRad::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    DimBase::GetPropGroupColl(io_ipColl);
+    const CKvMirrolResourceScope mirrol;
+    return KvRadDimAppendPropGroup(io_ipColl, kRadiusGroupString);
+}
+
+HRESULT CKvDbDimRad::GetPropVal(IKvDbProperty* io_ipProp) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = KvRadDimGetPropVal(this, io_ipProp);
+    return hr == S_FALSE ? DimBase::GetPropVal(io_ipProp) : hr;
+}
+
+HRESULT CKvDbDimRad::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = KvRadDimSetPropVal(this, i_ipProp);
+    if (hr == S_FALSE)
+        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
+    if (FAILED(hr))
+        return hr;
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimRad::FilterMatchProp(IKvDbProperty* i_ipProp) {
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    return KvRadDimIsMatchKey(key) ? S_OK : DimBase::FilterMatchProp(i_ipProp);
+}

@@ -1,0 +1,348 @@
+// Editing of the radius dimension: its three grips (the arc point turned about the centre, the centre, the
+// location point), the setters of the location and of the two reference points, Update (following the
+// circle, arc or curve the arc point is bound to) and the edit marks at the arc point.
+#include "src/dim/radial/CKvDbDimRad.h"
+
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeCurve.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimGrips.h"
+#include "src/dim/base/KvDimMarks.h"
+#include "src/dim/geom/KvAngularDimGeom.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimGeom.h"
+#include "src/dim/geom/KvPlaceDimTxt.h"
+#include "src/entity/KvHostObjects.h"
+
+using namespace KvDimGeom;
+
+namespace {
+
+inline constexpr LONG kArcPtMovedStatus = 0x4000;
+
+// The point that P is carried to when the segment A-B moves to C-D: the same place in the segment's frame.
+XYZ Carried(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B, const XYZ& i_C, const XYZ& i_D) {
+    const LineFrame from(i_A, i_B);
+    XYZ p = LineFrame(i_C, i_D).ToWorld(from.LocalX(i_P), from.LocalY(i_P));
+    p.z = i_P.z;
+    return p;
+}
+
+// The object a reference point is bound to; null for a free point or a vanished object.
+CComPtr<IKvDbObject> BoundObject(IKvDbRefPt* i_ipPt) {
+    CComPtr<IKvDbObject> obj;
+    VARIANT path;
+    VariantInit(&path);
+    if (i_ipPt != nullptr)
+        i_ipPt->GetReltnObj(&path, &obj);
+    VariantClear(&path);
+    return obj;
+}
+
+// The centre of a circle or an arc (in the object's coordinates); false for any other object.
+bool CircleCentre(IUnknown* i_ipObj, XYZ& o_Centre) {
+    CComPtr<IXYZ> cen;
+    if (CComQIPtr<IGeArc> arc(i_ipObj); arc != nullptr)
+        arc->GetCenter(&cen);
+    else if (CComQIPtr<IGeCircle> circle(i_ipObj); circle != nullptr)
+        circle->GetCenter(&cen);
+    if (cen == nullptr)
+        return false;
+    o_Centre = PtOf(cen);
+    return true;
+}
+
+} // namespace
+
+// Setters.
+
+bool CKvDbDimRad::ArcPtOnCircle() {
+    XYZ centre;
+    return CircleCentre(BoundObject(m_ipDimLPt), centre);
+}
+
+void CKvDbDimRad::MoveArcPt(const XYZ& i_X, bool i_bAnyBinding) {
+    CComPtr<IXYZ> x = NewPt(i_X);
+    if (m_ipDimLPt == nullptr || x == nullptr)
+        return;
+    const CComPtr<IKvDbObject> bound = BoundObject(m_ipDimLPt);
+    XYZ circleCentre;
+    const bool onCircle = CircleCentre(bound, circleCentre);
+    m_ipDimLPt->SetCalcPt(x);
+    if (!onCircle && !i_bAnyBinding)
+        return;
+    // The parameter in the bound object's own coordinates: the direction from its centre, or the curve's.
+    double para = LineAngle(Centre(), i_X);
+    CComPtr<IXYZ> ocs;
+    if (bound != nullptr && SUCCEEDED(m_ipDimLPt->GetOCSPt(&ocs)) && ocs != nullptr) {
+        if (onCircle)
+            para = LineAngle(circleCentre, PtOf(ocs));
+        else if (CComQIPtr<IGeCurve> curve(bound); curve != nullptr)
+            curve->GetPara(ocs, &para);
+    }
+    SAFEARRAY* tags = nullptr;
+    double old = 0.0;
+    m_ipDimLPt->GetPara(&tags, &old);
+    m_ipDimLPt->SetPara(tags, para);
+    if (tags != nullptr)
+        SafeArrayDestroy(tags);
+    m_ipDimLPt->SetStatus(kArcPtMovedStatus);
+}
+
+// Once generated, the arc point turns towards the new location at its radius (not onto the centre) and the
+// text is placed again; the display data is left for the next generation.
+HRESULT CKvDbDimRad::put_LocPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
+    if (i_ipPt == nullptr)
+        return E_INVALIDARG;
+    if (m_ipLocPt == nullptr)
+        return E_UNEXPECTED;
+    if (!IsGenerated())
+        return m_ipLocPt->PutIXYZ(i_ipPt);
+    const XYZ c = Centre();
+    const double radius = ArcPt().GetDistToPt(c);
+    m_ipLocPt->PutIXYZ(i_ipPt);
+    const XYZ loc = PtOf(m_ipLocPt);
+    if (!loc.IsSame(c, SysTol()))
+        MoveArcPt(AlongDir(c, loc, c, radius), false);
+    CComPtr<IKvDimStyle> style;
+    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
+        return S_OK;
+    const XYZ arc = ArcPt();
+    const double dir = CalLinearDimTextDir(style, arc, c);
+    XYZ place;
+    PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(), dir, arc, RPt(), loc, place,
+                m_lDragTxtLoc);
+    m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRad::put_DimLPt(IKvDbRefPt* i_ipPt) {
+    const CKvLibraryLock lock;
+    if (i_ipPt == nullptr)
+        return E_INVALIDARG;
+    if (m_ipDimLPt == nullptr)
+        return E_UNEXPECTED;
+    if (i_ipPt != m_ipDimLPt.p)
+        m_ipDimLPt->CopyFrom(i_ipPt);
+    if (IsGenerated()) {
+        CComPtr<IKvDimStyle> style;
+        if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
+            return S_OK;
+        PlaceTextOn(style, ArcPt(), RPt(), m_lDragTxtLoc);
+    }
+    RecalcMeasuredValue();
+    return S_OK;
+}
+
+HRESULT CKvDbDimRad::put_DimRPt(IKvDbRefPt* i_ipPt) {
+    const CKvLibraryLock lock;
+    if (i_ipPt == nullptr)
+        return E_INVALIDARG;
+    if (m_ipDimRPt == nullptr)
+        return E_UNEXPECTED;
+    if (i_ipPt != m_ipDimRPt.p)
+        m_ipDimRPt->CopyFrom(i_ipPt);
+    if (IsGenerated()) {
+        CComPtr<IKvDimStyle> style;
+        if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
+            return S_OK;
+        const XYZ r = RPt();
+        m_ipCenPt->PutXYZ(r.x, r.y, r.z);
+        PlaceTextOn(style, ArcPt(), r, m_lDragTxtLoc);
+    }
+    RecalcMeasuredValue();
+    return S_OK;
+}
+
+// Following the geometry.
+
+HRESULT CKvDbDimRad::Update(LONG* o_plUpdateState) {
+    const CKvLibraryLock lock;
+    const XYZ oldL = ArcPt(false), oldR = RPt(false);
+    const bool centred = oldR.IsSame(Centre());
+    const XYZ newL = ArcPt(), newR = RPt();
+    if (CComPtr<IXYZ> loc = NewPt(Carried(PtOf(m_ipLocPt), oldL, oldR, newL, newR)); loc != nullptr)
+        put_LocPt(loc);
+    // The centre of the bound circle or arc, or the centre of curvature of another curve where it is bent.
+    CComPtr<IKvDbObjColl> objs;
+    CComPtr<IKvDbObject> bound;
+    if (m_ipDimLPt != nullptr && SUCCEEDED(KvCreateDbObject(DoObjColl, &objs)) && objs != nullptr &&
+        m_ipDimLPt->GetReferenceObjects(objs) == S_OK) {
+        LONG_PTR pos = 0;
+        if (SUCCEEDED(objs->GetHeadPosition(&pos)) && pos != 0)
+            objs->GetNext(&pos, &bound);
+    }
+    XYZ centre;
+    if (CircleCentre(bound, centre)) {
+        m_ipCenPt->PutXYZ(centre.x, centre.y, centre.z);
+    } else if (bound != nullptr) {
+        SAFEARRAY* tags = nullptr;
+        double para = 0.0;
+        m_ipDimLPt->GetPara(&tags, &para);
+        // The curve the tags name in the object, else the object itself, as the reference point finds it.
+        CComPtr<IGeCurve> curve;
+        if (CComQIPtr<IKvDbEntity> ent(bound); ent == nullptr || FAILED(ent->GetInnerObj(tags, &curve)))
+            curve.Release();
+        if (curve == nullptr)
+            bound->QueryInterface(uuidof<IGeCurve>(), reinterpret_cast<void**>(&curve));
+        if (tags != nullptr)
+            SafeArrayDestroy(tags);
+        CComPtr<IXYZ> pt, d1, d2, normal;
+        GeneratorCurveMainValue(curve, para, &pt, &d1, &d2, &normal);
+        const double radius = pt != nullptr ? CalculCurvatureOfCurve(d1, d2) : -1.0;
+        // A straight stretch has no centre of curvature: the centre stays where it was.
+        if (radius > 0.0) {
+            const XYZ n = PtOf(normal);
+            const XYZ at = PtOf(pt) + CVector(n.x, n.y, n.z) * radius;
+            m_ipCenPt->PutXYZ(at.x, at.y, at.z);
+        }
+    }
+    if (centred)
+        if (CComPtr<IXYZ> c = NewPt(Centre()); c != nullptr)
+            m_ipDimRPt->SetCalcPt(c);
+    RecalcMeasuredValue();
+    m_lTextSwitch = 0;
+    const HRESULT hr = Generate();
+    if (o_plUpdateState != nullptr)
+        *o_plUpdateState = hr == S_OK ? 1 : 0;
+    return hr;
+}
+
+// Grips.
+
+HRESULT CKvDbDimRad::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) {
+    return KvDimGripAdditionMode(i_ipGrip, o_plMode, kRadGripLoc, kRadGripLoc);
+}
+
+HRESULT CKvDbDimRad::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
+    const CKvLibraryLock lock;
+    if (io_ipGrips == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbObject> self;
+    Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
+    return pravel::dim::AppendGrips(
+        io_ipGrips, self,
+        {{kRadGripArc, ArcPt()}, {kRadGripCentre, Centre()}, {kRadGripLoc, PtOf(m_ipLocPt)}});
+}
+
+HRESULT CKvDbDimRad::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    if (const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id); FAILED(hr))
+        return hr;
+    if (id != kRadGripArc && id != kRadGripLoc)
+        return S_OK;
+    if (CComPtr<IXYZ> pt = NewPt(id == kRadGripArc ? ArcPt() : PtOf(m_ipLocPt)); pt != nullptr)
+        i_ipGrip->put_Position(pt);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRad::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
+    const CKvLibraryLock lock;
+    IKvDbRefPt* locRelation = ArcPtOnCircle() ? nullptr : m_ipDimLPt.p;
+    return KvDimReltnByGrip(
+        i_ipGrip, o_ppReltn,
+        {{kRadGripArc, m_ipDimLPt.p}, {kRadGripCentre, m_ipDimRPt.p}, {kRadGripLoc, locRelation}});
+}
+
+HRESULT CKvDbDimRad::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    CComPtr<IXYZ> pos;
+    if (const HRESULT hr =
+            KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kRadGripArc, kRadGripLoc, id, pos);
+        FAILED(hr))
+        return hr;
+    const XYZ oldArc = ArcPt(false), oldR = RPt(false), c = Centre();
+    const bool centred = c.IsSame(oldR);
+    const XYZ q = PtOf(pos);
+    if (m_dLocPtDist < 0.0)
+        m_dLocPtDist = PtOf(m_ipLocPt).GetDistToPt(oldR);
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    const SHORT vpos = StyleShort(style, &IKvDimStyle::GetTxtVPos);
+    const SHORT align = StyleShort(style, &IKvDimStyle::GetTxtAlign);
+    // Where DimRPt goes when the line does not reach the centre: LocPtDist beyond the location, seen from A.
+    auto placeRPt = [&](const XYZ& i_From) {
+        const XYZ loc = PtOf(m_ipLocPt);
+        if (CComPtr<IXYZ> r = NewPt(AlongDir(i_From, loc, loc, m_dLocPtDist)); r != nullptr)
+            m_ipDimRPt->SetCalcPt(r);
+    };
+    if (id == kRadGripArc) {
+        if (q.IsSame(c)) {
+            if (o_pbValid != nullptr)
+                *o_pbValid = FALSE;
+            return S_OK;
+        }
+        const XYZ x = AlongDir(c, q, c, ArcPt().GetDistToPt(c));
+        MoveArcPt(x, true);
+        RecalcMeasuredValue();
+        if (!centred) {
+            const XYZ loc = AlongDir(c, q, c, PtOf(m_ipLocPt).GetDistToPt(c));
+            m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
+            placeRPt(vpos != 0 && align != 2 ? c : x);
+        }
+        if (style != nullptr) {
+            const double dir = CalLinearDimTextDir(style, x, c);
+            XYZ place;
+            if (centred) {
+                const XYZ loc = Carried(PtOf(m_ipLocPt), oldArc, oldR, x, c);
+                m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
+                PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(), dir, ArcPt(), c, loc,
+                            place, -2);
+            } else {
+                PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(), dir, x, RPt(),
+                            PtOf(m_ipLocPt), place, -2);
+            }
+            m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
+        }
+    } else if (id == kRadGripLoc && !PtOf(m_ipLocPt).IsSame(c)) {
+        if (q.GetDistToPt(c) > SysTol())
+            put_LocPt(pos);
+        else if (o_pbValid != nullptr)
+            *o_pbValid = FALSE;
+        if (centred) {
+            if (CComPtr<IXYZ> cp = NewPt(c); cp != nullptr)
+                m_ipDimRPt->SetCalcPt(cp);
+        } else {
+            placeRPt(vpos == 0 || align == 2 ? ArcPt() : c);
+        }
+        // A location beyond the circle pulls the arc point round to it, at the radius the points give.
+        const XYZ loc = PtOf(m_ipLocPt), arc = ArcPt();
+        const double radius = arc.GetDistToPt(c);
+        if (loc.GetDistToPt(arc) > radius && !loc.IsSame(c))
+            MoveArcPt(AlongDir(c, loc, c, radius), false);
+    }
+    Generate();
+    return S_OK;
+}
+
+// The edit marks at the arc point: a star for an own text, a typed value or a typed tolerance, a circle for a
+// locked value.
+HRESULT CKvDbDimRad::Draw(IKvGiDevice* i_ipDevice) {
+    const CKvLibraryLock lock;
+    const HRESULT drawn = DimBase::Draw(i_ipDevice);
+    if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
+        return drawn;
+    const KvDimMarkCause cause = MarkCause();
+    const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
+    if (!cause.Any() && !locked)
+        return S_OK;
+    CComPtr<IKvDimStyle> style;
+    get_SelfDimStyle(&style);
+    KvDimMarks marks(m_ipAttData, cause.Colour(true));
+    if (!marks.IsReady())
+        return S_OK;
+    const XYZ a = ArcPt();
+    const double m = 0.25 * TextHeight(style, m_Data.dPaperScale);
+    if (cause.Any())
+        for (double ang : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
+            marks.Stroke(Polar(a, ang, m), Polar(a, ang, -m));
+    if (locked)
+        marks.Circle(a, m / 2.0);
+    marks.Draw(i_ipDevice);
+    return S_OK;
+}

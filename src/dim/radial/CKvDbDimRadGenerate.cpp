@@ -1,0 +1,219 @@
+// Generate of the radius dimension: the alignment settled (by the location point when the style leaves it
+// open), the three texts filled, the text placed along the line, beyond the arc point or beyond the other
+// end, the line broken around it or led out to it, one terminator at the arc point, the shoulder of a
+// horizontal text outside, the frame and the texts stacked about the text point.
+#include "src/dim/radial/CKvDbDimRad.h"
+
+#include "platform/com/LibraryLock.h"
+#include "src/dim/geom/KvDimFit.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimGeom.h"
+#include "src/dim/geom/KvPlaceDimTxt.h"
+#include "src/dim/geom/KvPlaceLeaderTxt.h"
+#include "src/dim/radial/KvRadDimLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace KvDimGeom;
+
+namespace {
+
+// The location point lies on the infinite line through the two ends.
+bool OnLine(const XYZ& i_Pt, const XYZ& i_L, const XYZ& i_R) {
+    if (i_L.IsSame(i_R, SysTol()))
+        return i_Pt.IsSame(i_L, SysTol());
+    return std::fabs(LineFrame(i_L, i_R).LocalY(i_Pt)) <= SysTol();
+}
+
+// A shoulder that would start at the end of a line that does not reach its height runs slanted: the line
+// is led on past that end, along itself, to the shoulder's height, and the shoulder runs level from there
+// under the text (to its near side for a text on the line), as far as the text's run reaches.
+void LevelShoulder(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R, const XYZ& i_Txt) {
+    XYZ& start = io_Run.placeCode == 1 ? io_Run.breakL : io_Run.breakR;
+    const XYZ& end = io_Run.placeCode == 1 ? i_L : i_R;
+    const XYZ& other = io_Run.placeCode == 1 ? i_R : i_L;
+    const double tol = SysTol();
+    const double th = MeasureBox(io_Run.style, io_Run.h, io_Run.text).height;
+    const double g = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
+    const double y = io_Run.vpos == 1   ? i_Txt.y
+                     : io_Run.vpos == 2 ? i_Txt.y + g + th / 2
+                                        : i_Txt.y - g - th / 2;
+    const double dy = end.y - other.y;
+    if (!start.IsSame(end, tol) || std::fabs(dy) <= tol)
+        return;
+    const double t = (y - other.y) / dy;
+    // Only past the end on the text's side: the line is led out, never cut short.
+    if (t <= 1.0 + tol)
+        return;
+    start = XYZ(other.x + t * (end.x - other.x), y, end.z);
+    const double wMax = io_Run.w1 - io_Run.w2 > tol ? io_Run.w1 : io_Run.w2;
+    double len = io_Run.vpos == 1 ? -wMax / 2 : wMax / 2;
+    if (StyleFlag(io_Run.style, &IKvDimStyle::IsDrawTxtFrm))
+        len += 0.8 * io_Run.h;
+    const XYZ d(i_Txt.x, y, i_Txt.z);
+    io_Run.shoulderEnd = AlongDir(start, d, d, len);
+}
+
+} // namespace
+
+HRESULT CKvDbDimRad::Generate() {
+    const CKvLibraryLock lock;
+    KvLinearGenRun run;
+    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
+        return hr;
+    // One working style serves the whole run: the alignment settled below is written into it.
+    if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
+        return S_OK;
+    const XYZ L = ArcPt(), R = RPt();
+    pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
+    const double s = run.scale * run.paper;
+    run.w1 = MeasureBox(run.style, run.h, run.text).width;
+    const TextExtent note = MeasureBox(run.style, run.h, run.note);
+    run.w2 = note.width;
+    run.noteH = run.note.empty() ? run.h : std::fabs(note.height);
+
+    run.alignAsked = StyleShort(run.style, &IKvDimStyle::GetTxtAlign);
+    run.align = run.alignAsked;
+    if (run.align == 2)
+        run.align = OnLine(PtOf(m_ipLocPt), L, R) ? 0 : 1;
+    run.style->SetTxtAlign(run.align);
+    run.dir = CalLinearDimTextDir(run.style, L, R);
+
+    FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
+                 [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
+
+    CComPtr<IXYZ> l = NewPt(L), r = NewPt(R);
+    {
+        CComPtr<IXYZ> loc;
+        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc,
+                               &loc, 0) == 1 &&
+            loc != nullptr)
+            m_ipLocPt->PutIXYZ(loc);
+    }
+    run.la = StyleShort(run.style, &IKvDimStyle::GetLArrowStyle);
+    auto place = [&] {
+        return PlaceDimTxt(run.style, run.paper, kDimTypeRad, run.text, run.dir, L, R, PtOf(m_ipLocPt),
+                           run.txtPt, m_lDragTxtLoc);
+    };
+    run.placeCode = place();
+    if (run.w2 - run.w1 > run.tol && run.align == 1 && run.placeCode != 0) {
+        const double ang = run.txtPt.x < PtOf(m_ipLocPt).x ? run.dir + kPi : run.dir;
+        run.txtPt = Polar(run.txtPt, ang, (run.w2 - run.w1) / 2.0);
+    }
+    const double arrowLen = StyleDouble(run.style, &IKvDimStyle::GetArrowSize) * s;
+    const bool reverse = m_Data.lIsArrowReverse != 0;
+    if (run.placeCode != 1 && run.placeCode != 2) {
+        JudgeDimFitOutside(run.style, run.paper, kDimTypeRad, run.text, run.dir, l, r, m_ipLocPt,
+                           &run.placeCode, &run.arrowsInside);
+        if (reverse)
+            run.arrowsInside = run.arrowsInside == 0 ? 1 : 0;
+        const double d = run.w1 / 2.0 + (run.arrowsInside == 0 && run.la != 0 ? arrowLen : 0.0);
+        if (run.placeCode == 1 || run.placeCode == 2) {
+            const XYZ loc = run.placeCode == 1 ? AlongDir(R, L, L, d) : AlongDir(L, R, L, d);
+            m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
+            place();
+        }
+    }
+
+    // A dragged text that the automatic place has reached follows it from now on.
+    if (m_lDragTxtLoc == 1 && run.txtPt.IsSame(PtOf(m_ipTxtLocPt)))
+        m_lDragTxtLoc = 2;
+    if (m_lDragTxtLoc != 1)
+        m_ipTxtLocPt->PutXYZ(run.txtPt.x, run.txtPt.y, run.txtPt.z);
+
+    CComPtr<IXYZ> b1, b2, e;
+    PlaceLeaderTxt(run.style, run.paper, run.text, run.note, run.placeCode, 0, run.dir, m_ipLocPt,
+                   m_ipTxtLocPt, l, r, &b1, &b2, &e);
+    run.breakL = PtOf(b1);
+    run.breakR = PtOf(b2);
+    run.shoulderEnd = PtOf(e);
+    run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
+    if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2))
+        LevelShoulder(run, L, R, PtOf(m_ipTxtLocPt));
+    if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2)) {
+        const XYZ& loc = run.placeCode == 1 ? run.breakL : run.breakR;
+        m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
+    }
+
+    pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
+    const bool drawLine = StyleFlag(run.style, &IKvDimStyle::IsDrawDimLn);
+    KvRadLineInput in;
+    in.code = run.placeCode;
+    in.L = L;
+    in.R = R;
+    in.B1 = run.breakL;
+    in.B2 = run.breakR;
+    in.txt = PtOf(m_ipTxtLocPt);
+    in.align = run.align;
+    in.ldl = drawLine && StyleFlag(run.style, &IKvDimStyle::IsLDLOn);
+    in.rdl = drawLine && StyleFlag(run.style, &IKvDimStyle::IsRDLOn);
+    in.reverse = reverse;
+    in.inside = run.arrowsInside;
+    in.fitsInside = JudgeArrowFitInside(run.style, run.paper, kDimTypeRad, run.la, 0, l, r);
+    in.kind = run.la;
+    in.omitArrow = StyleFlag(run.style, &IKvDimStyle::IsOmitArrow);
+    in.arrowLen = arrowLen;
+    in.ext = StyleDouble(run.style, &IKvDimStyle::GetDLExtLen) * s;
+    const KvRadLinePlan plan = KvRadDimLinePlan(in);
+    for (const KvRadLine& piece : plan.lines)
+        pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, piece.a, piece.b, piece.code);
+    pravel::dim::AddArrowPieces(m_ipDispData, run.pieceAttrib, run.style, plan.direct, plan.kind, 0, s,
+                                plan.from, plan.to);
+    const bool shoulder = run.align == 1 && (run.placeCode == 1 || run.placeCode == 2);
+    const XYZ& shoulderStart = run.placeCode == 1 ? run.breakL : run.breakR;
+    if (shoulder)
+        pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, shoulderStart, run.shoulderEnd,
+                                 kRadPieceShoulder);
+    if (shoulder)
+        pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, shoulderStart,
+                                  run.shoulderEnd);
+    else
+        pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, L, R);
+
+    pravel::dim::SetTextInsert(m_ipDimTxtEnt, PtOf(m_ipTxtLocPt));
+    if (run.align == 1)
+        PlaceTextsHorizontal(run, L, R);
+    else if (run.align == 0)
+        PlaceTextsAligned(run, L, R);
+    AddTexts(m_ipDispData, run);
+    CalBox();
+    return S_OK;
+}
+
+// Along the line: the note (or the alternate text) on the other side of the line, the three stacked about a
+// text on the line, the dimension text above them.
+void CKvDbDimRad::PlaceTextsAligned(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R) {
+    const double ang = CalLinearDimTextDir(io_Run.style, i_L, Centre());
+    const XYZ p = PtOf(m_ipTxtLocPt);
+    PlaceTextGroup(io_Run, io_Run.vpos, p, i_L, i_R, ang, false);
+    if (io_Run.vpos != 1 || io_Run.note.empty() || m_AltTxtMarkup.empty())
+        return;
+    const double gap = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
+    const XYZ y0 = Polar(p, ang + kPi / 2.0, gap + 0.8 * io_Run.h);
+    const XYZ z = Polar(p, ang - kPi / 2.0, io_Run.noteH / 2.0 + gap);
+    pravel::dim::SetTextInsert(m_ipDimTxtEnt, y0);
+    pravel::dim::SetTextInsert(m_ipAltTxtEnt, z);
+    pravel::dim::SetTextInsert(m_ipNoteTxtEnt, XYZ(2.0 * z.x - y0.x, 2.0 * z.y - y0.y, z.z));
+}
+
+// Horizontal: rows above and below the text point, by the style's vertical position and whether the text
+// stands beside both ends.
+void CKvDbDimRad::PlaceTextsHorizontal(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R) {
+    const XYZ p = PtOf(m_ipTxtLocPt);
+    const double gap = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
+    const double f = gap + 0.8 * io_Run.h;
+    const bool note = !io_Run.note.empty();
+    const double hN = note ? io_Run.noteH / 2.0 + gap : f;
+    const bool beside = p.x < std::min(i_L.x, i_R.x) || p.x > std::max(i_L.x, i_R.x);
+    const KvRadTextRows rows =
+        KvRadDimHorizontalRows(io_Run.vpos, note, !m_AltTxtMarkup.empty(), beside, f, hN);
+    auto put = [&](IKvDbText* i_ipText, const std::optional<double>& i_Row) {
+        if (i_Row)
+            pravel::dim::SetTextInsert(i_ipText, XYZ(p.x, p.y + *i_Row, p.z));
+    };
+    put(m_ipDimTxtEnt, rows.dim);
+    put(m_ipAltTxtEnt, rows.alt);
+    put(m_ipNoteTxtEnt, rows.note);
+}

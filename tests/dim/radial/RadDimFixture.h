@@ -1,0 +1,31 @@
+// The fixture of the radius dimension's tests: the linear dimension's fixture (its style, readers of the
+// display data and editing helpers) with radius dimensions made through the class factory by class id, and
+// circles, arcs and block insertions of the database to bind their arc points to.
+#pragma once
+
+#include "src/idl/IKvDbDimRad.h"
+#include "tests/dim/linear/LinearDimFixture.h"
+
+class KvRadDimTest : public KvLinearDimTest {
+protected:
+    // A radius dimension from SetPara with the fixture's style, not generated: centre C, arc point A and the
+    // location point; DimRPt on the centre, the prefix "R".
+    CComPtr<IKvDbDimRad> NewRad(double i_dCx, double i_dCy, double i_dAx, double i_dAy, double i_dLocX,
+                                double i_dLocY);
+    // The same with the given reference points.
+    CComPtr<IKvDbDimRad> NewRadOn(IKvDbRefPt* i_ipArc, IKvDbRefPt* i_ipR, double i_dCx, double i_dCy,
+                                  double i_dLocX, double i_dLocY);
+    CComPtr<IKvDbObject> Circle(double i_dCx, double i_dCy, double i_dRadius) const;
+    CComPtr<IKvDbObject> Arc(double i_dCx, double i_dCy, double i_dRadius, double i_dStart,
+                             double i_dEnd) const;
+    // A reference point at (x, y) bound to the object.
+    CComPtr<IKvDbRefPt> BoundPt(double i_dX, double i_dY, IKvDbObject* i_ipObj) const;
+
+    static XYZ CalcOf(IKvDbRefPt* i_ipPt);
+    static XYZ ArcPtOf(IKvDbDimRad* i_ipDim);
+    static XYZ RPtOf(IKvDbDimRad* i_ipDim);
+    static XYZ CentreOf(IKvDbDimRad* i_ipDim);
+    static std::u16string TextOf(IKvDbDimension* i_ipDim);
+    // The lines with the part number, in their order.
+    static std::vector<Piece> LinesTagged(IUnknown* i_ipDim, LONG i_lCode);
+};
