@@ -264,6 +264,14 @@ TEST_F(AttribData, DrawParametersSetThePenByTheFlags) {
     EXPECT_EQ(PenTrace(m_att, draw)[1], "SetLineWidth 0.125");
     m_att->put_ColorFlag(kKvColorFlagForeground);
     EXPECT_EQ(PenTrace(m_att, draw)[0], "UseBkGrndModePenColor");
+    // A flagged fill is the hollow body of an outlined terminator: it is painted in the background, whatever
+    // its own colour, so that it never looks like the filled kinds.
+    m_att->put_ColorFlag(kKvColorFlagFill);
+    m_att->put_RGBColor(0x00123456);
+    const std::vector<std::string> fill = PenTrace(m_att, draw);
+    ASSERT_GE(fill.size(), 2U);
+    EXPECT_EQ(fill[0].rfind("GetBkColor", 0), 0U);
+    EXPECT_EQ(fill[1], "SetPenColor 0xFFFFFF");
 
     // Escaped attributes answer the question and leave the pen alone.
     m_att->EscapeDrawAttrib(TRUE);
