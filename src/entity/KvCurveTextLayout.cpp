@@ -312,8 +312,7 @@ void CKvCurveTextLayout::PlaceSequential(IGeCurve* i_ipCurve, double i_dStartPar
     double para = i_dStartPara;
     std::optional<XYZ> endNorm;
     double endAng = 0.0;
-    XYZ origin;
-    bool pastEnd = false;
+    XYZ endPt;
     // The end direction and normal, noted when the run is about to leave an open curve.
     auto noteEnd = [&] {
         CComPtr<IVector> norm;
@@ -323,7 +322,7 @@ void CKvCurveTextLayout::PlaceSequential(IGeCurve* i_ipCurve, double i_dStartPar
         endNorm = VecOf(norm);
         const XYZ d = VecOf(dir);
         endAng = AngleOf(d.x, d.y);
-        origin = PtAt(i_ipCurve, 1.0);
+        endPt = PtAt(i_ipCurve, 1.0);
     };
     for (std::size_t i = 0; i < i_Items.size(); ++i) {
         XYZ pt;
@@ -345,16 +344,11 @@ void CKvCurveTextLayout::PlaceSequential(IGeCurve* i_ipCurve, double i_dStartPar
             } else {
                 if (!endNorm)
                     noteEnd();
-                // The extension continues the arc length: the first point beyond the end lies as far past
-                // the end as the advance reaches beyond it, not a whole advance from the end point.
-                if (!pastEnd) {
-                    pastEnd = true;
-                    origin = XYZ(origin.x + (t - total) * std::cos(endAng),
-                                 origin.y + (t - total) * std::sin(endAng), origin.z);
-                }
-                const double ang = endAng;
-                origin = XYZ(origin.x + a * std::cos(ang), origin.y + a * std::sin(ang), origin.z);
-                pt = origin;
+                // Past the end of an open curve the arc length keeps growing along the straight extension,
+                // so that a narrow character that follows never falls back onto the curve.
+                t += a;
+                pt = XYZ(endPt.x + (t - total) * std::cos(endAng), endPt.y + (t - total) * std::sin(endAng),
+                         endPt.z);
             }
         }
         w = CreateChar(NewPt(pt), i_ipCurve, true, endNorm, i_Items[i], i_sSide);

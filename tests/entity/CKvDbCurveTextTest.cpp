@@ -21,6 +21,7 @@
 #include "tests/entity/TextOpsSupport.h"
 #include "tests/support/ObjectRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -201,6 +202,54 @@ TEST_F(CurveTextTest, PastTheEndOfAnOpenLineTheTextGoesStraightOn) {
         at += c.width;
     }
     EXPECT_GT(at - p.back().width, 4.0);
+}
+
+// Past the end of a short open line every character keeps advancing by its width and the gap, narrow ones
+// included: none falls back onto the line over an earlier one. The same holds before the start (the first
+// half of a centred run) and past the end of an open polyline.
+TEST_F(CurveTextTest, PastEitherEndOfAnOpenCurveTheArcLengthKeepsGrowing) {
+    struct Case {
+        const char* name;
+        CComPtr<IGeCurve> curve;
+        SHORT mode;
+        double dirX, dirY; // the direction the run leaves the curve in
+    };
+    const Case cases[] = {
+        {"line", Line(0, 0, 5, 0), 0, 1, 0},
+        {"polyline", Polyline({{0, 0}, {3, 0}, {3, 2}}), 0, 0, 1},
+        {"line, centred", Line(0, 0, 5, 0), 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        KvCurveTextSettings s = Settings(u"ABCDEFIJ", c.mode);
+        s.dSpaceFactor = 0.5;
+        s.dOffsetDist = 0.0;
+        std::vector<Placed> p = Lay(c.curve, s);
+        ASSERT_EQ(p.size(), 8u) << c.name;
+        if (c.mode == 0) {
+            // Each character stands the previous one's width plus the gap further on.
+            for (std::size_t i = 1; i < p.size(); ++i) {
+                const double step = std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
+                if (i >= 3) { // well past the end: on the straight extension
+                    EXPECT_NEAR((p[i].x - p[i - 1].x) * c.dirX + (p[i].y - p[i - 1].y) * c.dirY,
+                                p[i - 1].width + 0.5 * 3.5, 1e-6)
+                        << c.name << " " << i;
+                }
+                EXPECT_GT(step, p[i - 1].width) << c.name << " " << i;
+            }
+        } else {
+            // Centred on (2.5, 0): the middle character first, then the first half leftwards past the start
+            // and the second half rightwards past the end, each a width and a gap from its neighbour.
+            std::vector<double> xs;
+            for (const Placed& q : p)
+                xs.push_back(q.x);
+            std::vector<double> sorted = xs;
+            std::sort(sorted.begin(), sorted.end());
+            for (std::size_t i = 1; i < sorted.size(); ++i)
+                EXPECT_GT(sorted[i] - sorted[i - 1], 1.5) << c.name << " " << i;
+            EXPECT_LT(sorted.front(), -5.0) << c.name;
+            EXPECT_GT(sorted.back(), 10.0) << c.name;
+        }
+    }
 }
 
 // Alignment and rotation: the side flag, the text direction and the tangent pick the alignment code, and the
