@@ -29,10 +29,11 @@ const Row kRows[] = {
     {Kind::Strokes, u"strokes", u"Strokes 笔画"},
     {Kind::AutoCad, u"AutoCAD", u"\\D\\H0.5x;+0.02^-0.01|a; x\\S2^3;y"},
     {Kind::Capp, u"process planning", u"Step 1\\PStep 2"},
+    // Written in the AutoCAD-style markup, whose font code names a TrueType face with its options.
     {Kind::Symbol, u"font pieces", u"Sans {\\fDejaVu Serif|b0|i0|c0|p0;Serif} Sans"},
 };
 
-CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,
+CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, Kind i_Kind,
                             const char16_t* i_sMarkup, double i_dX, double i_dY) {
     CComPtr<IKvDbText> text = KvDemoCreateDb<IKvDbText>(i_ipFactory, DoDbText);
     CComPtr<IXYZ> point = KvDemoCreateMath<IXYZ>(i_ipFactory, MoXYZ);
@@ -47,7 +48,9 @@ CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     text->SetTxtStyle(i_ipStyle);
     text->SetTextHeight(3.0);
     text->SetInsertPt(point);
-    if (FAILED(text->GenFromNorvFormatStr(CComBSTR(i_sMarkup), 1)))
+    const HRESULT hr = i_Kind == Kind::Symbol ? text->GenFromAutoCadFormatStr(CComBSTR(i_sMarkup), 1)
+                                              : text->GenFromNorvFormatStr(CComBSTR(i_sMarkup), 1);
+    if (FAILED(hr))
         return nullptr;
     return text;
 }
@@ -114,8 +117,8 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
                     kTop - 7.0, 3.5);
     double y = kTop - 16.0;
     for (const Row& row : kRows) {
-        CComPtr<IKvDbText> source = MakeText(i_ipFactory, i_ipStyle, row.markup, kSourceX, y);
-        CComPtr<IKvDbText> twin = MakeText(i_ipFactory, i_ipStyle, row.markup, kExplodedX, y);
+        CComPtr<IKvDbText> source = MakeText(i_ipFactory, i_ipStyle, row.kind, row.markup, kSourceX, y);
+        CComPtr<IKvDbText> twin = MakeText(i_ipFactory, i_ipStyle, row.kind, row.markup, kExplodedX, y);
         if (source == nullptr || twin == nullptr)
             return false;
         i_ipDevice->SetPenColor(kDemoInk);
