@@ -84,6 +84,7 @@ void DrawMarks(IKvGiDevice* i_ipDevice, IGeCurve* i_ipCurve, const double (&i_Pa
 void DrawEntity(IKvGiDevice* i_ipDevice, IUnknown* i_ipEntity) {
     if (CComQIPtr<IKvDisplay> display(i_ipEntity); display != nullptr)
         display->Draw(i_ipDevice);
+    KvDemoKeep(i_ipEntity);
 }
 
 bool DrawCell(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice, int i_iRow,

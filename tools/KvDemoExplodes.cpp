@@ -99,6 +99,7 @@ void DrawEntity(IKvGiDevice* i_ipDevice, IKvDbEntity* i_ipEntity) {
     i_ipDevice->SetLineWidth(0.1);
     if (CComQIPtr<IKvDisplay> display(i_ipEntity); display != nullptr)
         display->Draw(i_ipDevice);
+    KvDemoKeep(i_ipEntity);
     if (text != nullptr)
         DrawRowsOf(i_ipDevice, text);
 }

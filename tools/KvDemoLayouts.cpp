@@ -85,6 +85,7 @@ bool KvDemoLayouts::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyl
         CComQIPtr<IKvDisplay> display(text);
         if (display != nullptr)
             display->Draw(i_ipDevice);
+        KvDemoKeep(text);
         KvDemoDrawCross(i_ipDevice, entry.x, entry.y);
         i_ipDevice->SetPenColor(kDemoBlue);
         KvDemoDrawLabel(i_ipDevice, entry.label, entry.x, entry.y - entry.areaHeight - 3.0, 1.5);

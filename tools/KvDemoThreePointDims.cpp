@@ -86,6 +86,7 @@ public:
         m_ipDevice->SetPenColor(kDemoInk);
         m_ipDevice->SetLineWidth(0.25);
         display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
         for (const XYZ& p : {i_Case.centre, At(i_Case.centre, i_Case.sDeg, i_Case.len),
                              At(i_Case.centre, i_Case.eDeg, i_Case.len)})
             KvDemoDrawCross(m_ipDevice, p.x, p.y);
@@ -103,6 +104,7 @@ public:
                          Pt(At(i_Case.centre, i_Case.eDeg, i_Case.len)));
         m_ipDevice->SetPenColor(kDemoGuide);
         display->Draw(m_ipDevice);
+        KvDemoKeep(arc);
     }
 
 private:
