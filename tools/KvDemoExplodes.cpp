@@ -7,6 +7,7 @@
 #include "src/entity/CKvDbText.h"
 #include "tools/KvDemoHost.h"
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -108,6 +109,23 @@ void DrawEntity(IKvGiDevice* i_ipDevice, IKvDbEntity* i_ipEntity) {
 
 namespace KvDemoExplodes {
 
+std::size_t RowCount() {
+    return std::size(kRows);
+}
+
+CComPtr<IKvDbText> MakeRowText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, std::size_t i_iRow,
+                               double i_dX, double i_dY) {
+    if (i_iRow >= RowCount())
+        return nullptr;
+    return MakeText(i_ipFactory, i_ipStyle, kRows[i_iRow].kind, kRows[i_iRow].markup, i_dX, i_dY);
+}
+
+CComPtr<IKvDbEntColl> ExplodeRowText(IKvDbText* i_ipText, std::size_t i_iRow) {
+    if (i_ipText == nullptr || i_iRow >= RowCount())
+        return nullptr;
+    return Exploded(i_ipText, kRows[i_iRow].kind);
+}
+
 bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice) {
     i_ipDevice->SetPenColor(kDemoInk);
     i_ipDevice->SetLineWidth(0.35);
@@ -117,9 +135,10 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
                     u"Explodes: a text (left) and what it explodes into (right; green: the pieces' rows)", 10,
                     kTop - 7.0, 3.5);
     double y = kTop - 16.0;
-    for (const Row& row : kRows) {
-        CComPtr<IKvDbText> source = MakeText(i_ipFactory, i_ipStyle, row.kind, row.markup, kSourceX, y);
-        CComPtr<IKvDbText> twin = MakeText(i_ipFactory, i_ipStyle, row.kind, row.markup, kExplodedX, y);
+    for (std::size_t i = 0; i < RowCount(); ++i) {
+        const Row& row = kRows[i];
+        CComPtr<IKvDbText> source = MakeRowText(i_ipFactory, i_ipStyle, i, kSourceX, y);
+        CComPtr<IKvDbText> twin = MakeRowText(i_ipFactory, i_ipStyle, i, kExplodedX, y);
         if (source == nullptr || twin == nullptr)
             return false;
         i_ipDevice->SetPenColor(kDemoInk);
@@ -127,7 +146,7 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
         DrawEntity(i_ipDevice, CComQIPtr<IKvDbEntity>(source));
         KvDemoDrawCross(i_ipDevice, kSourceX, y);
         KvDemoDrawCross(i_ipDevice, kExplodedX, y);
-        CComPtr<IKvDbEntColl> parts = Exploded(twin, row.kind);
+        CComPtr<IKvDbEntColl> parts = ExplodeRowText(twin, i);
         LONG_PTR pos = 0;
         if (parts != nullptr)
             parts->GetHeadPosition(&pos);

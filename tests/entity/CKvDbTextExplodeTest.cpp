@@ -4,6 +4,7 @@
 #include "tests/entity/TextFixture.h"
 #include "tests/entity/TextOpsSupport.h"
 #include "tests/support/DeviceTrace.h"
+#include "tools/KvDemoExplodes.h"
 
 #include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeArc.h"
@@ -789,6 +790,27 @@ TEST_F(TextExplodeTest, SymbolFontRunsBecomePiecesWithTheirOwnStyles) {
         EXPECT_EQ(u"simplex.fnt", std::u16string(e.m_str, e.Length()));
         EXPECT_DOUBLE_EQ(20.0, InsertOf(CComQIPtr<IKvDbText>(pieces[1])).y);
     }
+}
+
+// The demonstration's font-pieces row is read as the AutoCAD-style markup it is written in, so its explode
+// shows what it is meant to: one piece per run of one font, the middle one in the serif face.
+TEST_F(TextExplodeTest, TheDemonstrationsFontPiecesRowExplodesIntoItsFonts) {
+    std::size_t row = KvDemoExplodes::RowCount();
+    for (std::size_t i = 0; i < KvDemoExplodes::RowCount(); ++i) {
+        CComPtr<IKvDbText> text = KvDemoExplodes::MakeRowText(m_host.Factory(), m_ipStyle, i, 10, 20);
+        if (text != nullptr && PlainOf(text) == u"Sans Serif Sans")
+            row = i;
+    }
+    ASSERT_LT(row, KvDemoExplodes::RowCount());
+    CComPtr<IKvDbText> text = KvDemoExplodes::MakeRowText(m_host.Factory(), m_ipStyle, row, 10, 20);
+    const Entities pieces = Items(KvDemoExplodes::ExplodeRowText(text, row));
+    ASSERT_EQ((std::vector<std::u16string>{u"Sans ", u"Serif", u" Sans"}), Plains(pieces));
+    CComPtr<IKvTxtStyle> style;
+    CComQIPtr<IKvDbText>(pieces[1])->GetTxtStyle(&style);
+    ASSERT_NE(nullptr, style);
+    CComBSTR e;
+    style->get_EFontName(&e);
+    EXPECT_EQ(u"DejaVu Serif", std::u16string(e.m_str, e.Length()));
 }
 
 } // namespace
