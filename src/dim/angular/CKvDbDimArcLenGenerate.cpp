@@ -152,14 +152,8 @@ HRESULT CKvDbDimArcLen::Generate() {
     }
 
     // The extension lines from the arc's ends past the dimension arc.
-    pieces.Reset();
-    pieces.Colour(style, &IKvDimStyle::GetBLColor);
-    CComPtr<IXYZ> start1, start2, end1, end2;
-    CalBorderLinePts(style, m_Data.dPaperScale, pts.s, pts.e, feet.u, feet.m, &start1, &start2, &end1, &end2);
-    if (StyleFlag(style, &IKvDimStyle::IsLBLOn) && end1 != nullptr)
-        pieces.Line(PtOf(pts.s), PtOf(end1), kKv3PtsExtAtS);
-    if (StyleFlag(style, &IKvDimStyle::IsRBLOn) && end2 != nullptr)
-        pieces.Line(PtOf(pts.e), PtOf(end2), kKv3PtsExtAtE);
+    pieces.ExtensionLines(style, m_Data.dPaperScale, pts.s, pts.e, feet.u, feet.m, kKv3PtsExtAtS,
+                          kKv3PtsExtAtE);
 
     // The arc-length symbol, before the text or above it.
     if (HasText(text)) {

@@ -85,7 +85,10 @@ TEST_F(DimArcLenGenTest, RadialAndChordSquareExtensionLines) {
         ASSERT_EQ(Ent(dim)->Generate(), S_OK);
         XYZ start, end;
         ASSERT_TRUE(PieceEnds(dim, kKv3PtsExtAtS, start, end));
-        EXPECT_NEAR(start.x, 10, 1e-9);
+        // The style's offset (0.625) off the measured point, along the line towards its end.
+        const double run = std::hypot(c.sEnd.x - 10.0, c.sEnd.y);
+        EXPECT_NEAR(start.x, 10 + 0.625 * (c.sEnd.x - 10.0) / run, 1e-9);
+        EXPECT_NEAR(start.y, 0.625 * c.sEnd.y / run, 1e-9);
         EXPECT_NEAR(end.x, c.sEnd.x, 1e-6);
         EXPECT_NEAR(end.y, c.sEnd.y, 1e-6);
         ASSERT_TRUE(PieceEnds(dim, kKv3PtsExtAtE, start, end));
