@@ -38,6 +38,35 @@ void KvDemoDrawOutline(IKvGiDevice* i_ipDevice, const std::vector<XYZ>& i_Pts) {
     i_ipDevice->DrawVertexs(static_cast<LONG>(pts.size() / 3), pts.data());
 }
 
+namespace {
+
+std::vector<CComPtr<IKvDbObject>>& Kept() {
+    static std::vector<CComPtr<IKvDbObject>> kept;
+    return kept;
+}
+
+} // namespace
+
+void KvDemoKeep(IUnknown* i_ipEntity) {
+    CComQIPtr<IKvDbObject> object(i_ipEntity);
+    if (object == nullptr)
+        return;
+    for (const CComPtr<IKvDbObject>& kept : Kept())
+        if (kept.p == object.p)
+            return;
+    // The sheet takes it in as a drawing does: valid, so that it is saved.
+    object->Validate(TRUE, nullptr);
+    Kept().push_back(object);
+}
+
+const std::vector<CComPtr<IKvDbObject>>& KvDemoKept() {
+    return Kept();
+}
+
+void KvDemoForgetKept() {
+    Kept().clear();
+}
+
 KvDemoLibrary::~KvDemoLibrary() {
     m_ipStyle.Release();
     if (m_ipFontLib != nullptr)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvGiDevice.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/math/XYZ.h"
@@ -50,6 +51,13 @@ void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_
 void KvDemoDrawCross(IKvGiDevice* i_ipDevice, double i_dX, double i_dY);
 // A closed outline through the points in the current pen.
 void KvDemoDrawOutline(IKvGiDevice* i_ipDevice, const std::vector<XYZ>& i_Pts);
+
+// The entities the sheet shows, in the order they were drawn, so that the sheet's stream holds every one of
+// them. KvDemoKeep takes an entity once (a second call for the same object does nothing); the list is
+// emptied by KvDemoForgetKept before the library goes away.
+void KvDemoKeep(IUnknown* i_ipEntity);
+const std::vector<CComPtr<IKvDbObject>>& KvDemoKept();
+void KvDemoForgetKept();
 
 class KvDemoLibrary {
 public:
