@@ -154,8 +154,8 @@ public:
         m_ipDevice->SetPenColor(kDemoInk);
         m_ipDevice->SetLineWidth(0.5);
         arcShow->Draw(m_ipDevice);
-        // The arc is not kept for the stream: it is registered under its id, which a copy read back while this
-        // sheet still holds the arc could not take, so the copy would save other bytes.
+        // The arc is not kept for the stream: it is registered under its id, which a copy read back while
+        // this sheet still holds the arc could not take, so the copy would save other bytes.
         return ShowDim(dim, centre, radius,
                        i_bMove ? u"after the arc moved (Update)" : u"bound to an arc, before it moves");
     }
