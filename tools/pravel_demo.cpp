@@ -190,8 +190,8 @@ HRESULT LoadFactoryObjects(IKvClassFactoryList* f, IStream* stream, FactoryObjec
 }
 
 // Everything the sheet saves: the host's objects, the library's texts and frames, then every other entity the
-// sheet shows (dimensions, attributes, curve texts, special signs, exploded pieces, terminators), each as its class
-// id and its record.
+// sheet shows (dimensions, attributes, curve texts, special signs, exploded pieces, terminators), each as its
+// class id and its record.
 struct Sheet {
     FactoryObjects objs;
     KvDemoTexts texts;
@@ -332,10 +332,11 @@ bool SaveAndReload(IKvClassFactoryList* f, const Sheet& sheet, const std::filesy
     }
     if (!SameObjects(sheet, loaded) || FAILED(SaveSheet(loaded, again)))
         return false;
-    std::printf("pravel_demo: saved %zu bytes (%zu texts, %zu frames and %zu other entities) to %s, read them "
-                "back and saved them again\n",
-                read.size(), loaded.texts.Texts().size(), loaded.frames.Frames().size(), loaded.entities.size(),
-                file.string().c_str());
+    std::printf(
+        "pravel_demo: saved %zu bytes (%zu texts, %zu frames and %zu other entities) to %s, read them "
+        "back and saved them again\n",
+        read.size(), loaded.texts.Texts().size(), loaded.frames.Frames().size(), loaded.entities.size(),
+        file.string().c_str());
     return again == read;
 }
 
