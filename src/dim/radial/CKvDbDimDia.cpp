@@ -1,19 +1,14 @@
 #include "src/dim/radial/CKvDbDimDia.h"
 
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
-#include "src/dim/base/KvDimFamilyRecord.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/dim/base/KvDimStatus.h"
 #include "src/dim/base/RefreshFitDeviations.h"
 #include "src/dim/geom/KvDimGeomHost.h"
-#include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvDimRefPts.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/radial/KvRadDimPoints.h"
-#include "src/dim/radial/KvRadDimProps.h"
 
 #include <memory>
 
@@ -131,13 +126,6 @@ HRESULT CKvDbDimDia::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
 
 // The value.
 
-HRESULT CKvDbDimDia::GetValueScale(double* o_pdScale) {
-    if (o_pdScale == nullptr)
-        return E_INVALIDARG;
-    *o_pdScale = pravel::dim::RefPtsObjScale(m_ipDimLPt, m_ipDimRPt);
-    return S_OK;
-}
-
 HRESULT CKvDbDimDia::RecalcMeasuredValue() {
     const CKvLibraryLock lock;
     VARIANT_BOOL locked = VARIANT_FALSE;
@@ -190,99 +178,4 @@ HRESULT CKvDbDimDia::Trans(IMatrix* i_ipMat) {
         return E_INVALIDARG;
     pravel::dim::TransRefPts(std::array<IKvDbRefPt*, 2>{m_ipDimLPt.p, m_ipDimRPt.p}, i_ipMat);
     return TransDimension(i_ipMat);
-}
-
-// Relations and status.
-
-HRESULT CKvDbDimDia::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::dim::AddPointRelations(i_lRelnType, io_ipColl, {m_ipDimLPt.p, m_ipDimRPt.p});
-    return DimBase::GetRelations(i_lRelnType, io_ipColl);
-}
-
-HRESULT CKvDbDimDia::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = DimBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr))
-        return hr;
-    pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate, {m_ipDimLPt.p, m_ipDimRPt.p});
-    return S_OK;
-}
-
-HRESULT CKvDbDimDia::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    DimBase::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::dim::UpdatePointRelations(i_lpIdMap, i_ipDb, {m_ipDimLPt.p, m_ipDimRPt.p});
-    return S_OK;
-}
-
-HRESULT CKvDbDimDia::AssertValid() {
-    const CKvLibraryLock lock;
-    DimBase::AssertValid();
-    return pravel::dim::AssertPointsValid({m_ipDimLPt.p, m_ipDimRPt.p});
-}
-
-HRESULT CKvDbDimDia::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    return KvDimDeduceStatus(*m_pPID, m_OverrideMap, {m_ipRefDimStyle.p, m_ipDimLPt.p, m_ipDimRPt.p});
-}
-
-// Record: the common record, then each end's own record.
-
-HRESULT CKvDbDimDia::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    HRESULT hr = DimBase::SaveData(i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = KvSaveDimRefPt(i_ipStream, i_ipDb, m_ipDimLPt);
-    if (SUCCEEDED(hr))
-        hr = KvSaveDimRefPt(i_ipStream, i_ipDb, m_ipDimRPt);
-    return FAILED(hr) ? hr : S_OK;
-}
-
-HRESULT CKvDbDimDia::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    HRESULT hr = DimBase::LoadData(i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = KvLoadDimRefPt(i_ipStream, i_ipDb, m_ipDimLPt, m_LoadCommit);
-    if (SUCCEEDED(hr))
-        hr = KvLoadDimRefPt(i_ipStream, i_ipDb, m_ipDimRPt, m_LoadCommit);
-    return FAILED(hr) ? hr : S_OK;
-}
-
-// Properties: the four of the radial dimensions in the diameter's group.
-
-HRESULT CKvDbDimDia::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    DimBase::GetPropGroupColl(io_ipColl);
-    const CKvMirrolResourceScope mirrol;
-    return KvRadDimAppendPropGroup(io_ipColl, kDiameterGroupString);
-}
-
-HRESULT CKvDbDimDia::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = KvRadDimGetPropVal(this, io_ipProp);
-    return hr == S_FALSE ? DimBase::GetPropVal(io_ipProp) : hr;
-}
-
-HRESULT CKvDbDimDia::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = KvRadDimSetPropVal(this, i_ipProp);
-    if (hr == S_FALSE)
-        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
-}
-
-HRESULT CKvDbDimDia::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return KvRadDimIsMatchKey(key) ? S_OK : DimBase::FilterMatchProp(i_ipProp);
 }

@@ -29,6 +29,8 @@
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimComMap.h"
 #include "src/dim/geom/CKvLinearTexts.h"
+#include "src/dim/geom/IKvDbDimPtPairImpl.h"
+#include "src/dim/radial/IKvDbDimRadPropsImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimDia.h"
 
@@ -43,12 +45,15 @@ enum eKvDiaDimGrip : LONG {
     kDiaGripLoc = 2,
 };
 
-class CKvDbDimDia : public IKvDbDimIdentityImpl<IKvDbDimensionImpl<IKvDbDimDia, IKvDbEntityImpl<IKvDbEntity>>,
-                                                kDimTypeDia, &CLSID_KvDbDimDia, kDiameterGroupString>,
+class CKvDbDimDia : public IKvDbDimIdentityImpl<
+                        IKvDbDimRadPropsImpl<
+                            IKvDbDimPtPairImpl<IKvDbDimensionImpl<IKvDbDimDia, IKvDbEntityImpl<IKvDbEntity>>>,
+                            kDiameterGroupString>,
+                        kDimTypeDia, &CLSID_KvDbDimDia, kDiameterGroupString>,
                     public CKvLinearTexts,
                     public CComObjectRootEx<CComSingleThreadModel>,
                     public CComCoClass<CKvDbDimDia, &CLSID_KvDbDimDia> {
-    using DimBase = IKvDbDimensionImpl<IKvDbDimDia, IKvDbEntityImpl<IKvDbEntity>>;
+    using DimBase = IKvDbDimPtPairImpl<IKvDbDimensionImpl<IKvDbDimDia, IKvDbEntityImpl<IKvDbEntity>>>;
 
 public:
     CKvDbDimDia();
@@ -65,14 +70,7 @@ public:
     void FinalRelease();
 
     // IKvDbDimDia.
-    HRESULT get_DragTxtLoc(LONG* o_plDrag) override { return Give(o_plDrag, m_lDragTxtLoc); }
-    HRESULT put_DragTxtLoc(LONG i_lDrag) override {
-        m_lDragTxtLoc = i_lDrag;
-        return S_OK;
-    }
-    HRESULT get_DimLPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(o_ppPt, m_ipDimLPt); }
     HRESULT put_DimLPt(IKvDbRefPt* i_ipPt) override;
-    HRESULT get_DimRPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(o_ppPt, m_ipDimRPt); }
     HRESULT put_DimRPt(IKvDbRefPt* i_ipPt) override;
     HRESULT SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, LONG i_lDragTxtLoc,
                     double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
@@ -82,25 +80,13 @@ public:
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
     HRESULT RegenBaseValue(BSTR* o_pbVal) override;
 
-    // The class virtuals: the scale of the object a point is bound to, the distance of the two ends.
-    HRESULT GetValueScale(double* o_pdScale) override;
+    // The class virtual: the distance of the two ends.
     HRESULT RecalcMeasuredValue() override;
 
     // IKvDbObject.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT AssertValid() override;
-    HRESULT DeduceStatusFromRelations() override;
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
-    HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
-    HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
 
     // IKvDbEntity and IKvDisplay.
     HRESULT Generate() override;
@@ -128,8 +114,4 @@ private:
     // The texts stacked about the text point, with the break points moved around a stack.
     void PlaceExtraTextsAligned(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R);
     void PlaceExtraTextsHorizontal(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R);
-
-    CComPtr<IKvDbRefPt> m_ipDimLPt;
-    CComPtr<IKvDbRefPt> m_ipDimRPt;
-    LONG m_lDragTxtLoc = 0;
 };

@@ -1,6 +1,5 @@
 #include "src/dim/radial/CKvDbDimRad.h"
 
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimQelWrapper.h"
@@ -10,7 +9,6 @@
 #include "src/dim/geom/KvDimRefPts.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
-#include "src/dim/radial/KvRadDimProps.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimRad, CKvDbDimRad)
 
@@ -192,40 +190,4 @@ HRESULT CKvDbDimRad::Trans(IMatrix* i_ipMat) {
         m_ipCenPt->Trans(i_ipMat);
     pravel::dim::TransRefPts(std::array<IKvDbRefPt*, 2>{m_ipDimLPt.p, m_ipDimRPt.p}, i_ipMat);
     return TransDimension(i_ipMat);
-}
-
-// Properties.
-
-HRESULT CKvDbDimRad::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    DimBase::GetPropGroupColl(io_ipColl);
-    const CKvMirrolResourceScope mirrol;
-    return KvRadDimAppendPropGroup(io_ipColl, kRadiusGroupString);
-}
-
-HRESULT CKvDbDimRad::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = KvRadDimGetPropVal(this, io_ipProp);
-    return hr == S_FALSE ? DimBase::GetPropVal(io_ipProp) : hr;
-}
-
-HRESULT CKvDbDimRad::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = KvRadDimSetPropVal(this, i_ipProp);
-    if (hr == S_FALSE)
-        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
-}
-
-HRESULT CKvDbDimRad::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return KvRadDimIsMatchKey(key) ? S_OK : DimBase::FilterMatchProp(i_ipProp);
 }

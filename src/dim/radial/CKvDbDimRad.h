@@ -27,6 +27,7 @@
 #include "src/dim/base/KvDimComMap.h"
 #include "src/dim/geom/CKvLinearTexts.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
+#include "src/dim/radial/IKvDbDimRadPropsImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimRad.h"
 
@@ -41,11 +42,12 @@ enum eKvRadDimGrip : LONG {
     kRadGripLoc = 2,
 };
 
-class CKvDbDimRad : public IKvDbDimIdentityImpl<IKvDbDimRadImpl<IKvDbDimRad>, kDimTypeRad, &CLSID_KvDbDimRad,
-                                                kRadiusGroupString>,
-                    public CKvLinearTexts,
-                    public CComObjectRootEx<CComSingleThreadModel>,
-                    public CComCoClass<CKvDbDimRad, &CLSID_KvDbDimRad> {
+class CKvDbDimRad
+    : public IKvDbDimIdentityImpl<IKvDbDimRadPropsImpl<IKvDbDimRadImpl<IKvDbDimRad>, kRadiusGroupString>,
+                                  kDimTypeRad, &CLSID_KvDbDimRad, kRadiusGroupString>,
+      public CKvLinearTexts,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimRad, &CLSID_KvDbDimRad> {
     using DimBase = IKvDbDimRadImpl<IKvDbDimRad>;
 
 public:
@@ -82,10 +84,6 @@ public:
     // IKvDbObject.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
     // IKvDbEntity and IKvDisplay.

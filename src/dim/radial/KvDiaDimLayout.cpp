@@ -45,7 +45,7 @@ KvDiaLinePlan KvDiaDimLinePlan(const KvDiaLineInput& i_In) {
             (atL ? rKind : lKind) = 0;
             inside = 0;
             line(near, nearEnd, atL ? kDiaPieceToL : kDiaPieceToR);
-        } else if (atL) {
+        } else if (atL || inside != 0) {
             line(near, x, kDiaPieceDimLine);
         } else {
             line(x, near, kDiaPieceDimLine);

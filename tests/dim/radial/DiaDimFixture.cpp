@@ -5,7 +5,6 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/InsertedObject.h"
 #include "platform/com/CComBSTR.h"
-#include "platform/com/SafeArray.h"
 #include "src/dim/radial/CKvDbDimDia.h"
 #include "src/entity/KvHostObjects.h"
 
@@ -41,18 +40,8 @@ CComPtr<IKvDbObject> KvDiaDimTest::CircleInTurnedBlock(double i_dCx, double i_dC
 }
 
 CComPtr<IKvDbRefPt> KvDiaDimTest::BoundInBlock(double i_dX, double i_dY, IKvDbObject* i_ipCircle) const {
-    LONG insertId = 0;
-    m_ipInsert->GetID(&insertId);
-    SAFEARRAY* ids = SafeArrayCreateVector(VT_I4, 0, 1);
-    LONG at = 0;
-    SafeArrayPutElement(ids, &at, &insertId);
-    VARIANT path;
-    VariantInit(&path);
-    path.vt = VT_ARRAY | VT_I4;
-    path.parray = ids;
     CComPtr<IKvDbRefPt> pt = RefPt(i_dX, i_dY);
-    EXPECT_EQ(pt->SetReltnObj(path, i_ipCircle), S_OK);
-    VariantClear(&path);
+    EXPECT_EQ(BindInInsertion(pt, m_ipInsert, i_ipCircle), S_OK);
     return pt;
 }
 
