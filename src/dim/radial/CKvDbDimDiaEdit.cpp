@@ -9,6 +9,7 @@
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
+#include "src/dim/radial/KvRadDimMarks.h"
 #include "src/dim/radial/KvRadDimPoints.h"
 
 using namespace KvDimGeom;
@@ -216,27 +217,16 @@ HRESULT CKvDbDimDia::Draw(IKvGiDevice* i_ipDevice) {
     const HRESULT drawn = DimBase::Draw(i_ipDevice);
     if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    const KvDimMarkCause cause = MarkCause();
-    const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
-    if (!cause.Any() && !locked)
-        return S_OK;
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    KvDimMarks marks(m_ipAttData, cause.Colour(true));
-    if (!marks.IsReady())
-        return S_OK;
-    const double m = 0.25 * TextHeight(style, m_Data.dPaperScale);
     const bool shownL = StyleFlag(style, &IKvDimStyle::IsLBLOn) || StyleFlag(style, &IKvDimStyle::IsLDLOn);
     const bool shownR = StyleFlag(style, &IKvDimStyle::IsRBLOn) || StyleFlag(style, &IKvDimStyle::IsRDLOn);
-    for (const auto& [end, shown] : {std::pair{LPt(), shownL}, std::pair{RPt(), shownR}}) {
-        if (!shown)
-            continue;
-        if (cause.Any())
-            for (double ang : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
-                marks.Stroke(Polar(end, ang, m), Polar(end, ang, -m));
-        if (locked)
-            marks.Circle(end, m / 2.0);
-    }
-    marks.Draw(i_ipDevice);
+    const KvDimMarkCause cause = MarkCause();
+    const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
+    if (shownL && shownR)
+        KvDrawRadDimMarks(i_ipDevice, m_ipAttData, style, m_Data.dPaperScale, cause, locked, {LPt(), RPt()});
+    else if (shownL || shownR)
+        KvDrawRadDimMarks(i_ipDevice, m_ipAttData, style, m_Data.dPaperScale, cause, locked,
+                          {shownL ? LPt() : RPt()});
     return S_OK;
 }

@@ -13,6 +13,7 @@
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
+#include "src/dim/radial/KvRadDimMarks.h"
 #include "src/dim/radial/KvRadDimPoints.h"
 #include "src/entity/KvHostObjects.h"
 
@@ -269,22 +270,9 @@ HRESULT CKvDbDimRad::Draw(IKvGiDevice* i_ipDevice) {
     const HRESULT drawn = DimBase::Draw(i_ipDevice);
     if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    const KvDimMarkCause cause = MarkCause();
-    const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
-    if (!cause.Any() && !locked)
-        return S_OK;
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    KvDimMarks marks(m_ipAttData, cause.Colour(true));
-    if (!marks.IsReady())
-        return S_OK;
-    const XYZ a = ArcPt();
-    const double m = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    if (cause.Any())
-        for (double ang : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
-            marks.Stroke(Polar(a, ang, m), Polar(a, ang, -m));
-    if (locked)
-        marks.Circle(a, m / 2.0);
-    marks.Draw(i_ipDevice);
+    KvDrawRadDimMarks(i_ipDevice, m_ipAttData, style, m_Data.dPaperScale, MarkCause(),
+                      (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0, {ArcPt()});
     return S_OK;
 }
