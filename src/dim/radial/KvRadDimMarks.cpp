@@ -1,5 +1,6 @@
 #include "src/dim/radial/KvRadDimMarks.h"
 
+#include "host/idl/IKvDbObject.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 
 using namespace KvDimGeom;

@@ -2,6 +2,7 @@
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
+#include "platform/com/Variant.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 
 #include <cmath>
