@@ -157,6 +157,27 @@ TEST_F(DiaDimGenerateTest, AHorizontalNoteBesideTheEndsHangsBelowTheLocation) {
     EXPECT_TRUE(XYNear(at[1], p.x, loc.y - hN));
 }
 
+// Horizontal on the line between the ends: a stack of the text and a long note breaks the line around both,
+// along the direction from L to R.
+TEST_F(DiaDimGenerateTest, AHorizontalStackBreaksTheLineAroundItsBox) {
+    m_ipDim->SetTxtAlign(1);
+    m_ipDim->SetTxtVPos(1);
+    auto gap = [&](const char16_t* i_sNote) {
+        CComPtr<IKvDbDimDia> dim = NewDia(-30, 0, 30, 0, 0, 0);
+        if (i_sNote != nullptr)
+            dim->put_NoteText(CComBSTR(i_sNote));
+        EXPECT_EQ(Ent(dim)->Generate(), S_OK);
+        const std::vector<Piece> toL = LinesTagged(dim, kDiaPieceToL), toR = LinesTagged(dim, kDiaPieceToR);
+        EXPECT_EQ(toL.size(), 1u);
+        EXPECT_EQ(toR.size(), 1u);
+        return toL.empty() || toR.empty() ? 0.0 : toR[0].a.x - toL[0].a.x;
+    };
+    const double alone = gap(nullptr);
+    const double note = Measure(u"a much longer note", 3.5).width;
+    EXPECT_GT(alone, 0.0);
+    EXPECT_GE(gap(u"a much longer note"), note - 1e-9);
+}
+
 TEST_F(DiaDimGenerateTest, ADraggedTextStaysUntilTheAutomaticPlaceReachesIt) {
     CComPtr<IKvDbDimDia> dim = NewDia(-20, 0, 20, 0, 5, 0);
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
