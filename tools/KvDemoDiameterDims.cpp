@@ -50,24 +50,9 @@ public:
         m_ipStyle->SetTxtVPos(0);
     }
     bool Ready() const { return m_ipStyle != nullptr; }
-    CComPtr<IKvDimStyle> Style() const {
-        CComPtr<IKvDbObject> clone;
-        CComQIPtr<IKvDbObject>(m_ipStyle)->Clone(&clone);
-        CPIDManager::SetSelfPID(clone);
-        return CComQIPtr<IKvDimStyle>(clone);
-    }
-    CComPtr<IXYZ> Pt(const XYZ& i_P) const {
-        CComPtr<IXYZ> pt = KvDemoCreateMath<IXYZ>(m_ipFactory, MoXYZ);
-        if (pt != nullptr)
-            pt->PutXYZ(i_P.x, i_P.y, 0.0);
-        return pt;
-    }
-    CComPtr<IKvDbRefPt> RefPt(const XYZ& i_P) const {
-        CComPtr<IKvDbRefPt> pt = KvDemoCreateDb<IKvDbRefPt>(m_ipFactory, DoDbRefPt);
-        if (pt != nullptr)
-            pt->SetCalcPt(Pt(i_P));
-        return pt;
-    }
+    CComPtr<IKvDimStyle> Style() const { return KvDemoStyleCopy(m_ipStyle); }
+    CComPtr<IXYZ> Pt(const XYZ& i_P) const { return KvDemoPt(m_ipFactory, i_P); }
+    CComPtr<IKvDbRefPt> RefPt(const XYZ& i_P) const { return KvDemoRefPt(m_ipFactory, i_P); }
     CComPtr<IKvDbDimDia> NewDim(IKvDbRefPt* i_ipL, IKvDbRefPt* i_ipR, const XYZ& i_Loc,
                                 IKvDimStyle* i_ipStyle) const {
         CComPtr<IUnknown> unk;

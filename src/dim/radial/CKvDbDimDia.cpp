@@ -3,7 +3,6 @@
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/dim/base/RefreshFitDeviations.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimRefPts.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
@@ -138,18 +137,6 @@ HRESULT CKvDbDimDia::RecalcMeasuredValue() {
         return S_FALSE;
     m_Data.dValue = PtOf(l).GetDistToPt(PtOf(r));
     return S_OK;
-}
-
-HRESULT CKvDbDimDia::RegenBaseValue(BSTR* o_pbVal) {
-    const CKvLibraryLock lock;
-    if (o_pbVal == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDimStyle> style;
-    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-        return E_FAIL;
-    if (m_Data.sText.GetLength() == 0)
-        pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
-    return FormatBaseValue(style, o_pbVal);
 }
 
 // Copy and transform.

@@ -78,7 +78,7 @@ public:
 
     // IKvDbDimension.
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
-    HRESULT RegenBaseValue(BSTR* o_pbVal) override;
+    HRESULT RegenBaseValue(BSTR* o_pbVal) override { return RegenFittedBaseValue(o_pbVal); }
 
     // The class virtual: the distance of the two ends.
     HRESULT RecalcMeasuredValue() override;

@@ -3,7 +3,6 @@
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/dim/base/RefreshFitDeviations.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvDimRefPts.h"
@@ -143,19 +142,6 @@ HRESULT CKvDbDimRad::RecalcMeasuredValue() {
         return S_FALSE;
     m_Data.dValue = PtOf(arc).GetDistToPt(Centre());
     return S_OK;
-}
-
-// The out-pointer and the style are checked before the fits lookup, so that a refused call changes nothing.
-HRESULT CKvDbDimRad::RegenBaseValue(BSTR* o_pbVal) {
-    const CKvLibraryLock lock;
-    if (o_pbVal == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDimStyle> style;
-    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-        return E_FAIL;
-    if (m_Data.sText.GetLength() == 0)
-        pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
-    return FormatBaseValue(style, o_pbVal);
 }
 
 // Copy and transform.
