@@ -117,3 +117,26 @@ XYZ KvDemoAt(const XYZ& i_Centre, double i_dDeg, double i_dLen) {
     return XYZ(i_Centre.x + i_dLen * std::cos(i_dDeg * kDegree),
                i_Centre.y + i_dLen * std::sin(i_dDeg * kDegree), 0.0);
 }
+
+CComPtr<IXYZ> KvDemoPt(IKvClassFactoryList* i_ipFactory, const XYZ& i_Pt) {
+    CComPtr<IXYZ> pt = KvDemoCreateMath<IXYZ>(i_ipFactory, MoXYZ);
+    if (pt != nullptr)
+        pt->PutXYZ(i_Pt.x, i_Pt.y, 0.0);
+    return pt;
+}
+
+CComPtr<IKvDbRefPt> KvDemoRefPt(IKvClassFactoryList* i_ipFactory, const XYZ& i_Pt) {
+    CComPtr<IKvDbRefPt> pt = KvDemoCreateDb<IKvDbRefPt>(i_ipFactory, DoDbRefPt);
+    if (pt != nullptr)
+        pt->SetCalcPt(KvDemoPt(i_ipFactory, i_Pt));
+    return pt;
+}
+
+CComPtr<IKvDimStyle> KvDemoStyleCopy(IKvDimStyle* i_ipStyle) {
+    CComPtr<IKvDbObject> clone;
+    if (CComQIPtr<IKvDbObject> obj(i_ipStyle);
+        obj == nullptr || FAILED(obj->Clone(&clone)) || clone == nullptr)
+        return nullptr;
+    CPIDManager::SetSelfPID(clone);
+    return CComQIPtr<IKvDimStyle>(clone);
+}

@@ -3,7 +3,6 @@
 // circle, arc or curve the arc point is bound to) and the edit marks at the arc point.
 #include "src/dim/radial/CKvDbDimRad.h"
 
-#include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IKvDbObjColl.h"
 #include "platform/com/LibraryLock.h"
@@ -14,81 +13,25 @@
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
+#include "src/dim/radial/KvRadDimMarks.h"
+#include "src/dim/radial/KvRadDimPoints.h"
 #include "src/entity/KvHostObjects.h"
 
 using namespace KvDimGeom;
 
-namespace {
-
-inline constexpr LONG kArcPtMovedStatus = 0x4000;
-
-// The point that P is carried to when the segment A-B moves to C-D: the same place in the segment's frame.
-XYZ Carried(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B, const XYZ& i_C, const XYZ& i_D) {
-    const LineFrame from(i_A, i_B);
-    XYZ p = LineFrame(i_C, i_D).ToWorld(from.LocalX(i_P), from.LocalY(i_P));
-    p.z = i_P.z;
-    return p;
-}
-
-// The object a reference point is bound to; null for a free point or a vanished object.
-CComPtr<IKvDbObject> BoundObject(IKvDbRefPt* i_ipPt) {
-    CComPtr<IKvDbObject> obj;
-    VARIANT path;
-    VariantInit(&path);
-    if (i_ipPt != nullptr)
-        i_ipPt->GetReltnObj(&path, &obj);
-    VariantClear(&path);
-    return obj;
-}
-
-// The centre of a circle or an arc (in the object's coordinates); false for any other object.
-bool CircleCentre(IUnknown* i_ipObj, XYZ& o_Centre) {
-    CComPtr<IXYZ> cen;
-    if (CComQIPtr<IGeArc> arc(i_ipObj); arc != nullptr)
-        arc->GetCenter(&cen);
-    else if (CComQIPtr<IGeCircle> circle(i_ipObj); circle != nullptr)
-        circle->GetCenter(&cen);
-    if (cen == nullptr)
-        return false;
-    o_Centre = PtOf(cen);
-    return true;
-}
-
-} // namespace
+using pravel::dim::RadBoundObject;
+using pravel::dim::RadCarried;
+using pravel::dim::RadCircleCentre;
 
 // Setters.
 
 bool CKvDbDimRad::ArcPtOnCircle() {
     XYZ centre;
-    return CircleCentre(BoundObject(m_ipDimLPt), centre);
+    return RadCircleCentre(RadBoundObject(m_ipDimLPt), centre);
 }
 
 void CKvDbDimRad::MoveArcPt(const XYZ& i_X, bool i_bAnyBinding) {
-    CComPtr<IXYZ> x = NewPt(i_X);
-    if (m_ipDimLPt == nullptr || x == nullptr)
-        return;
-    const CComPtr<IKvDbObject> bound = BoundObject(m_ipDimLPt);
-    XYZ circleCentre;
-    const bool onCircle = CircleCentre(bound, circleCentre);
-    m_ipDimLPt->SetCalcPt(x);
-    if (!onCircle && !i_bAnyBinding)
-        return;
-    // The parameter in the bound object's own coordinates: the direction from its centre, or the curve's.
-    double para = LineAngle(Centre(), i_X);
-    CComPtr<IXYZ> ocs;
-    if (bound != nullptr && SUCCEEDED(m_ipDimLPt->GetOCSPt(&ocs)) && ocs != nullptr) {
-        if (onCircle)
-            para = LineAngle(circleCentre, PtOf(ocs));
-        else if (CComQIPtr<IGeCurve> curve(bound); curve != nullptr)
-            curve->GetPara(ocs, &para);
-    }
-    SAFEARRAY* tags = nullptr;
-    double old = 0.0;
-    m_ipDimLPt->GetPara(&tags, &old);
-    m_ipDimLPt->SetPara(tags, para);
-    if (tags != nullptr)
-        SafeArrayDestroy(tags);
-    m_ipDimLPt->SetStatus(kArcPtMovedStatus);
+    pravel::dim::RadMovePt(m_ipDimLPt, i_X, Centre(), i_bAnyBinding);
 }
 
 // Once generated, the arc point turns towards the new location at its radius (not onto the centre) and the
@@ -164,7 +107,7 @@ HRESULT CKvDbDimRad::Update(LONG* o_plUpdateState) {
     const XYZ oldL = ArcPt(false), oldR = RPt(false);
     const bool centred = oldR.IsSame(Centre());
     const XYZ newL = ArcPt(), newR = RPt();
-    if (CComPtr<IXYZ> loc = NewPt(Carried(PtOf(m_ipLocPt), oldL, oldR, newL, newR)); loc != nullptr)
+    if (CComPtr<IXYZ> loc = NewPt(RadCarried(PtOf(m_ipLocPt), oldL, oldR, newL, newR)); loc != nullptr)
         put_LocPt(loc);
     // The centre of the bound circle or arc, or the centre of curvature of another curve where it is bent.
     CComPtr<IKvDbObjColl> objs;
@@ -176,7 +119,7 @@ HRESULT CKvDbDimRad::Update(LONG* o_plUpdateState) {
             objs->GetNext(&pos, &bound);
     }
     XYZ centre;
-    if (CircleCentre(bound, centre)) {
+    if (RadCircleCentre(bound, centre)) {
         m_ipCenPt->PutXYZ(centre.x, centre.y, centre.z);
     } else if (bound != nullptr) {
         SAFEARRAY* tags = nullptr;
@@ -289,7 +232,7 @@ HRESULT CKvDbDimRad::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL*
             const double dir = CalLinearDimTextDir(style, x, c);
             XYZ place;
             if (centred) {
-                const XYZ loc = Carried(PtOf(m_ipLocPt), oldArc, oldR, x, c);
+                const XYZ loc = RadCarried(PtOf(m_ipLocPt), oldArc, oldR, x, c);
                 m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
                 PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(), dir, ArcPt(), c, loc,
                             place, -2);
@@ -327,22 +270,9 @@ HRESULT CKvDbDimRad::Draw(IKvGiDevice* i_ipDevice) {
     const HRESULT drawn = DimBase::Draw(i_ipDevice);
     if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    const KvDimMarkCause cause = MarkCause();
-    const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
-    if (!cause.Any() && !locked)
-        return S_OK;
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    KvDimMarks marks(m_ipAttData, cause.Colour(true));
-    if (!marks.IsReady())
-        return S_OK;
-    const XYZ a = ArcPt();
-    const double m = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    if (cause.Any())
-        for (double ang : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
-            marks.Stroke(Polar(a, ang, m), Polar(a, ang, -m));
-    if (locked)
-        marks.Circle(a, m / 2.0);
-    marks.Draw(i_ipDevice);
+    KvDrawRadDimMarks(i_ipDevice, m_ipAttData, style, m_Data.dPaperScale, MarkCause(),
+                      (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0, {ArcPt()});
     return S_OK;
 }
