@@ -25,7 +25,9 @@
 #include "platform/com/SafeArray.h"
 #include "src/entity/IKvDbEntityImpl.h"
 #include "src/idl/IKvDbDimGeoTol.h"
+#include "src/symbol/CKvFrameBuilder.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/KvFrameMetrics.h"
 
 #include <map>
 #include <span>
@@ -117,8 +119,10 @@ public:
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
-    // IKvDbEntity. The frame is laid out and drawn by later work: Generate builds nothing yet.
+    // IKvDbEntity. Generate builds the leader, the extension line, the all-round circle, the frame placed at
+    // the leader's end, the gravity mark and the blanking border; Draw paints the border before the pieces.
     HRESULT Generate() override;
+    HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Trans(IMatrix* i_ipMat) override;
 
     // IKvDataHost: the generated pieces, one by one.
@@ -128,6 +132,16 @@ public:
     // point (turned by a quarter turn for Direction 1).
     virtual HRESULT TransFrameBlock();
 
+    // The frame block in frame coordinates (FramePieces, the cell index and the font names); 0 by 0 with no
+    // rows.
+    pravel::symbol::KvFrameBlock BuildFrameBlock(IKvGeoTolStyle* i_ipStyle);
+    // The gravity-direction mark at the point: an outlined arrow pointing down and the letter "G" below.
+    void DrawGravitySymbol(IKvGeoTolStyle* i_ipStyle, const XYZ& i_Pt);
+    // A point far right of the box, at the height of the leader's end (or of the box without leader points).
+    XYZ GetBlankingRefPoint();
+    // The measuring of the frame's texts (the fonts' own unless a test gives other metrics).
+    void UseMetrics(const pravel::symbol::KvFrameMetrics* i_pMetrics);
+
     // Applies the overrides to a copy of the style, in ascending key order.
     HRESULT ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const;
 
@@ -136,8 +150,19 @@ public:
     const std::u16string& SymbolFontName() const { return m_sSymbolFontName; }
     LONG BlankingEnabled() const { return m_lBlankingEnabled; }
     IKvDbEntColl* FramePieces() const { return m_ipFramePieces; }
+    const std::u16string& SymbolShapeFontName() const { return m_sSymbolShapeFontName; }
+    const pravel::symbol::KvCellTextIndex& CellTextIndex() const { return m_CellTextIndex; }
+    pravel::symbol::KvFrameBlock FrameBlock() const { return m_FrameBlock; }
 
 private:
+    // The matrix that places the frame block at the leader's end: for Direction 0 the middle of its left
+    // edge on the last point (or its right end there when the last segment does not run right), for any
+    // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
+    // points.
+    HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, IMatrix** o_ppMat);
+    // Placed copies of the frame pieces into the display data; the cell index then names the placed texts.
+    HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
+    void BuildBorder();
     HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);
     // The StyleRef's referenced style as IKvGeoTolStyle, or null.
     CComPtr<IKvGeoTolStyle> ReferencedStyle() const;
@@ -159,7 +184,9 @@ private:
     LONG m_lBlankingEnabled = 0;
     CComPtr<IKvGeoTolColl> m_ipGeoTols;
     CComPtr<IKvDbEntColl> m_ipFramePieces;
-    std::map<LONG, CComPtr<IKvDbEntity>> m_CellTextIndex;
+    pravel::symbol::KvCellTextIndex m_CellTextIndex;
+    pravel::symbol::KvFrameBlock m_FrameBlock;
+    const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     SAFEARRAY* m_psaFindTextList = nullptr;
     BYTE m_byUnHide = 0;
 };

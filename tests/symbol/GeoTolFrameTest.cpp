@@ -10,6 +10,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvDispData.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IMatrix.h"
@@ -152,8 +153,13 @@ TEST_F(FrameTest, ANewFramesDefaults) {
     CComPtr<IKvGeoTolStyle> style;
     EXPECT_EQ(frame->get_GeoTolStyle(&style), S_OK);
     EXPECT_EQ(style, nullptr);
-    // Nothing is laid out yet.
-    EXPECT_EQ(Entity(frame)->Generate(), E_NOTIMPL);
+    // A frame without rows generates nothing.
+    EXPECT_EQ(Entity(frame)->Generate(), S_OK);
+    CComPtr<IKvDispData> disp;
+    Entity(frame)->GetDispData(&disp);
+    VARIANT_BOOL empty = VARIANT_FALSE;
+    disp->IsEmpty(&empty);
+    EXPECT_EQ(empty, VARIANT_TRUE);
 }
 
 TEST_F(FrameTest, FlagsScalesAndNullArguments) {
