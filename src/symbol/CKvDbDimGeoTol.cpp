@@ -623,7 +623,7 @@ HRESULT CKvDbDimGeoTol::Trans(IMatrix* i_ipMat) {
     m_ipStaRefPt->JudgeStatus(kKvRefPtStatusBound, &bound);
     m_ipStaRefPt->ClearStatus(kKvRefPtStatusBound);
     Generate();
-    CalBox();
+    RecalcBox();
     if (bound)
         m_ipStaRefPt->SetStatus(kKvRefPtStatusBound);
     return S_OK;

@@ -163,6 +163,8 @@ private:
     // Placed copies of the frame pieces into the display data; the cell index then names the placed texts.
     HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
     void BuildBorder();
+    // The box of the display data; an empty box for no pieces.
+    void RecalcBox();
     HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);
     // The StyleRef's referenced style as IKvGeoTolStyle, or null.
     CComPtr<IKvGeoTolStyle> ReferencedStyle() const;

@@ -187,6 +187,16 @@ XYZ CKvDbDimGeoTol::GetBlankingRefPoint() {
     return XYZ(minX + std::fabs(maxX - minX) + 200.0, y, 0.0);
 }
 
+void CKvDbDimGeoTol::RecalcBox() {
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    m_ipDispData->IsEmpty(&empty);
+    // The entity base would generate an empty display again to measure it.
+    if (empty != VARIANT_FALSE)
+        m_Box = KvEntityBox();
+    else
+        CalBox();
+}
+
 void CKvDbDimGeoTol::BuildBorder() {
     m_ipHideBorder.Release();
     m_lBlankingEnabled = 1;
@@ -220,7 +230,7 @@ HRESULT CKvDbDimGeoTol::Generate() {
     leader.DrawLeader(m_ipDispData, start, pts);
     leader.DrawExtensionLine(m_ipDispData, m_ipStaRefPt, start);
     if (pts.size() < 2) {
-        CalBox();
+        RecalcBox();
         return S_OK;
     }
     if (m_byAllRoundSymbol == 1 && leader.HasStyle()) {
@@ -235,7 +245,7 @@ HRESULT CKvDbDimGeoTol::Generate() {
         PlaceFrameBlock(mat);
     if (m_lIsDrawGDir != 0)
         DrawGravitySymbol(style, CalcOf(m_ipGDirLocPt));
-    CalBox();
+    RecalcBox();
     if (m_byUnHide == 0)
         BuildBorder();
     return S_OK;
