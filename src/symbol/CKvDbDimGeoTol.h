@@ -26,12 +26,14 @@
 #include "src/entity/IKvDbEntityImpl.h"
 #include "src/idl/IKvDbDimGeoTol.h"
 #include "src/symbol/CKvFrameBuilder.h"
+#include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvFrameMetrics.h"
 
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 inline constexpr unsigned IDR_KVDBDIMGEOTOL = 132;
 
@@ -124,6 +126,29 @@ public:
     HRESULT Generate() override;
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Trans(IMatrix* i_ipMat) override;
+    // The piece that carries the part number as a curve: S_OK, or S_FALSE and null when no piece does.
+    HRESULT GetInnerObj(SAFEARRAY* i_pPara, IGeCurve** o_ppCur) override;
+    // Grips: 0 the arrow tip (the whole frame moves), 1 the gravity mark, 2 to 4 the first three leader
+    // points (the points after the dragged one move with it). Unknown ids are refused.
+    HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
+    HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
+    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    // Find and replace over the notes and the cells (the find list); a replacement is written back into the
+    // row or note it came from and the frame is generated again.
+    HRESULT FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
+                     int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) override;
+    HRESULT ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                        int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsFindContent,
+                        BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
+    HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
+
+    // The property sheet: after the common group, the style group (104 style, 83 text height, 84 scale),
+    // the start point (105) and the notes and direction (106, 107, 108). A value that does not convert is
+    // refused with the frame unchanged.
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
 
     // IKvDataHost: the generated pieces, one by one.
     HRESULT EmitDisplayData(IKvDisplayDataSink* i_ipSink) override;
@@ -163,6 +188,10 @@ private:
     // Placed copies of the frame pieces into the display data; the cell index then names the placed texts.
     HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
     void BuildBorder();
+    std::vector<CComPtr<IKvGeoTol>> Rows() const;
+    std::vector<pravel::symbol::KvFindEntry> FindEntries() const;
+    void FillFindTextList();
+    void WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText);
     // The box of the display data; an empty box for no pieces.
     void RecalcBox();
     HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);

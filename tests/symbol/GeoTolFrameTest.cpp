@@ -59,19 +59,7 @@ protected:
             pts->AddTail(Point(x, y), nullptr);
         return pts;
     }
-    static std::vector<XYZ> LeaderOf(IKvDbDimGeoTol* i_ipFrame) {
-        CComPtr<IKvIXYZColl> pts;
-        i_ipFrame->get_LeaderPts(&pts);
-        std::vector<XYZ> out;
-        LONG_PTR pos = 0;
-        pts->GetHeadPosition(&pos);
-        while (pos != 0) {
-            CComPtr<IXYZ> pt;
-            pts->GetNext(&pos, &pt);
-            out.push_back(Xy(pt));
-        }
-        return out;
-    }
+    static std::vector<XYZ> LeaderOf(IKvDbDimGeoTol* i_ipFrame) { return KvLeaderPointsOf(i_ipFrame); }
     CComPtr<IKvTxtStyle> NewTxtStyle() const { return m_host.Db<IKvTxtStyle>(DoTxtStyle); }
     CComPtr<IKvDbProperty> Prop(LONG i_lKey) const {
         CComPtr<IKvDbProperty> p = m_host.Db<IKvDbProperty>(DoProperty);
