@@ -8,6 +8,7 @@
 #include "platform/com/CString.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
+#include "tests/support/lib/KvSymbolShapeFont.h"
 
 void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_dX, double i_dY,
                      double i_dHeight) {
@@ -68,6 +69,9 @@ HRESULT KvDemoLibrary::Install(IKvClassFactoryList* i_ipFactory, const std::file
     if (FAILED(hr = m_ipFontLib->Init()))
         return hr;
     CKvGlobalData::SetFontlib(m_ipFontLib);
+    // The drafting-symbol font of the tolerance frames, under every name the frames use for it.
+    if (!pravel::test::KvInstallSymbolFont(m_ipFontLib, loc))
+        return E_FAIL;
 
     m_ipStyle = KvDemoCreateDb<IKvTxtStyle>(i_ipFactory, DoTxtStyle);
     if (m_ipStyle == nullptr)

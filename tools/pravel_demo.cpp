@@ -30,6 +30,7 @@
 #include "tools/KvDemoCurveText.h"
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoFrames.h"
+#include "tools/KvDemoGeoTolFrames.h"
 #include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
@@ -53,8 +54,9 @@ namespace {
 // of AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
-// lines, the half and ray dimensions, and the three-point angles and arc lengths, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoThreePointDims::kBottom - 5.0;
+// lines, the half and ray dimensions, the three-point angles and arc lengths, and the feature control
+// frames, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoGeoTolFrames::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -375,6 +377,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoThreePointDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the three-point angles and arc lengths could not be made\n");
+            return 1;
+        }
+        if (!KvDemoGeoTolFrames::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the feature control frames could not be made\n");
             return 1;
         }
 
