@@ -94,6 +94,7 @@ CKvDbDimGeoTol::~CKvDbDimGeoTol() {
         SafeArrayDestroy(m_psaFindTextList);
     }
     m_CellTextIndex.clear();
+    m_ShownFrame.clear();
     m_ipFramePieces.Release();
     m_ipGeoTols.Release();
     m_ipHideBorder.Release();

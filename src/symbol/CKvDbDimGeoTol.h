@@ -185,7 +185,8 @@ private:
     // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
     // points.
     HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, IMatrix** o_ppMat);
-    // Placed copies of the frame pieces into the display data; the cell index then names the placed texts.
+    // Places the frame pieces into the display data; copies of them in frame coordinates become the frame
+    // block.
     HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
     void BuildBorder();
     std::vector<CComPtr<IKvGeoTol>> Rows() const;
@@ -217,6 +218,8 @@ private:
     CComPtr<IKvDbEntColl> m_ipFramePieces;
     pravel::symbol::KvCellTextIndex m_CellTextIndex;
     pravel::symbol::KvFrameBlock m_FrameBlock;
+    // The shown pieces of the frame block, in the order of FramePieces.
+    std::vector<CComPtr<IKvDbEntity>> m_ShownFrame;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     SAFEARRAY* m_psaFindTextList = nullptr;
     BYTE m_byUnHide = 0;

@@ -122,23 +122,23 @@ HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, IMatrix** o_ppM
 }
 
 HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
-    // Placed copies: the frame block stays in frame coordinates, so that placing it again gives the same
-    // drawing.
+    // The pieces themselves are placed and shown; copies of them stay in frame coordinates as the frame
+    // block, so that placing it again gives the same drawing. The shown pieces are the ones made (a copy
+    // carries an identity of its own, which a record of the display data would keep).
     std::vector<CComPtr<IKvDbEntity>> frame;
     KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
-    std::map<IKvDbEntity*, CComPtr<IKvDbEntity>> placedOf;
+    m_ipFramePieces->RemoveAll();
+    m_ShownFrame.clear();
     for (const CComPtr<IKvDbEntity>& piece : frame) {
         CComPtr<IKvDbObject> clone;
-        CComPtr<IKvDbEntity> placed;
-        if (FAILED(piece->Clone(&clone)) || clone == nullptr || FAILED(clone->QueryInterface(&placed)))
+        CComPtr<IKvDbEntity> kept;
+        if (FAILED(piece->Clone(&clone)) || clone == nullptr || FAILED(clone->QueryInterface(&kept)))
             continue;
-        placed->Trans(i_ipMat);
-        CKvSymbolPieces::AddTo(m_ipDispData, placed);
-        placedOf[piece.p] = placed;
+        m_ipFramePieces->AddTail(kept, nullptr);
+        m_ShownFrame.push_back(piece);
+        piece->Trans(i_ipMat);
+        CKvSymbolPieces::AddTo(m_ipDispData, piece);
     }
-    for (auto& [key, text] : m_CellTextIndex)
-        if (auto it = placedOf.find(text.p); it != placedOf.end())
-            text = it->second;
     return S_OK;
 }
 
@@ -259,7 +259,23 @@ HRESULT CKvDbDimGeoTol::TransFrameBlock() {
     const HRESULT hr = FrameMatrix(m_FrameBlock, &mat);
     if (hr != S_OK)
         return FAILED(hr) ? hr : S_OK;
-    return PlaceFrameBlock(mat);
+    // Placed copies of the frame block, which stays as it is; the cell index then names the placed texts.
+    std::vector<CComPtr<IKvDbEntity>> frame;
+    KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
+    m_ShownFrame.resize(frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        CComPtr<IKvDbObject> clone;
+        CComPtr<IKvDbEntity> placed;
+        if (FAILED(frame[i]->Clone(&clone)) || clone == nullptr || FAILED(clone->QueryInterface(&placed)))
+            continue;
+        placed->Trans(mat);
+        CKvSymbolPieces::AddTo(m_ipDispData, placed);
+        for (auto& entry : m_CellTextIndex)
+            if (entry.second.p == m_ShownFrame[i].p)
+                entry.second = placed;
+        m_ShownFrame[i] = placed;
+    }
+    return S_OK;
 }
 
 HRESULT CKvDbDimGeoTol::Draw(IKvGiDevice* i_ipDevice) {

@@ -2,12 +2,16 @@
 // upward), the all-round circle, the gravity mark, the extension line to a bound line, the blanking border
 // drawn first, and frames of no size.
 #include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IMatrix.h"
+#include "host/idl/IPlane.h"
+#include "host/idl/IVector.h"
 #include "host/idl/InsertedObject.h"
 #include "src/symbol/CKvSymbolLeader.h"
 #include "tests/support/DeviceTrace.h"
+#include "tests/support/RecordBytes.h"
 #include "tests/symbol/FrameLayoutFixture.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +258,51 @@ TEST_F(FrameGenerateTest, FramesOfNoSizeGenerateWithoutNaN) {
     }
     CComPtr<IKvDbDimGeoTol> frame = Frame(FrameStyle(0), {Row(9, u"1")}, {{0, 0}, {10, 0}});
     EXPECT_EQ(Ent(frame)->Generate(), S_OK);
+    NoNaN(frame);
+}
+
+TEST_F(FrameGenerateTest, SavedLoadedCopiedAndTransformedFrames) {
+    CComPtr<IKvDbDimGeoTol> frame =
+        Frame(FrameStyle(2), {Row(9, u"0.1", u"A", u"B")}, {{0, 0}, {10, 0}, {20, 0}});
+    CComQIPtr<IKvDbObject>(frame)->Validate(TRUE, nullptr);
+    CComPtr<IKvColor> colour = m_host.Db<IKvColor>(DoColor);
+    frame->SetOverrideProperty(kGeoTolOvrTxtColor, CComVariant(static_cast<IUnknown*>(colour.p)));
+    ASSERT_EQ(Ent(frame)->Generate(), S_OK);
+    const std::size_t pieces = DispPieces(frame).size();
+    // Saved and loaded byte for byte; the loaded frame draws the same pieces.
+    const Bytes saved = SavedRecord(CComQIPtr<IKvDbObject>(frame));
+    CComPtr<IKvDbDimGeoTol> back = Frame(nullptr, {});
+    CComQIPtr<IKvDbObject>(back)->Validate(TRUE, nullptr);
+    ASSERT_EQ(CComQIPtr<IKvDbObject>(back)->Load(nullptr, HostStreamOf(saved), nullptr), S_OK);
+    EXPECT_TRUE(SameBytes(saved, SavedRecord(CComQIPtr<IKvDbObject>(back))));
+    ASSERT_EQ(Ent(back)->Generate(), S_OK);
+    EXPECT_EQ(DispPieces(back).size(), pieces);
+    // A copy shares the override map's objects.
+    CComPtr<IKvDbDimGeoTol> copy = Frame(nullptr, {});
+    ASSERT_EQ(CComQIPtr<IKvDbObject>(copy)->CopyFrom(CComQIPtr<IKvDbObject>(frame)), S_OK);
+    CComVariant shared;
+    ASSERT_EQ(copy->GetOverrideProperty(kGeoTolOvrTxtColor, &shared), S_OK);
+    EXPECT_EQ(shared.punkVal, static_cast<IUnknown*>(colour.p));
+    // Moved, turned, scaled and mirrored: the frame stays at its leader's end, scaled frames grow.
+    const double width = Impl(frame).FrameBlock().width;
+    CComPtr<IMatrix> mat = m_host.Math<IMatrix>(MoMatrix);
+    mat->InitToScaleMat(Pt(0, 0), 2.0);
+    ASSERT_EQ(Ent(frame)->Trans(mat), S_OK);
+    EXPECT_NEAR(Impl(frame).FrameBlock().width, 2 * width, 1e-9);
+    std::vector<Piece> top = Tagged(frame, 3);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_TRUE(Near(top[0].a, 40, 4));
+    CComPtr<IMatrix> turn = m_host.Math<IMatrix>(MoMatrix);
+    CComPtr<IPlane> axis = m_host.Math<IPlane>(MoPlane);
+    CComPtr<IVector> normal = m_host.Math<IVector>(MoVector);
+    normal->PutXYZ(1, 0, 0);
+    axis->Set(Pt(0, 0), normal);
+    turn->InitToPlnMirrorMat(axis);
+    ASSERT_EQ(Ent(frame)->Trans(turn), S_OK);
+    top = Tagged(frame, 3);
+    ASSERT_EQ(top.size(), 1u);
+    // Mirrored about the y axis the leader ends to the left: the frame's right end stands on it.
+    EXPECT_TRUE(Near(top[0].a, -40 - 2 * width, 4));
     NoNaN(frame);
 }
 
