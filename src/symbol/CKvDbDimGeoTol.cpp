@@ -94,7 +94,7 @@ CKvDbDimGeoTol::~CKvDbDimGeoTol() {
         SafeArrayDestroy(m_psaFindTextList);
     }
     m_CellTextIndex.clear();
-    m_ShownFrame.clear();
+    m_ipFrameUnplace.Release();
     m_ipFramePieces.Release();
     m_ipGeoTols.Release();
     m_ipHideBorder.Release();

@@ -185,8 +185,7 @@ private:
     // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
     // points.
     HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, IMatrix** o_ppMat);
-    // Places the frame pieces into the display data; copies of them in frame coordinates become the frame
-    // block.
+    // Places the frame block's pieces by the matrix and shows them.
     HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
     void BuildBorder();
     std::vector<CComPtr<IKvGeoTol>> Rows() const;
@@ -218,8 +217,8 @@ private:
     CComPtr<IKvDbEntColl> m_ipFramePieces;
     pravel::symbol::KvCellTextIndex m_CellTextIndex;
     pravel::symbol::KvFrameBlock m_FrameBlock;
-    // The shown pieces of the frame block, in the order of FramePieces.
-    std::vector<CComPtr<IKvDbEntity>> m_ShownFrame;
+    // The inverse of the last placement of the frame block.
+    CComPtr<IMatrix> m_ipFrameUnplace;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     SAFEARRAY* m_psaFindTextList = nullptr;
     BYTE m_byUnHide = 0;

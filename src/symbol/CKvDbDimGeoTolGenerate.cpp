@@ -61,6 +61,7 @@ void CKvDbDimGeoTol::UseMetrics(const pravel::symbol::KvFrameMetrics* i_pMetrics
 
 KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle) {
     m_ipFramePieces->RemoveAll();
+    m_ipFrameUnplace.Release();
     ULONG rows = 0;
     m_ipGeoTols->GetCount(&rows);
     if (rows == 0 || i_ipStyle == nullptr)
@@ -122,23 +123,25 @@ HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, IMatrix** o_ppM
 }
 
 HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
-    // The pieces themselves are placed and shown; copies of them stay in frame coordinates as the frame
-    // block, so that placing it again gives the same drawing. The shown pieces are the ones made (a copy
-    // carries an identity of its own, which a record of the display data would keep).
+    // The frame block's pieces are placed where they stand and shown; the inverse of their placement is
+    // kept, so that placing them again starts from frame coordinates.
+    CComPtr<IMatrix> identity, inverse;
+    HRESULT hr = KvCreateMathObject(MoMatrix, &identity);
+    if (SUCCEEDED(hr) && identity == nullptr)
+        hr = E_OUTOFMEMORY;
+    if (SUCCEEDED(hr))
+        hr = i_ipMat->Multi(identity, &inverse);
+    if (SUCCEEDED(hr) && inverse != nullptr)
+        hr = inverse->Inverse();
+    if (FAILED(hr) || inverse == nullptr)
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
     std::vector<CComPtr<IKvDbEntity>> frame;
     KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
-    m_ipFramePieces->RemoveAll();
-    m_ShownFrame.clear();
     for (const CComPtr<IKvDbEntity>& piece : frame) {
-        CComPtr<IKvDbObject> clone;
-        CComPtr<IKvDbEntity> kept;
-        if (FAILED(piece->Clone(&clone)) || clone == nullptr || FAILED(clone->QueryInterface(&kept)))
-            continue;
-        m_ipFramePieces->AddTail(kept, nullptr);
-        m_ShownFrame.push_back(piece);
         piece->Trans(i_ipMat);
         CKvSymbolPieces::AddTo(m_ipDispData, piece);
     }
+    m_ipFrameUnplace = inverse;
     return S_OK;
 }
 
@@ -255,27 +258,14 @@ HRESULT CKvDbDimGeoTol::Generate() {
 HRESULT CKvDbDimGeoTol::TransFrameBlock() {
     const CKvLibraryLock lock;
     ClearDispData();
-    CComPtr<IMatrix> mat;
-    const HRESULT hr = FrameMatrix(m_FrameBlock, &mat);
+    CComPtr<IMatrix> mat, step;
+    HRESULT hr = FrameMatrix(m_FrameBlock, &mat);
     if (hr != S_OK)
         return FAILED(hr) ? hr : S_OK;
-    // Placed copies of the frame block, which stays as it is; the cell index then names the placed texts.
-    std::vector<CComPtr<IKvDbEntity>> frame;
-    KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
-    m_ShownFrame.resize(frame.size());
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        CComPtr<IKvDbObject> clone;
-        CComPtr<IKvDbEntity> placed;
-        if (FAILED(frame[i]->Clone(&clone)) || clone == nullptr || FAILED(clone->QueryInterface(&placed)))
-            continue;
-        placed->Trans(mat);
-        CKvSymbolPieces::AddTo(m_ipDispData, placed);
-        for (auto& entry : m_CellTextIndex)
-            if (entry.second.p == m_ShownFrame[i].p)
-                entry.second = placed;
-        m_ShownFrame[i] = placed;
-    }
-    return S_OK;
+    // Back to frame coordinates, then to the new place.
+    if (m_ipFrameUnplace != nullptr && FAILED(hr = mat->Multi(m_ipFrameUnplace, &step)))
+        return hr;
+    return PlaceFrameBlock(step != nullptr ? step : mat);
 }
 
 HRESULT CKvDbDimGeoTol::Draw(IKvGiDevice* i_ipDevice) {

@@ -2,6 +2,7 @@
 
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CString.h"
+#include "platform/com/ComPtr.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/symbol/KvSymbolFontNames.h"
 #include "src/symbol/KvSymbolRecord.h"

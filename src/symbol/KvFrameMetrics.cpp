@@ -1,6 +1,7 @@
 #include "src/symbol/KvFrameMetrics.h"
 
 #include "host/idl/IBox.h"
+#include "platform/com/ComPtr.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 
 #include <cmath>

@@ -109,6 +109,15 @@ TEST_F(FrameLayoutTest, CellTextsAndCellLines) {
     EXPECT_EQ(m_Index.at(3).p, m_Index.at(8).p);
     ExpectText(Built()[0], 1 + h / 2, 2 - h, 3, u"AB");
 
+    // A text style that names no font: the cell is made without a font command.
+    CComPtr<IKvGeoTolStyle> unnamed = FrameStyle(h);
+    unnamed->put_TxtStyle(m_host.Db<IKvTxtStyle>(DoTxtStyle));
+    CKvFrameBuilder plain = Builder(unnamed);
+    m_ipPieces->RemoveAll();
+    EXPECT_DOUBLE_EQ(plain.AddCellTextInFont(u"AB", XYZ(0, 0, 0), {1}, u"RIROR"), 1.2 * h + h);
+    ASSERT_EQ(Built().size(), 1u);
+    EXPECT_EQ(Built()[0].text.find(u"RIROR"), std::u16string::npos);
+
     m_ipPieces->RemoveAll();
     builder.AddCellLines(XYZ(1, 2, 0), 5, 4);
     const std::vector<Piece> lines = Built();
