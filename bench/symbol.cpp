@@ -1,7 +1,15 @@
 // The drafting symbols' data: a walk over the rows of a 10,000-row collection by its positions (each looked
 // up before use) beside a walk over a plain std::list of the same pointers, and frames of three rows with
-// overrides saved and loaded through the host's stream, reported as frames per second.
+// overrides saved and loaded through the host's stream, reported as frames per second. Then 10,000
+// one-row feature control frames (symbol, one or two tolerances, one to three datums, leaders to either
+// side) made and generated, and generated again, on the tests' fonts and drafting-symbol font.
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IKvSymbolStyles.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/ComRuntime.h"
@@ -9,6 +17,8 @@
 #include "platform/com/Stream.h"
 #include "src/idl/IKvDbDimGeoTol.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/lib/KvSymbolShapeFont.h"
+#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,5 +115,99 @@ void BM_SaveAndLoadThreeRowFrames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SaveAndLoadThreeRowFrames)->Unit(benchmark::kMicrosecond);
+
+constexpr int kFrames = 10000;
+
+class KvFrameBenchHost {
+public:
+    KvFrameBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
+        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
+        pravel::test::KvInstallSymbolFont(m_ipFontLib, m_fonts.Extra());
+        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
+        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
+        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+        m_ipStyle = m_host.Db<IKvGeoTolStyle>(DoObj114);
+        m_ipStyle->put_TxtStyle(txt);
+        m_ipStyle->put_TxtHeight(3.5);
+        m_ipStyle->put_HasTol2(VARIANT_TRUE);
+    }
+    ~KvFrameBenchHost() {
+        m_ipStyle.Release();
+        m_ipFontLib.Release();
+        CoRevokeInprocServer(m_dwServer);
+    }
+    KvFrameBenchHost(const KvFrameBenchHost&) = delete;
+    KvFrameBenchHost& operator=(const KvFrameBenchHost&) = delete;
+
+    // Frame i: symbol i % 14, a second tolerance on every other frame, one to three datums, the leader
+    // ending to the right or to the left.
+    CComPtr<IKvDbEntity> Frame(int i) const {
+        static const char16_t* const datums[] = {u"A", u"B", u"C"};
+        CComPtr<IKvDbDimGeoTol> frame = m_host.Db<IKvDbDimGeoTol>(DoDbDimGeoTol);
+        CComPtr<IKvGeoTol> row = m_host.Db<IKvGeoTol>(DoGeoTol);
+        CComPtr<IKvGeoTolColl> rows;
+        frame->get_GeoTols(&rows);
+        row->put_Symbol(i % 14);
+        row->put_ToleVal1(CComBSTR(u"0.05"));
+        if (i % 2 == 1)
+            row->put_ToleVal2(CComBSTR(u"0.1"));
+        row->put_Datum1(CComBSTR(datums[0]));
+        if (i % 3 >= 1)
+            row->put_Datum2(CComBSTR(datums[1]));
+        if (i % 3 == 2)
+            row->put_Datum3(CComBSTR(datums[2]));
+        rows->AddTail(row, nullptr);
+        frame->put_GeoTolStyle(m_ipStyle);
+        const double side = i % 2 == 0 ? 1.0 : -1.0, y = (i % 100) * 10.0;
+        CComPtr<IKvIXYZColl> leader = m_host.Math<IKvIXYZColl>(MoIXYZColl);
+        leader->AddTail(Pt(10.0 * side, y + 10.0), nullptr);
+        leader->AddTail(Pt(20.0 * side, y + 10.0), nullptr);
+        frame->put_LeaderPts(leader);
+        CComPtr<IKvDbRefPt> start;
+        frame->get_StaRefPt(&start);
+        start->SetCalcPt(Pt(0.0, y));
+        return CComQIPtr<IKvDbEntity>(frame);
+    }
+
+private:
+    CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
+        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        pt->PutXYZ(i_dX, i_dY, 0.0);
+        return pt;
+    }
+
+    KvTestHost m_host;
+    KvTestFontFolder m_fonts;
+    CComPtr<IKvFontLib> m_ipFontLib;
+    DWORD m_dwServer = 0;
+    CComPtr<IKvGeoTolStyle> m_ipStyle;
+};
+
+void BM_MakeAndGenerateOneRowFrames(benchmark::State& state) {
+    KvFrameBenchHost bench;
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            CComPtr<IKvDbEntity> frame = bench.Frame(i);
+            if (frame->Generate() != S_OK)
+                state.SkipWithError("a frame did not generate");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_MakeAndGenerateOneRowFrames)->Unit(benchmark::kMillisecond);
+
+void BM_RegenerateOneRowFrames(benchmark::State& state) {
+    KvFrameBenchHost bench;
+    std::vector<CComPtr<IKvDbEntity>> frames;
+    for (int i = 0; i < kFrames; ++i) {
+        frames.push_back(bench.Frame(i));
+        frames.back()->Generate();
+    }
+    for (auto _ : state)
+        for (const CComPtr<IKvDbEntity>& frame : frames)
+            frame->Generate();
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_RegenerateOneRowFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,10 +1,13 @@
 // Loads arbitrary bytes as the records of the drafting symbols: a geometric tolerance row, an override map
 // (with the frame's key table) and a whole frame entity. A load that fails must leave the object's record as
-// it was; what a load took must save, load again and save to the same bytes.
+// it was; what a load took must save, load again and save to the same bytes, and a loaded frame must
+// generate and draw (on a recording device) whatever its rows, points and sizes hold.
 #include "fuzz/FuzzObjectRecord.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
 
 #include "host/factory/CKvClassFactoryList.h"
+#include "host/gi/CKvRecordingDevice.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/kv/CKvGlobalData.h"
 #include "host/stream/CKvHostStream.h"
 #include "platform/com/CComBSTR.h"
@@ -104,9 +107,18 @@ void Frame(const uint8_t* i_pData, size_t i_nSize) {
     CComPtr<IKvDbObject> again = NewFrame();
     if (again == nullptr || !KvFuzzLoad(again, taken.data(), taken.size()) || KvFuzzSaved(again) != taken)
         __builtin_trap();
-    // What was loaded answers its style copy.
+    // What was loaded answers its style copy, generates and draws.
     CComPtr<IKvGeoTolStyle> style;
     face->get_SelfGeoTolStyle(&style);
+    CComQIPtr<IKvDbEntity> entity(frame);
+    if (entity == nullptr || entity->Generate() != S_OK)
+        __builtin_trap();
+    CComObject<CKvRecordingDevice>* device = nullptr;
+    if (SUCCEEDED(CComObject<CKvRecordingDevice>::CreateInstance(&device))) {
+        CComPtr<IKvGiDevice> held(static_cast<IKvGiDevice*>(device));
+        device->SetWorldWindow(-1000, -1000, 1000, 1000);
+        CComQIPtr<IKvDisplay>(frame)->Draw(held);
+    }
 }
 
 } // namespace

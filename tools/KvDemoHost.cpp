@@ -8,6 +8,7 @@
 #include "platform/com/CString.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
+#include "tests/support/lib/KvSymbolShapeFont.h"
 
 #include <cmath>
 
@@ -99,6 +100,9 @@ HRESULT KvDemoLibrary::Install(IKvClassFactoryList* i_ipFactory, const std::file
     if (FAILED(hr = m_ipFontLib->Init()))
         return hr;
     CKvGlobalData::SetFontlib(m_ipFontLib);
+    // The drafting-symbol font of the tolerance frames, under every name the frames use for it.
+    if (!pravel::test::KvInstallSymbolFont(m_ipFontLib, loc))
+        return E_FAIL;
 
     m_ipStyle = KvDemoCreateDb<IKvTxtStyle>(i_ipFactory, DoTxtStyle);
     if (m_ipStyle == nullptr)

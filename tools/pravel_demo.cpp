@@ -31,6 +31,7 @@
 #include "tools/KvDemoDiameterDims.h"
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoFrames.h"
+#include "tools/KvDemoGeoTolFrames.h"
 #include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoLayouts.h"
@@ -56,8 +57,8 @@ namespace {
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius and the diameter
-// dimensions, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoDiameterDims::kBottom - 5.0;
+// dimensions, and the feature control frames, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoGeoTolFrames::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -443,6 +444,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoDiameterDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the diameter dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemoGeoTolFrames::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the feature control frames could not be made\n");
             return 1;
         }
 

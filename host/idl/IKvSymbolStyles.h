@@ -52,8 +52,8 @@ struct IKvLeaderStyle;
     X(FLAG, HasTol2, hasTol2, VARIANT_FALSE, 0, 0)                                                           \
     X(CODE, Prec, prec, 3, 0, 15)                                                                            \
     X(CODE, Decimal, decimal, u'.', 1, 0x7FFF)                                                               \
-    X(CODE, Unit, unit, 1, 0, 5)                                                                             \
-    X(CODE, AltUnit, altUnit, 0, 0, 5)                                                                       \
+    X(CODE, Unit, unit, 1, 0, 7)                                                                             \
+    X(CODE, AltUnit, altUnit, 0, 0, 7)                                                                       \
     X(LEN, AltScale, altScale, 1.0 / 25.4, 0, 0)                                                             \
     X(CODE, AltPrec, altPrec, 4, 0, 15)                                                                      \
     X(FLAG, IsHeadZS, isHeadZS, VARIANT_FALSE, 0, 0)                                                         \

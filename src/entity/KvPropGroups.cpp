@@ -29,6 +29,17 @@ CComPtr<IKvDbPropertyColl> KvAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, 
     return props;
 }
 
+HRESULT KvPropValueAs(IKvDbProperty* i_ipProp, VARTYPE i_vt, CComVariant& o_Value) {
+    CComVariant raw;
+    HRESULT hr = i_ipProp->get_PropValue(&raw);
+    if (FAILED(hr))
+        return hr;
+    hr = o_Value.ChangeType(i_vt, &raw);
+    if (SUCCEEDED(hr) && i_vt == VT_BSTR && o_Value.bstrVal == nullptr)
+        o_Value = u"";
+    return hr;
+}
+
 CKvDbText* KvStyleProbe(IKvTxtStyle* i_ipStyle, CComPtr<IKvDbText>& o_ipHolder) {
     CLSID clsid{};
     if (FAILED(KvCreateDbObject(DoDbText, &o_ipHolder)) || o_ipHolder == nullptr)

@@ -7,6 +7,7 @@
 #include "host/idl/IKvDbObjMgr.h"
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbPropertyGroup.h"
+#include "platform/com/CComVariant.h"
 #include "platform/com/ComPtr.h"
 
 #include <functional>
@@ -22,6 +23,9 @@ namespace pravel::entity {
 CComPtr<IKvDbProperty> KvMakeProp(LONG i_lNumber, LONG i_lKey, UINT i_nCaption);
 // Appends a group of the name to the collection; its property collection, null when it cannot be made.
 CComPtr<IKvDbPropertyColl> KvAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nName);
+// The property's value converted to the type (an empty string for a null one); the conversion's error when
+// it does not convert.
+HRESULT KvPropValueAs(IKvDbProperty* i_ipProp, VARTYPE i_vt, CComVariant& o_Value);
 // A library text carrying the style, through which the style's table is asked (CKvDbText::FindTxtStyleIndex,
 // GetTxtStyleByIndex); the holder keeps it alive. Null when the factory serves no library text.
 CKvDbText* KvStyleProbe(IKvTxtStyle* i_ipStyle, CComPtr<IKvDbText>& o_ipHolder);

@@ -472,7 +472,7 @@ CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
 
 CKvGlyph* CKvGlyphCompChapter::MakeCharacter(WCHAR unit, const CString& font, const GlyphAtt& att) {
     if (m_sLastCharFont.IsEmpty() || m_sLastCharFont != font) {
-        m_bLastCharFontTrueType = CKvGlyphTools::IsTrueFile(font);
+        m_bLastCharFontTrueType = KvDrawsAsTrueType(font);
         m_sLastCharFont = font;
     }
     if (m_bsCharacter.Length() != 1)

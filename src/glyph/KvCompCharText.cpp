@@ -126,10 +126,12 @@ CKvGlyph* KvMakeCharGlyph(IKvDbText* text, WCHAR unit, const GlyphAtt& att, bool
 
 bool KvInsertCharRun(IKvDbText* text, CKvGlyphComp* owner, const CString& str, const GlyphAtt& att,
                      CKvGlyph*& last, const double* firstHeight) {
+    // Asked once per run: a listed font draws as its record says.
+    const bool eTrueType = KvDrawsAsTrueType(att.sEFontName);
+    const bool cTrueType = KvDrawsAsTrueType(att.sCFontName);
     for (int i = 0; i < str.GetLength(); ++i) {
         const WCHAR unit = str[i];
-        const CString& font = KvIsEUnitCode(unit) ? att.sEFontName : att.sCFontName;
-        CKvGlyph* glyph = KvMakeCharGlyph(text, unit, att, CKvGlyphTools::IsTrueFile(font));
+        CKvGlyph* glyph = KvMakeCharGlyph(text, unit, att, KvIsEUnitCode(unit) ? eTrueType : cTrueType);
         if (glyph == nullptr)
             return false;
         if (i == 0 && firstHeight != nullptr) {

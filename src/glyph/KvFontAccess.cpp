@@ -2,6 +2,7 @@
 
 #include "host/idl/IKvGiDevice.h"
 #include "src/font/engine/CKvFontManager.h"
+#include "src/font/engine/KvFontFacts.h"
 
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
@@ -47,6 +48,16 @@ bool KvIsNorvShxFont(const CString& fontName) {
         return false;
     CComBSTR name(fontName.GetLength(), fontName.GetString());
     return fontLib->IsNorvShxFont(name) == S_OK;
+}
+
+bool KvDrawsAsTrueType(const CString& fontName) {
+    if (CKvFontManager* engine = KvGetFontManager(); engine != nullptr)
+        for (int kind : {FONTKIND_E, FONTKIND_C}) {
+            FontItemInfo* info = nullptr;
+            if (engine->FindFont(fontName, kind, &info) == KVFONT_OK && info != nullptr)
+                return info->IsTrueType();
+        }
+    return KvIsTrueFile(fontName);
 }
 
 bool KvSetCurEAndCFont(CString& eName, CString& cName) {

@@ -20,6 +20,10 @@ bool KvGetHightRatio(const CString& fontName, int kind, double& ratio);
 // Whether the font library counts the font among the built-in shape fonts.
 bool KvIsNorvShxFont(const CString& fontName);
 
+// Whether characters in the font are TrueType glyphs: a font the engine lists (as a Western font, else as a
+// Chinese one) draws as its record says, since a shape font may be listed under a name of TrueType form; any
+// other as its name says (IsTrueFile).
+bool KvDrawsAsTrueType(const CString& fontName);
 // Makes the two fonts the engine's current fonts; a name the engine does not know is replaced by the default
 // font of its kind. False, names unchanged, without a font engine.
 bool KvSetCurEAndCFont(CString& eName, CString& cName);

@@ -94,6 +94,7 @@ CKvDbDimGeoTol::~CKvDbDimGeoTol() {
         SafeArrayDestroy(m_psaFindTextList);
     }
     m_CellTextIndex.clear();
+    m_ipFrameUnplace.Release();
     m_ipFramePieces.Release();
     m_ipGeoTols.Release();
     m_ipHideBorder.Release();
@@ -599,11 +600,6 @@ HRESULT CKvDbDimGeoTol::DeduceStatusFromRelations() {
     return S_OK;
 }
 
-HRESULT CKvDbDimGeoTol::Generate() {
-    // The frame's layout comes with the frame builders; until then a frame generates nothing.
-    return E_NOTIMPL;
-}
-
 HRESULT CKvDbDimGeoTol::Trans(IMatrix* i_ipMat) {
     const CKvLibraryLock lock;
     if (i_ipMat == nullptr)
@@ -628,7 +624,7 @@ HRESULT CKvDbDimGeoTol::Trans(IMatrix* i_ipMat) {
     m_ipStaRefPt->JudgeStatus(kKvRefPtStatusBound, &bound);
     m_ipStaRefPt->ClearStatus(kKvRefPtStatusBound);
     Generate();
-    CalBox();
+    RecalcBox();
     if (bound)
         m_ipStaRefPt->SetStatus(kKvRefPtStatusBound);
     return S_OK;
@@ -637,64 +633,4 @@ HRESULT CKvDbDimGeoTol::Trans(IMatrix* i_ipMat) {
 HRESULT CKvDbDimGeoTol::EmitDisplayData(IKvDisplayDataSink* i_ipSink) {
     const CKvLibraryLock lock;
     return pravel::dim::EmitPieces(static_cast<IKvDataHost*>(this), m_ipDispData, i_ipSink);
-}
-
-HRESULT CKvDbDimGeoTol::TransFrameBlock() {
-    const CKvLibraryLock lock;
-    CComPtr<IKvAttribData> att;
-    GetAttData(&att);
-    ClearDispData();
-    ULONG rows = 0;
-    m_ipGeoTols->GetCount(&rows);
-    CComPtr<IXYZ> last;
-    m_ipLeaderPts->GetTail(&last);
-    if (rows == 0 || last == nullptr)
-        return S_OK;
-    CComPtr<IMatrix> mat;
-    HRESULT hr = Made(KvCreateMathObject(MoMatrix, &mat), mat);
-    if (SUCCEEDED(hr))
-        hr = mat->InitToXYPlnMat();
-    if (SUCCEEDED(hr))
-        hr = mat->Move(last);
-    if (SUCCEEDED(hr) && m_sDirection == 1) {
-        CComPtr<MathConstService> consts;
-        CComPtr<IKvCurCoord> coord;
-        CComPtr<IVector> normal;
-        CComPtr<ILine> axis;
-        double pi = 0.0;
-        hr = Made(KvCreateMathObject(MoMathConst, &consts), consts);
-        if (SUCCEEDED(hr))
-            hr = consts->GetPI(&pi);
-        if (SUCCEEDED(hr))
-            hr = Made(KvCreateMathObject(MoCurCoord, &coord), coord);
-        if (SUCCEEDED(hr))
-            hr = coord->GetCurCoordPlnNorm(&normal);
-        if (SUCCEEDED(hr))
-            hr = Made(KvCreateMathObject(MoLine, &axis), axis);
-        if (SUCCEEDED(hr))
-            hr = axis->SetPt(last);
-        if (SUCCEEDED(hr))
-            hr = axis->SetDir(normal);
-        if (SUCCEEDED(hr))
-            hr = mat->Rotate(pi / 2.0, axis);
-    }
-    CComPtr<IKvDispDataPieces> pieces;
-    if (SUCCEEDED(hr))
-        hr = m_ipDispData.QueryInterface(&pieces);
-    if (FAILED(hr))
-        return hr;
-    // Placed copies of the pieces: the frame block itself stays in frame coordinates, so that placing it
-    // again gives the same drawing.
-    std::vector<CComPtr<IKvDbEntity>> frame;
-    KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
-    for (const CComPtr<IKvDbEntity>& piece : frame) {
-        CComPtr<IKvDbObject> clone;
-        CComPtr<IKvDbEntity> placed;
-        if (FAILED(piece->Clone(&clone)) || clone == nullptr || FAILED(clone->QueryInterface(&placed)))
-            continue;
-        placed->Trans(mat);
-        placed->SetAttData(att);
-        pieces->AddPiece(CComQIPtr<IKvDisplay>(placed));
-    }
-    return S_OK;
 }

@@ -25,11 +25,15 @@
 #include "platform/com/SafeArray.h"
 #include "src/entity/IKvDbEntityImpl.h"
 #include "src/idl/IKvDbDimGeoTol.h"
+#include "src/symbol/CKvFrameBuilder.h"
+#include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/KvFrameMetrics.h"
 
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 inline constexpr unsigned IDR_KVDBDIMGEOTOL = 132;
 
@@ -117,9 +121,34 @@ public:
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
-    // IKvDbEntity. The frame is laid out and drawn by later work: Generate builds nothing yet.
+    // IKvDbEntity. Generate builds the leader, the extension line, the all-round circle, the frame placed at
+    // the leader's end, the gravity mark and the blanking border; Draw paints the border before the pieces.
     HRESULT Generate() override;
+    HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Trans(IMatrix* i_ipMat) override;
+    // The piece that carries the part number as a curve: S_OK, or S_FALSE and null when no piece does.
+    HRESULT GetInnerObj(SAFEARRAY* i_pPara, IGeCurve** o_ppCur) override;
+    // Grips: 0 the arrow tip (the whole frame moves), 1 the gravity mark, 2 to 4 the first three leader
+    // points (the points after the dragged one move with it). Unknown ids are refused.
+    HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
+    HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
+    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    // Find and replace over the notes and the cells (the find list); a replacement is written back into the
+    // row or note it came from and the frame is generated again.
+    HRESULT FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
+                     int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) override;
+    HRESULT ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                        int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsFindContent,
+                        BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
+    HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
+
+    // The property sheet: after the common group, the style group (104 style, 83 text height, 84 scale),
+    // the start point (105) and the notes and direction (106, 107, 108). A value that does not convert is
+    // refused with the frame unchanged.
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
 
     // IKvDataHost: the generated pieces, one by one.
     HRESULT EmitDisplayData(IKvDisplayDataSink* i_ipSink) override;
@@ -127,6 +156,16 @@ public:
     // Rebuilds the display data from the pieces of the last frame block alone, placed at the last leader
     // point (turned by a quarter turn for Direction 1).
     virtual HRESULT TransFrameBlock();
+
+    // The frame block in frame coordinates (FramePieces, the cell index and the font names); 0 by 0 with no
+    // rows.
+    pravel::symbol::KvFrameBlock BuildFrameBlock(IKvGeoTolStyle* i_ipStyle);
+    // The gravity-direction mark at the point: an outlined arrow pointing down and the letter "G" below.
+    void DrawGravitySymbol(IKvGeoTolStyle* i_ipStyle, const XYZ& i_Pt);
+    // A point far right of the box, at the height of the leader's end (or of the box without leader points).
+    XYZ GetBlankingRefPoint();
+    // The measuring of the frame's texts (the fonts' own unless a test gives other metrics).
+    void UseMetrics(const pravel::symbol::KvFrameMetrics* i_pMetrics);
 
     // Applies the overrides to a copy of the style, in ascending key order.
     HRESULT ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const;
@@ -136,8 +175,25 @@ public:
     const std::u16string& SymbolFontName() const { return m_sSymbolFontName; }
     LONG BlankingEnabled() const { return m_lBlankingEnabled; }
     IKvDbEntColl* FramePieces() const { return m_ipFramePieces; }
+    const std::u16string& SymbolShapeFontName() const { return m_sSymbolShapeFontName; }
+    const pravel::symbol::KvCellTextIndex& CellTextIndex() const { return m_CellTextIndex; }
+    pravel::symbol::KvFrameBlock FrameBlock() const { return m_FrameBlock; }
 
 private:
+    // The matrix that places the frame block at the leader's end: for Direction 0 the middle of its left
+    // edge on the last point (or its right end there when the last segment does not run right), for any
+    // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
+    // points.
+    HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, IMatrix** o_ppMat);
+    // Places the frame block's pieces by the matrix and shows them.
+    HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
+    void BuildBorder();
+    std::vector<CComPtr<IKvGeoTol>> Rows() const;
+    std::vector<pravel::symbol::KvFindEntry> FindEntries() const;
+    void FillFindTextList();
+    void WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText);
+    // The box of the display data; an empty box for no pieces.
+    void RecalcBox();
     HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);
     // The StyleRef's referenced style as IKvGeoTolStyle, or null.
     CComPtr<IKvGeoTolStyle> ReferencedStyle() const;
@@ -159,7 +215,11 @@ private:
     LONG m_lBlankingEnabled = 0;
     CComPtr<IKvGeoTolColl> m_ipGeoTols;
     CComPtr<IKvDbEntColl> m_ipFramePieces;
-    std::map<LONG, CComPtr<IKvDbEntity>> m_CellTextIndex;
+    pravel::symbol::KvCellTextIndex m_CellTextIndex;
+    pravel::symbol::KvFrameBlock m_FrameBlock;
+    // The inverse of the last placement of the frame block.
+    CComPtr<IMatrix> m_ipFrameUnplace;
+    const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     SAFEARRAY* m_psaFindTextList = nullptr;
     BYTE m_byUnHide = 0;
 };

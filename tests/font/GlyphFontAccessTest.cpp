@@ -3,6 +3,7 @@
 #include "src/glyph/KvFontAccess.h"
 
 #include "tests/font/FontEngineFixture.h"
+#include "tests/support/lib/KvSymbolShapeFont.h"
 
 namespace {
 
@@ -22,6 +23,17 @@ TEST_F(GlyphFontAccessTest, MakesFontsCurrentAndAnswersFromTheEngine) {
 
     EXPECT_TRUE(KvCanGetGlyphOutline(u'\u4E2D', u"WenQuanYi Micro Hei", 134));
     EXPECT_FALSE(KvCanGetGlyphOutline(u'\u4E2D', u"DejaVu Sans", 0));
+}
+
+TEST_F(GlyphFontAccessTest, AShapeFontListedUnderATrueTypeNameDrawsAsAShapeFont) {
+    ASSERT_TRUE(pravel::test::KvInstallSymbolFont(m_lib, m_fonts.Extra()));
+    EXPECT_FALSE(KvDrawsAsTrueType(u"RIROR"));
+    EXPECT_FALSE(KvDrawsAsTrueType(u"KVGDT.shx"));
+    EXPECT_FALSE(KvDrawsAsTrueType(u"iso9.fnt"));
+    EXPECT_TRUE(KvDrawsAsTrueType(u"DejaVu Sans"));
+    // Fonts the engine does not list go by their names.
+    EXPECT_TRUE(KvDrawsAsTrueType(u"No Such Face"));
+    EXPECT_FALSE(KvDrawsAsTrueType(u"nosuch.shx"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvDispData.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IMatrix.h"
@@ -58,19 +59,7 @@ protected:
             pts->AddTail(Point(x, y), nullptr);
         return pts;
     }
-    static std::vector<XYZ> LeaderOf(IKvDbDimGeoTol* i_ipFrame) {
-        CComPtr<IKvIXYZColl> pts;
-        i_ipFrame->get_LeaderPts(&pts);
-        std::vector<XYZ> out;
-        LONG_PTR pos = 0;
-        pts->GetHeadPosition(&pos);
-        while (pos != 0) {
-            CComPtr<IXYZ> pt;
-            pts->GetNext(&pos, &pt);
-            out.push_back(Xy(pt));
-        }
-        return out;
-    }
+    static std::vector<XYZ> LeaderOf(IKvDbDimGeoTol* i_ipFrame) { return KvLeaderPointsOf(i_ipFrame); }
     CComPtr<IKvTxtStyle> NewTxtStyle() const { return m_host.Db<IKvTxtStyle>(DoTxtStyle); }
     CComPtr<IKvDbProperty> Prop(LONG i_lKey) const {
         CComPtr<IKvDbProperty> p = m_host.Db<IKvDbProperty>(DoProperty);
@@ -152,8 +141,13 @@ TEST_F(FrameTest, ANewFramesDefaults) {
     CComPtr<IKvGeoTolStyle> style;
     EXPECT_EQ(frame->get_GeoTolStyle(&style), S_OK);
     EXPECT_EQ(style, nullptr);
-    // Nothing is laid out yet.
-    EXPECT_EQ(Entity(frame)->Generate(), E_NOTIMPL);
+    // A frame without rows generates nothing.
+    EXPECT_EQ(Entity(frame)->Generate(), S_OK);
+    CComPtr<IKvDispData> disp;
+    Entity(frame)->GetDispData(&disp);
+    VARIANT_BOOL empty = VARIANT_FALSE;
+    disp->IsEmpty(&empty);
+    EXPECT_EQ(empty, VARIANT_TRUE);
 }
 
 TEST_F(FrameTest, FlagsScalesAndNullArguments) {

@@ -4,6 +4,7 @@
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDispData.h"
+#include "host/idl/IKvIXYZColl.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "src/entity/KvEntityRecord.h"
@@ -75,4 +76,20 @@ Bytes SymbolTest::OwnData(IKvDbDimGeoTol* i_ipFrame) {
 
 std::u16string BstrText(BSTR i_bs) {
     return std::u16string(pravel::com::BstrView(i_bs));
+}
+
+std::vector<XYZ> KvLeaderPointsOf(IKvDbDimGeoTol* i_ipFrame) {
+    CComPtr<IKvIXYZColl> pts;
+    i_ipFrame->get_LeaderPts(&pts);
+    std::vector<XYZ> out;
+    LONG_PTR pos = 0;
+    pts->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IXYZ> pt;
+        pts->GetNext(&pos, &pt);
+        XYZ p;
+        pt->GetXYZ(&p.x, &p.y, &p.z);
+        out.push_back(p);
+    }
+    return out;
 }

@@ -7,6 +7,7 @@
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "host/idl/IXYZ.h"
+#include "host/math/XYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "src/idl/IKvDbDimGeoTol.h"
 #include "tests/support/HostFixture.h"
@@ -40,3 +41,5 @@ private:
 };
 
 std::u16string BstrText(BSTR i_bs);
+// The frame's leader points in their order.
+std::vector<XYZ> KvLeaderPointsOf(IKvDbDimGeoTol* i_ipFrame);

@@ -18,13 +18,7 @@ KvAngDimDisplay::KvAngDimDisplay(IKvAttribData* i_ipEntityAtt, IKvDispData* i_ip
 }
 
 void KvAngDimDisplay::Reset() {
-    m_ipAtt.Release();
-    if (FAILED(KvCreateDbObject(DoAttribData, &m_ipAtt)) || m_ipAtt == nullptr)
-        return;
-    if (m_ipEntityAtt != nullptr)
-        m_ipAtt->CopyFrom(m_ipEntityAtt);
-    if (CComPtr<IKvDbObject> pieceType = KvGeneratedLineType(m_ipAtt); pieceType != nullptr)
-        m_ipAtt->put_LineType(pieceType);
+    m_ipAtt = KvGeneratedPieceAtt(m_ipEntityAtt);
 }
 
 void KvAngDimDisplay::Colour(IKvDimStyle* i_ipStyle, HRESULT (IKvDimStyle::*i_fn)(IKvColor**)) {

@@ -226,14 +226,7 @@ HRESULT GetTolPropVal(IKvDbDimension* i_ipDim, LONG i_lKey, IKvDbProperty* io_ip
 
 // The edited value as the key's type.
 HRESULT ValueAs(IKvDbProperty* i_ipProp, VARTYPE i_vt, CComVariant& o_Value) {
-    CComVariant raw;
-    HRESULT hr = i_ipProp->get_PropValue(&raw);
-    if (FAILED(hr))
-        return hr;
-    hr = o_Value.ChangeType(i_vt, &raw);
-    if (SUCCEEDED(hr) && i_vt == VT_BSTR && o_Value.bstrVal == nullptr)
-        o_Value = u"";
-    return hr;
+    return pravel::entity::KvPropValueAs(i_ipProp, i_vt, o_Value);
 }
 
 void Influence(IKvDbPropKeyArray* io_ipInfluenced, LONG i_lKey) {

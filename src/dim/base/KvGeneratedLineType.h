@@ -7,3 +7,6 @@
 
 // The line type the owner of the attributes' line type supplies for generated pieces; null when none.
 CComPtr<IKvDbObject> KvGeneratedLineType(IKvAttribData* i_ipAtt);
+// A new attribute object for generated pieces: a copy of the entity's attributes with that line type; null
+// when the host makes none.
+CComPtr<IKvAttribData> KvGeneratedPieceAtt(IKvAttribData* i_ipEntityAtt);

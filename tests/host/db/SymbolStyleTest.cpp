@@ -63,6 +63,11 @@ TEST_F(SymbolStyleTest, EachKindOfPropertyStoresAndRefuses) {
     EXPECT_EQ(geo->put_Prec(2), S_OK);
     EXPECT_EQ(geo->get_Prec(&s), S_OK);
     EXPECT_EQ(s, 2);
+    // The units run to 7 ("mi", "micro"), the alternate unit too.
+    EXPECT_EQ(geo->put_Unit(7), S_OK);
+    EXPECT_EQ(geo->put_AltUnit(7), S_OK);
+    EXPECT_EQ(geo->put_Unit(8), E_INVALIDARG);
+    EXPECT_EQ(geo->put_AltUnit(8), E_INVALIDARG);
     VARIANT_BOOL vb = VARIANT_TRUE;
     EXPECT_EQ(geo->put_IsTailZS(5), S_OK);
     geo->get_IsTailZS(&vb);

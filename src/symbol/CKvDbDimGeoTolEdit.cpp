@@ -1,0 +1,432 @@
+// The frame's editing: grips, the property sheet, the piece of a part number, and find and replace over its
+// cells and notes.
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvGrip.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IXYZ.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimDisplayData.h"
+#include "src/dim/base/KvDimGrips.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/entity/KvPropGroups.h"
+#include "src/symbol/CKvDbDimGeoTol.h"
+#include "src/symbol/CKvSymbolFindWalk.h"
+#include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolRecord.h"
+
+#include <cmath>
+#include <vector>
+
+using pravel::symbol::CKvSymbolFindWalk;
+using pravel::symbol::KvFindEntry;
+using pravel::symbol::KvSymbolFindArgs;
+using pravel::symbol::KvSymbolFindResult;
+
+namespace {
+
+constexpr LONG kPropStyle = 104;
+constexpr LONG kPropTxtHeight = 83;
+constexpr LONG kPropScale = 84;
+constexpr LONG kPropStartPt = 105;
+constexpr LONG kPropTopNote = 106;
+constexpr LONG kPropBottomNote = 107;
+constexpr LONG kPropDirection = 108;
+
+constexpr pravel::symbol::KvSymbolPropGroup kGeoTolGroups[] = {
+    {42290,
+     {{kPropStyle, 42291, DoProperty}, {kPropTxtHeight, 42292, DoProperty}, {kPropScale, 42293, DoProperty}}},
+    {42310, {{kPropStartPt, 42353, DoPointProperty}}},
+    {42354,
+     {{kPropTopNote, 42355, DoProperty},
+      {kPropBottomNote, 42356, DoProperty},
+      {kPropDirection, 42357, DoEnumProperty, {{0, 42352}, {1, 42358}}}}},
+};
+
+bool IsOwnKey(LONG i_lKey) {
+    return i_lKey == kPropTxtHeight || i_lKey == kPropScale ||
+           (i_lKey >= kPropStyle && i_lKey <= kPropDirection);
+}
+
+// The find list: 0 the top note, 5r + 1 and 5r + 2 the tolerances of row r (prefix, value and postfix as
+// parts of their own), 5r + 3 to 5r + 5 its datums, 16 the bottom note.
+constexpr int kFindEntries = 17;
+constexpr int kBottomNoteEntry = 16;
+
+using RowGet = HRESULT (IKvGeoTol::*)(BSTR*);
+using RowPut = HRESULT (IKvGeoTol::*)(BSTR);
+struct RowPart {
+    RowGet get;
+    RowPut put;
+};
+constexpr RowPart kCellParts[5][3] = {
+    {{&IKvGeoTol::get_TolePrefix1, &IKvGeoTol::put_TolePrefix1},
+     {&IKvGeoTol::get_ToleVal1, &IKvGeoTol::put_ToleVal1},
+     {&IKvGeoTol::get_TolePostfix1, &IKvGeoTol::put_TolePostfix1}},
+    {{&IKvGeoTol::get_TolePrefix2, &IKvGeoTol::put_TolePrefix2},
+     {&IKvGeoTol::get_ToleVal2, &IKvGeoTol::put_ToleVal2},
+     {&IKvGeoTol::get_TolePostfix2, &IKvGeoTol::put_TolePostfix2}},
+    {{&IKvGeoTol::get_Datum1, &IKvGeoTol::put_Datum1}},
+    {{&IKvGeoTol::get_Datum2, &IKvGeoTol::put_Datum2}},
+    {{&IKvGeoTol::get_Datum3, &IKvGeoTol::put_Datum3}},
+};
+
+int PartsOf(int i_iColumn) {
+    return i_iColumn < 2 ? 3 : 1;
+}
+
+CString Text(const std::u16string& i_s) {
+    return CString(std::u16string_view(i_s));
+}
+
+CString RowText(IKvGeoTol* i_ipRow, RowGet i_Get) {
+    CComBSTR text;
+    (i_ipRow->*i_Get)(&text);
+    return Text(KvSymbolText(text));
+}
+
+void PutBstr(BSTR* o_pbs, const CString& i_s) {
+    if (o_pbs == nullptr)
+        return;
+    SysFreeString(*o_pbs);
+    *o_pbs = pravel::com::BstrAlloc(i_s.View());
+}
+
+template <class T>
+void Put(T* o_p, T i_v) {
+    if (o_p != nullptr)
+        *o_p = i_v;
+}
+
+} // namespace
+
+std::vector<CComPtr<IKvGeoTol>> CKvDbDimGeoTol::Rows() const {
+    std::vector<CComPtr<IKvGeoTol>> rows;
+    LONG_PTR pos = 0;
+    HRESULT hr = m_ipGeoTols->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvGeoTol> row;
+        hr = m_ipGeoTols->GetNext(&pos, &row);
+        if (SUCCEEDED(hr) && row != nullptr)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<KvFindEntry> CKvDbDimGeoTol::FindEntries() const {
+    std::vector<KvFindEntry> entries(kFindEntries);
+    entries[0] = {Text(m_sTopNote)};
+    entries[kBottomNoteEntry] = {Text(m_sBottomNote)};
+    const std::vector<CComPtr<IKvGeoTol>> rows = Rows();
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 5; ++k) {
+            KvFindEntry& entry = entries[static_cast<std::size_t>(5 * r + k + 1)];
+            for (int p = 0; p < PartsOf(k); ++p)
+                entry.push_back(r < static_cast<int>(rows.size()) ? RowText(rows[r], kCellParts[k][p].get)
+                                                                  : CString());
+        }
+    return entries;
+}
+
+void CKvDbDimGeoTol::FillFindTextList() {
+    const std::vector<KvFindEntry> entries = FindEntries();
+    SAFEARRAY* list = SafeArrayCreateVector(VT_BSTR, 0, kFindEntries);
+    if (list == nullptr)
+        return;
+    for (LONG i = 0; i < kFindEntries; ++i) {
+        const CString text = CKvSymbolFindWalk::Joined(entries[static_cast<std::size_t>(i)]);
+        BSTR bs = pravel::com::BstrAlloc(text.View());
+        SafeArrayPutElement(list, &i, bs);
+        SysFreeString(bs);
+    }
+    SafeArrayLock(list);
+    if (m_psaFindTextList != nullptr) {
+        SafeArrayUnlock(m_psaFindTextList);
+        SafeArrayDestroy(m_psaFindTextList);
+    }
+    m_psaFindTextList = list;
+}
+
+void CKvDbDimGeoTol::WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText) {
+    const std::u16string text(i_sText.View());
+    if (i_iEntry == 0) {
+        m_sTopNote = text;
+        return;
+    }
+    if (i_iEntry == kBottomNoteEntry) {
+        m_sBottomNote = text;
+        return;
+    }
+    const int r = (i_iEntry - 1) / 5, k = (i_iEntry - 1) % 5;
+    const std::vector<CComPtr<IKvGeoTol>> rows = Rows();
+    if (r < static_cast<int>(rows.size()) && i_iPart < PartsOf(k))
+        (rows[r]->*kCellParts[k][i_iPart].put)(pravel::symbol::KvBstr(text));
+}
+
+HRESULT CKvDbDimGeoTol::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                                 int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
+                                 LONG* o_plVal) {
+    const CKvLibraryLock lock;
+    if (Rows().empty())
+        return S_OK;
+    const CKvSymbolFindWalk walk(FindEntries());
+    const auto result = walk.Find(
+        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
+    if (!result)
+        return S_OK;
+    Put(o_plVal, result->lCode);
+    Put(o_piInxStrNext, result->iInxStrNext);
+    Put(o_iInxNext, result->iInxNext);
+    if (result->lCode != kKvFindNone)
+        PutBstr(o_pbsContent, result->sContent);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                                    int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext,
+                                    BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) {
+    const CKvLibraryLock lock;
+    if (Rows().empty())
+        return S_OK;
+    CKvSymbolFindWalk walk(FindEntries());
+    const auto result = walk.Replace(
+        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
+        CString(pravel::com::BstrView(i_bsReplace)),
+        [this](int i_iEntry, int i_iPart, const CString& i_sText) {
+            WriteBackFound(i_iEntry, i_iPart, i_sText);
+        });
+    if (!result)
+        return S_OK;
+    Put(o_plVal, result->lCode);
+    Put(o_piInxStrNext, result->iInxStrNext);
+    Put(o_iInxNext, result->iInxNext);
+    if (result->lCode != kKvFindNone) {
+        PutBstr(o_pbsFindContent, result->sBefore);
+        PutBstr(o_pbsReplaceContent, result->sAfter);
+        // The next replace starts from what this one left, and the drawing shows it.
+        Generate();
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
+    const CKvLibraryLock lock;
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    const auto it = m_CellTextIndex.find(i_iInxStr);
+    if (it != m_CellTextIndex.end() && it->second != nullptr)
+        it->second->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::GetInnerObj(SAFEARRAY* i_pPara, IGeCurve** o_ppCur) {
+    const CKvLibraryLock lock;
+    if (o_ppCur == nullptr)
+        return E_POINTER;
+    *o_ppCur = nullptr;
+    return pravel::dim::InnerObjOf(this, m_ipDispData, i_pPara, o_ppCur);
+}
+
+HRESULT CKvDbDimGeoTol::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
+    const CKvLibraryLock lock;
+    if (io_ipGrips == nullptr)
+        return E_INVALIDARG;
+    auto add = [&](LONG i_lId, IXYZ* i_ipAt) {
+        CComPtr<IKvGrip> grip;
+        if (FAILED(KvCreateDbObject(DoGrip, &grip)) || grip == nullptr)
+            return;
+        grip->put_Object(static_cast<IKvDbObject*>(this));
+        grip->put_ID(i_lId);
+        grip->put_Position(i_ipAt);
+        io_ipGrips->AddTail(grip, nullptr);
+    };
+    CComPtr<IXYZ> start, gravity;
+    m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
+    add(0, start);
+    if (m_lIsDrawGDir != 0) {
+        m_ipGDirLocPt->GetCalcPt(VARIANT_TRUE, &gravity);
+        add(1, gravity);
+    }
+    std::vector<CComPtr<IXYZ>> pts;
+    KvCollItems<IXYZ>(m_ipLeaderPts, pts);
+    for (std::size_t i = 0; i < pts.size() && i < 3; ++i)
+        add(static_cast<LONG>(i + 2), pts[i]);
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
+    if (FAILED(hr))
+        return hr;
+    if (id == 0 || id == 1) {
+        CComPtr<IXYZ> at;
+        (id == 0 ? m_ipStaRefPt : m_ipGDirLocPt)->GetCalcPt(VARIANT_TRUE, &at);
+        i_ipGrip->put_Position(at);
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
+    const CKvLibraryLock lock;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{0, m_ipStaRefPt.p}, {1, m_ipGDirLocPt.p}});
+}
+
+HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IXYZ> pos;
+    if (id < 0 || id > 4 || FAILED(i_ipGrip->get_Position(&pos)) || pos == nullptr)
+        return E_INVALIDARG;
+    const XYZ target = KvDimGeom::PtOf(pos);
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
+        return E_INVALIDARG;
+    if (id == 0) {
+        CComPtr<IXYZ> start;
+        m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
+        const XYZ s = KvDimGeom::PtOf(start);
+        CComPtr<IMatrix> mat;
+        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(target.x - s.x, target.y - s.y, target.z - s.z));
+        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        mat->Move(d);
+        return Trans(mat);
+    }
+    if (id == 1) {
+        m_ipGDirLocPt->SetCalcPt(pos);
+    } else {
+        std::vector<CComPtr<IXYZ>> pts;
+        KvCollItems<IXYZ>(m_ipLeaderPts, pts);
+        const std::size_t k = static_cast<std::size_t>(id - 2), n = pts.size();
+        if (n >= k + 1) {
+            XYZ to = target;
+            const XYZ old = KvDimGeom::PtOf(pts[k]);
+            // The frame's end of the leader keeps its last segment level (or upright).
+            if (k + 1 == n && n > 1) {
+                const XYZ prev = KvDimGeom::PtOf(pts[k - 1]);
+                if (m_sDirection == 0)
+                    to.y = prev.y;
+                else
+                    to.x = prev.x;
+            }
+            for (std::size_t i = k; i < n; ++i) {
+                const XYZ p = KvDimGeom::PtOf(pts[i]);
+                pts[i]->PutXYZ(p.x + to.x - old.x, p.y + to.y - old.y, p.z + to.z - old.z);
+            }
+        }
+    }
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
+    if (FAILED(hr))
+        return hr;
+    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kGeoTolGroups);
+}
+
+HRESULT CKvDbDimGeoTol::GetPropVal(IKvDbProperty* io_ipProp) {
+    const CKvLibraryLock lock;
+    if (io_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    io_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key))
+        return IKvDbEntityImpl<IKvDbEntity>::GetPropVal(io_ipProp);
+    switch (key) {
+    case kPropStyle:
+        return pravel::symbol::KvGetStylePosition(io_ipProp, ReferencedStyle(), uuidof<IKvGeoTolStyle>());
+    case kPropTxtHeight:
+    case kPropScale: {
+        CComPtr<IKvGeoTolStyle> self;
+        double d = 0.0;
+        if (get_SelfGeoTolStyle(&self) != S_OK || self == nullptr ||
+            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
+            return S_OK;
+        return io_ipProp->put_PropValue(CComVariant(d));
+    }
+    case kPropStartPt: {
+        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
+        CComPtr<IXYZ> pt;
+        if (point != nullptr && SUCCEEDED(m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &pt)) && pt != nullptr)
+            return point->SetPoint(pt);
+        return S_OK;
+    }
+    case kPropTopNote:
+    case kPropBottomNote:
+        return io_ipProp->put_PropValue(
+            CComVariant(pravel::symbol::KvBstr(key == kPropTopNote ? m_sTopNote : m_sBottomNote).m_str));
+    default:
+        if (CComQIPtr<IKvDbEnumProperty> choice(io_ipProp); choice != nullptr)
+            choice->SetCurValue(m_sDirection);
+        return io_ipProp->put_PropValue(CComVariant(m_sDirection));
+    }
+}
+
+HRESULT CKvDbDimGeoTol::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
+    const CKvLibraryLock lock;
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key))
+        return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
+    HRESULT hr = S_OK;
+    CComVariant value;
+    switch (key) {
+    case kPropStyle: {
+        CComPtr<IKvGeoTolStyle> style;
+        hr = pravel::symbol::KvStyleAtPosition(i_ipProp, ReferencedStyle(), uuidof<IKvGeoTolStyle>(),
+                                               reinterpret_cast<void**>(&style));
+        if (hr != S_OK)
+            return FAILED(hr) ? hr : E_INVALIDARG;
+        hr = put_GeoTolStyle(style);
+        break;
+    }
+    case kPropTxtHeight:
+    case kPropScale:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
+            return hr;
+        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
+            return E_INVALIDARG;
+        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kGeoTolOvrTxtHeight : kGeoTolOvrScale, value);
+        break;
+    case kPropStartPt: {
+        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
+        CComPtr<IXYZ> pt;
+        CComPtr<IKvDbRefPt> ref;
+        if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr)
+            return E_INVALIDARG;
+        if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &ref)) || ref == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        ref->put_type(0);
+        ref->SetCalcPt(pt);
+        hr = put_StaRefPt(ref);
+        break;
+    }
+    case kPropTopNote:
+    case kPropBottomNote:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_BSTR, value)))
+            return hr;
+        (key == kPropTopNote ? m_sTopNote : m_sBottomNote) = KvSymbolText(value.bstrVal);
+        break;
+    default:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_I2, value)))
+            return hr;
+        m_sDirection = value.iVal;
+        break;
+    }
+    if (FAILED(hr))
+        return hr;
+    Generate();
+    return S_OK;
+}

@@ -1,0 +1,284 @@
+// The frame's generation and drawing: the leader, the frame block placed at its end, the marks and the
+// blanking border.
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvCurCoord.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/ILine.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IVector.h"
+#include "host/idl/IXYZ.h"
+#include "host/idl/MathConstService.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/geom/KvBlankingBorder.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/symbol/CKvDbDimGeoTol.h"
+#include "src/symbol/CKvSymbolLeader.h"
+#include "src/symbol/CKvSymbolPieces.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+using pravel::symbol::CKvFrameBuilder;
+using pravel::symbol::CKvSymbolLeader;
+using pravel::symbol::CKvSymbolPieces;
+using pravel::symbol::KvFrameBlock;
+
+namespace {
+
+std::vector<XYZ> PointsOf(IKvIXYZColl* i_ipPts) {
+    std::vector<CComPtr<IXYZ>> items;
+    KvCollItems<IXYZ>(i_ipPts, items);
+    std::vector<XYZ> pts;
+    for (const CComPtr<IXYZ>& pt : items)
+        pts.push_back(KvDimGeom::PtOf(pt));
+    return pts;
+}
+
+XYZ CalcOf(IKvDbRefPt* i_ipPt) {
+    CComPtr<IXYZ> pt;
+    if (i_ipPt == nullptr || FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)) || pt == nullptr)
+        return XYZ();
+    return KvDimGeom::PtOf(pt);
+}
+
+// Text height x Scale of the style copy x the paper scale; 0 unless a positive finite length.
+double UnitOf(IKvGeoTolStyle* i_ipStyle, double i_dPaperScale) {
+    double height = 0.0, scale = 0.0;
+    i_ipStyle->get_TxtHeight(0, &height);
+    i_ipStyle->get_Scale(&scale);
+    const double h = height * scale * i_dPaperScale;
+    return std::isfinite(h) && h > 0.0 ? h : 0.0;
+}
+
+} // namespace
+
+void CKvDbDimGeoTol::UseMetrics(const pravel::symbol::KvFrameMetrics* i_pMetrics) {
+    m_pMetrics = i_pMetrics != nullptr ? i_pMetrics : &pravel::symbol::KvFrameMetrics::Fonts();
+}
+
+KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle) {
+    m_ipFramePieces->RemoveAll();
+    m_ipFrameUnplace.Release();
+    ULONG rows = 0;
+    m_ipGeoTols->GetCount(&rows);
+    if (rows == 0 || i_ipStyle == nullptr)
+        return {};
+    CComPtr<IKvAttribData> att;
+    GetAttData(&att);
+    CKvFrameBuilder builder(i_ipStyle, att, m_dPaperScale, *m_pMetrics, m_ipFramePieces, m_CellTextIndex);
+    m_sSymbolFontName = builder.SymbolFontName();
+    m_sSymbolShapeFontName = builder.SymbolShapeFontName();
+    return builder.BuildFrameBlock(m_ipGeoTols, m_sTopNote, m_sBottomNote);
+}
+
+HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, IMatrix** o_ppMat) {
+    *o_ppMat = nullptr;
+    const std::vector<XYZ> pts = PointsOf(m_ipLeaderPts);
+    if (pts.size() < 2)
+        return S_FALSE;
+    const XYZ& last = pts[pts.size() - 1];
+    const XYZ& prev = pts[pts.size() - 2];
+    const double w = i_Block.width, half = i_Block.height / 2.0;
+    const bool upright = m_sDirection != 0;
+    const XYZ origin = !upright ? XYZ(last.x > prev.x ? last.x : last.x - w, last.y + half, 0.0)
+                                : XYZ(last.x - half, last.y > prev.y ? last.y : last.y - w, 0.0);
+    CComPtr<IMatrix> mat;
+    CComPtr<IXYZ> o = KvDimGeom::NewPt(origin);
+    HRESULT hr = KvCreateMathObject(MoMatrix, &mat);
+    if (SUCCEEDED(hr) && (mat == nullptr || o == nullptr))
+        hr = E_OUTOFMEMORY;
+    if (SUCCEEDED(hr))
+        hr = mat->InitToXYPlnMat();
+    if (SUCCEEDED(hr))
+        hr = mat->Move(o);
+    if (SUCCEEDED(hr) && m_sDirection == 1) {
+        CComPtr<MathConstService> consts;
+        CComPtr<IKvCurCoord> coord;
+        CComPtr<IVector> normal;
+        CComPtr<ILine> axis;
+        double pi = 0.0;
+        hr = KvCreateMathObject(MoMathConst, &consts);
+        if (SUCCEEDED(hr))
+            hr = consts->GetPI(&pi);
+        if (SUCCEEDED(hr))
+            hr = KvCreateMathObject(MoCurCoord, &coord);
+        if (SUCCEEDED(hr))
+            hr = coord->GetCurCoordPlnNorm(&normal);
+        if (SUCCEEDED(hr))
+            hr = KvCreateMathObject(MoLine, &axis);
+        if (SUCCEEDED(hr))
+            hr = axis->SetPt(o);
+        if (SUCCEEDED(hr))
+            hr = axis->SetDir(normal);
+        if (SUCCEEDED(hr))
+            hr = mat->Rotate(pi / 2.0, axis);
+    }
+    if (FAILED(hr))
+        return hr;
+    *o_ppMat = mat.Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
+    // The frame block's pieces are placed where they stand and shown; the inverse of their placement is
+    // kept, so that placing them again starts from frame coordinates.
+    CComPtr<IMatrix> identity, inverse;
+    HRESULT hr = KvCreateMathObject(MoMatrix, &identity);
+    if (SUCCEEDED(hr) && identity == nullptr)
+        hr = E_OUTOFMEMORY;
+    if (SUCCEEDED(hr))
+        hr = i_ipMat->Multi(identity, &inverse);
+    if (SUCCEEDED(hr) && inverse != nullptr)
+        hr = inverse->Inverse();
+    if (FAILED(hr) || inverse == nullptr)
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    std::vector<CComPtr<IKvDbEntity>> frame;
+    KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
+    for (const CComPtr<IKvDbEntity>& piece : frame) {
+        piece->Trans(i_ipMat);
+        CKvSymbolPieces::AddTo(m_ipDispData, piece);
+    }
+    m_ipFrameUnplace = inverse;
+    return S_OK;
+}
+
+void CKvDbDimGeoTol::DrawGravitySymbol(IKvGeoTolStyle* i_ipStyle, const XYZ& i_Pt) {
+    if (i_ipStyle == nullptr)
+        return;
+    const double s = UnitOf(i_ipStyle, m_dPaperScale);
+    const double x = i_Pt.x, y = i_Pt.y, z = i_Pt.z;
+    CKvSymbolPieces pen(m_ipAttData);
+    CComPtr<IKvColor> colour;
+    if (i_ipStyle->get_FrmColor(&colour) == S_OK)
+        pen.Colour(colour);
+    const XYZ lines[7][2] = {
+        {XYZ(x + s, y, z), XYZ(x - s, y, z)},
+        {XYZ(x - s, y, z), XYZ(x - s, y - 1.7 * s, z)},
+        {XYZ(x + s, y, z), XYZ(x + s, y - 1.7 * s, z)},
+        {XYZ(x + s, y - 1.7 * s, z), XYZ(x + 2 * s, y - 1.7 * s, z)},
+        {XYZ(x - s, y - 1.7 * s, z), XYZ(x - 2 * s, y - 1.7 * s, z)},
+        {XYZ(x - 2 * s, y - 1.7 * s, z), XYZ(x, y - 3.8 * s, z)},
+        {XYZ(x + 2 * s, y - 1.7 * s, z), XYZ(x, y - 3.8 * s, z)},
+    };
+    for (const auto& line : lines)
+        CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(line[0], line[1]));
+    pen.Reset();
+    colour.Release();
+    if (i_ipStyle->get_TxtColor(&colour) == S_OK)
+        pen.Colour(colour);
+    CComPtr<IKvTxtStyle> txtStyle;
+    if (i_ipStyle->get_TxtStyle(&txtStyle) != S_OK)
+        txtStyle.Release();
+    if (s > 0.0) {
+        if (CComPtr<IKvDbText> text = pen.Text({XYZ(x, y - 4.3 * s, z), s, 0.0, 0.0, txtStyle, 4})) {
+            text->AddString(pravel::symbol::KvBstr(u"G"));
+            pen.Finish(text);
+            CKvSymbolPieces::AddTo(m_ipDispData, text);
+        }
+    }
+    m_ipDispData->ResetBox();
+}
+
+XYZ CKvDbDimGeoTol::GetBlankingRefPoint() {
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    GetBoxCoord(&minX, &minY, &maxX, &maxY);
+    const std::vector<XYZ> pts = PointsOf(m_ipLeaderPts);
+    const double y = pts.empty() ? (minY + maxY) / 2.0 : pts.back().y + 0.5;
+    return XYZ(minX + std::fabs(maxX - minX) + 200.0, y, 0.0);
+}
+
+void CKvDbDimGeoTol::RecalcBox() {
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    m_ipDispData->IsEmpty(&empty);
+    // The entity base would generate an empty display again to measure it.
+    if (empty != VARIANT_FALSE)
+        m_Box = KvEntityBox();
+    else
+        CalBox();
+}
+
+void CKvDbDimGeoTol::BuildBorder() {
+    m_ipHideBorder.Release();
+    m_lBlankingEnabled = 1;
+    CComPtr<IKvDispDataPieces> pieces;
+    CComPtr<IXYZ> ref = KvDimGeom::NewPt(GetBlankingRefPoint());
+    if (FAILED(m_ipDispData.QueryInterface(&pieces)) || pieces == nullptr ||
+        BuildBlankingBorder(pieces, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
+        m_ipHideBorder.Release();
+        m_lBlankingEnabled = 0;
+    }
+}
+
+HRESULT CKvDbDimGeoTol::Generate() {
+    const CKvLibraryLock lock;
+    ClearDispData();
+    CComPtr<IKvGeoTolStyle> style;
+    ULONG rows = 0;
+    m_ipGeoTols->GetCount(&rows);
+    if (rows == 0 || get_SelfGeoTolStyle(&style) != S_OK || style == nullptr)
+        return S_OK;
+    FillFindTextList();
+    const double h = UnitOf(style, m_dPaperScale);
+    double scale = 0.0;
+    style->get_Scale(&scale);
+    CComPtr<IKvLeaderStyle> leaderStyle;
+    if (style->get_LeaderStyle(&leaderStyle) != S_OK)
+        leaderStyle.Release();
+    const CKvSymbolLeader leader(m_ipAttData, leaderStyle, scale * m_dPaperScale);
+    // Every leader point counts, whatever the style: it decides only whether the leader is drawn.
+    const std::vector<XYZ> pts = PointsOf(m_ipLeaderPts);
+    const XYZ start = CalcOf(m_ipStaRefPt);
+    leader.DrawLeader(m_ipDispData, start, pts);
+    leader.DrawExtensionLine(m_ipDispData, m_ipStaRefPt, start);
+    if (pts.size() < 2) {
+        RecalcBox();
+        return S_OK;
+    }
+    if (m_byAllRoundSymbol == 1 && leader.HasStyle()) {
+        CComPtr<IKvColor> colour;
+        if (style->get_SymbolColor(&colour) != S_OK)
+            colour.Release();
+        leader.DrawAllRound(m_ipDispData, pts[pts.size() - 2], h, colour);
+    }
+    m_FrameBlock = BuildFrameBlock(style);
+    CComPtr<IMatrix> mat;
+    if (FrameMatrix(m_FrameBlock, &mat) == S_OK)
+        PlaceFrameBlock(mat);
+    if (m_lIsDrawGDir != 0)
+        DrawGravitySymbol(style, CalcOf(m_ipGDirLocPt));
+    RecalcBox();
+    if (m_byUnHide == 0)
+        BuildBorder();
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::TransFrameBlock() {
+    const CKvLibraryLock lock;
+    ClearDispData();
+    CComPtr<IMatrix> mat, step;
+    HRESULT hr = FrameMatrix(m_FrameBlock, &mat);
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : S_OK;
+    // Back to frame coordinates, then to the new place.
+    if (m_ipFrameUnplace != nullptr && FAILED(hr = mat->Multi(m_ipFrameUnplace, &step)))
+        return hr;
+    return PlaceFrameBlock(step != nullptr ? step : mat);
+}
+
+HRESULT CKvDbDimGeoTol::Draw(IKvGiDevice* i_ipDevice) {
+    const CKvLibraryLock lock;
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    m_ipDispData->IsEmpty(&empty);
+    // Generated first, so that its border is painted before its pieces.
+    if (empty != VARIANT_FALSE)
+        Generate();
+    if (m_byUnHide == 0) {
+        if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
+            BuildBorder();
+        DrawBlankingBorder(i_ipDevice, m_ipHideBorder);
+    }
+    return IKvDbEntityImpl<IKvDbEntity>::Draw(i_ipDevice);
+}

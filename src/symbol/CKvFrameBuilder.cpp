@@ -1,0 +1,262 @@
+#include "src/symbol/CKvFrameBuilder.h"
+
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/SetInnerPathCode.h"
+#include "src/symbol/KvFrameCellText.h"
+#include "src/symbol/KvSymbolFontNames.h"
+#include "src/symbol/KvSymbolRecord.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pravel::symbol {
+
+namespace {
+
+template <class Q>
+CComPtr<Q> StyleObject(IKvGeoTolStyle* i_ipStyle, HRESULT (IKvGeoTolStyle::*i_fn)(Q**)) {
+    CComPtr<Q> obj;
+    if (i_ipStyle != nullptr && (i_ipStyle->*i_fn)(&obj) != S_OK)
+        obj.Release();
+    return obj;
+}
+
+std::u16string RowText(IKvGeoTol* i_ipRow, HRESULT (IKvGeoTol::*i_fn)(BSTR*)) {
+    CComBSTR text;
+    if (i_ipRow == nullptr || FAILED((i_ipRow->*i_fn)(&text)))
+        return {};
+    return KvSymbolText(text);
+}
+
+constexpr HRESULT (IKvGeoTol::*kDatums[3])(BSTR*) = {&IKvGeoTol::get_Datum1, &IKvGeoTol::get_Datum2,
+                                                     &IKvGeoTol::get_Datum3};
+
+} // namespace
+
+CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipEntityAtt,
+                                 double i_dPaperScale, const KvFrameMetrics& i_Metrics,
+                                 IKvDbEntColl* io_ipPieces, KvCellTextIndex& io_Index)
+    : m_ipStyle(i_ipStyle), m_Metrics(i_Metrics), m_ipPieces(io_ipPieces), m_Index(io_Index),
+      m_Pen(i_ipEntityAtt) {
+    if (m_ipStyle == nullptr)
+        return;
+    double height = 0.0, scale = 0.0;
+    m_ipStyle->get_TxtHeight(0, &height);
+    m_ipStyle->get_Scale(&scale);
+    const double h = height * scale * i_dPaperScale;
+    m_dH = std::isfinite(h) && h > 0.0 ? h : 0.0;
+    m_ipTxtStyle = StyleObject(m_ipStyle.p, &IKvGeoTolStyle::get_TxtStyle);
+    m_ipTxtColor = StyleObject(m_ipStyle.p, &IKvGeoTolStyle::get_TxtColor);
+    m_ipFrmColor = StyleObject(m_ipStyle.p, &IKvGeoTolStyle::get_FrmColor);
+    m_ipSymbolColor = StyleObject(m_ipStyle.p, &IKvGeoTolStyle::get_SymbolColor);
+    m_ipFrmLnType = StyleObject(m_ipStyle.p, &IKvGeoTolStyle::get_FrmLnType);
+    VARIANT_BOOL tol2 = VARIANT_FALSE;
+    m_ipStyle->get_HasTol2(&tol2);
+    m_bHasTol2 = tol2 == VARIANT_TRUE;
+    m_EFontName = EFontNameOf(m_ipTxtStyle);
+    m_bTrueType = IsTrueTypeTextStyle(m_ipTxtStyle);
+    m_SymbolFontName = m_bTrueType ? kSymbolFontTrueType : kSymbolFontShape;
+    m_SymbolShapeFontName = m_bTrueType ? kSecondSymbolFontTrueType : kSecondSymbolFontShape;
+}
+
+double CKvFrameBuilder::FrameWidth(bool i_bSymbolCell, double i_dRowWidth) const {
+    return (i_bSymbolCell ? 2.0 * m_dH : 0.0) + i_dRowWidth;
+}
+
+void CKvFrameBuilder::LinePen() {
+    m_Pen.Reset();
+    m_Pen.Colour(m_ipFrmColor);
+    m_Pen.LineType(m_ipFrmLnType);
+}
+
+void CKvFrameBuilder::TextPen(IKvColor* i_ipColour) {
+    m_Pen.Reset();
+    m_Pen.Colour(i_ipColour);
+}
+
+void CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
+    if (i_ipPiece == nullptr || m_ipPieces == nullptr)
+        return;
+    if (i_lCode != 0)
+        SetInnerPathCode(i_ipPiece, u"KV_INNERPATH", i_lCode);
+    m_ipPieces->AddTail(i_ipPiece, nullptr);
+}
+
+CComPtr<IKvDbEntity> CKvFrameBuilder::AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
+    LinePen();
+    CComPtr<IKvDbEntity> line = m_Pen.Line(i_A, i_B);
+    Append(line, i_lCode);
+    return line;
+}
+
+double CKvFrameBuilder::AddCellTextInFont(const std::u16string& i_Text, const XYZ& i_Corner,
+                                          std::initializer_list<LONG> i_Keys, const std::u16string& i_Font) {
+    TextPen(m_ipTxtColor);
+    if (i_Text.empty() || m_dH <= 0.0)
+        return 0.0;
+    const double h = m_dH;
+    CComPtr<IKvDbText> text =
+        m_Pen.Text({XYZ(i_Corner.x + h / 2.0, i_Corner.y - h, i_Corner.z), h, 0.0, 0.0, m_ipTxtStyle, 3});
+    if (text == nullptr)
+        return 0.0;
+    // A style without a font name has no font of its own to differ from.
+    if (!m_EFontName.empty() && i_Font != m_EFontName)
+        text->SetCurFontEName(KvBstr(i_Font));
+    text->AddString(KvBstr(i_Text));
+    m_Pen.Finish(text);
+    const double width = m_Metrics.GeneratedWidth(text, i_Text, h) + h;
+    CComQIPtr<IKvDbEntity> entity(text);
+    Append(entity, 0);
+    for (LONG key : i_Keys)
+        m_Index[key] = entity;
+    return width;
+}
+
+double CKvFrameBuilder::AddCellText(const std::u16string& i_Text, const XYZ& i_Corner,
+                                    std::initializer_list<LONG> i_Keys) {
+    return AddCellTextInFont(i_Text, i_Corner, i_Keys, m_EFontName);
+}
+
+double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, int i_iRow,
+                                      IKvDbEntity** o_ppLastEdge) {
+    const double h = m_dH;
+    const double x = i_Start.x, y = i_Start.y, z = i_Start.z;
+    const LONG base = 5 * i_iRow;
+    CComPtr<IKvDbEntity> last;
+    double width = 0.0;
+    auto rightEdge = [&](double i_dRight) {
+        if (CComPtr<IKvDbEntity> edge = AddLine(XYZ(i_dRight, y, 0.0), XYZ(i_dRight, y - 2.0 * h, 0.0), 0))
+            last = edge;
+    };
+    for (int which = 1; which <= 2; ++which) {
+        if (which == 2 && !m_bHasTol2)
+            break;
+        const double w =
+            AddCellText(GetTolCellText(i_ipRow, m_ipStyle, which), XYZ(x + width, y, z), {base + which});
+        if (w > 0.0) {
+            width += w;
+            rightEdge(x + width);
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        const std::u16string datum = SwitchGdtFontForm(m_ipTxtStyle, RowText(i_ipRow, kDatums[k]));
+        if (datum.empty() || h <= 0.0)
+            continue;
+        const double w = std::max(m_Metrics.LaidOut(datum, h, m_ipTxtStyle).width + h, 2.0 * h);
+        TextPen(m_ipTxtColor);
+        CComPtr<IKvDbText> text =
+            m_Pen.Text({XYZ(x + width + w / 2.0, y - h, z), h, 0.0, 0.0, m_ipTxtStyle, 4});
+        if (text == nullptr)
+            continue;
+        text->AddString(KvBstr(datum));
+        m_Pen.Finish(text);
+        CComQIPtr<IKvDbEntity> entity(text);
+        Append(entity, 0);
+        m_Index[base + 3 + k] = entity;
+        width += w;
+        rightEdge(x + width);
+    }
+    if (o_ppLastEdge != nullptr)
+        *o_ppLastEdge = last.Detach();
+    return width;
+}
+
+void CKvFrameBuilder::AddCellLines(const XYZ& i_Corner, double i_dWidth, double i_dHeight) {
+    const double tol = KvDimGeom::SysTol();
+    if (tol > i_dWidth || tol > i_dHeight)
+        return;
+    const double x = i_Corner.x, y = i_Corner.y;
+    AddLine(XYZ(x, y, i_Corner.z), XYZ(x + i_dWidth, y, 0.0), 0);
+    AddLine(XYZ(x + i_dWidth, y, 0.0), XYZ(x + i_dWidth, y - i_dHeight, 0.0), 0);
+    AddLine(XYZ(x + i_dWidth, y - i_dHeight, 0.0), XYZ(x, y - i_dHeight, 0.0), 0);
+}
+
+double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHeight, ULONG i_ulIndex) {
+    ULONG count = 0;
+    if (i_ipRows == nullptr || FAILED(i_ipRows->GetCount(&count)) || count == 0)
+        return 0.0;
+    const double h = m_dH;
+    o_dHeight = 2.0 * h;
+    LONG_PTR pos = 0;
+    CComPtr<IKvGeoTol> row;
+    if (i_ulIndex >= count || FAILED(i_ipRows->FindIndex(i_ulIndex, &pos)) || pos == 0 ||
+        FAILED(i_ipRows->GetAt(pos, &row)) || row == nullptr || h <= 0.0)
+        return 0.0;
+    LONG symbol = kGeoTolNoSymbol;
+    row->get_Symbol(&symbol);
+    // Every cell that will be drawn counts.
+    bool content = !GetTolCellText(row, m_ipStyle, 1).empty() ||
+                   (m_bHasTol2 && !GetTolCellText(row, m_ipStyle, 2).empty());
+    for (auto datum : kDatums)
+        content = content || !RowText(row, datum).empty();
+    const bool symbolCell = symbol != kGeoTolNoSymbol;
+    XYZ start;
+    if (!symbolCell) {
+        if (content)
+            AddLine(XYZ(0, 0, 0), XYZ(0, -2.0 * h, 0), kFramePartLeftEdge);
+    } else {
+        std::u16string letter;
+        if (GetSymbolLetter(symbol, letter) && !letter.empty()) {
+            TextPen(m_ipSymbolColor);
+            if (CComPtr<IKvDbText> text = m_Pen.Text({XYZ(h, -h, 0), h, 0.0, 0.0, m_ipTxtStyle, 0})) {
+                text->SetAreaWidth(2.0 * h);
+                text->SetAreaHeight(2.0 * h);
+                text->SetTextAlign(4);
+                text->SetCurTxtEWidFac(1.0);
+                text->SetCurFontEName(KvBstr(m_SymbolFontName));
+                text->AddString(KvBstr(letter));
+                m_Pen.Finish(text);
+                Append(CComQIPtr<IKvDbEntity>(text), 0);
+            }
+        }
+        AddLine(XYZ(0, 0, 0), XYZ(2.0 * h, 0, 0), kFramePartSymbolTop);
+        AddLine(XYZ(2.0 * h, 0, 0), XYZ(2.0 * h, -2.0 * h, 0), 0);
+        AddLine(XYZ(2.0 * h, -2.0 * h, 0), XYZ(0, -2.0 * h, 0), kFramePartSymbolBottom);
+        AddLine(XYZ(0, -2.0 * h, 0), XYZ(0, 0, 0), kFramePartLeftEdge);
+        start = XYZ(2.0 * h, 0, 0);
+    }
+    if (!content)
+        return FrameWidth(symbolCell, 0.0);
+    CComPtr<IKvDbEntity> lastEdge;
+    const double w = BuildFrameRow(row, start, 0, &lastEdge);
+    if (lastEdge != nullptr)
+        SetInnerPathCode(lastEdge, u"KV_INNERPATH", kFramePartRowEnd);
+    AddLine(start, XYZ(start.x + w, start.y, 0), kFramePartValueTop);
+    AddLine(XYZ(start.x, start.y - 2.0 * h, 0), XYZ(start.x + w, start.y - 2.0 * h, 0),
+            kFramePartValueBottom);
+    return FrameWidth(symbolCell, w);
+}
+
+void CKvFrameBuilder::AddNote(const std::u16string& i_Note, double i_dFrameHeight, bool i_bTop) {
+    const double h = m_dH;
+    if (i_Note.empty() || h <= 0.0)
+        return;
+    const double n = m_Metrics.LaidOut(i_Note, h, m_ipTxtStyle).height;
+    const double y = i_bTop ? n / 2.0 + 0.2 * h : -i_dFrameHeight - n / 2.0 - 0.2 * h;
+    TextPen(m_ipTxtColor);
+    CComPtr<IKvDbText> text = m_Pen.Text({XYZ(0, y, 0), h, 0.0, 0.0, m_ipTxtStyle, 3});
+    if (text == nullptr)
+        return;
+    text->AddString(KvBstr(i_Note));
+    m_Pen.Finish(text);
+    Append(CComQIPtr<IKvDbEntity>(text), 0);
+}
+
+KvFrameBlock CKvFrameBuilder::BuildFrameBlock(IKvGeoTolColl* i_ipRows, const std::u16string& i_TopNote,
+                                              const std::u16string& i_BottomNote) {
+    if (m_ipPieces != nullptr)
+        m_ipPieces->RemoveAll();
+    // A key of a cell that became empty must not hand out the text of an earlier build.
+    m_Index.clear();
+    KvFrameBlock block;
+    ULONG count = 0;
+    if (i_ipRows == nullptr || FAILED(i_ipRows->GetCount(&count)) || count == 0)
+        return block;
+    AddNote(i_TopNote, 0.0, true);
+    block.width = LayoutOneRowFrame(i_ipRows, block.height, 0);
+    AddNote(i_BottomNote, block.height, false);
+    return block;
+}
+
+} // namespace pravel::symbol

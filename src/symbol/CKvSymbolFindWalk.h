@@ -1,0 +1,70 @@
+// The find and replace walk of the drafting symbols over their list of texts. Each entry of the list is a
+// text the host addresses by its index; an entry may be made of parts (a tolerance's prefix, value and
+// postfix), which are searched and replaced as texts of their own, so that no match runs across two parts
+// and a replacement never moves text from one part into another. A position within an entry is the part's
+// number times kPartStride plus the position within the part; for an entry of one part it is the plain
+// position.
+//
+// Codes: -93 a match and a further one follows (in the entry or a later one), -94 a match and the last one,
+// -99 no match from the starting place on.
+#pragma once
+
+#include "platform/com/CString.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pravel::symbol {
+
+inline constexpr int kPartStride = 1 << 20;
+
+using KvFindEntry = std::vector<CString>;
+
+struct KvSymbolFindArgs {
+    CString sFind;
+    BOOL bMatch = FALSE;
+    BOOL bWholeWord = FALSE;
+    int iInxStr = 0;
+    int iInxBegin = 0;
+};
+
+struct KvSymbolFindResult {
+    LONG lCode = -99;
+    // The entry of the match (the starting entry when there is none) and the position after the match.
+    int iInxStrNext = 0;
+    int iInxNext = 0;
+    // Find: the searched part's contents; replace: the entry before and after the replacement.
+    CString sContent;
+    CString sBefore, sAfter;
+};
+
+class CKvSymbolFindWalk {
+public:
+    explicit CKvSymbolFindWalk(std::vector<KvFindEntry> i_Entries) : m_Entries(std::move(i_Entries)) {}
+
+    // Nothing for an index outside the list.
+    std::optional<KvSymbolFindResult> Find(const KvSymbolFindArgs& i_Args) const;
+    // The first match from the starting place is replaced; the part's new text is handed to the write-back
+    // (entry, part, text) and kept in the walk's list.
+    std::optional<KvSymbolFindResult>
+    Replace(const KvSymbolFindArgs& i_Args, const CString& i_sReplace,
+            const std::function<void(int, int, const CString&)>& i_WriteBack);
+
+    const std::vector<KvFindEntry>& Entries() const { return m_Entries; }
+    static CString Joined(const KvFindEntry& i_Entry);
+
+private:
+    struct Hit {
+        int entry, part, next;
+        CString content;
+    };
+    // The result of no match for an index inside the list; nothing for one outside it.
+    std::optional<KvSymbolFindResult> Start(const KvSymbolFindArgs& i_Args) const;
+    // The first match at or after the position of the entry, then in the later entries from their start.
+    std::optional<Hit> First(const KvSymbolFindArgs& i_Args, int i_iEntry, int i_iPos) const;
+
+    std::vector<KvFindEntry> m_Entries;
+};
+
+} // namespace pravel::symbol

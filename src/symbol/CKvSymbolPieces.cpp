@@ -1,0 +1,107 @@
+#include "src/symbol/CKvSymbolPieces.h"
+
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeLineSeg.h"
+#include "src/dim/base/KvGeneratedLineType.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvHostObjects.h"
+
+namespace pravel::symbol {
+
+namespace {
+
+CComPtr<IKvDbEntity> AsEntity(IUnknown* i_ipPiece) {
+    CComPtr<IKvDbEntity> entity;
+    if (i_ipPiece != nullptr)
+        i_ipPiece->QueryInterface(uuidof<IKvDbEntity>(), reinterpret_cast<void**>(&entity));
+    return entity;
+}
+
+} // namespace
+
+CComBSTR KvBstr(const std::u16string& i_Text) {
+    return CComBSTR(static_cast<int>(i_Text.size()), i_Text.c_str());
+}
+
+CKvSymbolPieces::CKvSymbolPieces(IKvAttribData* i_ipEntityAtt) : m_ipEntityAtt(i_ipEntityAtt) {
+    Reset();
+}
+
+void CKvSymbolPieces::Reset() {
+    m_ipAtt = KvGeneratedPieceAtt(m_ipEntityAtt);
+}
+
+void CKvSymbolPieces::Colour(IKvColor* i_ipColour) {
+    if (m_ipAtt != nullptr && i_ipColour != nullptr)
+        m_ipAtt->put_Color(i_ipColour);
+}
+
+void CKvSymbolPieces::LineType(IKvDbObject* i_ipLineType) {
+    if (m_ipAtt != nullptr && i_ipLineType != nullptr)
+        m_ipAtt->put_LineType(i_ipLineType);
+}
+
+CComPtr<IKvDbEntity> CKvSymbolPieces::Line(const XYZ& i_A, const XYZ& i_B) const {
+    const double dx = i_B.x - i_A.x, dy = i_B.y - i_A.y, dz = i_B.z - i_A.z;
+    if (!(dx * dx + dy * dy + dz * dz > 0.0))
+        return nullptr;
+    CComPtr<IGeLineSeg> line;
+    if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr)
+        return nullptr;
+    line->SetCoords(i_A.x, i_A.y, i_A.z, i_B.x, i_B.y, i_B.z);
+    CComPtr<IKvDbEntity> entity = AsEntity(line);
+    if (entity != nullptr && m_ipAtt != nullptr)
+        entity->SetAttData(m_ipAtt);
+    return entity;
+}
+
+CComPtr<IKvDbEntity> CKvSymbolPieces::Circle(const XYZ& i_Centre, double i_dRadius) const {
+    if (!(i_dRadius > 0.0))
+        return nullptr;
+    CComPtr<IGeCircle> circle;
+    CComPtr<IXYZ> centre = KvDimGeom::NewPt(i_Centre);
+    if (FAILED(KvCreateDbObject(DoDbCircle, &circle)) || circle == nullptr || centre == nullptr)
+        return nullptr;
+    circle->SetCenter(centre);
+    circle->SetRadius(i_dRadius);
+    CComPtr<IKvDbEntity> entity = AsEntity(circle);
+    if (entity != nullptr && m_ipAtt != nullptr)
+        entity->SetAttData(m_ipAtt);
+    return entity;
+}
+
+CComPtr<IKvDbText> CKvSymbolPieces::Text(const KvSymbolTextSpec& i_Spec) const {
+    CComPtr<IKvDbText> text;
+    CComPtr<IXYZ> at = KvDimGeom::NewPt(i_Spec.at);
+    if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr || at == nullptr)
+        return nullptr;
+    text->SetInsertPt(at);
+    text->SetTextHeight(i_Spec.height);
+    text->SetAreaHeight(i_Spec.areaHeight);
+    text->SetAreaWidth(i_Spec.areaWidth);
+    text->SetTxtStyle(i_Spec.style);
+    text->SetTextAlign(i_Spec.align);
+    return text;
+}
+
+void CKvSymbolPieces::Finish(IKvDbText* i_ipText) const {
+    CComPtr<IKvDbEntity> entity = AsEntity(i_ipText);
+    if (entity == nullptr)
+        return;
+    if (m_ipAtt != nullptr)
+        entity->SetAttData(m_ipAtt);
+    entity->Generate();
+}
+
+void CKvSymbolPieces::AddTo(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
+    CComPtr<IKvDispDataPieces> pieces;
+    CComPtr<IKvDisplay> display;
+    if (i_ipDisp == nullptr || i_ipPiece == nullptr ||
+        FAILED(i_ipDisp->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))) ||
+        FAILED(i_ipPiece->QueryInterface(uuidof<IKvDisplay>(), reinterpret_cast<void**>(&display))) ||
+        pieces == nullptr || display == nullptr)
+        return;
+    pieces->AddPiece(display);
+}
+
+} // namespace pravel::symbol
