@@ -3,9 +3,7 @@
 // circle, arc or curve the arc point is bound to) and the edit marks at the arc point.
 #include "src/dim/radial/CKvDbDimRad.h"
 
-#include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
-#include "host/idl/IKvDbObjColl.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimMarks.h"
@@ -14,45 +12,17 @@
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
+#include "src/dim/radial/KvRadDimBinding.h"
 #include "src/entity/KvHostObjects.h"
 
 using namespace KvDimGeom;
+using pravel::dim::CarriedWithSegment;
+using pravel::dim::CircleCentre;
+using pravel::dim::RefPtBoundObject;
 
 namespace {
 
 inline constexpr LONG kArcPtMovedStatus = 0x4000;
-
-// The point that P is carried to when the segment A-B moves to C-D: the same place in the segment's frame.
-XYZ Carried(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B, const XYZ& i_C, const XYZ& i_D) {
-    const LineFrame from(i_A, i_B);
-    XYZ p = LineFrame(i_C, i_D).ToWorld(from.LocalX(i_P), from.LocalY(i_P));
-    p.z = i_P.z;
-    return p;
-}
-
-// The object a reference point is bound to; null for a free point or a vanished object.
-CComPtr<IKvDbObject> BoundObject(IKvDbRefPt* i_ipPt) {
-    CComPtr<IKvDbObject> obj;
-    VARIANT path;
-    VariantInit(&path);
-    if (i_ipPt != nullptr)
-        i_ipPt->GetReltnObj(&path, &obj);
-    VariantClear(&path);
-    return obj;
-}
-
-// The centre of a circle or an arc (in the object's coordinates); false for any other object.
-bool CircleCentre(IUnknown* i_ipObj, XYZ& o_Centre) {
-    CComPtr<IXYZ> cen;
-    if (CComQIPtr<IGeArc> arc(i_ipObj); arc != nullptr)
-        arc->GetCenter(&cen);
-    else if (CComQIPtr<IGeCircle> circle(i_ipObj); circle != nullptr)
-        circle->GetCenter(&cen);
-    if (cen == nullptr)
-        return false;
-    o_Centre = PtOf(cen);
-    return true;
-}
 
 } // namespace
 
@@ -60,34 +30,20 @@ bool CircleCentre(IUnknown* i_ipObj, XYZ& o_Centre) {
 
 bool CKvDbDimRad::ArcPtOnCircle() {
     XYZ centre;
-    return CircleCentre(BoundObject(m_ipDimLPt), centre);
+    return CircleCentre(RefPtBoundObject(m_ipDimLPt), centre);
 }
 
 void CKvDbDimRad::MoveArcPt(const XYZ& i_X, bool i_bAnyBinding) {
     CComPtr<IXYZ> x = NewPt(i_X);
     if (m_ipDimLPt == nullptr || x == nullptr)
         return;
-    const CComPtr<IKvDbObject> bound = BoundObject(m_ipDimLPt);
+    const CComPtr<IKvDbObject> bound = RefPtBoundObject(m_ipDimLPt);
     XYZ circleCentre;
     const bool onCircle = CircleCentre(bound, circleCentre);
     m_ipDimLPt->SetCalcPt(x);
     if (!onCircle && !i_bAnyBinding)
         return;
-    // The parameter in the bound object's own coordinates: the direction from its centre, or the curve's.
-    double para = LineAngle(Centre(), i_X);
-    CComPtr<IXYZ> ocs;
-    if (bound != nullptr && SUCCEEDED(m_ipDimLPt->GetOCSPt(&ocs)) && ocs != nullptr) {
-        if (onCircle)
-            para = LineAngle(circleCentre, PtOf(ocs));
-        else if (CComQIPtr<IGeCurve> curve(bound); curve != nullptr)
-            curve->GetPara(ocs, &para);
-    }
-    SAFEARRAY* tags = nullptr;
-    double old = 0.0;
-    m_ipDimLPt->GetPara(&tags, &old);
-    m_ipDimLPt->SetPara(tags, para);
-    if (tags != nullptr)
-        SafeArrayDestroy(tags);
+    pravel::dim::SetRefPtParaWhereItStands(m_ipDimLPt, bound, LineAngle(Centre(), i_X));
     m_ipDimLPt->SetStatus(kArcPtMovedStatus);
 }
 
@@ -164,39 +120,19 @@ HRESULT CKvDbDimRad::Update(LONG* o_plUpdateState) {
     const XYZ oldL = ArcPt(false), oldR = RPt(false);
     const bool centred = oldR.IsSame(Centre());
     const XYZ newL = ArcPt(), newR = RPt();
-    if (CComPtr<IXYZ> loc = NewPt(Carried(PtOf(m_ipLocPt), oldL, oldR, newL, newR)); loc != nullptr)
+    if (CComPtr<IXYZ> loc = NewPt(CarriedWithSegment(PtOf(m_ipLocPt), oldL, oldR, newL, newR));
+        loc != nullptr)
         put_LocPt(loc);
     // The centre of the bound circle or arc, or the centre of curvature of another curve where it is bent.
-    CComPtr<IKvDbObjColl> objs;
-    CComPtr<IKvDbObject> bound;
-    if (m_ipDimLPt != nullptr && SUCCEEDED(KvCreateDbObject(DoObjColl, &objs)) && objs != nullptr &&
-        m_ipDimLPt->GetReferenceObjects(objs) == S_OK) {
-        LONG_PTR pos = 0;
-        if (SUCCEEDED(objs->GetHeadPosition(&pos)) && pos != 0)
-            objs->GetNext(&pos, &bound);
-    }
+    const CComPtr<IKvDbObject> bound = pravel::dim::RefPtFirstObject(m_ipDimLPt);
     XYZ centre;
     if (CircleCentre(bound, centre)) {
         m_ipCenPt->PutXYZ(centre.x, centre.y, centre.z);
     } else if (bound != nullptr) {
-        SAFEARRAY* tags = nullptr;
-        double para = 0.0;
-        m_ipDimLPt->GetPara(&tags, &para);
-        // The curve the tags name in the object, else the object itself, as the reference point finds it.
-        CComPtr<IGeCurve> curve;
-        if (CComQIPtr<IKvDbEntity> ent(bound); ent == nullptr || FAILED(ent->GetInnerObj(tags, &curve)))
-            curve.Release();
-        if (curve == nullptr)
-            bound->QueryInterface(uuidof<IGeCurve>(), reinterpret_cast<void**>(&curve));
-        if (tags != nullptr)
-            SafeArrayDestroy(tags);
-        CComPtr<IXYZ> pt, d1, d2, normal;
-        GeneratorCurveMainValue(curve, para, &pt, &d1, &d2, &normal);
-        const double radius = pt != nullptr ? CalculCurvatureOfCurve(d1, d2) : -1.0;
         // A straight stretch has no centre of curvature: the centre stays where it was.
-        if (radius > 0.0) {
-            const XYZ n = PtOf(normal);
-            const XYZ at = PtOf(pt) + CVector(n.x, n.y, n.z) * radius;
+        if (const pravel::dim::KvRadCurvature bend = pravel::dim::CurvatureAtRefPt(m_ipDimLPt, bound);
+            bend.IsBent()) {
+            const XYZ at = bend.Centre();
             m_ipCenPt->PutXYZ(at.x, at.y, at.z);
         }
     }
@@ -289,7 +225,7 @@ HRESULT CKvDbDimRad::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL*
             const double dir = CalLinearDimTextDir(style, x, c);
             XYZ place;
             if (centred) {
-                const XYZ loc = Carried(PtOf(m_ipLocPt), oldArc, oldR, x, c);
+                const XYZ loc = CarriedWithSegment(PtOf(m_ipLocPt), oldArc, oldR, x, c);
                 m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
                 PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(), dir, ArcPt(), c, loc,
                             place, -2);
@@ -339,8 +275,7 @@ HRESULT CKvDbDimRad::Draw(IKvGiDevice* i_ipDevice) {
     const XYZ a = ArcPt();
     const double m = 0.25 * TextHeight(style, m_Data.dPaperScale);
     if (cause.Any())
-        for (double ang : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
-            marks.Stroke(Polar(a, ang, m), Polar(a, ang, -m));
+        marks.Asterisk(a, m);
     if (locked)
         marks.Circle(a, m / 2.0);
     marks.Draw(i_ipDevice);

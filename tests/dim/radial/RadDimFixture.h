@@ -22,9 +22,9 @@ protected:
     CComPtr<IKvDbRefPt> BoundPt(double i_dX, double i_dY, IKvDbObject* i_ipObj) const;
 
     static XYZ CalcOf(IKvDbRefPt* i_ipPt);
-    static XYZ ArcPtOf(IKvDbDimRad* i_ipDim);
-    static XYZ RPtOf(IKvDbDimRad* i_ipDim);
-    static XYZ CentreOf(IKvDbDimRad* i_ipDim);
+    static XYZ ArcPtOf(IKvDbDimRadBase* i_ipDim);
+    static XYZ RPtOf(IKvDbDimRadBase* i_ipDim);
+    static XYZ CentreOf(IKvDbDimRadBase* i_ipDim);
     static std::u16string TextOf(IKvDbDimension* i_ipDim);
     // The lines with the part number, in their order.
     static std::vector<Piece> LinesTagged(IUnknown* i_ipDim, LONG i_lCode);
