@@ -1,5 +1,7 @@
 #include "tests/dim/radial/BigArcDimFixture.h"
 
+#include "host/dorrin/CPIDManager.h"
+#include "host/idl/IGeArc.h"
 #include "platform/com/CComBSTR.h"
 #include "src/dim/radial/CKvDbDimBigArc.h"
 #include "src/entity/KvHostObjects.h"
@@ -23,6 +25,16 @@ CComPtr<IKvDbDimBigArc> KvBigArcDimTest::NewBigArc() {
 CComPtr<IKvDbDimBigArc> KvBigArcDimTest::NewBigArcOnArc(CComPtr<IKvDbObject>& o_Arc) {
     o_Arc = Arc(0, 0, 100, 0.25 * kPi, 0.75 * kPi);
     return NewBigArcOn(BoundPt(0, 100, o_Arc), XYZ(0, 60, 0), XYZ(10, 50, 0), RefPt(10, 20), XYZ(0, 0, 0));
+}
+
+CComPtr<IKvDbObject> KvBigArcDimTest::StraightCurve() const {
+    CComPtr<IKvDbObject> poly = m_host.Db<IKvDbObject>(DoDbPolyline);
+    CPIDManager::SetSelfPID(poly);
+    CComQIPtr<IGePolyline> pl(poly);
+    pl->SetVertexCount(2);
+    pl->SetVertexAt(0, Pt(-100, 100));
+    pl->SetVertexAt(1, Pt(100, 100));
+    return poly;
 }
 
 XYZ KvBigArcDimTest::FstOf(IKvDbDimBigArc* i_ipDim) {

@@ -16,6 +16,9 @@ protected:
     CComPtr<IKvDbDimBigArc> NewBigArc();
     CComPtr<IKvDbDimBigArc> NewBigArcOnArc(CComPtr<IKvDbObject>& o_Arc);
 
+    // A straight polyline of the database through the standard arc point, from (-100, 100) to (100, 100).
+    CComPtr<IKvDbObject> StraightCurve() const;
+
     static XYZ FstOf(IKvDbDimBigArc* i_ipDim);
     static XYZ SndOf(IKvDbDimBigArc* i_ipDim);
     CComPtr<IXYZ> P(const XYZ& i_Pt) const { return Pt(i_Pt.x, i_Pt.y); }

@@ -123,12 +123,7 @@ TEST_F(BigArcDimTest, ARefusedSetParaLeavesTheDimensionAsItWas) {
 TEST_F(BigArcDimTest, TheValueIsTheRadiusOfWhatTheArcPointIsBoundTo) {
     KvTestRoundGeom* round = nullptr;
     CComPtr<IKvDbObject> curve = KvTestRoundCurve::Create(XYZ(0, 0, 0), 80, &round);
-    CComPtr<IKvDbObject> poly = m_host.Db<IKvDbObject>(DoDbPolyline);
-    CPIDManager::SetSelfPID(poly);
-    CComQIPtr<IGePolyline> pl(poly);
-    pl->SetVertexCount(2);
-    pl->SetVertexAt(0, Pt(-100, 100));
-    pl->SetVertexAt(1, Pt(100, 100));
+    CComPtr<IKvDbObject> poly = StraightCurve();
     struct Case {
         const char* name;
         CComPtr<IKvDbObject> bound;
@@ -204,8 +199,7 @@ TEST_F(BigArcDimTest, TheRecordIsTheRadialOneThenTheBendsAndRoundTrips) {
     EXPECT_LT(lastAt(20.25), lastAt(1.5));
     EXPECT_LT(lastAt(1.5), lastAt(60.5));
     EXPECT_LT(lastAt(60.5), lastAt(50.75));
-    EXPECT_EQ(lastAt(50.75) + 16, static_cast<int>(ordered.size()))
-        << "the second bend closes the record";
+    EXPECT_EQ(lastAt(50.75) + 16, static_cast<int>(ordered.size())) << "the second bend closes the record";
 
     CComPtr<IKvDbDimBigArc> dim = NewBigArc();
     dim->put_NoteText(CComBSTR(u"note"));
