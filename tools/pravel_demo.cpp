@@ -32,6 +32,7 @@
 #include "tools/KvDemoFrames.h"
 #include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoJoggedRadiusDims.h"
 #include "tools/KvDemoLayouts.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
@@ -54,9 +55,9 @@ namespace {
 // of AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
-// lines, the half and ray dimensions, the three-point angles and arc lengths, and the radius dimensions, at 5
-// pixels per unit.
-constexpr double kSheetBottom = KvDemoRadiusDims::kBottom - 5.0;
+// lines, the half and ray dimensions, the three-point angles and arc lengths, the radius dimensions and the
+// jogged radius dimensions, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoJoggedRadiusDims::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -381,6 +382,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoRadiusDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the radius dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemoJoggedRadiusDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the jogged radius dimensions could not be made\n");
             return 1;
         }
 
