@@ -4,6 +4,8 @@
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
