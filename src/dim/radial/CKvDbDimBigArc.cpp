@@ -169,17 +169,22 @@ HRESULT CKvDbDimBigArc::RecalcMeasuredValue() {
     const CComPtr<IKvDbObject> obj = pravel::dim::RefPtFirstObject(m_ipDimLPt);
     if (obj == nullptr)
         return S_FALSE;
+    // The object's radius is its own; on the sheet it stands at the scale of the block that holds it, which
+    // the text divides out again.
+    double scale = 1.0;
+    GetValueScale(&scale);
+    scale = KvDimValueScale(scale);
     if (CComQIPtr<IGeArc> arc(obj); arc != nullptr) {
         double radius = 0.0;
         const HRESULT hr = arc->GetRadius(&radius);
         if (SUCCEEDED(hr))
-            m_Data.dValue = radius;
+            m_Data.dValue = radius * scale;
         return hr;
     }
     const pravel::dim::KvRadCurvature bend = pravel::dim::CurvatureAtRefPt(m_ipDimLPt, obj);
     if (!bend.IsBent())
         return S_FALSE;
-    m_Data.dValue = bend.radius;
+    m_Data.dValue = bend.radius * scale;
     return S_OK;
 }
 

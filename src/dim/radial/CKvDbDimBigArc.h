@@ -16,6 +16,8 @@
 //   leave it (S_FALSE).
 // - The value is S_OK wherever a radius was found; where the bound curve runs straight the value, the centre
 //   and the jogged line stay as they were (S_FALSE).
+// - The value is the radius as it stands on the sheet: the bound object's own radius times the scale of the
+//   block that holds it, which the text divides out again.
 // - SetPara refuses null points and a text without a style to compare it with before it changes anything;
 //   the reference points given to it and to the setters are copied into the dimension's own.
 // - Once generated, a first bend given on the arc point itself (no first leg to slide along) is taken as

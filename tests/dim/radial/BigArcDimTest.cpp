@@ -155,8 +155,9 @@ TEST_F(BigArcDimTest, TheValueIsTheRadiusOfWhatTheArcPointIsBoundTo) {
     }
 }
 
-// A block insertion scaled by 2 holding the arc: the text shows half the measured radius, unless the value
-// is locked.
+// A block insertion scaled by 2 holding an arc of radius 50: the value was the arc's own radius, which the
+// text then halved again; it is the radius on the sheet now, and the text shows the block's radius unless
+// the value is locked.
 TEST_F(BigArcDimTest, InsideAScaledBlockTheTextShowsTheBlocksRadius) {
     CComPtr<IKvDbObject> arc = Arc(0, 0, 50, 0, kPi);
     CComPtr<InsertedObject> insert;
@@ -178,7 +179,7 @@ TEST_F(BigArcDimTest, InsideAScaledBlockTheTextShowsTheBlocksRadius) {
     ASSERT_EQ(l->SetReltnObj(path, arc), S_OK);
     VariantClear(&path);
     CComPtr<IKvDbDimBigArc> dim = NewBigArcOn(l, XYZ(0, 60, 0), XYZ(10, 50, 0), RefPt(10, 20), XYZ(0, 0, 0));
-    dim->put_Value(100.0);
+    EXPECT_DOUBLE_EQ(Value(dim), 100.0) << "measured where the block puts the arc";
     EXPECT_EQ(TextOf(dim), u"R50");
     dim->put_IsLockValue(VARIANT_TRUE);
     EXPECT_EQ(TextOf(dim), u"R100");
