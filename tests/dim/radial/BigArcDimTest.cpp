@@ -59,6 +59,21 @@ TEST_F(BigArcDimTest, SetParaCopiesThePointsAndPlacesTheLocationOnTheFirstLeg) {
     dim->get_MidFstPt(&fst);
     fst->PutXYZ(1, 2, 3);
     EXPECT_TRUE(XYNear(FstOf(dim), 0, 60));
+    // The note point is the text point mirrored in the first leg; a text on the leg leaves it.
+    for (SHORT vpos : {0, 1}) {
+        m_ipDim->SetTxtVPos(vpos);
+        CComPtr<IKvDbDimBigArc> noted;
+        KvCreateByClsid(CLSID_KvDbDimBigArc, &noted);
+        noted->put_TxtLocPt(Pt(7, 80));
+        noted->put_NoteLocPt(Pt(1, 2));
+        ASSERT_EQ(noted->SetPara(RefPt(0, 100), Pt(0, 60), Pt(10, 50), RefPt(10, 20), Pt(0, 0), 100.0,
+                                 nullptr, m_ipDim, nullptr, nullptr, nullptr, CComBSTR(u"n")),
+                  S_OK);
+        EXPECT_TRUE(vpos == 0 ? XYNear(Get(noted, &IKvDbDimension::get_NoteLocPt), -7, 80)
+                              : XYNear(Get(noted, &IKvDbDimension::get_NoteLocPt), 1, 2))
+            << vpos;
+    }
+    m_ipDim->SetTxtVPos(0);
     // A free arc point is not measured: the given value stays.
     CComPtr<IKvDbDimBigArc> typed;
     KvCreateByClsid(CLSID_KvDbDimBigArc, &typed);
