@@ -94,6 +94,7 @@ public:
             return false;
         m_ipDevice->SetLineWidth(0.25);
         CComQIPtr<IKvDisplay>(i_ipDim)->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
         return true;
     }
     void Label(const char16_t* i_sText, double i_dX, double i_dY) const {

@@ -61,12 +61,14 @@ bool DrawField(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDe
         return false;
     Ink(att, kDemoInk);
     CComQIPtr<IKvDisplay>(att)->Draw(i_ipDevice);
+    KvDemoKeep(att);
 
     // The definition beside the block, where its tag is shown.
     defText->SetInsertPt(Point(i_ipFactory, i_dTagX, i_Field.dY));
     defText->SetVisiable(1);
     CComQIPtr<IKvDbEntity>(def)->Generate();
     CComQIPtr<IKvDisplay>(def)->Draw(i_ipDevice);
+    KvDemoKeep(def);
     return true;
 }
 
@@ -86,7 +88,9 @@ bool DrawSign(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDev
         return false;
     move->Move(Point(i_ipFactory, i_dX, i_dY));
     entity->Trans(move);
-    return SUCCEEDED(CComQIPtr<IKvDisplay>(sign)->Draw(i_ipDevice));
+    const bool drawn = SUCCEEDED(CComQIPtr<IKvDisplay>(sign)->Draw(i_ipDevice));
+    KvDemoKeep(sign);
+    return drawn;
 }
 
 // A text of library markup whose special signs stand in its rows as characters.
@@ -102,7 +106,9 @@ bool DrawSignedText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IK
     text->SetAreaWidth(60.0);
     if (FAILED(text->GenFromNorvFormatStr(CComBSTR(i_sMarkup), 1)))
         return false;
-    return SUCCEEDED(CComQIPtr<IKvDisplay>(text)->Draw(i_ipDevice));
+    const bool drawn = SUCCEEDED(CComQIPtr<IKvDisplay>(text)->Draw(i_ipDevice));
+    KvDemoKeep(text);
+    return drawn;
 }
 
 } // namespace

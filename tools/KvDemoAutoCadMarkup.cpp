@@ -81,6 +81,7 @@ bool KvDemoAutoCadMarkup::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_
         CComQIPtr<IKvDisplay> display(text);
         if (display != nullptr)
             display->Draw(i_ipDevice);
+        KvDemoKeep(text);
         KvDemoDrawCross(i_ipDevice, entry.x, entry.y);
         CComBSTR plain;
         text->GetNonFormatGontents(&plain);

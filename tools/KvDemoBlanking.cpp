@@ -140,6 +140,7 @@ void DrawPieces(IKvDispDataPieces* i_ipPieces, IKvGiDevice* i_ipDevice) {
             break;
         if (CComQIPtr<IKvDisplay> display(piece); display != nullptr)
             display->Draw(i_ipDevice);
+        KvDemoKeep(piece);
     }
 }
 
@@ -157,12 +158,15 @@ bool DrawArc(IKvClassFactoryList* i_ipFactory, IKvGiDevice* i_ipDevice, double i
     arc->SetByCenPts(c, p1, p2);
     CComQIPtr<IKvDbEntity>(arc)->SetAttData(ink);
     CComQIPtr<IKvDisplay>(arc)->Draw(i_ipDevice);
+    KvDemoKeep(arc);
     IKvDbObjColl* made = nullptr;
     GenArcArrow(1, i_iStart, i_iEnd, 3.0, 1.0, 1.0, c, p1, p2, i_dRadius, b - a, ink, &made);
     CComPtr<IKvDbObjColl> pieces;
     pieces.Attach(made);
     return ForEachPiece(pieces, [&](IKvDisplay* i_ipPiece) {
-        return i_ipPiece != nullptr && SUCCEEDED(i_ipPiece->Draw(i_ipDevice));
+        const bool drawn = i_ipPiece != nullptr && SUCCEEDED(i_ipPiece->Draw(i_ipDevice));
+        KvDemoKeep(i_ipPiece);
+        return drawn;
     });
 }
 

@@ -84,6 +84,7 @@ void DrawMarks(IKvGiDevice* i_ipDevice, IGeCurve* i_ipCurve, const double (&i_Pa
 void DrawEntity(IKvGiDevice* i_ipDevice, IUnknown* i_ipEntity) {
     if (CComQIPtr<IKvDisplay> display(i_ipEntity); display != nullptr)
         display->Draw(i_ipDevice);
+    KvDemoKeep(i_ipEntity);
 }
 
 bool DrawCell(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice, int i_iRow,
@@ -105,7 +106,6 @@ bool DrawCell(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDev
         settings.dSpaceFactor = 0.1;
         settings.sAlignMode = i_sMode;
         settings.sTextDir = 1;
-        settings.bReverseChar = i_sMode == 1;
         settings.sContent = kContents[i_iRow];
         settings.ipStyle = i_ipStyle;
         pravel::entity::KvCurveTextRun run;
@@ -144,8 +144,6 @@ bool DrawCell(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDev
     text->put_SpaceFactor(0.1);
     text->put_AlignMode(i_sMode);
     text->put_TextDir(1);
-    // From the end, the characters read in content order when they are reversed as well.
-    text->put_ReverseChar(i_sMode == 1 ? VARIANT_TRUE : VARIANT_FALSE);
     if (entity->Generate() != S_OK)
         return false;
     DrawEntity(i_ipDevice, entity);

@@ -3,7 +3,6 @@
 // which each dimension gets its own registered copy, and points and free reference points of the host.
 #pragma once
 
-#include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
@@ -29,24 +28,9 @@ public:
     }
     bool Ready() const { return m_ipStyle != nullptr; }
     // A registered copy of the sheet's style.
-    CComPtr<IKvDimStyle> Style() const {
-        CComPtr<IKvDbObject> clone;
-        CComQIPtr<IKvDbObject>(m_ipStyle)->Clone(&clone);
-        CPIDManager::SetSelfPID(clone);
-        return CComQIPtr<IKvDimStyle>(clone);
-    }
-    CComPtr<IXYZ> Pt(const XYZ& i_P) const {
-        CComPtr<IXYZ> pt = KvDemoCreateMath<IXYZ>(m_ipFactory, MoXYZ);
-        if (pt != nullptr)
-            pt->PutXYZ(i_P.x, i_P.y, 0.0);
-        return pt;
-    }
-    CComPtr<IKvDbRefPt> RefPt(const XYZ& i_P) const {
-        CComPtr<IKvDbRefPt> pt = KvDemoCreateDb<IKvDbRefPt>(m_ipFactory, DoDbRefPt);
-        if (pt != nullptr)
-            pt->SetCalcPt(Pt(i_P));
-        return pt;
-    }
+    CComPtr<IKvDimStyle> Style() const { return KvDemoStyleCopy(m_ipStyle); }
+    CComPtr<IXYZ> Pt(const XYZ& i_P) const { return KvDemoPt(m_ipFactory, i_P); }
+    CComPtr<IKvDbRefPt> RefPt(const XYZ& i_P) const { return KvDemoRefPt(m_ipFactory, i_P); }
 
 protected:
     IKvClassFactoryList* m_ipFactory;

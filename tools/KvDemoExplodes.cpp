@@ -7,6 +7,7 @@
 #include "src/entity/CKvDbText.h"
 #include "tools/KvDemoHost.h"
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -29,10 +30,11 @@ const Row kRows[] = {
     {Kind::Strokes, u"strokes", u"Strokes 笔画"},
     {Kind::AutoCad, u"AutoCAD", u"\\D\\H0.5x;+0.02^-0.01|a; x\\S2^3;y"},
     {Kind::Capp, u"process planning", u"Step 1\\PStep 2"},
+    // Written in the AutoCAD-style markup, whose font code names a TrueType face with its options.
     {Kind::Symbol, u"font pieces", u"Sans {\\fDejaVu Serif|b0|i0|c0|p0;Serif} Sans"},
 };
 
-CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,
+CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, Kind i_Kind,
                             const char16_t* i_sMarkup, double i_dX, double i_dY) {
     CComPtr<IKvDbText> text = KvDemoCreateDb<IKvDbText>(i_ipFactory, DoDbText);
     CComPtr<IXYZ> point = KvDemoCreateMath<IXYZ>(i_ipFactory, MoXYZ);
@@ -47,7 +49,9 @@ CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     text->SetTxtStyle(i_ipStyle);
     text->SetTextHeight(3.0);
     text->SetInsertPt(point);
-    if (FAILED(text->GenFromNorvFormatStr(CComBSTR(i_sMarkup), 1)))
+    const HRESULT hr = i_Kind == Kind::Symbol ? text->GenFromAutoCadFormatStr(CComBSTR(i_sMarkup), 1)
+                                              : text->GenFromNorvFormatStr(CComBSTR(i_sMarkup), 1);
+    if (FAILED(hr))
         return nullptr;
     return text;
 }
@@ -96,6 +100,7 @@ void DrawEntity(IKvGiDevice* i_ipDevice, IKvDbEntity* i_ipEntity) {
     i_ipDevice->SetLineWidth(0.1);
     if (CComQIPtr<IKvDisplay> display(i_ipEntity); display != nullptr)
         display->Draw(i_ipDevice);
+    KvDemoKeep(i_ipEntity);
     if (text != nullptr)
         DrawRowsOf(i_ipDevice, text);
 }
@@ -103,6 +108,23 @@ void DrawEntity(IKvGiDevice* i_ipDevice, IKvDbEntity* i_ipEntity) {
 } // namespace
 
 namespace KvDemoExplodes {
+
+std::size_t RowCount() {
+    return std::size(kRows);
+}
+
+CComPtr<IKvDbText> MakeRowText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, std::size_t i_iRow,
+                               double i_dX, double i_dY) {
+    if (i_iRow >= RowCount())
+        return nullptr;
+    return MakeText(i_ipFactory, i_ipStyle, kRows[i_iRow].kind, kRows[i_iRow].markup, i_dX, i_dY);
+}
+
+CComPtr<IKvDbEntColl> ExplodeRowText(IKvDbText* i_ipText, std::size_t i_iRow) {
+    if (i_ipText == nullptr || i_iRow >= RowCount())
+        return nullptr;
+    return Exploded(i_ipText, kRows[i_iRow].kind);
+}
 
 bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice) {
     i_ipDevice->SetPenColor(kDemoInk);
@@ -113,9 +135,10 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
                     u"Explodes: a text (left) and what it explodes into (right; green: the pieces' rows)", 10,
                     kTop - 7.0, 3.5);
     double y = kTop - 16.0;
-    for (const Row& row : kRows) {
-        CComPtr<IKvDbText> source = MakeText(i_ipFactory, i_ipStyle, row.markup, kSourceX, y);
-        CComPtr<IKvDbText> twin = MakeText(i_ipFactory, i_ipStyle, row.markup, kExplodedX, y);
+    for (std::size_t i = 0; i < RowCount(); ++i) {
+        const Row& row = kRows[i];
+        CComPtr<IKvDbText> source = MakeRowText(i_ipFactory, i_ipStyle, i, kSourceX, y);
+        CComPtr<IKvDbText> twin = MakeRowText(i_ipFactory, i_ipStyle, i, kExplodedX, y);
         if (source == nullptr || twin == nullptr)
             return false;
         i_ipDevice->SetPenColor(kDemoInk);
@@ -123,7 +146,7 @@ bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice*
         DrawEntity(i_ipDevice, CComQIPtr<IKvDbEntity>(source));
         KvDemoDrawCross(i_ipDevice, kSourceX, y);
         KvDemoDrawCross(i_ipDevice, kExplodedX, y);
-        CComPtr<IKvDbEntColl> parts = Exploded(twin, row.kind);
+        CComPtr<IKvDbEntColl> parts = ExplodeRowText(twin, i);
         LONG_PTR pos = 0;
         if (parts != nullptr)
             parts->GetHeadPosition(&pos);

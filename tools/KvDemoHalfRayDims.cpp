@@ -71,6 +71,7 @@ public:
             return false;
         m_ipDevice->SetLineWidth(0.25);
         display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
         return true;
     }
     // The diameter of a step: from its contour down to the centre line, the line run 4 past it.

@@ -38,6 +38,35 @@ void KvDemoDrawOutline(IKvGiDevice* i_ipDevice, const std::vector<XYZ>& i_Pts) {
     i_ipDevice->DrawVertexs(static_cast<LONG>(pts.size() / 3), pts.data());
 }
 
+namespace {
+
+std::vector<CComPtr<IKvDbObject>>& Kept() {
+    static std::vector<CComPtr<IKvDbObject>> kept;
+    return kept;
+}
+
+} // namespace
+
+void KvDemoKeep(IUnknown* i_ipEntity) {
+    CComQIPtr<IKvDbObject> object(i_ipEntity);
+    if (object == nullptr)
+        return;
+    for (const CComPtr<IKvDbObject>& kept : Kept())
+        if (kept.p == object.p)
+            return;
+    // The sheet takes it in as a drawing does: valid, so that it is saved.
+    object->Validate(TRUE, nullptr);
+    Kept().push_back(object);
+}
+
+const std::vector<CComPtr<IKvDbObject>>& KvDemoKept() {
+    return Kept();
+}
+
+void KvDemoForgetKept() {
+    Kept().clear();
+}
+
 KvDemoLibrary::~KvDemoLibrary() {
     m_ipStyle.Release();
     if (m_ipFontLib != nullptr)
@@ -87,4 +116,27 @@ XYZ KvDemoAt(const XYZ& i_Centre, double i_dDeg, double i_dLen) {
     constexpr double kDegree = 3.14159265358979323846 / 180.0;
     return XYZ(i_Centre.x + i_dLen * std::cos(i_dDeg * kDegree),
                i_Centre.y + i_dLen * std::sin(i_dDeg * kDegree), 0.0);
+}
+
+CComPtr<IXYZ> KvDemoPt(IKvClassFactoryList* i_ipFactory, const XYZ& i_Pt) {
+    CComPtr<IXYZ> pt = KvDemoCreateMath<IXYZ>(i_ipFactory, MoXYZ);
+    if (pt != nullptr)
+        pt->PutXYZ(i_Pt.x, i_Pt.y, 0.0);
+    return pt;
+}
+
+CComPtr<IKvDbRefPt> KvDemoRefPt(IKvClassFactoryList* i_ipFactory, const XYZ& i_Pt) {
+    CComPtr<IKvDbRefPt> pt = KvDemoCreateDb<IKvDbRefPt>(i_ipFactory, DoDbRefPt);
+    if (pt != nullptr)
+        pt->SetCalcPt(KvDemoPt(i_ipFactory, i_Pt));
+    return pt;
+}
+
+CComPtr<IKvDimStyle> KvDemoStyleCopy(IKvDimStyle* i_ipStyle) {
+    CComPtr<IKvDbObject> clone;
+    if (CComQIPtr<IKvDbObject> obj(i_ipStyle);
+        obj == nullptr || FAILED(obj->Clone(&clone)) || clone == nullptr)
+        return nullptr;
+    CPIDManager::SetSelfPID(clone);
+    return CComQIPtr<IKvDimStyle>(clone);
 }

@@ -6,8 +6,12 @@
 #pragma once
 
 #include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvDimStyle.h"
 #include "host/idl/IKvGiDevice.h"
 #include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
 #include "src/idl/IKvFontLib.h"
@@ -42,6 +46,11 @@ CComPtr<Q> KvDemoCreateDb(IKvClassFactoryList* i_ipFactory, LONG i_lNumber) {
 
 // The point at the angle (degrees) and distance from a centre.
 XYZ KvDemoAt(const XYZ& i_Centre, double i_dDeg, double i_dLen);
+// A host point at (x, y), and a free reference point there; null when the factory gives none.
+CComPtr<IXYZ> KvDemoPt(IKvClassFactoryList* i_ipFactory, const XYZ& i_Pt);
+CComPtr<IKvDbRefPt> KvDemoRefPt(IKvClassFactoryList* i_ipFactory, const XYZ& i_Pt);
+// A registered copy of a dimension style, for one dimension to change.
+CComPtr<IKvDimStyle> KvDemoStyleCopy(IKvDimStyle* i_ipStyle);
 
 // A label in device text (DejaVu Sans) with its base line at (x, y).
 void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_dX, double i_dY,
@@ -50,6 +59,13 @@ void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_
 void KvDemoDrawCross(IKvGiDevice* i_ipDevice, double i_dX, double i_dY);
 // A closed outline through the points in the current pen.
 void KvDemoDrawOutline(IKvGiDevice* i_ipDevice, const std::vector<XYZ>& i_Pts);
+
+// The entities the sheet shows, in the order they were drawn, so that the sheet's stream holds every one of
+// them. KvDemoKeep takes an entity once (a second call for the same object does nothing); the list is
+// emptied by KvDemoForgetKept before the library goes away.
+void KvDemoKeep(IUnknown* i_ipEntity);
+const std::vector<CComPtr<IKvDbObject>>& KvDemoKept();
+void KvDemoForgetKept();
 
 class KvDemoLibrary {
 public:

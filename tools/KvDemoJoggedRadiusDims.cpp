@@ -42,7 +42,9 @@ public:
         m_ipStyle->SetTxtAlign(0);
         m_ipStyle->SetTxtVPos(0);
     }
-    // An arc of the drawing of the demonstration's radius about the centre, around its top.
+    // An arc of the drawing of the demonstration's radius about the centre, around its top. The arcs are not
+    // kept for the stream: each is registered under its id, which a copy read back while this sheet still
+    // holds the arc could not take, so the copy would save other bytes.
     CComPtr<IGeArc> NewArc(const XYZ& i_Centre, double i_dRadius) const {
         CComPtr<IGeArc> arc = KvDemoCreateDb<IGeArc>(m_ipFactory, DoDbArc);
         if (CComQIPtr<IKvDbObject> obj(arc); obj != nullptr) {
@@ -90,6 +92,7 @@ public:
         m_ipDevice->SetPenColor(kDemoInk);
         m_ipDevice->SetLineWidth(0.25);
         display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
         m_ipDevice->SetPenColor(kDemoBlue);
         KvDemoDrawLabel(m_ipDevice, i_sLabel, i_Top.x + i_dLabelDx, i_Top.y - 50, 2.5);
         return true;

@@ -11,8 +11,8 @@
 namespace KvDemoJoggedRadiusDims {
 
 // The section's outline runs from (5, kBottom) to (195, kTop).
-inline constexpr double kTop = -1584.0;
-inline constexpr double kBottom = -1714.0;
+inline constexpr double kTop = -1744.0;
+inline constexpr double kBottom = -1874.0;
 
 // Makes the dimensions and draws the section; false when one could not be made.
 bool Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice);

@@ -7,6 +7,9 @@
 #include "src/idl/IKvDbText.h"
 #include "tools/KvDemoHost.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct KvDemoLayoutText {
@@ -61,6 +64,35 @@ CComPtr<IKvDbText> MakeText(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
 
 } // namespace
 
+KvDemoLayouts::CardGrid KvDemoLayouts::CardGridOf(IKvDbText* i_ipText) {
+    CardGrid grid;
+    LONG_PTR handle = 0;
+    CComPtr<IXYZ> insert;
+    if (i_ipText == nullptr || FAILED(i_ipText->GetBorder(&handle)) || handle == 0 ||
+        FAILED(i_ipText->GetInsertPt(&insert)) || insert == nullptr)
+        return grid;
+    const auto& rows = *reinterpret_cast<const std::vector<XYZ>*>(handle);
+    if (rows.size() < 4)
+        return grid;
+    double x = 0.0, y = 0.0, z = 0.0, width = 0.0, height = 0.0;
+    insert->GetXYZ(&x, &y, &z);
+    i_ipText->GetRowHeight(&grid.pitch);
+    i_ipText->GetAreaWidth(&width);
+    i_ipText->GetAreaHeight(&height);
+    // The layout centres each row on its grid line: the first cell reaches half a pitch above the first row's
+    // middle, and the card's edge is where the rows start.
+    double middle = 0.0;
+    grid.left = x;
+    for (std::size_t i = 0; i < 4; ++i)
+        middle += rows[i].y / 4.0;
+    for (const XYZ& corner : rows)
+        grid.left = std::min(grid.left, corner.x);
+    grid.top = middle + grid.pitch / 2.0;
+    grid.right = grid.left + width;
+    grid.bottom = grid.top - height;
+    return grid;
+}
+
 bool KvDemoLayouts::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice) {
     i_ipDevice->SetPenColor(kDemoInk);
     i_ipDevice->SetLineWidth(0.35);
@@ -74,17 +106,24 @@ bool KvDemoLayouts::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyl
             return false;
         i_ipDevice->SetPenColor(kDemoGuide);
         i_ipDevice->SetLineWidth(0.2);
-        KvDemoDrawOutline(i_ipDevice, {XYZ(entry.x, entry.y, 0), XYZ(entry.x + entry.areaWidth, entry.y, 0),
-                                       XYZ(entry.x + entry.areaWidth, entry.y - entry.areaHeight, 0),
-                                       XYZ(entry.x, entry.y - entry.areaHeight, 0)});
-        if (!entry.vertical) {
-            // The card's row grid.
-            for (double y = entry.y - entry.rowHeight; y > entry.y - entry.areaHeight; y -= entry.rowHeight)
-                KvDemoDrawOutline(i_ipDevice, {XYZ(entry.x, y, 0), XYZ(entry.x + entry.areaWidth, y, 0)});
+        if (entry.vertical) {
+            KvDemoDrawOutline(i_ipDevice,
+                              {XYZ(entry.x, entry.y, 0), XYZ(entry.x + entry.areaWidth, entry.y, 0),
+                               XYZ(entry.x + entry.areaWidth, entry.y - entry.areaHeight, 0),
+                               XYZ(entry.x, entry.y - entry.areaHeight, 0)});
+        } else {
+            // The card and its row grid, where the layout puts the rows.
+            const CardGrid card = CardGridOf(text);
+            KvDemoDrawOutline(i_ipDevice, {XYZ(card.left, card.top, 0), XYZ(card.right, card.top, 0),
+                                           XYZ(card.right, card.bottom, 0), XYZ(card.left, card.bottom, 0)});
+            for (double y = card.top - card.pitch; card.pitch > 0.0 && y > card.bottom + 1e-9;
+                 y -= card.pitch)
+                KvDemoDrawOutline(i_ipDevice, {XYZ(card.left, y, 0), XYZ(card.right, y, 0)});
         }
         CComQIPtr<IKvDisplay> display(text);
         if (display != nullptr)
             display->Draw(i_ipDevice);
+        KvDemoKeep(text);
         KvDemoDrawCross(i_ipDevice, entry.x, entry.y);
         i_ipDevice->SetPenColor(kDemoBlue);
         KvDemoDrawLabel(i_ipDevice, entry.label, entry.x, entry.y - entry.areaHeight - 3.0, 1.5);

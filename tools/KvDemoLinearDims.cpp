@@ -85,6 +85,7 @@ public:
         CComQIPtr<IKvDisplay> display(i_ipDim);
         m_ipDevice->SetLineWidth(0.25);
         display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
         KvDemoDrawCross(m_ipDevice, i_Case.x1, i_Case.y1);
         KvDemoDrawCross(m_ipDevice, i_Case.x2, i_Case.y2);
         m_ipDevice->SetPenColor(kDemoBlue);

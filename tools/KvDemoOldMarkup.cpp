@@ -81,6 +81,7 @@ HRESULT KvDemoOldMarkup::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_i
         CComQIPtr<IKvDisplay> display(text);
         if (display != nullptr)
             display->Draw(i_ipDevice);
+        KvDemoKeep(text);
         KvDemoDrawCross(i_ipDevice, old.x, old.y);
     }
     return S_OK;

@@ -62,6 +62,7 @@ public:
             m_ipDevice->SetPenColor(kDemoGuide);
             m_ipDevice->SetLineWidth(0.35);
             guide->Draw(m_ipDevice);
+            KvDemoKeep(circle);
         }
         return ShowDim(i_ipDim, i_Centre, i_dRadius, i_sLabel);
     }
@@ -73,6 +74,7 @@ public:
         m_ipDevice->SetPenColor(kDemoInk);
         m_ipDevice->SetLineWidth(0.25);
         display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
         KvDemoDrawCross(m_ipDevice, i_Centre.x, i_Centre.y);
         m_ipDevice->SetPenColor(kDemoBlue);
         KvDemoDrawLabel(m_ipDevice, i_sLabel, i_Centre.x - 20, i_Centre.y - i_dRadius - 7, 2.5);
@@ -128,6 +130,8 @@ public:
         m_ipDevice->SetPenColor(kDemoInk);
         m_ipDevice->SetLineWidth(0.5);
         arcShow->Draw(m_ipDevice);
+        // The arc is not kept for the stream: it is registered under its id, which a copy read back while
+        // this sheet still holds the arc could not take, so the copy would save other bytes.
         return ShowDim(dim, centre, radius,
                        i_bMove ? u"after the arc moved (Update)" : u"bound to an arc, before it moves");
     }

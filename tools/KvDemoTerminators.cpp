@@ -61,6 +61,7 @@ bool KvDemoTerminators::Draw(IKvClassFactoryList* i_ipFactory, IKvGiDevice* i_ip
                 continue;
             if (CComQIPtr<IKvDisplay> display(piece); display != nullptr)
                 display->Draw(i_ipDevice);
+            KvDemoKeep(piece);
         }
         i_ipDevice->SetPenColor(kDemoBlue);
         const std::u16string label = kind < 10

@@ -74,6 +74,7 @@ CComPtr<IKvDbText> MirroredCopy(IKvClassFactoryList* i_ipFactory, IKvDbText* i_i
 void DrawText(IKvGiDevice* i_ipDevice, IKvDbText* i_ipText) {
     if (CComQIPtr<IKvDisplay> display(i_ipText); display != nullptr)
         display->Draw(i_ipDevice);
+    KvDemoKeep(i_ipText);
     LONG_PTR border = 0;
     i_ipText->GetBorder(&border);
     const auto& rows = *reinterpret_cast<const KvTextBorder*>(border);

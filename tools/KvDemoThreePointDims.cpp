@@ -78,6 +78,7 @@ public:
         m_ipDevice->SetPenColor(kDemoInk);
         m_ipDevice->SetLineWidth(0.25);
         display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
         for (const XYZ& p : {i_Case.centre, KvDemoAt(i_Case.centre, i_Case.sDeg, i_Case.len),
                              KvDemoAt(i_Case.centre, i_Case.eDeg, i_Case.len)})
             KvDemoDrawCross(m_ipDevice, p.x, p.y);
@@ -95,6 +96,7 @@ public:
                          Pt(KvDemoAt(i_Case.centre, i_Case.eDeg, i_Case.len)));
         m_ipDevice->SetPenColor(kDemoGuide);
         display->Draw(m_ipDevice);
+        KvDemoKeep(arc);
     }
 
 private:

@@ -28,6 +28,7 @@
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoBlanking.h"
 #include "tools/KvDemoCurveText.h"
+#include "tools/KvDemoDiameterDims.h"
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoFrames.h"
 #include "tools/KvDemoHalfRayDims.h"
@@ -55,8 +56,8 @@ namespace {
 // of AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
-// lines, the half and ray dimensions, the three-point angles and arc lengths, the radius dimensions and the
-// jogged radius dimensions, at 5 pixels per unit.
+// lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
+// the jogged radius dimensions, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoJoggedRadiusDims::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -190,12 +191,56 @@ HRESULT LoadFactoryObjects(IKvClassFactoryList* f, IStream* stream, FactoryObjec
     return objs.colour->Load(nullptr, stream, nullptr);
 }
 
-// Everything the sheet saves: the host's objects, then the library's texts and frames.
+// Everything the sheet saves: the host's objects, the library's texts and frames, then every other entity the
+// sheet shows (dimensions, attributes, curve texts, special signs, exploded pieces, terminators), each as its
+// class id and its record.
 struct Sheet {
     FactoryObjects objs;
     KvDemoTexts texts;
     KvDemoFrames frames;
+    std::vector<CComPtr<IKvDbObject>> entities;
 };
+
+constexpr LONG kMaxEntities = 10000;
+
+HRESULT SaveEntities(const std::vector<CComPtr<IKvDbObject>>& entities, IStream* stream) {
+    CComQIPtr<IKvFiler> filer(stream);
+    if (!filer)
+        return E_NOINTERFACE;
+    HRESULT hr = filer->WriteLong(static_cast<LONG>(entities.size()));
+    for (std::size_t i = 0; i < entities.size() && SUCCEEDED(hr); ++i) {
+        CLSID clsid{};
+        hr = entities[i]->GetClassID(&clsid);
+        if (SUCCEEDED(hr))
+            hr = filer->WriteBytes(reinterpret_cast<const BYTE*>(&clsid), sizeof(clsid));
+        if (SUCCEEDED(hr))
+            hr = entities[i]->Save(nullptr, stream, nullptr);
+        if (FAILED(hr))
+            std::fprintf(stderr, "pravel_demo: entity %zu does not save\n", i);
+    }
+    return hr;
+}
+
+HRESULT LoadEntities(IKvClassFactoryList* f, IStream* stream, std::vector<CComPtr<IKvDbObject>>& entities) {
+    CComQIPtr<IKvFiler> filer(stream);
+    LONG count = 0;
+    if (!filer || FAILED(filer->ReadLong(&count)) || count < 0 || count > kMaxEntities)
+        return E_FAIL;
+    for (LONG i = 0; i < count; ++i) {
+        CLSID clsid{};
+        CComPtr<IUnknown> unk;
+        if (FAILED(filer->ReadBytes(reinterpret_cast<BYTE*>(&clsid), sizeof(clsid))) ||
+            FAILED(f->CreateByClsid(clsid, nullptr, &unk)))
+            return E_FAIL;
+        CComQIPtr<IKvDbObject> entity(unk);
+        if (entity == nullptr || FAILED(entity->Load(nullptr, stream, nullptr)))
+            return E_FAIL;
+        // A loaded object becomes valid when the host takes it in, as a new one does.
+        entity->Validate(TRUE, nullptr);
+        entities.push_back(entity);
+    }
+    return S_OK;
+}
 
 HRESULT SaveSheet(const Sheet& sheet, std::vector<BYTE>& bytes) {
     CComPtr<IStream> out;
@@ -206,6 +251,8 @@ HRESULT SaveSheet(const Sheet& sheet, std::vector<BYTE>& bytes) {
         hr = sheet.texts.Save(out);
     if (SUCCEEDED(hr))
         hr = sheet.frames.Save(out);
+    if (SUCCEEDED(hr))
+        hr = SaveEntities(sheet.entities, out);
     if (SUCCEEDED(hr))
         hr = GetMemoryStreamBytes(out, &bytes);
     return hr;
@@ -225,6 +272,8 @@ HRESULT LoadSheet(IKvClassFactoryList* f, const std::vector<BYTE>& bytes, Sheet&
         hr = sheet.texts.Load(f, back);
     if (SUCCEEDED(hr))
         hr = sheet.frames.Load(f, back);
+    if (SUCCEEDED(hr))
+        hr = LoadEntities(f, back, sheet.entities);
     return hr;
 }
 
@@ -237,7 +286,8 @@ CComBSTR ContentsOf(IKvDbText* text) {
 // Whether the loaded sheet holds what was saved: the same points, colour and texts.
 bool SameObjects(const Sheet& saved, const Sheet& loaded) {
     if (loaded.objs.points.size() != saved.objs.points.size() ||
-        loaded.texts.Texts().size() != saved.texts.Texts().size() || !loaded.frames.SameAs(saved.frames))
+        loaded.texts.Texts().size() != saved.texts.Texts().size() || !loaded.frames.SameAs(saved.frames) ||
+        loaded.entities.size() != saved.entities.size())
         return false;
     for (std::size_t i = 0; i < saved.objs.points.size(); ++i) {
         VARIANT_BOOL same = VARIANT_FALSE;
@@ -266,8 +316,10 @@ bool SameObjects(const Sheet& saved, const Sheet& loaded) {
 // again: the second save must give the bytes of the first.
 bool SaveAndReload(IKvClassFactoryList* f, const Sheet& sheet, const std::filesystem::path& file) {
     std::vector<BYTE> bytes;
-    if (FAILED(SaveSheet(sheet, bytes)))
+    if (const HRESULT hr = SaveSheet(sheet, bytes); FAILED(hr)) {
+        std::fprintf(stderr, "pravel_demo: saving the sheet failed (0x%08X)\n", static_cast<unsigned>(hr));
         return false;
+    }
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
@@ -275,12 +327,18 @@ bool SaveAndReload(IKvClassFactoryList* f, const Sheet& sheet, const std::filesy
     const std::vector<BYTE> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Sheet loaded;
     std::vector<BYTE> again;
-    if (FAILED(LoadSheet(f, read, loaded)) || !SameObjects(sheet, loaded) || FAILED(SaveSheet(loaded, again)))
+    if (FAILED(LoadSheet(f, read, loaded))) {
+        std::fprintf(stderr, "pravel_demo: reading the sheet back failed after %zu entities\n",
+                     loaded.entities.size());
         return false;
-    std::printf("pravel_demo: saved %zu bytes (%zu texts, %zu frames) to %s, read them back and saved them "
-                "again\n",
-                read.size(), loaded.texts.Texts().size(), loaded.frames.Frames().size(),
-                file.string().c_str());
+    }
+    if (!SameObjects(sheet, loaded) || FAILED(SaveSheet(loaded, again)))
+        return false;
+    std::printf(
+        "pravel_demo: saved %zu bytes (%zu texts, %zu frames and %zu other entities) to %s, read them "
+        "back and saved them again\n",
+        read.size(), loaded.texts.Texts().size(), loaded.frames.Frames().size(), loaded.entities.size(),
+        file.string().c_str());
     return again == read;
 }
 
@@ -384,6 +442,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pravel_demo: the radius dimensions could not be made\n");
             return 1;
         }
+        if (!KvDemoDiameterDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the diameter dimensions could not be made\n");
+            return 1;
+        }
         if (!KvDemoJoggedRadiusDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the jogged radius dimensions could not be made\n");
             return 1;
@@ -395,10 +457,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("pravel_demo: wrote %s\n", file.string().c_str());
+        sheet.entities = KvDemoKept();
         if (!SaveAndReload(factory, sheet, out / "sheet.stream")) {
             std::fprintf(stderr, "pravel_demo: the saved objects did not come back as they were\n");
             result = 1;
         }
+        KvDemoForgetKept();
     }
     CKvGlobalData::SetCCFL(nullptr);
     return result;

@@ -359,6 +359,13 @@ void CKvAttribData::SetPenColor(IKvGiDevice* i_ipDevice) const {
     case kKvColorFlagForeground:
         i_ipDevice->UseBkGrndModePenColor();
         break;
+    case kKvColorFlagFill: {
+        // The body of an outlined shape: painted in the background so that only its outline shows in ink.
+        DWORD background = 0xFFFFFF;
+        i_ipDevice->GetBkColor(&background);
+        i_ipDevice->SetPenColor(background);
+        break;
+    }
     default:
         if (m_Values.rgb == kKvNoRGBColor)
             i_ipDevice->UseBkGrndModePenColor();

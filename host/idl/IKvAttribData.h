@@ -2,11 +2,11 @@
 // line-type scale, hide flag), how they set the pen of a device, and their own record.
 //
 // Codings (one for every class of the drawing):
-// - ColorFlag: 0 by layer, 1 by block, 2 the RGB value RGBColor, 7 the foreground colour, 8 the RGB value of
-// a
-//   flagged fill (drawn like 2). RGBColor is a COLORREF (red in the low byte); 0xFFFFFFFF is "no colour",
-//   which draws in the foreground colour. The Color property is the same state as an IKvColor: get hands out
-//   a new colour object (flag 8 reads as the plain RGB value), put copies the colour's flag and RGB value.
+// - ColorFlag: 0 by layer, 1 by block, 2 the RGB value RGBColor, 7 the foreground colour, 8 a flagged fill
+//   (the hollow body of an outlined shape, drawn in the device's background colour). RGBColor is a COLORREF
+//   (red in the low byte); 0xFFFFFFFF is "no colour", which draws in the foreground colour. The Color
+//   property is the same state as an IKvColor: get hands out a new colour object (flag 8 reads as the plain
+//   RGB value), put copies the colour's flag and RGB value.
 // - LineTypeFlag: 0 by layer (the layer's line type), 1 by block (continuous here), 2 the line type LineType.
 //   Flags and table positions never mix: the line type is an object, not a number.
 // - LineWidthFlag: 0 by layer (the layer's width), 1 by block (thinnest), 2 the width LineWidth, 3 to 6 the

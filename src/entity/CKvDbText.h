@@ -36,6 +36,7 @@ class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 class KvTurnAbout;
+struct KvDrawnLayout;
 struct KvTextRowBox;
 
 inline constexpr CLSID CLSID_CKvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
@@ -383,8 +384,10 @@ private:
     // A new row text of the process-planning and the symbol-font explode, placed at row i of the paragraph.
     CComPtr<IKvDbText> NewRowText(CKvGlyphCompParagraph* i_pParagraph, int i_iRow, const KvTurnAbout& i_Turn,
                                   bool i_bAttDataFirst);
-    // The part texts around composite glyphs; the AutoCAD form keeps super/subscripts in the runs.
-    void ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl, bool i_bAutoCad);
+    // The part texts around composite glyphs; the AutoCAD form keeps super/subscripts in the runs. With the
+    // layout the text drew before the explode, every piece is put on the point its source was drawn at.
+    void ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl, bool i_bAutoCad,
+                             const KvDrawnLayout* i_pDrawn = nullptr);
     // The strokes of the characters as polylines, moved from the layout's origin to the anchor and turned.
     HRESULT ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_Anchor);
     HRESULT ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl,

@@ -4,6 +4,7 @@
 #include "src/entity/CKvDbText.h"
 
 #include "platform/com/LibraryLock.h"
+#include "src/entity/KvDrawnLayout.h"
 #include "src/entity/KvExplodeSupport.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -18,6 +19,7 @@ HRESULT CKvDbText::Explode2AutoCad(IKvDbEntColl** o_ppColl) {
     if (m_pRoot == nullptr)
         return S_OK;
     const ExplodeSnapshot snap = TakeExplodeSnapshot();
+    const KvDrawnLayout drawn = KvDrawnLayoutOf(m_pRoot);
     ClearGlyphTree();
     if (m_pParaCompositor == nullptr || m_pChapterCompositor == nullptr)
         ResetCompositors();
@@ -58,7 +60,7 @@ HRESULT CKvDbText::Explode2AutoCad(IKvDbEntColl** o_ppColl) {
             KvAppendAll(coll, parts);
         }
     } else {
-        ExplodeCompositeRow(paragraphs.front(), coll, true);
+        ExplodeCompositeRow(paragraphs.front(), coll, true, &drawn);
     }
     RestoreAfterExplode(snap);
     *o_ppColl = coll.Detach();

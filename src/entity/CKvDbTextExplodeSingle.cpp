@@ -13,6 +13,7 @@
 #include "host/idl/IXYZArray.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
+#include "src/entity/KvDrawnLayout.h"
 #include "src/entity/KvExplodeSupport.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/font/CKvCharGlyph.h"
@@ -81,6 +82,7 @@ HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
     if (m_pRoot == nullptr)
         return S_FALSE;
     const ExplodeSnapshot snap = TakeExplodeSnapshot();
+    const KvDrawnLayout drawn = KvDrawnLayoutOf(m_pRoot);
     // Where the merged text's block of rows stands: its top-left corner from the insertion point (the
     // frameless alignments move it) and its height.
     XYZ blockCorner = KvPointOf(m_ipInsertPt);
@@ -135,7 +137,7 @@ HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
     hr = S_OK;
     if (paragraphs.size() == 1) {
         if (composite)
-            ExplodeCompositeRow(paragraphs.front(), coll, false);
+            ExplodeCompositeRow(paragraphs.front(), coll, false, &drawn);
         else
             hr = ExplodeStrokes(coll, blockCorner);
     }
@@ -147,30 +149,69 @@ HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
 }
 
 void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEntColl* i_ipColl,
-                                    bool i_bAutoCad) {
+                                    bool i_bAutoCad, const KvDrawnLayout* i_pDrawn) {
     CComPtr<IKvTxtStyle> style;
     GetTxtStyle(&style);
     CComPtr<IKvAttribData> att;
     GetAttData(&att);
+    const XYZ insert = KvPointOf(m_ipInsertPt);
+    const KvTurnAbout turn(insert, m_dRotation);
+    // A point of the text's own drawing coordinates where the text draws it.
+    const auto world = [&](double i_dX, double i_dY) {
+        return turn.Turned(XYZ(insert.x + i_dX, insert.y + i_dY, 0.0));
+    };
+    const bool drawnKnown = i_pDrawn != nullptr && !i_pDrawn->chars.empty();
+    // The part texts are laid out anew, each from its own first glyph: the text appended last (when one was
+    // appended after i_Before) is moved so that its first character lands where the source drew character
+    // i_Char.
+    const auto placeLast = [&](LONG_PTR i_Before, std::size_t i_Char) {
+        LONG_PTR tail = 0;
+        i_ipColl->GetTailPosition(&tail);
+        if (!drawnKnown || i_Char >= i_pDrawn->chars.size() || tail == 0 || tail == i_Before)
+            return;
+        CComPtr<IKvDbEntity> last;
+        i_ipColl->GetAt(tail, &last);
+        CComQIPtr<IKvDbText> piece(last);
+        if (piece == nullptr)
+            return;
+        const KvDrawnLayout own = KvDrawnLayoutOf(static_cast<CKvDbText*>(piece.p)->Root());
+        if (own.chars.empty())
+            return;
+        // The piece draws its first character at its insertion point plus (turned) where its own layout put
+        // it; the source drew it at the source's insertion point plus (turned) its drawn point.
+        const XYZ& want = i_pDrawn->chars[i_Char];
+        const XYZ& have = own.chars.front();
+        piece->SetInsertPt(KvNewPoint(world(want.x - have.x, want.y - have.y)));
+    };
+    std::size_t next = 0; // the characters the walk has passed, in the order the source drew them
+    std::size_t fractions = 0;
     std::vector<CKvGlyph*> run;
+    std::size_t runStart = 0;
     auto flush = [&](double i_dFrameWidthOf) {
         if (run.empty())
             return;
         const double h = HeightOf(run.front());
         const double width = i_dFrameWidthOf > 0.0 ? i_dFrameWidthOf : kMeasureFrame * h;
+        LONG_PTR before = 0;
+        i_ipColl->GetTailPosition(&before);
         MeasureAndFillRunText(run, h, kMeasureFrame * h, width, style, att, i_ipColl);
+        placeLast(before, runStart);
         run.clear();
     };
     for (CKvGlyph* glyph : i_pParagraph->GetChildList()) {
         const int kind = CKvGlyphTools::CompCharType(glyph);
         const bool twoParts = kind == COMPCHAR_FRACTION || kind == COMPCHAR_DEVIATION ||
                               (kind == COMPCHAR_SUPER && !i_bAutoCad);
+        const std::size_t first = next;
+        next += KvDrawnCharCount(glyph);
         if (kind == COMPCHAR_ROUGH) {
             // The roughness symbol's own parts come with its entity; the glyphs around it still explode.
             flush(0.0);
             continue;
         }
         if (!twoParts) {
+            if (run.empty())
+                runStart = first;
             run.push_back(glyph);
             continue;
         }
@@ -180,29 +221,45 @@ void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEn
         std::vector<CKvGlyph*> up, down;
         for (CKvGlyph* child : comp->GetChildList())
             (up.size() < upper ? up : down).push_back(child);
+        std::size_t upChars = 0;
+        for (CKvGlyph* child : up)
+            upChars += KvDrawnCharCount(child);
         const double h = AttHeight(glyph) * comp->GetHeightRatio();
         LONG_PTR tailBefore = 0;
         i_ipColl->GetTailPosition(&tailBefore);
         MeasureAndFillRunText(up, h, kMeasureFrame * h, kMeasureFrame * h, style, att, i_ipColl);
+        placeLast(tailBefore, first);
         CComPtr<IKvDbEntity> upperText;
         LONG_PTR tail = 0;
         i_ipColl->GetTailPosition(&tail);
         if (!up.empty() && tail != tailBefore)
             i_ipColl->GetAt(tail, &upperText);
         MeasureAndFillRunText(down, h, kMeasureFrame * h, kMeasureFrame * h, style, att, i_ipColl);
+        placeLast(tail, first + upChars);
+        if (kind != COMPCHAR_FRACTION)
+            continue;
+        const std::size_t bar = fractions++;
+        CComPtr<IGeLineSeg> line;
+        if (FAILED(KvCreateDbObject(DoDbLine, &line)) || line == nullptr)
+            continue;
+        if (drawnKnown && bar < i_pDrawn->bars.size()) {
+            // The bar where the source drew it.
+            const std::array<double, 4>& b = i_pDrawn->bars[bar];
+            const XYZ s = world(b[0], b[1]), e = world(b[2], b[3]);
+            line->SetCoords(s.x, s.y, 0.0, e.x, e.y, 0.0);
+            KvAppendTo(i_ipColl, line);
+            continue;
+        }
         CComQIPtr<IKvDbText> anchor(upperText);
-        if (kind != COMPCHAR_FRACTION || anchor == nullptr)
+        if (anchor == nullptr)
             continue;
         CComPtr<IXYZ> at;
         anchor->GetInsertPt(&at);
         const XYZ o = KvPointOf(at);
         double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
         comp->GetLinePos(x1, y1, x2, y2);
-        CComPtr<IGeLineSeg> bar;
-        if (FAILED(KvCreateDbObject(DoDbLine, &bar)) || bar == nullptr)
-            continue;
         if (!i_bAutoCad || !KvIsRotated(m_dRotation)) {
-            bar->SetCoords(x1 + o.x, y1 + o.y, 0.0, x2 + o.x, y2 + o.y, 0.0);
+            line->SetCoords(x1 + o.x, y1 + o.y, 0.0, x2 + o.x, y2 + o.y, 0.0);
         } else {
             // Down from the upper text's insertion point at right angles to the text, then along it.
             double a1 = m_dRotation - std::numbers::pi / 2.0;
@@ -215,9 +272,9 @@ void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEn
                 continue;
             dir->PutXYZ(std::cos(m_dRotation), std::sin(m_dRotation), 0.0);
             const double length = static_cast<double>(static_cast<float>(std::fabs(x2 - x1)));
-            bar->SetByPtDirLen(KvNewPoint(start), dir, length);
+            line->SetByPtDirLen(KvNewPoint(start), dir, length);
         }
-        KvAppendTo(i_ipColl, bar);
+        KvAppendTo(i_ipColl, line);
     }
     if (i_bAutoCad)
         flush(m_dScaleChange != 0.0 ? kMeasureFrame * i_pParagraph->GetWidth() / m_dScaleChange : 0.0);

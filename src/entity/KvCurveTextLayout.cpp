@@ -12,6 +12,7 @@
 #include "host/idl/MathConstService.h"
 #include "host/math/XYZ.h"
 #include "platform/com/CComBSTR.h"
+#include "src/entity/CKvDbText.h"
 #include "src/entity/KvCurveTextSplitter.h"
 #include "src/entity/KvHostObjects.h"
 
@@ -25,6 +26,11 @@ namespace pravel::entity {
 namespace {
 
 constexpr double kPointTol = 0.001;
+// How far a character moves on, in text heights, while its box still overlaps its neighbour's, and how often.
+constexpr double kClearingStep = 0.02;
+constexpr int kMaxClearingSteps = 500;
+// Boxes that overlap by less than this, in text heights, only touch.
+constexpr double kPileUp = 0.01;
 
 XYZ PtOf(IXYZ* i_ipPt) {
     XYZ p;
@@ -51,6 +57,59 @@ double Clamp01(double i_dPara) {
     return std::clamp(i_dPara, 0.0, 1.0);
 }
 
+// The corners of a text's rows; empty when it has none.
+KvTextBorder BorderOf(IKvDbText* i_ipText) {
+    LONG_PTR border = 0;
+    if (i_ipText == nullptr || FAILED(i_ipText->GetBorder(&border)) || border == 0)
+        return {};
+    return *reinterpret_cast<const KvTextBorder*>(border);
+}
+
+// How deep two convex outlines overlap: the least overlap of their shadows on the normals of their edges
+// (0 when an edge separates them).
+double OverlapDepth(IKvDbText* i_ipA, IKvDbText* i_ipB) {
+    const KvTextBorder a = BorderOf(i_ipA);
+    const KvTextBorder b = BorderOf(i_ipB);
+    if (a.size() < 3 || b.size() < 3)
+        return 0.0;
+    double depth = 1e300;
+    for (const KvTextBorder* edges : {&a, &b}) {
+        for (std::size_t i = 0; i < edges->size(); ++i) {
+            const XYZ& e0 = (*edges)[i];
+            const XYZ& e1 = (*edges)[(i + 1) % edges->size()];
+            const double len = std::hypot(e1.x - e0.x, e1.y - e0.y);
+            if (len <= 0.0)
+                continue;
+            const double nx = (e0.y - e1.y) / len, ny = (e1.x - e0.x) / len;
+            const auto shadow = [&](const KvTextBorder& p) {
+                double lo = 1e300, hi = -1e300;
+                for (const XYZ& v : p) {
+                    lo = std::min(lo, nx * v.x + ny * v.y);
+                    hi = std::max(hi, nx * v.x + ny * v.y);
+                }
+                return std::pair<double, double>(lo, hi);
+            };
+            const auto [aLo, aHi] = shadow(a);
+            const auto [bLo, bHi] = shadow(b);
+            depth = std::min(depth, std::min(aHi, bHi) - std::max(aLo, bLo));
+        }
+    }
+    return std::max(depth, 0.0);
+}
+
+// Whether the last text's box overlaps the box of one made before it by more than a touch.
+bool OverlapsEarlier(const std::vector<CComPtr<IKvDbText>>& i_Texts) {
+    if (i_Texts.size() < 2)
+        return false;
+    const std::size_t last = i_Texts.size() - 1;
+    double height = 0.0;
+    i_Texts[last]->GetTextHeight(&height);
+    for (std::size_t i = 0; i < last; ++i)
+        if (OverlapDepth(i_Texts[i], i_Texts[last]) > kPileUp * height)
+            return true;
+    return false;
+}
+
 class CKvCurveTextLayout {
 public:
     CKvCurveTextLayout(const KvCurveTextSettings& i_Settings, KvCurveTextRun& o_Run)
@@ -64,6 +123,15 @@ private:
                          SHORT i_sSide);
     void PlaceSpread(const std::vector<std::u16string>& i_Items);
     void PlaceCentred(const std::vector<std::u16string>& i_Items);
+    // The angle of the normal the character at the point stands off by and the text's rotation.
+    std::pair<double, double> Orientation(IXYZ* i_ipPt, IGeCurve* i_ipCurve,
+                                          const std::optional<XYZ>& i_EndNorm, SHORT i_sSide) const;
+    // Whether the characters of a run from the parameter read against the direction the run travels.
+    bool ReadsAgainstTravel(IGeCurve* i_ipCurve, double i_dPara, SHORT i_sSide) const;
+    // The items of a run that ends at its start (from the end): in content order when the characters read the
+    // way the run travels, else reversed, so that the text always reads in content order.
+    std::vector<std::u16string> OrderForReading(IGeCurve* i_ipCurve, double i_dPara,
+                                                std::vector<std::u16string> i_Items, SHORT i_sSide) const;
     // Creates one character text; its actual width.
     double CreateChar(IXYZ* i_ipPt, IGeCurve* i_ipCurve, bool i_bTangent, const std::optional<XYZ>& i_EndNorm,
                       const std::u16string& i_sItem, SHORT i_sSide);
@@ -156,10 +224,10 @@ HRESULT CKvCurveTextLayout::Run(IGeCurve* i_ipCurve, std::vector<std::u16string>
     m_dEnd = m_S.dEndPara;
     m_dMid = m_S.dMidPara;
     const SHORT mode = m_S.sAlignMode;
-    if (mode != 0 && mode != 3) {
+    // The modes that run from the end or from the middle start at the other end; the order of the items is
+    // decided per run from the direction the glyphs read (see OrderForReading).
+    if (mode != 0 && mode != 3)
         std::swap(m_dStart, m_dEnd);
-        std::reverse(i_Items.begin(), i_Items.end());
-    }
     m_StartPt = PtAt(m_ipWork, m_dStart);
     m_EndPt = PtAt(m_ipWork, m_dEnd);
     m_bClosed = IsClosed(m_ipWork);
@@ -193,8 +261,10 @@ HRESULT CKvCurveTextLayout::Run(IGeCurve* i_ipCurve, std::vector<std::u16string>
 
     switch (mode) {
     case 0:
-    case 1:
         PlaceSequential(m_ipWork, m_dStart, i_Items, m_sSide);
+        break;
+    case 1:
+        PlaceSequential(m_ipWork, m_dStart, OrderForReading(m_ipWork, m_dStart, i_Items, m_sSide), m_sSide);
         break;
     case 2:
         PlaceCentred(i_Items);
@@ -312,8 +382,7 @@ void CKvCurveTextLayout::PlaceSequential(IGeCurve* i_ipCurve, double i_dStartPar
     double para = i_dStartPara;
     std::optional<XYZ> endNorm;
     double endAng = 0.0;
-    XYZ origin;
-    bool pastEnd = false;
+    XYZ endPt;
     // The end direction and normal, noted when the run is about to leave an open curve.
     auto noteEnd = [&] {
         CComPtr<IVector> norm;
@@ -323,7 +392,7 @@ void CKvCurveTextLayout::PlaceSequential(IGeCurve* i_ipCurve, double i_dStartPar
         endNorm = VecOf(norm);
         const XYZ d = VecOf(dir);
         endAng = AngleOf(d.x, d.y);
-        origin = PtAt(i_ipCurve, 1.0);
+        endPt = PtAt(i_ipCurve, 1.0);
     };
     for (std::size_t i = 0; i < i_Items.size(); ++i) {
         XYZ pt;
@@ -345,19 +414,25 @@ void CKvCurveTextLayout::PlaceSequential(IGeCurve* i_ipCurve, double i_dStartPar
             } else {
                 if (!endNorm)
                     noteEnd();
-                // The extension continues the arc length: the first point beyond the end lies as far past
-                // the end as the advance reaches beyond it, not a whole advance from the end point.
-                if (!pastEnd) {
-                    pastEnd = true;
-                    origin = XYZ(origin.x + (t - total) * std::cos(endAng),
-                                 origin.y + (t - total) * std::sin(endAng), origin.z);
-                }
-                const double ang = endAng;
-                origin = XYZ(origin.x + a * std::cos(ang), origin.y + a * std::sin(ang), origin.z);
-                pt = origin;
+                // Past the end of an open curve the arc length keeps growing along the straight extension,
+                // so that a narrow character that follows never falls back onto the curve.
+                t += a;
+                pt = XYZ(endPt.x + (t - total) * std::cos(endAng), endPt.y + (t - total) * std::sin(endAng),
+                         endPt.z);
             }
         }
         w = CreateChar(NewPt(pt), i_ipCurve, true, endNorm, i_Items[i], i_sSide);
+        // On the inner side of a vertex or a bend the boxes of neighbours close up and pile up: the character
+        // moves on along the curve until its box is clear of those placed before it.
+        for (int step = 0; step < kMaxClearingSteps && t + kClearingStep * m_S.dTxtHeight < total &&
+                           OverlapsEarlier(m_Run.texts);
+             ++step) {
+            m_Run.texts.pop_back();
+            t += kClearingStep * m_S.dTxtHeight;
+            pt = PtAtLength(i_ipCurve, t);
+            para = ParaOf(i_ipCurve, pt);
+            w = CreateChar(NewPt(pt), i_ipCurve, true, endNorm, i_Items[i], i_sSide);
+        }
     }
 }
 
@@ -376,14 +451,19 @@ void CKvCurveTextLayout::PlaceCentred(const std::vector<std::u16string>& i_Items
             len = std::fmod(len, total);
         return ParaOf(m_ipWork, PtAtLength(m_ipWork, len));
     };
-    std::vector<std::u16string> first(i_Items.begin(), i_Items.begin() + static_cast<std::ptrdiff_t>(k));
-    std::reverse(first.begin(), first.end());
+    // The half before the middle, nearest the middle first, goes the way the characters read backwards; the
+    // half after it, in content order, the way they read forwards. Which of the two runs is which depends on
+    // how the characters stand on the curve.
+    std::vector<std::u16string> before(i_Items.begin(), i_Items.begin() + static_cast<std::ptrdiff_t>(k));
+    std::reverse(before.begin(), before.end());
+    const std::vector<std::u16string> after(i_Items.end() - static_cast<std::ptrdiff_t>(k), i_Items.end());
     double l0 = LengthBetween(m_ipWork, 0.0, ParaOf(m_ipWork, m_MidPt));
-    PlaceSequential(m_ipWork, paraAtLength(l0 + d), first, m_sSide);
+    const double para1 = paraAtLength(l0 + d);
+    const bool firstBackwards = ReadsAgainstTravel(m_ipWork, para1, m_sSide);
+    PlaceSequential(m_ipWork, para1, firstBackwards ? before : after, m_sSide);
     m_ipWork->Anti();
-    std::vector<std::u16string> last(i_Items.end() - static_cast<std::ptrdiff_t>(k), i_Items.end());
     l0 = LengthBetween(m_ipWork, 0.0, ParaOf(m_ipWork, m_MidPt));
-    PlaceSequential(m_ipWork, paraAtLength(l0 + d), last, m_sSide == 1 ? 0 : 1);
+    PlaceSequential(m_ipWork, paraAtLength(l0 + d), firstBackwards ? after : before, m_sSide == 1 ? 0 : 1);
 }
 
 void CKvCurveTextLayout::PlaceSpread(const std::vector<std::u16string>& i_Items) {
@@ -486,9 +566,9 @@ void CKvCurveTextLayout::PlaceSpread(const std::vector<std::u16string>& i_Items)
     }
 }
 
-double CKvCurveTextLayout::CreateChar(IXYZ* i_ipPt, IGeCurve* i_ipCurve, bool i_bTangent,
-                                      const std::optional<XYZ>& i_EndNorm, const std::u16string& i_sItem,
-                                      SHORT i_sSide) {
+std::pair<double, double> CKvCurveTextLayout::Orientation(IXYZ* i_ipPt, IGeCurve* i_ipCurve,
+                                                          const std::optional<XYZ>& i_EndNorm,
+                                                          SHORT i_sSide) const {
     XYZ norm;
     VARIANT_BOOL on = VARIANT_FALSE;
     i_ipCurve->IsOn(i_ipPt, &on);
@@ -508,20 +588,41 @@ double CKvCurveTextLayout::CreateChar(IXYZ* i_ipPt, IGeCurve* i_ipCurve, bool i_
         if (a > 2.0 * m_dPi)
             a -= 2.0 * m_dPi;
     }
+    double rotation = m_S.sTextDir != 0 ? a - m_dPi / 2.0 : a - 3.0 * m_dPi / 2.0;
+    if (rotation < 0.0)
+        rotation += 2.0 * m_dPi;
+    return {a, rotation};
+}
+
+bool CKvCurveTextLayout::ReadsAgainstTravel(IGeCurve* i_ipCurve, double i_dPara, SHORT i_sSide) const {
+    const double para = Clamp01(i_dPara);
+    CComPtr<IVector> tangent;
+    i_ipCurve->GetVec(para, &tangent);
+    const XYZ t = VecOf(tangent);
+    const double rotation =
+        Orientation(NewPt(PtAt(i_ipCurve, para)), i_ipCurve, std::nullopt, i_sSide).second;
+    return std::cos(rotation) * t.x + std::sin(rotation) * t.y < 0.0;
+}
+
+std::vector<std::u16string> CKvCurveTextLayout::OrderForReading(IGeCurve* i_ipCurve, double i_dPara,
+                                                                std::vector<std::u16string> i_Items,
+                                                                SHORT i_sSide) const {
+    if (ReadsAgainstTravel(i_ipCurve, i_dPara, i_sSide))
+        std::reverse(i_Items.begin(), i_Items.end());
+    return i_Items;
+}
+
+double CKvCurveTextLayout::CreateChar(IXYZ* i_ipPt, IGeCurve* i_ipCurve, bool i_bTangent,
+                                      const std::optional<XYZ>& i_EndNorm, const std::u16string& i_sItem,
+                                      SHORT i_sSide) {
+    const auto [a, rotation] = Orientation(i_ipPt, i_ipCurve, i_EndNorm, i_sSide);
     const XYZ p = PtOf(i_ipPt);
     const XYZ insert(p.x + m_S.dOffsetDist * std::cos(a), p.y + m_S.dOffsetDist * std::sin(a), p.z);
     INT align = 7;
     if (i_bTangent)
         align = i_sSide == 1 ? 8 : 6;
-    double rotation = 0.0;
-    if (m_S.sTextDir != 0) {
-        rotation = a - m_dPi / 2.0;
-    } else {
-        rotation = a - 3.0 * m_dPi / 2.0;
+    if (m_S.sTextDir == 0)
         align = align == 6 ? 2 : align == 7 ? 1 : 0;
-    }
-    if (rotation < 0.0)
-        rotation += 2.0 * m_dPi;
 
     CComPtr<IKvDbText> text;
     if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr)

@@ -62,15 +62,25 @@ namespace {
 
 // The engine's answer for the code in the font (the metrics, and the outline when wanted). Without a device
 // or a font the glyph counts as missing.
-const KvCharOutline& OutlineOf(CKvFontManager& engine, const FontItemInfo* font, WCHAR code,
-                               bool wantStrokes) {
+// The bold attribute is a font weight (0 unset, 400 normal, 700 bold); italic is a flag.
+bool IsBold(const GlyphAtt& att) {
+    return att.iIfThick >= FW_SEMIBOLD;
+}
+
+const KvCharOutline& OutlineOf(CKvFontManager& engine, const FontItemInfo* font, WCHAR code, bool wantStrokes,
+                               const GlyphAtt& att) {
     static const KvCharOutline kMissing{-1, {}, {}};
-    const KvCharOutline* answer = font != nullptr ? engine.GetCharOutline(*font, code, wantStrokes) : nullptr;
+    const KvCharOutline* answer =
+        font != nullptr ? engine.GetCharOutline(*font, code, wantStrokes, IsBold(att), att.iIfOblique > 0)
+                        : nullptr;
     return answer != nullptr ? *answer : kMissing;
 }
 
-double CharHWScale(CKvFontManager& engine, double height, const FontItemInfo* font, WCHAR code) {
-    return font != nullptr ? engine.GetCharHWScale(height, *font, code) : 0.0;
+// The character's share of the height, from the face it is drawn in (bold and italic faces are wider).
+double CharHWScale(CKvFontManager& engine, double height, const FontItemInfo* font, WCHAR code,
+                   const GlyphAtt& att) {
+    return font != nullptr ? engine.GetCharHWScale(height, *font, code, IsBold(att), att.iIfOblique > 0)
+                           : 0.0;
 }
 
 double FixedToDouble(const FIXED& f) {
@@ -238,7 +248,7 @@ int CKvCharGlyph::GenerateBlank(CKvFontManager& engine, double h0, const GlyphAt
     const double widFac = east ? eWidFac : cWidFac;
     const WCHAR blank = m_wCode == 32 || m_wCode == 9 || m_wCode == 0x3000 ? m_wCode : u' ';
     m_dBaseRatio = 1.0;
-    const double s = CharHWScale(engine, M.m_dHeight, record, blank);
+    const double s = CharHWScale(engine, M.m_dHeight, record, blank, att);
     m_dWidth = m_wCode == 9 ? att.dTableWide : KvSafeDiv(h0 * widFac, s);
     m_dHeight = KvSafeDiv(h0, record != nullptr ? record->m_dHeightRatio : 1.0);
     SetAdvanceFromSpacing(engine, att, record);
@@ -259,7 +269,7 @@ int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double obl
     const FontItemInfo* F = east ? FE : engine->GetCurCFont();
     const bool wantStrokes = std::fabs(oblique) > 0.0001 || listSelector == 1;
 
-    const KvCharOutline& out = OutlineOf(*engine, F, m_wCode, wantStrokes);
+    const KvCharOutline& out = OutlineOf(*engine, F, m_wCode, wantStrokes, att);
     // A glyph reported missing is measured as a space even when the device handed out an outline: the
     // character stays in the text (see the header).
     if (out.lResult == -1)
@@ -280,7 +290,7 @@ int CKvCharGlyph::GenerateCharStrokes(double eWidFac, double cWidFac, double obl
 
     const FontMetric& M = east ? ME : MC;
     const double widFac = east ? eWidFac : cWidFac;
-    m_dWidth = KvSafeDiv(h0 * widFac, CharHWScale(*engine, M.m_dHeight, F, m_wCode));
+    m_dWidth = KvSafeDiv(h0 * widFac, CharHWScale(*engine, M.m_dHeight, F, m_wCode, att));
     const double BBX = metric.gmBlackBoxX;
     const double BBY = metric.gmBlackBoxY;
     const double ox = metric.gmptGlyphOrigin.x;

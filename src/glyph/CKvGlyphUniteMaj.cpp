@@ -12,7 +12,6 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvAttributeCursor.h"
 #include "src/glyph/KvFontAccess.h"
-#include "src/idl/IKvDbText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,17 +111,6 @@ void CopyOverrides(const CKvGlyph* source, CKvGlyph* target, LONG firstId) {
 void SetHeightOverride(CKvGlyph* glyph, double height) {
     CComVariant value(height);
     glyph->SetAttribute(GAID_HEIGHT, value);
-}
-
-bool IsOwnerFramed() {
-    IKvDbText* text = g_pChapter != nullptr ? g_pChapter->GetDbText() : nullptr;
-    if (text == nullptr)
-        return false;
-    double width = 0.0;
-    double height = 0.0;
-    text->GetAreaWidth(&width);
-    text->GetAreaHeight(&height);
-    return width > 0.0 && height > 0.0;
 }
 
 // The state of one driving loop: the fonts that the run so far is merged under and the attribute changes
@@ -450,7 +438,9 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
     string->SetRunWidth(runWidth);
     string->BuildCharWidths(first, m_XPressRatio, m_YPressRatio);
     string->SetBaseRatio(first->GetBaseRatio());
-    string->SetRootCache(rootX, comp != nullptr || IsOwnerFramed() ? -D : T - D);
+    // The decoration lines are measured from the run's top, which lies D above its baseline wherever the
+    // alignment and the frame put the run; the run's top is added when the lines are placed.
+    string->SetRootCache(rootX, -D);
     string->GenerateStringStrokes(eWidFac, cWidFac, charSpace, att);
     string->SetRelativePos(firstX, firstY);
     string->SetRootCache(rootX, T);

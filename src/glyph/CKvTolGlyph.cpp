@@ -164,9 +164,9 @@ void CKvTolGlyph::Compose(int mode, double xScale, double yScale) {
     }
     m_dHeight = KvSafeDiv(H, yScale);
     m_dWidth = x > 0.0 ? KvSafeDiv(KvSafeDiv(x, xScale), yScale) : 0.0;
-    GlyphAtt att;
-    GetAllAttribute(att);
-    m_dBaseRatio = KvHasTrueTypeUnit(m_sDownTol, att.sEFontName, att.sCFontName) ? KvSafeDiv(B, H) : 1.0;
+    // The glyph stands on the baseline of its nominal size, whatever follows it (a fit's shaft sign below
+    // the baseline included), so that its characters share the row's baseline with the plain ones.
+    m_dBaseRatio = H > 0.0 ? KvSafeDiv(B, H) : 1.0;
     SetRelativePos(0.0, 0.0);
     ClearRows();
 }

@@ -21,6 +21,7 @@
 #include "tests/entity/TextOpsSupport.h"
 #include "tests/support/ObjectRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -203,6 +204,54 @@ TEST_F(CurveTextTest, PastTheEndOfAnOpenLineTheTextGoesStraightOn) {
     EXPECT_GT(at - p.back().width, 4.0);
 }
 
+// Past the end of a short open line every character keeps advancing by its width and the gap, narrow ones
+// included: none falls back onto the line over an earlier one. The same holds before the start (the first
+// half of a centred run) and past the end of an open polyline.
+TEST_F(CurveTextTest, PastEitherEndOfAnOpenCurveTheArcLengthKeepsGrowing) {
+    struct Case {
+        const char* name;
+        CComPtr<IGeCurve> curve;
+        SHORT mode;
+        double dirX, dirY; // the direction the run leaves the curve in
+    };
+    const Case cases[] = {
+        {"line", Line(0, 0, 5, 0), 0, 1, 0},
+        {"polyline", Polyline({{0, 0}, {3, 0}, {3, 2}}), 0, 0, 1},
+        {"line, centred", Line(0, 0, 5, 0), 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        KvCurveTextSettings s = Settings(u"ABCDEFIJ", c.mode);
+        s.dSpaceFactor = 0.5;
+        s.dOffsetDist = 0.0;
+        std::vector<Placed> p = Lay(c.curve, s);
+        ASSERT_EQ(p.size(), 8u) << c.name;
+        if (c.mode == 0) {
+            // Each character stands the previous one's width plus the gap further on.
+            for (std::size_t i = 1; i < p.size(); ++i) {
+                const double step = std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
+                if (i >= 3) { // well past the end: on the straight extension
+                    EXPECT_NEAR((p[i].x - p[i - 1].x) * c.dirX + (p[i].y - p[i - 1].y) * c.dirY,
+                                p[i - 1].width + 0.5 * 3.5, 1e-6)
+                        << c.name << " " << i;
+                }
+                EXPECT_GT(step, p[i - 1].width) << c.name << " " << i;
+            }
+        } else {
+            // Centred on (2.5, 0): the middle character first, then the first half leftwards past the start
+            // and the second half rightwards past the end, each a width and a gap from its neighbour.
+            std::vector<double> xs;
+            for (const Placed& q : p)
+                xs.push_back(q.x);
+            std::vector<double> sorted = xs;
+            std::sort(sorted.begin(), sorted.end());
+            for (std::size_t i = 1; i < sorted.size(); ++i)
+                EXPECT_GT(sorted[i] - sorted[i - 1], 1.5) << c.name << " " << i;
+            EXPECT_LT(sorted.front(), -5.0) << c.name;
+            EXPECT_GT(sorted.back(), 10.0) << c.name;
+        }
+    }
+}
+
 // Alignment and rotation: the side flag, the text direction and the tangent pick the alignment code, and the
 // rotation follows the normal.
 TEST_F(CurveTextTest, AlignmentCodesAndRotationsFollowTheRules) {
@@ -251,20 +300,24 @@ TEST_F(CurveTextTest, SpreadModePutsThreeCharactersAtStartMiddleAndEnd) {
     EXPECT_NEAR(y2, 10.0, 1e-6);
 }
 
-// On an arc the characters sit on its circle at the arc lengths of their widths and turn with the tangent.
+// On an arc the characters sit on its circle, each at least its width further on by arc length (further where
+// their boxes on the inner side would close up), and turn with the tangent.
 TEST_F(CurveTextTest, OnAnArcCharactersSitOnTheCircleByArcLength) {
     const double r = 20.0;
     std::vector<Placed> p = Lay(Arc(r, 0.0, kPi / 2), Settings(u"ABCDE"));
     ASSERT_EQ(p.size(), 5u);
     double len = 0.0;
+    double last = -1.0;
     for (const Placed& c : p) {
         auto [x, y] = OnCurve(c, 2.0);
         EXPECT_NEAR(std::hypot(x, y), r, 1e-6);
         const double ang = std::atan2(y, x);
-        EXPECT_NEAR(ang, len / r, 1e-6);
+        EXPECT_GE(ang, len / r - 1e-6);
+        EXPECT_GT(ang, last);
+        last = ang;
         // The normal points to the centre; the rotation is the normal's angle plus a quarter turn.
         EXPECT_NEAR(std::remainder(c.rotation - (ang + kPi + kPi / 2), 2 * kPi), 0.0, 1e-6);
-        len += c.width;
+        len = ang * r + c.width;
     }
 }
 
@@ -281,17 +334,146 @@ TEST_F(CurveTextTest, OnAnEllipseCharactersSitOnTheCurve) {
     }
 }
 
-// ReverseChar on a mode 1 text lays the characters in content order from the end point.
-TEST_F(CurveTextTest, ReverseCharInModeOneReadsInContentOrderFromTheEnd) {
+// The placed characters' contents in the order a reader meets them: each next one lies further along the
+// direction the previous one reads in; empty when two of them are not in such an order.
+std::u16string ReadOrder(const KvCurveTextRun& i_Run) {
+    struct Glyph {
+        std::u16string text;
+        double x, y, rotation;
+    };
+    std::vector<Glyph> glyphs;
+    for (const CComPtr<IKvDbText>& t : i_Run.texts) {
+        CComBSTR contents;
+        t->GetContents(&contents);
+        CComPtr<IXYZ> pt;
+        t->GetInsertPt(&pt);
+        Glyph g{std::u16string(contents.m_str, contents.Length()), 0, 0, 0};
+        double z = 0;
+        pt->GetXYZ(&g.x, &g.y, &z);
+        t->GetRotation(&g.rotation);
+        glyphs.push_back(g);
+    }
+    // A reader starts at the glyph that no other glyph precedes.
+    const auto precedes = [](const Glyph& a, const Glyph& b) {
+        return (b.x - a.x) * std::cos(a.rotation) + (b.y - a.y) * std::sin(a.rotation) > 1e-9;
+    };
+    std::u16string out;
+    std::vector<bool> used(glyphs.size(), false);
+    for (std::size_t n = 0; n < glyphs.size(); ++n) {
+        std::size_t pick = glyphs.size();
+        for (std::size_t i = 0; i < glyphs.size() && pick == glyphs.size(); ++i) {
+            if (used[i])
+                continue;
+            bool first = true;
+            for (std::size_t j = 0; j < glyphs.size() && first; ++j)
+                first = used[j] || j == i || !precedes(glyphs[j], glyphs[i]);
+            if (first)
+                pick = i;
+        }
+        if (pick == glyphs.size())
+            return u"";
+        used[pick] = true;
+        out += glyphs[pick].text;
+    }
+    return out;
+}
+
+// Whether the placed characters' boxes are pairwise disjoint (touching allowed): for every pair, the
+// normal of one of their edges separates them.
+::testing::AssertionResult BoxesDisjoint(const KvCurveTextRun& i_Run) {
+    std::vector<KvTextBorder> boxes;
+    for (const CComPtr<IKvDbText>& t : i_Run.texts) {
+        LONG_PTR border = 0;
+        t->GetBorder(&border);
+        if (border != 0 && reinterpret_cast<const KvTextBorder*>(border)->size() >= 3)
+            boxes.push_back(*reinterpret_cast<const KvTextBorder*>(border));
+    }
+    const auto apart = [](const KvTextBorder& a, const KvTextBorder& b) {
+        for (const KvTextBorder* e : {&a, &b})
+            for (std::size_t i = 0; i < e->size(); ++i) {
+                const XYZ& p = (*e)[i];
+                const XYZ& q = (*e)[(i + 1) % e->size()];
+                const double len = std::hypot(q.x - p.x, q.y - p.y);
+                if (len <= 0.0)
+                    continue;
+                const double nx = (p.y - q.y) / len, ny = (q.x - p.x) / len;
+                double aLo = 1e300, aHi = -1e300, bLo = 1e300, bHi = -1e300;
+                for (const XYZ& v : a) {
+                    aLo = std::min(aLo, nx * v.x + ny * v.y);
+                    aHi = std::max(aHi, nx * v.x + ny * v.y);
+                }
+                for (const XYZ& v : b) {
+                    bLo = std::min(bLo, nx * v.x + ny * v.y);
+                    bHi = std::max(bHi, nx * v.x + ny * v.y);
+                }
+                if (std::min(aHi, bHi) - std::max(aLo, bLo) < 0.05)
+                    return true;
+            }
+        return false;
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (!apart(boxes[i], boxes[j]))
+                return ::testing::AssertionFailure() << "boxes " << i << " and " << j << " overlap";
+    return ::testing::AssertionSuccess();
+}
+
+// ReverseChar reverses the characters: a mode 1 text then reads its content backwards, from the end point.
+TEST_F(CurveTextTest, ReverseCharInModeOneReadsTheContentBackwards) {
     KvCurveTextSettings s = Settings(u"ABC", 1);
     s.bReverseChar = true;
     KvCurveTextRun run;
     ASSERT_EQ(KvLayCurveText(Line(0, 0, 100, 0), s, run), S_OK);
     ASSERT_EQ(run.texts.size(), 3u);
-    CComBSTR first;
-    run.texts[0]->GetContents(&first);
-    EXPECT_EQ(std::u16string(first.m_str, first.Length()), u"A");
+    EXPECT_EQ(ReadOrder(run), u"CBA");
     EXPECT_NEAR(PlacedOf(run.texts[0]).x, 100.0, 1e-9);
+    s.bReverseChar = false;
+    ASSERT_EQ(KvLayCurveText(Line(0, 0, 100, 0), s, run), S_OK);
+    EXPECT_EQ(ReadOrder(run), u"ABC");
+}
+
+// In every mode, on an arc, on a polyline with a convex and a concave vertex and on an ellipse, the
+// characters read in content order in the direction they face; upright (TextDir 1) on either side of the
+// curve.
+TEST_F(CurveTextTest, EveryModeReadsInContentOrder) {
+    struct Curve {
+        const char* name;
+        CComPtr<IGeCurve> curve;
+    };
+    const Curve curves[] = {
+        {"arc", Arc(20.0, 0.5, 2.6)},
+        {"polyline", Polyline({{-20, -8}, {-8, 6}, {4, -4}, {20, 6}})},
+        {"ellipse", Ellipse(30.0, 15.0, 0.0, kPi)},
+    };
+    for (const Curve& c : curves) {
+        for (SHORT mode : {0, 1, 2, 3}) {
+            for (SHORT side : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << c.name << " mode " << mode << " side " << side);
+                KvCurveTextSettings s = Settings(u"ROAD 12", mode);
+                s.sTextDir = 1;
+                s.sConvexDir = side;
+                s.dOffsetDist = 1.0;
+                s.dSpaceFactor = 0.1;
+                s.dStartPara = 0.1;
+                s.dMidPara = 0.5;
+                s.dEndPara = 0.9;
+                KvCurveTextRun run;
+                ASSERT_EQ(KvLayCurveText(c.curve, s, run), S_OK);
+                ASSERT_EQ(run.texts.size(), 7u);
+                if (mode != 3) {
+                    EXPECT_TRUE(BoxesDisjoint(run));
+                }
+                if (mode == 0 || mode == 3) {
+                    // Those modes run from the start towards the end: the side may turn the text over.
+                    const std::u16string read = ReadOrder(run);
+                    EXPECT_TRUE(read == u"ROAD 12" || read == u"21 DAOR")
+                        << std::string(read.begin(), read.end());
+                } else {
+                    EXPECT_EQ(ReadOrder(run), u"ROAD 12");
+                }
+            }
+        }
+    }
 }
 
 // Mode 2 centres the text on the middle parameter: the middle character at the mid point.

@@ -5,8 +5,10 @@
 #include "host/gi/CKvRecordingDevice.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "tests/entity/TextFixture.h"
 #include "tests/support/DeviceTrace.h"
 #include "tests/support/lib/KvTraceCalls.h"
@@ -201,6 +203,72 @@ TEST_F(KvTextComposites, EachKindDrawsEveryPartOnce) {
         EXPECT_EQ(c.strings, count("DrawString ")) << markup;
         EXPECT_EQ(c.chars, count("DrawChar ")) << markup;
         EXPECT_EQ(c.lines, count("DrawLine ")) << markup;
+    }
+}
+
+namespace {
+
+// The baseline of a laid-out glyph: its top less its height above the baseline.
+double BaselineOf(const CKvGlyph* i_pGlyph) {
+    double x = 0.0, y = 0.0;
+    i_pGlyph->GetRootPos(x, y);
+    return y - i_pGlyph->GetHeight() * i_pGlyph->GetBaseRatio();
+}
+
+} // namespace
+
+// The plain characters of a row and the nominal size of a tolerance glyph (with a fit or with deviations)
+// stand on one baseline, and a slanted fraction stands on its denominator's baseline with its stroke inside
+// its box.
+TEST_F(KvTextComposites, CompositesShareTheRowsBaseline) {
+    struct Case {
+        const char* name;
+        const char16_t* markup;
+    };
+    const Case cases[] = {
+        {"fit and deviations",
+         u"{\\H4;A\\$\\H1x;50^50^^^0^^^^2^0^0^0^H7^g6^; \\$\\H1x;50^50^^^0^^+0.1^-0.2^1^1^0^0^^^;}"},
+        {"slanted fraction", u"{\\H4;a\\V\\H0.5x;3^4|b;}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IKvDbText> text = NewText();
+        Fill(text, c.markup, 0);
+        const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(Impl(text).Root());
+        ASSERT_EQ(paragraphs.size(), 1U);
+        const KvGlyphChildren& row = paragraphs.front()->GetChildList();
+        ASSERT_FALSE(row.empty());
+        const double base = BaselineOf(row.front());
+        int composites = 0;
+        for (CKvGlyph* glyph : row) {
+            const int kind = CKvGlyphTools::CompCharType(glyph);
+            if (kind == COMPCHAR_TOL) {
+                ++composites;
+                const auto* tol = static_cast<CKvCompChar*>(glyph);
+                // The nominal size "50" opens the glyph.
+                int nominal = 0;
+                for (const CKvGlyph* child : tol->GetChildList()) {
+                    if (nominal++ == 2)
+                        break;
+                    EXPECT_NEAR(BaselineOf(child), base, 1e-9) << nominal;
+                }
+            } else if (kind == COMPCHAR_FRACTION) {
+                ++composites;
+                auto* fraction = static_cast<CKvFractionGlyph*>(glyph);
+                EXPECT_NEAR(BaselineOf(glyph), base, 1e-9);
+                const CKvGlyph* denominator = fraction->GetChildList().back();
+                EXPECT_NEAR(BaselineOf(denominator), base, 1e-9);
+                double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+                fraction->GetLinePos(x1, y1, x2, y2);
+                for (double y : {y1, y2}) {
+                    EXPECT_LE(y, 1e-9);
+                    EXPECT_GE(y, -fraction->GetHeight() - 1e-9);
+                }
+            } else {
+                EXPECT_NEAR(BaselineOf(glyph), base, 1e-9);
+            }
+        }
+        EXPECT_GT(composites, 0);
     }
 }
 

@@ -4,14 +4,21 @@
 #include "tests/entity/TextFixture.h"
 #include "tests/entity/TextOpsSupport.h"
 #include "tests/support/DeviceTrace.h"
+#include "tools/KvDemoExplodes.h"
 
 #include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeArc.h"
+#include "host/idl/IGeCurve.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "src/font/CKvCharGlyph.h"
+#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvGlyphTools.h"
 
+#include <array>
 #include <numbers>
 
 namespace {
@@ -411,6 +418,113 @@ TEST_F(TextExplodeTest, CompositesGiveTheirPartsInOrder) {
     }
 }
 
+// What a merged text draws, in drawing coordinates of an unturned text: each character at the point its run
+// places it (the run's baseline origin plus the shares of the characters before it), and each fraction bar.
+struct DrawnChar {
+    char16_t code;
+    double x, y;
+    bool first; // the first character of what the device draws in one call
+};
+struct DrawnPieces {
+    std::vector<DrawnChar> chars;
+    std::vector<std::array<double, 4>> bars;
+};
+
+void AddDrawn(CKvGlyph* i_pGlyph, const XYZ& i_At, DrawnPieces& io_Drawn) {
+    double x = 0.0, y = 0.0;
+    i_pGlyph->GetRootCache(x, y);
+    if (const auto* run = KvGlyphCast<CKvStringGlyph>(i_pGlyph)) {
+        const CString text = run->GetString();
+        double share = 0.0;
+        for (int i = 0; i < text.GetLength(); ++i) {
+            io_Drawn.chars.push_back({text[i], i_At.x + x + share * run->GetRunWidth(), i_At.y + y, i == 0});
+            if (static_cast<std::size_t>(i) < run->GetCharWidths().size())
+                share += static_cast<double>(run->GetCharWidths()[static_cast<std::size_t>(i)]);
+        }
+    } else if (const auto* character = KvGlyphCast<CKvCharGlyph>(i_pGlyph)) {
+        WCHAR code = 0;
+        character->GetChar(code);
+        io_Drawn.chars.push_back({code, i_At.x + x, i_At.y + y, true});
+    } else if (CKvGlyphTools::IsCompChar(i_pGlyph)) {
+        auto* comp = static_cast<CKvCompChar*>(i_pGlyph);
+        for (CKvGlyph* child : comp->GetChildList())
+            AddDrawn(child, i_At, io_Drawn);
+        if (CKvGlyphTools::CompCharType(i_pGlyph) == COMPCHAR_FRACTION) {
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+            static_cast<CKvFractionGlyph*>(i_pGlyph)->GetLinePos(x1, y1, x2, y2);
+            io_Drawn.bars.push_back({i_At.x + x1, i_At.y + y1, i_At.x + x2, i_At.y + y2});
+        }
+    }
+}
+
+void AddDrawn(IKvDbText* i_ipText, DrawnPieces& io_Drawn) {
+    CComPtr<IXYZ> at;
+    i_ipText->GetInsertPt(&at);
+    XYZ p;
+    at->GetXYZ(&p.x, &p.y, &p.z);
+    for (CKvGlyph* glyph : static_cast<CKvDbText*>(i_ipText)->Root()->GetTextList())
+        AddDrawn(glyph, p, io_Drawn);
+}
+
+// The single-line and the AutoCAD explode put every piece where the source drew it: each character of the
+// part texts at the source's own point, a fraction's bar on the source's bar, for every composite kind,
+// framed and frameless, in the alignments that move a frameless text.
+TEST_F(TextExplodeTest, ExplodedPiecesLieWhereTheSourceDrewThem) {
+    const char16_t* markups[] = {
+        u"x\\S2^3;y",
+        u"a\\V\\H0.5x;1^22|a;b",
+        u"a\\V\\H0.5x;3^4|b;b",
+        u"a\\D\\H0.5x;+0.02^-0.01|a;b",
+    };
+    for (const char16_t* markup : markups) {
+        for (INT align : {0, 4, 9}) {
+            for (int variant = 0; variant < 4; ++variant) {
+                const bool framed = variant % 2 == 1, autocad = variant >= 2;
+                SCOPED_TRACE(testing::Message()
+                             << std::string(markup, markup + std::char_traits<char16_t>::length(markup))
+                             << " align " << align << (framed ? " framed" : " frameless")
+                             << (autocad ? " AutoCAD" : ""));
+                CComPtr<IKvDbText> text = NewText(10, 20);
+                text->SetTextAlign(align);
+                if (framed) {
+                    text->SetAreaWidth(40.0);
+                    text->SetAreaHeight(5.0);
+                }
+                Fill(text, markup);
+                DrawnPieces source;
+                AddDrawn(text, source);
+                DrawnPieces exploded;
+                for (const auto& e : autocad ? AutoCadExplode(text) : RowExplode(text)) {
+                    if (CComQIPtr<IKvDbText> piece{e}) {
+                        AddDrawn(piece, exploded);
+                    } else if (CComQIPtr<IGeCurve> bar{e}; bar != nullptr && CComQIPtr<IGeLineSeg>{e}) {
+                        CComPtr<IXYZ> a, b;
+                        bar->GetPt(0.0, &a);
+                        bar->GetPt(1.0, &b);
+                        XYZ p, q;
+                        a->GetXYZ(&p.x, &p.y, &p.z);
+                        b->GetXYZ(&q.x, &q.y, &q.z);
+                        exploded.bars.push_back({p.x, p.y, q.x, q.y});
+                    }
+                }
+                // Within 1e-9; the characters after the first of a merged run are placed by the device's
+                // single-precision width shares, so they agree to those.
+                ASSERT_EQ(exploded.chars.size(), source.chars.size());
+                for (std::size_t i = 0; i < source.chars.size(); ++i) {
+                    const double tol = exploded.chars[i].first && source.chars[i].first ? 1e-9 : 1e-6;
+                    EXPECT_EQ(exploded.chars[i].code, source.chars[i].code) << i;
+                    EXPECT_NEAR(exploded.chars[i].x, source.chars[i].x, tol) << i;
+                    EXPECT_NEAR(exploded.chars[i].y, source.chars[i].y, 1e-9) << i;
+                }
+                ASSERT_EQ(exploded.bars.size(), source.bars.size());
+                for (std::size_t i = 0; i < source.bars.size(); ++i)
+                    for (std::size_t k = 0; k < 4; ++k)
+                        EXPECT_NEAR(exploded.bars[i][k], source.bars[i][k], 1e-9) << i << " " << k;
+            }
+        }
+    }
+}
+
 // A text without composites explodes into strokes: polylines that cover the source's rows.
 TEST_F(TextExplodeTest, StrokesCoverTheSourceText) {
     for (bool shapes : {false, true}) {
@@ -676,6 +790,27 @@ TEST_F(TextExplodeTest, SymbolFontRunsBecomePiecesWithTheirOwnStyles) {
         EXPECT_EQ(u"simplex.fnt", std::u16string(e.m_str, e.Length()));
         EXPECT_DOUBLE_EQ(20.0, InsertOf(CComQIPtr<IKvDbText>(pieces[1])).y);
     }
+}
+
+// The demonstration's font-pieces row is read as the AutoCAD-style markup it is written in, so its explode
+// shows what it is meant to: one piece per run of one font, the middle one in the serif face.
+TEST_F(TextExplodeTest, TheDemonstrationsFontPiecesRowExplodesIntoItsFonts) {
+    std::size_t row = KvDemoExplodes::RowCount();
+    for (std::size_t i = 0; i < KvDemoExplodes::RowCount(); ++i) {
+        CComPtr<IKvDbText> text = KvDemoExplodes::MakeRowText(m_host.Factory(), m_ipStyle, i, 10, 20);
+        if (text != nullptr && PlainOf(text) == u"Sans Serif Sans")
+            row = i;
+    }
+    ASSERT_LT(row, KvDemoExplodes::RowCount());
+    CComPtr<IKvDbText> text = KvDemoExplodes::MakeRowText(m_host.Factory(), m_ipStyle, row, 10, 20);
+    const Entities pieces = Items(KvDemoExplodes::ExplodeRowText(text, row));
+    ASSERT_EQ((std::vector<std::u16string>{u"Sans ", u"Serif", u" Sans"}), Plains(pieces));
+    CComPtr<IKvTxtStyle> style;
+    CComQIPtr<IKvDbText>(pieces[1])->GetTxtStyle(&style);
+    ASSERT_NE(nullptr, style);
+    CComBSTR e;
+    style->get_EFontName(&e);
+    EXPECT_EQ(u"DejaVu Serif", std::u16string(e.m_str, e.Length()));
 }
 
 } // namespace

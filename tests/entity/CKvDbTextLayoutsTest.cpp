@@ -1,6 +1,7 @@
 // Vertical and process-planning texts through the host factory: filled from markup, laid out by their own
 // compositor pair, merged, drawn on the recording device, saved and loaded, and typed into.
 #include "tests/entity/TextFixture.h"
+#include "tools/KvDemoLayouts.h"
 
 #include "host/gi/CKvRecordingPrintDevice.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -149,6 +150,35 @@ TEST_F(TextLayoutsTest, AProcessPlanningTextLiesOnItsRowGrid) {
     INT flag = 0;
     loaded->GetCompositorFlag(&flag);
     EXPECT_EQ(3, flag);
+}
+
+// The demonstration sheet draws a process-planning card's frame and row grid where the layout puts the rows:
+// every row of the text lies inside its cell and inside the frame.
+TEST_F(TextLayoutsTest, EveryProcessPlanningRowLiesInItsCardCell) {
+    for (double rowHeight : {6.0, 7.5}) {
+        SCOPED_TRACE(rowHeight);
+        CComPtr<IKvDbText> text = NewText(80.0, -412.0);
+        text->SetAreaWidth(100.0);
+        text->SetAreaHeight(30.0);
+        text->SetRowHeight(rowHeight);
+        text->SetIndent(2.0);
+        ASSERT_EQ(S_OK, text->SetCompositor(3));
+        Fill(text, u"10 \u4E0B\u6599 \u00D840x120\\P20 \u8F66\u524A\\P30 \u94BB\u5B54 \u00D88\\P40 Ra3.2");
+        const KvDemoLayouts::CardGrid card = KvDemoLayouts::CardGridOf(text);
+        ASSERT_NEAR(card.pitch, rowHeight, 1e-12);
+        const KvTextBorder& rows = Impl(text).Border();
+        ASSERT_EQ(rows.size(), 16U);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const double cellTop = card.top - static_cast<double>(k) * card.pitch;
+            for (std::size_t i = 4 * k; i < 4 * k + 4; ++i) {
+                EXPECT_LE(rows[i].y, cellTop + 1e-9) << k;
+                EXPECT_GE(rows[i].y, cellTop - card.pitch - 1e-9) << k;
+                EXPECT_GE(rows[i].x, card.left - 1e-9) << k;
+                EXPECT_LE(rows[i].x, card.right + 1e-9) << k;
+            }
+        }
+        EXPECT_GE(card.top - 4 * card.pitch, card.bottom - 1e-9) << "the four rows fit on the card";
+    }
 }
 
 namespace {

@@ -12,9 +12,14 @@
 #include "tests/support/DeviceTrace.h"
 #include "tests/support/lib/KvTraceCalls.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -136,6 +141,66 @@ TEST_F(CharGlyphTest, MeasuredCharactersTakeTheirBoxFromTheGlyphMetrics) {
             EXPECT_FALSE(descends);
         }
     }
+}
+
+// The horizontal advances (in font units per em) that FreeType reads from an installed face, found by a
+// fontconfig pattern such as "DejaVu Sans:bold"; empty when the face is not installed.
+std::vector<double> FreeTypeAdvances(const char* i_sPattern, std::u16string_view i_Text) {
+    std::vector<double> advances;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(i_sPattern));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* file = nullptr;
+    int index = 0;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FT_Init_FreeType(&library) == 0) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) == 0) {
+            for (char16_t c : i_Text)
+                if (FT_Load_Char(face, c, FT_LOAD_NO_SCALE) == 0)
+                    advances.push_back(static_cast<double>(face->glyph->metrics.horiAdvance) /
+                                       static_cast<double>(face->units_per_EM));
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+    }
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return advances;
+}
+
+// Bold and italic characters are measured with the face they are drawn in: a bold "NOTES:" is wider than the
+// regular one by the bold face's own advances, not drawn with the regular advances.
+TEST_F(CharGlyphTest, BoldAndItalicCharactersTakeTheStyledFacesAdvances) {
+    const std::u16string text = u"NOTES:";
+    const std::vector<double> regular = FreeTypeAdvances("DejaVu Sans", text);
+    const std::vector<double> bold = FreeTypeAdvances("DejaVu Sans:bold", text);
+    const std::vector<double> italic = FreeTypeAdvances("DejaVu Sans:oblique", text);
+    if (regular.size() != text.size() || bold.size() != text.size() || italic.size() != text.size())
+        GTEST_SKIP() << "DejaVu Sans with its bold and oblique faces is not installed";
+    const double h0 = 20.0;
+    double plainRun = 0.0;
+    double boldRun = 0.0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        SCOPED_TRACE(static_cast<char>(text[i]));
+        GlyphAtt att = Att();
+        const double plain = Make(text[i], h0, att)->GetWidth();
+        att.iIfThick = 700;
+        const double thick = Make(text[i], h0, att)->GetWidth();
+        att.iIfThick = 400;
+        att.iIfOblique = 1;
+        const double slanted = Make(text[i], h0, att)->GetWidth();
+        EXPECT_NEAR(thick / plain, bold[i] / regular[i], 1e-3);
+        EXPECT_NEAR(slanted / plain, italic[i] / regular[i], 1e-3);
+        plainRun += plain;
+        boldRun += thick;
+    }
+    EXPECT_GT(boldRun, plainRun * 1.05);
 }
 
 TEST_F(CharGlyphTest, CapitalEIsAsTallAsTheAttributeHeightTimesTheRatio) {

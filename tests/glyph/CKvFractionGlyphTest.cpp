@@ -127,7 +127,8 @@ TEST_F(FractionLayout, SlantedSetsTheDenominatorBesideTheNumerator) {
     EXPECT_DOUBLE_EQ(-kF - kF, line[3]);
     EXPECT_DOUBLE_EQ(x2 + 2 * kW, fraction->GetWidth());
     EXPECT_DOUBLE_EQ(2 * kF, fraction->GetHeight());
-    EXPECT_DOUBLE_EQ(1.0, fraction->GetBaseRatio());
+    // It stands on the denominator's baseline, the row's baseline.
+    EXPECT_DOUBLE_EQ((kF + kF * KvTestText::kBaseRatio) / (2 * kF), fraction->GetBaseRatio());
 }
 
 TEST_F(FractionLayout, OtherTypesLayOutWithoutOffsetsOrBar) {

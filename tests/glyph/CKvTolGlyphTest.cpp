@@ -155,7 +155,8 @@ TEST_F(TolGlyphTest, OneRowOnACommonBaseline) {
     EXPECT_DOUBLE_EQ(-(2 * h - h) * KvTestText::kBaseRatio, places[1].second);
     EXPECT_DOUBLE_EQ(2 * h, glyph->GetHeight());
     EXPECT_DOUBLE_EQ(6 * h * KvTestText::kAdvanceRatio, glyph->GetWidth());
-    EXPECT_DOUBLE_EQ(1.0, glyph->GetBaseRatio()) << "no lower deviation";
+    // It stands on the baseline of its characters, with a lower deviation or without.
+    EXPECT_DOUBLE_EQ(KvTestText::kBaseRatio, glyph->GetBaseRatio());
     glyph->SetDownTol(u"-0.1");
     glyph->Compose(0, 1.0, 1.0);
     EXPECT_DOUBLE_EQ(KvTestText::kBaseRatio, glyph->GetBaseRatio());

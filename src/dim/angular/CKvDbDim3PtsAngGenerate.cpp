@@ -51,15 +51,8 @@ HRESULT CKvDbDim3PtsAng::Generate() {
     const double theta = gen.ArcTextAndLeader(m_ipLocPt, m_ipTxtLocPt, m_lDragTxtLoc != 0, lead,
                                               m_Data.lIsArrowReverse != 0, false);
 
-    // The extension lines from the side points to past the arc.
-    pieces.Reset();
-    pieces.Colour(style, &IKvDimStyle::GetBLColor);
-    CComPtr<IXYZ> start1, start2, end1, end2;
-    CalBorderLinePts(style, m_Data.dPaperScale, pts.s, pts.e, arc.p1, arc.p2, &start1, &start2, &end1, &end2);
-    if (StyleFlag(style, &IKvDimStyle::IsLBLOn) && end1 != nullptr)
-        pieces.Line(PtOf(pts.s), PtOf(end1), kKv3PtsExtAtS);
-    if (StyleFlag(style, &IKvDimStyle::IsRBLOn) && end2 != nullptr)
-        pieces.Line(PtOf(pts.e), PtOf(end2), kKv3PtsExtAtE);
+    pieces.ExtensionLines(style, m_Data.dPaperScale, pts.s, pts.e, arc.p1, arc.p2, kKv3PtsExtAtS,
+                          kKv3PtsExtAtE);
 
     gen.Text(m_ipTxtLocPt, theta, lead, m_ipTolerance != nullptr, m_Data.sText.GetLength() > 0);
     // The box follows the pieces, also when there is no text.

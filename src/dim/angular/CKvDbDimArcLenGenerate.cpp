@@ -112,11 +112,27 @@ HRESULT CKvDbDimArcLen::Generate() {
     }
 
     const bool lead = m_Data.lHasTextLeadLn != 0;
+    // With the style's position above the line, a text along the arc stands off the arc's middle, beyond it
+    // by the gap (and by the symbol when the style puts it above the value), so that the arc stays whole.
+    const bool above = aligned && !lead && HasText(text) &&
+                       StyleShort(style, &IKvDimStyle::GetTxtVPos) == 0 &&
+                       IsWithinSweep(top, PtOf(pts.s), Sweep(pts), PtOf(m_ipLocPt));
+    CComPtr<IXYZ> place = m_ipLocPt;
+    if (above) {
+        const XYZ mid = RotateAbout(top, PtOf(feet.u), A / 2.0);
+        double lift = gen.Gap() + gen.TextBoxHeight() / 2.0;
+        if (StyleShort(style, &IKvDimStyle::GetArcLenSymStyle) != 0)
+            lift += 0.75 * h;
+        const XYZ at = AlongDir(top, mid, mid, lift);
+        m_ipTxtLocPt->PutXYZ(at.x, at.y, at.z);
+        place = NewPt(at);
+        t = Upright(LineAngle(top, at) - kPi / 2.0, tol);
+    }
     const KvAngDimGen::ArcResult arc =
-        gen.ArcAndTerminators(m_ipTxtLocPt, t, lead, m_Data.lIsArrowReverse != 0, false, m_ipLocPt, true);
+        gen.ArcAndTerminators(m_ipTxtLocPt, t, lead, m_Data.lIsArrowReverse != 0, false, place, true);
     // A text that fits goes onto the arc; one led out by a leader stays where it was put, which the leader
     // reaches.
-    if (arc.side >= 1 && arc.fits && !lead)
+    if (arc.side >= 1 && arc.fits && !lead && !above)
         m_ipTxtLocPt->PutIXYZ(m_ipLocPt);
     // A text along the arc follows the tangent where it stands, read upright.
     if (aligned)
@@ -152,14 +168,8 @@ HRESULT CKvDbDimArcLen::Generate() {
     }
 
     // The extension lines from the arc's ends past the dimension arc.
-    pieces.Reset();
-    pieces.Colour(style, &IKvDimStyle::GetBLColor);
-    CComPtr<IXYZ> start1, start2, end1, end2;
-    CalBorderLinePts(style, m_Data.dPaperScale, pts.s, pts.e, feet.u, feet.m, &start1, &start2, &end1, &end2);
-    if (StyleFlag(style, &IKvDimStyle::IsLBLOn) && end1 != nullptr)
-        pieces.Line(PtOf(pts.s), PtOf(end1), kKv3PtsExtAtS);
-    if (StyleFlag(style, &IKvDimStyle::IsRBLOn) && end2 != nullptr)
-        pieces.Line(PtOf(pts.e), PtOf(end2), kKv3PtsExtAtE);
+    pieces.ExtensionLines(style, m_Data.dPaperScale, pts.s, pts.e, feet.u, feet.m, kKv3PtsExtAtS,
+                          kKv3PtsExtAtE);
 
     // The arc-length symbol, before the text or above it.
     if (HasText(text)) {

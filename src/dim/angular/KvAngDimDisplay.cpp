@@ -6,6 +6,7 @@
 #include "host/idl/IKvDbEntity.h"
 #include "src/dim/base/KvGeneratedLineType.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/SetInnerPathCode.h"
 #include "src/entity/KvHostObjects.h"
 
@@ -102,4 +103,20 @@ void KvAngDimDisplay::AppendAll(IKvGeCurveColl* i_ipColl) {
         Give(curve);
         Append(curve, 0);
     }
+}
+
+void KvAngDimDisplay::ExtensionLines(IKvDimStyle* i_ipStyle, double i_dPaperScale, IXYZ* i_ipPt1,
+                                     IXYZ* i_ipPt2, IXYZ* i_ipFoot1, IXYZ* i_ipFoot2, LONG i_lCode1,
+                                     LONG i_lCode2) {
+    Reset();
+    Colour(i_ipStyle, &IKvDimStyle::GetBLColor);
+    CComPtr<IXYZ> start1, start2, end1, end2;
+    CalBorderLinePts(i_ipStyle, i_dPaperScale, i_ipPt1, i_ipPt2, i_ipFoot1, i_ipFoot2, &start1, &start2,
+                     &end1, &end2);
+    using KvDimGeom::PtOf;
+    using KvDimGeom::StyleFlag;
+    if (StyleFlag(i_ipStyle, &IKvDimStyle::IsLBLOn) && start1 != nullptr && end1 != nullptr)
+        Line(PtOf(start1), PtOf(end1), i_lCode1);
+    if (StyleFlag(i_ipStyle, &IKvDimStyle::IsRBLOn) && start2 != nullptr && end2 != nullptr)
+        Line(PtOf(start2), PtOf(end2), i_lCode2);
 }

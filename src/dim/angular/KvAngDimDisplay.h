@@ -33,6 +33,12 @@ public:
     // Gives each curve the current attributes and appends it, without a part number.
     void AppendAll(IKvGeCurveColl* i_ipColl);
 
+    // The two extension lines from the measured points to past the arc at its ends (the feet), in the
+    // extension-line colour, with their part numbers: they start the style's offset from their points, as
+    // those of the linear dimensions do.
+    void ExtensionLines(IKvDimStyle* i_ipStyle, double i_dPaperScale, IXYZ* i_ipPt1, IXYZ* i_ipPt2,
+                        IXYZ* i_ipFoot1, IXYZ* i_ipFoot2, LONG i_lCode1, LONG i_lCode2);
+
 private:
     CComPtr<IKvAttribData> m_ipEntityAtt;
     CComPtr<IKvDispData> m_ipDisp;

@@ -104,7 +104,18 @@ double KvAngDimGen::PlaceText(IXYZ* i_ipLocPt, IXYZ* io_ipTxtLocPt, bool i_bDrag
     // Along the arc: in the lower half the text is turned over, so the offset goes the other way to keep it
     // on the same side of the arc.
     const double o = vpos == 0 ? H / 2.0 + g : vpos == 2 ? -(g + H / 2.0) : 0.0;
-    const double d = tol < phi && phi < kPi + tol ? o : -o;
+    double d = tol < phi && phi < kPi + tol ? o : -o;
+    if (d < 0.0) {
+        // On the centre side the box's straight edge bows out towards the arc at its ends: the box stands
+        // off by the gap at its nearest corners, not at its centre, so that the arc stays whole under it.
+        // A box too wide for the inside of the arc stands off it on the outer side instead.
+        const double r = PtOf(C).GetDistToPt(PtOf(i_ipLocPt));
+        const double clear = r - g;
+        if (clear > W / 2.0)
+            d = std::min(d, std::sqrt(clear * clear - W * W / 4.0) - H / 2.0 - r);
+        else
+            d = -d;
+    }
     CComPtr<IXYZ> at;
     m_ipGeom->PtOnRayAtDist(C, i_ipLocPt, i_ipLocPt, d, &at);
     if (at != nullptr)

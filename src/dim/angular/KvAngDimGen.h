@@ -69,6 +69,9 @@ public:
     // The text entity alone, centred on the point at the angle; nothing for an empty text.
     void TextEntity(IXYZ* i_ipTxtLocPt, double i_dTheta, bool i_bOwnText);
     double TextWidth() const { return m_dW; }
+    // The measured box height of the text and the gap between arc and text.
+    double TextBoxHeight() const { return m_dHt; }
+    double Gap() const { return m_dGap; }
 
     double TextHeight() const { return m_dH; }
     GeomCalcService* Geom() const { return m_ipGeom; }

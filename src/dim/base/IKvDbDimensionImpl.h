@@ -41,6 +41,7 @@
 #include "src/dim/base/KvDimMarks.h"
 #include "src/dim/base/KvDimProps.h"
 #include "src/dim/base/KvDimText.h"
+#include "src/dim/base/RefreshFitDeviations.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 #include "src/idl/IKvDbDimTol.h"
 #include "src/idl/IKvDbDimension.h"
@@ -576,6 +577,20 @@ protected:
         i_ipStyle->TransRealToString(ShownValue(), &text);
         *o_pbVal = text.Detach();
         return S_OK;
+    }
+    // RegenBaseValue of a kind whose symmetric tolerance looks its fit up: the out-pointer and the style are
+    // checked first, then the fit's deviations follow the value the text shows (unless the dimension has its
+    // own text), then the value is formatted; a refused call changes nothing.
+    HRESULT RegenFittedBaseValue(BSTR* o_pbVal) {
+        const CKvLibraryLock lock;
+        if (o_pbVal == nullptr)
+            return E_INVALIDARG;
+        CComPtr<IKvDimStyle> style;
+        if (Dim()->get_SelfDimStyle(&style) != S_OK || style == nullptr)
+            return E_FAIL;
+        if (m_Data.sText.GetLength() == 0)
+            pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
+        return FormatBaseValue(style, o_pbVal);
     }
     // The value the text shows: Value divided by the value scale unless it is locked.
     double ShownValue() {

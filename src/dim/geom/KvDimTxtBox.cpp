@@ -127,21 +127,26 @@ int GenArcLenSymbol(IKvDimStyle* i_ipStyle, IXYZ* i_ipTxtPt, double i_dTxtAng, d
                     double* o_pdSweep) {
     const XYZ txt = PtOf(i_ipTxtPt);
     const double h = i_dHeight;
-    XYZ centre;
-    if (StyleShort(i_ipStyle, &IKvDimStyle::GetArcLenSymStyle) != 0) {
-        centre = Polar(txt, i_dTxtAng + kPi / 2.0, h);
-    } else {
-        // Before the text, then 0.45 h further on from the text point along that line.
-        const XYZ before = Polar(txt, i_dTxtAng, -(1.2 * h + 0.5 * i_dTxtWidth));
-        centre = AlongDir(txt, before, before, 0.45 * h);
-    }
-    const XYZ start = Polar(centre, i_dTxtAng, h);
-    const XYZ end = Polar(centre, i_dTxtAng + kPi, h);
+    // The symbol is a character of the value: a shallow arc as wide as the text is high, rising a quarter of
+    // that, standing above the value or before it at the numerals' middle.
+    const double chord = h;
+    const double rise = 0.25 * h;
+    const double radius = (chord * chord / 4.0 + rise * rise) / (2.0 * rise);
+    const double up = i_dTxtAng + kPi / 2.0;
+    XYZ base;
+    if (StyleShort(i_ipStyle, &IKvDimStyle::GetArcLenSymStyle) != 0)
+        base = Polar(txt, up, h);
+    else
+        base = Polar(Polar(txt, i_dTxtAng, -(0.5 * i_dTxtWidth + 0.2 * h + 0.5 * chord)), up, -0.5 * rise);
+    const XYZ centre = Polar(base, up, rise - radius);
+    const double half = std::asin(chord / (2.0 * radius));
+    const XYZ start = Polar(centre, up - half, radius);
+    const XYZ end = Polar(centre, up + half, radius);
     PutNewPt(centre, o_ppCentre);
     PutNewPt(start, o_ppStartPt);
     PutNewPt(end, o_ppEndPt);
     if (o_pdSweep != nullptr)
-        *o_pdSweep = kPi;
+        *o_pdSweep = 2.0 * half;
     return 1;
 }
 

@@ -88,7 +88,9 @@ int CalArcLenDimTxtLoc(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u
                        IXYZ* i_ipTxtLoc, double i_dTxtAng, IXYZ* i_ipCentre, IXYZ* i_ipStaPt, IXYZ* i_ipEndPt,
                        double i_dRadius, double i_dSweep, IXYZ** o_ppFirstPt, IXYZ** o_ppSecondPt) {
     const XYZ c = PtOf(i_ipCentre), start = PtOf(i_ipStaPt), end = PtOf(i_ipEndPt);
-    const XYZ g0 = RotateAbout(c, start, i_dSweep);
+    // A box that meets the arc nowhere leaves both points at the arc's middle, as for the angular dimension,
+    // so that the arc is drawn whole in its two halves, stubs and all.
+    const XYZ g0 = RotateAbout(c, start, i_dSweep / 2.0);
     CComPtr<IXYZ> first = NewPt(g0), second = NewPt(g0);
     const double h = TextHeight(i_ipStyle, i_dAnnoScale);
     const TextExtent e = MeasureBox(i_ipStyle, h, i_Text);

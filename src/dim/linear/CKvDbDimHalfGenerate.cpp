@@ -31,10 +31,16 @@ HRESULT CKvDbDimHalf::Generate() {
     if (!IntPts(run.dL, DrawnRightPt(run.dL, run.dR), PtOf(m_ipLocPt), run.intL, run.intR))
         return S_FALSE;
 
-    const TextRoom room = RoomAlong(run.style, run.text, run.intL, run.intR, PtOf(m_ipLocPt));
-    const bool fits = room.need < room.len;
+    // The text stands in the drawn half, between the left end and the axis: the run of the line past the axis
+    // gives the terminator and the text room, but a text centred on it would cross the centre line.
+    XYZ axisL, axis;
+    if (!IntPts(run.dL, run.dR, PtOf(m_ipLocPt), axisL, axis) || axisL.IsSame(axis))
+        axis = run.intR;
+    const TextRoom whole = RoomAlong(run.style, run.text, run.intL, run.intR, PtOf(m_ipLocPt));
+    const bool fits = whole.need < whole.len;
+    const TextRoom room = RoomAlong(run.style, run.text, run.intL, axis, PtOf(m_ipLocPt));
     {
-        CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(run.intR), txt, loc;
+        CComPtr<IXYZ> l = NewPt(run.intL), r = NewPt(axis), txt, loc;
         CalDimTxtLocBesideLine(run.style, run.paper, room.boxHeight, l, r, room.pos, &txt, nullptr);
         if (txt != nullptr)
             m_ipTxtLocPt->PutIXYZ(txt);

@@ -3,19 +3,14 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
-#include "src/dim/base/KvDimFamilyRecord.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/dim/base/KvDimStatus.h"
 #include "src/dim/base/RefreshFitDeviations.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
-#include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/linear/KvLinearDimOps.h"
-
-#include <memory>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimRay, CKvDbDimRay)
 
@@ -188,13 +183,6 @@ HRESULT CKvDbDimRay::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
     return S_OK;
 }
 
-HRESULT CKvDbDimRay::GetValueScale(double* o_pdScale) {
-    if (o_pdScale == nullptr)
-        return E_INVALIDARG;
-    *o_pdScale = pravel::dim::RefPtsObjScale(m_ipDimLPt, m_ipDimRPt);
-    return S_OK;
-}
-
 HRESULT CKvDbDimRay::RecalcMeasuredValue() {
     const CKvLibraryLock lock;
     VARIANT_BOOL locked = VARIANT_FALSE;
@@ -241,68 +229,6 @@ HRESULT CKvDbDimRay::Trans(IMatrix* i_ipMat) {
         if (pt != nullptr)
             pt->Trans(i_ipMat);
     return TransDimension(i_ipMat);
-}
-
-// Relations and status.
-
-HRESULT CKvDbDimRay::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::dim::AddPointRelations(i_lRelnType, io_ipColl, {m_ipDimLPt.p, m_ipDimRPt.p});
-    return DimBase::GetRelations(i_lRelnType, io_ipColl);
-}
-
-HRESULT CKvDbDimRay::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = DimBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr))
-        return hr;
-    pravel::dim::AskPointsRelate(i_lStatus, i_ipObj, o_pbRelate, {m_ipDimLPt.p, m_ipDimRPt.p});
-    return S_OK;
-}
-
-HRESULT CKvDbDimRay::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    DimBase::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::dim::UpdatePointRelations(i_lpIdMap, i_ipDb, {m_ipDimLPt.p, m_ipDimRPt.p});
-    return S_OK;
-}
-
-HRESULT CKvDbDimRay::AssertValid() {
-    const CKvLibraryLock lock;
-    DimBase::AssertValid();
-    return pravel::dim::AssertPointsValid({m_ipDimLPt.p, m_ipDimRPt.p});
-}
-
-HRESULT CKvDbDimRay::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    return KvDimDeduceStatus(*m_pPID, m_OverrideMap, {m_ipRefDimStyle.p, m_ipDimLPt.p, m_ipDimRPt.p});
-}
-
-// Record.
-
-HRESULT CKvDbDimRay::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    HRESULT hr = DimBase::SaveData(i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = KvSaveDimRefPt(i_ipStream, i_ipDb, m_ipDimLPt);
-    if (SUCCEEDED(hr))
-        hr = KvSaveDimRefPt(i_ipStream, i_ipDb, m_ipDimRPt);
-    return FAILED(hr) ? hr : S_OK;
-}
-
-HRESULT CKvDbDimRay::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    HRESULT hr = DimBase::LoadData(i_ipStream, i_ipDb);
-    for (CComPtr<IKvDbRefPt>* member : {std::addressof(m_ipDimLPt), std::addressof(m_ipDimRPt)})
-        if (SUCCEEDED(hr) && *member == nullptr)
-            hr = KvCreateDbObject(DoDbRefPt, &member->p);
-    if (SUCCEEDED(hr))
-        hr = KvLoadDimRefPt(i_ipStream, i_ipDb, m_ipDimLPt, m_LoadCommit);
-    if (SUCCEEDED(hr))
-        hr = KvLoadDimRefPt(i_ipStream, i_ipDb, m_ipDimRPt, m_LoadCommit);
-    return FAILED(hr) ? hr : S_OK;
 }
 
 // Grips.

@@ -23,6 +23,7 @@
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimComMap.h"
 #include "src/dim/geom/CKvLinearTexts.h"
+#include "src/dim/geom/IKvDbDimPtPairImpl.h"
 #include "src/dim/linear/IKvDbDimPrecFrameImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimRay.h"
@@ -47,13 +48,14 @@ enum eKvRayDimGrip : LONG {
 
 class CKvDbDimRay
     : public IKvDbDimIdentityImpl<
-          IKvDbDimPrecFrameImpl<IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>,
-                                kRayCategoryString>,
+          IKvDbDimPrecFrameImpl<
+              IKvDbDimPtPairImpl<IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>>,
+              kRayCategoryString>,
           kDimTypeRay, &CLSID_KvDbDimRay, kRayCategoryString>,
       public CKvLinearTexts,
       public CComObjectRootEx<CComSingleThreadModel>,
       public CComCoClass<CKvDbDimRay, &CLSID_KvDbDimRay> {
-    using DimBase = IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>;
+    using DimBase = IKvDbDimPtPairImpl<IKvDbDimensionImpl<IKvDbDimRay, IKvDbEntityToProxyImpl<IKvDbEntity>>>;
 
 public:
     CKvDbDimRay();
@@ -70,14 +72,7 @@ public:
     void FinalRelease();
 
     // IKvDbDimRay.
-    HRESULT get_DragTxtLoc(LONG* o_plDrag) override { return Give(o_plDrag, m_lDragTxtLoc); }
-    HRESULT put_DragTxtLoc(LONG i_lDrag) override {
-        m_lDragTxtLoc = i_lDrag;
-        return S_OK;
-    }
-    HRESULT get_DimLPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(o_ppPt, m_ipDimLPt); }
     HRESULT put_DimLPt(IKvDbRefPt* i_ipPt) override { return MovePt(i_ipPt, true); }
-    HRESULT get_DimRPt(IKvDbRefPt** o_ppPt) override { return GiveRefPt(o_ppPt, m_ipDimRPt); }
     HRESULT put_DimRPt(IKvDbRefPt* i_ipPt) override { return MovePt(i_ipPt, false); }
     HRESULT SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, LONG i_lDragTxtLoc,
                     double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
@@ -88,20 +83,12 @@ public:
     HRESULT RegenBaseValue(BSTR* o_pbVal) override;
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
 
-    // The class virtuals: the scale of the object a point is bound to, the distance of the two points.
-    HRESULT GetValueScale(double* o_pdScale) override;
+    // The class virtual: the distance of the two points.
     HRESULT RecalcMeasuredValue() override;
 
     // IKvDbObject.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT AssertValid() override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
-    HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
-    HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
 
     // IKvDbEntity and IKvDisplay.
     HRESULT Generate() override;
@@ -123,8 +110,5 @@ private:
     bool PlaceAlong(IKvDimStyle* i_ipStyle, const std::u16string& i_Text, XYZ& o_Pt);
     std::u16string RegenTextNow();
 
-    CComPtr<IKvDbRefPt> m_ipDimLPt;
-    CComPtr<IKvDbRefPt> m_ipDimRPt;
-    LONG m_lDragTxtLoc = 0;
     double m_dRayAngle = 0.0;
 };

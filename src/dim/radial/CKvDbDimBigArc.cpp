@@ -1,7 +1,6 @@
 #include "src/dim/radial/CKvDbDimBigArc.h"
 
 #include "host/idl/IGeArc.h"
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimQelWrapper.h"
@@ -12,22 +11,13 @@
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/geom/KvRefPtCheck.h"
-#include "src/dim/radial/KvRadDimBinding.h"
-#include "src/dim/radial/KvRadDimProps.h"
+#include "src/dim/radial/KvRadDimPoints.h"
 
 #include <cmath>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimBigArc, CKvDbDimBigArc)
 
 using namespace KvDimGeom;
-
-namespace {
-
-bool IsOwnKey(LONG i_lKey) {
-    return i_lKey == kKvRadPropPrec || i_lKey == kKvRadPropTxtFrame;
-}
-
-} // namespace
 
 CKvDbDimBigArc::CKvDbDimBigArc() = default;
 
@@ -250,46 +240,4 @@ HRESULT CKvDbDimBigArc::Trans(IMatrix* i_ipMat) {
     pravel::dim::TransRefPts(std::array<IKvDbRefPt*, 2>{m_ipDimLPt.p, m_ipDimRPt.p}, i_ipMat);
     TransDimension(i_ipMat);
     return S_OK;
-}
-
-// Properties: the precision and the text frame.
-
-HRESULT CKvDbDimBigArc::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    DimBase::GetPropGroupColl(io_ipColl);
-    const CKvMirrolResourceScope mirrol;
-    return KvRadDimAppendPropGroup(io_ipColl, kBigArcGroupString, {kKvRadPropPrec, kKvRadPropTxtFrame});
-}
-
-HRESULT CKvDbDimBigArc::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    return IsOwnKey(key) ? KvRadDimGetPropVal(this, io_ipProp) : DimBase::GetPropVal(io_ipProp);
-}
-
-HRESULT CKvDbDimBigArc::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    if (const HRESULT hr = KvRadDimSetPropVal(this, i_ipProp); FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
-}
-
-HRESULT CKvDbDimBigArc::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return key == kKvRadPropTxtFrame ? S_OK : DimBase::FilterMatchProp(i_ipProp);
 }

@@ -29,6 +29,7 @@
 #include "src/dim/base/KvDimComMap.h"
 #include "src/dim/geom/CKvLinearTexts.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
+#include "src/dim/radial/IKvDbDimRadPropsImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimBigArc.h"
 
@@ -52,11 +53,14 @@ enum eKvBigArcPiece : LONG {
     kBigArcPieceFstLegEnd = 4,
 };
 
-class CKvDbDimBigArc : public IKvDbDimIdentityImpl<IKvDbDimRadImpl<IKvDbDimBigArc>, kDimTypeBigArc,
-                                                   &CLSID_KvDbDimBigArc, kBigArcGroupString>,
-                       public CKvLinearTexts,
-                       public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimBigArc, &CLSID_KvDbDimBigArc> {
+// Its own property group holds only the precision and the text frame.
+class CKvDbDimBigArc
+    : public IKvDbDimIdentityImpl<IKvDbDimRadPropsImpl<IKvDbDimRadImpl<IKvDbDimBigArc>, kBigArcGroupString,
+                                                       kKvRadPropPrec, kKvRadPropTxtFrame>,
+                                  kDimTypeBigArc, &CLSID_KvDbDimBigArc, kBigArcGroupString>,
+      public CKvLinearTexts,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimBigArc, &CLSID_KvDbDimBigArc> {
     using DimBase = IKvDbDimRadImpl<IKvDbDimBigArc>;
 
 public:
@@ -95,10 +99,6 @@ public:
     // IKvDbObject.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;

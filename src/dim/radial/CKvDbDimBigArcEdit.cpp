@@ -6,13 +6,13 @@
 #include "host/idl/IGeArc.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
-#include "src/dim/base/KvDimMarks.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
-#include "src/dim/radial/KvRadDimBinding.h"
+#include "src/dim/radial/KvRadDimMarks.h"
+#include "src/dim/radial/KvRadDimPoints.h"
 
 #include <cmath>
 
@@ -217,17 +217,9 @@ HRESULT CKvDbDimBigArc::Draw(IKvGiDevice* i_ipDevice) {
     const HRESULT drawn = DimBase::Draw(i_ipDevice);
     if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    const KvDimMarkCause cause = MarkCause();
-    if (!cause.Any())
-        return S_OK;
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    KvDimMarks marks(m_ipAttData, cause.Colour(true));
-    if (!marks.IsReady())
-        return S_OK;
-    const XYZ a = ArcPt();
-    const double m = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    marks.Asterisk(a, m);
-    marks.Draw(i_ipDevice);
+    // A locked value draws no mark here.
+    KvDrawRadDimMarks(i_ipDevice, m_ipAttData, style, m_Data.dPaperScale, MarkCause(), false, {ArcPt()});
     return S_OK;
 }

@@ -1,17 +1,13 @@
 #include "src/dim/radial/CKvDbDimRad.h"
 
-#include "host/nls/KvMirrolResource.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/dim/base/RefreshFitDeviations.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvDimRefPts.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
-#include "src/dim/radial/KvRadDimBinding.h"
-#include "src/dim/radial/KvRadDimProps.h"
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimRad, CKvDbDimRad)
 
@@ -124,19 +120,6 @@ HRESULT CKvDbDimRad::RecalcMeasuredValue() {
     return S_OK;
 }
 
-// The out-pointer and the style are checked before the fits lookup, so that a refused call changes nothing.
-HRESULT CKvDbDimRad::RegenBaseValue(BSTR* o_pbVal) {
-    const CKvLibraryLock lock;
-    if (o_pbVal == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDimStyle> style;
-    if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-        return E_FAIL;
-    if (m_Data.sText.GetLength() == 0)
-        pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
-    return FormatBaseValue(style, o_pbVal);
-}
-
 // Copy and transform.
 
 HRESULT CKvDbDimRad::CopyFrom(IKvDbObject* i_ipSource) {
@@ -156,40 +139,4 @@ HRESULT CKvDbDimRad::Trans(IMatrix* i_ipMat) {
         m_ipCenPt->Trans(i_ipMat);
     pravel::dim::TransRefPts(std::array<IKvDbRefPt*, 2>{m_ipDimLPt.p, m_ipDimRPt.p}, i_ipMat);
     return TransDimension(i_ipMat);
-}
-
-// Properties.
-
-HRESULT CKvDbDimRad::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    DimBase::GetPropGroupColl(io_ipColl);
-    const CKvMirrolResourceScope mirrol;
-    return KvRadDimAppendPropGroup(io_ipColl, kRadiusGroupString);
-}
-
-HRESULT CKvDbDimRad::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = KvRadDimGetPropVal(this, io_ipProp);
-    return hr == S_FALSE ? DimBase::GetPropVal(io_ipProp) : hr;
-}
-
-HRESULT CKvDbDimRad::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = KvRadDimSetPropVal(this, i_ipProp);
-    if (hr == S_FALSE)
-        return DimBase::SetPropVal(i_ipProp, io_ipInfluenced);
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
-}
-
-HRESULT CKvDbDimRad::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    return KvRadDimIsMatchKey(key) ? S_OK : DimBase::FilterMatchProp(i_ipProp);
 }

@@ -27,6 +27,7 @@
 #include "src/dim/base/KvDimComMap.h"
 #include "src/dim/geom/CKvLinearTexts.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
+#include "src/dim/radial/IKvDbDimRadPropsImpl.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimRad.h"
 
@@ -41,11 +42,12 @@ enum eKvRadDimGrip : LONG {
     kRadGripLoc = 2,
 };
 
-class CKvDbDimRad : public IKvDbDimIdentityImpl<IKvDbDimRadImpl<IKvDbDimRad>, kDimTypeRad, &CLSID_KvDbDimRad,
-                                                kRadiusGroupString>,
-                    public CKvLinearTexts,
-                    public CComObjectRootEx<CComSingleThreadModel>,
-                    public CComCoClass<CKvDbDimRad, &CLSID_KvDbDimRad> {
+class CKvDbDimRad
+    : public IKvDbDimIdentityImpl<IKvDbDimRadPropsImpl<IKvDbDimRadImpl<IKvDbDimRad>, kRadiusGroupString>,
+                                  kDimTypeRad, &CLSID_KvDbDimRad, kRadiusGroupString>,
+      public CKvLinearTexts,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimRad, &CLSID_KvDbDimRad> {
     using DimBase = IKvDbDimRadImpl<IKvDbDimRad>;
 
 public:
@@ -71,7 +73,7 @@ public:
 
     // IKvDbDimension.
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
-    HRESULT RegenBaseValue(BSTR* o_pbVal) override;
+    HRESULT RegenBaseValue(BSTR* o_pbVal) override { return RegenFittedBaseValue(o_pbVal); }
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
 
     // The class virtuals: the scale of the object a point is bound to, the distance of the arc point from
@@ -82,10 +84,6 @@ public:
     // IKvDbObject.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
     // IKvDbEntity and IKvDisplay.

@@ -12,19 +12,14 @@
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
-#include "src/dim/radial/KvRadDimBinding.h"
+#include "src/dim/radial/KvRadDimMarks.h"
+#include "src/dim/radial/KvRadDimPoints.h"
 #include "src/entity/KvHostObjects.h"
 
 using namespace KvDimGeom;
 using pravel::dim::CarriedWithSegment;
 using pravel::dim::CircleCentre;
 using pravel::dim::RefPtBoundObject;
-
-namespace {
-
-inline constexpr LONG kArcPtMovedStatus = 0x4000;
-
-} // namespace
 
 // Setters.
 
@@ -34,17 +29,7 @@ bool CKvDbDimRad::ArcPtOnCircle() {
 }
 
 void CKvDbDimRad::MoveArcPt(const XYZ& i_X, bool i_bAnyBinding) {
-    CComPtr<IXYZ> x = NewPt(i_X);
-    if (m_ipDimLPt == nullptr || x == nullptr)
-        return;
-    const CComPtr<IKvDbObject> bound = RefPtBoundObject(m_ipDimLPt);
-    XYZ circleCentre;
-    const bool onCircle = CircleCentre(bound, circleCentre);
-    m_ipDimLPt->SetCalcPt(x);
-    if (!onCircle && !i_bAnyBinding)
-        return;
-    pravel::dim::SetRefPtParaWhereItStands(m_ipDimLPt, bound, LineAngle(Centre(), i_X));
-    m_ipDimLPt->SetStatus(kArcPtMovedStatus);
+    pravel::dim::RadMovePt(m_ipDimLPt, i_X, Centre(), i_bAnyBinding);
 }
 
 // Once generated, the arc point turns towards the new location at its radius (not onto the centre) and the
@@ -263,21 +248,9 @@ HRESULT CKvDbDimRad::Draw(IKvGiDevice* i_ipDevice) {
     const HRESULT drawn = DimBase::Draw(i_ipDevice);
     if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
         return drawn;
-    const KvDimMarkCause cause = MarkCause();
-    const bool locked = (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0;
-    if (!cause.Any() && !locked)
-        return S_OK;
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    KvDimMarks marks(m_ipAttData, cause.Colour(true));
-    if (!marks.IsReady())
-        return S_OK;
-    const XYZ a = ArcPt();
-    const double m = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    if (cause.Any())
-        marks.Asterisk(a, m);
-    if (locked)
-        marks.Circle(a, m / 2.0);
-    marks.Draw(i_ipDevice);
+    KvDrawRadDimMarks(i_ipDevice, m_ipAttData, style, m_Data.dPaperScale, MarkCause(),
+                      (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0, {ArcPt()});
     return S_OK;
 }

@@ -12,6 +12,7 @@
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
 #include "src/dim/radial/KvRadDimLayout.h"
+#include "src/dim/radial/KvRadDimPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +20,6 @@
 using namespace KvDimGeom;
 
 namespace {
-
-// The location point lies on the infinite line through the two ends.
-bool OnLine(const XYZ& i_Pt, const XYZ& i_L, const XYZ& i_R) {
-    if (i_L.IsSame(i_R, SysTol()))
-        return i_Pt.IsSame(i_L, SysTol());
-    return std::fabs(LineFrame(i_L, i_R).LocalY(i_Pt)) <= SysTol();
-}
 
 // A shoulder that would start at the end of a line that does not reach its height runs slanted: the line
 // is led on past that end, along itself, to the shoulder's height, and the shoulder runs level from there
@@ -77,7 +71,7 @@ HRESULT CKvDbDimRad::Generate() {
     run.alignAsked = StyleShort(run.style, &IKvDimStyle::GetTxtAlign);
     run.align = run.alignAsked;
     if (run.align == 2)
-        run.align = OnLine(PtOf(m_ipLocPt), L, R) ? 0 : 1;
+        run.align = pravel::dim::RadOnLine(PtOf(m_ipLocPt), L, R) ? 0 : 1;
     run.style->SetTxtAlign(run.align);
     run.dir = CalLinearDimTextDir(run.style, L, R);
 

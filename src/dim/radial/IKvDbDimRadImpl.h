@@ -21,7 +21,7 @@
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvDimRefPts.h"
-#include "src/dim/radial/KvRadDimBinding.h"
+#include "src/dim/radial/KvRadDimPoints.h"
 #include "src/idl/IKvDbDimRadBase.h"
 
 #include <string>

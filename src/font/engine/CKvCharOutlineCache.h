@@ -4,10 +4,10 @@
 // device call, a font made and selected, and the outline read from the font file.
 //
 // The device's answer depends on nothing but the arguments of the call (face name, character set, height,
-// weight, italic flag, character, whether the outline is wanted), so those are the key; the weight and the
-// italic flag are the ones every character glyph asks with (kWeight, upright). The device must stay the same
-// for the cache's whole life (the engine keeps one for its own), and the engine clears the cache when its
-// font lists are built again.
+// weight, italic flag, character, whether the outline is wanted), so those are the key: a bold or italic
+// character is measured with its own styled face, a plain one with kWeight, upright. The device must stay the
+// same for the cache's whole life (the engine keeps one for its own), and the engine clears the cache when
+// its font lists are built again.
 //
 // At most kMaxEntries answers are kept; the next one beyond that empties the cache first, so that a text of
 // many distinct characters costs what it did without the cache and never grows the memory without end.
@@ -42,26 +42,29 @@ public:
     // The metrics (and, when wantOutline, the outline) of the code in the font at the height, as the device
     // answers GetGlyphOutline. The answer stays valid until the next call of the cache.
     const KvCharOutline& GetOutline(IKvGiDevice& device, const CString& face, BYTE charSet, double height,
-                                    WCHAR code, bool wantOutline);
+                                    WCHAR code, bool wantOutline, LONG weight = kWeight, bool italic = false);
     // The device's GetCharHWScale of the code in the font at the height; 0 when it fails or answers a scale
     // that is not finite and positive.
-    double GetCharHWScale(IKvGiDevice& device, const CString& face, BYTE charSet, double height, WCHAR code);
+    double GetCharHWScale(IKvGiDevice& device, const CString& face, BYTE charSet, double height, WCHAR code,
+                          LONG weight = kWeight, bool italic = false);
 
     void Clear();
     std::size_t GetEntryCount() const { return m_nEntries; }
 
 private:
-    // The answers for one face, character set and height.
+    // The answers for one face, character set, height and style.
     struct FontSize {
         CString face;
         BYTE charSet = 0;
         double height = 0.0;
+        LONG weight = kWeight;
+        bool italic = false;
         // Keyed by the code, with bit 16 set when the outline was wanted.
         std::unordered_map<std::uint32_t, KvCharOutline> outlines;
         std::unordered_map<WCHAR, double> scales;
     };
 
-    FontSize& FindFontSize(const CString& face, BYTE charSet, double height);
+    FontSize& FindFontSize(const CString& face, BYTE charSet, double height, LONG weight, bool italic);
     // Empties the cache when it is full; true when it did.
     bool MakeRoom();
 

@@ -617,17 +617,21 @@ int CKvFontManager::CacheStrokes(const CString& fontName, WCHAR code, double fin
 
 // ---- Character outlines and scales ----
 
-const KvCharOutline* CKvFontManager::GetCharOutline(const FontItemInfo& font, WCHAR code, bool wantOutline) {
+const KvCharOutline* CKvFontManager::GetCharOutline(const FontItemInfo& font, WCHAR code, bool wantOutline,
+                                                    bool bold, bool italic) {
     if (m_ipDevice == nullptr)
         return nullptr;
     return &m_CharOutlines.GetOutline(*m_ipDevice, font.m_sName, font.m_byCharSet,
-                                      static_cast<double>(font.m_lEmSize), code, wantOutline);
+                                      static_cast<double>(font.m_lEmSize), code, wantOutline,
+                                      bold ? FW_BOLD : CKvCharOutlineCache::kWeight, italic);
 }
 
-double CKvFontManager::GetCharHWScale(double height, const FontItemInfo& font, WCHAR code) {
+double CKvFontManager::GetCharHWScale(double height, const FontItemInfo& font, WCHAR code, bool bold,
+                                      bool italic) {
     if (m_ipDevice == nullptr)
         return 0.0;
-    return m_CharOutlines.GetCharHWScale(*m_ipDevice, font.m_sName, font.m_byCharSet, height, code);
+    return m_CharOutlines.GetCharHWScale(*m_ipDevice, font.m_sName, font.m_byCharSet, height, code,
+                                         bold ? FW_BOLD : CKvCharOutlineCache::kWeight, italic);
 }
 
 // ---- Spacing factors and code pages ----

@@ -128,8 +128,11 @@ public:
     // metrics (and the outline when wanted) of a code in a record's font at its em size, null without a
     // device; the character scale of a code at a height, 0 without a device or when it cannot be measured.
     // The cache is emptied when the lists are built again (Init).
-    const KvCharOutline* GetCharOutline(const FontItemInfo& font, WCHAR code, bool wantOutline);
-    double GetCharHWScale(double height, const FontItemInfo& font, WCHAR code);
+    // Bold and italic characters are answered from the font's bold or italic face.
+    const KvCharOutline* GetCharOutline(const FontItemInfo& font, WCHAR code, bool wantOutline,
+                                        bool bold = false, bool italic = false);
+    double GetCharHWScale(double height, const FontItemInfo& font, WCHAR code, bool bold = false,
+                          bool italic = false);
     std::size_t GetCharOutlineCacheCount() const { return m_CharOutlines.GetEntryCount(); }
 
     // Names.

@@ -3,14 +3,19 @@
 // marks, and following the lines.
 #include "host/dorrin/CPIDManager.h"
 #include "host/gi/CKvRecordingDevice.h"
+#include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"
 #include "platform/com/CComBSTR.h"
+#include "src/entity/CKvDbText.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/idl/IKvDbText.h"
 #include "src/tolerance/CKvDbDimAngTol.h"
 #include "tests/dim/angular/Dim2LnsAngFixture.h"
 #include "tests/support/DeviceTrace.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -73,6 +78,79 @@ TEST_F(Dim2LnsAngGenTest, ArcPiecesByWhereTheTextGoes) {
         ASSERT_EQ(Ent(dim)->Generate(), S_OK);
         EXPECT_EQ(Coded(dim), c.coded);
         EXPECT_EQ(Unnumbered(dim) > 0, c.arrows);
+    }
+}
+
+// The nearest and the farthest distance of a convex outline from the origin.
+std::pair<double, double> DistanceRange(const KvTextBorder& i_Corners) {
+    double nearest = 1e300, farthest = 0.0;
+    const XYZ& c0 = i_Corners[0];
+    const XYZ& c1 = i_Corners[1];
+    const XYZ& c2 = i_Corners[2];
+    const double turn = (c1.x - c0.x) * (c2.y - c1.y) - (c1.y - c0.y) * (c2.x - c1.x);
+    bool inside = true;
+    for (std::size_t i = 0; i < i_Corners.size(); ++i) {
+        const XYZ& a = i_Corners[i];
+        const XYZ& b = i_Corners[(i + 1) % i_Corners.size()];
+        farthest = std::max(farthest, std::hypot(a.x, a.y));
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0.0 ? std::clamp(-(a.x * dx + a.y * dy) / len2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(a.x + t * dx, a.y + t * dy));
+        // The origin lies on the inner side of every edge when it is inside the outline.
+        inside = inside && (a.x * dy - a.y * dx) * turn > 0.0;
+    }
+    return {inside ? 0.0 : nearest, farthest};
+}
+
+// A text that stands off the arc (above or below it by the style) clears it along its whole box, in the
+// upper sectors and in the lower ones where it is turned to read and stands on the centre side; so the arc is
+// drawn whole, in one or two pieces that meet under the text. A text too wide for the inside of a small arc
+// stands outside it.
+TEST_F(Dim2LnsAngGenTest, ATextBesideTheArcLeavesItWhole) {
+    const double gap = 1.0;
+    struct Case {
+        const char* name;
+        double a, b; // the two lines' directions in degrees
+        SHORT vpos;
+    };
+    const Case cases[] = {
+        {"lower, above", 200, 340, 0},
+        {"lower, below", 200, 340, 2},
+        {"upper, above", 20, 160, 0},
+        {"upper, below", 20, 160, 2},
+    };
+    for (double r : {12.0, 30.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " r " << r);
+            m_ipDim->SetAngTxtVPos(c.vpos);
+            const double mid = (c.a + c.b) / 2.0;
+            CComPtr<IKvDbDim2LnsAng> dim =
+                NewDim(Dir(c.a, 0), Dir(c.a, 60), Dir(c.b, 0), Dir(c.b, 60), Dir(mid, r));
+            ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+            double sweep = 0.0;
+            bool text = false;
+            for (const DimPiece& p : DispPieces(dim)) {
+                if (CComQIPtr<IKvDbText> entity(p.ipEnt); entity != nullptr) {
+                    LONG_PTR border = 0;
+                    entity->GetBorder(&border);
+                    ASSERT_NE(border, 0);
+                    // Wholly inside or wholly outside the arc's circle, about the gap off it (the drawn rows
+                    // are a little wider than the measured box the placement uses).
+                    const auto [nearest, farthest] =
+                        DistanceRange(*reinterpret_cast<const KvTextBorder*>(border));
+                    EXPECT_TRUE(farthest < r - 0.9 * gap || nearest > r + 0.9 * gap)
+                        << nearest << " " << farthest;
+                    text = true;
+                } else if (CComQIPtr<IGeArc> arc(p.ipEnt); arc != nullptr && p.lCode != 0) {
+                    double along = 0.0;
+                    arc->GetSweepAng(&along);
+                    sweep += along;
+                }
+            }
+            EXPECT_TRUE(text);
+            // The pieces add up to the whole arc: nothing of it is cut away.
+            EXPECT_GE(sweep, (c.b - c.a) * kPi / 180.0 - 1e-6);
+        }
     }
 }
 

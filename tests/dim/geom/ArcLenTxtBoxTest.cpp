@@ -30,7 +30,7 @@ TEST_F(ArcLenTxtBoxTest, CircleCrossesTheBoxOnBothSidesOfTheDirection) {
 // the symbol and box by the sweep instead of the text's direction.
 TEST_F(ArcLenTxtBoxTest, FitIsDecidedInLengthsAlongTheArc) {
     const Box b = Measure(u"25", 3.5);
-    const double G = b.width + 2 * 3.5 + 0.4 * 3.5; // text, sign beside it, margin
+    const double G = b.width + 3.5 + 0.4 * 3.5; // text, sign beside it (as wide as the text is high), margin
     struct {
         double sweep;
         int place, inside;

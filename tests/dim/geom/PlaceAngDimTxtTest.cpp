@@ -116,14 +116,17 @@ TEST_F(PlaceAngDimTxtTest, ATextOffTheArcLeavesItWholeAndARadiusOfZeroStaysFinit
 
 TEST_F(PlaceAngDimTxtTest, TheArcLengthBoxHoldsTheSign) {
     const double h = 3.5;
+    // The sign: as wide as the text is high, on a circle of radius 5 h / 8.
+    const double radius = 5.0 * h / 8.0;
     const Box b = Measure(u"78.5", h);
     struct {
         SHORT symStyle, align;
         double width, raise, height;
     } const cases[] = {
-        {0, 0, 2 * h + b.width + 0.4 * h, 0, b.height},          // the sign before the text
-        {1, 0, b.width + 0.4 * h, 0, b.height},                  // the sign above the text
-        {1, 1, b.width + 0.4 * h, 0.75 * h, b.height + 1.5 * h}, // horizontal: the box grows upwards
+        {0, 0, h + b.width + 0.4 * h, 0, b.height}, // the sign before the text
+        {1, 0, b.width + 0.4 * h, 0, b.height},     // the sign above the text
+        // Horizontal: the box grows upwards.
+        {1, 1, b.width + 0.4 * h, (0.5 * h + radius) / 2, b.height + 0.5 * h + radius},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "sign " << c.symStyle << " align " << c.align);
@@ -153,14 +156,15 @@ TEST_F(PlaceAngDimTxtTest, TheArcLengthFitIsMeasuredAlongTheArc) {
               0);
     EXPECT_NEAR(AngleOf(first), 0.3 - 0.25, 1e-9);
     EXPECT_NEAR(AngleOf(second), 0.3 + kPi / 2 + 0.25, 1e-9);
-    // A box off the arc leaves it whole: both points on its end.
+    // A box off the arc leaves it whole: both points on its middle, where its two halves meet.
     CComPtr<IXYZ> a, b;
     const XYZ s2 = OnCircle(50, 0), e2 = OnCircle(50, kPi / 2);
     ASSERT_EQ(CalArcLenDimTxtLoc(m_ipDim, 1.0, u"78.5", Pt(0, 0), 0, Pt(0, 0), Pt(s2.x, s2.y), Pt(e2.x, e2.y),
                                  50, kPi / 2, &a, &b),
               1);
-    EXPECT_TRUE(PtNear(a, e2.x, e2.y, 1e-9));
-    EXPECT_TRUE(PtNear(b, e2.x, e2.y, 1e-9));
+    const XYZ middle = OnCircle(50, kPi / 4);
+    EXPECT_TRUE(PtNear(a, middle.x, middle.y, 1e-9));
+    EXPECT_TRUE(PtNear(b, middle.x, middle.y, 1e-9));
 }
 
 } // namespace

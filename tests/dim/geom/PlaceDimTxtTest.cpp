@@ -69,14 +69,27 @@ TEST_F(DimTxtBoxTest, LineLeavesTheBoxAhead) {
 }
 
 TEST_F(DimTxtBoxTest, ArcLengthSignAboveOrBeforeTheText) {
+    // The sign is a shallow arc as wide as the text is high (3.5), rising a quarter of that: radius 35/16,
+    // its centre 21/16 below the chord.
+    const double h = 3.5, radius = 35.0 / 16.0;
     m_ipDim->SetArcLenSymStyle(1);
     CComPtr<IXYZ> c, s, e;
     double sweep = 0;
-    EXPECT_EQ(GenArcLenSymbol(m_ipDim, Pt(10, 0), 0, 3.5, 8, &c, &s, &e, &sweep), 1);
-    EXPECT_DOUBLE_EQ(sweep, kPi);
-    EXPECT_TRUE(PtNear(c, 10, 3.5));
-    EXPECT_TRUE(PtNear(s, 13.5, 3.5));
-    EXPECT_TRUE(PtNear(e, 6.5, 3.5));
+    EXPECT_EQ(GenArcLenSymbol(m_ipDim, Pt(10, 0), 0, h, 8, &c, &s, &e, &sweep), 1);
+    EXPECT_DOUBLE_EQ(sweep, 2.0 * std::asin(0.8));
+    // Above the text: the chord h over the text point, the top 1.25 h over it.
+    EXPECT_TRUE(PtNear(c, 10, h - (radius - 0.25 * h)));
+    EXPECT_TRUE(PtNear(s, 10 + h / 2, h));
+    EXPECT_TRUE(PtNear(e, 10 - h / 2, h));
+    // Before the text: its chord ends 0.2 h before the text's start (half the width 8 before the point), at
+    // the middle of the numerals.
+    c.Release();
+    s.Release();
+    e.Release();
+    m_ipDim->SetArcLenSymStyle(0);
+    EXPECT_EQ(GenArcLenSymbol(m_ipDim, Pt(10, 0), 0, h, 8, &c, &s, &e, &sweep), 1);
+    EXPECT_TRUE(PtNear(s, 10 - 4 - 0.2 * h, -0.125 * h));
+    EXPECT_TRUE(PtNear(e, 10 - 4 - 1.2 * h, -0.125 * h));
 }
 
 // With no wanted style the held text was once reused without any comparison.

@@ -68,7 +68,8 @@ TEST_F(TxtFrameTest, ArcLengthFrameHoldsTheSign) {
     const Box b = Measure(u"25", 3.5);
     m_ipDim->SetArcLenSymStyle(0);
     std::vector<XYZ> c = Starts(GenArcLenTxtFrame(m_ipDim, 1.0, u"25", Pt(0, 0), 0));
-    EXPECT_NEAR(c[0].x - c[1].x, b.width + 2 * 3.5 + 1.9 * 3.5, 1e-9);
+    // The text, the sign before it (as wide as the text is high) and the margins.
+    EXPECT_NEAR(c[0].x - c[1].x, b.width + 3.5 + 1.9 * 3.5, 1e-9);
     m_ipDim->SetArcLenSymStyle(1);
     c = Starts(GenArcLenTxtFrame(m_ipDim, 1.0, u"25", Pt(0, 0), 0));
     EXPECT_NEAR(c[2].y - c[1].y, b.height + 2.8 * 3.5, 1e-9);

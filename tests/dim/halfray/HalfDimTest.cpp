@@ -6,6 +6,7 @@
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IMatrix.h"
 #include "src/dim/linear/CKvDbDimHalf.h"
+#include "src/entity/CKvDbText.h"
 #include "tests/dim/halfray/HalfRayFixture.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -114,6 +115,34 @@ TEST_F(HalfDimTest, SetParaPlacesTheTextAlongTheLineAndKeepsTheDragMode) {
         LONG drag = 0;
         dim->get_DragTxtLoc(&drag);
         EXPECT_EQ(drag, 3) << c.name;
+    }
+}
+
+// The text of a half dimension stands in the drawn half, between the left end and the axis: the run of the
+// line past the axis carries no text, so the value never crosses the centre line.
+TEST_F(HalfDimTest, TheTextStandsInTheDrawnHalfClearOfTheAxis) {
+    for (SHORT vpos : {0, 1}) {
+        SCOPED_TRACE(vpos);
+        m_ipDim->SetTxtVPos(vpos);
+        // Diameter 20: the axis at x = 10, the line run 5 past it, the location at the far end.
+        for (double locX : {5.0, 14.0}) {
+            CComPtr<IKvDbDimHalf> dim = NewHalf(0, 0, 10, 0, locX, 10, 5.0);
+            ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+            bool found = false;
+            for (const Piece& p : Pieces(dim)) {
+                CComQIPtr<IKvDbText> text(p.ipUnk);
+                if (!p.bText || text == nullptr)
+                    continue;
+                LONG_PTR border = 0;
+                text->GetBorder(&border);
+                ASSERT_NE(border, 0);
+                for (const XYZ& corner : *reinterpret_cast<const KvTextBorder*>(border))
+                    EXPECT_LT(corner.x, 10.0) << locX;
+                found = true;
+                break;
+            }
+            EXPECT_TRUE(found);
+        }
     }
 }
 

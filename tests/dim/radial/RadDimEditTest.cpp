@@ -22,38 +22,6 @@ namespace {
 
 using RadDimEditTest = KvRadDimTest;
 
-std::vector<LONG> TagsOf(IKvDbRefPt* i_ipPt) {
-    SAFEARRAY* tags = nullptr;
-    double para = 0;
-    i_ipPt->GetPara(&tags, &para);
-    std::vector<LONG> out;
-    if (tags != nullptr) {
-        LONG lo = 0, hi = -1;
-        SafeArrayGetLBound(tags, 1, &lo);
-        SafeArrayGetUBound(tags, 1, &hi);
-        for (LONG i = lo; i <= hi; ++i) {
-            LONG v = 0;
-            SafeArrayGetElement(tags, &i, &v);
-            out.push_back(v);
-        }
-        SafeArrayDestroy(tags);
-    }
-    return out;
-}
-
-void SetTags(IKvDbRefPt* i_ipPt, std::initializer_list<LONG> i_Tags) {
-    SAFEARRAY* tags = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(i_Tags.size()));
-    LONG at = 0;
-    for (LONG t : i_Tags) {
-        SafeArrayPutElement(tags, &at, &t);
-        ++at;
-    }
-    double para = 0;
-    i_ipPt->GetPara(nullptr, &para);
-    i_ipPt->SetPara(tags, para);
-    SafeArrayDestroy(tags);
-}
-
 TEST_F(RadDimEditTest, TheThreeGripsAndTheirRelations) {
     CComPtr<IKvDbDimRad> dim = NewRad(0, 0, 20, 0, 10, 0);
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);

@@ -3,6 +3,7 @@
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeArc.h"
 #include "platform/com/CComBSTR.h"
+#include "platform/com/SafeArray.h"
 #include "src/dim/radial/CKvDbDimRad.h"
 #include "src/entity/KvHostObjects.h"
 
@@ -80,4 +81,36 @@ std::vector<KvLinearDimTest::Piece> KvRadDimTest::LinesTagged(IUnknown* i_ipDim,
         if (p.bLine && p.lCode == i_lCode)
             out.push_back(p);
     return out;
+}
+
+std::vector<LONG> KvRadDimTest::TagsOf(IKvDbRefPt* i_ipPt) {
+    SAFEARRAY* tags = nullptr;
+    double para = 0;
+    i_ipPt->GetPara(&tags, &para);
+    std::vector<LONG> out;
+    if (tags != nullptr) {
+        LONG lo = 0, hi = -1;
+        SafeArrayGetLBound(tags, 1, &lo);
+        SafeArrayGetUBound(tags, 1, &hi);
+        for (LONG i = lo; i <= hi; ++i) {
+            LONG v = 0;
+            SafeArrayGetElement(tags, &i, &v);
+            out.push_back(v);
+        }
+        SafeArrayDestroy(tags);
+    }
+    return out;
+}
+
+void KvRadDimTest::SetTags(IKvDbRefPt* i_ipPt, std::initializer_list<LONG> i_Tags) {
+    SAFEARRAY* tags = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(i_Tags.size()));
+    LONG at = 0;
+    for (LONG t : i_Tags) {
+        SafeArrayPutElement(tags, &at, &t);
+        ++at;
+    }
+    double para = 0;
+    i_ipPt->GetPara(nullptr, &para);
+    i_ipPt->SetPara(tags, para);
+    SafeArrayDestroy(tags);
 }

@@ -22,6 +22,9 @@ protected:
     CComPtr<IKvDbRefPt> BoundPt(double i_dX, double i_dY, IKvDbObject* i_ipObj) const;
 
     static XYZ CalcOf(IKvDbRefPt* i_ipPt);
+    // The parameter tags of a reference point, and new tags for it (its parameter kept).
+    static std::vector<LONG> TagsOf(IKvDbRefPt* i_ipPt);
+    static void SetTags(IKvDbRefPt* i_ipPt, std::initializer_list<LONG> i_Tags);
     static XYZ ArcPtOf(IKvDbDimRadBase* i_ipDim);
     static XYZ RPtOf(IKvDbDimRadBase* i_ipDim);
     static XYZ CentreOf(IKvDbDimRadBase* i_ipDim);

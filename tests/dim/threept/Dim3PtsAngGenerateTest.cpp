@@ -112,7 +112,8 @@ TEST_F(Dim3PtsAngGenTest, StubsStopShortOfAHalfTurn) {
     }
 }
 
-// The extension lines run from the side points along the sides to past the arc by the overshoot.
+// The extension lines run along the sides from the style's offset off the side points (0.625, as the linear
+// dimensions' do) to past the arc by the overshoot.
 TEST_F(Dim3PtsAngGenTest, ExtensionLinesRunFromTheSidePointsPastTheArc) {
     m_ipDim->SetBLOutLen(2.0);
     struct Case {
@@ -123,7 +124,7 @@ TEST_F(Dim3PtsAngGenTest, ExtensionLinesRunFromTheSidePointsPastTheArc) {
         ASSERT_EQ(Ent(dim)->Generate(), S_OK);
         XYZ start, end;
         ASSERT_TRUE(PieceEnds(dim, kKv3PtsExtAtS, start, end));
-        EXPECT_NEAR(start.x, c.sideLen, 1e-9);
+        EXPECT_NEAR(start.x, c.sideLen + (c.to > c.sideLen ? 0.625 : -0.625), 1e-9);
         EXPECT_NEAR(end.x, c.to, 1e-9);
         ASSERT_TRUE(PieceEnds(dim, kKv3PtsExtAtE, start, end));
         EXPECT_NEAR(end.x, Dir(60, c.to).x, 1e-9);

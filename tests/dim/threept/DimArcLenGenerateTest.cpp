@@ -1,9 +1,13 @@
 // Generation of the arc-length dimension: the pieces by where the text goes, radial and chord-square
 // extension lines, the arc-length symbol, sweeps above a half turn, the automatic alignment, the leader and
 // an empty text.
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeCurve.h"
 #include "platform/com/CComBSTR.h"
 #include "src/idl/IKvDbText.h"
 #include "tests/dim/threept/ThreePtDimFixture.h"
+
+#include <cmath>
 
 namespace {
 
@@ -30,6 +34,45 @@ protected:
     }
 };
 
+// With the style's position above the line the value stands beyond the middle of a whole arc, the symbol a
+// shallow arc as wide as the text is high, above the value or before it.
+TEST_F(DimArcLenGenTest, TheValueStandsAboveTheMiddleOfAWholeArc) {
+    for (SHORT symbol : {0, 1}) {
+        SCOPED_TRACE(symbol);
+        m_ipDim->SetArcLenSymStyle(symbol);
+        CComPtr<IKvDbDimArcLen> dim = Arc(90, 30);
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        double sweep = 0.0;
+        std::vector<CComPtr<IGeArc>> symbols;
+        for (const DimPiece& p : DispPieces(dim)) {
+            CComQIPtr<IGeArc> arc(p.ipEnt);
+            if (arc == nullptr)
+                continue;
+            if (p.lCode == kKv3PtsArc || p.lCode == kKv3PtsArcAtS || p.lCode == kKv3PtsArcAtE) {
+                double along = 0.0;
+                arc->GetSweepAng(&along);
+                sweep += along;
+            } else if (p.lCode == 0) {
+                double radius = 0.0;
+                arc->GetRadius(&radius);
+                if (radius > 1.0) // not a terminator
+                    symbols.push_back(arc);
+            }
+        }
+        EXPECT_NEAR(sweep, kTestPi / 2, 1e-9) << "the whole arc, not broken";
+        const XYZ txt = TxtLoc(dim);
+        EXPECT_GT(std::hypot(txt.x, txt.y), 30.0 + 3.5 / 2);
+        if (symbol == 1) {
+            EXPECT_NEAR(DegOf(txt), 45.0, 1e-9) << "centred on the arc's middle";
+        }
+        ASSERT_EQ(symbols.size(), 1U);
+        CComPtr<IXYZ> s, e;
+        CComQIPtr<IGeCurve>(symbols[0])->GetPt(0.0, &s);
+        CComQIPtr<IGeCurve>(symbols[0])->GetPt(1.0, &e);
+        EXPECT_NEAR(At(s).GetDistToPt(At(e)), 3.5, 1e-6) << "as wide as the text is high";
+    }
+}
+
 TEST_F(DimArcLenGenTest, ArcPiecesByWhereTheTextGoes) {
     struct Case {
         const char* name;
@@ -42,7 +85,8 @@ TEST_F(DimArcLenGenTest, ArcPiecesByWhereTheTextGoes) {
         {"fits", 90, 30, false, false, {"A2", "A3", "L4", "L5", "T"}},
         {"fits, reversed", 90, 30, true, false, {"A2", "A3", "L4", "L5", "T"}},
         {"reflex, fits", 270, 30, false, false, {"A2", "A3", "L4", "L5", "T"}},
-        {"too short, text at the middle", 20, 12, false, false, {"A2", "A3", "L4", "L5", "T"}},
+        // The text stands above the arc's middle, so the arc and its extensions are drawn whole.
+        {"too short, text above the middle", 20, 12, false, false, {"A1", "L4", "L5", "T"}},
         {"location outside the sweep", 90, 30, false, true, {"A1", "L4", "L5", "T"}},
     };
     for (const Case& c : cases) {
@@ -85,7 +129,10 @@ TEST_F(DimArcLenGenTest, RadialAndChordSquareExtensionLines) {
         ASSERT_EQ(Ent(dim)->Generate(), S_OK);
         XYZ start, end;
         ASSERT_TRUE(PieceEnds(dim, kKv3PtsExtAtS, start, end));
-        EXPECT_NEAR(start.x, 10, 1e-9);
+        // The style's offset (0.625) off the measured point, along the line towards its end.
+        const double run = std::hypot(c.sEnd.x - 10.0, c.sEnd.y);
+        EXPECT_NEAR(start.x, 10 + 0.625 * (c.sEnd.x - 10.0) / run, 1e-9);
+        EXPECT_NEAR(start.y, 0.625 * c.sEnd.y / run, 1e-9);
         EXPECT_NEAR(end.x, c.sEnd.x, 1e-6);
         EXPECT_NEAR(end.y, c.sEnd.y, 1e-6);
         ASSERT_TRUE(PieceEnds(dim, kKv3PtsExtAtE, start, end));

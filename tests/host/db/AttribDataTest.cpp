@@ -2,6 +2,7 @@
 // line type and line width, copying, and the pen it sets on a recording device.
 #include "host/db/DbEntityObjects.h"
 #include "host/gi/CKvRecordingDevice.h"
+#include "host/gi/CKvSvgDevice.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbReltnColl.h"
@@ -264,11 +265,39 @@ TEST_F(AttribData, DrawParametersSetThePenByTheFlags) {
     EXPECT_EQ(PenTrace(m_att, draw)[1], "SetLineWidth 0.125");
     m_att->put_ColorFlag(kKvColorFlagForeground);
     EXPECT_EQ(PenTrace(m_att, draw)[0], "UseBkGrndModePenColor");
+    // A flagged fill is the hollow body of an outlined terminator: it is painted in the background, whatever
+    // its own colour, so that it never looks like the filled kinds.
+    m_att->put_ColorFlag(kKvColorFlagFill);
+    m_att->put_RGBColor(0x00123456);
+    const std::vector<std::string> fill = PenTrace(m_att, draw);
+    ASSERT_GE(fill.size(), 2U);
+    EXPECT_EQ(fill[0].rfind("GetBkColor", 0), 0U);
+    EXPECT_EQ(fill[1], "SetPenColor 0xFFFFFF");
 
     // Escaped attributes answer the question and leave the pen alone.
     m_att->EscapeDrawAttrib(TRUE);
     EXPECT_TRUE(PenTrace(m_att, draw).empty());
     EXPECT_TRUE(draw);
+}
+
+// On the SVG device the body of an outlined shape is filled with the background, a plain fill with its ink,
+// so that the outlined terminators never look like the filled ones.
+TEST_F(AttribData, AFlaggedFillIsPaintedInTheBackgroundOnTheSheet) {
+    const double square[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    for (LONG flag : {kKvColorFlagFill, kKvColorFlagRGB}) {
+        KvTestDevice<CKvSvgDevice> svg;
+        svg.Obj().SetBkColor(0xF0E0D0);
+        m_att->put_ColorFlag(flag);
+        m_att->put_RGBColor(0x00123456);
+        BOOL draw = TRUE;
+        ASSERT_EQ(m_att->SetDrawParaEx(svg.Itf(), &draw), S_OK);
+        svg->FillPolygon(square, 4);
+        const std::string out = svg.Obj().GetSvg();
+        // COLORREF 0xF0E0D0 is red D0, green E0, blue F0; 0x123456 is red 56, green 34, blue 12.
+        const std::string fill = flag == kKvColorFlagFill ? "fill=\"#d0e0f0\"" : "fill=\"#563412\"";
+        EXPECT_NE(out.find("<polygon"), std::string::npos);
+        EXPECT_NE(out.find(fill, out.find("<polygon")), std::string::npos) << flag << "\n" << out;
+    }
 }
 
 TEST_F(AttribData, WhatIsNotDrawnSetsNoPen) {

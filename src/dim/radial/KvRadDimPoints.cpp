@@ -1,4 +1,4 @@
-#include "src/dim/radial/KvRadDimBinding.h"
+#include "src/dim/radial/KvRadDimPoints.h"
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
@@ -10,9 +10,17 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 
+#include <cmath>
+
 using namespace KvDimGeom;
 
 namespace pravel::dim {
+
+bool RadOnLine(const XYZ& i_Pt, const XYZ& i_L, const XYZ& i_R) {
+    if (i_L.IsSame(i_R, SysTol()))
+        return i_Pt.IsSame(i_L, SysTol());
+    return std::fabs(LineFrame(i_L, i_R).LocalY(i_Pt)) <= SysTol();
+}
 
 XYZ CarriedWithSegment(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B, const XYZ& i_C, const XYZ& i_D) {
     const LineFrame from(i_A, i_B);
@@ -81,6 +89,20 @@ void SetRefPtParaWhereItStands(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipBound, doubl
     i_ipPt->SetPara(tags, para);
     if (tags != nullptr)
         SafeArrayDestroy(tags);
+}
+
+void RadMovePt(IKvDbRefPt* i_ipPt, const XYZ& i_X, const XYZ& i_C, bool i_bAnyBinding) {
+    CComPtr<IXYZ> x = NewPt(i_X);
+    if (i_ipPt == nullptr || x == nullptr)
+        return;
+    const CComPtr<IKvDbObject> bound = RefPtBoundObject(i_ipPt);
+    XYZ circleCentre;
+    const bool onCircle = CircleCentre(bound, circleCentre);
+    i_ipPt->SetCalcPt(x);
+    if (!onCircle && !i_bAnyBinding)
+        return;
+    SetRefPtParaWhereItStands(i_ipPt, bound, LineAngle(i_C, i_X));
+    i_ipPt->SetStatus(kRadPtMovedStatus);
 }
 
 XYZ KvRadCurvature::Centre() const {
