@@ -48,6 +48,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 // Status bits every dimension's final construction sets on its identity record.
 inline constexpr LONG kKvDimInitialStatus1 = 0x200000;
@@ -591,6 +592,19 @@ protected:
         if (m_Data.sText.GetLength() == 0)
             pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
         return FormatBaseValue(style, o_pbVal);
+    }
+    // Whether the dimension has been generated: it holds display data.
+    bool IsGenerated() {
+        VARIANT_BOOL empty = VARIANT_TRUE;
+        if (this->m_ipDispData != nullptr)
+            this->m_ipDispData->IsEmpty(&empty);
+        return empty == VARIANT_FALSE;
+    }
+    // The dimension's text as RegenText makes it now.
+    std::u16string RegenTextNow() {
+        CComBSTR text;
+        RegenText(&text);
+        return std::u16string(KvDimString(text).View());
     }
     // The value the text shows: Value divided by the value scale unless it is locked.
     double ShownValue() {

@@ -100,14 +100,8 @@ protected:
     }
 
     // The point of DimLPt (on the arc) and of DimRPt, brought up to date first unless told not to.
-    XYZ ArcPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalcPt(m_ipDimLPt, i_bUpdate); }
-    XYZ RPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalcPt(m_ipDimRPt, i_bUpdate); }
-    bool IsGenerated() { return pravel::dim::HasDispData(this->m_ipDispData); }
-    std::u16string RegenTextNow() {
-        CComBSTR text;
-        this->RegenText(&text);
-        return std::u16string(KvDimString(text).View());
-    }
+    XYZ ArcPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalc(m_ipDimLPt, i_bUpdate); }
+    XYZ RPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalc(m_ipDimRPt, i_bUpdate); }
 
     // The radial part of a copy from another radial dimension: both reference points' definitions, the centre
     // and the drag flag (nothing from the dimension itself).

@@ -29,13 +29,6 @@ XYZ CarriedWithSegment(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B, const XYZ
     return p;
 }
 
-XYZ RefPtCalcPt(IKvDbRefPt* i_ipPt, bool i_bUpdate) {
-    CComPtr<IXYZ> pt;
-    if (i_ipPt != nullptr)
-        i_ipPt->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pt);
-    return PtOf(pt);
-}
-
 CComPtr<IKvDbObject> RefPtBoundObject(IKvDbRefPt* i_ipPt) {
     CComPtr<IKvDbObject> obj;
     VARIANT path;

@@ -21,9 +21,6 @@ bool RadOnLine(const XYZ& i_Pt, const XYZ& i_L, const XYZ& i_R);
 // The point that P is carried to when the segment A-B moves to C-D: the same place in the segment's frame.
 XYZ CarriedWithSegment(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B, const XYZ& i_C, const XYZ& i_D);
 
-// The reference point's computed point (the origin for a missing point), brought up to date first when asked.
-XYZ RefPtCalcPt(IKvDbRefPt* i_ipPt, bool i_bUpdate = true);
-
 // The object a reference point is bound to (its relation); null for a free point or a vanished object.
 CComPtr<IKvDbObject> RefPtBoundObject(IKvDbRefPt* i_ipPt);
 // The first object a reference point refers to; null for a free point.
