@@ -726,6 +726,20 @@ protected:
             SetFlag(KVDIM_USERTEXT, true);
         return FAILED(hr) ? hr : S_OK;
     }
+    // The same for a kind that keeps a given text as it stands: a given text is the base value, and the
+    // user's when it differs from the value formatted; without one the base value is the value formatted.
+    void RemeasureAndTakeText(const CString& i_Given) {
+        RecalcMeasuredValue();
+        CComBSTR base;
+        this->RegenBaseValue(&base);
+        if (i_Given.GetLength() > 0) {
+            m_Data.sBaseValue = i_Given;
+            if (KvDimString(base) != i_Given)
+                SetFlag(KVDIM_USERTEXT, true);
+        } else {
+            m_Data.sBaseValue = KvDimString(base);
+        }
+    }
     void CopyString(IKvDbDimension* i_ipSrc, HRESULT (IKvDbDimension::*i_Get)(BSTR*),
                     HRESULT (IKvDbDimension::*i_Put)(BSTR)) {
         CComBSTR s;

@@ -105,16 +105,7 @@ HRESULT CKvDbDimBigArc::SetPara(IKvDbRefPt* i_ipLPt, IXYZ* i_ipMidFstPt, IXYZ* i
         put_RefDimStyle(i_ipStyle);
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    RecalcMeasuredValue();
-    CComBSTR base;
-    RegenBaseValue(&base);
-    if (given.GetLength() > 0) {
-        m_Data.sBaseValue = given;
-        if (KvDimString(base) != given)
-            SetFlag(KVDIM_USERTEXT, true);
-    } else {
-        m_Data.sBaseValue = KvDimString(base);
-    }
+    RemeasureAndTakeText(given);
     const XYZ l = ArcPt(), bend = FstBend();
     const XYZ loc = l.GetMidPt(bend);
     m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);

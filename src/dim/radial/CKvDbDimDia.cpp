@@ -99,16 +99,7 @@ HRESULT CKvDbDimDia::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
         put_RefDimStyle(i_ipStyle);
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    RecalcMeasuredValue();
-    CComBSTR base;
-    RegenBaseValue(&base);
-    if (given.GetLength() > 0) {
-        m_Data.sBaseValue = given;
-        if (KvDimString(base) != given)
-            SetFlag(KVDIM_USERTEXT, true);
-    } else {
-        m_Data.sBaseValue = KvDimString(base);
-    }
+    RemeasureAndTakeText(given);
     PlaceTextOn(style, LPt(), RPt());
     return S_OK;
 }

@@ -83,16 +83,7 @@ HRESULT CKvDbDimRad::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
         put_RefDimStyle(i_ipStyle);
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    RecalcMeasuredValue();
-    CComBSTR base;
-    RegenBaseValue(&base);
-    if (given.GetLength() > 0) {
-        m_Data.sBaseValue = given;
-        if (KvDimString(base) != given)
-            SetFlag(KVDIM_USERTEXT, true);
-    } else {
-        m_Data.sBaseValue = KvDimString(base);
-    }
+    RemeasureAndTakeText(given);
     const XYZ l = ArcPt(), r = RPt();
     PlaceTextOn(style, l, r, i_lDragTxtLoc);
     m_dLocPtDist = PtOf(m_ipLocPt).GetDistToPt(r);
