@@ -1,6 +1,6 @@
 // The host of the radial dimensions' benchmarks: the tests' host and fonts, the library's classes registered,
-// three styles (along the line, horizontal, along the line with a frame), a deviation and an H7 fit
-// tolerance, and points and reference points to set the dimensions up with.
+// four styles (along the line, horizontal, along the line with a frame, on the line), a deviation and an H7
+// fit tolerance, and points and reference points to set the dimensions up with.
 #pragma once
 
 #include "host/idl/IKvDbRefPt.h"
@@ -31,6 +31,7 @@ public:
             style->SetArrowSize(2.5);
             style->SetPrec(1);
             style->SetTxtAlign(k == 1 ? 1 : 0);
+            style->SetTxtVPos(k == 3 ? 1 : 0);
             style->SetDrawTxtFrm(k == 2 ? VARIANT_TRUE : VARIANT_FALSE);
             m_Styles[k] = style;
         }
@@ -64,8 +65,11 @@ public:
         pt->SetCalcPt(Pt(i_dX, i_dY));
         return pt;
     }
-    // The i-th of the mix's styles and tolerances: every third style, a deviation or a fit every other one.
-    IKvDimStyle* Style(int i) const { return m_Styles[static_cast<std::size_t>(i % 3)]; }
+    // The i-th of the mix's styles and tolerances: in turn the first three styles (or as many as asked), a
+    // deviation or a fit every other one.
+    IKvDimStyle* Style(int i, int i_nStyles = 3) const {
+        return m_Styles[static_cast<std::size_t>(i % i_nStyles)];
+    }
     IKvDbDimTol* Tolerance(int i) const {
         return i % 4 == 1 ? m_ipDevTol.p : i % 4 == 3 ? m_ipFitTol.p : nullptr;
     }
@@ -74,7 +78,7 @@ private:
     KvTestHost m_host;
     KvTestFontFolder m_fonts;
     CComPtr<IKvFontLib> m_ipFontLib;
-    std::array<CComPtr<IKvDimStyle>, 3> m_Styles;
+    std::array<CComPtr<IKvDimStyle>, 4> m_Styles;
     CComPtr<IKvDbDimTol> m_ipDevTol;
     CComPtr<IKvDbDimTol> m_ipFitTol;
     DWORD m_dwServer = 0;

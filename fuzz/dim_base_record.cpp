@@ -1,8 +1,8 @@
 // Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base), a filled
 // dimension on the proxy-capable base, a dimension of each family (radial, coordinate, taper, leader), the
-// linear, half and ray dimensions, a three-point angular, an arc-length, a radius and a diameter dimension,
-// then saves and regenerates the text of whatever was loaded; a load that fails must leave the dimension
-// byte-identical.
+// linear, half and ray dimensions, a three-point angular, an arc-length, a radius, a jogged radius and a
+// diameter dimension, then saves and regenerates the text of whatever was loaded; a load that fails must
+// leave the dimension byte-identical.
 #include "fuzz/FuzzObjectRecord.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
@@ -11,6 +11,7 @@
 #include "src/dim/linear/CKvDbDimHalf.h"
 #include "src/dim/linear/CKvDbDimLinear.h"
 #include "src/dim/linear/CKvDbDimRay.h"
+#include "src/dim/radial/CKvDbDimBigArc.h"
 #include "src/dim/radial/CKvDbDimDia.h"
 #include "src/dim/radial/CKvDbDimRad.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
@@ -125,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndSave<CKvDbDim3PtsAng>(style, data, size);
     LoadAndSave<CKvDbDimArcLen>(style, data, size);
     LoadAndSave<CKvDbDimRad>(style, data, size);
+    LoadAndSave<CKvDbDimBigArc>(style, data, size);
     LoadAndSave<CKvDbDimDia>(style, data, size);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "src/dim/radial/CKvDbDimDia.h"
+#include "tools/KvDemoDimSheet.h"
 #include "tools/KvDemoHost.h"
 
 #include <functional>
@@ -31,28 +32,18 @@ struct KvDemoDiaCase {
     std::function<void(IKvDbDimDia*)> dim;
 };
 
-class KvDiameterSheet {
+class KvDiameterSheet : public KvDemoDimSheet {
 public:
     KvDiameterSheet(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipTxtStyle, IKvGiDevice* i_ipDevice)
-        : m_ipFactory(i_ipFactory), m_ipDevice(i_ipDevice) {
-        m_ipStyle = KvDemoCreateDb<IKvDimStyle>(m_ipFactory, DoDimStyle);
+        : KvDemoDimSheet(i_ipFactory, i_ipTxtStyle, i_ipDevice, 0) {
         if (m_ipStyle == nullptr)
             return;
-        m_ipStyle->SetTxtStyle(i_ipTxtStyle);
-        m_ipStyle->SetTxtHeight(3.5);
-        m_ipStyle->SetArrowSize(2.5);
-        m_ipStyle->SetGapToDL(1.0);
-        m_ipStyle->SetPrec(0);
         m_ipStyle->SetDLExtLen(1.25);
         m_ipStyle->SetLArrowStyle(1);
         m_ipStyle->SetRArrowStyle(1);
         m_ipStyle->SetTxtAlign(0);
         m_ipStyle->SetTxtVPos(0);
     }
-    bool Ready() const { return m_ipStyle != nullptr; }
-    CComPtr<IKvDimStyle> Style() const { return KvDemoStyleCopy(m_ipStyle); }
-    CComPtr<IXYZ> Pt(const XYZ& i_P) const { return KvDemoPt(m_ipFactory, i_P); }
-    CComPtr<IKvDbRefPt> RefPt(const XYZ& i_P) const { return KvDemoRefPt(m_ipFactory, i_P); }
     CComPtr<IKvDbDimDia> NewDim(IKvDbRefPt* i_ipL, IKvDbRefPt* i_ipR, const XYZ& i_Loc,
                                 IKvDimStyle* i_ipStyle) const {
         CComPtr<IUnknown> unk;
@@ -181,9 +172,6 @@ public:
 
 private:
     static constexpr double kDemoPi = 3.14159265358979323846;
-    IKvClassFactoryList* m_ipFactory;
-    IKvGiDevice* m_ipDevice;
-    CComPtr<IKvDimStyle> m_ipStyle;
 };
 
 } // namespace

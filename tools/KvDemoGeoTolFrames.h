@@ -9,12 +9,12 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvGiDevice.h"
 #include "host/idl/IKvTxtStyle.h"
-#include "tools/KvDemoDiameterDims.h"
+#include "tools/KvDemoJoggedRadiusDims.h"
 
 namespace KvDemoGeoTolFrames {
 
 // The section's outline runs from (5, kBottom) to (195, kTop).
-inline constexpr double kTop = KvDemoDiameterDims::kBottom - 5.0;
+inline constexpr double kTop = KvDemoJoggedRadiusDims::kBottom - 5.0;
 inline constexpr double kBottom = kTop - 226.0;
 
 // Makes the frames and draws the section; false when one could not be made.

@@ -11,6 +11,7 @@
 #include "platform/com/Variant.h"
 #include "src/dim/radial/CKvDbDimRad.h"
 #include "src/tolerance/CKvDbDimSymTol.h"
+#include "tools/KvDemoDimSheet.h"
 #include "tools/KvDemoHost.h"
 
 #include <cmath>
@@ -31,41 +32,16 @@ struct KvDemoRadCase {
     std::function<void(IKvDbDimRad*)> dim;
 };
 
-class KvRadiusSheet {
+class KvRadiusSheet : public KvDemoDimSheet {
 public:
     KvRadiusSheet(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipTxtStyle, IKvGiDevice* i_ipDevice)
-        : m_ipFactory(i_ipFactory), m_ipDevice(i_ipDevice) {
-        m_ipStyle = KvDemoCreateDb<IKvDimStyle>(m_ipFactory, DoDimStyle);
+        : KvDemoDimSheet(i_ipFactory, i_ipTxtStyle, i_ipDevice, 0) {
         if (m_ipStyle == nullptr)
             return;
-        m_ipStyle->SetTxtStyle(i_ipTxtStyle);
-        m_ipStyle->SetTxtHeight(3.5);
-        m_ipStyle->SetArrowSize(2.5);
-        m_ipStyle->SetGapToDL(1.0);
-        m_ipStyle->SetPrec(0);
         m_ipStyle->SetDLExtLen(1.25);
         m_ipStyle->SetLArrowStyle(1);
         m_ipStyle->SetTxtAlign(0);
         m_ipStyle->SetTxtVPos(0);
-    }
-    bool Ready() const { return m_ipStyle != nullptr; }
-    CComPtr<IKvDimStyle> Style() const {
-        CComPtr<IKvDbObject> clone;
-        CComQIPtr<IKvDbObject>(m_ipStyle)->Clone(&clone);
-        CPIDManager::SetSelfPID(clone);
-        return CComQIPtr<IKvDimStyle>(clone);
-    }
-    CComPtr<IXYZ> Pt(const XYZ& i_P) const {
-        CComPtr<IXYZ> pt = KvDemoCreateMath<IXYZ>(m_ipFactory, MoXYZ);
-        if (pt != nullptr)
-            pt->PutXYZ(i_P.x, i_P.y, 0.0);
-        return pt;
-    }
-    CComPtr<IKvDbRefPt> RefPt(const XYZ& i_P) const {
-        CComPtr<IKvDbRefPt> pt = KvDemoCreateDb<IKvDbRefPt>(m_ipFactory, DoDbRefPt);
-        if (pt != nullptr)
-            pt->SetCalcPt(Pt(i_P));
-        return pt;
     }
     CComPtr<IKvDbDimRad> NewDim(IKvDbRefPt* i_ipArc, const XYZ& i_Centre, const XYZ& i_Loc,
                                 IKvDimStyle* i_ipStyle) const {
@@ -159,11 +135,6 @@ public:
         return ShowDim(dim, centre, radius,
                        i_bMove ? u"after the arc moved (Update)" : u"bound to an arc, before it moves");
     }
-
-private:
-    IKvClassFactoryList* m_ipFactory;
-    IKvGiDevice* m_ipDevice;
-    CComPtr<IKvDimStyle> m_ipStyle;
 };
 
 } // namespace

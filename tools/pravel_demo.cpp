@@ -34,6 +34,7 @@
 #include "tools/KvDemoGeoTolFrames.h"
 #include "tools/KvDemoHalfRayDims.h"
 #include "tools/KvDemoHost.h"
+#include "tools/KvDemoJoggedRadiusDims.h"
 #include "tools/KvDemoLayouts.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
@@ -56,8 +57,8 @@ namespace {
 // of AutoCAD texts, of old markup, of the operations on placed texts and of the vertical and process-planning
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
-// lines, the half and ray dimensions, the three-point angles and arc lengths, the radius and the diameter
-// dimensions, and the feature control frames, at 5 pixels per unit.
+// lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
+// the jogged radius dimensions, and the feature control frames, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoGeoTolFrames::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -444,6 +445,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoDiameterDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the diameter dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemoJoggedRadiusDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the jogged radius dimensions could not be made\n");
             return 1;
         }
         if (!KvDemoGeoTolFrames::Draw(factory, library.Style(), device)) {

@@ -48,6 +48,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 // Status bits every dimension's final construction sets on its identity record.
 inline constexpr LONG kKvDimInitialStatus1 = 0x200000;
@@ -592,6 +593,19 @@ protected:
             pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
         return FormatBaseValue(style, o_pbVal);
     }
+    // Whether the dimension has been generated: it holds display data.
+    bool IsGenerated() {
+        VARIANT_BOOL empty = VARIANT_TRUE;
+        if (this->m_ipDispData != nullptr)
+            this->m_ipDispData->IsEmpty(&empty);
+        return empty == VARIANT_FALSE;
+    }
+    // The dimension's text as RegenText makes it now.
+    std::u16string RegenTextNow() {
+        CComBSTR text;
+        RegenText(&text);
+        return std::u16string(KvDimString(text).View());
+    }
     // The value the text shows: Value divided by the value scale unless it is locked.
     double ShownValue() {
         VARIANT_BOOL locked = VARIANT_FALSE;
@@ -711,6 +725,20 @@ protected:
         if (user)
             SetFlag(KVDIM_USERTEXT, true);
         return FAILED(hr) ? hr : S_OK;
+    }
+    // The same for a kind that keeps a given text as it stands: a given text is the base value, and the
+    // user's when it differs from the value formatted; without one the base value is the value formatted.
+    void RemeasureAndTakeText(const CString& i_Given) {
+        RecalcMeasuredValue();
+        CComBSTR base;
+        this->RegenBaseValue(&base);
+        if (i_Given.GetLength() > 0) {
+            m_Data.sBaseValue = i_Given;
+            if (KvDimString(base) != i_Given)
+                SetFlag(KVDIM_USERTEXT, true);
+        } else {
+            m_Data.sBaseValue = KvDimString(base);
+        }
     }
     void CopyString(IKvDbDimension* i_ipSrc, HRESULT (IKvDbDimension::*i_Get)(BSTR*),
                     HRESULT (IKvDbDimension::*i_Put)(BSTR)) {

@@ -8,6 +8,8 @@
 #include "src/dim/base/KvGeneratedLineType.h"
 #include "src/entity/KvHostObjects.h"
 
+#include <cmath>
+
 bool KvDimMarksWanted(IKvGiDevice* i_ipDevice) {
     CComPtr<IKvGiPrintDevice> print;
     BOOL show = FALSE;
@@ -54,6 +56,14 @@ void KvDimMarks::Stroke(const XYZ& i_A, const XYZ& i_B) {
         return;
     line->SetCoords(i_A.x, i_A.y, i_A.z, i_B.x, i_B.y, i_B.z);
     Keep(line, m_Strokes);
+}
+
+void KvDimMarks::Asterisk(const XYZ& i_Centre, double i_dHalf, double i_dTurn) {
+    constexpr double kQuarterPi = 0.78539816339744830962;
+    for (double ang : {kQuarterPi, -kQuarterPi, 2.0 * kQuarterPi}) {
+        const CVector d(std::cos(ang + i_dTurn) * i_dHalf, std::sin(ang + i_dTurn) * i_dHalf, 0.0);
+        Stroke(i_Centre + d, i_Centre - d);
+    }
 }
 
 void KvDimMarks::Circle(const XYZ& i_Centre, double i_dRadius) {

@@ -42,6 +42,9 @@ public:
     // False when the host gave no attribute data; such marks draw nothing.
     bool IsReady() const { return m_ipAtt != nullptr; }
     void Stroke(const XYZ& i_A, const XYZ& i_B);
+    // The asterisk of three strokes through the centre, each reaching the distance on both sides, in the
+    // directions pi/4, -pi/4 and pi/2 turned by the angle.
+    void Asterisk(const XYZ& i_Centre, double i_dHalf, double i_dTurn = 0.0);
     void Circle(const XYZ& i_Centre, double i_dRadius);
     // The strokes in the order made, then the circles.
     void Draw(IKvGiDevice* i_ipDevice) const;

@@ -153,6 +153,19 @@ void CKvLinearTexts::PlaceTextGroup(KvLinearGenRun& io_Run, SHORT i_sVPos, const
     pravel::dim::BreakRunAround(io_Run, i_dDimLnAng, i_L, i_R, joined);
 }
 
+void CKvLinearTexts::PlaceRadialTextGroup(KvLinearGenRun& io_Run, const XYZ& i_T, const XYZ& i_L,
+                                          const XYZ& i_R, double i_dDimLnAng) {
+    PlaceTextGroup(io_Run, io_Run.vpos, i_T, i_L, i_R, i_dDimLnAng, false);
+    if (io_Run.vpos != 1 || io_Run.note.empty() || m_AltTxtMarkup.empty())
+        return;
+    const double gap = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
+    const XYZ y0 = Polar(i_T, i_dDimLnAng + kPi / 2.0, gap + 0.8 * io_Run.h);
+    const XYZ z = Polar(i_T, i_dDimLnAng - kPi / 2.0, io_Run.noteH / 2.0 + gap);
+    pravel::dim::SetTextInsert(m_ipDimTxtEnt, y0);
+    pravel::dim::SetTextInsert(m_ipAltTxtEnt, z);
+    pravel::dim::SetTextInsert(m_ipNoteTxtEnt, XYZ(2.0 * z.x - y0.x, 2.0 * z.y - y0.y, z.z));
+}
+
 void CKvLinearTexts::AddTexts(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run) const {
     if (!i_Run.text.empty())
         pravel::dim::AddDispPiece(i_ipDisp, m_ipDimTxtEnt);

@@ -31,15 +31,17 @@ protected:
                      IXYZ* i_ipLocPt, IXYZ* i_ipTxtLocPt);
 
     // The run's attribute data takes the text colour; then FillTexts with the alternate-unit value that
-    // i_fnAlt (void(BSTR*)) builds when the value stands apart from a text the user did not set.
+    // i_fnAlt (void(BSTR*)) builds when the value stands apart from a text the user did not set. A text the
+    // user set is fitted to its frame unless i_bFitUserText is false.
     template <class BuildAlt>
-    void FillRunTexts(KvLinearGenRun& io_Run, bool i_bReuse, bool i_bTextSet, BuildAlt i_fnAlt) {
+    void FillRunTexts(KvLinearGenRun& io_Run, bool i_bReuse, bool i_bTextSet, BuildAlt i_fnAlt,
+                      bool i_bFitUserText = true) {
         pravel::dim::SetPieceColor(io_Run, &IKvDimStyle::GetTxtColor);
         CComBSTR alt;
         const bool apart = AltShownApart(io_Run.style, i_bTextSet);
         if (apart)
             i_fnAlt(&alt);
-        FillTexts(io_Run, i_bReuse, i_bTextSet, apart, alt);
+        FillTexts(io_Run, i_bReuse, i_bTextSet && i_bFitUserText, apart, alt);
     }
 
     // Sets the three insertion points for a text at T on a line through L and R whose normal has the angle
@@ -48,6 +50,11 @@ protected:
     // i_bBreakStack a stack of three moves the run's break points to the box around it.
     void PlaceTextGroup(KvLinearGenRun& io_Run, SHORT i_sVPos, const XYZ& i_T, const XYZ& i_L, const XYZ& i_R,
                         double i_dDimLnAng, bool i_bBreakStack);
+    // PlaceTextGroup without moving the break points, except that a text on the line (1) with both a note and
+    // an alternate text has the dimension text above the line and the alternate text and then the note below
+    // it (the radial dimensions' stack).
+    void PlaceRadialTextGroup(KvLinearGenRun& io_Run, const XYZ& i_T, const XYZ& i_L, const XYZ& i_R,
+                              double i_dDimLnAng);
     // The texts that show something join the display data.
     void AddTexts(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run) const;
 

@@ -4,6 +4,13 @@
 
 namespace pravel::dim {
 
+XYZ RefPtCalc(IKvDbRefPt* i_ipPt, bool i_bUpdate) {
+    CComPtr<IXYZ> pt;
+    if (i_ipPt != nullptr)
+        i_ipPt->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pt);
+    return KvDimGeom::PtOf(pt);
+}
+
 HRESULT GiveRefPtMember(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt) {
     if (o_ppPt == nullptr)
         return E_INVALIDARG;

@@ -32,6 +32,9 @@ std::array<CComPtr<IXYZ>, N> CalcPts(const std::array<IKvDbRefPt*, N>& i_Refs, b
     return pts;
 }
 
+// The calculated point of a reference point (brought up to date when asked); the origin without a point.
+XYZ RefPtCalc(IKvDbRefPt* i_ipPt, bool i_bUpdate = true);
+
 // The member itself, with a reference: E_INVALIDARG without an out-pointer, E_FAIL (the out-pointer null)
 // when the member was never made.
 HRESULT GiveRefPtMember(IKvDbRefPt* i_ipMember, IKvDbRefPt** o_ppPt);

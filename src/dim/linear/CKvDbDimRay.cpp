@@ -8,6 +8,7 @@
 #include "src/dim/base/RefreshFitDeviations.h"
 #include "src/dim/geom/KvAngularDimGeom.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvDimRefPts.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/linear/KvLinearDimOps.h"
@@ -46,25 +47,12 @@ HRESULT CKvDbDimRay::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode)
     return KvDimGripAdditionMode(i_ipGrip, o_plMode, kRayGripLoc, kRayGripLoc);
 }
 
-bool CKvDbDimRay::IsGenerated() {
-    VARIANT_BOOL empty = VARIANT_TRUE;
-    if (m_ipDispData != nullptr)
-        m_ipDispData->IsEmpty(&empty);
-    return empty != VARIANT_TRUE;
-}
-
 XYZ CKvDbDimRay::P1() const {
     return pravel::dim::RefPtCalc(m_ipDimLPt);
 }
 
 XYZ CKvDbDimRay::P2() const {
     return pravel::dim::RefPtCalc(m_ipDimRPt);
-}
-
-std::u16string CKvDbDimRay::RegenTextNow() {
-    CComBSTR text;
-    RegenText(&text);
-    return std::u16string(KvDimString(text).View());
 }
 
 bool CKvDbDimRay::PlaceAlong(IKvDimStyle* i_ipStyle, const std::u16string& i_Text, XYZ& o_Pt) {

@@ -100,7 +100,6 @@ public:
     HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
 
 private:
-    bool IsGenerated();
     XYZ P1() const;
     XYZ P2() const;
     // The left (right) point takes the given one: a plain copy before the first generation, its projection
@@ -108,7 +107,6 @@ private:
     HRESULT MovePt(IKvDbRefPt* i_ipPt, bool i_bLeft);
     // The text point the style gives for the current points and location (false without a style).
     bool PlaceAlong(IKvDimStyle* i_ipStyle, const std::u16string& i_Text, XYZ& o_Pt);
-    std::u16string RegenTextNow();
 
     double m_dRayAngle = 0.0;
 };

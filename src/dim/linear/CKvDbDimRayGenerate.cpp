@@ -115,8 +115,7 @@ HRESULT CKvDbDimRay::Draw(IKvGiDevice* i_ipDevice) {
     const XYZ p1 = P1(), p2 = P2();
     CComPtr<IXYZ> a = NewPt(p1), b = NewPt(p2);
     const double ang = CalLineTxtAngle(a, b), len = 0.25 * TextHeight(style, m_Data.dPaperScale);
-    for (double turn : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
-        marks.Stroke(Polar(p2, ang + turn, len), Polar(p2, ang + turn, -len));
+    marks.Asterisk(p2, len, ang);
     marks.Draw(i_ipDevice);
     return S_OK;
 }

@@ -26,6 +26,7 @@
 #include "src/dim/geom/KvDimFit.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
+#include "src/dim/geom/KvDimRefPts.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/geom/KvRefPtCheck.h"

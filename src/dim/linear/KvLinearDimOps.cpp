@@ -10,13 +10,6 @@
 
 namespace pravel::dim {
 
-XYZ RefPtCalc(IKvDbRefPt* i_ipPt, bool i_bUpdate) {
-    CComPtr<IXYZ> pt;
-    if (i_ipPt != nullptr)
-        i_ipPt->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pt);
-    return KvDimGeom::PtOf(pt);
-}
-
 HRESULT TakePointPair(IKvDbRefPt* i_ipL, IKvDbRefPt* i_ipR, IXYZ* i_ipLoc, IKvDbRefPt* io_ipMemberL,
                       IKvDbRefPt* io_ipMemberR, IXYZ* i_ipMemberLoc) {
     if (i_ipL == nullptr || i_ipR == nullptr || i_ipLoc == nullptr)

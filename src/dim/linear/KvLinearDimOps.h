@@ -11,9 +11,6 @@
 
 namespace pravel::dim {
 
-// The calculated point of a reference point (brought up to date when asked); the origin without a point.
-XYZ RefPtCalc(IKvDbRefPt* i_ipPt, bool i_bUpdate = true);
-
 // The opening of a setter of everything of a two-point dimension: E_INVALIDARG without both given points and
 // the location, E_UNEXPECTED without the members; then each member takes its given point's data unless it is
 // that point.

@@ -47,22 +47,12 @@ HRESULT CKvDbDimDia::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 // Points.
 
-bool CKvDbDimDia::IsGenerated() {
-    return pravel::dim::HasDispData(m_ipDispData);
-}
-
 XYZ CKvDbDimDia::LPt(bool i_bUpdate) const {
-    return PtOf(pravel::dim::CalcPts<1>({m_ipDimLPt.p}, i_bUpdate)[0]);
+    return pravel::dim::RefPtCalc(m_ipDimLPt, i_bUpdate);
 }
 
 XYZ CKvDbDimDia::RPt(bool i_bUpdate) const {
-    return PtOf(pravel::dim::CalcPts<1>({m_ipDimRPt.p}, i_bUpdate)[0]);
-}
-
-std::u16string CKvDbDimDia::RegenTextNow() {
-    CComBSTR text;
-    RegenText(&text);
-    return std::u16string(KvDimString(text).View());
+    return pravel::dim::RefPtCalc(m_ipDimRPt, i_bUpdate);
 }
 
 void CKvDbDimDia::PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ& i_R) {
@@ -109,16 +99,7 @@ HRESULT CKvDbDimDia::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
         put_RefDimStyle(i_ipStyle);
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    RecalcMeasuredValue();
-    CComBSTR base;
-    RegenBaseValue(&base);
-    if (given.GetLength() > 0) {
-        m_Data.sBaseValue = given;
-        if (KvDimString(base) != given)
-            SetFlag(KVDIM_USERTEXT, true);
-    } else {
-        m_Data.sBaseValue = KvDimString(base);
-    }
+    RemeasureAndTakeText(given);
     PlaceTextOn(style, LPt(), RPt());
     return S_OK;
 }

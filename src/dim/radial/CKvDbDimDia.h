@@ -98,10 +98,8 @@ public:
     HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
 
 private:
-    bool IsGenerated();
     XYZ LPt(bool i_bUpdate = true) const;
     XYZ RPt(bool i_bUpdate = true) const;
-    std::u16string RegenTextNow();
     // The text point for the ends given, placed with the drag state of the dimension.
     void PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ& i_R);
     // Both ends moved to L' and R' about the centre C (each keeping its own tags).

@@ -32,7 +32,7 @@ std::pair<XYZ, XYZ> DiameterTowards(const XYZ& i_C, double i_dRadius, const XYZ&
 // block insertions); false for a point bound to anything else or to nothing.
 bool BoundCentre(IKvDbRefPt* i_ipPt, XYZ& o_Centre) {
     XYZ local;
-    if (!pravel::dim::RadCircleCentre(pravel::dim::RadBoundObject(i_ipPt), local))
+    if (!pravel::dim::CircleCentre(pravel::dim::RefPtBoundObject(i_ipPt), local))
         return false;
     CComPtr<IKvDbRefPt> probe;
     CComPtr<IXYZ> at = NewPt(local), world;
@@ -133,7 +133,7 @@ HRESULT CKvDbDimDia::Update(LONG* o_plUpdateState) {
     const CKvLibraryLock lock;
     const XYZ oldL = LPt(false), oldR = RPt(false);
     const XYZ newL = LPt(), newR = RPt();
-    if (CComPtr<IXYZ> loc = NewPt(pravel::dim::RadCarried(PtOf(m_ipLocPt), oldL, oldR, newL, newR));
+    if (CComPtr<IXYZ> loc = NewPt(pravel::dim::CarriedWithSegment(PtOf(m_ipLocPt), oldL, oldR, newL, newR));
         loc != nullptr)
         put_LocPt(loc);
     RecalcMeasuredValue();

@@ -35,32 +35,8 @@ HRESULT CKvDbDimRad::CreateQelWrapper(QelObject** o_ppWrapper) {
 
 // Points.
 
-bool CKvDbDimRad::IsGenerated() {
-    return pravel::dim::HasDispData(m_ipDispData);
-}
-
-XYZ CKvDbDimRad::ArcPt(bool i_bUpdate) const {
-    CComPtr<IXYZ> pt;
-    if (m_ipDimLPt != nullptr)
-        m_ipDimLPt->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pt);
-    return PtOf(pt);
-}
-
-XYZ CKvDbDimRad::RPt(bool i_bUpdate) const {
-    CComPtr<IXYZ> pt;
-    if (m_ipDimRPt != nullptr)
-        m_ipDimRPt->GetCalcPt(i_bUpdate ? VARIANT_TRUE : VARIANT_FALSE, &pt);
-    return PtOf(pt);
-}
-
 XYZ CKvDbDimRad::Centre() const {
     return PtOf(m_ipCenPt);
-}
-
-std::u16string CKvDbDimRad::RegenTextNow() {
-    CComBSTR text;
-    RegenText(&text);
-    return std::u16string(KvDimString(text).View());
 }
 
 void CKvDbDimRad::PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ& i_R, LONG i_lDrag) {
@@ -107,16 +83,7 @@ HRESULT CKvDbDimRad::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
         put_RefDimStyle(i_ipStyle);
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    RecalcMeasuredValue();
-    CComBSTR base;
-    RegenBaseValue(&base);
-    if (given.GetLength() > 0) {
-        m_Data.sBaseValue = given;
-        if (KvDimString(base) != given)
-            SetFlag(KVDIM_USERTEXT, true);
-    } else {
-        m_Data.sBaseValue = KvDimString(base);
-    }
+    RemeasureAndTakeText(given);
     const XYZ l = ArcPt(), r = RPt();
     PlaceTextOn(style, l, r, i_lDragTxtLoc);
     m_dLocPtDist = PtOf(m_ipLocPt).GetDistToPt(r);
@@ -151,20 +118,7 @@ HRESULT CKvDbDimRad::CopyFrom(IKvDbObject* i_ipSource) {
     if (i_ipSource == nullptr)
         return E_INVALIDARG;
     // A radius or a large-radius dimension: both answer the radial interface.
-    if (CComQIPtr<IKvDbDimRadBase> src(i_ipSource); src != nullptr && src.p != this) {
-        for (auto [get, member] : {std::pair{&IKvDbDimRadBase::get_DimLPt, m_ipDimLPt.p},
-                                   std::pair{&IKvDbDimRadBase::get_DimRPt, m_ipDimRPt.p}}) {
-            CComPtr<IKvDbRefPt> pt;
-            if (SUCCEEDED((src->*get)(&pt)) && pt != nullptr && member != nullptr && pt.p != member)
-                member->CopyFrom(pt);
-        }
-        CComPtr<IXYZ> centre;
-        if (SUCCEEDED(src->get_CenPt(&centre)) && centre != nullptr)
-            m_ipCenPt->PutIXYZ(centre);
-        LONG drag = 0;
-        if (SUCCEEDED(src->get_DragTxtLoc(&drag)))
-            m_lDragTxtLoc = drag;
-    }
+    CopyRadialFrom(CComQIPtr<IKvDbDimRadBase>(i_ipSource));
     return DimBase::CopyFrom(i_ipSource);
 }
 

@@ -98,11 +98,7 @@ public:
 private:
     struct GenRun;
 
-    bool IsGenerated();
-    XYZ ArcPt(bool i_bUpdate = true) const;
-    XYZ RPt(bool i_bUpdate = true) const;
     XYZ Centre() const;
-    std::u16string RegenTextNow();
     // The text point for the line from the arc point to the other end, placed with the drag state given.
     void PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ& i_R, LONG i_lDrag);
     // The arc point moved to X about the centre: its parameter there (with its own tags) when it is bound to
@@ -111,7 +107,6 @@ private:
     // Whether the arc point is bound to a circle or an arc.
     bool ArcPtOnCircle();
     // The three texts placed about the text point (Generate's last steps).
-    void PlaceTextsAligned(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R);
     void PlaceTextsHorizontal(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R);
 
     // The distance from LocPt to the point of DimRPt, kept for the grip edits; negative while unset.

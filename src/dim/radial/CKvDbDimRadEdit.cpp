@@ -4,7 +4,6 @@
 #include "src/dim/radial/CKvDbDimRad.h"
 
 #include "host/idl/IGeCurve.h"
-#include "host/idl/IKvDbObjColl.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimMarks.h"
@@ -18,16 +17,15 @@
 #include "src/entity/KvHostObjects.h"
 
 using namespace KvDimGeom;
-
-using pravel::dim::RadBoundObject;
-using pravel::dim::RadCarried;
-using pravel::dim::RadCircleCentre;
+using pravel::dim::CarriedWithSegment;
+using pravel::dim::CircleCentre;
+using pravel::dim::RefPtBoundObject;
 
 // Setters.
 
 bool CKvDbDimRad::ArcPtOnCircle() {
     XYZ centre;
-    return RadCircleCentre(RadBoundObject(m_ipDimLPt), centre);
+    return CircleCentre(RefPtBoundObject(m_ipDimLPt), centre);
 }
 
 void CKvDbDimRad::MoveArcPt(const XYZ& i_X, bool i_bAnyBinding) {
@@ -107,39 +105,19 @@ HRESULT CKvDbDimRad::Update(LONG* o_plUpdateState) {
     const XYZ oldL = ArcPt(false), oldR = RPt(false);
     const bool centred = oldR.IsSame(Centre());
     const XYZ newL = ArcPt(), newR = RPt();
-    if (CComPtr<IXYZ> loc = NewPt(RadCarried(PtOf(m_ipLocPt), oldL, oldR, newL, newR)); loc != nullptr)
+    if (CComPtr<IXYZ> loc = NewPt(CarriedWithSegment(PtOf(m_ipLocPt), oldL, oldR, newL, newR));
+        loc != nullptr)
         put_LocPt(loc);
     // The centre of the bound circle or arc, or the centre of curvature of another curve where it is bent.
-    CComPtr<IKvDbObjColl> objs;
-    CComPtr<IKvDbObject> bound;
-    if (m_ipDimLPt != nullptr && SUCCEEDED(KvCreateDbObject(DoObjColl, &objs)) && objs != nullptr &&
-        m_ipDimLPt->GetReferenceObjects(objs) == S_OK) {
-        LONG_PTR pos = 0;
-        if (SUCCEEDED(objs->GetHeadPosition(&pos)) && pos != 0)
-            objs->GetNext(&pos, &bound);
-    }
+    const CComPtr<IKvDbObject> bound = pravel::dim::RefPtFirstObject(m_ipDimLPt);
     XYZ centre;
-    if (RadCircleCentre(bound, centre)) {
+    if (CircleCentre(bound, centre)) {
         m_ipCenPt->PutXYZ(centre.x, centre.y, centre.z);
     } else if (bound != nullptr) {
-        SAFEARRAY* tags = nullptr;
-        double para = 0.0;
-        m_ipDimLPt->GetPara(&tags, &para);
-        // The curve the tags name in the object, else the object itself, as the reference point finds it.
-        CComPtr<IGeCurve> curve;
-        if (CComQIPtr<IKvDbEntity> ent(bound); ent == nullptr || FAILED(ent->GetInnerObj(tags, &curve)))
-            curve.Release();
-        if (curve == nullptr)
-            bound->QueryInterface(uuidof<IGeCurve>(), reinterpret_cast<void**>(&curve));
-        if (tags != nullptr)
-            SafeArrayDestroy(tags);
-        CComPtr<IXYZ> pt, d1, d2, normal;
-        GeneratorCurveMainValue(curve, para, &pt, &d1, &d2, &normal);
-        const double radius = pt != nullptr ? CalculCurvatureOfCurve(d1, d2) : -1.0;
         // A straight stretch has no centre of curvature: the centre stays where it was.
-        if (radius > 0.0) {
-            const XYZ n = PtOf(normal);
-            const XYZ at = PtOf(pt) + CVector(n.x, n.y, n.z) * radius;
+        if (const pravel::dim::KvRadCurvature bend = pravel::dim::CurvatureAtRefPt(m_ipDimLPt, bound);
+            bend.IsBent()) {
+            const XYZ at = bend.Centre();
             m_ipCenPt->PutXYZ(at.x, at.y, at.z);
         }
     }
@@ -232,7 +210,7 @@ HRESULT CKvDbDimRad::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL*
             const double dir = CalLinearDimTextDir(style, x, c);
             XYZ place;
             if (centred) {
-                const XYZ loc = RadCarried(PtOf(m_ipLocPt), oldArc, oldR, x, c);
+                const XYZ loc = CarriedWithSegment(PtOf(m_ipLocPt), oldArc, oldR, x, c);
                 m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
                 PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(), dir, ArcPt(), c, loc,
                             place, -2);

@@ -170,26 +170,10 @@ HRESULT CKvDbDimRad::Generate() {
     if (run.align == 1)
         PlaceTextsHorizontal(run, L, R);
     else if (run.align == 0)
-        PlaceTextsAligned(run, L, R);
+        PlaceRadialTextGroup(run, PtOf(m_ipTxtLocPt), L, R, CalLinearDimTextDir(run.style, L, Centre()));
     AddTexts(m_ipDispData, run);
     CalBox();
     return S_OK;
-}
-
-// Along the line: the note (or the alternate text) on the other side of the line, the three stacked about a
-// text on the line, the dimension text above them.
-void CKvDbDimRad::PlaceTextsAligned(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R) {
-    const double ang = CalLinearDimTextDir(io_Run.style, i_L, Centre());
-    const XYZ p = PtOf(m_ipTxtLocPt);
-    PlaceTextGroup(io_Run, io_Run.vpos, p, i_L, i_R, ang, false);
-    if (io_Run.vpos != 1 || io_Run.note.empty() || m_AltTxtMarkup.empty())
-        return;
-    const double gap = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
-    const XYZ y0 = Polar(p, ang + kPi / 2.0, gap + 0.8 * io_Run.h);
-    const XYZ z = Polar(p, ang - kPi / 2.0, io_Run.noteH / 2.0 + gap);
-    pravel::dim::SetTextInsert(m_ipDimTxtEnt, y0);
-    pravel::dim::SetTextInsert(m_ipAltTxtEnt, z);
-    pravel::dim::SetTextInsert(m_ipNoteTxtEnt, XYZ(2.0 * z.x - y0.x, 2.0 * z.y - y0.y, z.z));
 }
 
 // Horizontal: rows above and below the text point, by the style's vertical position and whether the text

@@ -20,7 +20,12 @@
 #include "src/dim/base/KvDimFamilyRecord.h"
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimPointRelations.h"
+#include "src/dim/geom/KvDimRefPts.h"
+#include "src/dim/radial/KvRadDimPoints.h"
 #include "src/idl/IKvDbDimRadBase.h"
+
+#include <string>
+#include <utility>
 
 template <class Itf, class EntityBase = IKvDbEntityImpl<IKvDbEntity>>
 class IKvDbDimRadImpl : public IKvDbDimensionImpl<Itf, EntityBase> {
@@ -92,6 +97,29 @@ protected:
         if (m_ipDimLPt == nullptr || m_ipDimRPt == nullptr || m_ipCenPt == nullptr)
             return E_OUTOFMEMORY;
         return Base::FinalConstructDimension();
+    }
+
+    // The point of DimLPt (on the arc) and of DimRPt, brought up to date first unless told not to.
+    XYZ ArcPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalc(m_ipDimLPt, i_bUpdate); }
+    XYZ RPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalc(m_ipDimRPt, i_bUpdate); }
+
+    // The radial part of a copy from another radial dimension: both reference points' definitions, the centre
+    // and the drag flag (nothing from the dimension itself).
+    void CopyRadialFrom(IKvDbDimRadBase* i_ipSource) {
+        if (i_ipSource == nullptr || i_ipSource == static_cast<IKvDbDimRadBase*>(this))
+            return;
+        for (auto [get, member] : {std::pair{&IKvDbDimRadBase::get_DimLPt, m_ipDimLPt.p},
+                                   std::pair{&IKvDbDimRadBase::get_DimRPt, m_ipDimRPt.p}}) {
+            CComPtr<IKvDbRefPt> pt;
+            if (SUCCEEDED((i_ipSource->*get)(&pt)) && pt != nullptr && member != nullptr && pt.p != member)
+                member->CopyFrom(pt);
+        }
+        CComPtr<IXYZ> centre;
+        if (m_ipCenPt != nullptr && SUCCEEDED(i_ipSource->get_CenPt(&centre)) && centre != nullptr)
+            m_ipCenPt->PutIXYZ(centre);
+        LONG drag = 0;
+        if (SUCCEEDED(i_ipSource->get_DragTxtLoc(&drag)))
+            m_lDragTxtLoc = drag;
     }
 
     CComPtr<IKvDbRefPt> m_ipDimLPt;

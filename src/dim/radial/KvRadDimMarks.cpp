@@ -16,8 +16,7 @@ void KvDrawRadDimMarks(IKvGiDevice* i_ipDevice, IKvAttribData* i_ipEntityAtt, IK
     const double m = 0.25 * TextHeight(i_ipStyle, i_dPaperScale);
     for (const XYZ& end : i_Ends) {
         if (i_Cause.Any())
-            for (double ang : {kPi / 4.0, -kPi / 4.0, kPi / 2.0})
-                marks.Stroke(Polar(end, ang, m), Polar(end, ang, -m));
+            marks.Asterisk(end, m);
         if (i_bLocked)
             marks.Circle(end, m / 2.0);
     }

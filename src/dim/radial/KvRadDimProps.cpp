@@ -5,6 +5,9 @@
 #include "src/dim/base/KvDimProps.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const pravel::dim::KvDimOwnProp kRadialProps[] = {
@@ -26,6 +29,15 @@ HRESULT PutShort(IKvDbProperty* io_ipProp, SHORT i_sValue) {
 
 HRESULT KvRadDimAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName) {
     return pravel::dim::AppendOwnPropGroup(io_ipColl, i_nGroupName, kRadialProps);
+}
+
+HRESULT KvRadDimAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName,
+                                std::initializer_list<LONG> i_Keys) {
+    std::vector<pravel::dim::KvDimOwnProp> props;
+    for (const pravel::dim::KvDimOwnProp& prop : kRadialProps)
+        if (std::find(i_Keys.begin(), i_Keys.end(), prop.key) != i_Keys.end())
+            props.push_back(prop);
+    return pravel::dim::AppendOwnPropGroup(io_ipColl, i_nGroupName, props);
 }
 
 HRESULT KvRadDimGetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp) {

@@ -18,6 +18,8 @@
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "src/idl/IKvDbDimension.h"
 
+#include <initializer_list>
+
 enum eKvRadDimPropKey : LONG {
     kKvRadPropTxtAlign = 66,
     kKvRadPropTxtFrame = 67,
@@ -28,6 +30,9 @@ enum eKvRadDimPropKey : LONG {
 // Appends the group of the caption (42374 radius, 42349 diameter) with the four properties; the caller holds
 // the Mirrol resource scope.
 HRESULT KvRadDimAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName);
+// The same with only the given keys of the four (the jogged radius: 85 and 67), in the table's order.
+HRESULT KvRadDimAppendPropGroup(IKvDbPropertyGroupColl* io_ipColl, UINT i_nGroupName,
+                                std::initializer_list<LONG> i_Keys);
 // S_OK with the value put into the property for an own key; S_FALSE for any other key (nothing done).
 HRESULT KvRadDimGetPropVal(IKvDbDimension* i_ipDim, IKvDbProperty* io_ipProp);
 // S_OK with the override or flag stored for an own key (the caller regenerates); S_FALSE for any other key;

@@ -7,6 +7,7 @@
 #include "src/dim/linear/CKvDbDimHalf.h"
 #include "src/dim/linear/CKvDbDimLinear.h"
 #include "src/dim/linear/CKvDbDimRay.h"
+#include "src/dim/radial/CKvDbDimBigArc.h"
 #include "src/dim/radial/CKvDbDimRad.h"
 #include "src/entity/KvHostObjects.h"
 #include "tests/dim/base/DimEntityFixture.h"
@@ -37,6 +38,10 @@ TEST_F(DimKindIdentityTest, EveryKindAnswersItsIdentityAndFaces) {
         {"three-point angle", CLSID_KvDbDim3PtsAng, kDimType3PtsAng, {uuidof<IKvDbDim3PtsAng>()}},
         {"arc length", CLSID_KvDbDimArcLen, kDimTypeArcLen, {uuidof<IKvDbDimArcLen>()}},
         {"radius", CLSID_KvDbDimRad, kDimTypeRad, {uuidof<IKvDbDimRad>(), uuidof<IKvDbDimRadBase>()}},
+        {"jogged radius",
+         CLSID_KvDbDimBigArc,
+         kDimTypeBigArc,
+         {uuidof<IKvDbDimBigArc>(), uuidof<IKvDbDimRadBase>()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

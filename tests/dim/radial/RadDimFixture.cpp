@@ -51,19 +51,19 @@ XYZ KvRadDimTest::CalcOf(IKvDbRefPt* i_ipPt) {
     return At(pt);
 }
 
-XYZ KvRadDimTest::ArcPtOf(IKvDbDimRad* i_ipDim) {
+XYZ KvRadDimTest::ArcPtOf(IKvDbDimRadBase* i_ipDim) {
     CComPtr<IKvDbRefPt> pt;
     i_ipDim->get_DimLPt(&pt);
     return CalcOf(pt);
 }
 
-XYZ KvRadDimTest::RPtOf(IKvDbDimRad* i_ipDim) {
+XYZ KvRadDimTest::RPtOf(IKvDbDimRadBase* i_ipDim) {
     CComPtr<IKvDbRefPt> pt;
     i_ipDim->get_DimRPt(&pt);
     return CalcOf(pt);
 }
 
-XYZ KvRadDimTest::CentreOf(IKvDbDimRad* i_ipDim) {
+XYZ KvRadDimTest::CentreOf(IKvDbDimRadBase* i_ipDim) {
     CComPtr<IXYZ> pt;
     i_ipDim->get_CenPt(&pt);
     return At(pt);

@@ -25,9 +25,9 @@ protected:
     // The parameter tags of a reference point, and new tags for it (its parameter kept).
     static std::vector<LONG> TagsOf(IKvDbRefPt* i_ipPt);
     static void SetTags(IKvDbRefPt* i_ipPt, std::initializer_list<LONG> i_Tags);
-    static XYZ ArcPtOf(IKvDbDimRad* i_ipDim);
-    static XYZ RPtOf(IKvDbDimRad* i_ipDim);
-    static XYZ CentreOf(IKvDbDimRad* i_ipDim);
+    static XYZ ArcPtOf(IKvDbDimRadBase* i_ipDim);
+    static XYZ RPtOf(IKvDbDimRadBase* i_ipDim);
+    static XYZ CentreOf(IKvDbDimRadBase* i_ipDim);
     static std::u16string TextOf(IKvDbDimension* i_ipDim);
     // The lines with the part number, in their order.
     static std::vector<Piece> LinesTagged(IUnknown* i_ipDim, LONG i_lCode);
