@@ -4,10 +4,12 @@
 #include "host/idl/IKvDbRelation.h"
 
 #include <climits>
+#include <mutex>
 
 namespace {
 
 struct IdTable {
+    std::mutex mutex;
     std::unordered_map<LONG, PID*> byId;
     std::unordered_map<const PID*, LONG> byRecord;
     LONG nextId = 1;
@@ -41,6 +43,16 @@ LONG FreshId(IdTable& t) {
     }
 }
 
+void Drop(IdTable& t, const PID* i_pPID) {
+    auto it = t.byRecord.find(i_pPID);
+    if (it == t.byRecord.end())
+        return;
+    auto byId = t.byId.find(it->second);
+    if (byId != t.byId.end() && byId->second == i_pPID)
+        t.byId.erase(byId);
+    t.byRecord.erase(it);
+}
+
 } // namespace
 
 PID* CPIDManager::GetSelfPID(IKvDbObject* i_ipObj) {
@@ -61,10 +73,11 @@ void CPIDManager::SetSelfPID(IKvDbObject* i_ipObj) {
     PID* p = GetSelfPID(i_ipObj);
     if (p == nullptr)
         return;
-    Unregister(p);
+    IdTable& t = Table();
+    const std::lock_guard lock(t.mutex);
+    Drop(t, p);
     if (p->m_lID == -1)
         return;
-    IdTable& t = Table();
     if (p->m_lID <= 0 || Holder(t, p->m_lID) != nullptr)
         p->m_lID = FreshId(t);
     else if (p->m_lID >= t.nextId)
@@ -83,22 +96,20 @@ BOOL CPIDManager::JudgeStatus(IKvDbRelation* i_ipRelation, LONG& i_lStatus) {
 }
 
 PID* CPIDManager::FindPID(LONG i_lID) {
-    return Holder(Table(), i_lID);
+    IdTable& t = Table();
+    const std::lock_guard lock(t.mutex);
+    return Holder(t, i_lID);
 }
 
 void CPIDManager::Unregister(const PID* i_pPID) {
     IdTable& t = Table();
-    auto it = t.byRecord.find(i_pPID);
-    if (it == t.byRecord.end())
-        return;
-    auto byId = t.byId.find(it->second);
-    if (byId != t.byId.end() && byId->second == i_pPID)
-        t.byId.erase(byId);
-    t.byRecord.erase(it);
+    const std::lock_guard lock(t.mutex);
+    Drop(t, i_pPID);
 }
 
 void CPIDManager::ResetForTests() {
     IdTable& t = Table();
+    const std::lock_guard lock(t.mutex);
     t.byId.clear();
     t.byRecord.clear();
     t.nextId = 1;

@@ -6,8 +6,8 @@
 // record. Fresh ids count up from 1, past the highest id registered so far, and skip ids in use. A record
 // whose id is -1 (invalid identity) is never registered. A record leaves the table when it is deleted or
 // registered again under another id; a record whose id value was changed behind the table's back is no longer
-// found under its old id. Single-threaded, as every database object lives on the host's user-interface
-// thread.
+// found under its old id. The table has a lock of its own: objects are cloned (a dimension's style during its
+// generation) and released on whichever thread uses them.
 #pragma once
 
 #include "host/dorrin/PID.h"
