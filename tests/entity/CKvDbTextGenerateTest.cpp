@@ -81,6 +81,33 @@ TEST_F(KvTextTest, AddedMarkupExtendsTheTree) {
     EXPECT_EQ(Contents(text), u"AB");
 }
 
+// Appending after a merged fill once typed into glyphs the merge had freed, and kept only the new markup.
+TEST_F(KvTextTest, AddedMarkupExtendsAMergedTree) {
+    struct Case {
+        const char16_t *first, *added;
+        LONG unite;
+    };
+    for (const Case& c : {Case{u"A", u"B", 1}, Case{u"a b", u"B", 1}, Case{u"a b", u"B", 0},
+                          Case{u"{\\H2x;A}\\PC", u"D", 1}}) {
+        SCOPED_TRACE(testing::Message()
+                     << pravel::win::Utf16ToUtf8(c.first) << " + " << pravel::win::Utf16ToUtf8(c.added));
+        CComPtr<IKvDbText> text = NewText();
+        Fill(text, c.first);
+        ASSERT_TRUE(Impl(text).IsUnited());
+        const std::u16string expected = Contents(text) + c.added;
+        if (c.first == std::u16string(u"A")) {
+            EXPECT_EQ(expected, u"AB");
+        }
+        EXPECT_EQ(text->GenFromNorvFormatStrAdd(CComBSTR(c.added), c.unite), S_OK);
+        EXPECT_EQ(Contents(text), expected);
+        EXPECT_EQ(Impl(text).IsUnited(), c.unite != 0);
+        // The extended text draws and generates again to the same contents.
+        CComQIPtr<IKvDbEntity> entity(text);
+        EXPECT_EQ(entity->Generate(), S_OK);
+        EXPECT_EQ(Contents(text), expected);
+    }
+}
+
 TEST_F(KvTextTest, CompositorFlagThreeInstallsTheProcessPlanningPair) {
     CComPtr<IKvDbText> text = NewText();
     EXPECT_EQ(text->SetCompositor(3), S_OK);

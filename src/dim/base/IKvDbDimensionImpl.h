@@ -31,6 +31,8 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
 #include "host/idl/StyleRef.h"
+#include "host/math/KvFinite.h"
+#include "host/mo/KvMoValues.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/CKvDimOverrideMap.h"
@@ -75,6 +77,8 @@ public:
     // IKvDbDimension.
     HRESULT get_Value(double* o_pdValue) override { return Give(o_pdValue, m_Data.dValue); }
     HRESULT put_Value(double i_dValue) override {
+        if (!KvIsFinite(i_dValue))
+            return E_INVALIDARG;
         m_Data.dValue = i_dValue;
         return S_OK;
     }
@@ -146,6 +150,8 @@ public:
     }
     HRESULT RegenText(BSTR* o_pbsText) override { return RegenTextBy(&KvDimComposeText, o_pbsText); }
     HRESULT put_PaperScale(double i_dScale) override {
+        if (!KvIsFinite(i_dScale))
+            return E_INVALIDARG;
         m_Data.dPaperScale = i_dScale;
         return S_OK;
     }
@@ -199,7 +205,7 @@ public:
         return S_OK;
     }
     HRESULT SetScaleChange(double i_dScaleChange) override {
-        if (i_dScaleChange > 0.0)
+        if (i_dScaleChange > 0.0 && KvIsFinite(m_Data.dPaperScale * i_dScaleChange))
             m_Data.dPaperScale *= i_dScaleChange;
         return S_OK;
     }
@@ -634,7 +640,7 @@ protected:
         return S_OK;
     }
     static HRESULT TakePoint(IXYZ* io_ipMember, IXYZ* i_ipPt) {
-        if (i_ipPt == nullptr)
+        if (!KvIsFinitePt(i_ipPt))
             return E_INVALIDARG;
         return io_ipMember == nullptr ? E_UNEXPECTED : io_ipMember->PutIXYZ(i_ipPt);
     }

@@ -75,6 +75,8 @@ public:
     // IKvDbDimHalf.
     HRESULT get_ExtLen(double* o_pdLen) override { return Give(o_pdLen, m_dExtLen); }
     HRESULT put_ExtLen(double i_dLen) override {
+        if (!KvIsFinite(i_dLen))
+            return E_INVALIDARG;
         m_dExtLen = i_dLen;
         return S_OK;
     }

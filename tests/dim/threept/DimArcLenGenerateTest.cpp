@@ -153,8 +153,12 @@ TEST_F(DimArcLenGenTest, ALeaderFromTheArcMiddle) {
 
 TEST_F(DimArcLenGenTest, AnEmptyTextStillGivesTheBox) {
     CComPtr<IKvDbDimArcLen> dim = Arc(90, 30);
+    // A locked value the style cannot write (its rounding overflows) shows nothing; one that is not
+    // finite is refused.
+    EXPECT_EQ(dim->put_Value(std::nan("")), E_INVALIDARG);
+    m_ipDim->SetRound(1e-300);
     dim->put_IsLockValue(VARIANT_TRUE);
-    dim->put_Value(std::nan(""));
+    dim->put_Value(1e300);
     EXPECT_EQ(Text(dim), u"");
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
