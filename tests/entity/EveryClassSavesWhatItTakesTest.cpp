@@ -7,7 +7,6 @@
 #include "tests/support/lib/KvHostileSetters.h"
 
 #include "host/idl/IKvDbEntity.h"
-#include "platform/com/DllExports.h"
 #include "platform/win/Utf.h"
 #include "src/idl/IKvDbText.h"
 #include "src/idl/PravelCoClasses.h"
@@ -19,22 +18,15 @@ namespace {
 class EveryClassTest : public KvTextTest {
 protected:
     CComPtr<IKvDbObject> Make(const CLSID& i_Clsid, bool i_bFilled) {
-        CComPtr<IClassFactory> factory;
-        CComPtr<IUnknown> unk;
-        if (FAILED(DllGetClassObject(i_Clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))) ||
-            FAILED(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&unk))))
-            return nullptr;
-        CComQIPtr<IKvDbObject> obj(unk);
-        if (obj != nullptr)
-            obj->Validate(TRUE, nullptr);
+        CComPtr<IKvDbObject> obj = KvNewValidObject(i_Clsid);
         if (obj == nullptr || !i_bFilled)
             return obj;
-        CComQIPtr<IKvDbText> text(unk);
+        CComQIPtr<IKvDbText> text(obj);
         if (text == nullptr)
             return nullptr;
         text->SetTextHeight(2.5);
         text->SetContents(CComBSTR(u"{\\H2x;tall} and \\Pfilled {\\C1;text}"));
-        if (CComQIPtr<IKvDbEntity> ent(unk); ent != nullptr)
+        if (CComQIPtr<IKvDbEntity> ent(obj); ent != nullptr)
             ent->Generate();
         return obj;
     }
@@ -71,7 +63,7 @@ TEST_F(EveryClassTest, WhatEveryClassTakesItSavesAndLoads) {
                 for (double value : kKvHostileValues) {
                     CComPtr<IKvDbObject> obj = Make(entry.clsid, filled);
                     const std::vector<BYTE> before = KvSavedRecord(obj);
-                    const HRESULT hr = setter.pfnCall(obj, value);
+                    const HRESULT hr = setter.pfnCall(obj, value, false);
                     if (hr == E_NOINTERFACE)
                         break;
                     ++tried;

@@ -47,12 +47,15 @@
 #include "src/idl/IKvDbDimTol.h"
 #include "src/idl/IKvDbDimension.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
 // Status bits every dimension's final construction sets on its identity record.
 inline constexpr LONG kKvDimInitialStatus1 = 0x200000;
 inline constexpr LONG kKvDimInitialStatus2 = 0x20000;
+// The generations a dimension runs before its location and text points stay where its pieces put them.
+inline constexpr int kKvDimMaxGeneratePasses = 3;
 
 template <class Itf, class EntityBase>
 class IKvDbDimensionImpl : public IDispatchImpl<Itf>, public EntityBase, public IDispatchImpl<IKvDataHost> {
@@ -566,6 +569,28 @@ protected:
         CString text;
         const HRESULT hr = i_fnCompose(style, m_Data.sPrefix, m_Data.sPostfix, AltInput(), text);
         return FAILED(hr) ? hr : GiveString(o_pbsText, text);
+    }
+    // A generation moves the location and text points to where the pieces put them, and the next one reads
+    // them; it is run again from there until they stay, so that generating an unchanged dimension again
+    // changes nothing.
+    template <class GenerateFn>
+    HRESULT GenerateSettled(GenerateFn&& i_fnGenerate) {
+        HRESULT hr = S_OK;
+        for (int pass = 0; pass < kKvDimMaxGeneratePasses; ++pass) {
+            const std::array<XYZ, 3> before = PlacedPts();
+            hr = i_fnGenerate();
+            if (FAILED(hr) || PlacedPts() == before)
+                break;
+        }
+        return hr;
+    }
+    std::array<XYZ, 3> PlacedPts() const {
+        std::array<XYZ, 3> pts;
+        const std::array<IXYZ*, 3> members = {m_ipLocPt, m_ipTxtLocPt, m_ipNoteLocPt};
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            if (members[i] != nullptr)
+                members[i]->GetXYZ(&pts[i].x, &pts[i].y, &pts[i].z);
+        return pts;
     }
     // What every final construction checks: the host objects exist; then the initial status bits.
     HRESULT FinalConstructDimension() {

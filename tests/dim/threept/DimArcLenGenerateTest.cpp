@@ -103,8 +103,18 @@ TEST_F(DimArcLenGenTest, TheSymbolStandsBeforeTheTextUnlessItIsBlank) {
     CComPtr<IKvDbDimArcLen> dim = Arc(90, 30);
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     const std::size_t withSymbol = UntaggedArcs(dim);
-    // The text moves along its direction by half the symbol and its gap.
-    EXPECT_GT(std::hypot(TxtLoc(dim).x - Loc(dim).x, TxtLoc(dim).y - Loc(dim).y), 0.0);
+    // The text drawn moves along its direction by half the symbol and its gap; the text location point,
+    // which the next generation reads, stays where the text fits on the arc.
+    XYZ drawn;
+    for (const DimPiece& piece : DispPieces(dim)) {
+        if (CComQIPtr<IKvDbText> text(piece.ipEnt); text != nullptr) {
+            CComPtr<IXYZ> at;
+            text->GetInsertPt(&at);
+            drawn = At(at);
+        }
+    }
+    EXPECT_GT(std::hypot(drawn.x - Loc(dim).x, drawn.y - Loc(dim).y), 0.0);
+    EXPECT_NEAR(std::hypot(TxtLoc(dim).x - Loc(dim).x, TxtLoc(dim).y - Loc(dim).y), 0.0, 1e-9);
     dim->put_Text(CComBSTR(u"   "));
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     EXPECT_EQ(UntaggedArcs(dim), withSymbol - 1);

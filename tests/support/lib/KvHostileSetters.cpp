@@ -4,6 +4,7 @@
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/DllExports.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvCappSpecialSign.h"
 #include "src/idl/IKvDbCurveText.h"
@@ -36,19 +37,21 @@ CComPtr<IXYZ> Pt(double i_dValue) {
 
 template <class Itf, HRESULT (Itf::*Set)(double)>
 KvHostileSetter Value(const char* i_sName) {
-    return {i_sName,
-            [](IUnknown* o, double v) { return Through<Itf>(o, [v](Itf* p) { return (p->*Set)(v); }); }};
+    return {i_sName, [](IUnknown* o, double v, bool) {
+                return Through<Itf>(o, [v](Itf* p) { return (p->*Set)(v); });
+            }};
 }
 
 template <class Itf, HRESULT (Itf::*Set)(IXYZ*)>
 KvHostileSetter Point(const char* i_sName) {
-    return {i_sName,
-            [](IUnknown* o, double v) { return Through<Itf>(o, [v](Itf* p) { return (p->*Set)(Pt(v)); }); }};
+    return {i_sName, [](IUnknown* o, double v, bool null) {
+                return Through<Itf>(o, [v, null](Itf* p) { return (p->*Set)(null ? nullptr : Pt(v).p); });
+            }};
 }
 
 const KvHostileSetter kSetters[] = {
     {"SetBoxCoord",
-     [](IUnknown* o, double v) {
+     [](IUnknown* o, double v, bool) {
          return Through<IKvDbObject>(o, [v](IKvDbObject* p) { return p->SetBoxCoord(v, v, v, v); });
      }},
     Point<IKvDbText, &IKvDbText::SetInsertPt>("SetInsertPt"),
@@ -82,7 +85,7 @@ const KvHostileSetter kSetters[] = {
     Point<IKvDbDimension, &IKvDbDimension::put_TxtLocPt>("put_TxtLocPt"),
     Point<IKvDbDimension, &IKvDbDimension::put_NoteLocPt>("put_NoteLocPt"),
     {"SetOverrideProperty(text height)",
-     [](IUnknown* o, double v) {
+     [](IUnknown* o, double v, bool) {
          return Through<IKvDbDimension>(
              o, [v](IKvDbDimension* p) { return p->SetOverrideProperty(kDimOvrTxtHeight, CComVariant(v)); });
      }},
@@ -106,6 +109,18 @@ const KvHostileSetter kSetters[] = {
 };
 
 } // namespace
+
+CComPtr<IKvDbObject> KvNewValidObject(const CLSID& i_Clsid) {
+    CComPtr<IClassFactory> factory;
+    CComPtr<IUnknown> unk;
+    if (FAILED(DllGetClassObject(i_Clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))) ||
+        FAILED(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&unk))))
+        return nullptr;
+    CComQIPtr<IKvDbObject> obj(unk);
+    if (obj != nullptr)
+        obj->Validate(TRUE, nullptr);
+    return obj;
+}
 
 std::span<const KvHostileSetter> KvHostileSetters() {
     return kSetters;
