@@ -155,7 +155,8 @@ HRESULT CKvDbText::GetTextHeight(double* o_pdHeight) {
 
 HRESULT CKvDbText::SetAreaHeight(double i_dHeight) {
     const CKvLibraryLock lock;
-    if (!KvIsFinite(i_dHeight))
+    // The frame is kept unscaled and shown scaled: both must be finite.
+    if (!KvIsFinite(i_dHeight, i_dHeight * m_dScaleChange))
         return E_INVALIDARG;
     m_dAreaHeight = i_dHeight;
     if (m_pRoot != nullptr)
@@ -170,7 +171,8 @@ HRESULT CKvDbText::GetAreaHeight(double* o_pdHeight) {
 
 HRESULT CKvDbText::SetAreaWidth(double i_dWidth) {
     const CKvLibraryLock lock;
-    if (!KvIsFinite(i_dWidth))
+    // The frame is kept unscaled and shown scaled: both must be finite.
+    if (!KvIsFinite(i_dWidth, i_dWidth * m_dScaleChange))
         return E_INVALIDARG;
     m_dAreaWidth = i_dWidth;
     if (m_pRoot != nullptr) {

@@ -84,4 +84,16 @@ TEST_F(EveryClassTest, WhatEveryClassTakesItSavesAndLoads) {
     EXPECT_GT(tried, 0);
 }
 
+// Found by the setter fuzzer: a frame finite by itself but not once scaled was taken, and the record saved
+// afterwards no longer loaded.
+TEST_F(EveryClassTest, AFrameThatIsNotFiniteOnceScaledIsRefused) {
+    CComPtr<IKvDbObject> obj = Make(pravel::idl::kCoClasses[0].clsid, false);
+    CComQIPtr<IKvDbText> text(obj);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->SetScaleChange(92.25), S_OK);
+    EXPECT_EQ(text->SetAreaHeight(-1e308), E_INVALIDARG);
+    EXPECT_EQ(text->SetAreaWidth(1e308), E_INVALIDARG);
+    EXPECT_TRUE(LoadsBack(pravel::idl::kCoClasses[0].clsid, obj));
+}
+
 } // namespace
