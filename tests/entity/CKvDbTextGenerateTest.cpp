@@ -3,6 +3,8 @@
 #include "tests/entity/TextFixture.h"
 
 #include "platform/win/Utf.h"
+#include "src/entity/CKvAttributeDefine.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvCappCompositorChapter.h"
@@ -11,6 +13,7 @@
 #include "src/layout/CKvGlyphSelection.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -106,6 +109,36 @@ TEST_F(KvTextTest, AddedMarkupExtendsAMergedTree) {
         EXPECT_EQ(entity->Generate(), S_OK);
         EXPECT_EQ(Contents(text), expected);
     }
+}
+
+// The attribute definition hands the append to its own text, which is merged as every fill merges it.
+TEST_F(KvTextTest, AnAttributeDefinitionAppendsToItsMergedText) {
+    CComPtr<IKvAttributeDefine> def;
+    ASSERT_EQ(KvCreateByClsid(CLSID_KvAttributeDefine, &def), S_OK);
+    CComQIPtr<IKvDbText> text(def);
+    text->SetTxtStyle(m_ipStyle);
+    text->SetTextHeight(2.5);
+    ASSERT_EQ(text->GenFromNorvFormatStr(CComBSTR(u"A"), 1), S_OK);
+    EXPECT_EQ(text->GenFromNorvFormatStrAdd(CComBSTR(u"B"), 1), S_OK);
+    EXPECT_EQ(Contents(text), u"AB");
+}
+
+// A height of inf or 1e308 was taken, and the next generation dropped relative-height groups, whose sizes
+// were no longer finite, for good; such heights are refused and the groups stay.
+TEST_F(KvTextTest, HeightsWhoseGeneratedSizesAreNotFiniteAreRefused) {
+    CComPtr<IKvDbText> text = NewText();
+    text->SetContents(CComBSTR(u"{\\H2x;tall}"));
+    for (double height :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e308, 1e200}) {
+        SCOPED_TRACE(height);
+        EXPECT_EQ(text->SetTextHeight(height), E_INVALIDARG);
+        double kept = 0.0;
+        text->GetTextHeight(&kept);
+        EXPECT_EQ(kept, 2.5);
+    }
+    EXPECT_EQ(CComQIPtr<IKvDbEntity>(text)->Generate(), S_OK);
+    EXPECT_EQ(Contents(text), u"{\\H2x;tall}");
+    EXPECT_EQ(text->SetTextHeight(1e10), S_OK) << "a large height whose sizes stay finite is taken";
 }
 
 TEST_F(KvTextTest, CompositorFlagThreeInstallsTheProcessPlanningPair) {
