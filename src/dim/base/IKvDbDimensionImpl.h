@@ -573,12 +573,19 @@ protected:
     // A generation moves the location and text points to where the pieces put them, and the next one reads
     // them; it is run again from there until they stay, so that generating an unchanged dimension again
     // changes nothing.
+    // A pass run again builds its texts anew: one kept from the pass before, within the tolerance of the
+    // reuse test, would carry values the moved points no longer give.
     template <class GenerateFn>
     HRESULT GenerateSettled(GenerateFn&& i_fnGenerate) {
         HRESULT hr = S_OK;
         for (int pass = 0; pass < kKvDimMaxGeneratePasses; ++pass) {
             const std::array<XYZ, 3> before = PlacedPts();
+            const LONG reuse = m_lTextSwitch;
+            if (pass > 0)
+                m_lTextSwitch = 0;
             hr = i_fnGenerate();
+            if (pass > 0 && m_lTextSwitch == 0)
+                m_lTextSwitch = reuse;
             if (FAILED(hr) || PlacedPts() == before)
                 break;
         }

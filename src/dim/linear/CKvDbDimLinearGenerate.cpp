@@ -58,6 +58,10 @@ void SetPieceColor(KvLinearGenRun& io_Run, HRESULT (IKvDimStyle::*i_Get)(IKvColo
 
 HRESULT CKvDbDimLinear::Generate() {
     const CKvLibraryLock lock;
+    return GenerateSettled([this] { return GenerateOnce(); });
+}
+
+HRESULT CKvDbDimLinear::GenerateOnce() {
     KvLinearGenRun run;
     if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
         return hr;

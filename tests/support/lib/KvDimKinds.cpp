@@ -56,6 +56,14 @@ const KvDimKind kKinds[] = {
              return nullptr;
          return CComPtr<IKvDbDimension>(d.p);
      }},
+    {"aligned linear",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimLinear> d = Make<IKvDbDimLinear>(u"CKvDbDimLinear");
+         if (d == nullptr || d->SetPara(RefPt(3.3, 1.7), RefPt(27.1, 13.9), Pt(9.7, 19.3), 2.0445, 0.4737, 0,
+                                        0.0, nullptr, s, nullptr, nullptr, nullptr, nullptr) != S_OK)
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
     {"half",
      [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
          CComPtr<IKvDbDimHalf> d = Make<IKvDbDimHalf>(u"CKvDbDimHalf");
@@ -69,6 +77,14 @@ const KvDimKind kKinds[] = {
          CComPtr<IKvDbDimRay> d = Make<IKvDbDimRay>(u"CKvDbDimRay");
          if (d == nullptr || FAILED(d->SetPara(RefPt(0, 0), RefPt(25, 10), Pt(12, 8), 0, 0.0, nullptr, s,
                                                nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"oblique ray",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimRay> d = Make<IKvDbDimRay>(u"CKvDbDimRay");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(1.1, 2.3), RefPt(-17.9, 23.7), Pt(-5.3, 16.1), 0, 0.0,
+                                               nullptr, s, nullptr, nullptr, nullptr, nullptr)))
              return nullptr;
          return CComPtr<IKvDbDimension>(d.p);
      }},
