@@ -4,7 +4,8 @@
 // such texts saved into one stream and loaded back into fresh texts; and find and replace, as the host's find
 // dialog runs them, across 1,000 short texts of the demonstration sheet's kind. Each reports texts per
 // second. The torture cases run at growing sizes to show how they scale: characters in one row of a frame of
-// width 0 and stacked fractions in a row, generated, merged and drawn, and typing after a row of fractions.
+// width 0 and stacked fractions in a row, generated, merged and drawn, typing after a row of fractions, a
+// long text wrapped in a frame, and paragraph breaks in each markup dialect.
 #include "host/gi/CKvGiDeviceBase.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
@@ -171,6 +172,40 @@ void BM_TextTypingAfterFractions(benchmark::State& state) {
     state.SetLabel("fractions before the caret");
 }
 BENCHMARK(BM_TextTypingAfterFractions)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A text of n units wrapped in a frame of width 120: words of five letters, one paragraph; filled (read,
+// laid out and merged).
+void BM_TextWrappedRows(benchmark::State& state) {
+    KvTextBenchHost host;
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::u16string markup = Repeated(u"word ", n / 5);
+    const CComBSTR bstr(markup.c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host.FilledText(bstr));
+    state.SetLabel("units wrapped in a frame");
+}
+BENCHMARK(BM_TextWrappedRows)->Arg(32 << 10)->Arg(64 << 10)->Arg(128 << 10)->Unit(benchmark::kMillisecond);
+
+// n paragraphs of a short line, read in each dialect by a text in a frame: 0 the library markup, 1 the
+// AutoCAD-style markup, 2 the old markup (whose line breaks make paragraphs only in a frame).
+void BM_TextParagraphBreaks(benchmark::State& state) {
+    KvTextBenchHost host;
+    const auto n = static_cast<std::size_t>(state.range(1));
+    const auto dialect = state.range(0);
+    const CComBSTR bstr(Repeated(dialect == 2 ? u"a short line\r\n" : u"a short line\\P", n).c_str());
+    for (auto _ : state) {
+        CComPtr<IKvDbText> text = host.FilledText(CComBSTR(u"x"));
+        if (dialect == 0)
+            text->GenFromNorvFormatStr(bstr, 0);
+        else if (dialect == 1)
+            text->GenFromAutoCadFormatStr(bstr, 0);
+        else
+            text->GenFromOyrFormatStr(bstr, 0);
+    }
+    static const char* const kDialects[] = {"library markup", "AutoCAD-style markup", "old markup"};
+    state.SetLabel(kDialects[dialect]);
+}
+BENCHMARK(BM_TextParagraphBreaks)->ArgsProduct({{0, 1, 2}, {500, 1000, 2000}})->Unit(benchmark::kMillisecond);
 
 void BM_TextSaveAndLoad(benchmark::State& state) {
     KvTextBenchHost host;

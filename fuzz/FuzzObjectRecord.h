@@ -1,14 +1,30 @@
-// The load step the record fuzz targets share: an object's whole record as bytes, and the fuzzer's bytes
-// loaded into the object, where a load that fails must leave the object exactly as it was (its record is
-// compared before and after).
+// What the record fuzz targets share: the host installed with the library's classes, an object's whole
+// record as bytes, and the fuzzer's bytes loaded into the object, where a load that fails must leave the
+// object exactly as it was (its record is compared before and after).
 #pragma once
 
+#include "host/factory/CKvClassFactoryList.h"
 #include "host/idl/IKvDbObject.h"
+#include "host/kv/CKvGlobalData.h"
 #include "host/stream/CKvHostStream.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/DllExports.h"
 
 #include <cstdint>
 #include <vector>
+
+// Installs the host's factory as the host application does and serves it the library's classes by class id
+// (the tolerance objects and the inner text of an attribute among them).
+inline void KvFuzzInstallHost() {
+    CComPtr<IUnknown> unk;
+    CComPtr<IKvClassFactoryList> factory;
+    if (SUCCEEDED(KvCreateClassFactoryList(nullptr, &unk)))
+        unk.QueryInterface(&factory);
+    CKvGlobalData::SetCCFL(factory);
+    DWORD cookie = 0;
+    CoRegisterInprocServer(&DllGetClassObject, &cookie);
+}
 
 // The bytes of the object's record; empty when it cannot be saved.
 inline std::vector<BYTE> KvFuzzSaved(IKvDbObject* i_ipObj) {

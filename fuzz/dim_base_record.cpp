@@ -1,9 +1,10 @@
 // Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base), a filled
 // dimension on the proxy-capable base, a dimension of each family (radial, coordinate, taper, leader), the
-// linear, half and ray dimensions, a three-point angular, an arc-length, a radius, a jogged radius and a
-// diameter dimension, then saves and regenerates the text of whatever was loaded; a load that fails must
-// leave the dimension byte-identical.
+// linear, half and ray dimensions, a two-line and a three-point angular, an arc-length, a radius, a jogged
+// radius and a diameter dimension, then saves and regenerates the text of whatever was loaded; a load that
+// fails must leave the dimension byte-identical.
 #include "fuzz/FuzzObjectRecord.h"
+#include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
 #include "src/dim/base/CKvDbDimension.h"
@@ -17,13 +18,9 @@
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "tests/dim/base/DimFamilyFields.h"
 
-#include "host/factory/CKvClassFactoryList.h"
-#include "host/kv/CKvGlobalData.h"
 #include "host/stream/CKvHostStream.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 
 #include <vector>
 
@@ -102,14 +99,7 @@ void LoadAndSave(IKvDimStyle* i_ipStyle, const uint8_t* i_pData, size_t i_nSize)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CComPtr<IKvDimStyle> style;
     static const bool installed = [] {
-        CComPtr<IUnknown> unk;
-        CComPtr<IKvClassFactoryList> factory;
-        if (SUCCEEDED(KvCreateClassFactoryList(nullptr, &unk)))
-            unk.QueryInterface(&factory);
-        CKvGlobalData::SetCCFL(factory);
-        // The library's classes (the tolerance objects among them) made by class id.
-        DWORD cookie = 0;
-        CoRegisterInprocServer(&DllGetClassObject, &cookie);
+        KvFuzzInstallHost();
         KvCreateDbObject(DoDimStyle, &style);
         return true;
     }();
@@ -123,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndSave<CKvDbDimLinear>(style, data, size);
     LoadAndSave<CKvDbDimHalf>(style, data, size);
     LoadAndSave<CKvDbDimRay>(style, data, size);
+    LoadAndSave<CKvDbDim2LnsAng>(style, data, size);
     LoadAndSave<CKvDbDim3PtsAng>(style, data, size);
     LoadAndSave<CKvDbDimArcLen>(style, data, size);
     LoadAndSave<CKvDbDimRad>(style, data, size);

@@ -70,11 +70,11 @@ bool CKvDbArc::MoveGripPt(std::size_t i_nIndex, const XYZ& i_Pt) {
 
 HRESULT CKvDbArc::SetByCenPts(IXYZ* i_ipCen, IXYZ* i_ipStartPt, IXYZ* i_ipEndPt) {
     XYZ c, s, e;
-    HRESULT hr = KvGetPt(i_ipCen, c);
+    HRESULT hr = KvGetFinitePt(i_ipCen, c);
     if (SUCCEEDED(hr))
-        hr = KvGetPt(i_ipStartPt, s);
+        hr = KvGetFinitePt(i_ipStartPt, s);
     if (SUCCEEDED(hr))
-        hr = KvGetPt(i_ipEndPt, e);
+        hr = KvGetFinitePt(i_ipEndPt, e);
     if (FAILED(hr))
         return hr;
     if (!IsOffCentre(c, s))
@@ -85,7 +85,7 @@ HRESULT CKvDbArc::SetByCenPts(IXYZ* i_ipCen, IXYZ* i_ipStartPt, IXYZ* i_ipEndPt)
 
 HRESULT CKvDbArc::SetByCenRadAng(IXYZ* i_ipCen, double i_dRadius, double i_dStartAng, double i_dEndAng) {
     XYZ c;
-    const HRESULT hr = KvGetPt(i_ipCen, c);
+    const HRESULT hr = KvGetFinitePt(i_ipCen, c);
     if (FAILED(hr))
         return hr;
     if (!std::isfinite(i_dRadius) || i_dRadius < 0.0 || !std::isfinite(i_dStartAng) ||
@@ -97,11 +97,11 @@ HRESULT CKvDbArc::SetByCenRadAng(IXYZ* i_ipCen, double i_dRadius, double i_dStar
 
 HRESULT CKvDbArc::SetBy3Pts(IXYZ* i_ipPt1, IXYZ* i_ipPt2, IXYZ* i_ipPt3, LONG i_lMode) {
     XYZ a, b, c;
-    HRESULT hr = KvGetPt(i_ipPt1, a);
+    HRESULT hr = KvGetFinitePt(i_ipPt1, a);
     if (SUCCEEDED(hr))
-        hr = KvGetPt(i_ipPt2, b);
+        hr = KvGetFinitePt(i_ipPt2, b);
     if (SUCCEEDED(hr))
-        hr = KvGetPt(i_ipPt3, c);
+        hr = KvGetFinitePt(i_ipPt3, c);
     if (FAILED(hr))
         return hr;
     if (i_lMode != kKvArcBy3PtsThrough)

@@ -30,7 +30,7 @@ bool CKvDbCircle::MoveGripPt(std::size_t i_nIndex, const XYZ& i_Pt) {
 
 HRESULT CKvDbCircle::SetCenRad(IXYZ* i_ipCen, double i_dRadius) {
     XYZ c;
-    const HRESULT hr = KvGetPt(i_ipCen, c);
+    const HRESULT hr = KvGetFinitePt(i_ipCen, c);
     if (FAILED(hr))
         return hr;
     if (!IsRadius(i_dRadius))
@@ -41,7 +41,7 @@ HRESULT CKvDbCircle::SetCenRad(IXYZ* i_ipCen, double i_dRadius) {
 }
 
 HRESULT CKvDbCircle::SetCenter(IXYZ* i_ipCen) {
-    return KvGetPt(i_ipCen, m_Fields.geom.m_Cen);
+    return KvGetFinitePt(i_ipCen, m_Fields.geom.m_Cen);
 }
 
 HRESULT CKvDbCircle::SetRadius(double i_dRadius) {

@@ -1,5 +1,7 @@
 #include "host/db/CKvDbLine.h"
 
+#include "host/math/KvFinite.h"
+
 #include <cmath>
 
 HRESULT KvCreateDbLine(IUnknown* i_ipOuter, IUnknown** o_ppObj) {
@@ -15,10 +17,6 @@ HRESULT PutFlag(bool i_bFlag, VARIANT_BOOL* o_pvbFlag) {
     return S_OK;
 }
 
-bool IsFinitePt(const XYZ& i_Pt) {
-    return std::isfinite(i_Pt.x) && std::isfinite(i_Pt.y) && std::isfinite(i_Pt.z);
-}
-
 } // namespace
 
 const CLSID& CKvDbLine::HostClassID() {
@@ -26,7 +24,7 @@ const CLSID& CKvDbLine::HostClassID() {
 }
 
 bool CKvDbLine::MoveGripPt(std::size_t i_nIndex, const XYZ& i_Pt) {
-    if (i_nIndex > 1 || !IsFinitePt(i_Pt))
+    if (i_nIndex > 1 || !KvIsFinitePt(i_Pt))
         return false;
     (i_nIndex == 0 ? m_Fields.geom.m_Start : m_Fields.geom.m_End) = i_Pt;
     return true;
@@ -34,20 +32,20 @@ bool CKvDbLine::MoveGripPt(std::size_t i_nIndex, const XYZ& i_Pt) {
 
 HRESULT CKvDbLine::SetEndPts(IXYZ* i_ipStartPt, IXYZ* i_ipEndPt) {
     XYZ a, b;
-    HRESULT hr = KvGetPt(i_ipStartPt, a);
+    HRESULT hr = KvGetFinitePt(i_ipStartPt, a);
     if (SUCCEEDED(hr))
-        hr = KvGetPt(i_ipEndPt, b);
+        hr = KvGetFinitePt(i_ipEndPt, b);
     if (SUCCEEDED(hr))
         m_Fields.geom = KvLineGeom(a, b);
     return hr;
 }
 
 HRESULT CKvDbLine::SetStartPt(IXYZ* i_ipPt) {
-    return KvGetPt(i_ipPt, m_Fields.geom.m_Start);
+    return KvGetFinitePt(i_ipPt, m_Fields.geom.m_Start);
 }
 
 HRESULT CKvDbLine::SetEndPt(IXYZ* i_ipPt) {
-    return KvGetPt(i_ipPt, m_Fields.geom.m_End);
+    return KvGetFinitePt(i_ipPt, m_Fields.geom.m_End);
 }
 
 HRESULT CKvDbLine::SetCoords(double i_dX1, double i_dY1, double i_dZ1, double i_dX2, double i_dY2,

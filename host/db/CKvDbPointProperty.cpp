@@ -18,7 +18,7 @@ HRESULT CKvDbPointProperty::GetPoint(IXYZ** o_ppPt) {
 
 HRESULT CKvDbPointProperty::SetPoint(IXYZ* i_ipPt) {
     XYZ pt;
-    const HRESULT hr = KvGetPt(i_ipPt, pt);
+    const HRESULT hr = KvGetFinitePt(i_ipPt, pt);
     if (SUCCEEDED(hr))
         m_Pt = pt;
     return hr;

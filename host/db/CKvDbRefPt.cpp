@@ -10,6 +10,7 @@
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/InsertedObject.h"
+#include "host/math/KvFinite.h"
 #include "host/mo/KvMoValues.h"
 #include "platform/com/Variant.h"
 
@@ -31,10 +32,6 @@ LONG IdOf(IKvDbObject* i_ipObj) {
     if (i_ipObj != nullptr)
         i_ipObj->GetID(&id);
     return id;
-}
-
-bool IsFinitePt(const XYZ& i_Pt) {
-    return std::isfinite(i_Pt.x) && std::isfinite(i_Pt.y) && std::isfinite(i_Pt.z);
 }
 
 // The id values of a VT_EMPTY or VT_ARRAY | VT_I4 path; false for anything else.
@@ -82,7 +79,7 @@ bool ReadIdList(CKvStreamRecordIn& io_In, std::vector<LONG>& o_Ids) {
 
 // What Load accepts beyond reading the fields.
 bool IsLoadable(const CKvDbRefPt::Data& i_Data) {
-    return std::isfinite(i_Data.dPara) && IsFinitePt(i_Data.pt) &&
+    return std::isfinite(i_Data.dPara) && KvIsFinitePt(i_Data.pt) &&
            (i_Data.lType == kKvRefPtFree || i_Data.lType == kKvRefPtBound ||
             i_Data.lType == kKvRefPtBoundInInsert) &&
            (i_Data.lSnap == kKvRefPtSnapCurve || i_Data.lSnap == kKvRefPtSnapCentre) &&
@@ -154,7 +151,7 @@ bool CKvDbRefPt::Evaluate() {
             return false;
     }
     const XYZ world = mat->TransPt(local);
-    if (!IsFinitePt(world))
+    if (!KvIsFinitePt(world))
         return false;
     m_Data.pt = world;
     return true;
@@ -354,14 +351,7 @@ HRESULT CKvDbRefPt::GetCalcPt(VARIANT_BOOL i_vbUpdate, IXYZ** o_ppPt) {
 }
 
 HRESULT CKvDbRefPt::SetCalcPt(IXYZ* i_ipPt) {
-    XYZ p;
-    const HRESULT hr = KvGetPt(i_ipPt, p);
-    if (FAILED(hr))
-        return hr;
-    if (!IsFinitePt(p))
-        return E_INVALIDARG;
-    m_Data.pt = p;
-    return S_OK;
+    return KvGetFinitePt(i_ipPt, m_Data.pt);
 }
 
 HRESULT CKvDbRefPt::Trans(IMatrix* i_ipMat) {
@@ -370,7 +360,7 @@ HRESULT CKvDbRefPt::Trans(IMatrix* i_ipMat) {
     if (FAILED(hr))
         return hr;
     const XYZ p = m.TransPt(m_Data.pt);
-    if (!IsFinitePt(p))
+    if (!KvIsFinitePt(p))
         return E_INVALIDARG;
     m_Data.pt = p;
     return S_OK;
@@ -383,7 +373,7 @@ HRESULT CKvDbRefPt::SetOCSPt(IXYZ* i_ipPt) {
         return hr;
     const std::optional<CMatrix> mat = PathMatrix();
     const XYZ world = mat ? mat->TransPt(p) : p;
-    if (!IsFinitePt(world))
+    if (!KvIsFinitePt(world))
         return E_INVALIDARG;
     m_Data.pt = world;
     return S_OK;

@@ -4,6 +4,7 @@
 #include "host/idl/IGeArc.h"
 #include "host/idl/IKvGiDevice.h"
 #include "host/kv/CKvHostCollectionImpl.h"
+#include "host/math/KvFinite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,17 +17,13 @@ namespace {
 
 constexpr int kSamples = 64;
 
-bool IsFinitePt(const XYZ& i_Pt) {
-    return std::isfinite(i_Pt.x) && std::isfinite(i_Pt.y) && std::isfinite(i_Pt.z);
-}
-
 } // namespace
 
 bool KvSolidGeom::IsFinite() const {
     for (const auto& loop : loops)
-        if (!std::all_of(loop.begin(), loop.end(), IsFinitePt))
+        if (!std::all_of(loop.begin(), loop.end(), [](const XYZ& p) { return KvIsFinitePt(p); }))
             return false;
-    return !hasPick || IsFinitePt(pick);
+    return !hasPick || KvIsFinitePt(pick);
 }
 
 bool KvCurvePolygon(IGeCurve* i_ipCurve, std::vector<XYZ>& o_Pts) {
@@ -38,7 +35,7 @@ bool KvCurvePolygon(IGeCurve* i_ipCurve, std::vector<XYZ>& o_Pts) {
             CComPtr<IXYZ> pt;
             XYZ p;
             if (FAILED(i_ipCurve->GetPt(static_cast<double>(i) / kSamples, &pt)) || FAILED(KvGetPt(pt, p)) ||
-                !IsFinitePt(p))
+                !KvIsFinitePt(p))
                 return false;
             o_Pts.push_back(p);
         }
@@ -194,15 +191,10 @@ HRESULT CKvDbSolid::SetPickPt(IXYZ* i_ipPt) {
         m_Fields.geom.hasPick = false;
         return S_OK;
     }
-    XYZ p;
-    const HRESULT hr = KvGetPt(i_ipPt, p);
-    if (FAILED(hr))
-        return hr;
-    if (!IsFinitePt(p))
-        return E_INVALIDARG;
-    m_Fields.geom.pick = p;
-    m_Fields.geom.hasPick = true;
-    return S_OK;
+    const HRESULT hr = KvGetFinitePt(i_ipPt, m_Fields.geom.pick);
+    if (SUCCEEDED(hr))
+        m_Fields.geom.hasPick = true;
+    return hr;
 }
 
 HRESULT CKvDbSolid::GetPickPt(IXYZ** o_ppPt) {

@@ -1,13 +1,11 @@
 #include "host/db/KvHostCurveGeom.h"
 
+#include "host/math/KvFinite.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-bool IsFinitePt(const XYZ& i_Pt) {
-    return std::isfinite(i_Pt.x) && std::isfinite(i_Pt.y) && std::isfinite(i_Pt.z);
-}
 
 double Clamp01(double i_dPara) {
     return std::clamp(i_dPara, 0.0, 1.0);
@@ -68,7 +66,7 @@ bool KvLineGeom::Trans(const CMatrix& i_Mat) {
 }
 
 bool KvLineGeom::IsFinite() const {
-    return IsFinitePt(m_Start) && IsFinitePt(m_End);
+    return KvIsFinitePt(m_Start) && KvIsFinitePt(m_End);
 }
 
 // Arc.
@@ -184,8 +182,9 @@ CBox KvArcGeom::Box() const {
 }
 
 bool KvArcGeom::IsFinite() const {
-    return IsFinitePt(m_Cen) && std::isfinite(m_dRadius) && m_dRadius >= 0.0 && std::isfinite(m_dStartAng) &&
-           m_dSweep > 0.0 && m_dSweep <= CMT::TWO_PI && (m_iSense == 1 || m_iSense == -1);
+    return KvIsFinitePt(m_Cen) && std::isfinite(m_dRadius) && m_dRadius >= 0.0 &&
+           std::isfinite(m_dStartAng) && m_dSweep > 0.0 && m_dSweep <= CMT::TWO_PI &&
+           (m_iSense == 1 || m_iSense == -1);
 }
 
 // Polyline.
@@ -301,5 +300,5 @@ CBox KvPolyGeom::Box() const {
 }
 
 bool KvPolyGeom::IsFinite() const {
-    return std::all_of(m_Pts.begin(), m_Pts.end(), IsFinitePt);
+    return std::all_of(m_Pts.begin(), m_Pts.end(), KvIsFinitePt);
 }

@@ -5,10 +5,14 @@
 
 #include <climits>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 struct IdTable {
+    // Recursive: the table owns the records erased objects leave behind, and a record unregisters itself
+    // when it is destroyed, which happens while the table is locked.
+    std::recursive_mutex mutex;
     std::unordered_map<LONG, PID*> byId;
     std::unordered_map<const PID*, LONG> byRecord;
     // The records that erased objects left under their ids, owned here.
@@ -44,6 +48,16 @@ LONG FreshId(IdTable& t) {
     }
 }
 
+void Drop(IdTable& t, const PID* i_pPID) {
+    auto it = t.byRecord.find(i_pPID);
+    if (it == t.byRecord.end())
+        return;
+    auto byId = t.byId.find(it->second);
+    if (byId != t.byId.end() && byId->second == i_pPID)
+        t.byId.erase(byId);
+    t.byRecord.erase(it);
+}
+
 } // namespace
 
 PID* CPIDManager::GetSelfPID(IKvDbObject* i_ipObj) {
@@ -64,10 +78,11 @@ void CPIDManager::SetSelfPID(IKvDbObject* i_ipObj) {
     PID* p = GetSelfPID(i_ipObj);
     if (p == nullptr)
         return;
-    Unregister(p);
+    IdTable& t = Table();
+    const std::lock_guard lock(t.mutex);
+    Drop(t, p);
     if (p->m_lID == -1)
         return;
-    IdTable& t = Table();
     // An object registered under an erased object's id takes it over.
     if (auto it = t.erased.find(p->m_lID); it != t.erased.end() && Holder(t, p->m_lID) == it->second.get()) {
         t.byId.erase(p->m_lID);
@@ -91,16 +106,19 @@ BOOL CPIDManager::JudgeStatus(IKvDbRelation* i_ipRelation, LONG& i_lStatus) {
 }
 
 PID* CPIDManager::FindPID(LONG i_lID) {
-    return Holder(Table(), i_lID);
+    IdTable& t = Table();
+    const std::lock_guard lock(t.mutex);
+    return Holder(t, i_lID);
 }
 
 void CPIDManager::EraseObject(IKvDbObject* i_ipObj) {
     PID* p = GetSelfPID(i_ipObj);
     IdTable& t = Table();
+    const std::lock_guard lock(t.mutex);
     if (p == nullptr || Holder(t, p->m_lID) != p)
         return;
     const LONG id = p->m_lID;
-    Unregister(p);
+    Drop(t, p);
     auto left = std::make_unique<PID>(id, p->m_lStatus, nullptr);
     t.byId[id] = left.get();
     t.erased[id] = std::move(left);
@@ -108,17 +126,13 @@ void CPIDManager::EraseObject(IKvDbObject* i_ipObj) {
 
 void CPIDManager::Unregister(const PID* i_pPID) {
     IdTable& t = Table();
-    auto it = t.byRecord.find(i_pPID);
-    if (it == t.byRecord.end())
-        return;
-    auto byId = t.byId.find(it->second);
-    if (byId != t.byId.end() && byId->second == i_pPID)
-        t.byId.erase(byId);
-    t.byRecord.erase(it);
+    const std::lock_guard lock(t.mutex);
+    Drop(t, i_pPID);
 }
 
 void CPIDManager::ResetForTests() {
     IdTable& t = Table();
+    const std::lock_guard lock(t.mutex);
     t.byId.clear();
     t.byRecord.clear();
     t.erased.clear();

@@ -8,7 +8,8 @@
 // registered again under another id; a record whose id value was changed behind the table's back is no longer
 // found under its old id. An erased object leaves its id registered with a record that holds no object, as
 // the host's database keeps an erased object's identity: relations that name the id find the object gone.
-// Single-threaded, as every database object lives on the host's user-interface thread.
+// The table has a lock of its own: objects are cloned (a dimension's style during its generation) and
+// released on whichever thread uses them.
 #pragma once
 
 #include "host/dorrin/PID.h"

@@ -1,14 +1,11 @@
 #include "host/ge/KvGeArc.h"
 
 #include "host/ge/KvGePolyLn.h"
+#include "host/math/KvFinite.h"
 
 #include <cmath>
 
 namespace {
-
-bool IsFinitePt(const XYZ& i_Pt) {
-    return std::isfinite(i_Pt.x) && std::isfinite(i_Pt.y) && std::isfinite(i_Pt.z);
-}
 
 // The greatest distance of an arc of radius r and sweep a from its chord: r (1 - cos(a / 2)), written as
 // 2 r sin^2(a / 4) so that small sweeps keep their digits.
@@ -20,7 +17,7 @@ double Sagitta(double i_dRadius, double i_dSweep) {
 } // namespace
 
 bool KvGeArc::SetByCenRadAng(const XYZ& i_Cen, double i_dRadius, double i_dStartAng, double i_dEndAng) {
-    if (!IsFinitePt(i_Cen) || !(i_dRadius >= 0.0) || !std::isfinite(i_dRadius) ||
+    if (!KvIsFinitePt(i_Cen) || !(i_dRadius >= 0.0) || !std::isfinite(i_dRadius) ||
         !std::isfinite(i_dStartAng) || !std::isfinite(i_dEndAng))
         return false;
     m_Cen = i_Cen;
@@ -38,7 +35,7 @@ bool KvGeArc::SetByCenRadAng(const XYZ& i_Cen, double i_dRadius, double i_dStart
 }
 
 bool KvGeArc::SetByCenPts(const XYZ& i_Cen, const XYZ& i_StartPt, const XYZ& i_EndPt) {
-    if (!IsFinitePt(i_Cen) || !IsFinitePt(i_StartPt) || !IsFinitePt(i_EndPt))
+    if (!KvIsFinitePt(i_Cen) || !KvIsFinitePt(i_StartPt) || !KvIsFinitePt(i_EndPt))
         return false;
     const CVector toStart(i_StartPt.x - i_Cen.x, i_StartPt.y - i_Cen.y, 0.0);
     const CVector toEnd(i_EndPt.x - i_Cen.x, i_EndPt.y - i_Cen.y, 0.0);

@@ -4,8 +4,14 @@
 #include "host/gi/CKvRecordingPrintDevice.h"
 #include "host/gi/CKvSvgDevice.h"
 
+namespace {
+
+class CKvPlainDevice : public CKvGiDeviceBase {};
+
+} // namespace
+
 HRESULT KvCreateGiDevice(IUnknown* i_ipOuter, IUnknown** o_ppObj) {
-    return KvCreateRecordingDevice(i_ipOuter, o_ppObj);
+    return KvCreateHostObject<CKvPlainDevice>(i_ipOuter, o_ppObj);
 }
 
 HRESULT KvCreateRecordingDevice(IUnknown* i_ipOuter, IUnknown** o_ppObj) {

@@ -4,9 +4,9 @@
 
 #include "platform/com/Unknown.h"
 
-// The plain device of the factory's math object MoGiDevice (34): a recording device (CKvRecordingDevice). The
-// font engine keeps one as its private device, asks it for outlines and metrics and never draws on it, so a
-// device that only records is the natural default; tests read what was asked of it.
+// The plain device of the factory's math object MoGiDevice (34): a device that answers as every device does
+// and draws and keeps nothing. The font engine keeps one as its private device for the life of the process
+// and asks it for outlines and metrics; a device that recorded those calls grew with every text measured.
 HRESULT KvCreateGiDevice(IUnknown* i_ipOuter, IUnknown** o_ppObj);
 
 HRESULT KvCreateRecordingDevice(IUnknown* i_ipOuter, IUnknown** o_ppObj);

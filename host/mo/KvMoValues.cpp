@@ -1,6 +1,7 @@
 #include "host/mo/KvMoValues.h"
 
 #include "host/idl/IKvFiler.h"
+#include "host/math/KvFinite.h"
 #include "host/mo/MathObjects.h"
 
 #include <vector>
@@ -33,6 +34,22 @@ HRESULT GetCoords(Obj* i_ipObj, Value& o_Value) {
 
 HRESULT KvGetPt(IXYZ* i_ipPt, XYZ& o_Pt) {
     return GetCoords(i_ipPt, o_Pt);
+}
+
+HRESULT KvGetFinitePt(IXYZ* i_ipPt, XYZ& o_Pt) {
+    XYZ p;
+    const HRESULT hr = KvGetPt(i_ipPt, p);
+    if (FAILED(hr))
+        return hr;
+    if (!KvIsFinitePt(p))
+        return E_INVALIDARG;
+    o_Pt = p;
+    return S_OK;
+}
+
+bool KvIsFinitePt(IXYZ* i_ipPt) {
+    XYZ p;
+    return SUCCEEDED(KvGetFinitePt(i_ipPt, p));
 }
 
 HRESULT KvGetVec(IVector* i_ipVec, CVector& o_Vec) {

@@ -31,6 +31,11 @@ HRESULT KvCreateAs(HRESULT (*i_pfnCreate)(IUnknown*, IUnknown**), Q** o_ppObj) {
 
 // Reads the value behind the object: E_INVALIDARG for a null object, else the object's own result.
 HRESULT KvGetPt(IXYZ* i_ipPt, XYZ& o_Pt);
+// The same for a point that is to be stored: E_INVALIDARG, and o_Pt untouched, when a coordinate is not
+// finite.
+HRESULT KvGetFinitePt(IXYZ* i_ipPt, XYZ& o_Pt);
+// True when the point object is given, reads, and has finite coordinates.
+bool KvIsFinitePt(IXYZ* i_ipPt);
 HRESULT KvGetVec(IVector* i_ipVec, CVector& o_Vec);
 HRESULT KvGetMat(IMatrix* i_ipMat, CMatrix& o_Mat);
 HRESULT KvGetLine(ILine* i_ipLine, KvGeLnSeg& o_Seg);

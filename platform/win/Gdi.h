@@ -90,6 +90,8 @@
 
 #include "platform/win/WinBase.h"
 
+#include <cstddef>
+
 struct HDC__;
 using HDC = HDC__*;
 struct HFONT__;
@@ -100,6 +102,12 @@ using LPARAM = LONG_PTR;
 struct DEVMODEW;
 
 inline constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
+
+// The string bytes all records of a font's 'name' table may reference together, as a multiple of the table's
+// size, wherever a name table is read (the face list of the font functions, the library's own reader):
+// records may share strings, but a table whose records reference more than this is refused, so that the
+// work of reading a table is bounded by its size.
+inline constexpr std::size_t kKvMaxNameSharing = 16;
 
 // Character sets.
 inline constexpr BYTE ANSI_CHARSET = 0;

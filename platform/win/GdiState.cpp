@@ -2,12 +2,13 @@
 
 #include "platform/com/CString.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/SfntNames.h"
 #include "platform/win/Utf.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include FT_ADVANCES_H
-#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_TAGS_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -39,53 +40,21 @@ namespace {
 
 constexpr LONG kMaxWeight = 1000;
 constexpr LONG kDefaultCellHeight = 16;
-constexpr FT_UShort kLanguageUsEnglish = 0x0409;
 
 FcConfig* Config(void* i_pConfig) {
     return static_cast<FcConfig*>(i_pConfig);
 }
 
-std::u16string DecodeUtf16Be(const FT_SfntName& i_Name) {
-    std::u16string text;
-    for (FT_UInt i = 0; i + 1 < i_Name.string_len; i += 2)
-        text.push_back(static_cast<char16_t>((i_Name.string[i] << 8) | i_Name.string[i + 1]));
-    return text;
-}
-
-// Macintosh Roman names are read as Latin-1: exact for the ASCII names fonts give in practice.
-std::u16string DecodeLatin1(const FT_SfntName& i_Name) {
-    std::u16string text;
-    for (FT_UInt i = 0; i < i_Name.string_len; ++i)
-        text.push_back(static_cast<char16_t>(i_Name.string[i]));
-    return text;
-}
-
-// The English name of the id: Windows platform in US English, else any Windows-platform record, else the
-// Macintosh Roman English record.
-std::u16string SfntName(FT_Face i_Face, FT_UShort i_uId) {
-    std::u16string windows, mac;
-    bool haveWindows = false, haveMac = false;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(i_Face);
-    for (FT_UInt i = 0; i < count; ++i) {
-        FT_SfntName name;
-        if (FT_Get_Sfnt_Name(i_Face, i, &name) != 0 || name.name_id != i_uId)
-            continue;
-        if (name.platform_id == TT_PLATFORM_MICROSOFT &&
-            (name.encoding_id == TT_MS_ID_SYMBOL_CS || name.encoding_id == TT_MS_ID_UNICODE_CS ||
-             name.encoding_id == TT_MS_ID_UCS_4)) {
-            if (name.language_id == kLanguageUsEnglish)
-                return DecodeUtf16Be(name);
-            if (!haveWindows) {
-                windows = DecodeUtf16Be(name);
-                haveWindows = true;
-            }
-        } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN &&
-                   name.language_id == TT_MAC_LANGID_ENGLISH && !haveMac) {
-            mac = DecodeLatin1(name);
-            haveMac = true;
-        }
-    }
-    return haveWindows ? windows : mac;
+// The face's name table, read whole; empty when it has none.
+std::vector<BYTE> NameTable(FT_Face i_Face) {
+    FT_ULong length = 0;
+    std::vector<BYTE> table;
+    if (FT_Load_Sfnt_Table(i_Face, TTAG_name, 0, nullptr, &length) != 0 || length == 0)
+        return table;
+    table.resize(length);
+    if (FT_Load_Sfnt_Table(i_Face, TTAG_name, 0, table.data(), &length) != 0)
+        table.clear();
+    return table;
 }
 
 bool HasEncoding(FT_Face i_Face, FT_Encoding i_Encoding) {
@@ -196,8 +165,11 @@ void ReadTables(FT_Face i_Face, FaceTables& o_Tables) {
 bool ReadRecord(FT_Face i_Face, FaceRecord& o_Record) {
     if (!FT_IS_SFNT(i_Face) || !FT_IS_SCALABLE(i_Face) || i_Face->units_per_EM == 0)
         return false;
+    KvSfntNames names;
+    if (!names.Read(NameTable(i_Face)))
+        return false;
     FaceRecord& r = o_Record;
-    r.m_Face = SfntName(i_Face, TT_NAME_ID_FONT_FAMILY);
+    r.m_Face = names.Name(TT_NAME_ID_FONT_FAMILY);
     if (r.m_Face.empty() && i_Face->family_name != nullptr)
         r.m_Face = Utf8ToUtf16(i_Face->family_name);
     if (r.m_Face.size() > LF_FACESIZE - 1)
@@ -205,11 +177,11 @@ bool ReadRecord(FT_Face i_Face, FaceRecord& o_Record) {
     if (r.m_Face.empty())
         return false;
     r.m_Lower = LowerCase(r.m_Face);
-    r.m_Style = SfntName(i_Face, TT_NAME_ID_FONT_SUBFAMILY);
-    r.m_Full = SfntName(i_Face, TT_NAME_ID_FULL_NAME);
+    r.m_Style = names.Name(TT_NAME_ID_FONT_SUBFAMILY);
+    r.m_Full = names.Name(TT_NAME_ID_FULL_NAME);
     if (r.m_Full.empty())
         r.m_Full = r.m_Face;
-    r.m_Unique = SfntName(i_Face, TT_NAME_ID_UNIQUE_ID);
+    r.m_Unique = names.Name(TT_NAME_ID_UNIQUE_ID);
     if (r.m_Unique.empty())
         r.m_Unique = r.m_Full;
     ReadTables(i_Face, r.m_Tables);

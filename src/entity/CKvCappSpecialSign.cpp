@@ -6,6 +6,7 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
 #include "host/idl/StyleRef.h"
+#include "host/math/KvFinite.h"
 #include "host/qel/QelDbObject.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
@@ -114,6 +115,8 @@ HRESULT CKvCappSpecialSign::GetTextStyle(IKvTxtStyle** o_pTxtstyle) {
 
 HRESULT CKvCappSpecialSign::SetSignHeight(double i_dHeight) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dHeight))
+        return E_INVALIDARG;
     m_dSignHeight = m_dWorkHeight = i_dHeight;
     return S_OK;
 }

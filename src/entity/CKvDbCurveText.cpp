@@ -9,6 +9,7 @@
 #include "host/idl/IKvGrip.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
+#include "host/math/KvFinite.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 
@@ -109,6 +110,8 @@ HRESULT CKvDbCurveText::get_OffsetDist(double* o_pdDist) {
 }
 HRESULT CKvDbCurveText::put_OffsetDist(double i_dDist) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dDist))
+        return E_INVALIDARG;
     m_dOffsetDist = i_dDist;
     return S_OK;
 }
@@ -118,6 +121,8 @@ HRESULT CKvDbCurveText::get_StartPara(double* o_pdPara) {
 }
 HRESULT CKvDbCurveText::put_StartPara(double i_dPara) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dPara))
+        return E_INVALIDARG;
     m_dStartPara = i_dPara;
     return S_OK;
 }
@@ -127,6 +132,8 @@ HRESULT CKvDbCurveText::get_MidPara(double* o_pdPara) {
 }
 HRESULT CKvDbCurveText::put_MidPara(double i_dPara) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dPara))
+        return E_INVALIDARG;
     m_dMidPara = i_dPara;
     return S_OK;
 }
@@ -136,6 +143,8 @@ HRESULT CKvDbCurveText::get_EndPara(double* o_pdPara) {
 }
 HRESULT CKvDbCurveText::put_EndPara(double i_dPara) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dPara))
+        return E_INVALIDARG;
     m_dEndPara = i_dPara;
     return S_OK;
 }
@@ -145,6 +154,8 @@ HRESULT CKvDbCurveText::get_TxtHeight(double* o_pdHeight) {
 }
 HRESULT CKvDbCurveText::put_TxtHeight(double i_dHeight) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dHeight))
+        return E_INVALIDARG;
     m_dTxtHeight = i_dHeight;
     return S_OK;
 }
@@ -154,6 +165,8 @@ HRESULT CKvDbCurveText::get_SpaceFactor(double* o_pdFactor) {
 }
 HRESULT CKvDbCurveText::put_SpaceFactor(double i_dFactor) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dFactor))
+        return E_INVALIDARG;
     m_dSpaceFactor = i_dFactor;
     return S_OK;
 }

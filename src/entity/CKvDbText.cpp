@@ -5,6 +5,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/math/CBox.h"
+#include "host/math/KvFinite.h"
 #include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvCompositorChapter.h"
@@ -154,6 +155,9 @@ HRESULT CKvDbText::GetTextHeight(double* o_pdHeight) {
 
 HRESULT CKvDbText::SetAreaHeight(double i_dHeight) {
     const CKvLibraryLock lock;
+    // The frame is kept unscaled and shown scaled: both must be finite.
+    if (!KvIsFinite(i_dHeight, i_dHeight * m_dScaleChange))
+        return E_INVALIDARG;
     m_dAreaHeight = i_dHeight;
     if (m_pRoot != nullptr)
         m_pRoot->SetEditorHeight(i_dHeight * m_dScaleChange);
@@ -167,6 +171,9 @@ HRESULT CKvDbText::GetAreaHeight(double* o_pdHeight) {
 
 HRESULT CKvDbText::SetAreaWidth(double i_dWidth) {
     const CKvLibraryLock lock;
+    // The frame is kept unscaled and shown scaled: both must be finite.
+    if (!KvIsFinite(i_dWidth, i_dWidth * m_dScaleChange))
+        return E_INVALIDARG;
     m_dAreaWidth = i_dWidth;
     if (m_pRoot != nullptr) {
         m_pRoot->CKvGlyphCompExt::SetLineWidth(i_dWidth * m_dScaleChange);
@@ -232,6 +239,9 @@ HRESULT CKvDbText::SetScaleChange(double i_dScale) {
     const CKvLibraryLock lock;
     if (!(i_dScale > 0.0))
         return S_OK;
+    if (!KvIsFinite(m_dScaleChange * i_dScale, m_dAreaHeight * m_dScaleChange * i_dScale,
+                    m_dAreaWidth * m_dScaleChange * i_dScale))
+        return E_INVALIDARG;
     m_dScaleChange *= i_dScale;
     if (m_pRoot != nullptr)
         m_pRoot->SetPaperScale(m_dScaleChange);
@@ -345,6 +355,8 @@ HRESULT CKvDbText::GetVisiable(INT* o_piVisible) {
 
 HRESULT CKvDbText::SetMirrorAxisAng(double i_dAngle) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dAngle))
+        return E_INVALIDARG;
     m_dMirrorAxisAng = i_dAngle;
     return S_OK;
 }
@@ -392,6 +404,8 @@ HRESULT CKvDbText::GetCfgMirrState(INT* o_piState) {
 
 HRESULT CKvDbText::SetYIntFac(double i_dYIntFac) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dYIntFac))
+        return E_INVALIDARG;
     m_dYIntFac = i_dYIntFac;
     if (m_pRoot != nullptr)
         m_pRoot->SetYIntFac(i_dYIntFac);
@@ -440,6 +454,8 @@ HRESULT CKvDbText::GetSpaceExpLode(INT* o_piSpace) {
 
 HRESULT CKvDbText::SetIndent(double i_dIndent) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dIndent))
+        return E_INVALIDARG;
     m_dIndent = i_dIndent;
     return S_OK;
 }
@@ -451,6 +467,8 @@ HRESULT CKvDbText::GetIndent(double* o_pdIndent) {
 
 HRESULT CKvDbText::SetRowHeight(double i_dRowHeight) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dRowHeight))
+        return E_INVALIDARG;
     m_dRowHeight = i_dRowHeight;
     return S_OK;
 }
@@ -472,6 +490,8 @@ HRESULT CKvDbText::GetRoughStyle(IKvRoughStyle**) {
 
 HRESULT CKvDbText::SetChapterHeight(double i_dHeight) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dHeight))
+        return E_INVALIDARG;
     if (m_pRoot != nullptr)
         m_pRoot->SetHeight(i_dHeight);
     return S_OK;

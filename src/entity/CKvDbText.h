@@ -299,6 +299,8 @@ private:
 
     // Generation (CKvDbTextGenerate.cpp).
     void ClearGlyphTree();
+    // A merged tree has no paragraphs to type into: it is read again, unmerged, from the contents.
+    void ReopenMergedTree();
     void ResetCompositors();
     void InstallCompositors(std::unique_ptr<CKvCompositor> i_pPara,
                             std::unique_ptr<CKvCompositor> i_pChapter);

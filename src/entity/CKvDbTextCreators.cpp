@@ -4,6 +4,7 @@
 
 #include "host/idl/IKvTxtStyle.h"
 #include "host/kv/CKvColIndexMap.h"
+#include "host/math/KvFinite.h"
 #include "platform/com/CComBSTR.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/font/CKvShapeCharGlyph.h"
@@ -243,6 +244,8 @@ HRESULT CKvDbText::SetCurColor(LONG i_lColor) {
 // Relative to the current height; with no usable current height (a text of height 0) the height is written
 // as a length, so that the markup never carries "inf" or "nan".
 HRESULT CKvDbText::SetCurHight(double i_dHeight) {
+    if (!KvIsFinite(i_dHeight))
+        return E_INVALIDARG;
     const double current = CurrentHeight();
     const HRESULT hr = current > 0.0 && std::isfinite(i_dHeight / current)
                            ? AppendMarkup(u"\\H" + FormatG(i_dHeight / current) + u"x;")
@@ -252,6 +255,8 @@ HRESULT CKvDbText::SetCurHight(double i_dHeight) {
 }
 
 HRESULT CKvDbText::SetCurObliqueAng(double i_dAngle) {
+    if (!KvIsFinite(i_dAngle))
+        return E_INVALIDARG;
     return AppendMarkup(u"\\Q" + FormatG(i_dAngle) + u";");
 }
 
@@ -330,12 +335,16 @@ HRESULT CKvDbText::SetCurIfOblique(INT i_bOblique) {
 }
 
 HRESULT CKvDbText::SetCurTxtEWidFac(double i_dFactor) {
+    if (!KvIsFinite(i_dFactor))
+        return E_INVALIDARG;
     GlyphAttExt& att = CommandAttribute();
     Started(att, GAID_EWIDFAC, att.dEWidFac, 1.0) = i_dFactor;
     return AppendMarkup(u"\\W" + FormatG(i_dFactor) + u";");
 }
 
 HRESULT CKvDbText::SetCurTxtCWidFac(double i_dFactor) {
+    if (!KvIsFinite(i_dFactor))
+        return E_INVALIDARG;
     GlyphAttExt& att = CommandAttribute();
     Started(att, GAID_CWIDFAC, att.dCWidFac, 1.0) = i_dFactor;
     return AppendMarkup(u"\\W^" + FormatG(i_dFactor) + u";");

@@ -3,6 +3,9 @@
 #include "src/entity/CKvDbText.h"
 
 #include "host/idl/IKvTxtStyle.h"
+#include "host/math/CMT.h"
+#include "host/math/KvFinite.h"
+#include "host/mo/KvMoValues.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -31,6 +34,10 @@ HRESULT GiveString(const std::u16string& i_s, BSTR* o_pbs) {
     *o_pbs = pravel::com::BstrAlloc(i_s);
     return *o_pbs != nullptr ? S_OK : E_OUTOFMEMORY;
 }
+
+// The largest height a text takes: its generated sizes (the table width of four heights, relative heights
+// of a few times the height, the paper scale) stay finite and below the host's stand-in for infinity.
+constexpr double kMaxTextHeight = CMT::INFINITE_VALUE / 1.0e3;
 
 bool UsableHeight(double i_dHeight) {
     return !(i_dHeight < 0.0 || std::fabs(i_dHeight) < kMinLength);
@@ -132,6 +139,21 @@ HRESULT CKvDbText::Generate() {
     return hr;
 }
 
+void CKvDbText::ReopenMergedTree() {
+    ClearGlyphTree();
+    m_pRoot->Init();
+    ResetCompositors();
+    m_pRoot->UpdateStyle();
+    m_byUnited = 0;
+    delete m_pCurAttribute;
+    m_pCurAttribute = nullptr;
+    if (!m_sContents.IsEmpty()) {
+        CTxt_Parser parser;
+        parser.GenFromNorvFormatStr(std::u16string(m_sContents.GetString(), m_sContents.GetLength()), this, 1,
+                                    nullptr);
+    }
+}
+
 template <class Reader>
 HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read) {
     const CKvLibraryLock lock;
@@ -144,6 +166,8 @@ HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, R
         ClearContents();
         m_pRoot->Init();
         ResetCompositors();
+    } else if (m_byUnited != 0 || m_pRoot->GetDrawDataState()) {
+        ReopenMergedTree();
     }
     m_byUnited = 0;
     if (!i_bAdd)
@@ -358,6 +382,8 @@ void CKvDbText::ApplyTextHeight(double i_dHeight) {
 
 HRESULT CKvDbText::SetTextHeight(double i_dHeight) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dHeight) || i_dHeight * m_dScaleChange > kMaxTextHeight)
+        return E_INVALIDARG;
     if (!(i_dHeight > 0.0))
         return S_FALSE;
     m_dTextHeight = i_dHeight;
@@ -378,6 +404,8 @@ HRESULT CKvDbText::SetTextHeight(double i_dHeight) {
 
 HRESULT CKvDbText::ApplyWidFac(double i_dFactor, bool i_bWestern) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dFactor))
+        return E_INVALIDARG;
     if (m_pRoot == nullptr)
         return S_OK;
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
@@ -430,8 +458,8 @@ HRESULT CKvDbText::SetRotation(double i_dRotation) {
     const CKvLibraryLock lock;
     constexpr double twoPi = 2.0 * std::numbers::pi;
     constexpr double kWholeTurn = 1e-9;
-    if (!std::isfinite(i_dRotation))
-        return S_OK;
+    if (!KvIsFinite(i_dRotation))
+        return E_INVALIDARG;
     double a = std::fmod(i_dRotation, twoPi);
     if (a < 0.0)
         a += twoPi;
@@ -443,7 +471,7 @@ HRESULT CKvDbText::SetRotation(double i_dRotation) {
 
 HRESULT CKvDbText::SetInsertPt(IXYZ* i_ipPt) {
     const CKvLibraryLock lock;
-    if (i_ipPt == nullptr || m_ipInsertPt == nullptr)
+    if (!KvIsFinitePt(i_ipPt) || m_ipInsertPt == nullptr)
         return E_INVALIDARG;
     if (RootHasContent() && m_pRoot->GetDrawDataState()) {
         double nx = 0.0, ny = 0.0, nz = 0.0, ox = 0.0, oy = 0.0, oz = 0.0;

@@ -55,9 +55,7 @@ std::vector<KvTextRowBox> MeasureRows(CKvGlyphCompChapter* i_pRoot, Measure&& i_
     for (CKvGlyphCompParagraph* paragraph : KvParagraphsOf(i_pRoot)) {
         double px = 0.0, py = 0.0;
         paragraph->GetRelativePos(px, py);
-        for (int r = 1; r <= paragraph->GetRowCount(); ++r) {
-            std::vector<CKvGlyph*> items;
-            paragraph->GetRowItem(r, items);
+        for (const std::vector<CKvGlyph*>& items : paragraph->EveryRowItems()) {
             if (items.empty())
                 continue;
             KvTextRowBox box = i_Measure(items);

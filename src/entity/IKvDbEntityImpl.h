@@ -32,6 +32,7 @@
 #include "host/idl/IKvGroupCode.h"
 #include "host/idl/IKvLayer.h"
 #include "host/math/CMT.h"
+#include "host/math/KvFinite.h"
 #include "host/qel/QelObject.h"
 #include "src/entity/IKvDbObjectImpl.h"
 #include "src/entity/KvCommonProps.h"
@@ -231,6 +232,8 @@ public:
     }
     HRESULT SetBox(IBox*) override { return S_OK; }
     HRESULT SetBoxCoord(double i_dMinX, double i_dMinY, double i_dMaxX, double i_dMaxY) override {
+        if (!KvIsFinite(i_dMinX, i_dMinY, i_dMaxX, i_dMaxY))
+            return E_INVALIDARG;
         m_Box = {i_dMinX, i_dMinY, i_dMaxX, i_dMaxY};
         if (m_ipDispData != nullptr)
             m_ipDispData->SetBox(i_dMinX, i_dMinY, i_dMaxX, i_dMaxY);

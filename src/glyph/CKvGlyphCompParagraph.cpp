@@ -239,36 +239,62 @@ bool CKvGlyphCompParagraph::FindRow(std::size_t index, KvGlyphChildren::const_it
     return last != m_Children.end();
 }
 
-std::vector<LONG> CKvGlyphCompParagraph::RowOrders() const {
+std::vector<std::pair<std::size_t, std::size_t>>
+CKvGlyphCompParagraph::RowSpans(std::size_t& o_nChildren) const {
     // A row runs from its start through the first child after it that is its end; rows whose start or end
-    // is no longer a child hold nothing, and a glyph belongs to the first row that holds it. Only the rows'
-    // ends are looked up, by their first place among the children.
-    constexpr std::size_t kNowhere = ~std::size_t{0};
+    // is no longer a child hold nothing. Only the rows' ends are looked up, by their first place among the
+    // children.
     const std::size_t rows = std::min(m_RowStarts.size(), m_RowEnds.size());
     std::unordered_map<const CKvGlyph*, std::size_t> position;
     position.reserve(2 * rows);
     for (std::size_t r = 0; r < rows; ++r) {
-        position.emplace(m_RowStarts[r], kNowhere);
-        position.emplace(m_RowEnds[r], kNowhere);
+        position.emplace(m_RowStarts[r], kNoRow);
+        position.emplace(m_RowEnds[r], kNoRow);
     }
     std::size_t count = 0;
     for (const CKvGlyph* child : m_Children) {
-        if (const auto found = position.find(child); found != position.end() && found->second == kNowhere)
+        if (const auto found = position.find(child); found != position.end() && found->second == kNoRow)
             found->second = count;
         ++count;
     }
-    std::vector<LONG> orders(count, 0);
+    o_nChildren = count;
+    std::vector<std::pair<std::size_t, std::size_t>> spans(rows, {kNoRow, kNoRow});
     for (std::size_t r = 0; r < rows; ++r) {
         const std::size_t start = position.at(m_RowStarts[r]);
         const std::size_t end = position.at(m_RowEnds[r]);
-        if (start == kNowhere || end == kNowhere || end < start)
+        if (start != kNoRow && end != kNoRow && end >= start)
+            spans[r] = {start, end};
+    }
+    return spans;
+}
+
+std::vector<LONG> CKvGlyphCompParagraph::RowOrders() const {
+    // A glyph belongs to the first row that holds it.
+    std::size_t count = 0;
+    const auto spans = RowSpans(count);
+    std::vector<LONG> orders(count, 0);
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+        if (spans[r].first == kNoRow)
             continue;
-        for (std::size_t i = start; i <= end; ++i) {
+        for (std::size_t i = spans[r].first; i <= spans[r].second; ++i) {
             if (orders[i] == 0)
                 orders[i] = static_cast<LONG>(r + 1);
         }
     }
     return orders;
+}
+
+std::vector<std::vector<CKvGlyph*>> CKvGlyphCompParagraph::EveryRowItems() const {
+    std::size_t count = 0;
+    const auto spans = RowSpans(count);
+    const std::vector<CKvGlyph*> children(m_Children.begin(), m_Children.end());
+    std::vector<std::vector<CKvGlyph*>> rows(spans.size());
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+        if (spans[r].first != kNoRow)
+            rows[r].assign(children.begin() + static_cast<std::ptrdiff_t>(spans[r].first),
+                           children.begin() + static_cast<std::ptrdiff_t>(spans[r].second) + 1);
+    }
+    return rows;
 }
 
 const CKvGlyphCompParagraph::RowIndex& CKvGlyphCompParagraph::CurrentRowIndex() const {

@@ -84,6 +84,9 @@ public:
     std::vector<LONG> RowOrders() const;
     // Appends the children of the row (from 1) to the vector without clearing it.
     void GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const;
+    // GetRowItem of every row, row after row, in one walk of the children: for a walk over the rows, which
+    // would otherwise look each row up from the paragraph's start.
+    std::vector<std::vector<CKvGlyph*>> EveryRowItems() const;
 
     // The row vectors that the paragraph compositor fills.
     std::vector<CKvGlyph*>& GetRowStarts() {
@@ -106,6 +109,10 @@ private:
     bool FindRow(std::size_t index, KvGlyphChildren::const_iterator& first,
                  KvGlyphChildren::const_iterator& last) const;
     std::vector<CKvGlyph*> RowItems(LONG row) const;
+    // The first and last child places of each row; kNoRow for a row whose start or end is no longer a child
+    // or whose end comes before its start.
+    static constexpr std::size_t kNoRow = ~std::size_t{0};
+    std::vector<std::pair<std::size_t, std::size_t>> RowSpans(std::size_t& o_nChildren) const;
 
     // The row of every child as GetRowOrder answers it, kept from one question to the next while neither
     // the children nor the rows change, so that walking a paragraph asks for rows in constant time.

@@ -93,6 +93,26 @@ public:
         m_Tail.pGlyph = nullptr;
     }
     void PlaceBatchCaret();
+    // A reader's batch for a scope: opened when made, ended by End or, should the reader leave early, when
+    // it goes.
+    class TypingBatch {
+    public:
+        explicit TypingBatch(CKvGlyphSelection* i_pSelection) : m_pSelection(i_pSelection) {
+            if (m_pSelection != nullptr)
+                m_pSelection->BeginTypingBatch();
+        }
+        ~TypingBatch() { End(); }
+        TypingBatch(const TypingBatch&) = delete;
+        TypingBatch& operator=(const TypingBatch&) = delete;
+        void End() {
+            if (m_pSelection != nullptr)
+                m_pSelection->EndTypingBatch();
+            m_pSelection = nullptr;
+        }
+
+    private:
+        CKvGlyphSelection* m_pSelection;
+    };
     void GetIfGenerateDisplayData(int* o_piFlag) const;
     void GetIsAttChange(int* o_piFlag) const;
     void SetUndoState(eKvSelChangeState state) { m_eUndoState = state; }

@@ -224,10 +224,14 @@ bool CKvAutoCadTxtParser::ReadFormatStr(const std::u16string& markup, int area, 
         m_iComplete = 0;
     } else {
         Selection()->SetSelType(SELTYPE_IP);
+        // Typed as one batch, as the library markup is: laid out once, not again at every paragraph break.
+        CKvGlyphSelection::TypingBatch batch(Selection());
         ParseLoop(area);
+        batch.End();
         filled = m_pChapter->GetChildCount() > 0;
         if (filled)
             m_pChapter->Update();
+        Selection()->PlaceBatchCaret();
     }
     WriteResult(o_piResult);
     Reset();

@@ -103,13 +103,9 @@ bool CNyrTxtParser::ReadFormatStr(const std::u16string& markup, IKvDbText* text,
         selection->SetSelType(SELTYPE_IP);
         // The whole markup is typed as one batch: the text is laid out once, at the end, and not after every
         // glyph and paragraph as the editor's typing does.
-        struct Batch {
-            CKvGlyphSelection* selection;
-            ~Batch() { selection->EndTypingBatch(); }
-        } batch{selection};
-        selection->BeginTypingBatch();
+        CKvGlyphSelection::TypingBatch batch(selection);
         ParseLoop();
-        selection->EndTypingBatch();
+        batch.End();
         const auto& children = m_pChapter->GetChildList();
         filled = std::any_of(children.begin(), children.end(),
                              [](const CKvGlyph* child) { return CKvGlyphTools::IsParagraph(child); });

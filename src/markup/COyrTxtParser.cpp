@@ -110,12 +110,16 @@ bool COyrTxtParser::ReadFormatStr(const std::u16string& markup, IKvDbText* text,
     }
     selection->SetSelType(SELTYPE_IP);
     m_dTextHeight = m_BaseAtt.dHeight;
+    // Typed as one batch, as the library markup is: laid out once, not again at every paragraph break.
+    CKvGlyphSelection::TypingBatch batch(selection);
     ParseLoop();
+    batch.End();
     const auto& children = m_pChapter->GetChildList();
     const bool filled = std::any_of(children.begin(), children.end(),
                                     [](const CKvGlyph* child) { return CKvGlyphTools::IsParagraph(child); });
     if (filled)
         m_pChapter->Update();
+    selection->PlaceBatchCaret();
     WriteResult(o_piResult);
     Reset();
     return filled;

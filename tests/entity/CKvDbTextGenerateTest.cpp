@@ -3,6 +3,8 @@
 #include "tests/entity/TextFixture.h"
 
 #include "platform/win/Utf.h"
+#include "src/entity/CKvAttributeDefine.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvCappCompositorChapter.h"
@@ -11,6 +13,7 @@
 #include "src/layout/CKvGlyphSelection.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -79,6 +82,63 @@ TEST_F(KvTextTest, AddedMarkupExtendsTheTree) {
     Fill(text, u"A", 0);
     EXPECT_EQ(text->GenFromNorvFormatStrAdd(CComBSTR(u"B"), 0), S_OK);
     EXPECT_EQ(Contents(text), u"AB");
+}
+
+// Appending after a merged fill once typed into glyphs the merge had freed, and kept only the new markup.
+TEST_F(KvTextTest, AddedMarkupExtendsAMergedTree) {
+    struct Case {
+        const char16_t *first, *added;
+        LONG unite;
+    };
+    for (const Case& c : {Case{u"A", u"B", 1}, Case{u"a b", u"B", 1}, Case{u"a b", u"B", 0},
+                          Case{u"{\\H2x;A}\\PC", u"D", 1}}) {
+        SCOPED_TRACE(testing::Message()
+                     << pravel::win::Utf16ToUtf8(c.first) << " + " << pravel::win::Utf16ToUtf8(c.added));
+        CComPtr<IKvDbText> text = NewText();
+        Fill(text, c.first);
+        ASSERT_TRUE(Impl(text).IsUnited());
+        const std::u16string expected = Contents(text) + c.added;
+        if (c.first == std::u16string(u"A")) {
+            EXPECT_EQ(expected, u"AB");
+        }
+        EXPECT_EQ(text->GenFromNorvFormatStrAdd(CComBSTR(c.added), c.unite), S_OK);
+        EXPECT_EQ(Contents(text), expected);
+        EXPECT_EQ(Impl(text).IsUnited(), c.unite != 0);
+        // The extended text draws and generates again to the same contents.
+        CComQIPtr<IKvDbEntity> entity(text);
+        EXPECT_EQ(entity->Generate(), S_OK);
+        EXPECT_EQ(Contents(text), expected);
+    }
+}
+
+// The attribute definition hands the append to its own text, which is merged as every fill merges it.
+TEST_F(KvTextTest, AnAttributeDefinitionAppendsToItsMergedText) {
+    CComPtr<IKvAttributeDefine> def;
+    ASSERT_EQ(KvCreateByClsid(CLSID_KvAttributeDefine, &def), S_OK);
+    CComQIPtr<IKvDbText> text(def);
+    text->SetTxtStyle(m_ipStyle);
+    text->SetTextHeight(2.5);
+    ASSERT_EQ(text->GenFromNorvFormatStr(CComBSTR(u"A"), 1), S_OK);
+    EXPECT_EQ(text->GenFromNorvFormatStrAdd(CComBSTR(u"B"), 1), S_OK);
+    EXPECT_EQ(Contents(text), u"AB");
+}
+
+// A height of inf or 1e308 was taken, and the next generation dropped relative-height groups, whose sizes
+// were no longer finite, for good; such heights are refused and the groups stay.
+TEST_F(KvTextTest, HeightsWhoseGeneratedSizesAreNotFiniteAreRefused) {
+    CComPtr<IKvDbText> text = NewText();
+    text->SetContents(CComBSTR(u"{\\H2x;tall}"));
+    for (double height :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e308, 1e200}) {
+        SCOPED_TRACE(height);
+        EXPECT_EQ(text->SetTextHeight(height), E_INVALIDARG);
+        double kept = 0.0;
+        text->GetTextHeight(&kept);
+        EXPECT_EQ(kept, 2.5);
+    }
+    EXPECT_EQ(CComQIPtr<IKvDbEntity>(text)->Generate(), S_OK);
+    EXPECT_EQ(Contents(text), u"{\\H2x;tall}");
+    EXPECT_EQ(text->SetTextHeight(1e10), S_OK) << "a large height whose sizes stay finite is taken";
 }
 
 TEST_F(KvTextTest, CompositorFlagThreeInstallsTheProcessPlanningPair) {

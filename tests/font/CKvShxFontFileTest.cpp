@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -149,8 +151,10 @@ TEST(CKvShxFontFile, DamagedHeadersAreRefused) {
 }
 
 // A shape font cut after its header passed the file test on the header alone, became current and drew
-// nothing. Every cut of each layout now either fails the test of its layout or indexes at least one shape
-// inside the file; the cut just after the information shape is refused by both.
+// nothing; so did one cut after its first shape, whose index promised shapes the file no longer held. Every
+// cut of each layout now either fails the test of its layout or indexes at least one shape inside the file,
+// and a cut shapes or Unicode file indexes every shape of the whole file or is refused; the cut just after
+// the information shape is refused by both.
 TEST(CKvShxFontFile, CutFilesPassTheTestOnlyWhenTheyIndex) {
     const struct {
         const char* name;
@@ -162,6 +166,8 @@ TEST(CKvShxFontFile, CutFilesPassTheTestOnlyWhenTheyIndex) {
         {"unicode", ShxWriter::Unicode(SmallEFont()), SHAPEFONT_UNIFONT},
     };
     for (const auto& layout : layouts) {
+        ShapeFontState whole;
+        ASSERT_TRUE(CKvShxFontFile::Index(CKvShxMemorySource(layout.bytes), layout.type, whole));
         for (std::size_t n = 0; n < layout.bytes.size(); ++n) {
             SCOPED_TRACE(testing::Message() << layout.name << " cut to " << n);
             const Bytes cut = Truncated(layout.bytes, n);
@@ -176,6 +182,11 @@ TEST(CKvShxFontFile, CutFilesPassTheTestOnlyWhenTheyIndex) {
             }
             if (indexed) {
                 EXPECT_GT(st.m_lMaxShapeLength, 0);
+            }
+            if (indexed && layout.type != SHAPEFONT_BIGFONT) {
+                EXPECT_TRUE(std::equal(std::begin(st.m_lOffsets), std::end(st.m_lOffsets),
+                                       std::begin(whole.m_lOffsets)));
+                EXPECT_EQ(st.m_lOffset2205, whole.m_lOffset2205);
             }
         }
     }
@@ -210,17 +221,15 @@ TEST(CKvShxFontFile, ShapesFileIndexFollowsTheRunningOffset) {
     EXPECT_EQ(bytes[static_cast<std::size_t>(b) + 2], 0x34);
 }
 
-TEST(CKvShxFontFile, ShapesFileIndexStopsWhereADefinitionLeavesTheFile) {
+TEST(CKvShxFontFile, ShapesFileWhoseDefinitionLeavesTheFileIsRefused) {
     ShxFont font = SmallEFont();
     const Bytes bytes = ShxWriter::Shapes(font);
     // The entry of 'B' claims 60000 bytes: it and every later definition would start or end outside the file.
     Bytes damaged = bytes;
     PatchLE16(damaged, 30 + 4 * 2 + 2, 60000);
     ShapeFontState st;
-    ASSERT_TRUE(CKvShxFontFile::Index(CKvShxMemorySource(damaged), SHAPEFONT_SHAPES, st));
-    EXPECT_NE(st.m_lOffsets[u'A'], -1);
-    EXPECT_EQ(st.m_lOffsets[u'B'], -1);
-    EXPECT_EQ(st.m_lMaxShapeLength, 7);
+    EXPECT_FALSE(CKvShxFontFile::Index(CKvShxMemorySource(damaged), SHAPEFONT_SHAPES, st));
+    EXPECT_EQ(CKvShxFontFile::TestEFont(CKvShxMemorySource(damaged)), 0);
 }
 
 TEST(CKvShxFontFile, UnicodeFontIndexHasTheU2205Slot) {
@@ -237,13 +246,11 @@ TEST(CKvShxFontFile, UnicodeFontIndexHasTheU2205Slot) {
     EXPECT_EQ(st.m_lMaxShapeLength, 7);
     EXPECT_EQ(st.m_nShapeType, SHAPEFONT_UNIFONT);
 
-    // Cut inside the definition of U+2205: the shapes before it stay indexed.
+    // Cut inside the definition of U+2205: the file is damaged and refused.
     ShapeFontState cut;
-    ASSERT_TRUE(
+    EXPECT_FALSE(
         CKvShxFontFile::Index(CKvShxMemorySource(Truncated(bytes, static_cast<std::size_t>(diameter) + 2)),
                               SHAPEFONT_UNIFONT, cut));
-    EXPECT_EQ(cut.m_lOffsets[u'B'], b);
-    EXPECT_EQ(cut.m_lOffset2205, -1);
 }
 
 TEST(CKvShxFontFile, BigFontIndexSplitsDoubleByteAndOtherCodes) {

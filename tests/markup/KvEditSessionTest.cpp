@@ -15,6 +15,8 @@ TEST(KvEditSession, SessionsLeaveAWritableTree) {
     const std::u16string sessions[] = {
         std::u16string(u"7DHQQ\u00057[\0\tE", 11),
         u"{GQ[\u00FFZZuR|{;Z|R|{;Z7K\u00DF",
+        // A click beside a paragraph read the row ends of glyphs deleted since the last layout.
+        u"Ka[<>P%\u0081H\u0081\u0081>}@\u0081\u0081}X[\u0006>",
     };
     for (const std::u16string& script : sessions) {
         KvTestTree tree;

@@ -107,7 +107,7 @@ HRESULT CKvDbDim2LnsAng::TakeRefPt(IKvDbRefPt* io_ipMember, IKvDbRefPt* i_ipPt) 
 
 HRESULT CKvDbDim2LnsAng::put_LocPt(IXYZ* i_ipPt) {
     const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
+    if (!KvIsFinitePt(i_ipPt))
         return E_INVALIDARG;
     m_ipLocPt->PutIXYZ(i_ipPt);
     if (!HasDispData())
@@ -130,7 +130,7 @@ HRESULT CKvDbDim2LnsAng::SetPara(IKvDbRefPt* i_ipLSPt, IKvDbRefPt* i_ipLEPt, IKv
                                  BSTR i_bsPostfix, BSTR i_bsNote, int i_iDragTxtLoc) {
     const CKvLibraryLock lock;
     if (i_ipLSPt == nullptr || i_ipLEPt == nullptr || i_ipRSPt == nullptr || i_ipREPt == nullptr ||
-        i_ipLocPt == nullptr)
+        !KvIsFinitePt(i_ipLocPt) || !KvIsFinite(i_dVal))
         return E_INVALIDARG;
     const std::array<IKvDbRefPt*, 4> given = {i_ipLSPt, i_ipLEPt, i_ipRSPt, i_ipREPt};
     const std::array<IKvDbRefPt*, 4> members = RefPts();

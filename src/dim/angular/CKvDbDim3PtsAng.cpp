@@ -31,7 +31,7 @@ void CKvDbDim3PtsAng::FollowPoint(bool i_bVertex) {
 // sides, so that the sector holding it is measured, and it goes to the sector's bisector at its distance.
 HRESULT CKvDbDim3PtsAng::put_LocPt(IXYZ* i_ipPt) {
     const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
+    if (!KvIsFinitePt(i_ipPt))
         return E_INVALIDARG;
     if (!HasDispData())
         return m_ipLocPt->PutIXYZ(i_ipPt);

@@ -25,7 +25,7 @@ void CKvDbDimArcLen::FollowPoint(bool i_bCentre) {
 // A dragged location only chooses the radius of the dimension arc.
 HRESULT CKvDbDimArcLen::put_LocPt(IXYZ* i_ipPt) {
     const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
+    if (!KvIsFinitePt(i_ipPt))
         return E_INVALIDARG;
     if (!HasDispData())
         return m_ipLocPt->PutIXYZ(i_ipPt);

@@ -61,6 +61,8 @@ public:
 
     // IKvDbEntity, IKvDisplay and IKvDbObject.
     HRESULT Generate() override;
+    // One generation from the points as they are.
+    HRESULT GenerateOnce();
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Update(LONG* o_plUpdateState) override;
     HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;

@@ -69,6 +69,10 @@ bool CKvDbDimArcLen::ExtensionFeet(IKvDimStyle* i_ipStyle, const Pts& i_Pts, dou
 
 HRESULT CKvDbDimArcLen::Generate() {
     const CKvLibraryLock lock;
+    return GenerateSettled([this] { return GenerateOnce(); });
+}
+
+HRESULT CKvDbDimArcLen::GenerateOnce() {
     if (m_ipDispData == nullptr)
         return E_UNEXPECTED;
     KvAngDimDisplay pieces(m_ipAttData, m_ipDispData);
@@ -138,6 +142,10 @@ HRESULT CKvDbDimArcLen::Generate() {
     if (aligned)
         t = Upright(LineAngle(top, PtOf(m_ipTxtLocPt)) - kPi / 2.0, tol);
 
+    // Where the text is drawn: at its location point, moved by the leader's shoulder and the symbol. The
+    // location point itself stays, so that the next generation reads what this one read.
+    XYZ drawn = PtOf(m_ipTxtLocPt);
+
     // The leader: from the middle of the dimension arc out along the radius, then a shoulder under the text.
     if (lead) {
         const XYZ mid = RotateAbout(top, PtOf(feet.u), A / 2.0);
@@ -158,10 +166,9 @@ HRESULT CKvDbDimArcLen::Generate() {
         CComPtr<IXYZ> qPt = NewPt(q), pPt, newTxt;
         ExtendDimLnForTxt(style, m_Data.dPaperScale, text, m_ipLocPt, qPt, &pPt, &newTxt, nullptr);
         if (newTxt != nullptr)
-            m_ipTxtLocPt->PutIXYZ(newTxt);
+            drawn = PtOf(newTxt);
         XYZ p = pPt != nullptr ? PtOf(pPt) : q;
-        const XYZ moved = AlongDir(PtOf(m_ipTxtLocPt), p, PtOf(m_ipTxtLocPt), symW / 2.0 + 0.2 * h);
-        m_ipTxtLocPt->PutXYZ(moved.x, moved.y, moved.z);
+        drawn = AlongDir(drawn, p, drawn, symW / 2.0 + 0.2 * h);
         p = AlongDir(p, q, p, n - 0.15 * h);
         pieces.Line(mid, q, kKv3PtsLeader);
         pieces.Line(q, p, kKv3PtsShoulder);
@@ -173,25 +180,23 @@ HRESULT CKvDbDimArcLen::Generate() {
 
     // The arc-length symbol, before the text or above it.
     if (HasText(text)) {
-        CComPtr<IXYZ> at = NewPt(PtOf(m_ipTxtLocPt));
-        if (StyleShort(style, &IKvDimStyle::GetArcLenSymStyle) == 0) {
-            const XYZ moved = Polar(PtOf(m_ipTxtLocPt), t, (0.3 * h + symW) * 0.5);
-            m_ipTxtLocPt->PutXYZ(moved.x, moved.y, moved.z);
-            at = NewPt(moved);
-        }
+        if (StyleShort(style, &IKvDimStyle::GetArcLenSymStyle) == 0)
+            drawn = Polar(drawn, t, (0.3 * h + symW) * 0.5);
+        CComPtr<IXYZ> at = NewPt(drawn);
         CComPtr<IXYZ> c, s, e;
         double sweep = 0.0;
         GenArcLenSymbol(style, at, t, h, W, &c, &s, &e, &sweep);
         if (c != nullptr && s != nullptr && e != nullptr)
             pieces.Arc(PtOf(c), PtOf(s), PtOf(e), 0);
     }
+    CComPtr<IXYZ> drawnAt = NewPt(drawn);
     if (StyleFlag(style, &IKvDimStyle::IsDrawTxtFrm) && !text.empty()) {
-        CComPtr<IKvGeCurveColl> frame = GenArcLenTxtFrame(style, m_Data.dPaperScale, text, m_ipTxtLocPt, t);
+        CComPtr<IKvGeCurveColl> frame = GenArcLenTxtFrame(style, m_Data.dPaperScale, text, drawnAt, t);
         pieces.Reset();
         pieces.Colour(style, &IKvDimStyle::GetDLColor);
         pieces.AppendAll(frame);
     }
-    gen.TextEntity(m_ipTxtLocPt, t, m_Data.sText.GetLength() > 0);
+    gen.TextEntity(drawnAt, t, m_Data.sText.GetLength() > 0);
     if (HasDispData())
         CalBox();
     return S_OK;

@@ -279,7 +279,7 @@ protected:
         for (IKvDbRefPt* pt : i_Pts)
             if (pt == nullptr)
                 return E_INVALIDARG;
-        if (i_ipLocPt == nullptr)
+        if (!KvIsFinitePt(i_ipLocPt) || !KvIsFinite(i_dVal))
             return E_INVALIDARG;
         if (m_ipTopPt == nullptr || m_ipSPt == nullptr || m_ipEPt == nullptr)
             return E_UNEXPECTED;

@@ -31,6 +31,8 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
 #include "host/idl/StyleRef.h"
+#include "host/math/KvFinite.h"
+#include "host/mo/KvMoValues.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/CKvDimOverrideMap.h"
@@ -46,6 +48,7 @@
 #include "src/idl/IKvDbDimTol.h"
 #include "src/idl/IKvDbDimension.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -53,6 +56,8 @@
 // Status bits every dimension's final construction sets on its identity record.
 inline constexpr LONG kKvDimInitialStatus1 = 0x200000;
 inline constexpr LONG kKvDimInitialStatus2 = 0x20000;
+// The generations a dimension runs before its location and text points stay where its pieces put them.
+inline constexpr int kKvDimMaxGeneratePasses = 3;
 
 template <class Itf, class EntityBase>
 class IKvDbDimensionImpl : public IDispatchImpl<Itf>, public EntityBase, public IDispatchImpl<IKvDataHost> {
@@ -77,6 +82,8 @@ public:
     // IKvDbDimension.
     HRESULT get_Value(double* o_pdValue) override { return Give(o_pdValue, m_Data.dValue); }
     HRESULT put_Value(double i_dValue) override {
+        if (!KvIsFinite(i_dValue))
+            return E_INVALIDARG;
         m_Data.dValue = i_dValue;
         return S_OK;
     }
@@ -148,6 +155,8 @@ public:
     }
     HRESULT RegenText(BSTR* o_pbsText) override { return RegenTextBy(&KvDimComposeText, o_pbsText); }
     HRESULT put_PaperScale(double i_dScale) override {
+        if (!KvIsFinite(i_dScale))
+            return E_INVALIDARG;
         m_Data.dPaperScale = i_dScale;
         return S_OK;
     }
@@ -201,7 +210,7 @@ public:
         return S_OK;
     }
     HRESULT SetScaleChange(double i_dScaleChange) override {
-        if (i_dScaleChange > 0.0)
+        if (i_dScaleChange > 0.0 && KvIsFinite(m_Data.dPaperScale * i_dScaleChange))
             m_Data.dPaperScale *= i_dScaleChange;
         return S_OK;
     }
@@ -548,6 +557,35 @@ protected:
         const HRESULT hr = i_fnCompose(style, m_Data.sPrefix, m_Data.sPostfix, AltInput(), text);
         return FAILED(hr) ? hr : GiveString(o_pbsText, text);
     }
+    // A generation moves the location and text points to where the pieces put them, and the next one reads
+    // them; it is run again from there until they stay, so that generating an unchanged dimension again
+    // changes nothing.
+    // A pass run again builds its texts anew: one kept from the pass before, within the tolerance of the
+    // reuse test, would carry values the moved points no longer give.
+    template <class GenerateFn>
+    HRESULT GenerateSettled(GenerateFn&& i_fnGenerate) {
+        HRESULT hr = S_OK;
+        for (int pass = 0; pass < kKvDimMaxGeneratePasses; ++pass) {
+            const std::array<XYZ, 3> before = PlacedPts();
+            const LONG reuse = m_lTextSwitch;
+            if (pass > 0)
+                m_lTextSwitch = 0;
+            hr = i_fnGenerate();
+            if (pass > 0 && m_lTextSwitch == 0)
+                m_lTextSwitch = reuse;
+            if (FAILED(hr) || PlacedPts() == before)
+                break;
+        }
+        return hr;
+    }
+    std::array<XYZ, 3> PlacedPts() const {
+        std::array<XYZ, 3> pts;
+        const std::array<IXYZ*, 3> members = {m_ipLocPt, m_ipTxtLocPt, m_ipNoteLocPt};
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            if (members[i] != nullptr)
+                members[i]->GetXYZ(&pts[i].x, &pts[i].y, &pts[i].z);
+        return pts;
+    }
     // What every final construction checks: the host objects exist; then the initial status bits.
     HRESULT FinalConstructDimension() {
         if (m_ipRefDimStyle == nullptr || m_ipLocPt == nullptr || m_ipTxtLocPt == nullptr ||
@@ -670,7 +708,7 @@ protected:
         return S_OK;
     }
     static HRESULT TakePoint(IXYZ* io_ipMember, IXYZ* i_ipPt) {
-        if (i_ipPt == nullptr)
+        if (!KvIsFinitePt(i_ipPt))
             return E_INVALIDARG;
         return io_ipMember == nullptr ? E_UNEXPECTED : io_ipMember->PutIXYZ(i_ipPt);
     }

@@ -53,6 +53,8 @@ public:
     HRESULT put_UCSOrign(IXYZ* i_ipPt) override { return this->TakePoint(m_ipUCSOrign, i_ipPt); }
     HRESULT get_UCSAngle(double* o_pdAngle) override { return this->Give(o_pdAngle, m_dUCSAngle); }
     HRESULT put_UCSAngle(double i_dAngle) override {
+        if (!KvIsFinite(i_dAngle))
+            return E_INVALIDARG;
         m_dUCSAngle = i_dAngle;
         return S_OK;
     }

@@ -58,7 +58,7 @@ public:
     HRESULT get_EPt(IXYZ** o_ppPt) override { return GiveAt(o_ppPt, EndIndex()); }
     HRESULT put_EPt(IXYZ* i_ipPt) override {
         const CKvLibraryLock lock;
-        if (i_ipPt == nullptr)
+        if (!KvIsFinitePt(i_ipPt))
             return E_INVALIDARG;
         CComPtr<IXYZ> first = PointAt(0), second = PointAt(1), end = PointAt(EndIndex());
         if (first == nullptr || second == nullptr || end == nullptr || this->m_ipLocPt == nullptr)
@@ -179,7 +179,7 @@ protected:
         return pt == nullptr ? E_UNEXPECTED : this->GivePoint(o_ppPt, pt);
     }
     HRESULT MoveMiddle(IXYZ* i_ipPt, ULONG i_ulIndex, ULONG i_ulOther) {
-        if (i_ipPt == nullptr)
+        if (!KvIsFinitePt(i_ipPt))
             return E_INVALIDARG;
         CComPtr<IXYZ> pt = PointAt(i_ulIndex), other = PointAt(i_ulOther);
         if (pt == nullptr || other == nullptr)

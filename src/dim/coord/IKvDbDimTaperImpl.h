@@ -60,6 +60,8 @@ public:
     }
     HRESULT get_TxtAng(double* o_pdAngle) override { return this->Give(o_pdAngle, m_dTxtAng); }
     HRESULT put_TxtAng(double i_dAngle) override {
+        if (!KvIsFinite(i_dAngle))
+            return E_INVALIDARG;
         m_dTxtAng = i_dAngle;
         return S_OK;
     }

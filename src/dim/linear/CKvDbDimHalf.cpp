@@ -102,6 +102,8 @@ HRESULT CKvDbDimHalf::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_
                               BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
                               BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dBLAng, i_dDLAng, i_dExtLen, i_dVal))
+        return E_INVALIDARG;
     if (const HRESULT hr =
             pravel::dim::TakePointPair(i_ipLPt, i_ipRPt, i_ipLocPt, m_ipDeriveLPt, m_ipDeriveRPt, m_ipLocPt);
         hr != S_OK)
@@ -156,7 +158,7 @@ HRESULT CKvDbDimHalf::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_
 // dimension line's direction, the left side stays.
 HRESULT CKvDbDimHalf::put_IntRPt(IXYZ* i_ipPt) {
     const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
+    if (!KvIsFinitePt(i_ipPt))
         return E_INVALIDARG;
     if (!IsGenerated())
         return S_OK;

@@ -75,6 +75,8 @@ public:
     // IKvDbDimHalf.
     HRESULT get_ExtLen(double* o_pdLen) override { return Give(o_pdLen, m_dExtLen); }
     HRESULT put_ExtLen(double i_dLen) override {
+        if (!KvIsFinite(i_dLen))
+            return E_INVALIDARG;
         m_dExtLen = i_dLen;
         return S_OK;
     }
@@ -103,6 +105,8 @@ public:
 
     // IKvDbEntity and IKvDisplay.
     HRESULT Generate() override;
+    // One generation from the points as they are.
+    HRESULT GenerateOnce();
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
     HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;

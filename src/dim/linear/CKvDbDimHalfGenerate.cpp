@@ -14,6 +14,10 @@ using namespace KvDimGeom;
 
 HRESULT CKvDbDimHalf::Generate() {
     const CKvLibraryLock lock;
+    return GenerateSettled([this] { return GenerateOnce(); });
+}
+
+HRESULT CKvDbDimHalf::GenerateOnce() {
     KvLinearGenRun run;
     if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
         return hr;

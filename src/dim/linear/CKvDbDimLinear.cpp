@@ -46,6 +46,8 @@ HRESULT CKvDbDimLinear::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* 
                                 IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol, BSTR i_bsPrefix,
                                 BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dBLAng, i_dDLAng, i_dVal))
+        return E_INVALIDARG;
     if (const HRESULT hr =
             pravel::dim::TakePointPair(i_ipLPt, i_ipRPt, i_ipLocPt, m_ipDeriveLPt, m_ipDeriveRPt, m_ipLocPt);
         hr != S_OK)

@@ -83,6 +83,8 @@ public:
 
     // IKvDbEntity and IKvDisplay.
     HRESULT Generate() override;
+    // One generation from the points as they are.
+    HRESULT GenerateOnce();
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
     HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;

@@ -15,6 +15,10 @@ using namespace KvDimGeom;
 
 HRESULT CKvDbDimLinear::Generate() {
     const CKvLibraryLock lock;
+    return GenerateSettled([this] { return GenerateOnce(); });
+}
+
+HRESULT CKvDbDimLinear::GenerateOnce() {
     KvLinearGenRun run;
     if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
         return hr;

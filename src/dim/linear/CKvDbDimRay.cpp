@@ -118,6 +118,8 @@ HRESULT CKvDbDimRay::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
                              double i_dVal, BSTR i_bsText, IKvDimStyle* i_ipStyle, IKvDbDimTol* i_ipTol,
                              BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) {
     const CKvLibraryLock lock;
+    if (!KvIsFinite(i_dVal))
+        return E_INVALIDARG;
     if (const HRESULT hr =
             pravel::dim::TakePointPair(i_ipLPt, i_ipRPt, i_ipLocPt, m_ipDimLPt, m_ipDimRPt, m_ipLocPt);
         hr != S_OK)

@@ -92,6 +92,8 @@ public:
 
     // IKvDbEntity and IKvDisplay.
     HRESULT Generate() override;
+    // One generation from the points as they are.
+    HRESULT GenerateOnce();
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Trans(IMatrix* i_ipMat) override;
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;

@@ -18,6 +18,10 @@ using namespace KvDimGeom;
 
 HRESULT CKvDbDimRay::Generate() {
     const CKvLibraryLock lock;
+    return GenerateSettled([this] { return GenerateOnce(); });
+}
+
+HRESULT CKvDbDimRay::GenerateOnce() {
     KvLinearGenRun run;
     if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
         return hr;

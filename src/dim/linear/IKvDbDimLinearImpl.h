@@ -63,11 +63,15 @@ public:
     // IKvDbDimLinearBase.
     HRESULT get_DimLnAngle(double* o_pdAng) override { return this->Give(o_pdAng, m_dDimLnAngle); }
     HRESULT put_DimLnAngle(double i_dAng) override {
+        if (!KvIsFinite(i_dAng))
+            return E_INVALIDARG;
         m_dDimLnAngle = i_dAng;
         return S_OK;
     }
     HRESULT get_BorderLnAngle(double* o_pdAng) override { return this->Give(o_pdAng, m_dBorderLnAngle); }
     HRESULT put_BorderLnAngle(double i_dAng) override {
+        if (!KvIsFinite(i_dAng))
+            return E_INVALIDARG;
         m_dBorderLnAngle = i_dAng;
         return S_OK;
     }
@@ -107,7 +111,7 @@ public:
     // The dimension line's point: once generated, the text is placed again along the new line.
     HRESULT put_LocPt(IXYZ* i_ipPt) override {
         const CKvLibraryLock lock;
-        if (i_ipPt == nullptr)
+        if (!KvIsFinitePt(i_ipPt))
             return E_INVALIDARG;
         if (this->m_ipLocPt == nullptr)
             return E_UNEXPECTED;
@@ -443,7 +447,7 @@ protected:
     // (right) extension line; the value, angles and derive points stay.
     HRESULT SlideDimLine(IXYZ* i_ipPt, bool i_bLeft) {
         const CKvLibraryLock lock;
-        if (i_ipPt == nullptr)
+        if (!KvIsFinitePt(i_ipPt))
             return E_INVALIDARG;
         if (!IsGenerated())
             return S_OK;

@@ -1,5 +1,7 @@
 #include "src/dim/linear/KvLinearDimOps.h"
 
+#include "host/math/KvFinite.h"
+#include "host/mo/KvMoValues.h"
 #include "src/dim/base/KvDimBaseRecord.h"
 #include "src/dim/base/KvDimText.h"
 #include "src/dim/geom/KvDimGeomHost.h"
@@ -12,7 +14,7 @@ namespace pravel::dim {
 
 HRESULT TakePointPair(IKvDbRefPt* i_ipL, IKvDbRefPt* i_ipR, IXYZ* i_ipLoc, IKvDbRefPt* io_ipMemberL,
                       IKvDbRefPt* io_ipMemberR, IXYZ* i_ipMemberLoc) {
-    if (i_ipL == nullptr || i_ipR == nullptr || i_ipLoc == nullptr)
+    if (i_ipL == nullptr || i_ipR == nullptr || !KvIsFinitePt(i_ipLoc))
         return E_INVALIDARG;
     if (io_ipMemberL == nullptr || io_ipMemberR == nullptr || i_ipMemberLoc == nullptr)
         return E_UNEXPECTED;

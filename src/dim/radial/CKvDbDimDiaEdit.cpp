@@ -3,6 +3,7 @@
 // length kept, Update (following the circle or arc the ends are bound to) and the edit marks at the ends.
 #include "src/dim/radial/CKvDbDimDia.h"
 
+#include "host/mo/KvMoValues.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimMarks.h"
@@ -55,7 +56,7 @@ void CKvDbDimDia::MoveEnds(const XYZ& i_L, const XYZ& i_R, const XYZ& i_C) {
 // moves nothing else) and the text is placed again; the display data is left for the next generation.
 HRESULT CKvDbDimDia::put_LocPt(IXYZ* i_ipPt) {
     const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
+    if (!KvIsFinitePt(i_ipPt))
         return E_INVALIDARG;
     if (m_ipLocPt == nullptr)
         return E_UNEXPECTED;

@@ -4,6 +4,7 @@
 #include "src/dim/radial/CKvDbDimRad.h"
 
 #include "host/idl/IGeCurve.h"
+#include "host/mo/KvMoValues.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimMarks.h"
@@ -36,7 +37,7 @@ void CKvDbDimRad::MoveArcPt(const XYZ& i_X, bool i_bAnyBinding) {
 // text is placed again; the display data is left for the next generation.
 HRESULT CKvDbDimRad::put_LocPt(IXYZ* i_ipPt) {
     const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
+    if (!KvIsFinitePt(i_ipPt))
         return E_INVALIDARG;
     if (m_ipLocPt == nullptr)
         return E_UNEXPECTED;

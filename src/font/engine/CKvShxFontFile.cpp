@@ -140,10 +140,11 @@ bool IndexShapes(const Reader& r, ShapeFontState& st) {
         int code = 0;
         int length = 0;
         const std::uint64_t entryAt = kShapesIndexAt + kShapesEntrySize * static_cast<std::uint64_t>(i);
-        // Definitions follow each other in index order, so the first one that leaves the file ends the index.
+        // Definitions follow each other in index order; an index that promises more than the file holds is
+        // that of a damaged (cut) file, which would be made current and draw nothing.
         if (!r.U16(entryAt, code) || !r.U16(entryAt + kShapesLengthAt, length) ||
             !r.Inside(offset, std::uint64_t(length)))
-            break;
+            return false;
         if (code < ShapeFontIndex::kSingleCodes)
             st.m_lOffsets[code] = static_cast<std::int32_t>(offset);
         if (length > st.m_lMaxShapeLength)
@@ -165,9 +166,10 @@ bool IndexUnicode(const Reader& r, ShapeFontState& st) {
     for (int i = 1; i < shapes; ++i) {
         int code = 0;
         int length = 0;
+        // As for shapes files: a count that promises more shapes than the file holds marks a damaged file.
         if (!r.U16(at, code) || !r.U16(at + kUniLengthAt, length) ||
             !r.Inside(at + kUniShapeHeaderSize, std::uint64_t(length)))
-            break;
+            return false;
         const auto defAt = static_cast<std::int32_t>(at + kUniShapeHeaderSize);
         if (code == 0x2205)
             st.m_lOffset2205 = defAt;

@@ -28,10 +28,8 @@ public:
     // True with the verified name in o_sName; false with the face itself when no candidate verifies.
     bool GetUniqueFontName(const CString& face, CString& o_sName, BYTE charSet);
 
-    // The string bytes all records of a table may reference together, as a multiple of the table's size.
-    // Records may share strings, but a table whose records reference more than this is refused, so that
-    // the work of reading a table is bounded by its size.
-    static constexpr std::size_t kMaxNameSharing = 16;
+    // The bound of the platform's font functions (platform/win/Gdi.h).
+    static constexpr std::size_t kMaxNameSharing = kKvMaxNameSharing;
     // Distinct candidates verified for one face; each costs a font creation, and a real font has a few.
     static constexpr std::size_t kMaxNameCandidates = 64;
 

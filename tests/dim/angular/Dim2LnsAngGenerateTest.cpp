@@ -249,9 +249,12 @@ TEST_F(Dim2LnsAngGenTest, ALeaderEndsAtTheArcMiddle) {
 
 TEST_F(Dim2LnsAngGenTest, AnEmptyTextStillGivesTheBox) {
     CComPtr<IKvDbDim2LnsAng> dim = Sector(30);
-    // A locked value the style writes as nothing.
+    // A locked angle beyond what degrees, minutes and seconds write shows nothing; one that is not
+    // finite is refused.
+    EXPECT_EQ(dim->put_Value(std::nan("")), E_INVALIDARG);
+    m_ipDim->SetAngUnit(kKvAngDegMinSec);
     dim->put_IsLockValue(VARIANT_TRUE);
-    dim->put_Value(std::nan(""));
+    dim->put_Value(1e10);
     EXPECT_EQ(Text(dim), u"");
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     EXPECT_EQ(Pieces(dim).size(), Coded(dim).size() + 2);

@@ -181,8 +181,12 @@ TEST_F(Dim3PtsAngGenTest, ALocationOnTheVertexStaysFinite) {
 
 TEST_F(Dim3PtsAngGenTest, AnEmptyTextStillGivesTheBox) {
     CComPtr<IKvDbDim3PtsAng> dim = Angle(60, 30);
+    // A locked angle beyond what degrees, minutes and seconds write shows nothing; one that is not
+    // finite is refused.
+    EXPECT_EQ(dim->put_Value(std::nan("")), E_INVALIDARG);
+    m_ipDim->SetAngUnit(kKvAngDegMinSec);
     dim->put_IsLockValue(VARIANT_TRUE);
-    dim->put_Value(std::nan(""));
+    dim->put_Value(1e10);
     EXPECT_EQ(Text(dim), u"");
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     EXPECT_EQ(Coded(dim), (Strings{"A2", "A3", "L4", "L5"}));

@@ -150,8 +150,20 @@ TEST_F(DimArcLenGenTest, TheSymbolStandsBeforeTheTextUnlessItIsBlank) {
     CComPtr<IKvDbDimArcLen> dim = Arc(90, 30);
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     const std::size_t withSymbol = UntaggedArcs(dim);
-    // The text moves along its direction by half the symbol and its gap.
-    EXPECT_GT(std::hypot(TxtLoc(dim).x - Loc(dim).x, TxtLoc(dim).y - Loc(dim).y), 0.0);
+    // The text drawn moves along its direction by half the symbol and its gap; the text location point,
+    // which the next generation reads, is not moved by it: generating again leaves it where it was.
+    XYZ drawn;
+    for (const DimPiece& piece : DispPieces(dim)) {
+        if (CComQIPtr<IKvDbText> text(piece.ipEnt); text != nullptr) {
+            CComPtr<IXYZ> at;
+            text->GetInsertPt(&at);
+            drawn = At(at);
+        }
+    }
+    EXPECT_GT(std::hypot(drawn.x - Loc(dim).x, drawn.y - Loc(dim).y), 0.0);
+    const XYZ settled = TxtLoc(dim);
+    ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+    EXPECT_NEAR(std::hypot(TxtLoc(dim).x - settled.x, TxtLoc(dim).y - settled.y), 0.0, 1e-9);
     dim->put_Text(CComBSTR(u"   "));
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     EXPECT_EQ(UntaggedArcs(dim), withSymbol - 1);
@@ -200,8 +212,12 @@ TEST_F(DimArcLenGenTest, ALeaderFromTheArcMiddle) {
 
 TEST_F(DimArcLenGenTest, AnEmptyTextStillGivesTheBox) {
     CComPtr<IKvDbDimArcLen> dim = Arc(90, 30);
+    // A locked value the style cannot write (its rounding overflows) shows nothing; one that is not
+    // finite is refused.
+    EXPECT_EQ(dim->put_Value(std::nan("")), E_INVALIDARG);
+    m_ipDim->SetRound(1e-300);
     dim->put_IsLockValue(VARIANT_TRUE);
-    dim->put_Value(std::nan(""));
+    dim->put_Value(1e300);
     EXPECT_EQ(Text(dim), u"");
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     double minX = 0, minY = 0, maxX = 0, maxY = 0;

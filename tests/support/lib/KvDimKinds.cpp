@@ -1,0 +1,150 @@
+#include "tests/support/lib/KvDimKinds.h"
+
+#include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IXYZ.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/idl/IKvDbDim2LnsAng.h"
+#include "src/idl/IKvDbDim3PtsAng.h"
+#include "src/idl/IKvDbDimArcLen.h"
+#include "src/idl/IKvDbDimBigArc.h"
+#include "src/idl/IKvDbDimDia.h"
+#include "src/idl/IKvDbDimHalf.h"
+#include "src/idl/IKvDbDimLinear.h"
+#include "src/idl/IKvDbDimRad.h"
+#include "src/idl/IKvDbDimRay.h"
+#include "src/idl/PravelCoClasses.h"
+
+#include <string_view>
+
+namespace {
+
+CLSID ClassId(std::u16string_view i_sClass) {
+    for (const KvCoClassEntry& entry : pravel::idl::kCoClasses)
+        if (i_sClass == entry.szClass)
+            return entry.clsid;
+    return CLSID{};
+}
+
+CComPtr<IXYZ> Pt(double i_dX, double i_dY) {
+    CComPtr<IXYZ> pt;
+    if (SUCCEEDED(KvCreateMathObject(MoXYZ, &pt)))
+        pt->PutXYZ(i_dX, i_dY, 0.0);
+    return pt;
+}
+
+CComPtr<IKvDbRefPt> RefPt(double i_dX, double i_dY) {
+    CComPtr<IKvDbRefPt> pt;
+    if (SUCCEEDED(KvCreateDbObject(DoDbRefPt, &pt)))
+        pt->SetCalcPt(Pt(i_dX, i_dY));
+    return pt;
+}
+
+template <class Itf>
+CComPtr<Itf> Make(std::u16string_view i_sClass) {
+    CComPtr<Itf> dim;
+    if (SUCCEEDED(KvCreateByClsid(ClassId(i_sClass), &dim)))
+        CComQIPtr<IKvDbObject>(dim)->Validate(TRUE, nullptr);
+    return dim;
+}
+
+constexpr double kRightAngle = 1.5707963267948966;
+
+const KvDimKind kKinds[] = {
+    {"linear",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimLinear> d = Make<IKvDbDimLinear>(u"CKvDbDimLinear");
+         if (d == nullptr || d->SetPara(RefPt(0, 0), RefPt(30, 0), Pt(15, 10), kRightAngle, 0.0, 0, 0.0,
+                                        nullptr, s, nullptr, nullptr, nullptr, nullptr) != S_OK)
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"aligned linear",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimLinear> d = Make<IKvDbDimLinear>(u"CKvDbDimLinear");
+         if (d == nullptr || d->SetPara(RefPt(3.3, 1.7), RefPt(27.1, 13.9), Pt(9.7, 19.3), 2.0445, 0.4737, 0,
+                                        0.0, nullptr, s, nullptr, nullptr, nullptr, nullptr) != S_OK)
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"half",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimHalf> d = Make<IKvDbDimHalf>(u"CKvDbDimHalf");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(0, 0), RefPt(20, 0), Pt(10, 8), kRightAngle, 0.0, 5.0, 0,
+                                               0.0, nullptr, s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"ray",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimRay> d = Make<IKvDbDimRay>(u"CKvDbDimRay");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(0, 0), RefPt(25, 10), Pt(12, 8), 0, 0.0, nullptr, s,
+                                               nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"oblique ray",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimRay> d = Make<IKvDbDimRay>(u"CKvDbDimRay");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(1.1, 2.3), RefPt(-17.9, 23.7), Pt(-5.3, 16.1), 0, 0.0,
+                                               nullptr, s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"two-line angular",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDim2LnsAng> d = Make<IKvDbDim2LnsAng>(u"CKvDbDim2LnsAng");
+         if (d == nullptr ||
+             FAILED(d->SetPara(RefPt(0, 0), RefPt(20, 0), RefPt(0, 0), RefPt(14, 14), Pt(15, 6), 0.0, nullptr,
+                               s, nullptr, nullptr, nullptr, nullptr, 0)))
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"three-point angular",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDim3PtsAng> d = Make<IKvDbDim3PtsAng>(u"CKvDbDim3PtsAng");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(0, 0), RefPt(10, 0), RefPt(0, 10), Pt(12, 12), 0.0,
+                                               nullptr, s, nullptr, nullptr, nullptr, nullptr, 0)))
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"arc length",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimArcLen> d = Make<IKvDbDimArcLen>(u"CKvDbDimArcLen");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(0, 0), RefPt(10, 0), RefPt(0, 10), Pt(14, 14), 0.0,
+                                               nullptr, s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComPtr<IKvDbDimension>(d.p);
+     }},
+    {"radius",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimRad> d = Make<IKvDbDimRad>(u"CKvDbDimRad");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(8.66, 5), RefPt(0, 0), Pt(4.33, 2.5), Pt(0, 0), 0, 0.0,
+                                               nullptr, s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"diameter",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimDia> d = Make<IKvDbDimDia>(u"CKvDbDimDia");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(-9, -4), RefPt(9, 4), Pt(3, 1.33), 0, 0.0, nullptr, s,
+                                               nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"jogged radius",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimBigArc> d = Make<IKvDbDimBigArc>(u"CKvDbDimBigArc");
+         if (d == nullptr ||
+             FAILED(d->SetPara(RefPt(0, 0), Pt(0, -20), Pt(6, -24), RefPt(6, -40), Pt(0, -250), 0.0, nullptr,
+                               s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+};
+
+} // namespace
+
+std::span<const KvDimKind> KvDimKinds() {
+    return kKinds;
+}
