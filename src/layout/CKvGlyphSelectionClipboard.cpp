@@ -151,8 +151,12 @@ void CKvGlyphSelection::GenClipBoardInfo() {
         if (CKvGlyphTools::IsParagraph(glyph) || CKvGlyphTools::IsChapter(glyph))
             continue;
         glyph->ReserveAttribute();
-        if (CKvGlyph* copy = glyph->Copy())
+        if (CKvGlyph* copy = glyph->Copy()) {
+            // A copy takes its original's parent along; held outside the tree, it must not reach a paragraph
+            // that later edits delete.
+            copy->SetParent(nullptr);
             m_ClipBoardGlyphs.push_back(copy);
+        }
     }
 }
 

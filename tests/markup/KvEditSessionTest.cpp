@@ -2,6 +2,7 @@
 // library markup writer writes whole.
 #include "tests/support/lib/KvEditSession.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/layout/CKvGlyphSelection.h"
 #include "src/markup/CTxt_Parser.h"
 #include "tests/support/lib/KvTestFontLib.h"
 #include "tests/support/lib/KvTestTree.h"
@@ -31,4 +32,23 @@ TEST(KvEditSession, SessionsLeaveAWritableTree) {
         parser.GetNorvFormatStr(&tree.Chapter(), written, result);
         EXPECT_EQ(1, result[0]) << ::testing::PrintToString(script);
     }
+}
+
+TEST(KvEditSession, InternalClipboardCopiesOutliveTheirText) {
+    KvTestFontLibScope fonts;
+    KvTestTree tree;
+    tree.Chapter().SetTxtHeight(5.0);
+    tree.Chapter().SetEditState(true);
+    CKvGlyphSelection& selection = *tree.Chapter().GetSelection();
+    // The whole text is copied, then deleted with its paragraphs, and the copies are pasted back.
+    KvRunEditSession(selection, u"a|bAB<", false);
+    ASSERT_EQ(2u, selection.GetClipBoardGlyphs().size());
+    KvRunEditSession(selection, u"II", false);
+    EXPECT_TRUE(selection.GetClipBoardGlyphs().empty());
+    CTxt_Parser parser;
+    std::u16string written;
+    int result[2] = {0, 0};
+    parser.GetNorvFormatStr(&tree.Chapter(), written, result);
+    EXPECT_EQ(1, result[0]);
+    EXPECT_EQ(u"ab", written);
 }
