@@ -70,17 +70,17 @@ CComPtr<IKvDbEntity> CKvSymbolPieces::Circle(const XYZ& i_Centre, double i_dRadi
     return entity;
 }
 
-CComPtr<IKvDbText> CKvSymbolPieces::Text(const KvSymbolTextSpec& i_Spec) const {
+CComPtr<IKvDbText> CKvSymbolPieces::Text(const KvSymbolTextSetup& i_Setup) const {
     CComPtr<IKvDbText> text;
-    CComPtr<IXYZ> at = KvDimGeom::NewPt(i_Spec.at);
+    CComPtr<IXYZ> at = KvDimGeom::NewPt(i_Setup.at);
     if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr || at == nullptr)
         return nullptr;
     text->SetInsertPt(at);
-    text->SetTextHeight(i_Spec.height);
-    text->SetAreaHeight(i_Spec.areaHeight);
-    text->SetAreaWidth(i_Spec.areaWidth);
-    text->SetTxtStyle(i_Spec.style);
-    text->SetTextAlign(i_Spec.align);
+    text->SetTextHeight(i_Setup.height);
+    text->SetAreaHeight(i_Setup.areaHeight);
+    text->SetAreaWidth(i_Setup.areaWidth);
+    text->SetTxtStyle(i_Setup.style);
+    text->SetTextAlign(i_Setup.align);
     return text;
 }
 

@@ -19,7 +19,7 @@
 namespace pravel::symbol {
 
 // A text piece's setup before its contents: insertion point, height, text area, style and alignment.
-struct KvSymbolTextSpec {
+struct KvSymbolTextSetup {
     XYZ at;
     double height = 0.0;
     double areaWidth = 0.0;
@@ -42,8 +42,8 @@ public:
     // New pieces with the current attributes; null when the host makes none (or for a line of no length).
     CComPtr<IKvDbEntity> Line(const XYZ& i_A, const XYZ& i_B) const;
     CComPtr<IKvDbEntity> Circle(const XYZ& i_Centre, double i_dRadius) const;
-    // A text set up by the spec, not yet filled; the caller adds its contents and then calls Finish.
-    CComPtr<IKvDbText> Text(const KvSymbolTextSpec& i_Spec) const;
+    // A text made from the given setup, not yet filled; the caller adds its contents and then calls Finish.
+    CComPtr<IKvDbText> Text(const KvSymbolTextSetup& i_Setup) const;
     // Gives the text the current attributes and generates it.
     void Finish(IKvDbText* i_ipText) const;
 
