@@ -6,6 +6,7 @@
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
+#include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvDbObject.h"
@@ -106,6 +107,19 @@ std::optional<CMatrix> CKvDbRefPt::PathMatrix() const {
     return running;
 }
 
+namespace {
+
+// The ends of a straight segment; a point bound to one keeps its place on the line's extension (a parameter
+// below 0 or above 1), so that a symbol standing beyond the end of a line stays there.
+bool SegmentEnds(IGeCurve* i_ipCurve, XYZ& o_Start, XYZ& o_End) {
+    CComQIPtr<IGeLineSeg> segment(i_ipCurve);
+    CComPtr<IXYZ> s, e;
+    return segment != nullptr && SUCCEEDED(i_ipCurve->GetStartPt(&s)) && SUCCEEDED(i_ipCurve->GetEndPt(&e)) &&
+           SUCCEEDED(KvGetPt(s, o_Start)) && SUCCEEDED(KvGetPt(e, o_End));
+}
+
+} // namespace
+
 HRESULT CKvDbRefPt::BoundCurve(IGeCurve** o_ppCurve) const {
     *o_ppCurve = nullptr;
     IKvDbObject* obj = BoundObject();
@@ -145,6 +159,8 @@ bool CKvDbRefPt::Evaluate() {
             local.x += radius * std::cos(m_Data.dPara);
             local.y += radius * std::sin(m_Data.dPara);
         }
+    } else if (XYZ s, e; SegmentEnds(curve, s, e)) {
+        local = s + (e - s) * m_Data.dPara;
     } else {
         CComPtr<IXYZ> p;
         if (FAILED(curve->GetPt(std::clamp(m_Data.dPara, 0.0, 1.0), &p)) || FAILED(KvGetPt(p, local)))
@@ -431,8 +447,12 @@ HRESULT CKvDbRefPt::SetReltnObj(VARIANT i_varPath, IKvDbObject* i_ipObj) {
     else if (circle)
         circle->GetCenter(&cen);
     XYZ c;
+    XYZ s, e;
     if (cen != nullptr && SUCCEEDED(KvGetPt(cen, c)))
         m_Data.dPara = KvNormAng(std::atan2(local.y - c.y, local.x - c.x));
+    else if (SegmentEnds(curve, s, e) &&
+             std::isfinite((local - s).GetDotProd(e - s) / (e - s).GetDotProd(e - s)))
+        m_Data.dPara = (local - s).GetDotProd(e - s) / (e - s).GetDotProd(e - s);
     else
         curve->GetPara(ocs, &m_Data.dPara);
     return S_OK;

@@ -7,8 +7,10 @@
 // block insertions) through which that entity stands in the drawing, listed from the one that holds the
 // entity outwards, the snap (kKvRefPtSnapCurve: the curve point at the parameter; kKvRefPtSnapCentre: the
 // centre of an arc or circle) and the parameter: for an arc or circle the direction angle of the point
-// from the centre (radians), for other curves the curve parameter 0..1. The point's object coordinates
-// (OCS) are those of the bound entity: the calculated point carried back through the path's matrices.
+// from the centre (radians), for a straight segment the parameter along its line (0 at the start, 1 at
+// the end, beyond them on the line's extension), for other curves the curve parameter 0..1. The point's
+// object coordinates (OCS) are those of the bound entity: the calculated point carried back through the
+// path's matrices.
 //
 // type: kKvRefPtFree (0) a free point; kKvRefPtBound (1) bound directly; kKvRefPtBoundInInsert (10) bound
 // through a path. Putting type 0 unbinds. A bound point carries status kKvRefPtStatusBound (0x800000).

@@ -64,7 +64,7 @@ TEST_F(RayDimTest, ABoundPointOnTheRayKeepsItsBindingOneOffItIsFreed) {
     LeftOf(dim)->get_type(&type);
     EXPECT_EQ(type, kKvRefPtBound);
     EXPECT_TRUE(XYNear(CalcOf(LeftOf(dim)), 2, 0));
-    CComPtr<IKvDbRefPt> other = RefPt(0, 0);
+    CComPtr<IKvDbRefPt> other = RefPt(2, 5);
     Bind(other, off);
     ASSERT_EQ(dim->put_DimLPt(other), S_OK);
     LeftOf(dim)->get_type(&type);

@@ -100,6 +100,24 @@ TEST_F(CKvDbRefPtTest, PointOnALineEndFollowsTheLine) {
     (void)status;
 }
 
+// A point on the extension of a line, beyond its end, stays on the extension at its share of the line when
+// the line moves or changes length; a point beside the line goes to its foot on the line.
+TEST_F(CKvDbRefPtTest, PointBeyondALineEndStaysOnItsExtension) {
+    auto line = Registered<IGeLineSeg>(KvCreateDbLine);
+    line->SetCoords(0, 0, 0, 10, 0, 0);
+    m_Pt->SetCalcPt(motest::Pt(20, 3));
+    Bind(line, NoPath());
+    double para = -1;
+    m_Pt->GetPara(nullptr, &para);
+    EXPECT_NEAR(para, 2.0, 1e-12);
+    ExpectAt(CalcPt(m_Pt), 20, 0, "the foot on the extension");
+    line->SetCoords(0, 0, 0, 0, 5, 0);
+    ExpectAt(CalcPt(m_Pt), 0, 10, "twice the changed line");
+    m_Pt->SetCalcPt(motest::Pt(1, -4));
+    Bind(line, NoPath());
+    ExpectAt(CalcPt(m_Pt), 0, -4, "before the start");
+}
+
 TEST_F(CKvDbRefPtTest, CentreOfACircleAndPointOfAnArcFollow) {
     auto circle = Registered<IGeCircle>(KvCreateDbCircle);
     circle->SetCenRad(motest::Pt(5, 5), 2);
