@@ -1,5 +1,6 @@
 #include "tools/KvDemoGeoTolFrames.h"
 
+#include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
@@ -111,6 +112,29 @@ public:
         KvDemoKeep(i_ipFrame);
     }
 
+    // A line of the drawing from x 14 to 34 at the height, and a frame whose start is bound to the line ten
+    // units beyond its end.
+    bool ShowBoundBeyond(IKvGeoTolStyle* i_ipStyle, double i_dY) const {
+        CComPtr<IGeLineSeg> line = KvDemoCreateDb<IGeLineSeg>(m_ipFactory, DoDbLine);
+        CComQIPtr<IKvDbObject> lineObj(line);
+        if (line == nullptr || lineObj == nullptr)
+            return false;
+        CPIDManager::SetSelfPID(lineObj);
+        line->SetCoords(14, i_dY, 0, 34, i_dY, 0);
+        m_ipDevice->SetPenColor(kDemoInk);
+        CComQIPtr<IKvDisplay>(line)->Draw(m_ipDevice);
+        const FrameCase c{1, u"", u"0.02", u"", u"", u"", u"", u""};
+        CComPtr<IKvDbDimGeoTol> frame = Frame(c, i_ipStyle, 44, i_dY, {{50, i_dY + 6.0}, {58, i_dY + 6.0}});
+        CComPtr<IKvDbRefPt> start;
+        VARIANT none;
+        VariantInit(&none);
+        if (frame == nullptr || FAILED(frame->get_StaRefPt(&start)) || start == nullptr ||
+            FAILED(start->SetReltnObj(none, lineObj)))
+            return false;
+        Show(frame);
+        return true;
+    }
+
     void Line(double i_dX1, double i_dY1, double i_dX2, double i_dY2) const {
         CComPtr<IGeLineSeg> line = KvDemoCreateDb<IGeLineSeg>(m_ipFactory, DoDbLine);
         if (line == nullptr)
@@ -186,5 +210,9 @@ bool KvDemoGeoTolFrames::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_i
     up->put_Direction(1);
     sheet.Show(up);
     KvDemoDrawLabel(i_ipDevice, u"Direction 1: upright", 106, kBottom + 8.0, 2.0);
+    // A frame whose arrow is bound beyond the end of a line: the extension line continues the line.
+    if (!sheet.ShowBoundBeyond(plain, kBottom + 12.0))
+        return false;
+    KvDemoDrawLabel(i_ipDevice, u"bound beyond a line's end", 14, kBottom + 6.0, 2.0);
     return true;
 }

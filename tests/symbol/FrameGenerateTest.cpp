@@ -213,6 +213,35 @@ TEST_F(FrameGenerateTest, TheExtensionLineContinuesABoundLine) {
     EXPECT_TRUE(Near(DispPieces(frame)[0].a, 30, 0));
 }
 
+// Bound beyond the end of a line, through a block insertion, the frame's leader starts on the line's
+// extension and follows it; the extension line runs from past the line's end to past the start point.
+TEST_F(FrameGenerateTest, AFrameBoundBeyondALineEndDrawsTheExtensionLine) {
+    CComPtr<IKvDbObject> insert = ScaledInsertion(2.0);
+    CComPtr<IKvDbObject> line = RegisteredLine(0, 0, 10, 0);
+    CComPtr<IKvDbRefPt> start = m_host.Db<IKvDbRefPt>(DoDbRefPt);
+    start->SetCalcPt(Pt(30, 0));
+    ASSERT_EQ(BindInInsertion(start, insert, line), S_OK);
+    CComPtr<IKvDbDimGeoTol> frame = Frame(FrameStyle(2), {Row(9, u"1")}, {{40, 10}, {50, 10}});
+    frame->put_StaRefPt(start);
+    const auto extension = [&](double i_dEnd, double i_dStart) {
+        for (const auto& p : DispPieces(frame))
+            if (p.kind == Piece::Line && std::abs(p.a.y) < 1e-9 && std::abs(p.b.y) < 1e-9 && p.a.x > i_dEnd &&
+                p.a.x < i_dStart && p.b.x > i_dStart)
+                return true;
+        return false;
+    };
+    ASSERT_EQ(Ent(frame)->Generate(), S_OK);
+    EXPECT_TRUE(Near(DispPieces(frame)[0].a, 30, 0));
+    EXPECT_TRUE(extension(20, 30));
+    // The insertion scaled by 3: the line ends at 30, the start point stands at 45.
+    CComPtr<IMatrix> thrice = m_host.Math<IMatrix>(MoMatrix);
+    thrice->InitToScaleMat(Pt(0, 0), 3.0);
+    CComQIPtr<InsertedObject>(insert)->SetMatrix(thrice);
+    ASSERT_EQ(Ent(frame)->Generate(), S_OK);
+    EXPECT_TRUE(Near(DispPieces(frame)[0].a, 45, 0));
+    EXPECT_TRUE(extension(30, 45));
+}
+
 TEST_F(FrameGenerateTest, TheBorderIsDrawnBeforeThePieces) {
     CComPtr<IKvDbDimGeoTol> frame = Frame(FrameStyle(4), {Row(9, u"1", u"A")}, {{0, 0}, {10, 0}, {20, 0}});
     ASSERT_EQ(Ent(frame)->Generate(), S_OK);
