@@ -57,6 +57,13 @@ bool RingOf(GEOSContextHandle_t h, const GEOSGeometry* i_Polygon, double i_dZ, s
         twiceArea += o_Ring[i].x * o_Ring[i + 1].y - o_Ring[i + 1].x * o_Ring[i].y;
     if (twiceArea < 0.0)
         std::reverse(o_Ring.begin(), o_Ring.end());
+    // The ring starts at its lowest, then leftmost corner, whichever vertex GEOS began it with.
+    o_Ring.pop_back();
+    const auto first = std::min_element(o_Ring.begin(), o_Ring.end(), [](const XYZ& a, const XYZ& b) {
+        return a.y < b.y || (a.y == b.y && a.x < b.x);
+    });
+    std::rotate(o_Ring.begin(), first, o_Ring.end());
+    o_Ring.push_back(o_Ring.front());
     return true;
 }
 
@@ -86,15 +93,15 @@ bool KvTraceOuterOutline(const std::vector<std::vector<XYZ>>& i_Lines, const XYZ
             GEOSGeom_destroy_r(h, g);
         return false;
     }
-    // Union nodes the lines where they cross, so that the faces between them can be found.
-    GeomPtr noded(GEOSUnaryUnion_r(h, all.get()), GeomDeleter{h});
+    // Noding splits the lines where they cross, so that the faces between them can be found.
+    GeomPtr noded(GEOSNode_r(h, all.get()), GeomDeleter{h});
     if (!noded)
         return false;
     const GEOSGeometry* input = noded.get();
     GeomPtr faces(GEOSPolygonize_r(h, &input, 1), GeomDeleter{h});
     GeomPtr region(nullptr, GeomDeleter{h});
     if (faces && GEOSGetNumGeometries_r(h, faces.get()) > 0)
-        region.reset(GEOSUnaryUnion_r(h, faces.get()));
+        region.reset(GEOSCoverageUnion_r(h, faces.get()));
     else
         region.reset(GEOSConvexHull_r(h, noded.get()));
     if (!region)
