@@ -2,6 +2,7 @@
 
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IMatrix.h"
