@@ -53,13 +53,15 @@ public:
         cut->put_CutsStyle(m_ipStyle);
         cut->put_ArrowDir(static_cast<SHORT>(i % 2));
         const double y = (i % 100) * 10.0;
-        // The points through the interface's own point collection, generated once at the end.
-        CComPtr<IKvIXYZColl> pts = m_host.Math<IKvIXYZColl>(MoIXYZColl);
+        // The points go into the cut's own collection; a letter's point is copied by the cut.
+        CComPtr<IKvIXYZColl> pts;
+        cut->get_CutsPts(&pts);
         for (const auto& [x, dy] : {std::pair{0.0, 0.0}, {30.0, 0.0}, {30.0, 20.0}, {60.0, 20.0}})
             pts->AddTail(Pt(x, y + dy), nullptr);
-        cut->put_CutsPts(pts);
-        cut->AddCutsText(Pt(-4.0, y + 4.0), CComBSTR(letters[i % 4]));
-        cut->AddCutsText(Pt(64.0, y + 24.0), CComBSTR(letters[i % 4]));
+        CComPtr<IXYZ> at = Pt(-4.0, y + 4.0);
+        cut->AddCutsText(at, CComBSTR(letters[i % 4]));
+        at->PutXYZ(64.0, y + 24.0, 0.0);
+        cut->AddCutsText(at, CComBSTR(letters[i % 4]));
         return CComQIPtr<IKvDbEntity>(cut);
     }
 
