@@ -1,0 +1,587 @@
+#include "src/symbol/cuts/CKvDbDimCuts.h"
+
+#include "host/dorrin/CPIDManager.h"
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvDbReltnColl.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/InsertedObject.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimExplode.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/CPravelModule.h"
+#include "src/entity/KvCategoryName.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/symbol/KvSymbolRecord.h"
+
+#include <cmath>
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimCuts, CKvDbDimCuts)
+
+namespace {
+
+constexpr UINT kCutsCategoryString = 42332;
+constexpr LONG kStatusInitial = 0x200000;
+constexpr LONG kRelnStyle = KVDB_VALID;
+constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
+constexpr LONG kRelnView = kKvRelnTypePointBinding;
+// The status by which a view reports that it moved.
+constexpr LONG kStatusViewMoved = KVDB_VALID;
+
+constexpr KvOverrideKey kCutsKeys[] = {
+    {kCutsOvrTxtHeight, eKvOverrideKind::Size}, {kCutsOvrTxtStyle, eKvOverrideKind::TextStyle},
+    {kCutsOvrTxtColor, eKvOverrideKind::Color}, {kCutsOvrArrowVisible, eKvOverrideKind::Flag},
+    {kCutsOvrScale, eKvOverrideKind::Size},
+};
+
+// A made member that came back empty counts as a failed creation.
+template <class Q>
+HRESULT Made(HRESULT i_hr, const CComPtr<Q>& i_ip) {
+    return FAILED(i_hr) ? i_hr : i_ip == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+template <class T>
+HRESULT Give(T i_Value, T* o_pValue) {
+    if (o_pValue == nullptr)
+        return E_INVALIDARG;
+    *o_pValue = i_Value;
+    return S_OK;
+}
+
+template <class Q>
+HRESULT GiveMember(const CComPtr<Q>& i_ip, Q** o_pp) {
+    if (o_pp == nullptr)
+        return E_INVALIDARG;
+    *o_pp = nullptr;
+    return i_ip.CopyTo(o_pp);
+}
+
+} // namespace
+
+std::span<const KvOverrideKey> KvCutsOverrideKeys() {
+    return kCutsKeys;
+}
+
+CKvDbDimCuts::CKvDbDimCuts() : m_OverrideMap(kCutsKeys) {}
+
+CKvDbDimCuts::~CKvDbDimCuts() {
+    m_OverrideMap.Clear();
+    m_ipViewRef.Release();
+    m_ipStyleRef.Release();
+    m_ipEndArrowPt.Release();
+    m_ipStaArrowPt.Release();
+    m_CutTexts.clear();
+    m_ipCutsPts.Release();
+}
+
+HRESULT CKvDbDimCuts::FinalConstruct() {
+    const CKvLibraryLock lock;
+    // Every member the cut works with, or no cut at all.
+    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateDbObject(DoStyleRef, &m_ipViewRef), m_ipViewRef);
+    if (SUCCEEDED(hr))
+        hr = Made(CreateDispData(), m_ipDispData);
+    if (FAILED(hr))
+        return hr;
+    SetStatus(kStatusInitial);
+    m_sArrowDir = 0;
+    hr = Made(KvCreateMathObject(MoXYZ, &m_ipStaArrowPt), m_ipStaArrowPt);
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateMathObject(MoXYZ, &m_ipEndArrowPt), m_ipEndArrowPt);
+    if (SUCCEEDED(hr))
+        hr = Made(KvCreateMathObject(MoIXYZColl, &m_ipCutsPts), m_ipCutsPts);
+    m_lType = 0;
+    m_dRotateAngle = 0.0;
+    return hr;
+}
+
+std::vector<CComPtr<IXYZ>> CKvDbDimCuts::CutPoints() const {
+    std::vector<CComPtr<IXYZ>> pts;
+    KvCollItems<IXYZ>(m_ipCutsPts, pts);
+    return pts;
+}
+
+CComPtr<IXYZ> CKvDbDimCuts::CopyOf(IXYZ* i_ipPt) {
+    CComPtr<IXYZ> copy;
+    if (FAILED(KvCreateMathObject(MoXYZ, &copy)) || copy == nullptr || FAILED(copy->PutIXYZ(i_ipPt)))
+        return nullptr;
+    return copy;
+}
+
+HRESULT CKvDbDimCuts::get_CutsPts(IKvIXYZColl** o_ppPts) {
+    return GiveMember(m_ipCutsPts, o_ppPts);
+}
+
+HRESULT CKvDbDimCuts::put_CutsPts(IKvIXYZColl* i_ipPts) {
+    const CKvLibraryLock lock;
+    if (i_ipPts == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvIXYZColl> clone;
+    const HRESULT hr = i_ipPts->Clone(&clone);
+    if (FAILED(hr) || clone == nullptr)
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    m_ipCutsPts = clone;
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::AddCutsPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
+    if (i_ipPt == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IXYZ> copy = CopyOf(i_ipPt);
+    if (copy == nullptr)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = m_ipCutsPts->AddTail(copy, nullptr);
+    if (FAILED(hr))
+        return hr;
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::GetCutsPtsCount(ULONG_PTR* o_pCount) {
+    if (o_pCount == nullptr)
+        return E_INVALIDARG;
+    ULONG count = 0;
+    m_ipCutsPts->GetCount(&count);
+    *o_pCount = count;
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::GetCutsPt(ULONG_PTR i_lIndex, IXYZ** o_ippPt) {
+    const CKvLibraryLock lock;
+    if (o_ippPt == nullptr)
+        return E_INVALIDARG;
+    ULONG count = 0;
+    m_ipCutsPts->GetCount(&count);
+    if (i_lIndex >= count)
+        return E_INVALIDARG;
+    *o_ippPt = nullptr;
+    LONG_PTR pos = 0;
+    HRESULT hr = m_ipCutsPts->FindIndex(static_cast<ULONG>(i_lIndex), &pos);
+    return SUCCEEDED(hr) ? m_ipCutsPts->GetAt(pos, o_ippPt) : hr;
+}
+
+HRESULT CKvDbDimCuts::AddCutsText(IXYZ* i_ipTextLocPt, BSTR i_bsContext) {
+    const CKvLibraryLock lock;
+    if (i_ipTextLocPt == nullptr || i_bsContext == nullptr)
+        return E_INVALIDARG;
+    // The cut keeps its own point, so that moving the caller's point later moves no letter.
+    CComPtr<IXYZ> copy = CopyOf(i_ipTextLocPt);
+    if (copy == nullptr)
+        return E_OUTOFMEMORY;
+    m_CutTexts.push_back({copy, KvSymbolText(i_bsContext)});
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::GetTextCount(ULONG_PTR* o_pCount) {
+    return Give<ULONG_PTR>(m_CutTexts.size(), o_pCount);
+}
+
+HRESULT CKvDbDimCuts::GetCutsText(ULONG_PTR i_lIndex, IXYZ** o_ippPt, BSTR* o_bsContext) {
+    const CKvLibraryLock lock;
+    if (o_ippPt == nullptr || o_bsContext == nullptr || i_lIndex > m_CutTexts.size())
+        return E_INVALIDARG;
+    if (i_lIndex == m_CutTexts.size())
+        return E_FAIL;
+    const CutText& text = m_CutTexts[i_lIndex];
+    BSTR copy = nullptr;
+    const HRESULT hr = KvSymbolGiveText(text.sText, &copy);
+    if (FAILED(hr))
+        return hr;
+    *o_bsContext = copy;
+    *o_ippPt = nullptr;
+    return text.ipLocPt.CopyTo(o_ippPt);
+}
+
+HRESULT CKvDbDimCuts::get_ArrowDir(SHORT* o_psDir) {
+    return Give(m_sArrowDir, o_psDir);
+}
+
+HRESULT CKvDbDimCuts::put_ArrowDir(SHORT i_sDir) {
+    m_sArrowDir = i_sDir;
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::get_StaArrowPt(IXYZ** o_ppPt) {
+    return GiveMember(m_ipStaArrowPt, o_ppPt);
+}
+
+HRESULT CKvDbDimCuts::PutArrowPt(IXYZ* i_ipOwn, IXYZ* i_ipGiven, bool i_bFirst) {
+    if (i_ipGiven == nullptr)
+        return E_INVALIDARG;
+    XYZ at = KvDimGeom::PtOf(i_ipGiven);
+    HRESULT hr = i_ipOwn->PutXYZ(at.x, at.y, at.z);
+    if (FAILED(hr))
+        return hr;
+    // The arrow's end of the cut line goes with it; a cut without points has only its arrow point.
+    CComPtr<IXYZ> end;
+    if (i_bFirst)
+        m_ipCutsPts->GetHead(&end);
+    else
+        m_ipCutsPts->GetTail(&end);
+    if (end != nullptr)
+        end->PutXYZ(at.x, at.y, at.z);
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::put_StaArrowPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
+    return PutArrowPt(m_ipStaArrowPt, i_ipPt, true);
+}
+
+HRESULT CKvDbDimCuts::get_EndArrowPt(IXYZ** o_ppPt) {
+    return GiveMember(m_ipEndArrowPt, o_ppPt);
+}
+
+HRESULT CKvDbDimCuts::put_EndArrowPt(IXYZ* i_ipPt) {
+    const CKvLibraryLock lock;
+    return PutArrowPt(m_ipEndArrowPt, i_ipPt, false);
+}
+
+CComPtr<IKvCutsStyle> CKvDbDimCuts::ReferencedStyle() const {
+    CComPtr<IKvDbObject> obj;
+    CComPtr<IKvCutsStyle> style;
+    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&obj)) && obj != nullptr)
+        obj->QueryInterface(&style);
+    return style;
+}
+
+HRESULT CKvDbDimCuts::get_CutsStyle(IKvCutsStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    *o_ppStyle = ReferencedStyle().Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::put_CutsStyle(IKvCutsStyle* i_ipStyle) {
+    const CKvLibraryLock lock;
+    if (i_ipStyle == nullptr)
+        return S_OK;
+    CComPtr<IKvDbObject> obj;
+    if (FAILED(i_ipStyle->QueryInterface(&obj)) || obj == nullptr)
+        return E_INVALIDARG;
+    return m_ipStyleRef->SetRefObj(obj);
+}
+
+HRESULT CKvDbDimCuts::get_type(LONG* o_plType) {
+    return Give(m_lType, o_plType);
+}
+
+HRESULT CKvDbDimCuts::put_type(LONG i_lType) {
+    m_lType = i_lType;
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::get_RotateAngle(double* o_pdAngle) {
+    return Give(m_dRotateAngle, o_pdAngle);
+}
+
+HRESULT CKvDbDimCuts::put_RotateAngle(double i_dAngle) {
+    m_dRotateAngle = i_dAngle;
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::AddCutsPtCoord(double i_dX, double i_dY, double i_dZ) {
+    CComPtr<IXYZ> pt = KvDimGeom::NewPt(XYZ(i_dX, i_dY, i_dZ));
+    return pt == nullptr ? E_OUTOFMEMORY : AddCutsPt(pt);
+}
+
+CComPtr<IKvDbObject> CKvDbDimCuts::ViewObject() const {
+    CComPtr<IKvDbObject> view;
+    m_ipViewRef->GetRefObj(&view);
+    return view;
+}
+
+bool CKvDbDimCuts::ViewInsertPt(XYZ& o_Pt) const {
+    CComPtr<IKvDbObject> view = ViewObject();
+    CComPtr<InsertedObject> inserted;
+    CComPtr<IXYZ> at;
+    if (view == nullptr || FAILED(view->QueryInterface(&inserted)) || inserted == nullptr ||
+        FAILED(inserted->GetInsertPt(&at)) || at == nullptr)
+        return false;
+    o_Pt = KvDimGeom::PtOf(at);
+    return true;
+}
+
+HRESULT CKvDbDimCuts::SetCutView(IKvDbObject* i_pObjView) {
+    const CKvLibraryLock lock;
+    if (i_pObjView == nullptr)
+        return m_ipViewRef->SetRefObj(nullptr);
+    const HRESULT hr = m_ipViewRef->SetRefObj(i_pObjView);
+    if (FAILED(hr))
+        return hr;
+    m_bViewPending = false;
+    XYZ at;
+    if (ViewInsertPt(at))
+        m_LastViewPos = XYZ(at.x, at.y, 0.0);
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::GetCutView(IKvDbObject** o_ppObjView) {
+    const CKvLibraryLock lock;
+    if (o_ppObjView == nullptr)
+        return E_INVALIDARG;
+    *o_ppObjView = ViewObject().Detach();
+    return S_OK;
+}
+
+void CKvDbDimCuts::ResolvePendingView() {
+    XYZ at;
+    if (!m_bViewPending || !ViewInsertPt(at))
+        return;
+    m_LastViewPos = XYZ(at.x, at.y, 0.0);
+    m_bViewPending = false;
+}
+
+bool CKvDbDimCuts::IsViewModified() const {
+    CComPtr<IKvDbObject> view = ViewObject();
+    BOOL moved = FALSE;
+    return view != nullptr && SUCCEEDED(view->JudgeStatus(kStatusViewMoved, &moved)) && moved;
+}
+
+HRESULT CKvDbDimCuts::Translate(double i_dX, double i_dY) {
+    CComPtr<IMatrix> mat;
+    CComPtr<IXYZ> offset = KvDimGeom::NewPt(XYZ(i_dX, i_dY, 0.0));
+    HRESULT hr = Made(KvCreateMathObject(MoMatrix, &mat), mat);
+    if (SUCCEEDED(hr) && offset == nullptr)
+        hr = E_OUTOFMEMORY;
+    if (SUCCEEDED(hr))
+        hr = mat->Move(offset);
+    return SUCCEEDED(hr) ? Trans(mat) : hr;
+}
+
+void CKvDbDimCuts::FollowView() {
+    ResolvePendingView();
+    XYZ at;
+    if (m_bViewPending || !IsViewModified() || !ViewInsertPt(at))
+        return;
+    const double dx = at.x - m_LastViewPos.x, dy = at.y - m_LastViewPos.y;
+    m_LastViewPos = XYZ(at.x, at.y, 0.0);
+    if (dx != 0.0 || dy != 0.0)
+        Translate(dx, dy);
+}
+
+HRESULT CKvDbDimCuts::Update(LONG* o_plDone) {
+    const CKvLibraryLock lock;
+    FollowView();
+    const HRESULT hr = Generate();
+    if (o_plDone != nullptr)
+        *o_plDone = hr == S_OK ? 1 : 0;
+    return hr;
+}
+
+HRESULT CKvDbDimCuts::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.Set(i_lKey, i_varVal);
+}
+
+HRESULT CKvDbDimCuts::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.Get(i_lKey, o_pvarVal);
+}
+
+HRESULT CKvDbDimCuts::SetOverrideMap(LONG_PTR i_lMapAddress) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
+}
+
+HRESULT CKvDbDimCuts::GetOverrideMap(LONG_PTR* o_plMapAddress) {
+    return Give(m_OverrideMap.Address(), o_plMapAddress);
+}
+
+HRESULT CKvDbDimCuts::put_PaperScale(double i_dScale) {
+    m_dPaperScale = i_dScale;
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::get_PaperScale(double* o_pdScale) {
+    return Give(m_dPaperScale, o_pdScale);
+}
+
+HRESULT CKvDbDimCuts::SetScaleChange(double i_dScaleChange) {
+    if (i_dScaleChange > 0.0)
+        m_dPaperScale *= i_dScaleChange;
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::BuildSelfCutsStyle(IKvCutsStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbObject> referenced, clone;
+    if (FAILED(m_ipStyleRef->GetRefObj(&referenced)) || referenced == nullptr)
+        return S_FALSE;
+    CComPtr<IKvCutsStyle> copy;
+    HRESULT hr = referenced->Clone(&clone);
+    if (SUCCEEDED(hr) && clone != nullptr)
+        hr = clone->QueryInterface(&copy);
+    if (FAILED(hr) || copy == nullptr)
+        return FAILED(hr) ? hr : E_NOINTERFACE;
+    if (FAILED(hr = ApplyCutsOverrideMap(copy)))
+        return hr;
+    *o_ppStyle = copy.Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::ApplyCutsOverrideMap(IKvCutsStyle* io_ipStyle) const {
+    if (io_ipStyle == nullptr)
+        return E_INVALIDARG;
+    for (const auto& [key, value] : m_OverrideMap.Items()) {
+        double size = 0.0;
+        VARIANT_BOOL flag = VARIANT_FALSE;
+        switch (key) {
+        case kCutsOvrTxtHeight:
+            if (CKvSymbolOverrideMap::AsSize(value, size))
+                io_ipStyle->put_TxtHeight(size);
+            break;
+        case kCutsOvrTxtStyle:
+            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
+                io_ipStyle->put_TxtStyle(style);
+            break;
+        case kCutsOvrTxtColor:
+            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
+                io_ipStyle->put_TxtColor(color);
+            break;
+        case kCutsOvrArrowVisible:
+            if (CKvSymbolOverrideMap::AsFlag(value, flag))
+                io_ipStyle->put_IsArrowVisible(flag);
+            break;
+        case kCutsOvrScale:
+            if (CKvSymbolOverrideMap::AsSize(value, size))
+                io_ipStyle->put_Scale(size);
+            break;
+        default:
+            break;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::Trans(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
+    if (i_ipMat == nullptr)
+        return E_INVALIDARG;
+    for (const CComPtr<IXYZ>& pt : CutPoints())
+        pt->Trans(i_ipMat);
+    m_ipStaArrowPt->Trans(i_ipMat);
+    m_ipEndArrowPt->Trans(i_ipMat);
+    for (const CutText& text : m_CutTexts)
+        text.ipLocPt->Trans(i_ipMat);
+    // The type-1 arrow's direction turns and mirrors with the drawing: the image of its unit vector.
+    CComPtr<IXYZ> base = KvDimGeom::NewPt(XYZ());
+    CComPtr<IXYZ> tip = KvDimGeom::NewPt(XYZ(std::cos(m_dRotateAngle), std::sin(m_dRotateAngle), 0.0));
+    if (base != nullptr && tip != nullptr && SUCCEEDED(base->Trans(i_ipMat)) &&
+        SUCCEEDED(tip->Trans(i_ipMat))) {
+        const XYZ b = KvDimGeom::PtOf(base), t = KvDimGeom::PtOf(tip);
+        if (std::isfinite(t.x - b.x) && std::isfinite(t.y - b.y) && (t.x != b.x || t.y != b.y)) {
+            const double angle = KvDimGeom::LineAngle(b, t);
+            m_dRotateAngle = angle < 2.0 * KvDimGeom::kPi ? angle : 0.0;
+        }
+    }
+    double factor = 1.0;
+    if (FAILED(i_ipMat->GetScale(&factor)))
+        factor = 1.0;
+    double styleScale = 1.0;
+    CComPtr<IKvCutsStyle> self;
+    if (BuildSelfCutsStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
+        styleScale = 1.0;
+    if (std::fabs(factor - 1.0) > 1e-10)
+        m_OverrideMap.Set(kCutsOvrScale, CComVariant(factor * styleScale));
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::Explode(IKvDbEntColl** o_ppColl) {
+    const CKvLibraryLock lock;
+    return pravel::dim::ExplodePieces(m_ipDispData, false, o_ppColl);
+}
+
+HRESULT CKvDbDimCuts::GetClassID(CLSID* o_pClsid) {
+    if (o_pClsid == nullptr)
+        return E_POINTER;
+    *o_pClsid = CLSID_KvDbDimCuts;
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::GetCategoryName(BSTR* o_pbsName) {
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kCutsCategoryString, E_POINTER);
+}
+
+HRESULT CKvDbDimCuts::CreateQelWrapper(QelObject** o_ppWrapper) {
+    if (o_ppWrapper == nullptr)
+        return E_POINTER;
+    *o_ppWrapper = new QelDbDimCuts(this);
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    if (i_lRelnType == kRelnStyle || i_lRelnType == kRelnBoth)
+        io_ipColl->AddTail(m_ipStyleRef, nullptr);
+    if (i_lRelnType == kRelnView || i_lRelnType == kRelnBoth)
+        io_ipColl->AddTail(m_ipViewRef, nullptr);
+    return IKvDbEntityToProxyImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
+}
+
+HRESULT CKvDbDimCuts::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    IKvDbEntityToProxyImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
+    m_ipStyleRef->UpdateRelation(i_lpIdMap, i_ipDb);
+    m_ipViewRef->UpdateRelation(i_lpIdMap, i_ipDb);
+    ResolvePendingView();
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = IKvDbEntityToProxyImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+    if (FAILED(hr) || *o_pbRelate)
+        return hr;
+    if (i_lStatus == kRelnBoth || i_lStatus == kRelnStyle)
+        m_ipStyleRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    if (!*o_pbRelate && (i_lStatus == kRelnBoth || i_lStatus == kRelnView))
+        m_ipViewRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::DiffuseStatus(LONG i_lStatus) {
+    const CKvLibraryLock lock;
+    IKvDbEntityToProxyImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
+    m_ipStyleRef->DiffuseStatus(i_lStatus);
+    m_ipViewRef->DiffuseStatus(i_lStatus);
+    return S_OK;
+}
+
+HRESULT CKvDbDimCuts::DeduceStatusFromRelations() {
+    const CKvLibraryLock lock;
+    CComPtr<StyleRef> textStyle;
+    CComVariant value;
+    if (SUCCEEDED(m_OverrideMap.Get(kCutsOvrTxtStyle, &value)) && value.vt == VT_UNKNOWN &&
+        value.punkVal != nullptr)
+        value.punkVal->QueryInterface(&textStyle);
+    // The first relation that derives the modified status hands it over to the cut.
+    for (IKvDbRelation* rel :
+         {static_cast<IKvDbRelation*>(m_ipStyleRef.p), static_cast<IKvDbRelation*>(m_ipViewRef.p),
+          static_cast<IKvDbRelation*>(textStyle.p)}) {
+        if (rel == nullptr)
+            continue;
+        rel->DeduceStatus(KVDB_MODIFIED);
+        LONG modified = KVDB_MODIFIED;
+        if (CPIDManager::JudgeStatus(rel, modified)) {
+            rel->ClearStatus(KVDB_MODIFIED);
+            SetStatus(KVDB_MODIFIED);
+            return S_OK;
+        }
+    }
+    SetStatus(KVDB_NOTHING_DEDUCED);
+    return S_OK;
+}
