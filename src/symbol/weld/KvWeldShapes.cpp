@@ -120,7 +120,7 @@ bool KvIsWeldBasicKind(int i_iKind) {
 }
 
 bool KvIsWeldSpecialKind(int i_iKind) {
-    return static_cast<unsigned>(i_iKind - kWeldSpecialFirst) <=
+    return static_cast<unsigned>(i_iKind) - static_cast<unsigned>(kWeldSpecialFirst) <=
            static_cast<unsigned>(kWeldSpecialLast - kWeldSpecialFirst);
 }
 
@@ -134,9 +134,9 @@ std::span<const KvWeldPiece> KvWeldBasicShape(int i_iKind) {
 }
 
 std::span<const KvWeldPiece> KvWeldSpecialShape(int i_iKind) {
-    return KvIsWeldSpecialKind(i_iKind)
-               ? Of(SpecialShapes(), static_cast<unsigned>(i_iKind - kWeldSpecialFirst))
-               : std::span<const KvWeldPiece>();
+    return KvIsWeldSpecialKind(i_iKind) ? Of(SpecialShapes(), static_cast<unsigned>(i_iKind) -
+                                                                  static_cast<unsigned>(kWeldSpecialFirst))
+                                        : std::span<const KvWeldPiece>();
 }
 
 std::span<const KvWeldPiece> KvWeldAuxShape(int i_iKind) {
