@@ -11,11 +11,13 @@
 #include "src/entity/CPravelModule.h"
 #include "src/entity/KvCategoryName.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/symbol/KvSymbolMembers.h"
 
 #include <cmath>
-#include <vector>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimWeld, CKvDbDimWeld)
+
+using namespace pravel::symbol;
 
 namespace {
 
@@ -32,20 +34,6 @@ constexpr KvOverrideKey kWeldKeys[] = {
     {kWeldOvrTxtColor, eKvOverrideKind::Color}, {kWeldOvrSymbolColor, eKvOverrideKind::Color},
     {kWeldOvrScale, eKvOverrideKind::Size},
 };
-
-// A made member that came back empty counts as a failed creation.
-template <class Q>
-HRESULT Made(HRESULT i_hr, const CComPtr<Q>& i_ip) {
-    return FAILED(i_hr) ? i_hr : i_ip == nullptr ? E_OUTOFMEMORY : S_OK;
-}
-
-template <class Q>
-HRESULT GiveMember(const CComPtr<Q>& i_ip, Q** o_pp) {
-    if (o_pp == nullptr)
-        return E_INVALIDARG;
-    *o_pp = nullptr;
-    return i_ip.CopyTo(o_pp);
-}
 
 } // namespace
 
@@ -69,19 +57,19 @@ HRESULT CKvDbDimWeld::FinalConstruct() {
     // Every member the symbol works with, or no symbol at all.
     HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
+        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
     if (SUCCEEDED(hr))
-        hr = Made(CreateDispData(), m_ipDispData);
+        hr = KvMadeMember(CreateDispData(), m_ipDispData);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoEntColl, &m_ipSymbolPieces), m_ipSymbolPieces);
+        hr = KvMadeMember(KvCreateDbObject(DoEntColl, &m_ipSymbolPieces), m_ipSymbolPieces);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
+        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateListObject(McfWeldColl, &m_ipWelds), m_ipWelds);
+        hr = KvMadeMember(KvCreateListObject(McfWeldColl, &m_ipWelds), m_ipWelds);
     if (FAILED(hr))
         return hr;
     SetStatus(kStatusInitialStyle);
-    hr = Made(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
+    hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
     if (FAILED(hr))
         return hr;
     m_byUnHide = 0;
@@ -89,57 +77,25 @@ HRESULT CKvDbDimWeld::FinalConstruct() {
 }
 
 HRESULT CKvDbDimWeld::get_LeaderPts(IKvIXYZColl** o_ppPts) {
-    return GiveMember(m_ipLeaderPts, o_ppPts);
+    return KvGiveMember(m_ipLeaderPts, o_ppPts);
 }
 
 HRESULT CKvDbDimWeld::put_LeaderPts(IKvIXYZColl* i_ipPts) {
     const CKvLibraryLock lock;
-    if (i_ipPts == nullptr)
-        return S_FALSE;
-    if (KvIsSameUnknown(i_ipPts, m_ipLeaderPts))
-        return S_OK;
-    // Copies of every given point first, so that a failure changes nothing.
-    std::vector<CComPtr<IXYZ>> given;
-    HRESULT hr = KvCollItems<IXYZ>(i_ipPts, given);
-    std::vector<CComPtr<IXYZ>> copies;
-    for (const CComPtr<IXYZ>& pt : given) {
-        CComPtr<IXYZ> copy;
-        if (SUCCEEDED(hr))
-            hr = Made(KvCreateMathObject(MoXYZ, &copy), copy);
-        if (SUCCEEDED(hr))
-            hr = copy->PutIXYZ(pt);
-        if (FAILED(hr))
-            return hr;
-        copies.push_back(copy);
-    }
-    if (FAILED(hr))
-        return hr;
-    m_ipLeaderPts->RemoveAll();
-    for (const CComPtr<IXYZ>& copy : copies)
-        m_ipLeaderPts->AddTail(copy, nullptr);
-    return S_OK;
+    return KvPutLeaderPoints(m_ipLeaderPts, i_ipPts);
 }
 
 HRESULT CKvDbDimWeld::get_StaRefPt(IKvDbRefPt** o_ppPt) {
-    return GiveMember(m_ipStaRefPt, o_ppPt);
+    return KvGiveMember(m_ipStaRefPt, o_ppPt);
 }
 
 HRESULT CKvDbDimWeld::put_StaRefPt(IKvDbRefPt* i_ipPt) {
     const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
-        return E_INVALIDARG;
-    if (KvIsSameUnknown(i_ipPt, m_ipStaRefPt))
-        return S_OK;
-    const HRESULT hr = m_ipStaRefPt->CopyFrom(i_ipPt);
-    return FAILED(hr) ? hr : S_OK;
+    return KvPutRefPoint(m_ipStaRefPt, i_ipPt);
 }
 
 CComPtr<IKvWeldStyle> CKvDbDimWeld::ReferencedStyle() const {
-    CComPtr<IKvDbObject> obj;
-    CComPtr<IKvWeldStyle> style;
-    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&obj)) && obj != nullptr)
-        obj->QueryInterface(&style);
-    return style;
+    return KvReferencedStyle<IKvWeldStyle>(m_ipStyleRef);
 }
 
 HRESULT CKvDbDimWeld::get_WeldStyle(IKvWeldStyle** o_ppStyle) {
@@ -152,16 +108,11 @@ HRESULT CKvDbDimWeld::get_WeldStyle(IKvWeldStyle** o_ppStyle) {
 
 HRESULT CKvDbDimWeld::put_WeldStyle(IKvWeldStyle* i_ipStyle) {
     const CKvLibraryLock lock;
-    if (i_ipStyle == nullptr)
-        return S_OK;
-    CComPtr<IKvDbObject> obj;
-    if (FAILED(i_ipStyle->QueryInterface(&obj)) || obj == nullptr)
-        return E_INVALIDARG;
-    return m_ipStyleRef->SetRefObj(obj);
+    return KvReferStyle(m_ipStyleRef, i_ipStyle);
 }
 
 HRESULT CKvDbDimWeld::get_Welds(IKvWeldColl** o_ppWelds) {
-    return GiveMember(m_ipWelds, o_ppWelds);
+    return KvGiveMember(m_ipWelds, o_ppWelds);
 }
 
 HRESULT CKvDbDimWeld::put_Welds(IKvWeldColl* i_ipWelds) {
@@ -172,7 +123,7 @@ HRESULT CKvDbDimWeld::put_Welds(IKvWeldColl* i_ipWelds) {
         return S_OK;
     // The given records are walked before the own ones go, so that a walk that fails changes nothing.
     CComPtr<IKvWeldColl> taken;
-    HRESULT hr = Made(KvCreateListObject(McfWeldColl, &taken), taken);
+    HRESULT hr = KvMadeMember(KvCreateListObject(McfWeldColl, &taken), taken);
     if (SUCCEEDED(hr))
         hr = taken->AddTailColl(i_ipWelds);
     if (FAILED(hr))
@@ -240,14 +191,10 @@ HRESULT CKvDbDimWeld::BuildSelfWeldStyle(IKvWeldStyle** o_ppStyle) {
     *o_ppStyle = nullptr;
     if (m_ipStyleRef == nullptr)
         return S_FALSE;
-    CComPtr<IKvWeldStyle> copy;
-    CComPtr<IKvDbObject> referenced, clone;
-    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&referenced)) && referenced != nullptr &&
-        SUCCEEDED(referenced->Clone(&clone)) && clone != nullptr)
-        clone->QueryInterface(&copy);
+    CComPtr<IKvWeldStyle> copy = KvCloneReferencedStyle<IKvWeldStyle>(m_ipStyleRef);
     // A reference to nothing (or to no weld style) gives the host's default weld style.
     if (copy == nullptr) {
-        const HRESULT hr = Made(KvCreateListObject(McfWeldStyle, &copy), copy);
+        const HRESULT hr = KvMadeMember(KvCreateListObject(McfWeldStyle, &copy), copy);
         if (FAILED(hr))
             return hr;
     }
@@ -355,28 +302,10 @@ HRESULT CKvDbDimWeld::AssertValid() {
 
 HRESULT CKvDbDimWeld::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    std::vector<CComPtr<IKvDbRelation>> parts{CComPtr<IKvDbRelation>(m_ipStyleRef),
-                                              CComPtr<IKvDbRelation>(m_ipStaRefPt)};
     CComVariant textStyle;
-    if (SUCCEEDED(m_OverrideMap.Get(kWeldOvrTxtStyle, &textStyle)) && textStyle.vt == VT_UNKNOWN &&
-        textStyle.punkVal != nullptr) {
-        CComPtr<StyleRef> ref;
-        textStyle.punkVal->QueryInterface(&ref);
-        parts.emplace_back(ref);
-    }
-    for (const CComPtr<IKvDbRelation>& part : parts) {
-        if (part == nullptr)
-            continue;
-        part->DeduceStatus(KVDB_MODIFIED);
-        BOOL has = FALSE;
-        part->JudgeStatus(KVDB_MODIFIED, &has);
-        if (has) {
-            SetStatus(KVDB_MODIFIED);
-            part->ClearStatus(KVDB_MODIFIED);
-            return S_OK;
-        }
-    }
-    SetStatus(KVDB_NOTHING_DEDUCED);
+    m_OverrideMap.Get(kWeldOvrTxtStyle, &textStyle);
+    const bool modified = KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, KvStyleRefOf(textStyle)});
+    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }
 
@@ -390,26 +319,14 @@ HRESULT CKvDbDimWeld::Trans(IMatrix* i_ipMat) {
     const CKvLibraryLock lock;
     if (i_ipMat == nullptr)
         return E_INVALIDARG;
-    std::vector<CComPtr<IXYZ>> points;
-    KvCollItems<IXYZ>(m_ipLeaderPts, points);
-    for (const CComPtr<IXYZ>& pt : points)
-        pt->Trans(i_ipMat);
-    m_ipStaRefPt->Trans(i_ipMat);
+    KvTransLeader(m_ipStaRefPt, m_ipLeaderPts, i_ipMat);
     double styleScale = 1.0;
     CComPtr<IKvWeldStyle> self;
     if (FAILED(BuildSelfWeldStyle(&self)) || self == nullptr || FAILED(self->get_Scale(&styleScale)))
         styleScale = 1.0;
-    double factor = 1.0;
-    if (FAILED(i_ipMat->GetScale(&factor)))
-        factor = 1.0;
+    const double factor = KvMatrixScale(i_ipMat);
     if (std::fabs(factor - 1.0) > kScaleTolerance)
         m_OverrideMap.Set(kWeldOvrScale, CComVariant(factor * styleScale));
-    // The start point's binding status survives the regeneration.
-    BOOL bound = FALSE;
-    m_ipStaRefPt->JudgeStatus(kKvRefPtStatusBound, &bound);
-    m_ipStaRefPt->ClearStatus(kKvRefPtStatusBound);
-    Generate();
-    if (bound)
-        m_ipStaRefPt->SetStatus(kKvRefPtStatusBound);
+    KvRegenerateUnbound(m_ipStaRefPt, [this] { Generate(); });
     return S_OK;
 }

@@ -87,26 +87,24 @@ HRESULT CKvWeld::Save(IStorage*, IStream* i_pStm, IKvDataBase*) {
 HRESULT CKvWeld::Load(IStorage*, IStream* i_pStm, IKvDataBase*) {
     if (i_pStm == nullptr)
         return E_POINTER;
-    ULONGLONG start = 0;
-    HRESULT hr = KvTell(i_pStm, start);
-    if (FAILED(hr))
-        return hr;
     // The whole record is read before the record takes any of it.
     Data data;
-    for (std::size_t i = 0; i < kCodeCount && SUCCEEDED(hr); ++i)
-        hr = KvReadLong(i_pStm, data.codes[i]);
-    if (SUCCEEDED(hr))
-        hr = KvReadShort(i_pStm, data.sDotLine);
-    for (std::size_t i = 0; i < kTextCount && SUCCEEDED(hr); ++i)
-        hr = KvReadSymbolString(i_pStm, data.texts[i]);
-    if (SUCCEEDED(hr))
-        hr = KvReadLong(i_pStm, data.iCaptionFrm);
-    if (SUCCEEDED(hr))
-        hr = KvReadLong(i_pStm, data.iLocation);
-    if (FAILED(hr)) {
-        KvSeekTo(i_pStm, start);
+    const HRESULT hr = KvReadWholeRecord(i_pStm, [&] {
+        HRESULT read = S_OK;
+        for (std::size_t i = 0; i < kCodeCount && SUCCEEDED(read); ++i)
+            read = KvReadLong(i_pStm, data.codes[i]);
+        if (SUCCEEDED(read))
+            read = KvReadShort(i_pStm, data.sDotLine);
+        for (std::size_t i = 0; i < kTextCount && SUCCEEDED(read); ++i)
+            read = KvReadSymbolString(i_pStm, data.texts[i]);
+        if (SUCCEEDED(read))
+            read = KvReadLong(i_pStm, data.iCaptionFrm);
+        if (SUCCEEDED(read))
+            read = KvReadLong(i_pStm, data.iLocation);
+        return read;
+    });
+    if (FAILED(hr))
         return hr;
-    }
     m_Data = std::move(data);
     return S_OK;
 }
@@ -184,15 +182,6 @@ HRESULT CKvWeld::CopyFrom(IKvWeld* i_ipWeld) {
 }
 
 HRESULT CKvWeld::Clone(IKvWeld** o_ippWeld) {
-    if (o_ippWeld == nullptr)
-        return E_INVALIDARG;
-    *o_ippWeld = nullptr;
-    CComPtr<IKvWeld> copy;
-    if (FAILED(KvCreateListObject(McfWeld, &copy)) || copy == nullptr)
-        return E_FAIL;
-    const HRESULT hr = copy->CopyFrom(this);
-    if (FAILED(hr))
-        return hr;
-    *o_ippWeld = copy.Detach();
-    return S_OK;
+    return KvCloneRecord<IKvWeld>(
+        this, [](IKvWeld** o_pp) { return KvCreateListObject(McfWeld, o_pp); }, o_ippWeld);
 }

@@ -61,15 +61,7 @@ XYZ WeldTest::CalcOf(IKvDbRefPt* i_ipPt, bool i_bUpdate) {
 std::vector<XYZ> WeldTest::LeaderOf(IKvDbDimWeld* i_ipWeld) {
     CComPtr<IKvIXYZColl> pts;
     i_ipWeld->get_LeaderPts(&pts);
-    std::vector<XYZ> out;
-    LONG_PTR pos = 0;
-    pts->GetHeadPosition(&pos);
-    while (pos != 0) {
-        CComPtr<IXYZ> pt;
-        pts->GetNext(&pos, &pt);
-        out.push_back(Xy(pt));
-    }
-    return out;
+    return KvPointsOf(pts);
 }
 
 ::testing::AssertionResult KvNearXy(const XYZ& i_Pt, double i_dX, double i_dY) {
