@@ -378,6 +378,15 @@ TEST_F(WeldDrawTest, TheSymbolHeightComesFromTheStyleCopyAndThePaperScale) {
     }
 }
 
+// At symbol height 0 every piece would have no size: none is made (the host makes no arc of no radius).
+TEST_F(WeldDrawTest, ASymbolOfNoHeightMakesNoPiece) {
+    CComPtr<IKvDbDimWeld> weld = UnitWeld();
+    weld->put_PaperScale(0.0);
+    for (const ShapeRow& row : Rows())
+        Draw(weld, row.eWhich, row.iKind, Point(1, 1), 1);
+    EXPECT_TRUE(PiecesOf(weld).empty());
+}
+
 // Every piece of every drawing carries the style's symbol colour, not the entity's.
 TEST_F(WeldDrawTest, EveryPieceIsInTheSymbolColour) {
     CComPtr<IKvDbDimWeld> weld = UnitWeld(0x00FF00);
