@@ -1,10 +1,13 @@
-// Loads arbitrary bytes as the records of the drafting symbols: a geometric tolerance row, an override map
-// (with the frame's and the section cut's key tables) and a whole frame entity. A load that fails must leave
-// the object's record as it was; what a load took must save, load again and save to the same bytes, and a
-// loaded frame must generate and draw (on a recording device) whatever its rows, points and sizes hold.
+// Loads arbitrary bytes as the records of the drafting symbols: a geometric tolerance row, a weld record, an
+// override map (with the frame's, the section cut's and the weld symbol's key tables) and a whole frame
+// entity. A load that fails must leave the object's record as it was; what a load took must save, load again
+// and save to the same bytes, and a loaded frame must generate and draw (on a recording device) whatever its
+// rows, points and sizes hold.
 #include "fuzz/FuzzObjectRecord.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/cuts/CKvDbDimCuts.h"
+#include "src/symbol/weld/CKvDbDimWeld.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/gi/CKvRecordingDevice.h"
@@ -41,11 +44,28 @@ std::vector<BYTE> BytesOf(IStream* i_ipStream) {
     return bytes;
 }
 
-std::vector<BYTE> RowBytes(IKvGeoTol* i_ipRow) {
+template <class T>
+std::vector<BYTE> RecordBytes(T* i_ipRecord) {
     CComPtr<IStream> stream;
     KvCreateHostStream(&stream);
-    i_ipRow->Save(nullptr, stream, nullptr);
+    i_ipRecord->Save(nullptr, stream, nullptr);
     return BytesOf(stream);
+}
+
+// The bytes loaded into a filled record (a row or a weld record): a failed load leaves its bytes as they
+// were, and what a load took loads into a second record to the same bytes.
+template <class T>
+void ValueRecord(T* i_ipRecord, T* i_ipAgain, const uint8_t* i_pData, size_t i_nSize) {
+    const std::vector<BYTE> before = RecordBytes(i_ipRecord);
+    if (FAILED(i_ipRecord->Load(nullptr, StreamOf(i_pData, i_nSize), nullptr))) {
+        if (RecordBytes(i_ipRecord) != before)
+            __builtin_trap();
+        return;
+    }
+    const std::vector<BYTE> taken = RecordBytes(i_ipRecord);
+    if (FAILED(i_ipAgain->Load(nullptr, StreamOf(taken.data(), taken.size()), nullptr)) ||
+        RecordBytes(i_ipAgain) != taken)
+        __builtin_trap();
 }
 
 void Row(const uint8_t* i_pData, size_t i_nSize) {
@@ -53,16 +73,16 @@ void Row(const uint8_t* i_pData, size_t i_nSize) {
     if (FAILED(KvCreateDbObject(DoGeoTol, &row)) || FAILED(KvCreateDbObject(DoGeoTol, &again)))
         return;
     row->put_Datum1(CComBSTR(u"A"));
-    const std::vector<BYTE> before = RowBytes(row);
-    if (FAILED(row->Load(nullptr, StreamOf(i_pData, i_nSize), nullptr))) {
-        if (RowBytes(row) != before)
-            __builtin_trap();
+    ValueRecord(row.p, again.p, i_pData, i_nSize);
+}
+
+void Weld(const uint8_t* i_pData, size_t i_nSize) {
+    CComPtr<IKvWeld> weld, again;
+    if (FAILED(KvCreateListObject(McfWeld, &weld)) || FAILED(KvCreateListObject(McfWeld, &again)))
         return;
-    }
-    const std::vector<BYTE> taken = RowBytes(row);
-    if (FAILED(again->Load(nullptr, StreamOf(taken.data(), taken.size()), nullptr)) ||
-        RowBytes(again) != taken)
-        __builtin_trap();
+    weld->put_Caption(CComBSTR(u"note"));
+    weld->put_DotLine(1);
+    ValueRecord(weld.p, again.p, i_pData, i_nSize);
 }
 
 std::vector<BYTE> MapBytes(const CKvSymbolOverrideMap& i_Map) {
@@ -131,15 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (SUCCEEDED(KvCreateClassFactoryList(nullptr, &unk)))
             unk.QueryInterface(&factory);
         CKvGlobalData::SetCCFL(factory);
-        // The rows, collections and frames are served by class id.
+        // The rows, weld records, collections and frames are served by class id.
         DWORD cookie = 0;
         CoRegisterInprocServer(&DllGetClassObject, &cookie);
         return true;
     }();
     (void)installed;
     Row(data, size);
+    Weld(data, size);
     OverrideMap(KvGeoTolOverrideKeys(), data, size);
     OverrideMap(KvCutsOverrideKeys(), data, size);
+    OverrideMap(KvWeldOverrideKeys(), data, size);
     Frame(data, size);
     return 0;
 }

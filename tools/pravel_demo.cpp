@@ -44,6 +44,7 @@
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
 #include "tools/KvDemoThreePointDims.h"
+#include "tools/KvDemoWeldSymbols.h"
 
 #include <cmath>
 #include <cstdio>
@@ -59,7 +60,8 @@ namespace {
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
-// the jogged radius dimensions, the feature control frames and the section cuts, at 5 pixels per unit.
+// the jogged radius dimensions, the feature control frames, the weld symbol drawings and the section cuts,
+// at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoSectionCuts::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -454,6 +456,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoGeoTolFrames::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the feature control frames could not be made\n");
+            return 1;
+        }
+        if (!KvDemoWeldSymbols::Draw(factory, device)) {
+            std::fprintf(stderr, "pravel_demo: the weld symbol drawings could not be made\n");
             return 1;
         }
         if (!KvDemoSectionCuts::Draw(factory, library.Style(), device)) {

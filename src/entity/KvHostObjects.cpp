@@ -1,6 +1,7 @@
 #include "src/entity/KvHostObjects.h"
 
 #include "host/kv/CKvGlobalData.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComRuntime.h"
 
 namespace {
@@ -76,4 +77,20 @@ CComPtr<IKvPrintManager> KvPrintManager() {
     if (CKvGlobalData::GetPrintManger(&unk) && unk != nullptr)
         unk.QueryInterface(&manager);
     return manager;
+}
+
+HRESULT KvCreateListObject(LONG i_lNumber, REFIID i_riid, void** o_ppv) {
+    if (o_ppv == nullptr)
+        return E_POINTER;
+    *o_ppv = nullptr;
+    IKvClassFactoryList* ccfl = CKvGlobalData::PeekCCFL();
+    if (ccfl == nullptr)
+        return E_UNEXPECTED;
+    BSTR list = SysAllocString(kCcflListName);
+    if (list == nullptr)
+        return E_OUTOFMEMORY;
+    CComPtr<IUnknown> unk;
+    const HRESULT hr = ccfl->CreateFromList(i_lNumber, list, nullptr, &unk);
+    SysFreeString(list);
+    return Query(hr, unk, i_riid, o_ppv);
 }

@@ -38,3 +38,10 @@ template <class Q>
 HRESULT KvCreateByClsid(REFCLSID i_clsid, Q** o_pp) {
     return KvCreateByClsid(i_clsid, uuidof<Q>(), reinterpret_cast<void**>(o_pp));
 }
+
+// An object of the factory's list "DuradeziviDA" (the symbol styles, records and entities) by its number.
+HRESULT KvCreateListObject(LONG i_lNumber, REFIID i_riid, void** o_ppv);
+template <class Q>
+HRESULT KvCreateListObject(LONG i_lNumber, Q** o_pp) {
+    return KvCreateListObject(i_lNumber, uuidof<Q>(), reinterpret_cast<void**>(o_pp));
+}

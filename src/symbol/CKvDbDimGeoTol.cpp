@@ -19,12 +19,15 @@
 #include "src/dim/geom/KvRefPtCheck.h"
 #include "src/entity/CPravelModule.h"
 #include "src/entity/KvCategoryName.h"
+#include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
 #include <vector>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimGeoTol, CKvDbDimGeoTol)
+
+using namespace pravel::symbol;
 
 namespace {
 
@@ -42,20 +45,6 @@ constexpr KvOverrideKey kGeoTolKeys[] = {
     {kGeoTolOvrHasTol2, eKvOverrideKind::Flag},      {kGeoTolOvrIsTailZS, eKvOverrideKind::Flag},
 };
 
-// A made member that came back empty counts as a failed creation.
-template <class Q>
-HRESULT Made(HRESULT i_hr, const CComPtr<Q>& i_ip) {
-    return FAILED(i_hr) ? i_hr : i_ip == nullptr ? E_OUTOFMEMORY : S_OK;
-}
-
-template <class Q>
-HRESULT GiveMember(const CComPtr<Q>& i_ip, Q** o_pp) {
-    if (o_pp == nullptr)
-        return E_INVALIDARG;
-    *o_pp = nullptr;
-    return i_ip.CopyTo(o_pp);
-}
-
 HRESULT GiveFlag(bool i_bSet, VARIANT_BOOL* o_pvb) {
     if (o_pvb == nullptr)
         return E_INVALIDARG;
@@ -65,19 +54,6 @@ HRESULT GiveFlag(bool i_bSet, VARIANT_BOOL* o_pvb) {
 
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == 83 || i_lKey == 84 || i_lKey == 104 || i_lKey == 108 || (i_lKey >= 15 && i_lKey <= 19);
-}
-
-// The relation derives its modified status; true when it then carries it (which it gives up to the entity).
-bool TakesModified(IKvDbRelation* i_ipRel) {
-    if (i_ipRel == nullptr)
-        return false;
-    i_ipRel->DeduceStatus(KVDB_MODIFIED);
-    BOOL has = FALSE;
-    i_ipRel->JudgeStatus(KVDB_MODIFIED, &has);
-    if (!has)
-        return false;
-    i_ipRel->ClearStatus(KVDB_MODIFIED);
-    return true;
 }
 
 } // namespace
@@ -110,22 +86,22 @@ HRESULT CKvDbDimGeoTol::FinalConstruct() {
     // Every member the frame works with, or no frame at all.
     HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
+        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
     if (SUCCEEDED(hr))
-        hr = Made(CreateDispData(), m_ipDispData);
+        hr = KvMadeMember(CreateDispData(), m_ipDispData);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoEntColl, &m_ipFramePieces), m_ipFramePieces);
+        hr = KvMadeMember(KvCreateDbObject(DoEntColl, &m_ipFramePieces), m_ipFramePieces);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
+        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoDbRefPt, &m_ipGDirLocPt), m_ipGDirLocPt);
+        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipGDirLocPt), m_ipGDirLocPt);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoGeoTolColl, &m_ipGeoTols), m_ipGeoTols);
+        hr = KvMadeMember(KvCreateDbObject(DoGeoTolColl, &m_ipGeoTols), m_ipGeoTols);
     if (FAILED(hr))
         return hr;
     SetStatus(kStatusInitialStyle);
     SetStatus(kStatusInitialPoints);
-    hr = Made(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
+    hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
     if (FAILED(hr))
         return hr;
     m_psaFindTextList = SafeArrayCreateVector(VT_BSTR, 0, 0);
@@ -138,35 +114,12 @@ HRESULT CKvDbDimGeoTol::FinalConstruct() {
 }
 
 HRESULT CKvDbDimGeoTol::get_LeaderPts(IKvIXYZColl** o_ppPts) {
-    return GiveMember(m_ipLeaderPts, o_ppPts);
+    return KvGiveMember(m_ipLeaderPts, o_ppPts);
 }
 
 HRESULT CKvDbDimGeoTol::put_LeaderPts(IKvIXYZColl* i_ipPts) {
     const CKvLibraryLock lock;
-    if (i_ipPts == nullptr)
-        return S_FALSE;
-    if (KvIsSameUnknown(i_ipPts, m_ipLeaderPts))
-        return S_OK;
-    // Copies of every given point first, so that a failure changes nothing.
-    std::vector<CComPtr<IXYZ>> given;
-    HRESULT hr = KvCollItems<IXYZ>(i_ipPts, given);
-    std::vector<CComPtr<IXYZ>> copies;
-    for (const CComPtr<IXYZ>& pt : given) {
-        CComPtr<IXYZ> copy;
-        if (SUCCEEDED(hr))
-            hr = Made(KvCreateMathObject(MoXYZ, &copy), copy);
-        if (SUCCEEDED(hr))
-            hr = copy->PutIXYZ(pt);
-        if (FAILED(hr))
-            return hr;
-        copies.push_back(copy);
-    }
-    if (FAILED(hr))
-        return hr;
-    m_ipLeaderPts->RemoveAll();
-    for (const CComPtr<IXYZ>& copy : copies)
-        m_ipLeaderPts->AddTail(copy, nullptr);
-    return S_OK;
+    return KvPutLeaderPoints(m_ipLeaderPts, i_ipPts);
 }
 
 HRESULT CKvDbDimGeoTol::get_Direction(SHORT* o_psDirection) {
@@ -206,11 +159,7 @@ HRESULT CKvDbDimGeoTol::put_BottomNote(BSTR i_bsNote) {
 }
 
 CComPtr<IKvGeoTolStyle> CKvDbDimGeoTol::ReferencedStyle() const {
-    CComPtr<IKvDbObject> obj;
-    CComPtr<IKvGeoTolStyle> style;
-    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&obj)) && obj != nullptr)
-        obj->QueryInterface(&style);
-    return style;
+    return KvReferencedStyle<IKvGeoTolStyle>(m_ipStyleRef);
 }
 
 HRESULT CKvDbDimGeoTol::get_GeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
@@ -223,23 +172,15 @@ HRESULT CKvDbDimGeoTol::get_GeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
 
 HRESULT CKvDbDimGeoTol::put_GeoTolStyle(IKvGeoTolStyle* i_ipStyle) {
     const CKvLibraryLock lock;
-    if (i_ipStyle == nullptr)
-        return S_OK;
-    CComPtr<IKvDbObject> obj;
-    if (FAILED(i_ipStyle->QueryInterface(&obj)) || obj == nullptr)
-        return E_INVALIDARG;
-    return m_ipStyleRef->SetRefObj(obj);
+    return KvReferStyle(m_ipStyleRef, i_ipStyle);
 }
 
 HRESULT CKvDbDimGeoTol::get_StaRefPt(IKvDbRefPt** o_ppPt) {
-    return GiveMember(m_ipStaRefPt, o_ppPt);
+    return KvGiveMember(m_ipStaRefPt, o_ppPt);
 }
 
 HRESULT CKvDbDimGeoTol::PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven) {
-    if (KvIsSameUnknown(i_ipOwn, i_ipGiven))
-        return S_OK;
-    const HRESULT hr = i_ipOwn->CopyFrom(i_ipGiven);
-    return FAILED(hr) ? hr : S_OK;
+    return KvPutRefPoint(i_ipOwn, i_ipGiven);
 }
 
 HRESULT CKvDbDimGeoTol::put_StaRefPt(IKvDbRefPt* i_ipPt) {
@@ -250,7 +191,7 @@ HRESULT CKvDbDimGeoTol::put_StaRefPt(IKvDbRefPt* i_ipPt) {
 }
 
 HRESULT CKvDbDimGeoTol::get_GeoTols(IKvGeoTolColl** o_ppRows) {
-    return GiveMember(m_ipGeoTols, o_ppRows);
+    return KvGiveMember(m_ipGeoTols, o_ppRows);
 }
 
 HRESULT CKvDbDimGeoTol::put_GeoTols(IKvGeoTolColl* i_ipRows) {
@@ -296,7 +237,7 @@ HRESULT CKvDbDimGeoTol::put_IsDrawGDir(VARIANT_BOOL i_vbDraw) {
 }
 
 HRESULT CKvDbDimGeoTol::get_GDirLocPt(IKvDbRefPt** o_ppPt) {
-    return GiveMember(m_ipGDirLocPt, o_ppPt);
+    return KvGiveMember(m_ipGDirLocPt, o_ppPt);
 }
 
 HRESULT CKvDbDimGeoTol::put_GDirLocPt(IKvDbRefPt* i_ipPt) {
@@ -353,14 +294,10 @@ HRESULT CKvDbDimGeoTol::get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
     *o_ppStyle = nullptr;
     if (m_ipStyleRef == nullptr)
         return S_FALSE;
-    CComPtr<IKvGeoTolStyle> copy;
-    CComPtr<IKvDbObject> referenced, clone;
-    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&referenced)) && referenced != nullptr &&
-        SUCCEEDED(referenced->Clone(&clone)) && clone != nullptr)
-        clone->QueryInterface(&copy);
+    CComPtr<IKvGeoTolStyle> copy = KvCloneReferencedStyle<IKvGeoTolStyle>(m_ipStyleRef);
     // A reference to nothing (or to no frame style) gives the host's default frame style.
     if (copy == nullptr) {
-        const HRESULT hr = Made(KvCreateDbObject(DoObj114, &copy), copy);
+        const HRESULT hr = KvMadeMember(KvCreateDbObject(DoObj114, &copy), copy);
         if (FAILED(hr))
             return hr;
     }
@@ -585,17 +522,10 @@ HRESULT CKvDbDimGeoTol::CopyFrom(IKvDbObject* i_ipSource) {
 
 HRESULT CKvDbDimGeoTol::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    bool modified =
-        TakesModified(m_ipStyleRef) || TakesModified(m_ipStaRefPt) || TakesModified(m_ipGDirLocPt);
-    if (!modified) {
-        CComVariant textStyle;
-        if (SUCCEEDED(m_OverrideMap.Get(kGeoTolOvrTxtStyle, &textStyle)) && textStyle.vt == VT_UNKNOWN &&
-            textStyle.punkVal != nullptr) {
-            CComPtr<StyleRef> ref;
-            textStyle.punkVal->QueryInterface(&ref);
-            modified = TakesModified(ref);
-        }
-    }
+    CComVariant textStyle;
+    m_OverrideMap.Get(kGeoTolOvrTxtStyle, &textStyle);
+    const bool modified =
+        KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, m_ipGDirLocPt, KvStyleRefOf(textStyle)});
     SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }
@@ -604,29 +534,19 @@ HRESULT CKvDbDimGeoTol::Trans(IMatrix* i_ipMat) {
     const CKvLibraryLock lock;
     if (i_ipMat == nullptr)
         return E_INVALIDARG;
-    m_ipStaRefPt->Trans(i_ipMat);
-    std::vector<CComPtr<IXYZ>> points;
-    KvCollItems<IXYZ>(m_ipLeaderPts, points);
-    for (const CComPtr<IXYZ>& pt : points)
-        pt->Trans(i_ipMat);
+    KvTransLeader(m_ipStaRefPt, m_ipLeaderPts, i_ipMat);
     m_ipGDirLocPt->Trans(i_ipMat);
-    double factor = 1.0;
-    if (FAILED(i_ipMat->GetScale(&factor)))
-        factor = 1.0;
+    const double factor = KvMatrixScale(i_ipMat);
     double styleScale = 1.0;
     CComPtr<IKvGeoTolStyle> self;
     if (get_SelfGeoTolStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
         styleScale = 1.0;
     if (std::fabs(factor - 1.0) > 1e-10)
         m_OverrideMap.Set(kGeoTolOvrScale, CComVariant(factor * styleScale));
-    // The start point's binding status survives the regeneration.
-    BOOL bound = FALSE;
-    m_ipStaRefPt->JudgeStatus(kKvRefPtStatusBound, &bound);
-    m_ipStaRefPt->ClearStatus(kKvRefPtStatusBound);
-    Generate();
-    RecalcBox();
-    if (bound)
-        m_ipStaRefPt->SetStatus(kKvRefPtStatusBound);
+    KvRegenerateUnbound(m_ipStaRefPt, [this] {
+        Generate();
+        RecalcBox();
+    });
     return S_OK;
 }
 

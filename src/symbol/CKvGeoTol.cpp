@@ -45,19 +45,16 @@ HRESULT CKvGeoTol::Save(IStorage*, IStream* i_pStm, IKvDataBase*) {
 HRESULT CKvGeoTol::Load(IStorage*, IStream* i_pStm, IKvDataBase*) {
     if (i_pStm == nullptr)
         return E_POINTER;
-    ULONGLONG start = 0;
-    HRESULT hr = KvTell(i_pStm, start);
-    if (FAILED(hr))
-        return hr;
     // The whole record is read before the row takes any of it.
     auto record = std::make_shared<std::pair<LONG, std::array<std::u16string, kTextCount>>>();
-    hr = KvReadLong(i_pStm, record->first);
-    for (std::size_t i = 0; i < kTextCount && SUCCEEDED(hr); ++i)
-        hr = KvReadSymbolString(i_pStm, record->second[i]);
-    if (FAILED(hr)) {
-        KvSeekTo(i_pStm, start);
+    const HRESULT hr = KvReadWholeRecord(i_pStm, [&] {
+        HRESULT read = KvReadLong(i_pStm, record->first);
+        for (std::size_t i = 0; i < kTextCount && SUCCEEDED(read); ++i)
+            read = KvReadSymbolString(i_pStm, record->second[i]);
+        return read;
+    });
+    if (FAILED(hr))
         return hr;
-    }
     CKvLoadCommit commit;
     commit.Defer([this, record] {
         m_lSymbol = record->first;
@@ -107,15 +104,6 @@ HRESULT CKvGeoTol::CopyFrom(IKvGeoTol* i_ipGeoTol) {
 }
 
 HRESULT CKvGeoTol::Clone(IKvGeoTol** o_ippGeoTol) {
-    if (o_ippGeoTol == nullptr)
-        return E_INVALIDARG;
-    *o_ippGeoTol = nullptr;
-    CComPtr<IKvGeoTol> copy;
-    if (FAILED(KvCreateDbObject(DoGeoTol, &copy)) || copy == nullptr)
-        return E_FAIL;
-    const HRESULT hr = copy->CopyFrom(this);
-    if (FAILED(hr))
-        return hr;
-    *o_ippGeoTol = copy.Detach();
-    return S_OK;
+    return KvCloneRecord<IKvGeoTol>(
+        this, [](IKvGeoTol** o_pp) { return KvCreateDbObject(DoGeoTol, o_pp); }, o_ippGeoTol);
 }

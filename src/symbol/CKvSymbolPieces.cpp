@@ -70,6 +70,34 @@ CComPtr<IKvDbEntity> CKvSymbolPieces::Circle(const XYZ& i_Centre, double i_dRadi
     return entity;
 }
 
+CComPtr<IKvDbEntity> CKvSymbolPieces::Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_End) const {
+    CComPtr<IGeArc> arc;
+    CComPtr<IXYZ> centre = KvDimGeom::NewPt(i_Centre), start = KvDimGeom::NewPt(i_Start),
+                  end = KvDimGeom::NewPt(i_End);
+    if (FAILED(KvCreateDbObject(DoDbArc, &arc)) || arc == nullptr || centre == nullptr || start == nullptr ||
+        end == nullptr || FAILED(arc->SetByCenPts(centre, start, end)))
+        return nullptr;
+    CComPtr<IKvDbEntity> entity = AsEntity(arc);
+    if (entity != nullptr && m_ipAtt != nullptr)
+        entity->SetAttData(m_ipAtt);
+    return entity;
+}
+
+CComPtr<IKvDbEntity> CKvSymbolPieces::Arc(const XYZ& i_Centre, double i_dRadius, double i_dStartAng,
+                                          double i_dEndAng) const {
+    if (!(i_dRadius > 0.0))
+        return nullptr;
+    CComPtr<IGeArc> arc;
+    CComPtr<IXYZ> centre = KvDimGeom::NewPt(i_Centre);
+    if (FAILED(KvCreateDbObject(DoDbArc, &arc)) || arc == nullptr || centre == nullptr ||
+        FAILED(arc->SetByCenRadAng(centre, i_dRadius, i_dStartAng, i_dEndAng)))
+        return nullptr;
+    CComPtr<IKvDbEntity> entity = AsEntity(arc);
+    if (entity != nullptr && m_ipAtt != nullptr)
+        entity->SetAttData(m_ipAtt);
+    return entity;
+}
+
 CComPtr<IKvDbText> CKvSymbolPieces::Text(const KvSymbolTextSetup& i_Setup) const {
     CComPtr<IKvDbText> text;
     CComPtr<IXYZ> at = KvDimGeom::NewPt(i_Setup.at);

@@ -42,6 +42,11 @@ public:
     // New pieces with the current attributes; null when the host makes none (or for a line of no length).
     CComPtr<IKvDbEntity> Line(const XYZ& i_A, const XYZ& i_B) const;
     CComPtr<IKvDbEntity> Circle(const XYZ& i_Centre, double i_dRadius) const;
+    // Arcs counterclockwise from the start to the end: through two points at the radius (the start point's
+    // distance) or between two angles (radians); none of no radius.
+    CComPtr<IKvDbEntity> Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_End) const;
+    CComPtr<IKvDbEntity> Arc(const XYZ& i_Centre, double i_dRadius, double i_dStartAng,
+                             double i_dEndAng) const;
     // A text made from the given setup, not yet filled; the caller adds its contents and then calls Finish.
     CComPtr<IKvDbText> Text(const KvSymbolTextSetup& i_Setup) const;
     // Gives the text the current attributes and generates it.

@@ -9,7 +9,9 @@
 #pragma once
 
 #include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
+#include "src/entity/KvEntityRecord.h"
 
 #include <string>
 #include <string_view>
@@ -27,3 +29,34 @@ HRESULT KvReadSymbolCount(IStream* i_ipStream, ULONG i_ulMinBytes, LONG& o_lCoun
 
 // The bytes between the stream's position and its end (0 when the stream cannot tell).
 ULONGLONG KvStreamBytesLeft(IStream* i_ipStream);
+
+// Reads a whole record with i_Read (which takes nothing into the object); when it fails, the stream goes back
+// to where the record began.
+template <class Read>
+HRESULT KvReadWholeRecord(IStream* i_ipStream, Read i_Read) {
+    ULONGLONG start = 0;
+    HRESULT hr = KvTell(i_ipStream, start);
+    if (FAILED(hr))
+        return hr;
+    hr = i_Read();
+    if (FAILED(hr))
+        KvSeekTo(i_ipStream, start);
+    return hr;
+}
+
+// A new value object from i_Make, given the source's values by its CopyFrom and handed out with one
+// reference: E_INVALIDARG for a null out-pointer, E_FAIL and null when none can be made.
+template <class I>
+HRESULT KvCloneRecord(I* i_pSource, HRESULT (*i_Make)(I**), I** o_pp) {
+    if (o_pp == nullptr)
+        return E_INVALIDARG;
+    *o_pp = nullptr;
+    CComPtr<I> copy;
+    if (FAILED(i_Make(&copy)) || copy == nullptr)
+        return E_FAIL;
+    const HRESULT hr = copy->CopyFrom(i_pSource);
+    if (FAILED(hr))
+        return hr;
+    *o_pp = copy.Detach();
+    return S_OK;
+}

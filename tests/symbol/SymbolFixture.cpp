@@ -78,18 +78,22 @@ std::u16string BstrText(BSTR i_bs) {
     return std::u16string(pravel::com::BstrView(i_bs));
 }
 
-std::vector<XYZ> KvLeaderPointsOf(IKvDbDimGeoTol* i_ipFrame) {
-    CComPtr<IKvIXYZColl> pts;
-    i_ipFrame->get_LeaderPts(&pts);
+std::vector<XYZ> KvPointsOf(IKvIXYZColl* i_ipPts) {
     std::vector<XYZ> out;
     LONG_PTR pos = 0;
-    pts->GetHeadPosition(&pos);
+    i_ipPts->GetHeadPosition(&pos);
     while (pos != 0) {
         CComPtr<IXYZ> pt;
-        pts->GetNext(&pos, &pt);
+        i_ipPts->GetNext(&pos, &pt);
         XYZ p;
         pt->GetXYZ(&p.x, &p.y, &p.z);
         out.push_back(p);
     }
     return out;
+}
+
+std::vector<XYZ> KvLeaderPointsOf(IKvDbDimGeoTol* i_ipFrame) {
+    CComPtr<IKvIXYZColl> pts;
+    i_ipFrame->get_LeaderPts(&pts);
+    return KvPointsOf(pts);
 }

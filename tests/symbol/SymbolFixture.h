@@ -5,6 +5,7 @@
 
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
@@ -41,5 +42,6 @@ private:
 };
 
 std::u16string BstrText(BSTR i_bs);
-// The frame's leader points in their order.
+// The points of a collection in their order, and a frame's leader points.
+std::vector<XYZ> KvPointsOf(IKvIXYZColl* i_ipPts);
 std::vector<XYZ> KvLeaderPointsOf(IKvDbDimGeoTol* i_ipFrame);

@@ -1,0 +1,92 @@
+#include "src/symbol/KvSymbolMembers.h"
+
+#include "host/idl/IXYZ.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "src/entity/IKvDbObjectImpl.h"
+#include "src/entity/KvHostObjects.h"
+
+#include <vector>
+
+namespace pravel::symbol {
+
+HRESULT KvPutLeaderPoints(IKvIXYZColl* io_ipOwn, IKvIXYZColl* i_ipGiven) {
+    if (i_ipGiven == nullptr)
+        return S_FALSE;
+    if (KvIsSameUnknown(i_ipGiven, io_ipOwn))
+        return S_OK;
+    std::vector<CComPtr<IXYZ>> given;
+    HRESULT hr = KvCollItems<IXYZ>(i_ipGiven, given);
+    std::vector<CComPtr<IXYZ>> copies;
+    for (const CComPtr<IXYZ>& pt : given) {
+        CComPtr<IXYZ> copy;
+        if (SUCCEEDED(hr))
+            hr = KvMadeMember(KvCreateMathObject(MoXYZ, &copy), copy);
+        if (SUCCEEDED(hr))
+            hr = copy->PutIXYZ(pt);
+        if (FAILED(hr))
+            return hr;
+        copies.push_back(copy);
+    }
+    if (FAILED(hr))
+        return hr;
+    io_ipOwn->RemoveAll();
+    for (const CComPtr<IXYZ>& copy : copies)
+        io_ipOwn->AddTail(copy, nullptr);
+    return S_OK;
+}
+
+HRESULT KvPutRefPoint(IKvDbRefPt* io_ipOwn, IKvDbRefPt* i_ipGiven) {
+    if (i_ipGiven == nullptr)
+        return E_INVALIDARG;
+    if (KvIsSameUnknown(io_ipOwn, i_ipGiven))
+        return S_OK;
+    const HRESULT hr = io_ipOwn->CopyFrom(i_ipGiven);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT KvReferStyle(StyleRef* io_ipRef, IUnknown* i_ipStyle) {
+    if (i_ipStyle == nullptr)
+        return S_OK;
+    CComPtr<IKvDbObject> obj;
+    if (FAILED(i_ipStyle->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&obj))) ||
+        obj == nullptr)
+        return E_INVALIDARG;
+    return io_ipRef->SetRefObj(obj);
+}
+
+bool KvTakeModifiedStatus(std::initializer_list<IKvDbRelation*> i_Members) {
+    for (IKvDbRelation* member : i_Members) {
+        if (member == nullptr)
+            continue;
+        member->DeduceStatus(KVDB_MODIFIED);
+        BOOL has = FALSE;
+        member->JudgeStatus(KVDB_MODIFIED, &has);
+        if (has) {
+            member->ClearStatus(KVDB_MODIFIED);
+            return true;
+        }
+    }
+    return false;
+}
+
+CComPtr<IKvDbRelation> KvStyleRefOf(const VARIANT& i_Value) {
+    CComPtr<StyleRef> ref;
+    if (i_Value.vt == VT_UNKNOWN && i_Value.punkVal != nullptr)
+        i_Value.punkVal->QueryInterface(uuidof<StyleRef>(), reinterpret_cast<void**>(&ref));
+    return CComPtr<IKvDbRelation>(ref);
+}
+
+void KvTransLeader(IKvDbRefPt* i_ipStart, IKvIXYZColl* i_ipLeader, IMatrix* i_ipMat) {
+    i_ipStart->Trans(i_ipMat);
+    std::vector<CComPtr<IXYZ>> points;
+    KvCollItems<IXYZ>(i_ipLeader, points);
+    for (const CComPtr<IXYZ>& pt : points)
+        pt->Trans(i_ipMat);
+}
+
+double KvMatrixScale(IMatrix* i_ipMat) {
+    double factor = 1.0;
+    return SUCCEEDED(i_ipMat->GetScale(&factor)) ? factor : 1.0;
+}
+
+} // namespace pravel::symbol

@@ -1,0 +1,86 @@
+// What the drafting-symbol entities do alike with their member objects: members made through the host's
+// factory and handed out, leader points taken as copies, a start point copied from another, the style a
+// style reference refers to, the modified status deduced from the members that carry relations, and a
+// transform of the leader and the start point that keeps the start point's binding status over the
+// regeneration that follows.
+#pragma once
+
+#include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvDbRelation.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/StyleRef.h"
+#include "platform/com/ComPtr.h"
+
+#include <initializer_list>
+
+namespace pravel::symbol {
+
+// A made member that came back empty counts as a failed creation.
+template <class Q>
+HRESULT KvMadeMember(HRESULT i_hr, const CComPtr<Q>& i_ip) {
+    return FAILED(i_hr) ? i_hr : i_ip == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+// The member with a new reference; E_INVALIDARG for a null out-pointer.
+template <class Q>
+HRESULT KvGiveMember(const CComPtr<Q>& i_ip, Q** o_pp) {
+    if (o_pp == nullptr)
+        return E_INVALIDARG;
+    *o_pp = nullptr;
+    return i_ip.CopyTo(o_pp);
+}
+
+// The own points replaced by new copies of the given ones, in order: S_FALSE for null, nothing for the own
+// collection; the copies are made first, so that a failure changes nothing.
+HRESULT KvPutLeaderPoints(IKvIXYZColl* io_ipOwn, IKvIXYZColl* i_ipGiven);
+// The own reference point copies the given one (nothing for itself); E_INVALIDARG for null.
+HRESULT KvPutRefPoint(IKvDbRefPt* io_ipOwn, IKvDbRefPt* i_ipGiven);
+
+// The object the reference refers to, queried for Q; null when it refers to nothing or to no Q.
+template <class Q>
+CComPtr<Q> KvReferencedStyle(StyleRef* i_ipRef) {
+    CComPtr<IKvDbObject> obj;
+    CComPtr<Q> style;
+    if (i_ipRef != nullptr && SUCCEEDED(i_ipRef->GetRefObj(&obj)) && obj != nullptr)
+        obj->QueryInterface(&style);
+    return style;
+}
+// The reference made to refer to the style (a database object); nothing for null; E_INVALIDARG for an
+// object that is no database object.
+HRESULT KvReferStyle(StyleRef* io_ipRef, IUnknown* i_ipStyle);
+// A clone of the referenced style as Q (null when it refers to nothing or the clone is no Q).
+template <class Q>
+CComPtr<Q> KvCloneReferencedStyle(StyleRef* i_ipRef) {
+    CComPtr<IKvDbObject> referenced, clone;
+    CComPtr<Q> copy;
+    if (i_ipRef != nullptr && SUCCEEDED(i_ipRef->GetRefObj(&referenced)) && referenced != nullptr &&
+        SUCCEEDED(referenced->Clone(&clone)) && clone != nullptr)
+        clone->QueryInterface(&copy);
+    return copy;
+}
+
+// Each member in order deduces its modified status; the first that has it gives it up, and true is
+// returned (the entity then takes the status). Null members are passed over.
+bool KvTakeModifiedStatus(std::initializer_list<IKvDbRelation*> i_Members);
+// The StyleRef held as an override value (VT_UNKNOWN), or null.
+CComPtr<IKvDbRelation> KvStyleRefOf(const VARIANT& i_Value);
+
+// Transforms the start point and every leader point by the matrix.
+void KvTransLeader(IKvDbRefPt* i_ipStart, IKvIXYZColl* i_ipLeader, IMatrix* i_ipMat);
+// The scale of the matrix (1 when it gives none).
+double KvMatrixScale(IMatrix* i_ipMat);
+// Runs the regeneration with the start point's binding status cleared, so that it draws no extension line
+// to the bound object, and restores the status afterwards.
+template <class Regenerate>
+void KvRegenerateUnbound(IKvDbRefPt* i_ipStart, Regenerate i_Regenerate) {
+    BOOL bound = FALSE;
+    i_ipStart->JudgeStatus(kKvRefPtStatusBound, &bound);
+    i_ipStart->ClearStatus(kKvRefPtStatusBound);
+    i_Regenerate();
+    if (bound)
+        i_ipStart->SetStatus(kKvRefPtStatusBound);
+}
+
+} // namespace pravel::symbol

@@ -1,0 +1,332 @@
+#include "src/symbol/weld/CKvDbDimWeld.h"
+
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbReltnColl.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IMatrix.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/geom/KvRefPtCheck.h"
+#include "src/entity/CPravelModule.h"
+#include "src/entity/KvCategoryName.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/symbol/KvSymbolMembers.h"
+
+#include <cmath>
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimWeld, CKvDbDimWeld)
+
+using namespace pravel::symbol;
+
+namespace {
+
+constexpr UINT kWeldCategoryString = 42378;
+constexpr LONG kStatusInitialStyle = 0x200000;
+constexpr LONG kRelnStyle = KVDB_VALID;
+constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
+constexpr LONG kRelnPoints = kKvRelnTypePointBinding;
+// The scale of a matrix that counts as a scaling.
+constexpr double kScaleTolerance = 1e-10;
+
+constexpr KvOverrideKey kWeldKeys[] = {
+    {kWeldOvrTxtHeight, eKvOverrideKind::Size}, {kWeldOvrTxtStyle, eKvOverrideKind::TextStyle},
+    {kWeldOvrTxtColor, eKvOverrideKind::Color}, {kWeldOvrSymbolColor, eKvOverrideKind::Color},
+    {kWeldOvrScale, eKvOverrideKind::Size},
+};
+
+} // namespace
+
+std::span<const KvOverrideKey> KvWeldOverrideKeys() {
+    return kWeldKeys;
+}
+
+CKvDbDimWeld::CKvDbDimWeld() : m_OverrideMap(kWeldKeys) {}
+
+CKvDbDimWeld::~CKvDbDimWeld() {
+    m_ipSymbolPieces.Release();
+    m_OverrideMap.Clear();
+    m_ipWelds.Release();
+    m_ipStyleRef.Release();
+    m_ipStaRefPt.Release();
+    m_ipLeaderPts.Release();
+}
+
+HRESULT CKvDbDimWeld::FinalConstruct() {
+    const CKvLibraryLock lock;
+    // Every member the symbol works with, or no symbol at all.
+    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(CreateDispData(), m_ipDispData);
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(KvCreateDbObject(DoEntColl, &m_ipSymbolPieces), m_ipSymbolPieces);
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(KvCreateListObject(McfWeldColl, &m_ipWelds), m_ipWelds);
+    if (FAILED(hr))
+        return hr;
+    SetStatus(kStatusInitialStyle);
+    hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
+    if (FAILED(hr))
+        return hr;
+    m_byUnHide = 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::get_LeaderPts(IKvIXYZColl** o_ppPts) {
+    return KvGiveMember(m_ipLeaderPts, o_ppPts);
+}
+
+HRESULT CKvDbDimWeld::put_LeaderPts(IKvIXYZColl* i_ipPts) {
+    const CKvLibraryLock lock;
+    return KvPutLeaderPoints(m_ipLeaderPts, i_ipPts);
+}
+
+HRESULT CKvDbDimWeld::get_StaRefPt(IKvDbRefPt** o_ppPt) {
+    return KvGiveMember(m_ipStaRefPt, o_ppPt);
+}
+
+HRESULT CKvDbDimWeld::put_StaRefPt(IKvDbRefPt* i_ipPt) {
+    const CKvLibraryLock lock;
+    return KvPutRefPoint(m_ipStaRefPt, i_ipPt);
+}
+
+CComPtr<IKvWeldStyle> CKvDbDimWeld::ReferencedStyle() const {
+    return KvReferencedStyle<IKvWeldStyle>(m_ipStyleRef);
+}
+
+HRESULT CKvDbDimWeld::get_WeldStyle(IKvWeldStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    *o_ppStyle = ReferencedStyle().Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::put_WeldStyle(IKvWeldStyle* i_ipStyle) {
+    const CKvLibraryLock lock;
+    return KvReferStyle(m_ipStyleRef, i_ipStyle);
+}
+
+HRESULT CKvDbDimWeld::get_Welds(IKvWeldColl** o_ppWelds) {
+    return KvGiveMember(m_ipWelds, o_ppWelds);
+}
+
+HRESULT CKvDbDimWeld::put_Welds(IKvWeldColl* i_ipWelds) {
+    const CKvLibraryLock lock;
+    if (i_ipWelds == nullptr)
+        return E_INVALIDARG;
+    if (KvIsSameUnknown(i_ipWelds, m_ipWelds))
+        return S_OK;
+    // The given records are walked before the own ones go, so that a walk that fails changes nothing.
+    CComPtr<IKvWeldColl> taken;
+    HRESULT hr = KvMadeMember(KvCreateListObject(McfWeldColl, &taken), taken);
+    if (SUCCEEDED(hr))
+        hr = taken->AddTailColl(i_ipWelds);
+    if (FAILED(hr))
+        return hr;
+    m_ipWelds->RemoveAll();
+    return m_ipWelds->AddHeadColl(taken);
+}
+
+HRESULT CKvDbDimWeld::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.Set(i_lKey, i_varVal);
+}
+
+HRESULT CKvDbDimWeld::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.Get(i_lKey, o_pvarVal);
+}
+
+HRESULT CKvDbDimWeld::SetOverrideMap(LONG_PTR i_lMapAddress) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
+}
+
+HRESULT CKvDbDimWeld::GetOverrideMap(LONG_PTR* o_plMapAddress) {
+    if (o_plMapAddress == nullptr)
+        return E_INVALIDARG;
+    *o_plMapAddress = m_OverrideMap.Address();
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::put_PaperScale(double i_dScale) {
+    m_dPaperScale = i_dScale;
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::get_PaperScale(double* o_pdScale) {
+    if (o_pdScale == nullptr)
+        return E_INVALIDARG;
+    *o_pdScale = m_dPaperScale;
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::SetScaleChange(double i_dFactor) {
+    if (i_dFactor > 0.0)
+        m_dPaperScale *= i_dFactor;
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::GetHideFlag(BYTE* o_pbyHide) {
+    if (o_pbyHide == nullptr)
+        return E_INVALIDARG;
+    *o_pbyHide = m_byUnHide;
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::SetHideFlag(BYTE i_byHide) {
+    m_byUnHide = i_byHide != 0 ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::BuildSelfWeldStyle(IKvWeldStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    *o_ppStyle = nullptr;
+    if (m_ipStyleRef == nullptr)
+        return S_FALSE;
+    CComPtr<IKvWeldStyle> copy = KvCloneReferencedStyle<IKvWeldStyle>(m_ipStyleRef);
+    // A reference to nothing (or to no weld style) gives the host's default weld style.
+    if (copy == nullptr) {
+        const HRESULT hr = KvMadeMember(KvCreateListObject(McfWeldStyle, &copy), copy);
+        if (FAILED(hr))
+            return hr;
+    }
+    const HRESULT hr = ApplyWeldOverrideMap(copy);
+    if (FAILED(hr))
+        return hr;
+    *o_ppStyle = copy.Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::ApplyWeldOverrideMap(IKvWeldStyle* io_ipStyle) const {
+    if (io_ipStyle == nullptr)
+        return E_INVALIDARG;
+    for (const auto& [key, value] : m_OverrideMap.Items()) {
+        double size = 0.0;
+        switch (key) {
+        case kWeldOvrTxtHeight:
+            if (CKvSymbolOverrideMap::AsSize(value, size))
+                io_ipStyle->put_TxtHeight(size);
+            break;
+        case kWeldOvrTxtStyle:
+            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
+                io_ipStyle->put_TxtStyle(style);
+            break;
+        case kWeldOvrTxtColor:
+            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
+                io_ipStyle->put_TxtColor(color);
+            break;
+        case kWeldOvrSymbolColor:
+            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
+                io_ipStyle->put_SymbolColor(color);
+            break;
+        case kWeldOvrScale:
+            if (CKvSymbolOverrideMap::AsSize(value, size))
+                io_ipStyle->put_Scale(size);
+            break;
+        default:
+            break;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::GetClassID(CLSID* o_pClsid) {
+    if (o_pClsid == nullptr)
+        return E_POINTER;
+    *o_pClsid = CLSID_KvDbDimWeld;
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::GetCategoryName(BSTR* o_pbsName) {
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kWeldCategoryString, E_POINTER);
+}
+
+HRESULT CKvDbDimWeld::CreateQelWrapper(QelObject** o_ppWrapper) {
+    if (o_ppWrapper == nullptr)
+        return E_POINTER;
+    *o_ppWrapper = new QelDbDimWeld(this);
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    if (i_lRelnType == kRelnStyle || i_lRelnType == kRelnBoth)
+        io_ipColl->AddTail(m_ipStyleRef, nullptr);
+    if (i_lRelnType == kRelnPoints || i_lRelnType == kRelnBoth)
+        io_ipColl->AddTail(m_ipStaRefPt, nullptr);
+    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
+}
+
+HRESULT CKvDbDimWeld::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
+    m_ipStyleRef->UpdateRelation(i_lpIdMap, i_ipDb);
+    m_ipStaRefPt->UpdateRelation(i_lpIdMap, i_ipDb);
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
+    const CKvLibraryLock lock;
+    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+    if (FAILED(hr) || *o_pbRelate)
+        return hr;
+    if (i_lStatus == kRelnBoth || i_lStatus == kRelnStyle)
+        m_ipStyleRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    if (!*o_pbRelate && (i_lStatus == kRelnBoth || i_lStatus == kRelnPoints))
+        m_ipStaRefPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::DiffuseStatus(LONG i_lStatus) {
+    const CKvLibraryLock lock;
+    IKvDbEntityImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
+    m_ipStyleRef->DiffuseStatus(i_lStatus);
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::AssertValid() {
+    const CKvLibraryLock lock;
+    IKvDbEntityImpl<IKvDbEntity>::AssertValid();
+    return SUCCEEDED(AssertRefPtValid(m_ipStaRefPt)) ? S_OK : S_FALSE;
+}
+
+HRESULT CKvDbDimWeld::DeduceStatusFromRelations() {
+    const CKvLibraryLock lock;
+    CComVariant textStyle;
+    m_OverrideMap.Get(kWeldOvrTxtStyle, &textStyle);
+    const bool modified = KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, KvStyleRefOf(textStyle)});
+    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::Generate() {
+    // The symbol's layout along its reference line comes with the weld symbols; until then a weld symbol
+    // generates nothing.
+    return E_NOTIMPL;
+}
+
+HRESULT CKvDbDimWeld::Trans(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
+    if (i_ipMat == nullptr)
+        return E_INVALIDARG;
+    KvTransLeader(m_ipStaRefPt, m_ipLeaderPts, i_ipMat);
+    double styleScale = 1.0;
+    CComPtr<IKvWeldStyle> self;
+    if (FAILED(BuildSelfWeldStyle(&self)) || self == nullptr || FAILED(self->get_Scale(&styleScale)))
+        styleScale = 1.0;
+    const double factor = KvMatrixScale(i_ipMat);
+    if (std::fabs(factor - 1.0) > kScaleTolerance)
+        m_OverrideMap.Set(kWeldOvrScale, CComVariant(factor * styleScale));
+    KvRegenerateUnbound(m_ipStaRefPt, [this] { Generate(); });
+    return S_OK;
+}

@@ -1,0 +1,134 @@
+// CKvDbDimWeld, the weld symbol entity (coclass KvDbDimWeld, the host's McfDbDimWeld): a leader from its
+// start reference point through its points to a horizontal reference line that carries the weld symbol of
+// the head weld record, the referenced weld style with the entity's own overrides (BuildSelfWeldStyle gives
+// a style copy with them applied), and the hide byte. It is a proxy-capable entity on the entity base, not a
+// dimension.
+//
+// Construction makes every member object through the host's factory; when one cannot be made the object is
+// not made at all (FinalConstruct fails), so that no operation meets a missing member.
+//
+// The drawers turn one symbol code of a weld record into host lines, arcs and circles at an origin on the
+// reference line, in the symbol's local frame, standing above the line (side 0) or reflected below it (any
+// other side), and append them to SymbolPieces; codes outside a drawer's range make nothing.
+#pragma once
+
+#include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IKvSymbolStyles.h"
+#include "host/idl/IXYZ.h"
+#include "host/idl/StyleRef.h"
+#include "platform/com/AtlCom.h"
+#include "src/entity/IKvDbEntityToProxyImpl.h"
+#include "src/idl/IKvDbDimWeld.h"
+#include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/weld/KvWeldShapes.h"
+
+#include <span>
+
+inline constexpr unsigned IDR_KVDBDIMWELD = 135;
+
+// The override keys of the weld symbol and the kind of value each holds.
+std::span<const KvOverrideKey> KvWeldOverrideKeys();
+
+class CKvDbDimWeld : public IKvDbEntityToProxyImpl<IKvDbEntity>,
+                     public IDispatchImpl<IKvDbDimWeld>,
+                     public CComObjectRootEx<CComSingleThreadModel>,
+                     public CComCoClass<CKvDbDimWeld, &CLSID_KvDbDimWeld> {
+public:
+    CKvDbDimWeld();
+    ~CKvDbDimWeld() override;
+    CKvDbDimWeld(const CKvDbDimWeld&) = delete;
+    CKvDbDimWeld& operator=(const CKvDbDimWeld&) = delete;
+
+    DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMWELD)
+
+    BEGIN_COM_MAP(CKvDbDimWeld)
+    COM_INTERFACE_ENTRY(IKvDbDimWeld)
+    COM_INTERFACE_ENTRY(IKvDbEntity)
+    COM_INTERFACE_ENTRY(IKvDbObject)
+    COM_INTERFACE_ENTRY(IKvDisplay)
+    COM_INTERFACE_ENTRY(IKvQelObject)
+    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimWeld)
+    END_COM_MAP()
+
+    HRESULT FinalConstruct();
+
+    // IKvDbDimWeld.
+    HRESULT get_LeaderPts(IKvIXYZColl** o_ppPts) override;
+    HRESULT put_LeaderPts(IKvIXYZColl* i_ipPts) override;
+    HRESULT get_StaRefPt(IKvDbRefPt** o_ppPt) override;
+    HRESULT put_StaRefPt(IKvDbRefPt* i_ipPt) override;
+    HRESULT get_WeldStyle(IKvWeldStyle** o_ppStyle) override;
+    HRESULT put_WeldStyle(IKvWeldStyle* i_ipStyle) override;
+    HRESULT get_Welds(IKvWeldColl** o_ppWelds) override;
+    HRESULT put_Welds(IKvWeldColl* i_ipWelds) override;
+    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
+    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
+    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
+    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
+    HRESULT put_PaperScale(double i_dScale) override;
+    HRESULT get_PaperScale(double* o_pdScale) override;
+    HRESULT SetScaleChange(double i_dFactor) override;
+    HRESULT GetHideFlag(BYTE* o_pbyHide) override;
+    HRESULT SetHideFlag(BYTE i_byHide) override;
+    // The attribute data's hide flag of every entity.
+    using IKvDbEntityImpl<IKvDbEntity>::GetHideFlag;
+    using IKvDbEntityImpl<IKvDbEntity>::SetHideFlag;
+
+    // IKvDbObject.
+    HRESULT GetClassID(CLSID* o_pClsid) override;
+    HRESULT GetCategoryName(BSTR* o_pbsName) override;
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
+    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
+    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
+    HRESULT DiffuseStatus(LONG i_lStatus) override;
+    // The attribute and display data's checks, then the start point's: S_FALSE when it is bound to an
+    // object that no longer exists.
+    HRESULT AssertValid() override;
+    // The style reference, the start point and the text style of override key 1, in this order: the first
+    // that has the modified status gives it to the entity; when none has it the entity records that nothing
+    // was deduced.
+    HRESULT DeduceStatusFromRelations() override;
+    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
+
+    // IKvDbEntity. The symbol's layout along its reference line is not built yet: Generate makes nothing
+    // and says so. Trans moves the leader points and the start point, scales the symbol with a scaling
+    // matrix (override key 4 becomes the matrix's scale times the style copy's Scale) and generates again.
+    HRESULT Generate() override;
+    HRESULT Trans(IMatrix* i_ipMat) override;
+
+    // A new copy of the referenced style (a new default weld style when the reference refers to nothing)
+    // with the overrides applied, owned by the caller: S_OK whenever a style is handed out; S_FALSE and null
+    // when the entity has no style reference; E_INVALIDARG for a null out-pointer.
+    virtual HRESULT BuildSelfWeldStyle(IKvWeldStyle** o_ppStyle);
+    // Applies the overrides to a copy of the style, in ascending key order.
+    HRESULT ApplyWeldOverrideMap(IKvWeldStyle* io_ipStyle) const;
+
+    // The drawers: basic kinds 0 to 15 (15 none), special kinds 16 to 20, auxiliary kinds 0 to 6.
+    void DrawWeldBasicSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide);
+    void DrawWeldSpecialSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide);
+    void DrawWeldAuxiliarySymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide);
+
+    // For the layout and tests.
+    IKvDbEntColl* SymbolPieces() const { return m_ipSymbolPieces; }
+    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
+    double PaperScale() const { return m_dPaperScale; }
+
+private:
+    // The pieces of the shape at the origin, in symbol height units, reflected in the horizontal line
+    // through the origin when asked, appended to SymbolPieces.
+    void DrawWeldShape(std::span<const pravel::symbol::KvWeldPiece> i_Shape, IXYZ* i_ipOrigin,
+                       bool i_bMirror);
+    // The StyleRef's referenced style as IKvWeldStyle, or null.
+    CComPtr<IKvWeldStyle> ReferencedStyle() const;
+
+    CComPtr<IKvIXYZColl> m_ipLeaderPts;
+    CComPtr<IKvDbRefPt> m_ipStaRefPt;
+    CComPtr<StyleRef> m_ipStyleRef;
+    CComPtr<IKvWeldColl> m_ipWelds;
+    CKvSymbolOverrideMap m_OverrideMap;
+    BYTE m_byUnHide = 0;
+    double m_dPaperScale = 1.0;
+    CComPtr<IKvDbEntColl> m_ipSymbolPieces;
+};
