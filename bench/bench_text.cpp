@@ -266,6 +266,20 @@ std::vector<CComPtr<IKvDbText>> SheetTexts(const KvTextBenchHost& i_Host) {
     return texts;
 }
 
+// Every match of the word in the text, each search going on where the last one ended; the number found.
+std::size_t FindAll(IKvDbEntity* i_ipEntity, const CComBSTR& i_Word) {
+    std::size_t found = 0;
+    int next = 0;
+    for (LONG val = -93; val != -99 && val != -94;) {
+        int strNext = 0;
+        BSTR content = nullptr;
+        i_ipEntity->FindText(i_Word, 0, 0, 0, next, &strNext, &next, &content, &val);
+        SysFreeString(content);
+        found += val != -99 ? 1 : 0;
+    }
+    return found;
+}
+
 // Every match of the word in every text, each search going on where the last one ended.
 void BM_TextFindAcrossSheet(benchmark::State& state) {
     KvTextBenchHost host;
@@ -275,15 +289,7 @@ void BM_TextFindAcrossSheet(benchmark::State& state) {
     for (auto _ : state) {
         found = 0;
         for (const CComPtr<IKvDbText>& text : texts) {
-            CComQIPtr<IKvDbEntity> entity(text);
-            int next = 0;
-            for (LONG val = -93; val != -99 && val != -94;) {
-                int strNext = 0;
-                BSTR content = nullptr;
-                entity->FindText(word, 0, 0, 0, next, &strNext, &next, &content, &val);
-                SysFreeString(content);
-                found += val != -99 ? 1 : 0;
-            }
+            found += FindAll(CComQIPtr<IKvDbEntity>(text), word);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
@@ -314,5 +320,50 @@ void BM_TextReplaceAcrossSheet(benchmark::State& state) {
     state.SetLabel("texts replaced and put back");
 }
 BENCHMARK(BM_TextReplaceAcrossSheet)->Unit(benchmark::kMillisecond);
+
+// Every match of a word in one long text (the 1 KB notes repeated to the size given, four matches a KB), as
+// the host's find dialog runs "find all": each search goes on where the last one ended.
+void BM_TextFindAll(benchmark::State& state) {
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup(static_cast<std::size_t>(state.range(0)) / sizeof(char16_t)).c_str());
+    CComPtr<IKvDbText> text = host.FilledText(markup);
+    CComQIPtr<IKvDbEntity> entity(text);
+    const CComBSTR word(u"holes");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = FindAll(entity, word);
+    }
+    state.counters["matches"] = static_cast<double>(found);
+    state.SetLabel("find all in one text");
+}
+BENCHMARK(BM_TextFindAll)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+
+// "Replace all" in one long text: every match of the word replaced, then every replacement put back, so that
+// every iteration starts from the same text; the time is that of both passes.
+void BM_TextReplaceAll(benchmark::State& state) {
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup(static_cast<std::size_t>(state.range(0)) / sizeof(char16_t)).c_str());
+    CComPtr<IKvDbText> text = host.FilledText(markup);
+    CComQIPtr<IKvDbEntity> entity(text);
+    const CComBSTR word(u"holes"), other(u"bores");
+    std::size_t replaced = 0;
+    for (auto _ : state) {
+        replaced = 0;
+        for (const auto& [from, to] : {std::pair(&word, &other), std::pair(&other, &word)}) {
+            int next = 0;
+            for (LONG val = -93; val != -99 && val != -94;) {
+                int strNext = 0;
+                BSTR before = nullptr, after = nullptr;
+                entity->ReplaceText(*from, *to, 1, 0, 0, next, &strNext, &next, &before, &after, &val);
+                SysFreeString(before);
+                SysFreeString(after);
+                replaced += val != -99 ? 1 : 0;
+            }
+        }
+    }
+    state.counters["replacements"] = static_cast<double>(replaced);
+    state.SetLabel("replace all in one text, and back");
+}
+BENCHMARK(BM_TextReplaceAll)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
 
 } // namespace
