@@ -112,7 +112,12 @@ void BM_TextGenerateAndDraw(benchmark::State& state) {
     state.SetLabel("texts");
 }
 // The markup's size in bytes of UTF-16.
-BENCHMARK(BM_TextGenerateAndDraw)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextGenerateAndDraw)
+    ->Arg(1 << 10)
+    ->Arg(4 << 10)
+    ->Arg(16 << 10)
+    ->Arg(64 << 10)
+    ->Unit(benchmark::kMillisecond);
 
 std::u16string Repeated(const std::u16string& i_Piece, std::size_t i_nCount) {
     std::u16string markup;
