@@ -25,6 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -370,5 +374,40 @@ void BM_TextReplaceAll(benchmark::State& state) {
     state.SetLabel("replace all in one text, and back");
 }
 BENCHMARK(BM_TextReplaceAll)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+
+// The memory a held text takes: 10,000 texts filled from the 1 KB markup and kept, the heap in use and the
+// resident set grown over them, per text.
+void BM_TextHeldMemory(benchmark::State& state) {
+    constexpr std::size_t kHeld = 10000;
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup().c_str());
+    auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    auto resident = [] {
+        long pages = 0, rss = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2)
+                rss = 0;
+            std::fclose(f);
+        }
+        return static_cast<double>(rss) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    };
+    double heapPerText = 0.0, residentPerText = 0.0;
+    for (auto _ : state) {
+        std::vector<CComPtr<IKvDbText>> texts;
+        texts.reserve(kHeld);
+        const double heap0 = heap(), resident0 = resident();
+        for (std::size_t i = 0; i < kHeld; ++i)
+            texts.push_back(host.FilledText(markup));
+        heapPerText = (heap() - heap0) / kHeld;
+        residentPerText = (resident() - resident0) / kHeld;
+    }
+    state.counters["heap_bytes_per_text"] = heapPerText;
+    state.counters["rss_bytes_per_text"] = residentPerText;
+    state.SetLabel("1 KB texts held");
+}
+BENCHMARK(BM_TextHeldMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
