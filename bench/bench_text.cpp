@@ -25,6 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,7 +116,12 @@ void BM_TextGenerateAndDraw(benchmark::State& state) {
     state.SetLabel("texts");
 }
 // The markup's size in bytes of UTF-16.
-BENCHMARK(BM_TextGenerateAndDraw)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextGenerateAndDraw)
+    ->Arg(1 << 10)
+    ->Arg(4 << 10)
+    ->Arg(16 << 10)
+    ->Arg(64 << 10)
+    ->Unit(benchmark::kMillisecond);
 
 std::u16string Repeated(const std::u16string& i_Piece, std::size_t i_nCount) {
     std::u16string markup;
@@ -266,6 +275,20 @@ std::vector<CComPtr<IKvDbText>> SheetTexts(const KvTextBenchHost& i_Host) {
     return texts;
 }
 
+// Every match of the word in the text, each search going on where the last one ended; the number found.
+std::size_t FindAll(IKvDbEntity* i_ipEntity, const CComBSTR& i_Word) {
+    std::size_t found = 0;
+    int next = 0;
+    for (LONG val = -93; val != -99 && val != -94;) {
+        int strNext = 0;
+        BSTR content = nullptr;
+        i_ipEntity->FindText(i_Word, 0, 0, 0, next, &strNext, &next, &content, &val);
+        SysFreeString(content);
+        found += val != -99 ? 1 : 0;
+    }
+    return found;
+}
+
 // Every match of the word in every text, each search going on where the last one ended.
 void BM_TextFindAcrossSheet(benchmark::State& state) {
     KvTextBenchHost host;
@@ -275,15 +298,7 @@ void BM_TextFindAcrossSheet(benchmark::State& state) {
     for (auto _ : state) {
         found = 0;
         for (const CComPtr<IKvDbText>& text : texts) {
-            CComQIPtr<IKvDbEntity> entity(text);
-            int next = 0;
-            for (LONG val = -93; val != -99 && val != -94;) {
-                int strNext = 0;
-                BSTR content = nullptr;
-                entity->FindText(word, 0, 0, 0, next, &strNext, &next, &content, &val);
-                SysFreeString(content);
-                found += val != -99 ? 1 : 0;
-            }
+            found += FindAll(CComQIPtr<IKvDbEntity>(text), word);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
@@ -314,5 +329,85 @@ void BM_TextReplaceAcrossSheet(benchmark::State& state) {
     state.SetLabel("texts replaced and put back");
 }
 BENCHMARK(BM_TextReplaceAcrossSheet)->Unit(benchmark::kMillisecond);
+
+// Every match of a word in one long text (the 1 KB notes repeated to the size given, four matches a KB), as
+// the host's find dialog runs "find all": each search goes on where the last one ended.
+void BM_TextFindAll(benchmark::State& state) {
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup(static_cast<std::size_t>(state.range(0)) / sizeof(char16_t)).c_str());
+    CComPtr<IKvDbText> text = host.FilledText(markup);
+    CComQIPtr<IKvDbEntity> entity(text);
+    const CComBSTR word(u"holes");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = FindAll(entity, word);
+    }
+    state.counters["matches"] = static_cast<double>(found);
+    state.SetLabel("find all in one text");
+}
+BENCHMARK(BM_TextFindAll)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+
+// "Replace all" in one long text: every match of the word replaced, then every replacement put back, so that
+// every iteration starts from the same text; the time is that of both passes.
+void BM_TextReplaceAll(benchmark::State& state) {
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup(static_cast<std::size_t>(state.range(0)) / sizeof(char16_t)).c_str());
+    CComPtr<IKvDbText> text = host.FilledText(markup);
+    CComQIPtr<IKvDbEntity> entity(text);
+    const CComBSTR word(u"holes"), other(u"bores");
+    std::size_t replaced = 0;
+    for (auto _ : state) {
+        replaced = 0;
+        for (const auto& [from, to] : {std::pair(&word, &other), std::pair(&other, &word)}) {
+            int next = 0;
+            for (LONG val = -93; val != -99 && val != -94;) {
+                int strNext = 0;
+                BSTR before = nullptr, after = nullptr;
+                entity->ReplaceText(*from, *to, 1, 0, 0, next, &strNext, &next, &before, &after, &val);
+                SysFreeString(before);
+                SysFreeString(after);
+                replaced += val != -99 ? 1 : 0;
+            }
+        }
+    }
+    state.counters["replacements"] = static_cast<double>(replaced);
+    state.SetLabel("replace all in one text, and back");
+}
+BENCHMARK(BM_TextReplaceAll)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
+
+// The memory a held text takes: 10,000 texts filled from the 1 KB markup and kept, the heap in use and the
+// resident set grown over them, per text.
+void BM_TextHeldMemory(benchmark::State& state) {
+    constexpr std::size_t kHeld = 10000;
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup().c_str());
+    auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    auto resident = [] {
+        long pages = 0, rss = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2)
+                rss = 0;
+            std::fclose(f);
+        }
+        return static_cast<double>(rss) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    };
+    double heapPerText = 0.0, residentPerText = 0.0;
+    for (auto _ : state) {
+        std::vector<CComPtr<IKvDbText>> texts;
+        texts.reserve(kHeld);
+        const double heap0 = heap(), resident0 = resident();
+        for (std::size_t i = 0; i < kHeld; ++i)
+            texts.push_back(host.FilledText(markup));
+        heapPerText = (heap() - heap0) / kHeld;
+        residentPerText = (resident() - resident0) / kHeld;
+    }
+    state.counters["heap_bytes_per_text"] = heapPerText;
+    state.counters["rss_bytes_per_text"] = residentPerText;
+    state.SetLabel("1 KB texts held");
+}
+BENCHMARK(BM_TextHeldMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -82,7 +82,12 @@ void BM_LibraryMarkupRead(benchmark::State& state) {
     state.counters["chars_per_second"] =
         benchmark::Counter(static_cast<double>(markup.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_LibraryMarkupRead)->Arg(1 << 10)->Arg(1 << 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryMarkupRead)
+    ->Arg(1 << 10)
+    ->Arg(1 << 12)
+    ->Arg(1 << 14)
+    ->Arg(1 << 16)
+    ->Unit(benchmark::kMicrosecond);
 
 // The torture cases, as the fuzz dictionary holds their pieces.
 std::u16string Repeated(const std::u16string& piece, std::size_t count) {

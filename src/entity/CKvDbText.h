@@ -25,6 +25,7 @@
 #include "platform/com/CString.h"
 #include "src/entity/CPravelModule.h"
 #include "src/entity/IKvDbTextImpl.h"
+#include "src/entity/KvFindMemo.h"
 #include "src/glyph/GlyphAtt.h"
 
 #include <memory>
@@ -361,6 +362,8 @@ private:
     HRESULT SearchForFontName(BSTR i_bsPattern, BSTR i_bsEFontName, Then&& i_Then);
     // -94 for a match, -93 when the look-ahead from the position finds another one.
     LONG CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iFrom);
+    // What a search's matches depend on besides the tree, as the text stands now.
+    KvFindMemoState FindMemoState(const std::u16string& i_sPattern, bool i_bExactCase);
     void TypeReplacementString(const std::u16string& i_sReplace);
 
     // Explodes (CKvDbTextExplode*.cpp).
@@ -422,6 +425,8 @@ private:
     GlyphAttExt* m_pCurAttribute = nullptr;
     BYTE m_byUnited = 0;
     BYTE m_byFindLookAhead = 1;
+    // The matches of the search under way (CKvDbTextFind.cpp); none between searches.
+    std::unique_ptr<KvFindMemo> m_pFindMemo;
     INT m_iVisiable = 0;
     double m_dMirrorAxisAng = 1.5707963267948966;
     INT m_iCfgMirrState = 0;

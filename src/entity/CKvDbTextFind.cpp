@@ -10,8 +10,10 @@
 // every occurrence is found ("ab" in "aab").
 #include "src/entity/CKvDbText.h"
 
+#include "host/idl/IKvTxtStyle.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
+#include "src/entity/KvFindMemo.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -19,6 +21,7 @@
 #include "src/glyph/KvParagraphsOf.h"
 #include "src/layout/CKvGlyphSelection.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -29,7 +32,6 @@ namespace {
 constexpr LONG kFindNone = -99;
 constexpr LONG kFindOne = -94;
 constexpr LONG kFindMore = -93;
-constexpr LONG kFindAhead = -95;
 
 // The special type of the character glyph that "%" followed by the character stands for; 0 for none.
 int SpecialOfPattern(char16_t i_c) {
@@ -187,6 +189,21 @@ KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern
     return result;
 }
 
+// Every match of a search that goes on through the text (the host's rule, not the whole text), in the order
+// Scan finds them: the first one whose first glyph ends at or after a position is what Scan finds from it.
+void ScanAll(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern, const KvFindRule& i_Rule,
+             KvFindMemo& o_Memo) {
+    o_Memo.matches.clear();
+    for (const std::vector<KvNumberedGlyph>& glyphs : NumberedGlyphs(i_pRoot, o_Memo.lastPos)) {
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const int end = AttemptAt(glyphs, i, i_sPattern, i_Rule);
+            if (end >= 0)
+                o_Memo.matches.push_back(
+                    {glyphs[i].last, glyphs[i].first, glyphs[static_cast<std::size_t>(end)].last});
+        }
+    }
+}
+
 // The text in the old product markup; empty when it cannot be written.
 BSTR OldMarkupOf(IKvDbText* i_ipText) {
     BSTR markup = nullptr;
@@ -255,19 +272,15 @@ bool ScanForMatch(IKvDbText* io_ipText, CKvGlyphCompChapter* i_pRoot, bool i_bSe
 
 } // namespace
 
-LONG CKvDbText::CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
-                            int i_iFrom) {
+LONG CKvDbText::CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL, int, int i_iFrom) {
     if (m_byFindLookAhead != 1)
         return kFindOne;
-    // The same search once more from the position after the match, to learn whether another follows.
-    m_byFindLookAhead = 0;
-    int strNext = 0, next = 0;
-    BSTR content = nullptr;
-    LONG further = kFindNone;
-    FindText(i_bsPattern, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iFrom, &strNext, &next, &content, &further);
-    SysFreeString(content);
-    m_byFindLookAhead = 1;
-    return further == kFindOne || further == kFindAhead ? kFindMore : kFindOne;
+    // The same search once more in the same tree from the position after the match, to learn whether
+    // another follows.
+    int lastPos = -1;
+    const KvFindRule rule = EntityRule(i_vbMatch, false, i_iFrom);
+    return Scan(m_pRoot, std::u16string(pravel::com::BstrView(i_bsPattern)), rule, lastPos).found ? kFindMore
+                                                                                                  : kFindOne;
 }
 
 void CKvDbText::UnmergeForSearch() {
@@ -300,29 +313,92 @@ void CKvDbText::TypeReplacementString(const std::u16string& i_sReplace) {
     }
 }
 
-HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
-                            int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
-                            LONG* o_plVal) {
+HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int, int i_iInxBegin,
+                            int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) {
     const CKvLibraryLock lock;
     if (o_piInxStrNext == nullptr || o_iInxNext == nullptr || o_pbsContent == nullptr || o_plVal == nullptr)
         return E_INVALIDARG;
     const std::u16string pattern(pravel::com::BstrView(i_bsFirst));
     if (pattern.empty())
         return E_INVALIDARG;
-    UnmergeForSearch();
     const bool whole = i_vbWholeWord == -1;
     const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
-    KvFindResult found;
-    if (!ScanForMatch(this, m_pRoot, !KvParagraphsOf(m_pRoot).empty(), pattern, rule, found, o_piInxStrNext,
-                      o_iInxNext, o_pbsContent, o_plVal))
+    if (whole) {
+        m_pFindMemo.reset();
+        UnmergeForSearch();
+        KvFindResult found;
+        if (!ScanForMatch(this, m_pRoot, !KvParagraphsOf(m_pRoot).empty(), pattern, rule, found,
+                          o_piInxStrNext, o_iInxNext, o_pbsContent, o_plVal))
+            return S_OK;
+        *o_iInxNext = found.lastPos + 1;
+        *o_pbsContent = OldMarkupOf(this);
+        *o_plVal = kFindOne;
+        UniteGlyph();
         return S_OK;
-    *o_iInxNext = found.lastPos + 1;
-    *o_pbsContent = OldMarkupOf(this);
-    *o_plVal =
-        whole ? kFindOne
-              : CodeOfMatch(i_bsFirst, rule.exactCase ? i_vbMatch : 0, i_vbWholeWord, i_iInxStr, *o_iInxNext);
-    UniteGlyph();
+    }
+    // A search that goes on in a text unchanged since the last call answers from what that call found.
+    const bool fromContents = m_byUnited == 1;
+    if (!fromContents || m_pFindMemo == nullptr ||
+        !(m_pFindMemo->state == FindMemoState(pattern, rule.exactCase))) {
+        m_pFindMemo.reset();
+        UnmergeForSearch();
+        if (KvParagraphsOf(m_pRoot).empty()) {
+            *o_plVal = kFindNone;
+            UniteGlyph();
+            return S_OK;
+        }
+        auto memo = std::make_unique<KvFindMemo>();
+        ScanAll(m_pRoot, pattern, rule, *memo);
+        if (!memo->matches.empty()) {
+            CComBSTR content;
+            content.Attach(OldMarkupOf(this));
+            memo->content.assign(pravel::com::BstrView(content));
+        }
+        UniteGlyph();
+        // The memo holds only what a rebuild from the contents gives, which the next call would make again.
+        if (fromContents && m_byUnited == 1)
+            memo->state = FindMemoState(pattern, rule.exactCase);
+        m_pFindMemo = std::move(memo);
+    }
+    const KvFindMemo& memo = *m_pFindMemo;
+    *o_piInxStrNext = 0;
+    const KvFindMemoMatch* match = memo.FirstFrom(i_iInxBegin);
+    if (match == nullptr) {
+        *o_iInxNext = memo.lastPos + 1;
+        *o_pbsContent = pravel::com::BstrAlloc(std::u16string());
+        *o_plVal = kFindNone;
+    } else {
+        *o_iInxNext = match->lastPos + 1;
+        *o_pbsContent = pravel::com::BstrAlloc(memo.content);
+        *o_plVal = m_byFindLookAhead == 1 && memo.FirstFrom(*o_iInxNext) != nullptr ? kFindMore : kFindOne;
+    }
+    // The search has ended: nothing is held for it.
+    if (*o_plVal != kFindMore || memo.state.pattern.empty())
+        m_pFindMemo.reset();
     return S_OK;
+}
+
+KvFindMemoState CKvDbText::FindMemoState(const std::u16string& i_sPattern, bool i_bExactCase) {
+    KvFindMemoState state;
+    state.pattern = i_sPattern;
+    state.exactCase = i_bExactCase;
+    state.contents = m_sContents;
+    m_pRoot->GetAllAttribute(state.chapter);
+    state.textHeight = m_dTextHeight;
+    state.areaWidth = m_dAreaWidth;
+    state.areaHeight = m_dAreaHeight;
+    state.rotation = m_dRotation;
+    state.paperScale = m_pRoot->GetPaperScale();
+    state.yIntFac = m_dYIntFac;
+    state.yIntStyle = m_iYIntStyle;
+    state.align = m_iTextAlign;
+    GetTextDirection(&state.direction);
+    state.compositor = m_pRoot->GetCompositorFlag();
+    state.flags = m_byTextFlags;
+    CComPtr<IKvTxtStyle> style;
+    GetTxtStyle(&style);
+    state.style = style.p;
+    return state;
 }
 
 HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord,
@@ -336,6 +412,7 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     if (pattern.empty())
         return E_INVALIDARG;
     const std::u16string replacement(pravel::com::BstrView(i_bsReplaceStr));
+    m_pFindMemo.reset();
     UnmergeForSearch();
     const bool whole = i_vbWholeWord == -1;
     const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);

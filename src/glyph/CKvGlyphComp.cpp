@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -107,8 +108,9 @@ public:
         m_pDevice->SetFontWidthRatio(WidthRatio(kind));
     }
 
-    // Before a TrueType character or string glyph of the given kind.
-    void BeforeCharacter(CKvGlyph* glyph, int kind) {
+    // Before a TrueType character or string glyph of the given kind. walked: the glyph's attributes as the
+    // walk to it gathered them, or nullptr to read them from the glyph.
+    void BeforeCharacter(CKvGlyph* glyph, int kind, const GlyphAtt* walked) {
         if (m_bBoldSet)
             m_pDevice->SetFontBold(m_lBold);
         if (m_bItalicSet)
@@ -133,9 +135,16 @@ public:
             m_bFontChanged[kind] = false;
         } else {
             CComVariant name;
-            glyph->GetAttribute(kind == FONTKIND_E ? GAID_EFONTNAME : GAID_CFONTNAME, &name);
             CComVariant ratio;
-            glyph->GetAttribute(kind == FONTKIND_E ? GAID_EHEIGHTRATIO : GAID_CHEIGHTRATIO, &ratio);
+            const LONG nameId = kind == FONTKIND_E ? GAID_EFONTNAME : GAID_CFONTNAME;
+            const LONG ratioId = kind == FONTKIND_E ? GAID_EHEIGHTRATIO : GAID_CHEIGHTRATIO;
+            if (walked != nullptr) {
+                walked->GetValue(nameId, &name);
+                walked->GetValue(ratioId, &ratio);
+            } else {
+                glyph->GetAttribute(nameId, &name);
+                glyph->GetAttribute(ratioId, &ratio);
+            }
             if (ratio.vt == VT_R8)
                 m_dRatio[kind] = ratio.dblVal;
             SetFontOfKind(FontNameOf(name), kind);
@@ -187,6 +196,19 @@ private:
     bool m_bBoldSet = false;
     bool m_bItalicSet = false;
 };
+
+// Whether the glyphs are the draw list along which a glyph of the merged chapter reads its attributes (from
+// the list's first glyph to itself): then the drawing walk can gather them as it goes.
+template <class Glyphs>
+bool IsAttributeWalkList(CKvGlyphCompChapter* chapter, const Glyphs& glyphs) {
+    if constexpr (std::is_same_v<Glyphs, KvGlyphList>) {
+        const int selector = chapter->GetUseShapeList();
+        return chapter->GetChildList().empty() && (selector == 0 || selector == 1) &&
+               &glyphs == &(selector == 1 ? chapter->GetShapeList() : chapter->GetTextList());
+    } else {
+        return false;
+    }
+}
 
 // The font kind of a TrueType character or string glyph; 0 for other glyphs.
 int TrueTypeKindOf(const CKvGlyph* glyph) {
@@ -424,15 +446,24 @@ void CKvGlyphComp::DrawGlyphRange(const Glyphs& glyphs, IKvGiDevice* device) {
         device->SetFontWidthRatio(firstKind == FONTKIND_E ? chapter->GetTxtEWidFac()
                                                           : chapter->GetTxtCWidFac());
 
+    // Reading each glyph's attributes would walk the list from its start again: they are gathered on the way.
+    const bool walk = IsAttributeWalkList(chapter, glyphs);
+    GlyphAtt walked;
+    if (walk) {
+        chapter->GetAllAttribute(walked);
+        walked.dRatio = 1.0;
+    }
     for (CKvGlyph* glyph : glyphs) {
         if (glyph == nullptr)
             continue;
+        if (walk)
+            glyph->ApplyOverrides(walked);
         CKvCompChar* comp = CKvGlyphTools::IsCompChar(glyph) ? KvGlyphCast<CKvCompChar>(glyph) : nullptr;
         if (CKvGlyphTools::IsShapeChar(glyph)) {
             state.TakeOverrides(glyph, [](LONG id) { return id == GAID_HEIGHT || id == GAID_COLOR; });
         } else if (const int kind = TrueTypeKindOf(glyph); kind != 0) {
             state.TakeOverrides(glyph, [](LONG) { return true; });
-            state.BeforeCharacter(glyph, kind);
+            state.BeforeCharacter(glyph, kind, walk ? &walked : nullptr);
         } else if (comp != nullptr) {
             state.TakeOverrides(glyph,
                                 [](LONG id) { return id >= 0 && id <= GAID_RATIO && id != GAID_OBLIQUEANG; });

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -231,8 +232,17 @@ bool CKvGlyphCompParagraph::FindRow(std::size_t index, KvGlyphChildren::const_it
                                     KvGlyphChildren::const_iterator& last) const {
     if (index >= m_RowStarts.size() || index >= m_RowEnds.size())
         return false;
-    // Row entries may name glyphs destroyed since the last layout: they are compared, never followed.
-    first = std::find(m_Children.begin(), m_Children.end(), m_RowStarts[index]);
+    // Row entries may name glyphs destroyed since the last layout: they are compared, never followed. A
+    // glyph stands in the children once, so a row of the second half is looked for from the end (the
+    // layout asks for the last row of every paragraph).
+    if (2 * index >= m_RowStarts.size()) {
+        const auto from = std::find(m_Children.rbegin(), m_Children.rend(), m_RowStarts[index]);
+        if (from == m_Children.rend())
+            return false;
+        first = std::prev(from.base());
+    } else {
+        first = std::find(m_Children.begin(), m_Children.end(), m_RowStarts[index]);
+    }
     if (first == m_Children.end())
         return false;
     last = std::find(first, m_Children.end(), m_RowEnds[index]);

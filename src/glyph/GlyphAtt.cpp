@@ -166,3 +166,13 @@ bool GlyphAtt::IsNearlyEqual(GlyphAtt const& other) const {
            iIfOblique == other.iIfOblique && iIfOverLine == other.iIfOverLine &&
            iIfMidLine == other.iIfMidLine && iIfDownLine == other.iIfDownLine;
 }
+
+bool GlyphAtt::IsSame(GlyphAtt const& other) const {
+    return dHeight == other.dHeight && ulColor == other.ulColor && sEFontName == other.sEFontName &&
+           sCFontName == other.sCFontName && dObliqueAng == other.dObliqueAng && iIfThick == other.iIfThick &&
+           iIfOblique == other.iIfOblique && dEHeightRatio == other.dEHeightRatio &&
+           dCHeightRatio == other.dCHeightRatio && dRatio == other.dRatio &&
+           iIfOverLine == other.iIfOverLine && iIfMidLine == other.iIfMidLine &&
+           iIfDownLine == other.iIfDownLine && dEWidFac == other.dEWidFac && dCWidFac == other.dCWidFac &&
+           dXIntFac == other.dXIntFac && dTableWide == other.dTableWide;
+}

@@ -90,6 +90,8 @@ struct GlyphAtt {
     void CopyField(LONG id, const GlyphAtt& from);
     // The doubles (the ratio included) within 1e-5, the colour, font names and integer fields exactly.
     bool IsNearlyEqual(GlyphAtt const& other) const;
+    // Every field exactly (a NaN equals nothing).
+    bool IsSame(GlyphAtt const& other) const;
 };
 
 // A GlyphAtt followed by 16 change flags, one per attribute id but the ratio (id 9): flag n stands for id n

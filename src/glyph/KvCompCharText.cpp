@@ -198,16 +198,6 @@ namespace {
 // The strings a memo holds at most; a kind measures two or three.
 constexpr std::size_t kMeasureMemoEntries = 8;
 
-// Every field of the two records exactly: a measure at other attributes is made again.
-bool SameAttributes(const GlyphAtt& a, const GlyphAtt& b) {
-    return a.dHeight == b.dHeight && a.ulColor == b.ulColor && a.sEFontName == b.sEFontName &&
-           a.sCFontName == b.sCFontName && a.dObliqueAng == b.dObliqueAng && a.iIfThick == b.iIfThick &&
-           a.iIfOblique == b.iIfOblique && a.dEHeightRatio == b.dEHeightRatio &&
-           a.dCHeightRatio == b.dCHeightRatio && a.dRatio == b.dRatio && a.iIfOverLine == b.iIfOverLine &&
-           a.iIfMidLine == b.iIfMidLine && a.iIfDownLine == b.iIfDownLine && a.dEWidFac == b.dEWidFac &&
-           a.dCWidFac == b.dCWidFac && a.dXIntFac == b.dXIntFac && a.dTableWide == b.dTableWide;
-}
-
 } // namespace
 
 void KvCompMeasureMemo::Clear() {
@@ -248,7 +238,7 @@ KvCompMeasureScope::KvCompMeasureScope(CKvGlyph* glyph, KvCompMeasureMemo* memo)
         m_ipStyle->get_Indent(&v[6]);
     }
     if (m_pMemo->m_bValid && m_pMemo->m_dPaperScale == m_dPaperScale && m_pMemo->m_Style == style &&
-        SameAttributes(m_pMemo->m_Att, m_Att)) {
+        m_pMemo->m_Att.IsSame(m_Att)) {
         m_Metric = m_pMemo->m_Metric;
         KvSetCurEAndCFont(m_Att.sEFontName, m_Att.sCFontName);
         return;

@@ -184,4 +184,36 @@ TEST_F(TextFindTest, TheTextAfterAChangeKeepsItsLook) {
     EXPECT_EQ(std::u16string(deleted.m_str), u"x{\\fDejaVu Serif|b0|i0;c}y");
 }
 
+// A search that goes on answers from what the previous call found only while the text is as it was: a change
+// between two calls (new contents, a new height, a replacement, another pattern or case) gives the answer a
+// text made in the new state gives.
+TEST_F(TextFindTest, ASearchThatGoesOnSeesAChangeBetweenCalls) {
+    struct Case {
+        const char* name;
+        void (*change)(IKvDbText*);
+        const char16_t* pattern;
+        BOOL match;
+    };
+    const Case cases[] = {
+        {"contents", [](IKvDbText* t) { Fill(t, u"xabyabzab"); }, u"ab", 1},
+        {"height", [](IKvDbText* t) { t->SetTextHeight(7.0); }, u"ab", 1},
+        {"replacement", [](IKvDbText* t) { Replace(t, u"ab", u"AB", 3); }, u"ab", 1},
+        {"pattern", [](IKvDbText*) {}, u"y", 1},
+        {"case", [](IKvDbText*) {}, u"AB", 0},
+    };
+    for (const Case& c : cases) {
+        CComPtr<IKvDbText> text = TextOf(u"{\\H2x;x}abyab");
+        CComPtr<IKvDbText> fresh = TextOf(u"{\\H2x;x}abyab");
+        ASSERT_EQ(Find(text, u"ab", 0).val, -93) << c.name;
+        c.change(text);
+        c.change(fresh);
+        const FindAnswer goingOn = Find(text, c.pattern, 3, c.match);
+        const FindAnswer anew = Find(fresh, c.pattern, 3, c.match);
+        EXPECT_EQ(goingOn.val, anew.val) << c.name;
+        EXPECT_EQ(goingOn.next, anew.next) << c.name;
+        EXPECT_EQ(goingOn.content, anew.content) << c.name << ": " << Narrow(goingOn.content);
+        EXPECT_EQ(Contents(text), Contents(fresh)) << c.name;
+    }
+}
+
 } // namespace

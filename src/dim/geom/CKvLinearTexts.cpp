@@ -84,18 +84,25 @@ void CKvLinearTexts::FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool 
         FillText(m_ipDimTxtEnt, i_Run.pieceAttrib, i_Run.text);
         m_DimTxtMarkup = i_Run.text;
     }
+    // A text that shows nothing is neither drawn nor measured: it is set up only when it has markup, and a
+    // later run that gives it some sets it up then, since its settings no longer match.
     if (!i_bReuse || (!i_Run.note.empty() && IsTextEntChanged(m_ipNoteTxtEnt, i_Run.note, i_Run.h, i_Run.dir,
                                                               i_Run.txtStyle) != 0)) {
-        ConfigureText(m_ipNoteTxtEnt, i_Run, 0.0);
-        FillText(m_ipNoteTxtEnt, i_Run.pieceAttrib, i_Run.note);
+        if (!i_Run.note.empty()) {
+            ConfigureText(m_ipNoteTxtEnt, i_Run, 0.0);
+            FillText(m_ipNoteTxtEnt, i_Run.pieceAttrib, i_Run.note);
+        }
         m_NoteTxtMarkup = i_Run.note;
     }
-    ConfigureText(m_ipAltTxtEnt, i_Run, 0.0);
     if (i_bAltApart) {
         const CString s = KvDimString(i_bsAlt);
         if (s.GetLength() > 0)
             m_AltTxtMarkup = u"[" + std::u16string(s.View()) + u"]";
-        FillText(m_ipAltTxtEnt, i_Run.pieceAttrib, m_AltTxtMarkup);
+    }
+    if (!m_AltTxtMarkup.empty()) {
+        ConfigureText(m_ipAltTxtEnt, i_Run, 0.0);
+        if (i_bAltApart)
+            FillText(m_ipAltTxtEnt, i_Run.pieceAttrib, m_AltTxtMarkup);
     }
 }
 

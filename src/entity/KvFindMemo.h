@@ -1,0 +1,51 @@
+// What a text's search keeps between two calls of a host's "find all": every match of the pattern in the
+// text rebuilt unmerged from its contents, and that text's old markup, together with the state they were
+// found in. A search that goes on in an unchanged text answers from it instead of reading the text again.
+#pragma once
+
+#include "platform/com/CString.h"
+#include "platform/com/Types.h"
+#include "src/glyph/GlyphAtt.h"
+
+#include <string>
+#include <vector>
+
+// Everything the unmerged rebuild of a text reads besides the markup, as it stood when the memo was made.
+struct KvFindMemoState {
+    std::u16string pattern;
+    bool exactCase = false;
+    CString contents;
+    GlyphAtt chapter;
+    double textHeight = 0.0;
+    double areaWidth = 0.0;
+    double areaHeight = 0.0;
+    double rotation = 0.0;
+    double paperScale = 0.0;
+    double yIntFac = 0.0;
+    INT yIntStyle = 0;
+    INT align = 0;
+    INT direction = 0;
+    int compositor = 0;
+    BYTE flags = 0;
+    const void* style = nullptr;
+
+    bool operator==(const KvFindMemoState& other) const;
+};
+
+// A match: the last position of the glyph it starts at, and its first and last position.
+struct KvFindMemoMatch {
+    int startLast;
+    int firstPos;
+    int lastPos;
+};
+
+struct KvFindMemo {
+    KvFindMemoState state;
+    std::vector<KvFindMemoMatch> matches;
+    // The last position of the text.
+    int lastPos = -1;
+    std::u16string content;
+
+    // The first match whose first glyph ends at or after the position; nullptr for none.
+    const KvFindMemoMatch* FirstFrom(int i_iBegin) const;
+};
