@@ -143,7 +143,8 @@ CComPtr<IGeCurve> CKvSymbolLeader::BoundCurve(IKvDbRefPt* i_ipPt) {
     for (LONG id : ids) {
         CComQIPtr<InsertedObject> insert(LiveObject(id));
         CComPtr<IMatrix> mat;
-        if (insert == nullptr || FAILED(insert->GetMatrix(&mat)) || mat == nullptr || FAILED(copy->Trans(mat)))
+        if (insert == nullptr || FAILED(insert->GetMatrix(&mat)) || mat == nullptr ||
+            FAILED(copy->Trans(mat)))
             return nullptr;
     }
     return copy;

@@ -7,9 +7,9 @@
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IXYZ.h"
 
-// A new host point at (minx + |maxx - minx| + 200, 0.555 miny + 0.445 maxy, 0) of the entity's box (GetBoxCoord,
-// all 0 before the call). Nothing for a null out-pointer; E_INVALIDARG for a null entity, E_OUTOFMEMORY when
-// the host makes no point.
+// A new host point at (minx + |maxx - minx| + 200, 0.555 miny + 0.445 maxy, 0) of the entity's box
+// (GetBoxCoord, all 0 before the call). Nothing for a null out-pointer; E_INVALIDARG for a null entity,
+// E_OUTOFMEMORY when the host makes no point.
 HRESULT GetSymbolBlankingRefPoint(IKvDbEntity* i_ipEntity, IXYZ** o_ppPt);
 
 inline constexpr int kKvFreeRefPtMade = 0;

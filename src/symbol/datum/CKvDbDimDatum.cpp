@@ -29,10 +29,8 @@ constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
 constexpr LONG kRelnPoints = kKvRelnTypePointBinding;
 
 constexpr KvOverrideKey kDatumKeys[] = {
-    {kDatumOvrTxtHeight, eKvOverrideKind::Size},
-    {kDatumOvrTxtStyle, eKvOverrideKind::TextStyle},
-    {kDatumOvrSymbolColor, eKvOverrideKind::Color},
-    {kDatumOvrScale, eKvOverrideKind::Size},
+    {kDatumOvrTxtHeight, eKvOverrideKind::Size},       {kDatumOvrTxtStyle, eKvOverrideKind::TextStyle},
+    {kDatumOvrSymbolColor, eKvOverrideKind::Color},    {kDatumOvrScale, eKvOverrideKind::Size},
     {kDatumOvrSymbolFrmStyle, eKvOverrideKind::Short},
 };
 

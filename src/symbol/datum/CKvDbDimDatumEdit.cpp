@@ -44,10 +44,11 @@ using pravel::symbol::KvSymbolPropGroup;
 constexpr KvSymbolPropGroup kStyleGroup = {
     42290,
     {{kPropStyle, 42291, DoProperty}, {kPropTxtHeight, 42292, DoProperty}, {kPropScale, 42293, DoProperty}}};
-constexpr KvSymbolPropGroup kPlaceGroup = {42310,
-                                           {{kPropPoint, 42298, DoPointProperty}, {kPropAngle, 42333, DoProperty}}};
+constexpr KvSymbolPropGroup kPlaceGroup = {
+    42310, {{kPropPoint, 42298, DoPointProperty}, {kPropAngle, 42333, DoProperty}}};
 // The third group by what the symbol shows; another DatumAim has it empty.
-constexpr KvSymbolPropGroup kFeatureGroups[] = {kStyleGroup, kPlaceGroup, {42334, {{kPropName, 42335, DoProperty}}}};
+constexpr KvSymbolPropGroup kFeatureGroups[] = {
+    kStyleGroup, kPlaceGroup, {42334, {{kPropName, 42335, DoProperty}}}};
 constexpr KvSymbolPropGroup kTargetGroups[] = {
     kStyleGroup,
     kPlaceGroup,
@@ -173,11 +174,11 @@ HRESULT CKvDbDimDatum::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropAngle:
         return io_ipProp->put_PropValue(CComVariant(m_dSymbolAng * 180.0 / std::numbers::pi));
     default:
-        return io_ipProp->put_PropValue(CComVariant(
-            pravel::symbol::KvBstr(key == kPropName        ? m_sDatumName
-                                   : key == kPropUpCaption ? m_sUpCaption
-                                                           : m_sDownCaption)
-                .m_str));
+        return io_ipProp->put_PropValue(
+            CComVariant(pravel::symbol::KvBstr(key == kPropName        ? m_sDatumName
+                                               : key == kPropUpCaption ? m_sUpCaption
+                                                                       : m_sDownCaption)
+                            .m_str));
     }
 }
 
@@ -227,8 +228,9 @@ HRESULT CKvDbDimDatum::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io
     default:
         if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_BSTR, value)))
             return hr;
-        (key == kPropName ? m_sDatumName : key == kPropUpCaption ? m_sUpCaption : m_sDownCaption) =
-            KvSymbolText(value.bstrVal);
+        (key == kPropName        ? m_sDatumName
+         : key == kPropUpCaption ? m_sUpCaption
+                                 : m_sDownCaption) = KvSymbolText(value.bstrVal);
         break;
     }
     if (FAILED(hr))
@@ -390,7 +392,7 @@ HRESULT CKvDbDimDatum::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
     m_ipDispData->IsEmpty(&empty);
     if (empty != VARIANT_FALSE)
         return S_OK;
-    const std::u16string text = i_iInxStr == 0   ? (IsTarget() ? m_sUpCaption : m_sDatumName)
+    const std::u16string text = i_iInxStr == 0                 ? (IsTarget() ? m_sUpCaption : m_sDatumName)
                                 : i_iInxStr == 1 && IsTarget() ? m_sDownCaption
                                                                : std::u16string();
     if (text.empty())

@@ -62,11 +62,13 @@ double Finite(double i_d) {
     return std::isfinite(i_d) && i_d > 0.0 ? i_d : 0.0;
 }
 
-void AddArrow(IKvDispData* io_ipDisp, double i_dSize, const XYZ& i_Tip, const XYZ& i_To, IKvAttribData* i_ipAtt) {
+void AddArrow(IKvDispData* io_ipDisp, double i_dSize, const XYZ& i_Tip, const XYZ& i_To,
+              IKvAttribData* i_ipAtt) {
     CComPtr<IXYZ> tip = KvDimGeom::NewPt(i_Tip), to = KvDimGeom::NewPt(i_To);
     CComPtr<IKvDbObjColl> arrow;
     if (tip != nullptr && to != nullptr)
-        GenLineArrow(1, kDimArrowFilled, kDimArrowNone, i_dSize, 0.25 * i_dSize, 1.0, tip, to, i_ipAtt, &arrow);
+        GenLineArrow(1, kDimArrowFilled, kDimArrowNone, i_dSize, 0.25 * i_dSize, 1.0, tip, to, i_ipAtt,
+                     &arrow);
     std::vector<CComPtr<IKvDbObject>> pieces;
     if (arrow != nullptr)
         KvCollItems<IKvDbObject>(arrow, pieces);
@@ -153,10 +155,12 @@ void CKvDbDimDatum::GenerateTarget(Geometry& io_G) {
     CKvSymbolPieces::AddTo(m_ipDispData, pen.Circle(k, 2.0 * U));
     pen.Reset();
     pen.Colour(io_G.ipSymbolColor);
-    for (const auto& [dyText, text] : {std::pair{0.8 * U, &m_sUpCaption}, std::pair{-0.8 * U, &m_sDownCaption}}) {
+    for (const auto& [dyText, text] :
+         {std::pair{0.8 * U, &m_sUpCaption}, std::pair{-0.8 * U, &m_sDownCaption}}) {
         if (!(U > 0.0))
             break;
-        if (CComPtr<IKvDbText> piece = pen.Text({Along(k, 0.0, 1.0, dyText), U, 0.0, 0.0, io_G.ipTxtStyle, 4})) {
+        if (CComPtr<IKvDbText> piece =
+                pen.Text({Along(k, 0.0, 1.0, dyText), U, 0.0, 0.0, io_G.ipTxtStyle, 4})) {
             piece->SetHideFlag(m_byUnHide);
             piece->AddString(pravel::symbol::KvBstr(*text));
             pen.Finish(piece);
@@ -378,8 +382,8 @@ std::vector<PieceView> ViewsOf(IKvDispData* i_ipDisp) {
 }
 
 // The four lines before i_iEnd form the square frame: bottom, right, top and left edges of one box.
-bool IsSquareFrame(const std::vector<PieceView>& i_Views, std::size_t i_iEnd, double& o_dMinX, double& o_dMinY,
-                   double& o_dMaxX, double& o_dMaxY) {
+bool IsSquareFrame(const std::vector<PieceView>& i_Views, std::size_t i_iEnd, double& o_dMinX,
+                   double& o_dMinY, double& o_dMaxX, double& o_dMaxY) {
     if (i_iEnd < 4)
         return false;
     const std::size_t first = i_iEnd - 4;
@@ -399,11 +403,13 @@ bool IsSquareFrame(const std::vector<PieceView>& i_Views, std::size_t i_iEnd, do
     const PieceView& top = i_Views[first + 2];
     const PieceView& left = i_Views[first + 3];
     return o_dMaxX > o_dMinX && o_dMaxY > o_dMinY && same(bottom.b, o_dMaxX, o_dMinY) &&
-           same(right.a, o_dMaxX, o_dMaxY) && same(right.b, o_dMaxX, o_dMinY) && same(top.a, o_dMaxX, o_dMaxY) &&
-           same(top.b, o_dMinX, o_dMaxY) && same(left.a, o_dMinX, o_dMinY) && same(left.b, o_dMinX, o_dMaxY);
+           same(right.a, o_dMaxX, o_dMaxY) && same(right.b, o_dMaxX, o_dMinY) &&
+           same(top.a, o_dMaxX, o_dMaxY) && same(top.b, o_dMinX, o_dMaxY) && same(left.a, o_dMinX, o_dMinY) &&
+           same(left.b, o_dMinX, o_dMaxY);
 }
 
-HRESULT AddBoxLoop(IKvGeCurveColl* io_ipLoops, double i_dMinX, double i_dMinY, double i_dMaxX, double i_dMaxY) {
+HRESULT AddBoxLoop(IKvGeCurveColl* io_ipLoops, double i_dMinX, double i_dMinY, double i_dMaxX,
+                   double i_dMaxY) {
     if (!(i_dMaxX > i_dMinX) || !(i_dMaxY > i_dMinY) || !std::isfinite(i_dMaxX - i_dMinX) ||
         !std::isfinite(i_dMaxY - i_dMinY))
         return E_FAIL;

@@ -1,4 +1,5 @@
-// The datum symbol's own record, DbDatumData (see CKvDbDimDatum.h), written and read after DbEntityCommonData.
+// The datum symbol's own record, DbDatumData (see CKvDbDimDatum.h), written and read after
+// DbEntityCommonData.
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/KvEntityRecord.h"
