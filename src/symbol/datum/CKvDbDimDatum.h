@@ -164,7 +164,7 @@ private:
     void GenerateTarget(Geometry& io_G);
     void GenerateFeature(Geometry& io_G);
     // The symbol angle taken from the curve the point is bound to: perpendicular to it, on the side the
-    // symbol angle + pi/2 points to. The symbol angle itself when the point is not bound.
+    // symbol angle + pi/2 points to. The symbol angle itself when the point is not bound to a curve.
     double AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt) const;
     void BuildBorder();
     void RecalcBox();

@@ -7,6 +7,7 @@
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IVector.h"
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "host/math/CMT.h"
 #include "platform/com/LibraryLock.h"
@@ -101,31 +102,20 @@ double CKvDbDimDatum::AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt) const
     CComPtr<IGeCurve> curve = CKvSymbolLeader::BoundCurve(i_ipRef);
     if (curve == nullptr)
         return m_dSymbolAng;
+    // The curve's normal where the point stands (at the nearest end for a point beyond a line's end), turned
+    // to the side that the symbol angle + pi/2 points to.
+    CComPtr<IXYZ> at = KvDimGeom::NewPt(i_Pt);
+    CComPtr<IVector> normal;
+    double para = 0.0, nx = 0.0, ny = 0.0, nz = 0.0;
+    if (at == nullptr || FAILED(curve->GetPara(at, &para)) || FAILED(curve->GetNorm(para, &normal)) ||
+        normal == nullptr || FAILED(normal->GetXYZ(&nx, &ny, &nz)) || !(std::hypot(nx, ny) > 0.0))
+        return 0.0;
     const double side = m_dSymbolAng + kPi / 2.0;
-    const XYZ q = Along(i_Pt, std::cos(side), std::sin(side), 20.0);
-    XYZ foot;
-    CComPtr<IXYZ> a, b;
-    if (CComQIPtr<IGeLineSeg>(curve) != nullptr) {
-        // On a straight line the foot is taken on the infinite line: a point bound beyond the line's end
-        // stands perpendicular to the line as well.
-        if (FAILED(curve->GetStartPt(&a)) || FAILED(curve->GetEndPt(&b)) || a == nullptr || b == nullptr)
-            return 0.0;
-        const XYZ p1 = KvDimGeom::PtOf(a), p2 = KvDimGeom::PtOf(b);
-        const double dx = p2.x - p1.x, dy = p2.y - p1.y, len2 = dx * dx + dy * dy;
-        if (!(len2 > 0.0))
-            return 0.0;
-        const double t = ((q.x - p1.x) * dx + (q.y - p1.y) * dy) / len2;
-        foot = XYZ(p1.x + t * dx, p1.y + t * dy, p1.z);
-    } else {
-        CComPtr<IXYZ> qp = KvDimGeom::NewPt(q), f;
-        if (qp == nullptr || curve->GetPerpPt(qp, &f) != S_OK || f == nullptr)
-            return 0.0;
-        foot = KvDimGeom::PtOf(f);
+    if (nx * std::cos(side) + ny * std::sin(side) < 0.0) {
+        nx = -nx;
+        ny = -ny;
     }
-    double theta = std::atan2(q.y - foot.y, q.x - foot.x);
-    if (theta < 0.0)
-        theta += 2.0 * kPi;
-    theta -= kPi / 2.0;
+    double theta = std::atan2(ny, nx) - kPi / 2.0;
     if (theta < -CMT::GetTol().GetAng())
         theta += 2.0 * kPi;
     return theta;

@@ -1,6 +1,9 @@
 // Datum symbols generated and drawn: the feature symbol with its three frames, given and arbitrary, turned;
 // the target symbol; the leader with its shoulder; the blanking border of every frame drawn first; and the
 // symbols that have nothing to size them by.
+#include "host/dorrin/CPIDManager.h"
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "tests/support/DeviceTrace.h"
@@ -255,6 +258,56 @@ TEST_F(DatumGenerateTest, TheLeaderEndsInAShoulder) {
     ASSERT_EQ(Ent(datum)->Generate(), S_OK);
     EXPECT_TRUE(Near(LocOf(datum), 5, 5 + 1.5 * U + T));
     EXPECT_TRUE(LeadPtsOf(datum).empty());
+}
+
+TEST_F(DatumGenerateTest, BoundToACurveTheSymbolStandsOnItsNormal) {
+    const double r2 = std::sqrt(0.5);
+    // A slanted line from (0, 0) to (10, 10), the base point on its extension at (15, 15).
+    CComPtr<IKvDbObject> line = RegisteredLine(0, 0, 10, 10);
+    CComPtr<IKvDbDimDatum> datum = NewDatum(DatumStyle(3.5), 15, 15);
+    CComPtr<IKvDbRefPt> base;
+    datum->get_BasePt(&base);
+    VARIANT none;
+    VariantInit(&none);
+    ASSERT_EQ(base->SetReltnObj(none, line), S_OK);
+    ASSERT_EQ(Ent(datum)->Generate(), S_OK);
+    std::vector<Piece> got = DispPieces(datum);
+    ASSERT_GE(got.size(), 2u);
+    // The extension line leaves the gap 1 at the line's end and overshoots the base point by 2.
+    EXPECT_TRUE(Matches(got[0], {Piece::Line, 10 + r2, 10 + r2, 15 + 2 * r2, 15 + 2 * r2}));
+    // The side the symbol angle 0 + pi/2 points to: up and to the left of the line.
+    EXPECT_TRUE(Near(LocOf(datum), 15 - r2 * (T + 1.5 * U), 15 + r2 * (T + 1.5 * U)));
+    EXPECT_TRUE(Matches(got[1], {Piece::Line, 15 - r2 * T - r2 * U, 15 + r2 * T - r2 * U,
+                                 15 - r2 * T + r2 * U, 15 + r2 * T + r2 * U}));
+    double ang = -1;
+    datum->get_SymbolAng(&ang);
+    EXPECT_DOUBLE_EQ(ang, 0.0) << "the drawing angle is not stored";
+    // The other side.
+    datum->put_SymbolAng(std::numbers::pi);
+    ASSERT_EQ(Ent(datum)->Generate(), S_OK);
+    EXPECT_TRUE(Near(LocOf(datum), 15 + r2 * (T + 1.5 * U), 15 - r2 * (T + 1.5 * U)));
+    // The line is moved: the symbol follows it, at the same place along it.
+    datum->put_SymbolAng(0);
+    CComQIPtr<IGeLineSeg>(line)->SetCoords(0, 0, 0, 10, 0, 0);
+    ASSERT_EQ(Ent(datum)->Generate(), S_OK);
+    got = DispPieces(datum);
+    EXPECT_TRUE(Near(BaseOf(datum), 15, 0));
+    EXPECT_TRUE(Matches(got[0], {Piece::Line, 11, 0, 17, 0}));
+    EXPECT_TRUE(Near(LocOf(datum), 15, T + 1.5 * U));
+    // An arc about the origin of radius 10; the base point on it at 45 degrees stands on the radius.
+    CComPtr<IKvDbObject> arc = m_host.Db<IKvDbObject>(DoDbArc);
+    CPIDManager::SetSelfPID(arc);
+    CComQIPtr<IGeArc>(arc)->SetByCenRadAng(Pt(0, 0), 10, 0, std::numbers::pi);
+    CComPtr<IKvDbDimDatum> onArc = NewDatum(DatumStyle(3.5), 10 * r2, 10 * r2);
+    CComPtr<IKvDbRefPt> arcPt;
+    onArc->get_BasePt(&arcPt);
+    ASSERT_EQ(arcPt->SetReltnObj(none, arc), S_OK);
+    for (double side : {0.0, std::numbers::pi}) {
+        onArc->put_SymbolAng(side);
+        ASSERT_EQ(Ent(onArc)->Generate(), S_OK);
+        const double out = side == 0.0 ? 1.0 : -1.0;
+        EXPECT_TRUE(Near(LocOf(onArc), r2 * (10 + out * (T + 1.5 * U)), r2 * (10 + out * (T + 1.5 * U))));
+    }
 }
 
 TEST_F(DatumGenerateTest, TheBorderIsDrawnFirst) {
