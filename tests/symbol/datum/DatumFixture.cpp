@@ -38,6 +38,13 @@ CComPtr<IKvDbDimDatum> KvDatumTest::NewDatum(IKvDatumStyle* i_ipStyle, double i_
     return datum;
 }
 
+CComPtr<IKvColor> KvDatumTest::NewColorOf(LONG i_lRgb) const {
+    CComPtr<IKvColor> color = m_host.Db<IKvColor>(DoColor);
+    if (color != nullptr)
+        color->put_Color(i_lRgb);
+    return color;
+}
+
 CKvDbDimDatum& KvDatumTest::Impl(IKvDbDimDatum* i_ipDatum) {
     return static_cast<CKvDbDimDatum&>(*static_cast<IDispatchImpl<IKvDbDimDatum>*>(i_ipDatum));
 }

@@ -3,6 +3,7 @@
 // symbols made through the class factory.
 #pragma once
 
+#include "host/idl/IKvColor.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "src/idl/IKvDbDimDatum.h"
 #include "src/symbol/datum/CKvDbDimDatum.h"
@@ -17,6 +18,7 @@ protected:
     // A new datum symbol from the class factory, valid (so that it saves), with the style (when given) and
     // the base point at (x, y).
     CComPtr<IKvDbDimDatum> NewDatum(IKvDatumStyle* i_ipStyle, double i_dX = 0.0, double i_dY = 0.0) const;
+    CComPtr<IKvColor> NewColorOf(LONG i_lRgb) const;
     static CKvDbDimDatum& Impl(IKvDbDimDatum* i_ipDatum);
     static XYZ LocOf(IKvDbDimDatum* i_ipDatum);
     static XYZ CalcOf(IKvDbRefPt* i_ipPt);
