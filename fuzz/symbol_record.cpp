@@ -1,9 +1,10 @@
 // Loads arbitrary bytes as the records of the drafting symbols: a geometric tolerance row, an override map
-// (with the frame's key table) and a whole frame entity. A load that fails must leave the object's record as
-// it was; what a load took must save, load again and save to the same bytes, and a loaded frame must
-// generate and draw (on a recording device) whatever its rows, points and sizes hold.
+// (with the key tables of the frame and of the datum symbol) and a whole frame entity. A load that fails must
+// leave the object's record as it was; what a load took must save, load again and save to the same bytes, and
+// a loaded frame must generate and draw (on a recording device) whatever its rows, points and sizes hold.
 #include "fuzz/FuzzObjectRecord.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
+#include "src/symbol/datum/CKvDbDimDatum.h"
 
 #include "host/factory/CKvClassFactoryList.h"
 #include "host/gi/CKvRecordingDevice.h"
@@ -15,6 +16,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -71,14 +73,14 @@ std::vector<BYTE> MapBytes(const CKvSymbolOverrideMap& i_Map) {
     return BytesOf(stream);
 }
 
-void OverrideMap(const uint8_t* i_pData, size_t i_nSize) {
-    CKvSymbolOverrideMap map(KvGeoTolOverrideKeys());
+void OverrideMap(std::span<const KvOverrideKey> i_Keys, const uint8_t* i_pData, size_t i_nSize) {
+    CKvSymbolOverrideMap map(i_Keys);
     CKvSymbolOverrideMap::Entries entries;
     if (FAILED(map.Read(StreamOf(i_pData, i_nSize), nullptr, entries)))
         return;
     map.Replace(std::move(entries));
     const std::vector<BYTE> taken = MapBytes(map);
-    CKvSymbolOverrideMap again(KvGeoTolOverrideKeys());
+    CKvSymbolOverrideMap again(i_Keys);
     if (FAILED(again.Read(StreamOf(taken.data(), taken.size()), nullptr, entries)))
         __builtin_trap();
     again.Replace(std::move(entries));
@@ -137,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)installed;
     Row(data, size);
-    OverrideMap(data, size);
+    OverrideMap(KvGeoTolOverrideKeys(), data, size);
+    OverrideMap(KvDatumOverrideKeys(), data, size);
     Frame(data, size);
     return 0;
 }
