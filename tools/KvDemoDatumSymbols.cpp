@@ -43,8 +43,8 @@ public:
             style->get_LeaderStyle(&leader);
             leader->put_ArrowSize(2.5);
             style->put_LeaderStyle(leader);
-            // Registered as the styles of a drawing are, so that a loaded symbol finds its style again.
-            CPIDManager::SetSelfPID(CComQIPtr<IKvDbObject>(style));
+            // The styles live only while the section is drawn, so they are not registered: the saved
+            // symbols refer to no style, and read back they refer to none either.
             m_Styles[frame - 1] = style;
         }
     }
@@ -97,18 +97,21 @@ public:
         return true;
     }
 
-    // A line of the drawing (the feature), registered so that a point can be bound to it.
-    CComPtr<IKvDbObject> Line(double i_dX1, double i_dY1, double i_dX2, double i_dY2,
-                              COLORREF i_Colour) const {
+    // A line of the drawing (the feature). One that a point is bound to is registered, as the drawing's
+    // entities are; it is not kept for the sheet's stream, where it would read back without its id.
+    CComPtr<IKvDbObject> Line(double i_dX1, double i_dY1, double i_dX2, double i_dY2, COLORREF i_Colour,
+                              bool i_bBound = false) const {
         CComPtr<IGeLineSeg> line = KvDemoCreateDb<IGeLineSeg>(m_ipFactory, DoDbLine);
         CComQIPtr<IKvDbObject> obj(line);
         if (line == nullptr || obj == nullptr)
             return nullptr;
-        CPIDManager::SetSelfPID(obj);
         line->SetCoords(i_dX1, i_dY1, 0, i_dX2, i_dY2, 0);
         m_ipDevice->SetPenColor(i_Colour);
         CComQIPtr<IKvDisplay>(line)->Draw(m_ipDevice);
-        KvDemoKeep(line);
+        if (i_bBound)
+            CPIDManager::SetSelfPID(obj);
+        else
+            KvDemoKeep(line);
         return obj;
     }
     CComPtr<IKvDbObject> Arc(double i_dX, double i_dY, double i_dRadius) const {
@@ -117,11 +120,11 @@ public:
         CComPtr<IXYZ> centre = Pt(i_dX, i_dY);
         if (arc == nullptr || obj == nullptr || centre == nullptr)
             return nullptr;
+        // Registered for the point bound to it, and so not kept (see Line).
         CPIDManager::SetSelfPID(obj);
         arc->SetByCenRadAng(centre, i_dRadius, 0, kPi);
         m_ipDevice->SetPenColor(kDemoInk);
         CComQIPtr<IKvDisplay>(arc)->Draw(m_ipDevice);
-        KvDemoKeep(arc);
         return obj;
     }
     // Binds the symbol's base point to the object.
@@ -190,7 +193,7 @@ bool KvDemoDatumSymbols::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_i
 
     // Bound to a slanted line beyond its end, on an arc, and through leaders to either side.
     const double row2 = kTop - 95.0;
-    CComPtr<IKvDbObject> slant = sheet.Line(10, row2 - 14, 26, row2 + 2, kDemoInk);
+    CComPtr<IKvDbObject> slant = sheet.Line(10, row2 - 14, 26, row2 + 2, kDemoInk, true);
     CComPtr<IKvDbDimDatum> beyond = sheet.Feature(1, 0, 0, u"H", 33, row2 + 9);
     ok = ok && beyond != nullptr && KvDatumSheet::Bind(beyond, slant);
     show(beyond, u"beyond a slanted line's end", 10, row2 - 20);

@@ -11,6 +11,7 @@
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "host/qel/QelObject.h"
 #include "platform/com/DllExports.h"
+#include "src/idl/IKvDbDimGeoTol.h"
 #include "src/symbol/KvSymbolRefPoints.h"
 #include "tests/symbol/datum/DatumFixture.h"
 
@@ -261,6 +262,10 @@ TEST_F(DatumEntityTest, OverrideValuesOfTheWrongKindAreRefused) {
     // A map address that names no live datum map is refused, and so is a frame's map.
     datum->SetOverrideProperty(0, CComVariant(1.0));
     EXPECT_EQ(datum->SetOverrideMap(0x1234), E_INVALIDARG);
+    CComPtr<IKvDbDimGeoTol> frame = m_host.Db<IKvDbDimGeoTol>(DoDbDimGeoTol);
+    LONG_PTR frameMap = 0;
+    ASSERT_EQ(frame->GetOverrideMap(&frameMap), S_OK);
+    EXPECT_EQ(datum->SetOverrideMap(frameMap), E_INVALIDARG);
     EXPECT_TRUE(Impl(datum).OverrideMap().Has(0));
     // Another symbol's map is copied; 0 empties.
     CComPtr<IKvDbDimDatum> other = NewDatum(nullptr);
