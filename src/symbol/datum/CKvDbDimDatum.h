@@ -18,6 +18,7 @@
 
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvDispData.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "host/idl/IXYZ.h"

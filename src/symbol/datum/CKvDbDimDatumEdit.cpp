@@ -259,8 +259,10 @@ HRESULT CKvDbDimDatum::Trans(IMatrix* i_ipMat) {
             calc->IsMirror(i_ipMat, &mirror);
         double ang = 0.0;
         if (mirror == VARIANT_TRUE) {
+            // The side the frame stands on, theta + pi/2, is mirrored: reflecting the base line's direction
+            // alone (2a - theta) would turn the frame to the other side of the feature.
             if (SUCCEEDED(i_ipMat->GetMirrorAngle(&ang)))
-                m_dSymbolAng = KvDatumNormalAngle(2.0 * ang - m_dSymbolAng);
+                m_dSymbolAng = KvDatumNormalAngle(2.0 * ang - m_dSymbolAng + std::numbers::pi);
         } else if (SUCCEEDED(i_ipMat->GetRotZAng(&ang))) {
             m_dSymbolAng = KvDatumNormalAngle(m_dSymbolAng + ang);
         }

@@ -275,8 +275,10 @@ TEST_F(DatumEditTest, Transforms) {
         {"a turn without a leader", Turn(kPi / 6), false, 0.0, kPi / 6},
         {"a turn on a leader", Turn(kPi / 6), true, 0.0, 0.0},
         {"a turn past a full turn", Turn(kPi / 2), false, 1.75 * kPi, 0.25 * kPi},
-        {"a mirror about the y axis", mirror, false, 0.0, kPi},
-        {"a mirror of a turned symbol", mirror, false, 1.5 * kPi, 1.5 * kPi},
+        // Mirrored about the y axis a symbol standing up still stands up; one facing left faces right.
+        {"a mirror about the y axis", mirror, false, 0.0, 0.0},
+        {"a mirror of a turned symbol", mirror, false, 0.5 * kPi, 1.5 * kPi},
+        {"a mirror of a slanted symbol", mirror, false, 0.25 * kPi, 1.75 * kPi},
         {"a mirror on a leader", mirror, true, 0.25 * kPi, 0.25 * kPi},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,11 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IPlane.h"
+#include "host/idl/IVector.h"
 #include "tests/support/DeviceTrace.h"
+#include "tests/support/RecordBytes.h"
 #include "tests/symbol/datum/DatumFixture.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +346,57 @@ TEST_F(DatumGenerateTest, TheBorderIsDrawnFirst) {
     EXPECT_EQ(std::count_if(plain.begin(), plain.end(),
                             [](const std::string& l) { return l.rfind("FillPolyPolygon", 0) == 0; }),
               0);
+}
+
+// A symbol's life through the class factory: filled, generated, drawn, saved and read back byte for byte,
+// copied, then moved, turned, scaled and mirrored, standing where each transform puts it.
+TEST_F(DatumGenerateTest, TheWholeLifeThroughTheFactory) {
+    CComPtr<IKvDbDimDatum> datum = NewDatum(DatumStyle(3.5, 2), 10, 20);
+    datum->put_DatumName(CComBSTR(u"A"));
+    ASSERT_EQ(Ent(datum)->Generate(), S_OK);
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-100, -100, 100, 100);
+    ASSERT_EQ(CComQIPtr<IKvDisplay>(datum)->Draw(device.Itf()), S_OK);
+    const auto& trace = device.Obj().GetTrace();
+    const auto fill = std::find_if(trace.begin(), trace.end(),
+                                   [](const std::string& l) { return l.rfind("FillPolyPolygon", 0) == 0; });
+    const auto line = std::find_if(trace.begin(), trace.end(), [](const std::string& l) {
+        return l.rfind("Polyline", 0) == 0 || l.rfind("Line", 0) == 0;
+    });
+    EXPECT_LT(fill - trace.begin(), line - trace.begin()) << "the border first";
+    const Bytes saved = SavedRecord(CComQIPtr<IKvDbObject>(datum));
+    CComPtr<IKvDbDimDatum> back = NewDatum(nullptr);
+    ASSERT_EQ(CComQIPtr<IKvDbObject>(back)->Load(nullptr, HostStreamOf(saved), nullptr), S_OK);
+    EXPECT_TRUE(SameBytes(saved, SavedRecord(CComQIPtr<IKvDbObject>(back))));
+    EXPECT_TRUE(Near(LocOf(back), 10, 20 + T + 1.5 * U));
+    CComPtr<IKvDbDimDatum> copy = NewDatum(nullptr);
+    ASSERT_EQ(CComQIPtr<IKvDbObject>(copy)->CopyFrom(CComQIPtr<IKvDbObject>(datum)), S_OK);
+    EXPECT_TRUE(Near(LocOf(copy), 10, 20 + T + 1.5 * U));
+
+    CComPtr<IMatrix> move = m_host.Math<IMatrix>(MoMatrix);
+    move->Move(Pt(5, -5));
+    ASSERT_EQ(Ent(copy)->Trans(move), S_OK);
+    EXPECT_TRUE(Near(LocOf(copy), 15, 15 + T + 1.5 * U));
+    CComPtr<IMatrix> turn = m_host.Math<IMatrix>(MoMatrix);
+    turn->RotRndZ(std::numbers::pi / 2);
+    ASSERT_EQ(Ent(copy)->Trans(turn), S_OK);
+    EXPECT_TRUE(Near(LocOf(copy), -15 - T - 1.5 * U, 15));
+    CComPtr<IMatrix> scale = m_host.Math<IMatrix>(MoMatrix);
+    scale->InitToScaleMat(Pt(0, 0), 2.0);
+    ASSERT_EQ(Ent(copy)->Trans(scale), S_OK);
+    EXPECT_TRUE(Near(LocOf(copy), -30 - 2 * (T + 1.5 * U), 30));
+    CComPtr<IPlane> axis = m_host.Math<IPlane>(MoPlane);
+    CComPtr<IVector> normal = m_host.Math<IVector>(MoVector);
+    normal->PutXYZ(1, 0, 0);
+    axis->Set(Pt(0, 0), normal);
+    CComPtr<IMatrix> mirror = m_host.Math<IMatrix>(MoMatrix);
+    mirror->InitToPlnMirrorMat(axis);
+    // Mirrored, the symbol that faced left faces right: it stays on its side of the feature.
+    ASSERT_EQ(Ent(copy)->Trans(mirror), S_OK);
+    EXPECT_TRUE(Near(LocOf(copy), 30 + 2 * (T + 1.5 * U), 30));
+    NoNaN(copy);
+    // The original is untouched by what its copy went through.
+    EXPECT_TRUE(Near(LocOf(datum), 10, 20 + T + 1.5 * U));
 }
 
 TEST_F(DatumGenerateTest, NothingToSizeBy) {
