@@ -369,6 +369,10 @@ TEST_F(DatumGenerateTest, TheWholeLifeThroughTheFactory) {
     ASSERT_EQ(CComQIPtr<IKvDbObject>(back)->Load(nullptr, HostStreamOf(saved), nullptr), S_OK);
     EXPECT_TRUE(SameBytes(saved, SavedRecord(CComQIPtr<IKvDbObject>(back))));
     EXPECT_TRUE(Near(LocOf(back), 10, 20 + T + 1.5 * U));
+    // Read back without its border, the symbol builds it from the loaded pieces when it is drawn.
+    EXPECT_EQ(Border(back), nullptr);
+    ASSERT_EQ(CComQIPtr<IKvDisplay>(back)->Draw(device.Itf()), S_OK);
+    EXPECT_EQ(LoopOf(Border(back)).size(), 4u);
     CComPtr<IKvDbDimDatum> copy = NewDatum(nullptr);
     ASSERT_EQ(CComQIPtr<IKvDbObject>(copy)->CopyFrom(CComQIPtr<IKvDbObject>(datum)), S_OK);
     EXPECT_TRUE(Near(LocOf(copy), 10, 20 + T + 1.5 * U));
