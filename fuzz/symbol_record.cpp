@@ -1,12 +1,13 @@
 // Loads arbitrary bytes as the records of the drafting symbols: a geometric tolerance row, a weld record, an
-// override map (with the frame's, the section cut's and the weld symbol's key tables) and a whole frame
-// entity. A load that fails must leave the object's record as it was; what a load took must save, load again
-// and save to the same bytes, and a loaded frame must generate and draw (on a recording device) whatever its
-// rows, points and sizes hold.
+// override map (with the key tables of the frame, the section cut, the weld symbol and the datum symbol) and
+// a whole frame entity. A load that fails must leave the object's record as it was; what a load took must
+// save, load again and save to the same bytes, and a loaded frame must generate and draw (on a recording
+// device) whatever its rows, points and sizes hold.
 #include "fuzz/FuzzObjectRecord.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/cuts/CKvDbDimCuts.h"
+#include "src/symbol/datum/CKvDbDimDatum.h"
 #include "src/symbol/weld/CKvDbDimWeld.h"
 
 #include "host/factory/CKvClassFactoryList.h"
@@ -19,6 +20,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -162,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OverrideMap(KvGeoTolOverrideKeys(), data, size);
     OverrideMap(KvCutsOverrideKeys(), data, size);
     OverrideMap(KvWeldOverrideKeys(), data, size);
+    OverrideMap(KvDatumOverrideKeys(), data, size);
     Frame(data, size);
     return 0;
 }

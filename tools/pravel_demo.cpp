@@ -28,6 +28,7 @@
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoBlanking.h"
 #include "tools/KvDemoCurveText.h"
+#include "tools/KvDemoDatumSymbols.h"
 #include "tools/KvDemoDiameterDims.h"
 #include "tools/KvDemoExplodes.h"
 #include "tools/KvDemoFrames.h"
@@ -60,8 +61,8 @@ namespace {
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
-// the jogged radius dimensions, the feature control frames, the weld symbol drawings and the section cuts,
-// at 5 pixels per unit.
+// the jogged radius dimensions, the feature control frames, the datum symbols, the weld symbol drawings and
+// the section cuts, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoSectionCuts::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -456,6 +457,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoGeoTolFrames::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the feature control frames could not be made\n");
+            return 1;
+        }
+        if (!KvDemoDatumSymbols::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the datum symbols could not be made\n");
             return 1;
         }
         if (!KvDemoWeldSymbols::Draw(factory, device)) {

@@ -157,13 +157,15 @@ bool KvArcGeom::Trans(const CMatrix& i_Mat) {
 }
 
 void KvArcGeom::Outline(std::vector<XYZ>& o_Pts) const {
-    int chords = 1;
+    double wanted = 1.0;
     if (m_dRadius > kKvArcChordHeight) {
         const double step = 2.0 * std::acos(1.0 - kKvArcChordHeight / m_dRadius);
-        chords = static_cast<int>(std::ceil(m_dSweep / step));
+        // On an arc so large that its chord height rounds away the step is 0: the most chords.
+        wanted = step > 0.0 ? std::ceil(m_dSweep / step) : kKvMaxArcChords;
     }
-    const int quarters = static_cast<int>(std::ceil(m_dSweep / (CMT::PI / 2.0) - 1e-9));
-    chords = std::clamp(std::max(chords, quarters), 1, kKvMaxArcChords);
+    wanted = std::max(wanted, std::ceil(m_dSweep / (CMT::PI / 2.0) - 1e-9));
+    // Counted in doubles and clamped before the conversion, which an infinite or unknown count would break.
+    const int chords = wanted >= 1.0 ? static_cast<int>(std::min(wanted, double(kKvMaxArcChords))) : 1;
     o_Pts.clear();
     for (int i = 0; i <= chords; ++i)
         o_Pts.push_back(PtAt(static_cast<double>(i) / chords));

@@ -116,44 +116,49 @@ void CKvSymbolLeader::DrawLeader(IKvDispData* io_ipDisp, const XYZ& i_Start,
         CKvSymbolPieces::AddTo(io_ipDisp, pen.Line(i_Pts[i], i_Pts[i + 1]));
 }
 
-std::optional<std::pair<XYZ, XYZ>> CKvSymbolLeader::ExtensionLine(IKvDbRefPt* i_ipStart,
-                                                                  const XYZ& i_Start) const {
-    if (m_ipStyle == nullptr || i_ipStart == nullptr)
-        return std::nullopt;
+CComPtr<IGeCurve> CKvSymbolLeader::BoundCurve(IKvDbRefPt* i_ipPt) {
+    if (i_ipPt == nullptr)
+        return nullptr;
     BOOL bound = FALSE;
-    i_ipStart->JudgeStatus(kKvRefPtStatusBound, &bound);
+    i_ipPt->JudgeStatus(kKvRefPtStatusBound, &bound);
     if (!bound)
-        return std::nullopt;
+        return nullptr;
     VARIANT path;
     VariantInit(&path);
     CComPtr<IKvDbObject> obj;
-    i_ipStart->GetReltnObj(&path, &obj);
+    i_ipPt->GetReltnObj(&path, &obj);
     const std::vector<LONG> ids = PathIds(path);
     VariantClear(&path);
     SAFEARRAY* tags = nullptr;
     double para = 0.0;
-    i_ipStart->GetPara(&tags, &para);
+    i_ipPt->GetPara(&tags, &para);
     CComQIPtr<IKvDbEntity> entity(obj);
-    CComPtr<IGeCurve> curve;
+    CComPtr<IGeCurve> curve, copy;
     if (entity != nullptr)
         entity->GetInnerObj(tags, &curve);
     if (tags != nullptr)
         SafeArrayDestroy(tags);
-    CComQIPtr<IGeLineSeg> segment(curve);
-    CComPtr<IXYZ> e1, e2;
-    if (segment == nullptr || FAILED(curve->GetStartPt(&e1)) || FAILED(curve->GetEndPt(&e2)) ||
-        e1 == nullptr || e2 == nullptr)
-        return std::nullopt;
-    // The line's ends where the drawing shows them: through every block insertion of the path, the one that
-    // holds the line first.
+    if (curve == nullptr || FAILED(curve->GetCopy(&copy)) || copy == nullptr)
+        return nullptr;
     for (LONG id : ids) {
         CComQIPtr<InsertedObject> insert(LiveObject(id));
         CComPtr<IMatrix> mat;
-        if (insert == nullptr || FAILED(insert->GetMatrix(&mat)) || mat == nullptr)
-            return std::nullopt;
-        e1->Trans(mat);
-        e2->Trans(mat);
+        if (insert == nullptr || FAILED(insert->GetMatrix(&mat)) || mat == nullptr ||
+            FAILED(copy->Trans(mat)))
+            return nullptr;
     }
+    return copy;
+}
+
+std::optional<std::pair<XYZ, XYZ>> CKvSymbolLeader::ExtensionLine(IKvDbRefPt* i_ipStart,
+                                                                  const XYZ& i_Start) const {
+    if (m_ipStyle == nullptr)
+        return std::nullopt;
+    CComPtr<IGeCurve> curve = BoundCurve(i_ipStart);
+    CComPtr<IXYZ> e1, e2;
+    if (CComQIPtr<IGeLineSeg>(curve) == nullptr || FAILED(curve->GetStartPt(&e1)) ||
+        FAILED(curve->GetEndPt(&e2)) || e1 == nullptr || e2 == nullptr)
+        return std::nullopt;
     const XYZ p1 = KvDimGeom::PtOf(e1), p2 = KvDimGeom::PtOf(e2);
     if (DistToSegment(i_Start, p1, p2) <= KvDimGeom::SysTol())
         return std::nullopt;

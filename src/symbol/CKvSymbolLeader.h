@@ -5,6 +5,7 @@
 // leader is drawn.
 #pragma once
 
+#include "host/idl/IGeCurve.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDispData.h"
@@ -33,6 +34,10 @@ public:
     // is free, bound to no straight line, or lies on it.
     std::optional<std::pair<XYZ, XYZ>> ExtensionLine(IKvDbRefPt* i_ipStart, const XYZ& i_Start) const;
     void DrawExtensionLine(IKvDispData* io_ipDisp, IKvDbRefPt* i_ipStart, const XYZ& i_Start) const;
+    // A copy of the curve the point is bound to, where the drawing shows it (through every block insertion
+    // of the binding's path, the one that holds the curve first); null for a free point or a binding to no
+    // curve.
+    static CComPtr<IGeCurve> BoundCurve(IKvDbRefPt* i_ipPt);
     // The all-round circle's radius: half the text height i_dH when the style sizes it by the text, else
     // half its SymbolDia scaled.
     double AllRoundRadius(double i_dH) const;

@@ -168,6 +168,10 @@ HRESULT CKvSymbolOverrideMap::Normalised(LONG i_lKey, const VARIANT& i_Value, CC
         o_Value = flag.boolVal != VARIANT_FALSE;
         return S_OK;
     }
+    case eKvOverrideKind::Short:
+        if (ObjectOf(i_Value) != nullptr || FAILED(o_Value.ChangeType(VT_I2, &i_Value)))
+            return E_INVALIDARG;
+        return S_OK;
     case eKvOverrideKind::Number:
     default:
         return IsNumberType(i_Value.vt) ? o_Value.Copy(&i_Value) : E_INVALIDARG;
@@ -306,6 +310,14 @@ bool CKvSymbolOverrideMap::AsFlag(const VARIANT& i_Value, VARIANT_BOOL& o_vbValu
     if (ObjectOf(i_Value) != nullptr || FAILED(v.ChangeType(VT_BOOL, &i_Value)))
         return false;
     o_vbValue = v.boolVal != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
+    return true;
+}
+
+bool CKvSymbolOverrideMap::AsShort(const VARIANT& i_Value, SHORT& o_sValue) {
+    CComVariant v;
+    if (ObjectOf(i_Value) != nullptr || FAILED(v.ChangeType(VT_I2, &i_Value)))
+        return false;
+    o_sValue = v.iVal;
     return true;
 }
 

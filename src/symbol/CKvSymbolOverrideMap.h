@@ -8,6 +8,7 @@
 //   size        VT_R8, finite (any value that converts to a number)
 //   flag        VT_BOOL, VARIANT_TRUE for any non-zero value, VARIANT_FALSE for zero, since the styles count
 //               only -1 as set
+//   short       VT_I2 (any number that converts to a 16-bit integer), a style's code
 //   other keys  VT_I2, VT_I4, VT_R8 or VT_BOOL as given
 // VT_EMPTY erases a key; every other value is refused (E_INVALIDARG) with the map unchanged. A map keeps one
 // reference per object it holds.
@@ -40,6 +41,7 @@ enum class eKvOverrideKind : BYTE {
     Color,     // a colour object
     Size,      // a length, height or factor
     Flag,      // a 16-bit automation flag
+    Short,     // a 16-bit code
 };
 
 struct KvOverrideKey {
@@ -82,6 +84,7 @@ public:
     // not convert or holds no object of the kind).
     static bool AsSize(const VARIANT& i_Value, double& o_dValue);
     static bool AsFlag(const VARIANT& i_Value, VARIANT_BOOL& o_vbValue);
+    static bool AsShort(const VARIANT& i_Value, SHORT& o_sValue);
     static CComPtr<IKvColor> AsColor(const VARIANT& i_Value);
     // The text style the StyleRef refers to.
     static CComPtr<IKvTxtStyle> AsTextStyle(const VARIANT& i_Value);

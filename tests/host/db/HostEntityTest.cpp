@@ -3,6 +3,7 @@
 // the 25-byte header, read back by class id; every truncation refused.
 #include "host/db/DbEntityObjects.h"
 #include "host/db/KvEntityBox.h"
+#include "host/db/KvHostCurveGeom.h"
 #include "host/db/KvHostRecord.h"
 #include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeArc.h"
@@ -273,6 +274,25 @@ TEST_F(HostEntity, DrawingGoesThroughTheAttributesAndTheScreen) {
     EXPECT_EQ(arcLine.rfind("DrawVertexs ", 0), 0U) << arcLine;
     EXPECT_NE(arcLine.find("(6 5 0)"), std::string::npos) << arcLine;
     EXPECT_NE(arcLine.find("(5 6 0) =>"), std::string::npos) << arcLine;
+}
+
+// A circle so large that its chord height rounds away once broke the count of its chords.
+TEST_F(HostEntity, AHugeCircleOutlinesInTheMostChords) {
+    for (double radius : {1e20, 1e300}) {
+        CComPtr<IGeCircle> circle = m_host.Db<IGeCircle>(DoDbCircle);
+        circle->SetCenRad(Pt(0, 0), radius);
+        CComPtr<IKvGeCurveColl> loops = m_host.Math<IKvGeCurveColl>(MoGeCurveColl);
+        loops->AddTail(CComQIPtr<IGeCurve>(circle), nullptr);
+        CComPtr<IKvDbSolid> solid = m_host.Db<IKvDbSolid>(DoDbSolid);
+        ASSERT_EQ(solid->SetLooplist(loops), S_OK) << radius;
+        CComPtr<IKvGeCurveColl> back;
+        ASSERT_EQ(solid->GetLooplist(&back), S_OK);
+        CComPtr<IGeCurve> loop;
+        back->GetHead(&loop);
+        LONG n = 0;
+        CComQIPtr<IGePolyline>(loop)->GetVertexCount(&n);
+        EXPECT_EQ(n, kKvMaxArcChords) << radius;
+    }
 }
 
 TEST_F(HostEntity, CurveQueriesOfAnArc) {

@@ -1,0 +1,196 @@
+// CKvDbDimDatum, the datum symbol entity (coclass KvDbDimDatum): a datum feature symbol (the datum letter in
+// a circle, a square or over a line, joined by a connecting line to a base mark on the feature, a thick base
+// line for a given datum or an arrow for an arbitrary one, optionally reached through a leader that ends in a
+// horizontal shoulder) or, for DatumAim 1, a datum target symbol (a circle divided by a horizontal line, the
+// target size above and the datum reference below, joined by a leader to the target point). Sizes come from
+// the referenced datum style with the entity's own overrides (eDatumOverrideKey); the symbol blanks what
+// lies under it. It is a proxy-capable entity on the entity base, not a dimension.
+//
+// Construction makes every member object through the host's factory; when one cannot be made the object is
+// not made at all (FinalConstruct fails), so that no operation meets a missing member.
+//
+// Record (DbDatumData, after DbEntityCommonData): the style reference's record, LocPt through the stream's
+// filer, LeadLn (int32), the leader point count (int32) and the points through the filer, UpCaption and
+// DownCaption (strings in the stream form), DatumAim, DatumMode (int32), DatumName (string), SymbolAng
+// (binary64), BasePt's and StaRefPt's records, PaperScale (binary64), the override map's record. A load
+// replaces what the entity held, and only once the whole record was read and checked.
+#pragma once
+
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IKvSymbolStyles.h"
+#include "host/idl/IXYZ.h"
+#include "host/idl/StyleRef.h"
+#include "platform/com/AtlCom.h"
+#include "src/entity/IKvDbEntityToProxyImpl.h"
+#include "src/idl/IKvDbDimDatum.h"
+#include "src/symbol/CKvSymbolOverrideMap.h"
+
+#include <span>
+#include <string>
+
+inline constexpr unsigned IDR_KVDBDIMDATUM = 137;
+
+// The override keys of the datum symbol and the kind of value each holds.
+std::span<const KvOverrideKey> KvDatumOverrideKeys();
+// The angle in [0, 2pi).
+double KvDatumNormalAngle(double i_dAng);
+
+// The blanking solid of a datum symbol: the outline of its frame (the target circle, the frame circle or
+// square, the letter's box over an underline), found among the display data's pieces. E_FAIL for missing
+// input or when the pieces hold no frame.
+HRESULT BuildDatumBlankingBorder(IKvDispData* i_ipDispData, IXYZ* i_ipRefPt, IKvDbSolid** o_ppSolid);
+
+class CKvDbDimDatum : public IKvDbEntityToProxyImpl<IKvDbEntity>,
+                      public IDispatchImpl<IKvDbDimDatum>,
+                      public CComObjectRootEx<CComSingleThreadModel>,
+                      public CComCoClass<CKvDbDimDatum, &CLSID_KvDbDimDatum> {
+public:
+    CKvDbDimDatum();
+    ~CKvDbDimDatum() override;
+    CKvDbDimDatum(const CKvDbDimDatum&) = delete;
+    CKvDbDimDatum& operator=(const CKvDbDimDatum&) = delete;
+
+    DECLARE_REGISTRY_RESOURCEID(IDR_KVDBDIMDATUM)
+
+    BEGIN_COM_MAP(CKvDbDimDatum)
+    COM_INTERFACE_ENTRY(IKvDbDimDatum)
+    COM_INTERFACE_ENTRY(IKvDbEntity)
+    COM_INTERFACE_ENTRY(IKvDbObject)
+    COM_INTERFACE_ENTRY(IKvDisplay)
+    COM_INTERFACE_ENTRY(IKvQelObject)
+    COM_INTERFACE_ENTRY2(IDispatch, IKvDbDimDatum)
+    END_COM_MAP()
+
+    HRESULT FinalConstruct();
+
+    // IKvDbDimDatum.
+    HRESULT get_DatumAim(INT* o_piAim) override;
+    HRESULT put_DatumAim(INT i_iAim) override;
+    HRESULT get_DatumMode(INT* o_piMode) override;
+    HRESULT put_DatumMode(INT i_iMode) override;
+    HRESULT get_LeadLn(BOOL* o_pbLead) override;
+    HRESULT put_LeadLn(BOOL i_bLead) override;
+    HRESULT get_LeadPts(IKvIXYZColl** o_ppPts) override;
+    HRESULT put_LeadPts(IKvIXYZColl* i_ipPts) override;
+    HRESULT get_DatumName(BSTR* o_pbsName) override;
+    HRESULT put_DatumName(BSTR i_bsName) override;
+    HRESULT get_LocPt(IXYZ** o_ppPt) override;
+    HRESULT put_LocPt(IXYZ* i_ipPt) override;
+    HRESULT get_UpCaption(BSTR* o_pbsText) override;
+    HRESULT put_UpCaption(BSTR i_bsText) override;
+    HRESULT get_DownCaption(BSTR* o_pbsText) override;
+    HRESULT put_DownCaption(BSTR i_bsText) override;
+    HRESULT get_DatumStyle(IKvDatumStyle** o_ppStyle) override;
+    HRESULT put_DatumStyle(IKvDatumStyle* i_ipStyle) override;
+    HRESULT get_SymbolAng(double* o_pdAng) override;
+    HRESULT put_SymbolAng(double i_dAng) override;
+    HRESULT get_BasePt(IKvDbRefPt** o_ppPt) override;
+    HRESULT put_BasePt(IKvDbRefPt* i_ipPt) override;
+    HRESULT get_StaRefPt(IKvDbRefPt** o_ppPt) override;
+    HRESULT put_StaRefPt(IKvDbRefPt* i_ipPt) override;
+    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
+    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
+    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
+    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
+    HRESULT put_PaperScale(double i_dScale) override;
+    HRESULT get_PaperScale(double* o_pdScale) override;
+    HRESULT SetScaleChange(double i_dFactor) override;
+    HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override;
+    HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
+    HRESULT GetHideFlag(BYTE* o_pbyHide) override;
+    HRESULT SetHideFlag(BYTE i_byHide) override;
+    // The attribute data's hide flag of every entity.
+    using IKvDbEntityImpl<IKvDbEntity>::GetHideFlag;
+    using IKvDbEntityImpl<IKvDbEntity>::SetHideFlag;
+
+    // IKvDbObject.
+    HRESULT GetClassID(CLSID* o_pClsid) override;
+    HRESULT GetCategoryName(BSTR* o_pbsName) override;
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
+    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
+    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
+    HRESULT AssertValid() override;
+    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
+    // The common data, then (from another datum symbol) every value through the interface: copies of the
+    // leader points, the same style, the relation data of both points, the override map with its objects
+    // shared, the display data and the border. S_FALSE after the common data for a source of another kind.
+    HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
+    HRESULT DeduceStatusFromRelations() override;
+    HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
+
+    // IKvDbEntity. Generate builds the target or the feature symbol and its blanking border; Draw paints the
+    // border before the pieces.
+    HRESULT Generate() override;
+    HRESULT Draw(IKvGiDevice* i_ipDevice) override;
+    HRESULT Trans(IMatrix* i_ipMat) override;
+    // One grip: 0 the leader's start while LeadLn is set, else 1 the base point (dragging a target's moves
+    // the whole symbol).
+    HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
+    HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
+    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    // Find and replace over string 0 (a target's UpCaption, else DatumName) and string 1 (a target's
+    // DownCaption); a replacement regenerates.
+    HRESULT FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
+                     int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) override;
+    HRESULT ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                        int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsFindContent,
+                        BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
+    HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
+
+    // The property sheet: after the common groups, the style group (93 style, 83 text height, 84 scale), the
+    // point and angle group (65, 94) and the texts (95, or 96 and 97 for a target). A value that does not
+    // convert is refused with the symbol unchanged.
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
+
+    // A new copy of the referenced datum style with the overrides applied, owned by the caller: S_OK; S_FALSE
+    // and nothing written when the reference holds no datum style. E_INVALIDARG for a null out-pointer.
+    virtual HRESULT BuildSelfDatumStyle(IKvDatumStyle** o_ppStyle);
+    // Applies the overrides to a copy of the style, in ascending key order.
+    HRESULT ApplyDatumOverrideMap(IKvDatumStyle* io_ipStyle) const;
+
+    // For tests.
+    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
+    LONG BlankingEnabled() const { return m_lBlankingEnabled; }
+
+private:
+    struct Geometry;
+    void GenerateTarget(Geometry& io_G);
+    void GenerateFeature(Geometry& io_G);
+    // The symbol angle taken from the curve the point is bound to: perpendicular to it, on the side the
+    // symbol angle + pi/2 points to. The symbol angle itself when the point is not bound to a curve.
+    double AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt) const;
+    void BuildBorder();
+    void RecalcBox();
+    HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);
+    // The StyleRef's referenced style as IKvDatumStyle, or null.
+    CComPtr<IKvDatumStyle> ReferencedStyle() const;
+    // Whether a datum feature is drawn with its leader.
+    bool DrawsLeader() const;
+    bool IsTarget() const;
+
+    double m_dPaperScale = 1.0;
+    CComPtr<StyleRef> m_ipStyleRef;
+    CComPtr<IXYZ> m_ipLocPt;
+    LONG m_lLeadLn = 0;
+    CComPtr<IKvIXYZColl> m_ipLeadPts;
+    std::u16string m_sUpCaption;
+    std::u16string m_sDownCaption;
+    INT m_iDatumAim = 0;
+    INT m_iDatumMode = 0;
+    std::u16string m_sDatumName;
+    double m_dSymbolAng = 0.0;
+    CComPtr<IKvDbRefPt> m_ipBasePt;
+    CComPtr<IKvDbRefPt> m_ipStaRefPt;
+    CKvSymbolOverrideMap m_OverrideMap;
+    CComPtr<IKvDbSolid> m_ipHideBorder;
+    LONG m_lBlankingEnabled = 1;
+    BYTE m_byUnHide = 0;
+};

@@ -1,0 +1,417 @@
+// The datum symbol's editing: its grip, the property sheet, the transformation, copying, and find and
+// replace over its texts.
+#include "host/idl/GeomCalcService.h"
+#include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvGrip.h"
+#include "host/idl/IMatrix.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimFind.h"
+#include "src/dim/base/KvDimGrips.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/entity/KvPropGroups.h"
+#include "src/idl/IKvDbText.h"
+#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/KvSymbolRefPoints.h"
+#include "src/symbol/datum/CKvDbDimDatum.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr LONG kPropStyle = 93;
+constexpr LONG kPropTxtHeight = 83;
+constexpr LONG kPropScale = 84;
+constexpr LONG kPropPoint = 65;
+constexpr LONG kPropAngle = 94;
+constexpr LONG kPropName = 95;
+constexpr LONG kPropUpCaption = 96;
+constexpr LONG kPropDownCaption = 97;
+
+constexpr LONG kGripStart = 0;
+constexpr LONG kGripBase = 1;
+
+using pravel::symbol::KvSymbolPropGroup;
+
+constexpr KvSymbolPropGroup kStyleGroup = {
+    42290,
+    {{kPropStyle, 42291, DoProperty}, {kPropTxtHeight, 42292, DoProperty}, {kPropScale, 42293, DoProperty}}};
+constexpr KvSymbolPropGroup kPlaceGroup = {
+    42310, {{kPropPoint, 42298, DoPointProperty}, {kPropAngle, 42333, DoProperty}}};
+// The third group by what the symbol shows; another DatumAim has it empty.
+constexpr KvSymbolPropGroup kFeatureGroups[] = {
+    kStyleGroup, kPlaceGroup, {42334, {{kPropName, 42335, DoProperty}}}};
+constexpr KvSymbolPropGroup kTargetGroups[] = {
+    kStyleGroup,
+    kPlaceGroup,
+    {42334, {{kPropUpCaption, 42336, DoProperty}, {kPropDownCaption, 42337, DoProperty}}}};
+constexpr KvSymbolPropGroup kOtherGroups[] = {kStyleGroup, kPlaceGroup, {42334, {}}};
+
+bool IsOwnKey(LONG i_lKey) {
+    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropPoint ||
+           (i_lKey >= kPropAngle && i_lKey <= kPropDownCaption);
+}
+
+CString Text(const std::u16string& i_s) {
+    return CString(std::u16string_view(i_s));
+}
+
+CComPtr<IXYZ> CalcPtOf(IKvDbRefPt* i_ipPt) {
+    CComPtr<IXYZ> pt;
+    if (FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)))
+        pt.Release();
+    return pt;
+}
+
+} // namespace
+
+HRESULT CKvDbDimDatum::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
+    const CKvLibraryLock lock;
+    if (io_ipGrips == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvGrip> grip;
+    HRESULT hr = KvCreateDbObject(DoGrip, &grip);
+    if (FAILED(hr) || grip == nullptr)
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    const bool lead = m_lLeadLn != 0;
+    grip->put_Object(static_cast<IKvDbObject*>(this));
+    grip->put_ID(lead ? kGripStart : kGripBase);
+    grip->put_Position(CalcPtOf(lead ? m_ipStaRefPt : m_ipBasePt));
+    return io_ipGrips->AddTail(grip, nullptr);
+}
+
+HRESULT CKvDbDimDatum::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
+    if (FAILED(hr))
+        return hr;
+    if (id == kGripStart || id == kGripBase)
+        i_ipGrip->put_Position(CalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipBasePt));
+    return S_OK;
+}
+
+HRESULT CKvDbDimDatum::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
+    const CKvLibraryLock lock;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{kGripStart, m_ipStaRefPt.p}, {kGripBase, m_ipBasePt.p}});
+}
+
+HRESULT CKvDbDimDatum::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    CComPtr<IXYZ> pos;
+    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripStart, kGripBase, id, pos);
+    if (FAILED(hr))
+        return hr;
+    if (id == kGripStart || id == kGripBase) {
+        const XYZ target = KvDimGeom::PtOf(pos);
+        if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
+            return E_INVALIDARG;
+    }
+    if (id == kGripStart) {
+        m_ipStaRefPt->SetCalcPt(pos);
+    } else if (id == kGripBase && m_iDatumAim == kDatumAimTarget) {
+        // A target moves whole: its leader, circle and texts go with the target point.
+        const XYZ from = KvDimGeom::PtOf(CalcPtOf(m_ipBasePt)), to = KvDimGeom::PtOf(pos);
+        CComPtr<IMatrix> mat;
+        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(to.x - from.x, to.y - from.y, to.z - from.z));
+        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        mat->Move(d);
+        return Trans(mat);
+    } else if (id == kGripBase) {
+        m_ipBasePt->SetCalcPt(pos);
+    }
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimDatum::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
+    if (FAILED(hr))
+        return hr;
+    if (m_iDatumAim == kDatumAimFeature)
+        return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kFeatureGroups);
+    if (m_iDatumAim == kDatumAimTarget)
+        return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kTargetGroups);
+    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kOtherGroups);
+}
+
+HRESULT CKvDbDimDatum::GetPropVal(IKvDbProperty* io_ipProp) {
+    const CKvLibraryLock lock;
+    if (io_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    io_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key))
+        return IKvDbEntityImpl<IKvDbEntity>::GetPropVal(io_ipProp);
+    switch (key) {
+    case kPropStyle:
+        return pravel::symbol::KvGetStylePosition(io_ipProp, ReferencedStyle(), uuidof<IKvDatumStyle>());
+    case kPropTxtHeight:
+    case kPropScale: {
+        CComPtr<IKvDatumStyle> self;
+        double d = 0.0;
+        if (BuildSelfDatumStyle(&self) != S_OK || self == nullptr ||
+            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
+            return S_OK;
+        return io_ipProp->put_PropValue(CComVariant(d));
+    }
+    case kPropPoint: {
+        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
+        CComPtr<IXYZ> pt = CalcPtOf(m_lLeadLn != 0 ? m_ipStaRefPt : m_ipBasePt);
+        return point != nullptr && pt != nullptr ? point->SetPoint(pt) : S_OK;
+    }
+    case kPropAngle:
+        return io_ipProp->put_PropValue(CComVariant(m_dSymbolAng * 180.0 / std::numbers::pi));
+    default:
+        return io_ipProp->put_PropValue(
+            CComVariant(pravel::symbol::KvBstr(key == kPropName        ? m_sDatumName
+                                               : key == kPropUpCaption ? m_sUpCaption
+                                                                       : m_sDownCaption)
+                            .m_str));
+    }
+}
+
+HRESULT CKvDbDimDatum::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
+    const CKvLibraryLock lock;
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key))
+        return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
+    HRESULT hr = S_OK;
+    CComVariant value;
+    switch (key) {
+    case kPropStyle: {
+        CComPtr<IKvDatumStyle> style;
+        hr = pravel::symbol::KvStyleAtPosition(i_ipProp, ReferencedStyle(), uuidof<IKvDatumStyle>(),
+                                               reinterpret_cast<void**>(&style));
+        // No current style, no owner to walk or no style at that place: nothing to choose.
+        if (hr != S_OK)
+            return FAILED(hr) ? hr : E_INVALIDARG;
+        hr = put_DatumStyle(style);
+        break;
+    }
+    case kPropTxtHeight:
+    case kPropScale:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
+            return hr;
+        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
+            return E_INVALIDARG;
+        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kDatumOvrTxtHeight : kDatumOvrScale, value);
+        break;
+    case kPropPoint: {
+        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
+        CComPtr<IXYZ> pt;
+        CComPtr<IKvDbRefPt> ref;
+        if (point == nullptr || FAILED(point->GetPoint(&pt)) || MakeFreeRefPt(pt, &ref) != kKvFreeRefPtMade)
+            return E_INVALIDARG;
+        hr = m_lLeadLn != 0 ? put_StaRefPt(ref) : put_BasePt(ref);
+        break;
+    }
+    case kPropAngle:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
+            return hr;
+        hr = put_SymbolAng(value.dblVal * std::numbers::pi / 180.0);
+        break;
+    default:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_BSTR, value)))
+            return hr;
+        (key == kPropName        ? m_sDatumName
+         : key == kPropUpCaption ? m_sUpCaption
+                                 : m_sDownCaption) = KvSymbolText(value.bstrVal);
+        break;
+    }
+    if (FAILED(hr))
+        return hr;
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimDatum::Trans(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
+    if (i_ipMat == nullptr)
+        return E_INVALIDARG;
+    std::vector<CComPtr<IXYZ>> points;
+    KvCollItems<IXYZ>(m_ipLeadPts, points);
+    for (const CComPtr<IXYZ>& pt : points)
+        pt->Trans(i_ipMat);
+    m_ipLocPt->Trans(i_ipMat);
+    m_ipBasePt->Trans(i_ipMat);
+    m_ipStaRefPt->Trans(i_ipMat);
+    // Without a leader the symbol turns (or mirrors) with the drawing; on a leader's shoulder it stays
+    // upright.
+    if (m_lLeadLn == 0) {
+        CComPtr<GeomCalcService> calc;
+        VARIANT_BOOL mirror = VARIANT_FALSE;
+        if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &calc)) && calc != nullptr)
+            calc->IsMirror(i_ipMat, &mirror);
+        double ang = 0.0;
+        if (mirror == VARIANT_TRUE) {
+            // The side the frame stands on, theta + pi/2, is mirrored: reflecting the base line's direction
+            // alone (2a - theta) would turn the frame to the other side of the feature.
+            if (SUCCEEDED(i_ipMat->GetMirrorAngle(&ang)))
+                m_dSymbolAng = KvDatumNormalAngle(2.0 * ang - m_dSymbolAng + std::numbers::pi);
+        } else if (SUCCEEDED(i_ipMat->GetRotZAng(&ang))) {
+            m_dSymbolAng = KvDatumNormalAngle(m_dSymbolAng + ang);
+        }
+    }
+    double factor = 1.0;
+    if (FAILED(i_ipMat->GetScale(&factor)))
+        factor = 1.0;
+    if (std::isfinite(factor) && std::fabs(factor - 1.0) > 1e-10) {
+        double styleScale = 1.0;
+        CComPtr<IKvDatumStyle> self;
+        if (BuildSelfDatumStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
+            styleScale = 1.0;
+        m_OverrideMap.Set(kDatumOvrScale, CComVariant(factor * styleScale));
+    }
+    // The points' bindings survive the regeneration, which must not fit the symbol back to their curves.
+    BOOL baseBound = FALSE, startBound = FALSE;
+    m_ipStaRefPt->JudgeStatus(kKvRefPtStatusBound, &startBound);
+    m_ipBasePt->JudgeStatus(kKvRefPtStatusBound, &baseBound);
+    m_ipStaRefPt->ClearStatus(kKvRefPtStatusBound);
+    m_ipBasePt->ClearStatus(kKvRefPtStatusBound);
+    Generate();
+    RecalcBox();
+    if (startBound)
+        m_ipStaRefPt->SetStatus(kKvRefPtStatusBound);
+    if (baseBound)
+        m_ipBasePt->SetStatus(kKvRefPtStatusBound);
+    return S_OK;
+}
+
+HRESULT CKvDbDimDatum::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
+    // A copy from itself would clear what it copies.
+    if (i_ipSource == nullptr || KvIsSameUnknown(i_ipSource, static_cast<IKvDbObject*>(this)))
+        return i_ipSource == nullptr ? E_INVALIDARG : S_OK;
+    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IKvDbDimDatum> source;
+    if (FAILED(i_ipSource->QueryInterface(&source)) || source == nullptr)
+        return S_FALSE;
+    source->get_DatumAim(&m_iDatumAim);
+    source->get_DatumMode(&m_iDatumMode);
+    CComPtr<IKvIXYZColl> pts;
+    source->get_LeadPts(&pts);
+    put_LeadPts(pts);
+    CComPtr<IKvDatumStyle> style;
+    source->get_DatumStyle(&style);
+    put_DatumStyle(style);
+    CComBSTR text;
+    source->get_UpCaption(&text);
+    put_UpCaption(text);
+    text.Empty();
+    source->get_DownCaption(&text);
+    put_DownCaption(text);
+    text.Empty();
+    source->get_DatumName(&text);
+    put_DatumName(text);
+    CComPtr<IXYZ> loc;
+    if (SUCCEEDED(source->get_LocPt(&loc)) && loc != nullptr)
+        put_LocPt(loc);
+    BOOL lead = FALSE;
+    source->get_LeadLn(&lead);
+    put_LeadLn(lead);
+    double ang = 0.0;
+    if (SUCCEEDED(source->get_SymbolAng(&ang)))
+        put_SymbolAng(ang);
+    CComPtr<IKvDbRefPt> pt;
+    if (SUCCEEDED(source->get_BasePt(&pt)) && pt != nullptr)
+        put_BasePt(pt);
+    pt.Release();
+    if (SUCCEEDED(source->get_StaRefPt(&pt)) && pt != nullptr)
+        put_StaRefPt(pt);
+    LONG_PTR map = 0;
+    if (SUCCEEDED(source->GetOverrideMap(&map)))
+        SetOverrideMap(map);
+    source->get_PaperScale(&m_dPaperScale);
+    CComPtr<IKvDispData> disp;
+    if (SUCCEEDED(CComQIPtr<IKvDbEntity>(source)->GetDispData(&disp)) && disp != nullptr)
+        m_ipDispData->CopyFrom(disp);
+    // Both share the source's blanking solid; a source without one leaves the copy without.
+    CComPtr<IKvDbSolid> border;
+    source->get_HideBorder(&border);
+    put_HideBorder(border);
+    return S_OK;
+}
+
+bool CKvDbDimDatum::IsTarget() const {
+    return m_iDatumAim == kDatumAimTarget;
+}
+
+HRESULT CKvDbDimDatum::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                                int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
+                                LONG* o_plVal) {
+    const CKvLibraryLock lock;
+    const CString find(pravel::com::BstrView(i_bsFirst));
+    KvDimFindWalk(Text(IsTarget() ? m_sUpCaption : m_sDatumName), Text(IsTarget() ? m_sDownCaption : u""),
+                  {find, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
+                  {o_piInxStrNext, o_iInxNext, o_pbsContent, o_plVal});
+    return S_OK;
+}
+
+HRESULT CKvDbDimDatum::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                                   int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext,
+                                   BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) {
+    const CKvLibraryLock lock;
+    const CString find(pravel::com::BstrView(i_bsFirst)), replace(pravel::com::BstrView(i_bsReplace));
+    std::u16string& first = IsTarget() ? m_sUpCaption : m_sDatumName;
+    CString newFirst, newSecond;
+    bool firstChanged = false, secondChanged = false;
+    KvDimReplaceWalk(Text(first), Text(IsTarget() ? m_sDownCaption : u""),
+                     {find, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin}, replace,
+                     {o_piInxStrNext, o_iInxNext, o_pbsFindContent, o_pbsReplaceContent, o_plVal}, newFirst,
+                     firstChanged, newSecond, secondChanged);
+    if (firstChanged)
+        first = std::u16string(newFirst.View());
+    if (secondChanged && IsTarget())
+        m_sDownCaption = std::u16string(newSecond.View());
+    // The drawing shows what the replacement left.
+    if (firstChanged || secondChanged)
+        Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimDatum::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
+    const CKvLibraryLock lock;
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    m_ipDispData->IsEmpty(&empty);
+    if (empty != VARIANT_FALSE)
+        return S_OK;
+    const std::u16string text = i_iInxStr == 0                 ? (IsTarget() ? m_sUpCaption : m_sDatumName)
+                                : i_iInxStr == 1 && IsTarget() ? m_sDownCaption
+                                                               : std::u16string();
+    if (text.empty())
+        return S_OK;
+    CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
+    CComPtr<IKvDbEntColl> coll;
+    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
+        return S_OK;
+    std::vector<CComPtr<IKvDbEntity>> items;
+    KvCollItems<IKvDbEntity>(coll, items);
+    for (const CComPtr<IKvDbEntity>& item : items) {
+        CComQIPtr<IKvDbText> piece(item);
+        CComBSTR contents;
+        if (piece == nullptr || FAILED(piece->GetContents(&contents)) || contents.m_str == nullptr)
+            continue;
+        if (pravel::com::BstrView(contents) == std::u16string_view(text))
+            return item->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
+    }
+    return S_OK;
+}
