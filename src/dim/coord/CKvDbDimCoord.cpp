@@ -32,10 +32,6 @@ HRESULT CKvDbDimCoord::SetPara(IKvDbRefPt* i_ipStaPt, IXYZ* i_ipLocPt, IXYZ* i_i
     return S_OK;
 }
 
-HRESULT CKvDbDimCoord::RegenText(BSTR* o_pbsText) {
-    return RegenMeasuredText(true, o_pbsText, [this](BSTR* o_pbs) { return FrameworkText(o_pbs); });
-}
-
 HRESULT CKvDbDimCoord::Generate() {
     const CKvLibraryLock lock;
     KvCoordGenStart g;

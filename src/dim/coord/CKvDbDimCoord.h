@@ -50,10 +50,12 @@ public:
                     BSTR i_bsPostfix, BSTR i_bsNote) override;
 
     // IKvDbDimCoordBase and IKvDbDimension.
-    HRESULT put_UCSOrign(IXYZ* i_ipPt) override { return TakeOriginAndMeasure(i_ipPt, true); }
-    HRESULT RegenText(BSTR* o_pbsText) override;
+    HRESULT put_UCSOrign(IXYZ* i_ipPt) override { return TakeOriginAndMeasure(i_ipPt); }
 
     // IKvDbEntity and IKvQelObject.
     HRESULT Generate() override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
+
+protected:
+    eKvCoordMeasureRule MeasureRule() const override { return kMeasureByLine; }
 };

@@ -34,9 +34,8 @@ HRESULT CKvDbDimHolePos::SetPara(IKvDbRefPt* i_ipStaPt, IXYZ* i_ipLocPt, IXYZ* i
     TakeSetParaStyle(i_bsPrefix, i_bsPostfix, i_bsNote, i_ipStyle, i_ipTol);
     put_Text(i_bsText);
     CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    const std::u16string shown = RegenTextNow();
-    if (style != nullptr) {
+    if (get_SelfDimStyle(&style) == S_OK && style != nullptr) {
+        const std::u16string shown = ShownTextIn(style);
         const XYZ at =
             TextMiddle(MeasureBox(style, TextHeight(style, m_Data.dPaperScale), shown).width, FeaturePt());
         m_ipTxtLocPt->PutXYZ(at.x, at.y, at.z);
@@ -44,29 +43,24 @@ HRESULT CKvDbDimHolePos::SetPara(IKvDbRefPt* i_ipStaPt, IXYZ* i_ipLocPt, IXYZ* i
     return S_OK;
 }
 
-HRESULT CKvDbDimHolePos::RegenText(BSTR* o_pbsText) {
-    return RegenMeasuredText(false, o_pbsText, [this](BSTR* o_pbs) {
-        CComPtr<IKvDimStyle> style;
-        get_SelfDimStyle(&style);
-        CString text;
-        if (m_Data.sText.GetLength() == 0) {
-            CComBSTR value;
-            style->TransRealToString(m_Data.dValue, &value);
-            text = KvDimString(value);
-            if (StyleFlag(style, &IKvDimStyle::IsDispAltUnit)) {
-                CComBSTR alt;
-                style->GetAltVal(m_Data.dValue, &alt);
-                text += CString(u" [");
-                text += KvDimString(alt);
-                text += CString(u"]");
-            }
-        } else {
-            text = m_Data.sPrefix;
-            text += m_Data.sText;
-            text += m_Data.sPostfix;
-        }
-        return GiveString(o_pbs, text);
-    });
+HRESULT CKvDbDimHolePos::ComposeShownText(IKvDimStyle* i_ipStyle, CString& o_Text) {
+    if (m_Data.sText.GetLength() > 0) {
+        o_Text = m_Data.sPrefix;
+        o_Text += m_Data.sText;
+        o_Text += m_Data.sPostfix;
+        return S_OK;
+    }
+    CComBSTR value;
+    i_ipStyle->TransRealToString(m_Data.dValue, &value);
+    o_Text = KvDimString(value);
+    if (StyleFlag(i_ipStyle, &IKvDimStyle::IsDispAltUnit)) {
+        CComBSTR alt;
+        i_ipStyle->GetAltVal(m_Data.dValue, &alt);
+        o_Text += CString(u" [");
+        o_Text += KvDimString(alt);
+        o_Text += CString(u"]");
+    }
+    return S_OK;
 }
 
 HRESULT CKvDbDimHolePos::Generate() {

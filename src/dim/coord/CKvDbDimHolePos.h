@@ -45,15 +45,18 @@ public:
                     BSTR i_bsNote) override;
 
     // IKvDbDimCoordBase and IKvDbDimension.
-    HRESULT put_UCSOrign(IXYZ* i_ipPt) override { return TakeOriginAndMeasure(i_ipPt, false); }
-    // The value formatted by the style (with the alternate value in brackets when the style shows one), or
-    // the typed text between the prefix and the postfix.
-    HRESULT RegenText(BSTR* o_pbsText) override;
+    HRESULT put_UCSOrign(IXYZ* i_ipPt) override { return TakeOriginAndMeasure(i_ipPt); }
 
     // IKvDbEntity and IKvQelObject.
     HRESULT Generate() override;
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
+
+protected:
+    eKvCoordMeasureRule MeasureRule() const override { return kMeasureByDirection; }
+    // The value formatted by the style (with the alternate value in brackets when the style shows one), or
+    // the typed text between the prefix and the postfix.
+    HRESULT ComposeShownText(IKvDimStyle* i_ipStyle, CString& o_Text) override;
 
 private:
     // The middle of the text on the leader, half its width beyond LocPt.

@@ -71,10 +71,6 @@ HRESULT CKvDbDimOriAlign::SetPara(IXYZ* i_ipAlignPt, IKvDbRefPt* i_ipStaPt, IXYZ
     return S_OK;
 }
 
-HRESULT CKvDbDimOriAlign::RegenText(BSTR* o_pbsText) {
-    return RegenMeasuredText(false, o_pbsText, [this](BSTR* o_pbs) { return FrameworkText(o_pbs); });
-}
-
 HRESULT CKvDbDimOriAlign::CopyFrom(IKvDbObject* i_ipSource) {
     const CKvLibraryLock lock;
     CComPtr<IKvDbDimOriAlign> src;

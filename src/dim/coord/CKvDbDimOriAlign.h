@@ -69,8 +69,7 @@ public:
                     LONG i_lSignFlag, BSTR i_bsPrefix, BSTR i_bsPostfix, BSTR i_bsNote) override;
 
     // IKvDbDimCoordBase and IKvDbDimension.
-    HRESULT put_UCSOrign(IXYZ* i_ipPt) override { return TakeOriginAndMeasure(i_ipPt, false); }
-    HRESULT RegenText(BSTR* o_pbsText) override;
+    HRESULT put_UCSOrign(IXYZ* i_ipPt) override { return TakeOriginAndMeasure(i_ipPt); }
 
     // IKvDbObject, IKvDbEntity and IKvQelObject.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
@@ -79,6 +78,9 @@ public:
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+
+protected:
+    eKvCoordMeasureRule MeasureRule() const override { return kMeasureByDirection; }
 
 private:
     CComPtr<IXYZ> m_ipAlignPt;

@@ -180,6 +180,20 @@ public:
         return S_OK;
     }
 
+    // The text: refused (E_FAIL, nothing changed) without a working style; else the value measured again by
+    // the class's rule and the text composed.
+    HRESULT RegenText(BSTR* o_pbsText) override {
+        const CKvLibraryLock lock;
+        if (o_pbsText == nullptr)
+            return E_INVALIDARG;
+        CComPtr<IKvDimStyle> style;
+        if (this->Dim()->get_SelfDimStyle(&style) != S_OK || style == nullptr)
+            return E_FAIL;
+        const std::u16string text = ShownTextIn(style);
+        *o_pbsText = pravel::com::BstrAlloc(text);
+        return *o_pbsText == nullptr ? E_OUTOFMEMORY : S_OK;
+    }
+
     // Copy: the dimension's common data, then the coordinate members through this object's own slots (the
     // user origin last, so that a measuring class measures the copy).
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override {
@@ -313,43 +327,52 @@ protected:
     double LeaderDirAngle() const { return pravel::dim::CoordLeaderAngle(m_dUCSAngle, m_lDirection); }
     bool Absolute() const { return (m_ulCoordFlags & KVDIM_COORD_SIGNFLAG) != 0; }
 
-    // Value := the feature point's user coordinate: the coordinate dimension chooses it by its ordinate
-    // line, the others by Direction; a direction that measures nothing leaves Value as it was.
-    void CalcCoordValue(bool i_bByLine) {
-        const XYZ origin = KvDimGeom::PtOf(m_ipUCSOrign), fp = FeaturePt();
-        CComPtr<ICoord> ucs = pravel::dim::CoordUserSystem(origin, m_dUCSAngle);
-        if (ucs == nullptr)
+    // How the class measures its value: not at all (the origin form), by its ordinate line (the coordinate
+    // dimension) or by Direction (the hole position and aligned dimensions).
+    enum eKvCoordMeasureRule { kMeasureNothing, kMeasureByLine, kMeasureByDirection };
+    virtual eKvCoordMeasureRule MeasureRule() const { return kMeasureNothing; }
+
+    // Value := the feature point's user coordinate by the class's rule; a direction that measures nothing
+    // leaves Value as it was.
+    void CalcCoordValue() {
+        const eKvCoordMeasureRule rule = MeasureRule();
+        if (rule == kMeasureNothing)
             return;
-        const int measure = i_bByLine
-                                ? pravel::dim::CoordMeasureByLine(ucs, origin, m_dUCSAngle, m_lDirection, fp)
+        const XYZ origin = KvDimGeom::PtOf(m_ipUCSOrign), fp = FeaturePt();
+        const int measure = rule == kMeasureByLine
+                                ? pravel::dim::CoordMeasureByLine(origin, m_dUCSAngle, m_lDirection, fp)
                                 : pravel::dim::CoordMeasureByDirection(m_lDirection);
         if (measure != pravel::dim::kCoordMeasureNone)
-            this->m_Data.dValue = pravel::dim::CoordMeasured(ucs, origin, fp, measure, Absolute());
+            this->m_Data.dValue = pravel::dim::CoordMeasured(origin, m_dUCSAngle, fp, measure, Absolute());
     }
-    // RegenText of a measuring class: refused (E_FAIL, nothing changed) without a working style; else the
-    // value measured again and the text composed.
-    template <class Compose>
-    HRESULT RegenMeasuredText(bool i_bByLine, BSTR* o_pbsText, Compose&& i_fnCompose) {
-        const CKvLibraryLock lock;
-        if (o_pbsText == nullptr)
-            return E_INVALIDARG;
-        if (!HasWorkingStyle())
-            return E_FAIL;
-        CalcCoordValue(i_bByLine);
-        return i_fnCompose(o_pbsText);
+    // The shown text in a working style the caller holds: the Text when there is one, else the base value
+    // (formatted afresh unless it is the user's) with the tolerance, prefix, postfix and alternate units.
+    virtual HRESULT ComposeShownText(IKvDimStyle* i_ipStyle, CString& o_Text) {
+        if (this->m_Data.sText.GetLength() > 0) {
+            o_Text = this->m_Data.sText;
+            return S_OK;
+        }
+        if (!this->IsUserTextNow()) {
+            CComBSTR base;
+            this->FormatBaseValue(i_ipStyle, &base);
+            this->m_Data.sBaseValue = KvDimString(base);
+        }
+        return KvDimComposeText(i_ipStyle, this->m_Data.sPrefix, this->m_Data.sPostfix, this->AltInput(),
+                                o_Text);
     }
-    // The dimension framework's text, whatever the class's RegenText adds to it.
-    HRESULT FrameworkText(BSTR* o_pbsText) { return Base::RegenText(o_pbsText); }
-    bool HasWorkingStyle() {
-        CComPtr<IKvDimStyle> style;
-        return this->Dim()->get_SelfDimStyle(&style) == S_OK && style != nullptr;
+    // The value measured again and the text composed in the style.
+    std::u16string ShownTextIn(IKvDimStyle* i_ipStyle) {
+        CalcCoordValue();
+        CString text;
+        ComposeShownText(i_ipStyle, text);
+        return std::u16string(text.View());
     }
     // The measuring classes' user origin setter: a null point is ignored; the value is measured again.
-    HRESULT TakeOriginAndMeasure(IXYZ* i_ipPt, bool i_bByLine) {
+    HRESULT TakeOriginAndMeasure(IXYZ* i_ipPt) {
         const CKvLibraryLock lock;
         if (i_ipPt != nullptr && KvIsFinitePt(i_ipPt) && m_ipUCSOrign != nullptr)
             m_ipUCSOrign->PutIXYZ(i_ipPt);
-        CalcCoordValue(i_bByLine);
+        CalcCoordValue();
         return S_OK;
     }
 
@@ -386,10 +409,10 @@ protected:
     // SetPara's last step: the text measured again in the working style and placed beside LocPt across the
     // line to the feature point, by the style given.
     void PlaceShownTextBeside(IKvDimStyle* i_ipGiven) {
-        const std::u16string shown = this->RegenTextNow();
         CComPtr<IKvDimStyle> style;
         if (this->Dim()->get_SelfDimStyle(&style) != S_OK || style == nullptr)
             return;
+        const std::u16string shown = ShownTextIn(style);
         const KvDimGeom::TextExtent box =
             KvDimGeom::MeasureBox(style, KvDimGeom::TextHeight(style, this->m_Data.dPaperScale), shown);
         PlaceTextBeside(i_ipGiven, std::fabs(box.height), FeaturePt());
@@ -404,7 +427,7 @@ protected:
         pravel::dim::AddCoordText(this->m_ipDispData, run, run.pieceAttrib, run.text, i_At, i_dAngle);
         if (KvDimGeom::StyleShort(run.style, &IKvDimStyle::GetOriDotStyle) == 1) {
             pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
-            pravel::dim::AddCoordMarker(this->m_ipDispData, run.pieceAttrib, FeaturePt());
+            pravel::dim::AddCoordMarker(this->m_ipDispData, run.pieceAttrib, io_Gen.fp);
         }
     }
 
@@ -427,7 +450,7 @@ protected:
             const XYZ loc = pravel::dim::PointAlong(io_Gen.fp, io_Gen.lead, t);
             this->m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
         }
-        pravel::dim::SetRunTexts(io_Gen.run, this->RegenTextNow(), u"", this->m_Data.dPaperScale);
+        pravel::dim::SetRunTexts(io_Gen.run, ShownTextIn(io_Gen.run.style), u"", this->m_Data.dPaperScale);
         const KvDimGeom::TextExtent box =
             KvDimGeom::MeasureBox(io_Gen.run.style, io_Gen.run.h, io_Gen.run.text);
         io_Gen.w = box.width;

@@ -1,6 +1,5 @@
 #include "src/dim/coord/KvCoordDimGen.h"
 
-#include "host/idl/GeomCalcService.h"
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
@@ -37,21 +36,23 @@ CComPtr<ICoord> CoordUserSystem(const XYZ& i_Origin, double i_dUCSAngle) {
     return ucs;
 }
 
-int CoordMeasureByLine(ICoord* i_ipUcs, const XYZ& i_Origin, double i_dUCSAngle, LONG i_lDirection,
-                       const XYZ& i_Feature) {
+int CoordMeasureByLine(const XYZ& i_Origin, double i_dUCSAngle, LONG i_lDirection, const XYZ& i_Feature) {
+    if (i_lDirection != 0)
+        return CoordMeasureByDirection(i_lDirection);
+    CComPtr<ICoord> ucs = CoordUserSystem(i_Origin, i_dUCSAngle);
     CComPtr<IXYZ> fp = NewPt(i_Feature);
+    if (ucs == nullptr || fp == nullptr)
+        return kCoordMeasureNone;
     int quadrant = 0;
-    DimIfPtInLc(i_ipUcs, fp, quadrant);
+    DimIfPtInLc(ucs, fp, quadrant);
     // The guide point stands off the user x axis on the feature point's side of the leader.
-    const bool positive =
-        i_lDirection == 1 ? (quadrant == 1 || quadrant == 4) : (quadrant == 1 || quadrant == 2);
+    const bool positive = quadrant == 1 || quadrant == 2;
     const XYZ xPt = Polar(i_Origin, i_dUCSAngle, 20.0);
     CComPtr<IXYZ> guide =
         NewPt(Polar(xPt, CoordLeaderAngle(i_dUCSAngle, i_lDirection), positive ? 20.0 : -20.0));
     CComPtr<IXYZ> start, end;
     int kind = kCoordMeasureNone;
-    if (DimCalCoorOriginLine(i_ipUcs, static_cast<int>(i_lDirection), 2, 0, 200.0, fp, guide, &start, &end,
-                             kind) != Norv::eOk)
+    if (DimCalCoorOriginLine(ucs, 0, 2, 0, 200.0, fp, guide, &start, &end, kind) != Norv::eOk)
         return kCoordMeasureNone;
     return kind == kCoordMeasureY || kind == kCoordMeasureX ? kind : kCoordMeasureNone;
 }
@@ -60,16 +61,12 @@ int CoordMeasureByDirection(LONG i_lDirection) {
     return i_lDirection == 1 ? kCoordMeasureY : i_lDirection == 2 ? kCoordMeasureX : kCoordMeasureNone;
 }
 
-double CoordMeasured(ICoord* i_ipUcs, const XYZ& i_Origin, const XYZ& i_Feature, int i_iMeasure,
+double CoordMeasured(const XYZ& i_Origin, double i_dUCSAngle, const XYZ& i_Feature, int i_iMeasure,
                      bool i_bAbsolute) {
-    CComPtr<IXYZ> o = NewPt(i_Origin), fp = NewPt(i_Feature);
-    double value = 0.0;
-    const LONG abs = i_bAbsolute ? 1 : 0;
-    if (i_iMeasure == kCoordMeasureY)
-        DimCalTwoPtYDistInLc(i_ipUcs, o, fp, abs, value);
-    else
-        DimCalTwoPtXDistInLc(i_ipUcs, o, fp, abs, value);
-    return value;
+    // The user coordinate is the offset from the origin along the user axis.
+    const double axis = i_iMeasure == kCoordMeasureY ? i_dUCSAngle + kPi / 2.0 : i_dUCSAngle;
+    const double value = DistAlong(i_Origin, i_Feature, axis);
+    return i_bAbsolute ? std::fabs(value) : value;
 }
 
 double CoordLeaderAngle(double i_dUCSAngle, LONG i_lDirection) {
@@ -77,12 +74,7 @@ double CoordLeaderAngle(double i_dUCSAngle, LONG i_lDirection) {
 }
 
 double DistAlong(const XYZ& i_P, const XYZ& i_Q, double i_dAng) {
-    CComPtr<GeomCalcService> geom;
-    CComPtr<IXYZ> p = NewPt(i_P), q = NewPt(i_Q);
-    double dist = 0.0;
-    if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &geom)) && geom != nullptr)
-        geom->ProjectedDistance(p, q, i_dAng, &dist);
-    return dist;
+    return (i_Q.x - i_P.x) * std::cos(i_dAng) + (i_Q.y - i_P.y) * std::sin(i_dAng);
 }
 
 XYZ PointAlong(const XYZ& i_P, double i_dAng, double i_dDist) {

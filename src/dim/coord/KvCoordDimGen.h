@@ -24,19 +24,19 @@ enum eKvCoordMeasure : int {
     kCoordMeasureY = 1,
     kCoordMeasureX = 2,
 };
-// The coordinate dimension's choice: the ordinate line towards a guide point on the leader's side chooses
-// (direction 1 always y, 2 always x, 0 by the host's ordinate-line rule, any other none).
-int CoordMeasureByLine(ICoord* i_ipUcs, const XYZ& i_Origin, double i_dUCSAngle, LONG i_lDirection,
-                       const XYZ& i_Feature);
+// The coordinate dimension's choice: direction 1 always y, 2 always x, 0 by the host's ordinate-line rule
+// applied to the feature point and a guide point off the user x axis on the leader's side, any other none.
+int CoordMeasureByLine(const XYZ& i_Origin, double i_dUCSAngle, LONG i_lDirection, const XYZ& i_Feature);
 // The hole position and aligned dimensions' choice: 1 y, 2 x, any other none.
 int CoordMeasureByDirection(LONG i_lDirection);
 // The feature point's user coordinate (made absolute when asked).
-double CoordMeasured(ICoord* i_ipUcs, const XYZ& i_Origin, const XYZ& i_Feature, int i_iMeasure,
+double CoordMeasured(const XYZ& i_Origin, double i_dUCSAngle, const XYZ& i_Feature, int i_iMeasure,
                      bool i_bAbsolute);
 
 // The angle of the leader: the user x axis for direction 1, the user y axis otherwise.
 double CoordLeaderAngle(double i_dUCSAngle, LONG i_lDirection);
-// The signed distance from P to Q along the angle, and the point that far from P along it.
+// The signed distance from P to Q along the angle (the geometry service's projected distance), and the
+// point that far from P along it.
 double DistAlong(const XYZ& i_P, const XYZ& i_Q, double i_dAng);
 XYZ PointAlong(const XYZ& i_P, double i_dAng, double i_dDist);
 

@@ -113,6 +113,19 @@ TEST_F(CoordDimTest, TheMeasuringKindsShowTheUserCoordinate) {
             EXPECT_NEAR(Value(dim), c.value, 1e-9);
         }
     }
+    // Direction 0: the coordinate dimension's ordinate line towards its guide point chooses the axis on
+    // which the two lie farther apart; the other kinds measure nothing then.
+    struct Chosen {
+        double fx, fy, value;
+    } const chosen[] = {{40, 5, 5}, {30, 5, 30}};
+    for (const Chosen& c : chosen) {
+        Place at;
+        at.fx = c.fx;
+        at.fy = c.fy;
+        at.direction = 0;
+        EXPECT_DOUBLE_EQ(Value(NewCoord(at)), c.value) << c.fx;
+        EXPECT_DOUBLE_EQ(Value(NewHolePos(at)), 0) << c.fx;
+    }
     // A user origin set through the measuring kinds' setter measures again; a null one is ignored.
     Place at;
     CComPtr<IKvDbDimCoord> dim = NewCoord(at);
