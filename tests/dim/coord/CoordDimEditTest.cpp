@@ -2,6 +2,7 @@
 // point bound to a line that moves, the origin form's mirrored feature point, the relations of the feature
 // point and the validity check.
 #include "host/dorrin/CPIDManager.h"
+#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/ICoord.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbReltnColl.h"
@@ -11,6 +12,7 @@
 #include "src/dim/coord/CKvDbDimOrigin.h"
 #include "src/entity/KvHostObjects.h"
 #include "tests/dim/coord/CoordDimFixture.h"
+#include "tests/support/DeviceTrace.h"
 
 namespace {
 
@@ -144,6 +146,39 @@ TEST_F(CoordDimEditTest, TheOriginFormKeepsTheOriginBetweenItsEnds) {
         CComPtr<IXYZ> origin;
         dim->get_UCSOrign(&origin);
         EXPECT_TRUE(PtNear(origin, 0, 0));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each kind draws what it generated (a dimension never generated generates on its first Draw) and offers the
+// framework's property groups, adding none of its own (the hole position leaves out key 63).
+TEST_F(CoordDimEditTest, EachKindDrawsAndShowsTheFrameworksProperties) {
+    CComPtr<IKvDbDimension> dims[] = {CComQIPtr<IKvDbDimension>(NewCoord(Place())),
+                                      CComQIPtr<IKvDbDimension>(NewHolePos(Place())),
+                                      CComQIPtr<IKvDbDimension>(NewOriAlign(Place(), 6, 10)),
+                                      CComQIPtr<IKvDbDimension>(NewOrigin(Place(), 3))};
+    const std::vector<LONG> keys = LastPropGroup(dims[0]).Keys();
+    ASSERT_FALSE(keys.empty());
+    std::vector<LONG> holeKeys;
+    for (LONG key : keys)
+        if (key != 63)
+            holeKeys.push_back(key);
+    EXPECT_NE(holeKeys.size(), keys.size());
+    for (IKvDbDimension* dim : dims) {
+        KvTestDevice<CKvRecordingDevice> device;
+        device.Obj().SetWorldWindow(-100, -100, 100, 100);
+        ASSERT_EQ(CComQIPtr<IKvDisplay>(dim)->Draw(device.Itf()), S_OK);
+        int lines = 0;
+        for (const std::string& l : device.Obj().GetTrace())
+            lines += l.rfind("DrawLine", 0) == 0 ? 1 : 0;
+        EXPECT_GT(lines, 0);
+        const OwnPropGroup group = LastPropGroup(dim);
+        EXPECT_EQ(group.Keys(), dim == dims[1].p ? holeKeys : keys);
+        for (IKvDbProperty* prop : group.props)
+            EXPECT_EQ(Ent(dim)->GetPropVal(prop), S_OK);
     }
 }
 
