@@ -42,6 +42,27 @@ TEST_F(CoordDimGenerateTest, TheLeaderRunsFromTheFeaturePointToTheText) {
     }
 }
 
+// Direction 2 puts the leader along the user y axis (the leader angle is UCSAngle + pi/2), turned with the
+// user axes.
+TEST_F(CoordDimGenerateTest, DirectionTwoRunsTheLeaderAlongTheUserYAxis) {
+    struct Case {
+        double angle, lx, ly, value;
+    } const cases[] = {{0, 2, 7, 2}, {kHalfPi, 10, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        Place at;
+        at.angle = c.angle;
+        at.direction = 2;
+        CComPtr<IKvDbDimCoord> dim = NewCoord(at);
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        EXPECT_TRUE(XYNear(Get(dim, &IKvDbDimension::get_LocPt), c.lx, c.ly));
+        EXPECT_NEAR(Value(dim), c.value, 1e-9);
+        const Piece leader = LineTagged(dim, kCoordPieceLeader);
+        EXPECT_NEAR((leader.b.x - leader.a.x) * std::cos(c.angle) + (leader.b.y - leader.a.y) * std::sin(c.angle),
+                    0, 1e-9);
+    }
+}
+
 TEST_F(CoordDimGenerateTest, MarkersTerminatorsAndDotsFollowTheirSwitches) {
     struct Case {
         const char* name;
