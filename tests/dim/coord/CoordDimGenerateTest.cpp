@@ -58,7 +58,8 @@ TEST_F(CoordDimGenerateTest, DirectionTwoRunsTheLeaderAlongTheUserYAxis) {
         EXPECT_TRUE(XYNear(Get(dim, &IKvDbDimension::get_LocPt), c.lx, c.ly));
         EXPECT_NEAR(Value(dim), c.value, 1e-9);
         const Piece leader = LineTagged(dim, kCoordPieceLeader);
-        EXPECT_NEAR((leader.b.x - leader.a.x) * std::cos(c.angle) + (leader.b.y - leader.a.y) * std::sin(c.angle),
+        EXPECT_NEAR((leader.b.x - leader.a.x) * std::cos(c.angle) +
+                        (leader.b.y - leader.a.y) * std::sin(c.angle),
                     0, 1e-9);
     }
 }
