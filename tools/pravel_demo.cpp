@@ -39,6 +39,7 @@
 #include "tools/KvDemoLayouts.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
+#include "tools/KvDemoOrdinateDims.h"
 #include "tools/KvDemoRadiusDims.h"
 #include "tools/KvDemoSectionCuts.h"
 #include "tools/KvDemoTerminators.h"
@@ -61,8 +62,8 @@ namespace {
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
-// the jogged radius dimensions, the feature control frames, the datum symbols, the weld symbol drawings and
-// the section cuts, at 5 pixels per unit.
+// the jogged radius dimensions, the feature control frames, the ordinate dimensions, the datum symbols, the
+// weld symbol drawings and the section cuts, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoSectionCuts::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -457,6 +458,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoGeoTolFrames::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the feature control frames could not be made\n");
+            return 1;
+        }
+        if (!KvDemoOrdinateDims::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the ordinate dimensions could not be made\n");
             return 1;
         }
         if (!KvDemoDatumSymbols::Draw(factory, library.Style(), device)) {

@@ -131,6 +131,16 @@ struct GeomCalcService : IDispatch {
     // precision out of range gives E_INVALIDARG.
     virtual HRESULT FormatNumber(double i_dValue, SHORT i_sUnit, SHORT i_sPrec, double i_dRound,
                                  BSTR* o_pbsText) = 0;
+    // The signed distance from i_ipFrom to i_ipTo measured along the direction i_dAng: (to - from) . (cos a,
+    // sin a), in the XY plane.
+    virtual HRESULT ProjectedDistance(IXYZ* i_ipFrom, IXYZ* i_ipTo, double i_dAng, double* o_pdDist) = 0;
+    // The ordinate line of a point i_ipPt1 towards i_ipPt2, both given in the local system of the ordinate:
+    // the line runs along the local axis on which the two points lie farther apart (along x, kind 1, the
+    // ordinate shows y; along y, kind 2, it shows x; equal distances give kind 1). Its end, a new local
+    // point: mode 1 lies i_dLength from the first point towards the second's side, any other mode at the
+    // second point's coordinate on that axis with the first's on the other.
+    virtual HRESULT OrdinateLine(IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lMode, double i_dLength, LONG* o_plKind,
+                                 IXYZ** o_ppEndPt) = 0;
 
 protected:
     ~GeomCalcService() = default;

@@ -406,3 +406,40 @@ HRESULT CKvGeomCalcObj::FormatNumber(double i_dValue, SHORT /*i_sUnit*/, SHORT i
     *o_pbsText = pravel::com::BstrAlloc(text);
     return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
 }
+
+HRESULT CKvGeomCalcObj::ProjectedDistance(IXYZ* i_ipFrom, IXYZ* i_ipTo, double i_dAng, double* o_pdDist) {
+    if (o_pdDist == nullptr)
+        return E_POINTER;
+    XYZ from, to;
+    const HRESULT hr = ReadPts({{i_ipFrom, &from}, {i_ipTo, &to}});
+    if (FAILED(hr))
+        return hr;
+    if (!std::isfinite(i_dAng))
+        return E_INVALIDARG;
+    *o_pdDist = (to.x - from.x) * std::cos(i_dAng) + (to.y - from.y) * std::sin(i_dAng);
+    return S_OK;
+}
+
+HRESULT CKvGeomCalcObj::OrdinateLine(IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lMode, double i_dLength,
+                                     LONG* o_plKind, IXYZ** o_ppEndPt) {
+    if (o_plKind == nullptr || o_ppEndPt == nullptr)
+        return E_POINTER;
+    *o_ppEndPt = nullptr;
+    XYZ p1, p2;
+    const HRESULT hr = ReadPts({{i_ipPt1, &p1}, {i_ipPt2, &p2}});
+    if (FAILED(hr))
+        return hr;
+    if (i_lMode == 1 && !std::isfinite(i_dLength))
+        return E_INVALIDARG;
+    const bool alongX = std::fabs(p2.x - p1.x) >= std::fabs(p2.y - p1.y);
+    XYZ end = p1;
+    end.z = 0.0;
+    if (alongX)
+        end.x = i_lMode == 1 ? (p1.x <= p2.x ? p1.x + i_dLength : p1.x - i_dLength) : p2.x;
+    else
+        end.y = i_lMode == 1 ? (p1.y <= p2.y ? p1.y + i_dLength : p1.y - i_dLength) : p2.y;
+    const HRESULT made = KvNewPt(end, o_ppEndPt);
+    if (SUCCEEDED(made))
+        *o_plKind = alongX ? 1 : 2;
+    return made;
+}

@@ -38,4 +38,7 @@ public:
     HRESULT IsMirror(IMatrix* i_ipMat, VARIANT_BOOL* o_pvbMirror) override;
     HRESULT FormatNumber(double i_dValue, SHORT i_sUnit, SHORT i_sPrec, double i_dRound,
                          BSTR* o_pbsText) override;
+    HRESULT ProjectedDistance(IXYZ* i_ipFrom, IXYZ* i_ipTo, double i_dAng, double* o_pdDist) override;
+    HRESULT OrdinateLine(IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lMode, double i_dLength, LONG* o_plKind,
+                         IXYZ** o_ppEndPt) override;
 };

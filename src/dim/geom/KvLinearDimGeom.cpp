@@ -1,6 +1,8 @@
 #include "src/dim/geom/KvLinearDimGeom.h"
 
+#include "host/idl/GeomCalcService.h"
 #include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvHostObjects.h"
 
 #include <cmath>
 
@@ -125,26 +127,25 @@ Norv::ERR DimCalCoorOriginLine(ICoord* i_ipCoord, int i_iType, int i_iMode, LONG
     const XYZ start = PtOf(i_ipPt1);
     const XYZ l1 = ToLocal(i_ipCoord, i_ipPt1);
     const XYZ l2 = ToLocal(i_ipCoord, i_ipPt2);
-    int type = i_iType;
-    if (type == 0) {
-        // The leader runs along the axis on which the two points lie farther apart.
-        type = std::fabs(l2.x - l1.x) >= std::fabs(l2.y - l1.y) ? 1 : 2;
-    }
-    XYZ endLocal;
-    if (type == 1) {
+    CComPtr<IXYZ> end;
+    if (i_iType == 0) {
+        // The host's ordinate-line rule chooses the axis, so that every ordinate measures alike.
+        CComPtr<GeomCalcService> geom;
+        CComPtr<IXYZ> a = NewPt(l1), b = NewPt(l2);
+        LONG kind = 0;
+        if (FAILED(KvCreateMathObject(MoGeomCalc, &geom)) || geom == nullptr ||
+            FAILED(geom->OrdinateLine(a, b, i_iMode, i_dLength, &kind, &end)) || end == nullptr)
+            return Norv::eDegenerate;
+        o_iDistKind = kind;
+    } else if (i_iType == 1) {
         o_iDistKind = 1;
-        if (i_iMode == 1)
-            endLocal = XYZ(l1.x <= l2.x ? l1.x + i_dLength : l1.x - i_dLength, l1.y, 0.0);
-        else
-            endLocal = XYZ(l2.x, l1.y, 0.0);
+        end = NewPt(i_iMode == 1 ? XYZ(l1.x <= l2.x ? l1.x + i_dLength : l1.x - i_dLength, l1.y, 0.0)
+                                 : XYZ(l2.x, l1.y, 0.0));
     } else {
         o_iDistKind = 2;
-        if (i_iMode == 1)
-            endLocal = XYZ(l1.x, l1.y <= l2.y ? l1.y + i_dLength : l1.y - i_dLength, 0.0);
-        else
-            endLocal = XYZ(l1.x, l2.y, 0.0);
+        end = NewPt(i_iMode == 1 ? XYZ(l1.x, l1.y <= l2.y ? l1.y + i_dLength : l1.y - i_dLength, 0.0)
+                                 : XYZ(l1.x, l2.y, 0.0));
     }
-    CComPtr<IXYZ> end = NewPt(endLocal);
     if (end != nullptr && i_ipCoord != nullptr)
         i_ipCoord->UCSToWCS(end);
     const XYZ endPt = PtOf(end);

@@ -324,4 +324,50 @@ TEST_F(GeomCalcObjTest, FormatNumberWritesFixedDecimalsWithAPoint) {
     EXPECT_EQ(m_Calc->FormatNumber(1.0, 1, 2, 0.0, nullptr), E_POINTER);
 }
 
+TEST_F(GeomCalcObjTest, ProjectedDistanceIsSignedAlongTheAngle) {
+    struct Case {
+        XYZ from, to;
+        double deg, dist;
+    };
+    const Case cases[] = {
+        {XYZ(1, 1), XYZ(4, 5), 0, 3},     {XYZ(1, 1), XYZ(4, 5), 90, 4},
+        {XYZ(1, 1), XYZ(4, 5), 180, -3},  {XYZ(0, 0), XYZ(3, 4), 53.13010235415598, 5},
+        {XYZ(2, 2, 9), XYZ(2, 2), 30, 0},
+    };
+    for (const Case& c : cases) {
+        double d = 99;
+        ASSERT_EQ(m_Calc->ProjectedDistance(Pt(c.from), Pt(c.to), Deg(c.deg), &d), S_OK);
+        EXPECT_NEAR(d, c.dist, 1e-9) << c.deg;
+    }
+    double d = 0;
+    EXPECT_EQ(m_Calc->ProjectedDistance(nullptr, Pt(XYZ(1, 1)), 0, &d), E_INVALIDARG);
+    EXPECT_EQ(m_Calc->ProjectedDistance(Pt(XYZ()), Pt(XYZ(1, 1)), 0, nullptr), E_POINTER);
+}
+
+TEST_F(GeomCalcObjTest, OrdinateLineRunsAlongTheAxisOfTheGreaterSpread) {
+    struct Case {
+        XYZ p1, p2;
+        LONG mode;
+        LONG kind;
+        XYZ end;
+    };
+    const Case cases[] = {
+        {XYZ(10, 5), XYZ(50, 20), 2, 1, XYZ(50, 5)},   {XYZ(10, 5), XYZ(15, 50), 2, 2, XYZ(10, 50)},
+        {XYZ(10, 5), XYZ(20, 15), 2, 1, XYZ(20, 5)},   {XYZ(10, 5), XYZ(-50, 20), 1, 1, XYZ(-190, 5)},
+        {XYZ(10, 5), XYZ(12, 50), 1, 2, XYZ(10, 205)}, {XYZ(10, 5), XYZ(10, 5), 1, 1, XYZ(210, 5)},
+    };
+    for (const Case& c : cases) {
+        LONG kind = 0;
+        CComPtr<IXYZ> end;
+        ASSERT_EQ(m_Calc->OrdinateLine(Pt(c.p1), Pt(c.p2), c.mode, 200, &kind, &end), S_OK);
+        EXPECT_EQ(kind, c.kind) << PtText(c.p2);
+        EXPECT_TRUE(PtNear(c.end, ValueOf(end))) << PtText(c.p2);
+    }
+    LONG kind = 7;
+    CComPtr<IXYZ> end;
+    EXPECT_EQ(m_Calc->OrdinateLine(nullptr, Pt(XYZ()), 2, 200, &kind, &end), E_INVALIDARG);
+    EXPECT_EQ(kind, 7);
+    EXPECT_EQ(m_Calc->OrdinateLine(Pt(XYZ()), Pt(XYZ()), 2, 200, nullptr, &end), E_POINTER);
+}
+
 } // namespace

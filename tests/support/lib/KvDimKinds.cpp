@@ -8,9 +8,11 @@
 #include "src/idl/IKvDbDim3PtsAng.h"
 #include "src/idl/IKvDbDimArcLen.h"
 #include "src/idl/IKvDbDimBigArc.h"
+#include "src/idl/IKvDbDimCoord.h"
 #include "src/idl/IKvDbDimDia.h"
 #include "src/idl/IKvDbDimHalf.h"
 #include "src/idl/IKvDbDimLinear.h"
+#include "src/idl/IKvDbDimOriAlign.h"
 #include "src/idl/IKvDbDimRad.h"
 #include "src/idl/IKvDbDimRay.h"
 #include "src/idl/PravelCoClasses.h"
@@ -138,6 +140,39 @@ const KvDimKind kKinds[] = {
          if (d == nullptr ||
              FAILED(d->SetPara(RefPt(0, 0), Pt(0, -20), Pt(6, -24), RefPt(6, -40), Pt(0, -250), 0.0, nullptr,
                                s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"coordinate",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimCoord> d = Make<IKvDbDimCoord>(u"CKvDbDimCoord");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(12.5, 7.25), Pt(30, 20), Pt(1, 2), 0.3, 0.0, nullptr, 1,
+                                               s, nullptr, 1, 0, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"hole position",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimHolePos> d = Make<IKvDbDimHolePos>(u"CKvDbDimHolePos");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(12.5, 7.25), Pt(14, 30), Pt(1, 2), 0.0, 0.0, nullptr, s,
+                                               nullptr, 2, 1, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"aligned coordinate",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimOriAlign> d = Make<IKvDbDimOriAlign>(u"CKvDbDimOriAlign");
+         if (d == nullptr ||
+             FAILED(d->SetPara(Pt(20, 15), RefPt(12.5, 7.25), Pt(30, 8), Pt(1, 2), 0.0, 0.0, nullptr, 0, 0, 0,
+                               s, nullptr, 1, 0, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"origin coordinate",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimOrigin> d = Make<IKvDbDimOrigin>(u"CKvDbDimOrigin");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(-12.5, 7.25), Pt(20, 3), VARIANT_TRUE, Pt(1, 2), 0.0,
+                                               33.5, nullptr, s, nullptr, nullptr, nullptr, nullptr)))
              return nullptr;
          return CComQIPtr<IKvDbDimension>(d);
      }},
