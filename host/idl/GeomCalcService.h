@@ -131,6 +131,10 @@ struct GeomCalcService : IDispatch {
     // precision out of range gives E_INVALIDARG.
     virtual HRESULT FormatNumber(double i_dValue, SHORT i_sUnit, SHORT i_sPrec, double i_dRound,
                                  BSTR* o_pbsText) = 0;
+    // The point of the frame with its origin at the point and its x axis at the angle that has the local
+    // coordinates (x along the angle, y a quarter turn counterclockwise from it); z is the origin's.
+    virtual HRESULT PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_dX, double i_dY,
+                                 IXYZ** o_ppPt) = 0;
 
 protected:
     ~GeomCalcService() = default;

@@ -406,3 +406,16 @@ HRESULT CKvGeomCalcObj::FormatNumber(double i_dValue, SHORT /*i_sUnit*/, SHORT i
     *o_pbsText = pravel::com::BstrAlloc(text);
     return *o_pbsText != nullptr ? S_OK : E_OUTOFMEMORY;
 }
+
+HRESULT CKvGeomCalcObj::PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_dX, double i_dY,
+                                     IXYZ** o_ppPt) {
+    if (o_ppPt == nullptr)
+        return E_POINTER;
+    *o_ppPt = nullptr;
+    XYZ origin;
+    const HRESULT hr = KvGetPt(i_ipOrigin, origin);
+    if (FAILED(hr))
+        return hr;
+    const double c = std::cos(i_dAng), s = std::sin(i_dAng);
+    return KvNewPt(origin + CVector(i_dX * c - i_dY * s, i_dX * s + i_dY * c, 0.0), o_ppPt);
+}

@@ -38,4 +38,5 @@ public:
     HRESULT IsMirror(IMatrix* i_ipMat, VARIANT_BOOL* o_pvbMirror) override;
     HRESULT FormatNumber(double i_dValue, SHORT i_sUnit, SHORT i_sPrec, double i_dRound,
                          BSTR* o_pbsText) override;
+    HRESULT PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_dX, double i_dY, IXYZ** o_ppPt) override;
 };

@@ -324,4 +324,26 @@ TEST_F(GeomCalcObjTest, FormatNumberWritesFixedDecimalsWithAPoint) {
     EXPECT_EQ(m_Calc->FormatNumber(1.0, 1, 2, 0.0, nullptr), E_POINTER);
 }
 
+TEST_F(GeomCalcObjTest, PointOfFrameTurnsLocalCoordinatesWithTheFrame) {
+    struct Case {
+        XYZ origin;
+        double deg, x, y;
+        XYZ expected;
+    } cases[] = {
+        {XYZ(1, 2, 3), 0, 4, 5, XYZ(5, 7, 3)},
+        {XYZ(1, 2), 90, 4, 5, XYZ(-4, 6)},
+        {XYZ(0, 0), 180, -2.5, 0.7, XYZ(2.5, -0.7)},
+        {XYZ(10, 0), 30, 2, 0, XYZ(10 + std::sqrt(3.0), 1)},
+    };
+    for (const Case& c : cases) {
+        CComPtr<IXYZ> out;
+        ASSERT_EQ(m_Calc->PointOfFrame(Pt(c.origin), Deg(c.deg), c.x, c.y, &out), S_OK) << c.deg;
+        EXPECT_TRUE(PtNear(c.expected, ValueOf(out))) << c.deg;
+    }
+    EXPECT_EQ(m_Calc->PointOfFrame(Pt(XYZ()), 0, 1, 1, nullptr), E_POINTER);
+    CComPtr<IXYZ> out;
+    EXPECT_EQ(m_Calc->PointOfFrame(nullptr, 0, 1, 1, &out), E_INVALIDARG);
+    EXPECT_EQ(out, nullptr);
+}
+
 } // namespace
