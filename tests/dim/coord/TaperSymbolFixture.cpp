@@ -47,6 +47,12 @@ XYZ KvTaperSymbolTest::EOf(IKvDbDimTaper* i_ipDim) {
     return At(pt);
 }
 
+XYZ KvTaperSymbolTest::CalcOfPt(IKvDbRefPt* i_ipPt) {
+    CComPtr<IXYZ> pt;
+    i_ipPt->GetCalcPt(VARIANT_FALSE, &pt);
+    return At(pt);
+}
+
 LONG KvTaperSymbolTest::QuadrantOf(IKvDbDimTaper* i_ipDim) {
     LONG q = -1;
     i_ipDim->get_Quadrant(&q);

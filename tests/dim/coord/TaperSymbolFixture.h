@@ -34,6 +34,7 @@ protected:
     // The width of the text's box at h in the fixture's text style.
     double W(const std::u16string& i_Text) const { return Measure(i_Text, kH).width; }
     static XYZ EOf(IKvDbDimTaper* i_ipDim);
+    static XYZ CalcOfPt(IKvDbRefPt* i_ipPt);
     static LONG QuadrantOf(IKvDbDimTaper* i_ipDim);
     static std::u16string TextOf(IKvDbDimension* i_ipDim);
     // The lines without a part number (the symbol's sides, a frame's) in their order.

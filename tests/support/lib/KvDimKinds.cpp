@@ -13,6 +13,7 @@
 #include "src/idl/IKvDbDimLinear.h"
 #include "src/idl/IKvDbDimRad.h"
 #include "src/idl/IKvDbDimRay.h"
+#include "src/idl/IKvDbDimTaper.h"
 #include "src/idl/PravelCoClasses.h"
 
 #include <string_view>
@@ -138,6 +139,23 @@ const KvDimKind kKinds[] = {
          if (d == nullptr ||
              FAILED(d->SetPara(RefPt(0, 0), Pt(0, -20), Pt(6, -24), RefPt(6, -40), Pt(0, -250), 0.0, nullptr,
                                s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"taper",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimTaper> d = Make<IKvDbDimTaper>(u"CKvDbDimTaper");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(0, 0), Pt(10, 20), 0.0, 1, 1, VARIANT_TRUE, 5.0, nullptr,
+                                               s, RefPt(0, -10), nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"pitch",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimTaper> d = Make<IKvDbDimTaper>(u"CKvDbDimPitch");
+         if (d == nullptr ||
+             FAILED(d->SetPara(RefPt(0, 0), Pt(-10, 20), 3.14159265358979323846, 0, 2, VARIANT_TRUE, 10.0,
+                               nullptr, s, RefPt(0, -10), nullptr, nullptr, nullptr)))
              return nullptr;
          return CComQIPtr<IKvDbDimension>(d);
      }},
