@@ -42,6 +42,7 @@
 #include "src/idl/IKvDbDimTaper.h"
 
 #include <array>
+#include <memory>
 
 template <class Itf, class EntityBase = IKvDbEntityToProxyImpl<IKvDbEntity>>
 class IKvDbDimTaperImpl : public IKvDbDimensionImpl<Itf, EntityBase> {
@@ -54,6 +55,7 @@ public:
         KvCreateDbObject(DoDbRefPt, &m_ipBaseLnPt);
     }
     ~IKvDbDimTaperImpl() {
+        m_ipTextEnt.Release();
         m_ipEPt.Release();
         m_ipBaseLnPt.Release();
         m_ipSPt.Release();
@@ -191,6 +193,7 @@ public:
             gen.lSymbolDir = m_lSymbolDir;
             gen.lQuadrant = m_lQuadrant;
             gen.locPt = KvDimGeom::PtOf(this->m_ipLocPt);
+            gen.pText = std::addressof(m_ipTextEnt);
             pravel::dim::GenerateTaperPieces(gen, this->m_ipAttData, this->m_ipDispData);
             this->m_ipLocPt->PutXYZ(gen.locPt.x, gen.locPt.y, gen.locPt.z);
             this->m_ipTxtLocPt->PutXYZ(gen.txtLocPt.x, gen.txtLocPt.y, gen.txtLocPt.z);
@@ -437,4 +440,6 @@ protected:
     LONG m_lSymbolDir = 0;
     LONG m_lQuadrant = 1;
     double m_dTxtAng = 0.0;
+    // The text entity of the pieces, refilled by a generation when its text changed; never saved.
+    CComPtr<IKvDbText> m_ipTextEnt;
 };

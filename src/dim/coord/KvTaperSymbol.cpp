@@ -3,11 +3,13 @@
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvOriginMarker.h"
 #include "platform/com/CComBSTR.h"
 #include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimRefPts.h"
+#include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvLinearGenRun.h"
@@ -53,26 +55,35 @@ void AddDot(IKvDispData* io_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_At) {
     AddDispPiece(io_ipDisp, mark);
 }
 
+// The text entity kept from the last generation is laid out again only when what it shows changed.
 void AddText(IKvDispData* io_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i_ipStyle,
-             const std::u16string& i_Text, const XYZ& i_At, double i_dH, double i_dAng) {
-    CComPtr<IKvDbText> text;
+             const std::u16string& i_Text, const XYZ& i_At, double i_dH, double i_dAng,
+             CComPtr<IKvDbText>& io_ipText) {
     CComPtr<IXYZ> at = NewPt(i_At);
-    if (at == nullptr || FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr)
+    if (at == nullptr)
         return;
-    CComQIPtr<IKvDbEntity> entity(text);
+    const CComPtr<IKvTxtStyle> txtStyle = TxtStyleOf(i_ipStyle);
+    const bool reuse =
+        io_ipText != nullptr && IsTextEntChanged(io_ipText, i_Text, i_dH, i_dAng, txtStyle) == 0;
+    if (io_ipText == nullptr && (FAILED(KvCreateDbObject(DoDbText, &io_ipText)) || io_ipText == nullptr))
+        return;
+    CComQIPtr<IKvDbEntity> entity(io_ipText);
     if (entity == nullptr)
         return;
-    text->SetInsertPt(at);
-    text->SetTextHeight(i_dH);
-    text->SetAreaHeight(0.0);
-    text->SetAreaWidth(0.0);
-    text->SetRotation(i_dAng);
-    text->SetTxtStyle(TxtStyleOf(i_ipStyle));
-    text->SetTextAlign(4);
-    CComBSTR content(static_cast<int>(i_Text.size()), i_Text.c_str());
-    text->AddString(content);
-    text->SetHideFlag(0);
+    io_ipText->SetInsertPt(at);
     entity->SetAttData(i_ipAtt);
+    if (!reuse) {
+        io_ipText->SetTextHeight(i_dH);
+        io_ipText->SetAreaHeight(0.0);
+        io_ipText->SetAreaWidth(0.0);
+        io_ipText->SetRotation(i_dAng);
+        io_ipText->SetTxtStyle(txtStyle);
+        io_ipText->SetTextAlign(4);
+        io_ipText->ClearContents();
+        CComBSTR content(static_cast<int>(i_Text.size()), i_Text.c_str());
+        io_ipText->AddString(content);
+        io_ipText->SetHideFlag(0);
+    }
     entity->Generate();
     AddDispPiece(io_ipDisp, entity);
 }
@@ -175,7 +186,7 @@ KvTaperTextPlace PlaceTaperText(bool i_bPitch, IKvDimStyle* i_ipStyle, double i_
 void GenerateTaperPieces(KvTaperGen& io_Gen, IKvAttribData* i_ipEntityAtt, IKvDispData* io_ipDisp) {
     IKvDimStyle* style = io_Gen.ipStyle;
     KvLinearGenRun run;
-    if (style == nullptr || FAILED(StartGenRun(run, i_ipEntityAtt)))
+    if (style == nullptr || io_Gen.pText == nullptr || FAILED(StartGenRun(run, i_ipEntityAtt)))
         return;
     run.style = style;
     const double paper = io_Gen.dPaper;
@@ -236,7 +247,7 @@ void GenerateTaperPieces(KvTaperGen& io_Gen, IKvAttribData* i_ipEntityAtt, IKvDi
     textAtt->CopyFrom(i_ipEntityAtt);
     if (CComPtr<IKvColor> colour; SUCCEEDED(style->GetTxtColor(&colour)) && colour != nullptr)
         textAtt->put_Color(colour);
-    AddText(io_ipDisp, textAtt, style, text, io_Gen.txtLocPt, h, V);
+    AddText(io_ipDisp, textAtt, style, text, io_Gen.txtLocPt, h, V, *io_Gen.pText);
 }
 
 } // namespace pravel::dim

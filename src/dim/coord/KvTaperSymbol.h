@@ -13,6 +13,8 @@
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
+#include "platform/com/ComPtr.h"
+#include "src/idl/IKvDbText.h"
 
 #include <optional>
 #include <string>
@@ -83,6 +85,8 @@ struct KvTaperGen {
     LONG lQuadrant = 1;
     XYZ locPt;    // in and out
     XYZ txtLocPt; // out
+    // The symbol's text entity, made at the first generation and kept.
+    CComPtr<IKvDbText>* pText = nullptr;
 };
 // Puts the pieces into the emptied display data: the leader and the reference line (part numbers 1 and 2),
 // the symbol's sides, the dot, the text's frame and the text; the box is computed again afterwards.
