@@ -2,14 +2,18 @@
 // axis, the leader and the reference line with their part numbers, the triangle and the wedge by quadrant and
 // direction, the symbol kept clear of the end point, the reference line re-laid along the base line (the
 // pitch's horizontally without one), the dot, the frame and the text.
+#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeLineSeg.h"
 #include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbText.h"
 #include "src/tolerance/CKvDbDimDevTol.h"
 #include "tests/dim/coord/TaperSymbolFixture.h"
+#include "tests/support/DeviceTrace.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -245,6 +249,22 @@ TEST_F(TaperSymbolGenerateTest, ATextFrameOnlyWithoutTolerance) {
     dim->put_Tolerance(CComQIPtr<IKvDbDimTol>(tol));
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     EXPECT_EQ(UntaggedLinesOf(dim).size(), 3u) << "the symbol alone";
+}
+
+// Drawing a symbol not yet generated generates it first: its five lines and its text reach the device.
+TEST_F(TaperSymbolGenerateTest, DrawingGeneratesAndDrawsEveryPiece) {
+    for (bool pitch : {false, true}) {
+        SCOPED_TRACE(pitch ? "pitch" : "taper");
+        CComPtr<IKvDbDimTaper> dim = NewFree(pitch);
+        KvTestDevice<CKvRecordingDevice> device;
+        device.Obj().SetWorldWindow(-100, -100, 100, 100);
+        ASSERT_EQ(CComQIPtr<IKvDisplay>(dim)->Draw(device.Itf()), S_OK);
+        const std::vector<std::string>& trace = device.Obj().GetTrace();
+        const auto lines = std::count_if(trace.begin(), trace.end(),
+                                         [](const std::string& l) { return l.rfind("DrawLine", 0) == 0; });
+        EXPECT_GE(lines, pitch ? 4 : 5) << "leader, reference line and the symbol's sides";
+        EXPECT_EQ(Pieces(dim).size(), (pitch ? 4u : 5u) + 1u);
+    }
 }
 
 } // namespace
