@@ -135,6 +135,9 @@ struct GeomCalcService : IDispatch {
     // coordinates (x along the angle, y a quarter turn counterclockwise from it); z is the origin's.
     virtual HRESULT PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_dX, double i_dY,
                                  IXYZ** o_ppPt) = 0;
+    // The projected distance: the signed distance from P to Q measured along the angle, (Q - P) . (cos a, sin
+    // a).
+    virtual HRESULT ProjectedDistance(IXYZ* i_ipP, IXYZ* i_ipQ, double i_dAng, double* o_pdDist) = 0;
 
 protected:
     ~GeomCalcService() = default;

@@ -419,3 +419,13 @@ HRESULT CKvGeomCalcObj::PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_d
     const double c = std::cos(i_dAng), s = std::sin(i_dAng);
     return KvNewPt(origin + CVector(i_dX * c - i_dY * s, i_dX * s + i_dY * c, 0.0), o_ppPt);
 }
+
+HRESULT CKvGeomCalcObj::ProjectedDistance(IXYZ* i_ipP, IXYZ* i_ipQ, double i_dAng, double* o_pdDist) {
+    if (o_pdDist == nullptr)
+        return E_POINTER;
+    XYZ p, q;
+    const HRESULT hr = ReadPts({{i_ipP, &p}, {i_ipQ, &q}});
+    if (SUCCEEDED(hr))
+        *o_pdDist = (q.x - p.x) * std::cos(i_dAng) + (q.y - p.y) * std::sin(i_dAng);
+    return hr;
+}

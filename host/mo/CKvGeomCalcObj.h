@@ -39,4 +39,5 @@ public:
     HRESULT FormatNumber(double i_dValue, SHORT i_sUnit, SHORT i_sPrec, double i_dRound,
                          BSTR* o_pbsText) override;
     HRESULT PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_dX, double i_dY, IXYZ** o_ppPt) override;
+    HRESULT ProjectedDistance(IXYZ* i_ipP, IXYZ* i_ipQ, double i_dAng, double* o_pdDist) override;
 };

@@ -2,20 +2,17 @@
 
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IGeLineSeg.h"
-#include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvOriginMarker.h"
-#include "platform/com/CComBSTR.h"
+#include "src/dim/coord/KvSymbolTextPiece.h"
 #include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimRefPts.h"
-#include "src/dim/geom/KvDimTxtBox.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 #include "src/dim/geom/KvLinearGenRun.h"
 #include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/idl/IKvDbText.h"
 
 #include <cmath>
 
@@ -53,39 +50,6 @@ void AddDot(IKvDispData* io_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_At) {
     marker->SetPosition(pt);
     mark->SetAttData(i_ipAtt);
     AddDispPiece(io_ipDisp, mark);
-}
-
-// The text entity kept from the last generation is laid out again only when what it shows changed.
-void AddText(IKvDispData* io_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i_ipStyle,
-             const std::u16string& i_Text, const XYZ& i_At, double i_dH, double i_dAng,
-             CComPtr<IKvDbText>& io_ipText) {
-    CComPtr<IXYZ> at = NewPt(i_At);
-    if (at == nullptr)
-        return;
-    const CComPtr<IKvTxtStyle> txtStyle = TxtStyleOf(i_ipStyle);
-    const bool reuse =
-        io_ipText != nullptr && IsTextEntChanged(io_ipText, i_Text, i_dH, i_dAng, txtStyle) == 0;
-    if (io_ipText == nullptr && (FAILED(KvCreateDbObject(DoDbText, &io_ipText)) || io_ipText == nullptr))
-        return;
-    CComQIPtr<IKvDbEntity> entity(io_ipText);
-    if (entity == nullptr)
-        return;
-    io_ipText->SetInsertPt(at);
-    entity->SetAttData(i_ipAtt);
-    if (!reuse) {
-        io_ipText->SetTextHeight(i_dH);
-        io_ipText->SetAreaHeight(0.0);
-        io_ipText->SetAreaWidth(0.0);
-        io_ipText->SetRotation(i_dAng);
-        io_ipText->SetTxtStyle(txtStyle);
-        io_ipText->SetTextAlign(4);
-        io_ipText->ClearContents();
-        CComBSTR content(static_cast<int>(i_Text.size()), i_Text.c_str());
-        io_ipText->AddString(content);
-        io_ipText->SetHideFlag(0);
-    }
-    entity->Generate();
-    AddDispPiece(io_ipDisp, entity);
 }
 
 } // namespace
@@ -241,13 +205,7 @@ void GenerateTaperPieces(KvTaperGen& io_Gen, IKvAttribData* i_ipEntityAtt, IKvDi
                                             : GenDimTxtFrameNearLine(style, paper, text, at, e, loc, V);
         AddFrameLines(io_ipDisp, run.pieceAttrib, frame);
     }
-    CComPtr<IKvAttribData> textAtt;
-    if (FAILED(KvCreateDbObject(DoAttribData, &textAtt)) || textAtt == nullptr)
-        return;
-    textAtt->CopyFrom(i_ipEntityAtt);
-    if (CComPtr<IKvColor> colour; SUCCEEDED(style->GetTxtColor(&colour)) && colour != nullptr)
-        textAtt->put_Color(colour);
-    AddText(io_ipDisp, textAtt, style, text, io_Gen.txtLocPt, h, V, *io_Gen.pText);
+    AddSymbolText(io_ipDisp, i_ipEntityAtt, style, text, io_Gen.txtLocPt, h, V, *io_Gen.pText);
 }
 
 } // namespace pravel::dim

@@ -346,4 +346,23 @@ TEST_F(GeomCalcObjTest, PointOfFrameTurnsLocalCoordinatesWithTheFrame) {
     EXPECT_EQ(out, nullptr);
 }
 
+TEST_F(GeomCalcObjTest, ProjectedDistanceIsSignedAlongTheAngle) {
+    struct Case {
+        XYZ p, q;
+        double deg, expected;
+    } cases[] = {
+        {XYZ(1, 1), XYZ(4, 5), 0, 3},         {XYZ(1, 1), XYZ(4, 5), 90, 4},
+        {XYZ(1, 1), XYZ(4, 5), 180, -3},      {XYZ(0, 0), XYZ(1, 1), 45, std::sqrt(2.0)},
+        {XYZ(0, 0, 5), XYZ(0, 0, -5), 30, 0},
+    };
+    for (const Case& c : cases) {
+        double dist = -99;
+        ASSERT_EQ(m_Calc->ProjectedDistance(Pt(c.p), Pt(c.q), Deg(c.deg), &dist), S_OK) << c.deg;
+        EXPECT_NEAR(dist, c.expected, 1e-12) << c.deg;
+    }
+    EXPECT_EQ(m_Calc->ProjectedDistance(Pt(XYZ()), Pt(XYZ()), 0, nullptr), E_POINTER);
+    double dist = 0;
+    EXPECT_EQ(m_Calc->ProjectedDistance(nullptr, Pt(XYZ()), 0, &dist), E_INVALIDARG);
+}
+
 } // namespace
