@@ -198,7 +198,9 @@ public:
             this->m_ipLocPt->PutXYZ(gen.locPt.x, gen.locPt.y, gen.locPt.z);
             this->m_ipTxtLocPt->PutXYZ(gen.txtLocPt.x, gen.txtLocPt.y, gen.txtLocPt.z);
         }
-        this->CalBox();
+        // The box of nothing would generate again.
+        if (this->IsGenerated())
+            this->CalBox();
         return S_OK;
     }
     HRESULT Trans(IMatrix* i_ipMat) override {
