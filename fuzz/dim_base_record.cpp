@@ -1,13 +1,14 @@
 // Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base), a filled
 // dimension on the proxy-capable base, a dimension of each family (radial, coordinate, taper, leader), the
 // linear, half and ray dimensions, a two-line and a three-point angular, an arc-length, a radius, a jogged
-// radius and a diameter dimension, a taper and a pitch symbol, then saves and regenerates the text of
-// whatever was loaded; a load that fails must leave the dimension byte-identical.
+// radius and a diameter dimension, a taper, a pitch and a centre-hole symbol, then saves and regenerates the
+// text of whatever was loaded; a load that fails must leave the dimension byte-identical.
 #include "fuzz/FuzzObjectRecord.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
 #include "src/dim/base/CKvDbDimension.h"
+#include "src/dim/coord/CKvDbDimCenterHole.h"
 #include "src/dim/coord/CKvDbDimPitch.h"
 #include "src/dim/coord/CKvDbDimTaper.h"
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
@@ -123,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndSave<CKvDbDimDia>(style, data, size);
     LoadAndSave<CKvDbDimTaper>(style, data, size);
     LoadAndSave<CKvDbDimPitch>(style, data, size);
+    LoadAndSave<CKvDbDimCenterHole>(style, data, size);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
+#include "src/dim/coord/CKvDbDimCenterHole.h"
 #include "src/dim/coord/CKvDbDimPitch.h"
 #include "src/dim/coord/CKvDbDimTaper.h"
 #include "src/dim/linear/CKvDbDimHalf.h"
@@ -46,6 +47,7 @@ TEST_F(DimKindIdentityTest, EveryKindAnswersItsIdentityAndFaces) {
          {uuidof<IKvDbDimBigArc>(), uuidof<IKvDbDimRadBase>()}},
         {"taper", CLSID_KvDbDimTaper, kDimTypeTaper, {uuidof<IKvDbDimTaper>()}},
         {"pitch", CLSID_KvDbDimPitch, kDimTypePitch, {uuidof<IKvDbDimPitch>(), uuidof<IKvDbDimTaper>()}},
+        {"centre hole", CLSID_KvDbDimCenterHole, kDimTypeCenterHole, {uuidof<IKvDbDimCenterHole>()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
