@@ -1,8 +1,11 @@
 // KvDemoDimSheet: what the demonstration's sections of dimensions share: the factory and the device, a
 // dimension style of the sheet (text height 3.5, terminators 2.5 long, gap 1, the given precision) of
-// which each dimension gets its own registered copy, and points and free reference points of the host.
+// which each dimension gets its own registered copy, points and free reference points of the host, and the
+// lines of the drawing that reference points are bound to.
 #pragma once
 
+#include "host/dorrin/CPIDManager.h"
+#include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
@@ -10,6 +13,7 @@
 #include "host/idl/IKvGiDevice.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
+#include "platform/com/Variant.h"
 #include "tools/KvDemoHost.h"
 
 class KvDemoDimSheet {
@@ -31,6 +35,33 @@ public:
     CComPtr<IKvDimStyle> Style() const { return KvDemoStyleCopy(m_ipStyle); }
     CComPtr<IXYZ> Pt(const XYZ& i_P) const { return KvDemoPt(m_ipFactory, i_P); }
     CComPtr<IKvDbRefPt> RefPt(const XYZ& i_P) const { return KvDemoRefPt(m_ipFactory, i_P); }
+    // A registered line of the drawing from A to B, drawn in the colour and width. The lines are not kept for
+    // the stream: each is registered under its id, which a copy read back while the sheet still holds the
+    // line could not take.
+    CComPtr<IKvDbObject> NewLine(const XYZ& i_A, const XYZ& i_B, COLORREF i_Color = kDemoInk,
+                                 double i_dWidth = 0.5) const {
+        CComPtr<IGeLineSeg> seg = KvDemoCreateDb<IGeLineSeg>(m_ipFactory, DoDbLine);
+        CComQIPtr<IKvDbObject> obj(seg);
+        if (obj == nullptr)
+            return nullptr;
+        CPIDManager::SetSelfPID(obj);
+        seg->SetCoords(i_A.x, i_A.y, 0, i_B.x, i_B.y, 0);
+        if (CComQIPtr<IKvDisplay> show(seg); show != nullptr) {
+            m_ipDevice->SetPenColor(i_Color);
+            m_ipDevice->SetLineWidth(i_dWidth);
+            show->Draw(m_ipDevice);
+        }
+        return CComPtr<IKvDbObject>(obj);
+    }
+    // A reference point at the point, bound to the object.
+    CComPtr<IKvDbRefPt> BoundPt(IKvDbObject* i_ipObj, const XYZ& i_At) const {
+        CComPtr<IKvDbRefPt> pt = RefPt(i_At);
+        VARIANT none;
+        VariantInit(&none);
+        if (pt != nullptr && i_ipObj != nullptr)
+            pt->SetReltnObj(none, i_ipObj);
+        return pt;
+    }
 
 protected:
     IKvClassFactoryList* m_ipFactory;

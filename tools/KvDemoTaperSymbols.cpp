@@ -1,14 +1,11 @@
 #include "tools/KvDemoTaperSymbols.h"
 
-#include "host/dorrin/CPIDManager.h"
-#include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
-#include "platform/com/Variant.h"
 #include "src/dim/coord/CKvDbDimPitch.h"
 #include "src/dim/coord/CKvDbDimTaper.h"
 #include "tools/KvDemoDimSheet.h"
@@ -40,35 +37,10 @@ public:
         if (m_ipStyle != nullptr)
             m_ipStyle->SetTxtAlign(0);
     }
-    // A line of the drawing, drawn. The lines are not kept for the stream: each is registered under its id,
-    // which a copy read back while this sheet still holds the line could not take.
-    CComPtr<IKvDbObject> NewLine(const XYZ& i_A, const XYZ& i_B, COLORREF i_Color = kDemoInk,
-                                 double i_dWidth = 0.5) {
-        CComPtr<IGeLineSeg> seg = KvDemoCreateDb<IGeLineSeg>(m_ipFactory, DoDbLine);
-        CComQIPtr<IKvDbObject> obj(seg);
-        if (obj == nullptr)
-            return nullptr;
-        CPIDManager::SetSelfPID(obj);
-        seg->SetCoords(i_A.x, i_A.y, 0, i_B.x, i_B.y, 0);
-        if (CComQIPtr<IKvDisplay> show(seg); show != nullptr) {
-            m_ipDevice->SetPenColor(i_Color);
-            m_ipDevice->SetLineWidth(i_dWidth);
-            show->Draw(m_ipDevice);
-        }
-        return obj;
-    }
     void Outline(std::initializer_list<XYZ> i_Pts) {
         const std::vector<XYZ> pts(i_Pts);
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
             NewLine(pts[i], pts[i + 1]);
-    }
-    CComPtr<IKvDbRefPt> BoundPt(IKvDbObject* i_ipLine, const XYZ& i_At) const {
-        CComPtr<IKvDbRefPt> pt = RefPt(i_At);
-        VARIANT none;
-        VariantInit(&none);
-        if (pt != nullptr && i_ipLine != nullptr)
-            pt->SetReltnObj(none, i_ipLine);
-        return pt;
     }
     bool Show(const KvDemoTaperCase& i_Case) {
         CComPtr<IKvDimStyle> style = Style();

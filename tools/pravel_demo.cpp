@@ -27,6 +27,7 @@
 #include "tools/KvDemoAttributes.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoBlanking.h"
+#include "tools/KvDemoCenterHoles.h"
 #include "tools/KvDemoCurveText.h"
 #include "tools/KvDemoDiameterDims.h"
 #include "tools/KvDemoExplodes.h"
@@ -59,9 +60,9 @@ namespace {
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
-// the jogged radius dimensions, the feature control frames, and the taper and slope symbols, at 5 pixels per
-// unit.
-constexpr double kSheetBottom = -2685.0 - 5.0;
+// the jogged radius dimensions, the feature control frames, the taper and slope symbols and the centre-hole
+// symbols, at 5 pixels per unit.
+constexpr double kSheetBottom = -2820.0 - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -459,6 +460,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoTaperSymbols::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the taper and slope symbols could not be made\n");
+            return 1;
+        }
+        if (!KvDemoCenterHoles::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the centre-hole symbols could not be made\n");
             return 1;
         }
 
