@@ -5,6 +5,7 @@
 #include "host/gi/CKvRecordingDevice.h"
 #include "platform/com/CComBSTR.h"
 #include "src/dim/coord/CKvDbDimCenterHole.h"
+#include "src/entity/KvHostObjects.h"
 #include "tests/dim/coord/CenterHoleFixture.h"
 #include "tests/support/DeviceTrace.h"
 
@@ -171,6 +172,11 @@ TEST_F(CenterHoleGenerateTest, ABoundLineThatStopsShortIsExtendedPastTheStartPoi
         if (c.extension)
             EXPECT_TRUE(LineIs(lines[0], c.from.x, c.from.y, c.to.x, c.to.y));
         EXPECT_NEAR(AngleOf(dim), c.snapped, 1e-9) << "kept in the field";
+        CComPtr<IKvDbDimCenterHole> loaded;
+        KvCreateByClsid(CLSID_KvDbDimCenterHole, &loaded);
+        Obj(loaded)->Validate(TRUE, nullptr);
+        ASSERT_EQ(LoadInto(loaded, Saved(dim)), S_OK);
+        EXPECT_EQ(AngleOf(loaded), AngleOf(dim)) << "and saved";
         const XYZ tip = c.start;
         const Piece& leg = lines[c.extension ? 1 : 0];
         EXPECT_TRUE(LineIs(leg, tip.x, tip.y, tip.x + 3.75 * std::cos(c.snapped + kPi / 6),

@@ -215,23 +215,21 @@ TEST_F(CenterHoleTest, CopiesComeOnlyFromCentreHoleSymbols) {
 }
 
 TEST_F(CenterHoleTest, TransformsTurnTheAngleOfTheVButNotOfTheDesignation) {
-    const double a = 0.5;
+    const double a = 0.5, r = 1.0;
+    enum Op { Rotate, Mirror, Scale };
     struct Case {
         const char* name;
         INT manner;
-        double rotate, mirrorAxis;
+        Op op;
         double angle;
         XYZ start;
     } cases[] = {
-        {"rotated V", kCenterHoleV, 1.0, -1, a + 1.0, {-4 * std::sin(1.0), 4 * std::cos(1.0), 0}},
-        {"mirrored V", kCenterHoleBarredV, 0.0, kPi / 2, kPi - a, {0, 4, 0}},
-        {"rotated designation",
-         kCenterHoleDesignation,
-         1.0,
-         -1,
-         a,
-         {-4 * std::sin(1.0), 4 * std::cos(1.0), 0}},
-        {"mirrored designation", kCenterHoleDesignation, 0.0, kPi / 2, a, {0, 4, 0}},
+        {"rotated V", kCenterHoleV, Rotate, a + r, {-4 * std::sin(r), 4 * std::cos(r), 0}},
+        // Mirrored in the y axis (m = pi/2): 2m - a.
+        {"mirrored V", kCenterHoleBarredV, Mirror, kPi - a, {0, 4, 0}},
+        {"rotated designation", kCenterHoleDesignation, Rotate, a, {-4 * std::sin(r), 4 * std::cos(r), 0}},
+        {"mirrored designation", kCenterHoleDesignation, Mirror, a, {0, 4, 0}},
+        {"scaled V", kCenterHoleV, Scale, a, {0, 8, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,10 +237,12 @@ TEST_F(CenterHoleTest, TransformsTurnTheAngleOfTheVButNotOfTheDesignation) {
         ASSERT_EQ(Ent(dim)->Generate(), S_OK);
         CComPtr<IMatrix> mat = m_host.Math<IMatrix>(MoMatrix);
         mat->InitToXYPlnMat();
-        if (c.mirrorAxis >= 0)
+        if (c.op == Scale)
+            mat->InitToScaleMat(Pt(0, 0), 2.0);
+        else if (c.op == Mirror)
             mat->SetScaleByPt(Pt(0, 0), -1.0, 1.0, 1.0);
         else
-            mat->RotRndZ(c.rotate);
+            mat->RotRndZ(r);
         ASSERT_EQ(Ent(dim)->Trans(mat), S_OK);
         EXPECT_NEAR(AngleOf(dim), c.angle, 1e-9);
         EXPECT_TRUE(DispPieces(dim).empty());
@@ -251,7 +251,10 @@ TEST_F(CenterHoleTest, TransformsTurnTheAngleOfTheVButNotOfTheDesignation) {
         CComPtr<IXYZ> at;
         start->GetCalcPt(VARIANT_FALSE, &at);
         EXPECT_TRUE(XYNear(At(at), c.start.x, c.start.y));
+        CComVariant over;
+        EXPECT_EQ(dim->GetOverrideProperty(kDimOvrScale, &over) == S_OK, c.op == Scale);
     }
+    EXPECT_EQ(Ent(NewHole(kCenterHoleV, a, u"")).p->Trans(nullptr), E_INVALIDARG);
 }
 
 // AssertValid tells a start point whose bound object is gone.

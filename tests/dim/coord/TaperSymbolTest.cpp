@@ -11,8 +11,10 @@
 #include "src/dim/coord/CKvDbDimPitch.h"
 #include "src/dim/coord/CKvDbDimTaper.h"
 #include "src/entity/KvHostObjects.h"
+#include "tests/dim/base/DimRecordBytes.h"
 #include "tests/dim/coord/TaperSymbolFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -165,6 +167,24 @@ TEST_F(TaperSymbolTest, AccessorsCopyPointsAndTakeOnlyTrueOrFalse) {
     EXPECT_EQ(dim->put_EPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->get_SPt(nullptr), E_INVALIDARG);
     EXPECT_EQ(dim->get_BaseLnPt(nullptr), E_INVALIDARG);
+}
+
+// The symbol's fields close the data block: the start and base line points, the end point, then the leader
+// flag, the direction, the slope sense and the reference line's angle; the proxy record follows the block.
+TEST_F(TaperSymbolTest, TheRecordEndsItsBlockWithTheSymbolsFields) {
+    CComPtr<IKvDbDimTaper> dim =
+        NewSymbol(true, RefPt(0.5, 0.25), XYZ(10.5, 20.25, 0), 0.75, 1, 2, RefPt(3, -4));
+    const std::vector<BYTE> record = Saved(dim);
+    const std::vector<BYTE> block = KvRecordDataBlock(record);
+    KvRecordBytes tail;
+    tail.FreeRefPt(0.5, 0.25).FreeRefPt(3, -4).Pt(10.5, 20.25).I32(1).I32(1).I32(2).F64(0.75);
+    const std::vector<BYTE>& want = tail.Bytes();
+    ASSERT_GT(block.size(), want.size());
+    EXPECT_EQ(std::vector<BYTE>(block.end() - static_cast<long>(want.size()), block.end()), want);
+    const auto at = std::search(record.begin(), record.end(), block.begin(), block.end());
+    ASSERT_NE(at, record.end());
+    EXPECT_LT(static_cast<std::size_t>(at - record.begin()) + block.size(), record.size())
+        << "the proxy record last";
 }
 
 TEST_F(TaperSymbolTest, TheRecordRoundTripsAndRefusesDamageUnchanged) {
