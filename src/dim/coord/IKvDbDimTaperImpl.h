@@ -262,6 +262,10 @@ public:
         if (src.p == static_cast<IKvDbDimTaper*>(this))
             return S_OK;
         Base::CopyFrom(i_ipSource);
+        // The text's place is taken as it stands, not by the editing rule of a generated symbol.
+        CComPtr<IXYZ> loc;
+        if (SUCCEEDED(src->get_LocPt(&loc)) && KvIsFinitePt(loc) && this->m_ipLocPt != nullptr)
+            this->m_ipLocPt->PutIXYZ(loc);
         for (auto [get, member] : {std::pair{&IKvDbDimTaper::get_SPt, m_ipSPt.p},
                                    std::pair{&IKvDbDimTaper::get_BaseLnPt, m_ipBaseLnPt.p}}) {
             CComPtr<IKvDbRefPt> pt;

@@ -239,7 +239,11 @@ TEST_F(TaperSymbolTest, EachKindCopiesTheOtherAndNothingElse) {
     CComPtr<IKvDbDimTaper> pitch = NewSymbol(true, RefPt(3, 3), XYZ(-10, 5, 0), kPi, 1, 2);
     pitch->put_HasLeadLine(VARIANT_FALSE);
     CComPtr<IKvDbDimTaper> taper = NewFree(false);
+    ASSERT_EQ(Ent(taper)->Generate(), S_OK);
     ASSERT_EQ(Obj(taper)->CopyFrom(Obj(pitch)), S_OK);
+    const XYZ loc = Get(pitch, &IKvDbDimension::get_LocPt);
+    EXPECT_TRUE(XYNear(Get(taper, &IKvDbDimension::get_LocPt), loc.x, loc.y))
+        << "a generated copy takes it as it is";
     EXPECT_TRUE(XYNear(EOf(taper), -10, 5));
     LONG l = 0;
     taper->get_SymbolDir(&l);
