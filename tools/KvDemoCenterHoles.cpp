@@ -61,19 +61,7 @@ public:
         dim->put_RefStartPoint(start);
         dim->put_LocPt(Pt(i_Case.knee));
         dim->put_Text(CComBSTR(i_Case.text));
-        CComQIPtr<IKvDbEntity> ent(dim);
-        CComQIPtr<IKvDisplay> display(dim);
-        if (ent == nullptr || display == nullptr || ent->Generate() != S_OK)
-            return false;
-        m_ipDevice->SetPenColor(kDemoInk);
-        m_ipDevice->SetLineWidth(0.25);
-        display->Draw(m_ipDevice);
-        KvDemoKeep(dim);
-        return true;
-    }
-    void Label(const char16_t* i_sText, double i_dX, double i_dY) {
-        m_ipDevice->SetPenColor(kDemoBlue);
-        KvDemoDrawLabel(m_ipDevice, i_sText, i_dX, i_dY, 2.5);
+        return GenerateDrawKeep(dim);
     }
 };
 

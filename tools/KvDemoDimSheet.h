@@ -7,6 +7,7 @@
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
@@ -52,6 +53,23 @@ public:
             show->Draw(m_ipDevice);
         }
         return CComPtr<IKvDbObject>(obj);
+    }
+    // The entity generated, drawn in ink and kept for the stream; false when it does not generate.
+    bool GenerateDrawKeep(IUnknown* i_ipEntity) const {
+        CComQIPtr<IKvDbEntity> ent(i_ipEntity);
+        CComQIPtr<IKvDisplay> display(i_ipEntity);
+        if (ent == nullptr || display == nullptr || ent->Generate() != S_OK)
+            return false;
+        m_ipDevice->SetPenColor(kDemoInk);
+        m_ipDevice->SetLineWidth(0.25);
+        display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipEntity);
+        return true;
+    }
+    // A label of the section in blue.
+    void Label(const char16_t* i_sText, double i_dX, double i_dY) const {
+        m_ipDevice->SetPenColor(kDemoBlue);
+        KvDemoDrawLabel(m_ipDevice, i_sText, i_dX, i_dY, 2.5);
     }
     // A reference point at the point, bound to the object.
     CComPtr<IKvDbRefPt> BoundPt(IKvDbObject* i_ipObj, const XYZ& i_At) const {

@@ -58,19 +58,7 @@ public:
                                 1, i_Case.leader ? VARIANT_TRUE : VARIANT_FALSE, i_Case.value, nullptr, style,
                                 base, CComBSTR(u"1:"), nullptr, nullptr)))
             return false;
-        CComQIPtr<IKvDbEntity> ent(dim);
-        CComQIPtr<IKvDisplay> display(dim);
-        if (ent == nullptr || display == nullptr || ent->Generate() != S_OK)
-            return false;
-        m_ipDevice->SetPenColor(kDemoInk);
-        m_ipDevice->SetLineWidth(0.25);
-        display->Draw(m_ipDevice);
-        KvDemoKeep(dim);
-        return true;
-    }
-    void Label(const char16_t* i_sText, double i_dX, double i_dY) {
-        m_ipDevice->SetPenColor(kDemoBlue);
-        KvDemoDrawLabel(m_ipDevice, i_sText, i_dX, i_dY, 2.5);
+        return GenerateDrawKeep(dim);
     }
 };
 

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -168,21 +167,7 @@ TEST_F(CenterHoleTest, ARecordRefusedOrStrangeLeavesTheSymbolSound) {
     EXPECT_TRUE(FAILED(LoadInto(target, longText)));
     EXPECT_EQ(Saved(target), pristine);
     ExpectEveryCutRefused(target, first, pristine, 7, 80);
-    std::mt19937 random(48);
-    int failed = 0;
-    for (int variant = 0; variant < 300; ++variant) {
-        std::vector<BYTE> bytes = first;
-        const int flips = 1 + static_cast<int>(random() % 3);
-        for (int f = 0; f < flips; ++f)
-            bytes[random() % bytes.size()] ^= static_cast<BYTE>(1 + random() % 255);
-        if (SUCCEEDED(LoadInto(target, bytes))) {
-            ASSERT_EQ(LoadInto(target, pristine), S_OK);
-            continue;
-        }
-        ++failed;
-        ASSERT_EQ(Saved(target), pristine) << "variant " << variant;
-    }
-    EXPECT_GT(failed, 0);
+    ExpectDamageRefused(target, first, pristine, 48, 300);
 }
 
 TEST_F(CenterHoleTest, CopiesComeOnlyFromCentreHoleSymbols) {

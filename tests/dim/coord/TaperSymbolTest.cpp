@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -215,21 +214,7 @@ TEST_F(TaperSymbolTest, TheRecordRoundTripsAndRefusesDamageUnchanged) {
         KvCreateByClsid(pitch ? CLSID_KvDbDimPitch : CLSID_KvDbDimTaper, &target);
         Obj(target)->Validate(TRUE, nullptr);
         ExpectEveryCutRefused(target, first, pristine, 7, 80);
-        std::mt19937 random(49);
-        int failed = 0;
-        for (int variant = 0; variant < 300; ++variant) {
-            std::vector<BYTE> bytes = first;
-            const int flips = 1 + static_cast<int>(random() % 3);
-            for (int f = 0; f < flips; ++f)
-                bytes[random() % bytes.size()] ^= static_cast<BYTE>(1 + random() % 255);
-            if (SUCCEEDED(LoadInto(target, bytes))) {
-                ASSERT_EQ(LoadInto(target, pristine), S_OK);
-                continue;
-            }
-            ++failed;
-            ASSERT_EQ(Saved(target), pristine) << "variant " << variant;
-        }
-        EXPECT_GT(failed, 0);
+        ExpectDamageRefused(target, first, pristine, 49, 300);
     }
 }
 
