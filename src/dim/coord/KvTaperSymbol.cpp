@@ -170,20 +170,17 @@ void GenerateTaperPieces(KvTaperGen& io_Gen, IKvAttribData* i_ipEntityAtt, IKvDi
         io_Gen.locPt = Polar(E, a0, Dist(E, io_Gen.locPt));
     }
     const double u = LineAngle(E, io_Gen.locPt);
-    XYZ X = Polar(io_Gen.locPt, u, w / 2.0);
-    io_Gen.txtLocPt = TaperTextPoint(style, paper, box.height, io_Gen.locPt, E);
     SetPieceColor(run, &IKvDimStyle::GetDLColor);
 
-    // The symbol keeps its distance from the end point.
+    // The symbol keeps its distance from the end point; the text point follows the place it ends at.
     double L = len.symbol;
     if (E.x > io_Gen.locPt.x)
         L = -L;
     const KvTaperAnchor anchor = KeepTaperAnchorClear(E, io_Gen.locPt, L, len.gap, w);
-    if (anchor.moved) {
+    if (anchor.moved)
         io_Gen.locPt = Polar(anchor.anchor, u, len.gap + w / 2.0);
-        X = Polar(io_Gen.locPt, u, w / 2.0);
-        io_Gen.txtLocPt = TaperTextPoint(style, paper, box.height, io_Gen.locPt, E);
-    }
+    const XYZ X = Polar(io_Gen.locPt, u, w / 2.0);
+    io_Gen.txtLocPt = TaperTextPoint(style, paper, box.height, io_Gen.locPt, E);
 
     const XYZ P = RefPtCalc(io_Gen.ipSPt, true);
     if (io_Gen.bLeadLine) {
