@@ -27,6 +27,7 @@
 #include "tools/KvDemoAttributes.h"
 #include "tools/KvDemoAutoCadMarkup.h"
 #include "tools/KvDemoBlanking.h"
+#include "tools/KvDemoCenterHoles.h"
 #include "tools/KvDemoCurveText.h"
 #include "tools/KvDemoDatumSymbols.h"
 #include "tools/KvDemoDiameterDims.h"
@@ -42,6 +43,7 @@
 #include "tools/KvDemoOrdinateDims.h"
 #include "tools/KvDemoRadiusDims.h"
 #include "tools/KvDemoSectionCuts.h"
+#include "tools/KvDemoTaperSymbols.h"
 #include "tools/KvDemoTerminators.h"
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
@@ -62,8 +64,9 @@ namespace {
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
-// the jogged radius dimensions, the feature control frames, the ordinate dimensions, the datum symbols, the
-// weld symbol drawings and the section cuts, at 5 pixels per unit.
+// the jogged radius dimensions, the feature control frames, the ordinate dimensions, the taper and slope
+// symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings and the section cuts, at 5
+// pixels per unit.
 constexpr double kSheetBottom = KvDemoSectionCuts::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -462,6 +465,14 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoOrdinateDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the ordinate dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemoTaperSymbols::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the taper and slope symbols could not be made\n");
+            return 1;
+        }
+        if (!KvDemoCenterHoles::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the centre-hole symbols could not be made\n");
             return 1;
         }
         if (!KvDemoDatumSymbols::Draw(factory, library.Style(), device)) {

@@ -141,6 +141,10 @@ struct GeomCalcService : IDispatch {
     // second point's coordinate on that axis with the first's on the other.
     virtual HRESULT OrdinateLine(IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lMode, double i_dLength, LONG* o_plKind,
                                  IXYZ** o_ppEndPt) = 0;
+    // The point of the frame with its origin at the point and its x axis at the angle that has the local
+    // coordinates (x along the angle, y a quarter turn counterclockwise from it); z is the origin's.
+    virtual HRESULT PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_dX, double i_dY,
+                                 IXYZ** o_ppPt) = 0;
 
 protected:
     ~GeomCalcService() = default;

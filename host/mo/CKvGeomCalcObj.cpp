@@ -443,3 +443,16 @@ HRESULT CKvGeomCalcObj::OrdinateLine(IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lMode,
         *o_plKind = alongX ? 1 : 2;
     return made;
 }
+
+HRESULT CKvGeomCalcObj::PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_dX, double i_dY,
+                                     IXYZ** o_ppPt) {
+    if (o_ppPt == nullptr)
+        return E_POINTER;
+    *o_ppPt = nullptr;
+    XYZ origin;
+    const HRESULT hr = KvGetPt(i_ipOrigin, origin);
+    if (FAILED(hr))
+        return hr;
+    const double c = std::cos(i_dAng), s = std::sin(i_dAng);
+    return KvNewPt(origin + CVector(i_dX * c - i_dY * s, i_dX * s + i_dY * c, 0.0), o_ppPt);
+}

@@ -41,4 +41,5 @@ public:
     HRESULT ProjectedDistance(IXYZ* i_ipFrom, IXYZ* i_ipTo, double i_dAng, double* o_pdDist) override;
     HRESULT OrdinateLine(IXYZ* i_ipPt1, IXYZ* i_ipPt2, LONG i_lMode, double i_dLength, LONG* o_plKind,
                          IXYZ** o_ppEndPt) override;
+    HRESULT PointOfFrame(IXYZ* i_ipOrigin, double i_dAng, double i_dX, double i_dY, IXYZ** o_ppPt) override;
 };

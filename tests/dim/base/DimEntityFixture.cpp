@@ -9,6 +9,8 @@
 #include "platform/com/CComBSTR.h"
 #include "tests/support/ObjectRecord.h"
 
+#include <random>
+
 CComPtr<IKvDbRefPt> KvDimEntityTest::RefPt(double i_dX, double i_dY) const {
     CComPtr<IKvDbRefPt> pt = m_host.Db<IKvDbRefPt>(DoDbRefPt);
     if (pt != nullptr)
@@ -52,6 +54,26 @@ void KvDimEntityTest::ExpectEveryCutRefused(IUnknown* i_ipTarget, const std::vec
         EXPECT_TRUE(FAILED(LoadInto(i_ipTarget, cut)));
         ASSERT_EQ(Saved(i_ipTarget), i_Expected);
     }
+}
+
+void KvDimEntityTest::ExpectDamageRefused(IUnknown* i_ipTarget, const std::vector<BYTE>& i_Record,
+                                          const std::vector<BYTE>& i_Expected, unsigned i_uSeed,
+                                          int i_nVariants) {
+    std::mt19937 random(i_uSeed);
+    int failed = 0;
+    for (int variant = 0; variant < i_nVariants; ++variant) {
+        std::vector<BYTE> bytes = i_Record;
+        const int flips = 1 + static_cast<int>(random() % 3);
+        for (int f = 0; f < flips; ++f)
+            bytes[random() % bytes.size()] ^= static_cast<BYTE>(1 + random() % 255);
+        if (SUCCEEDED(LoadInto(i_ipTarget, bytes))) {
+            ASSERT_EQ(LoadInto(i_ipTarget, i_Expected), S_OK);
+            continue;
+        }
+        ++failed;
+        ASSERT_EQ(Saved(i_ipTarget), i_Expected) << "variant " << variant;
+    }
+    EXPECT_GT(failed, 0);
 }
 
 std::vector<KvDimEntityTest::DimPiece> KvDimEntityTest::DispPieces(IUnknown* i_ipDim) {

@@ -32,6 +32,10 @@ protected:
     static void ExpectEveryCutRefused(IUnknown* i_ipTarget, const std::vector<BYTE>& i_Record,
                                       const std::vector<BYTE>& i_Expected, std::size_t i_nStep,
                                       std::size_t i_nFineEnds = 0);
+    // Of the record with one to three bytes flipped, in variants drawn from the seed, every one that fails to
+    // load leaves the target's record the expected one (one that loads is undone); some fail.
+    static void ExpectDamageRefused(IUnknown* i_ipTarget, const std::vector<BYTE>& i_Record,
+                                    const std::vector<BYTE>& i_Expected, unsigned i_uSeed, int i_nVariants);
     // The pieces of the display data in their order.
     static std::vector<DimPiece> DispPieces(IUnknown* i_ipDim);
     // The dimension's last property group (its own): its name and its properties in their order.

@@ -4,6 +4,9 @@
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
+#include "src/dim/coord/CKvDbDimCenterHole.h"
+#include "src/dim/coord/CKvDbDimPitch.h"
+#include "src/dim/coord/CKvDbDimTaper.h"
 #include "src/dim/linear/CKvDbDimHalf.h"
 #include "src/dim/linear/CKvDbDimLinear.h"
 #include "src/dim/linear/CKvDbDimRay.h"
@@ -42,6 +45,9 @@ TEST_F(DimKindIdentityTest, EveryKindAnswersItsIdentityAndFaces) {
          CLSID_KvDbDimBigArc,
          kDimTypeBigArc,
          {uuidof<IKvDbDimBigArc>(), uuidof<IKvDbDimRadBase>()}},
+        {"taper", CLSID_KvDbDimTaper, kDimTypeTaper, {uuidof<IKvDbDimTaper>()}},
+        {"pitch", CLSID_KvDbDimPitch, kDimTypePitch, {uuidof<IKvDbDimPitch>(), uuidof<IKvDbDimTaper>()}},
+        {"centre hole", CLSID_KvDbDimCenterHole, kDimTypeCenterHole, {uuidof<IKvDbDimCenterHole>()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -332,7 +332,7 @@ TEST_F(GeomCalcObjTest, ProjectedDistanceIsSignedAlongTheAngle) {
     const Case cases[] = {
         {XYZ(1, 1), XYZ(4, 5), 0, 3},     {XYZ(1, 1), XYZ(4, 5), 90, 4},
         {XYZ(1, 1), XYZ(4, 5), 180, -3},  {XYZ(0, 0), XYZ(3, 4), 53.13010235415598, 5},
-        {XYZ(2, 2, 9), XYZ(2, 2), 30, 0},
+        {XYZ(2, 2, 9), XYZ(2, 2), 30, 0}, {XYZ(0, 0), XYZ(1, 1), 45, std::sqrt(2.0)},
     };
     for (const Case& c : cases) {
         double d = 99;
@@ -368,6 +368,28 @@ TEST_F(GeomCalcObjTest, OrdinateLineRunsAlongTheAxisOfTheGreaterSpread) {
     EXPECT_EQ(m_Calc->OrdinateLine(nullptr, Pt(XYZ()), 2, 200, &kind, &end), E_INVALIDARG);
     EXPECT_EQ(kind, 7);
     EXPECT_EQ(m_Calc->OrdinateLine(Pt(XYZ()), Pt(XYZ()), 2, 200, nullptr, &end), E_POINTER);
+}
+
+TEST_F(GeomCalcObjTest, PointOfFrameTurnsLocalCoordinatesWithTheFrame) {
+    struct Case {
+        XYZ origin;
+        double deg, x, y;
+        XYZ expected;
+    } cases[] = {
+        {XYZ(1, 2, 3), 0, 4, 5, XYZ(5, 7, 3)},
+        {XYZ(1, 2), 90, 4, 5, XYZ(-4, 6)},
+        {XYZ(0, 0), 180, -2.5, 0.7, XYZ(2.5, -0.7)},
+        {XYZ(10, 0), 30, 2, 0, XYZ(10 + std::sqrt(3.0), 1)},
+    };
+    for (const Case& c : cases) {
+        CComPtr<IXYZ> out;
+        ASSERT_EQ(m_Calc->PointOfFrame(Pt(c.origin), Deg(c.deg), c.x, c.y, &out), S_OK) << c.deg;
+        EXPECT_TRUE(PtNear(c.expected, ValueOf(out))) << c.deg;
+    }
+    EXPECT_EQ(m_Calc->PointOfFrame(Pt(XYZ()), 0, 1, 1, nullptr), E_POINTER);
+    CComPtr<IXYZ> out;
+    EXPECT_EQ(m_Calc->PointOfFrame(nullptr, 0, 1, 1, &out), E_INVALIDARG);
+    EXPECT_EQ(out, nullptr);
 }
 
 } // namespace

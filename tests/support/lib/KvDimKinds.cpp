@@ -3,11 +3,13 @@
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IXYZ.h"
+#include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbDim2LnsAng.h"
 #include "src/idl/IKvDbDim3PtsAng.h"
 #include "src/idl/IKvDbDimArcLen.h"
 #include "src/idl/IKvDbDimBigArc.h"
+#include "src/idl/IKvDbDimCenterHole.h"
 #include "src/idl/IKvDbDimCoord.h"
 #include "src/idl/IKvDbDimDia.h"
 #include "src/idl/IKvDbDimHalf.h"
@@ -15,6 +17,7 @@
 #include "src/idl/IKvDbDimOriAlign.h"
 #include "src/idl/IKvDbDimRad.h"
 #include "src/idl/IKvDbDimRay.h"
+#include "src/idl/IKvDbDimTaper.h"
 #include "src/idl/PravelCoClasses.h"
 
 #include <string_view>
@@ -173,6 +176,31 @@ const KvDimKind kKinds[] = {
          CComPtr<IKvDbDimOrigin> d = Make<IKvDbDimOrigin>(u"CKvDbDimOrigin");
          if (d == nullptr || FAILED(d->SetPara(RefPt(-12.5, 7.25), Pt(20, 3), VARIANT_TRUE, Pt(1, 2), 0.0,
                                                33.5, nullptr, s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"taper",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimTaper> d = Make<IKvDbDimTaper>(u"CKvDbDimTaper");
+         if (d == nullptr || FAILED(d->SetPara(RefPt(0, 0), Pt(10, 20), 0.0, 1, 1, VARIANT_TRUE, 5.0, nullptr,
+                                               s, RefPt(0, -10), nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"pitch",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimTaper> d = Make<IKvDbDimTaper>(u"CKvDbDimPitch");
+         if (d == nullptr ||
+             FAILED(d->SetPara(RefPt(0, 0), Pt(-10, 20), 3.14159265358979323846, 0, 2, VARIANT_TRUE, 10.0,
+                               nullptr, s, RefPt(0, -10), nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"centre hole",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimCenterHole> d = Make<IKvDbDimCenterHole>(u"CKvDbDimCenterHole");
+         if (d == nullptr || FAILED(d->put_RefDimStyle(s)) || FAILED(d->put_RefStartPoint(RefPt(5, 5))) ||
+             FAILED(d->put_Angle(2.0)) || FAILED(d->put_Text(CComBSTR(u"A4/8.5"))))
              return nullptr;
          return CComQIPtr<IKvDbDimension>(d);
      }},

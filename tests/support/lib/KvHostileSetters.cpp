@@ -8,6 +8,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvCappSpecialSign.h"
 #include "src/idl/IKvDbCurveText.h"
+#include "src/idl/IKvDbDimCenterHole.h"
 #include "src/idl/IKvDbDimChamfer.h"
 #include "src/idl/IKvDbDimCoordBase.h"
 #include "src/idl/IKvDbDimHalf.h"
@@ -102,6 +103,7 @@ const KvHostileSetter kSetters[] = {
     Point<IKvDbDimChamfer, &IKvDbDimChamfer::put_MidSndPt>("put_MidSndPt"),
     Point<IKvDbDimChamfer, &IKvDbDimChamfer::put_EPt>("IKvDbDimChamfer::put_EPt"),
     Value<IKvDbDimChamfer, &IKvDbDimChamfer::put_Angle>("put_Angle"),
+    Value<IKvDbDimCenterHole, &IKvDbDimCenterHole::put_Angle>("IKvDbDimCenterHole::put_Angle"),
     Value<IKvDbDimDevTolBase, &IKvDbDimDevTolBase::put_BaseVal>("IKvDbDimDevTolBase::put_BaseVal"),
     Value<IKvDbDimDevTolBase, &IKvDbDimDevTolBase::put_UpTol>("put_UpTol"),
     Value<IKvDbDimDevTolBase, &IKvDbDimDevTolBase::put_DownTol>("put_DownTol"),
