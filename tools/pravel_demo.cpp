@@ -36,6 +36,7 @@
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoJoggedRadiusDims.h"
 #include "tools/KvDemoLayouts.h"
+#include "tools/KvDemoLeaderNotes.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoRadiusDims.h"
@@ -59,7 +60,7 @@ namespace {
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
 // the jogged radius dimensions, and the feature control frames, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoGeoTolFrames::kBottom - 5.0;
+constexpr double kSheetBottom = KvDemoLeaderNotes::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -453,6 +454,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoGeoTolFrames::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the feature control frames could not be made\n");
+            return 1;
+        }
+        if (!KvDemoLeaderNotes::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the leader and chamfer notes could not be made\n");
             return 1;
         }
 

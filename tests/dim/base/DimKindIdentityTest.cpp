@@ -4,6 +4,8 @@
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
+#include "src/dim/coord/CKvDbDimChamfer.h"
+#include "src/dim/coord/CKvDbDimLeader.h"
 #include "src/dim/linear/CKvDbDimHalf.h"
 #include "src/dim/linear/CKvDbDimLinear.h"
 #include "src/dim/linear/CKvDbDimRay.h"
@@ -42,6 +44,8 @@ TEST_F(DimKindIdentityTest, EveryKindAnswersItsIdentityAndFaces) {
          CLSID_KvDbDimBigArc,
          kDimTypeBigArc,
          {uuidof<IKvDbDimBigArc>(), uuidof<IKvDbDimRadBase>()}},
+        {"leader", CLSID_KvDbDimLeader, kDimTypeLeader, {uuidof<IKvDbDimLeader>()}},
+        {"chamfer", CLSID_KvDbDimChamfer, kDimTypeChamfer, {uuidof<IKvDbDimChamfer>()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

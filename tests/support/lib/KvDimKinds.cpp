@@ -3,13 +3,16 @@
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IXYZ.h"
+#include "platform/com/CComBSTR.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbDim2LnsAng.h"
 #include "src/idl/IKvDbDim3PtsAng.h"
 #include "src/idl/IKvDbDimArcLen.h"
 #include "src/idl/IKvDbDimBigArc.h"
+#include "src/idl/IKvDbDimChamfer.h"
 #include "src/idl/IKvDbDimDia.h"
 #include "src/idl/IKvDbDimHalf.h"
+#include "src/idl/IKvDbDimLeader.h"
 #include "src/idl/IKvDbDimLinear.h"
 #include "src/idl/IKvDbDimRad.h"
 #include "src/idl/IKvDbDimRay.h"
@@ -138,6 +141,23 @@ const KvDimKind kKinds[] = {
          if (d == nullptr ||
              FAILED(d->SetPara(RefPt(0, 0), Pt(0, -20), Pt(6, -24), RefPt(6, -40), Pt(0, -250), 0.0, nullptr,
                                s, nullptr, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"leader",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimLeader> d = Make<IKvDbDimLeader>(u"CKvDbDimLeader");
+         if (d == nullptr || FAILED(d->put_MidFstPt(Pt(10, 10))) || FAILED(d->put_MidSndPt(Pt(20, 10))) ||
+             FAILED(d->SetPara(RefPt(0, 0), Pt(30, 15), Pt(40, 15), CComBSTR(u"NOTE^/ROW"), s, VARIANT_TRUE,
+                               nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"chamfer",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimChamfer> d = Make<IKvDbDimChamfer>(u"CKvDbDimChamfer");
+         if (d == nullptr ||
+             FAILED(d->SetPara(RefPt(0, 0), Pt(10, 10), Pt(18, 10), 2.0, 45.0, CComBSTR(u""), s, FALSE, 1)))
              return nullptr;
          return CComQIPtr<IKvDbDimension>(d);
      }},
