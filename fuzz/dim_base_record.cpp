@@ -1,13 +1,15 @@
 // Loads arbitrary bytes as a dimension record, into a filled generic dimension (native entity base), a filled
 // dimension on the proxy-capable base, a dimension of each family (radial, coordinate, taper, leader), the
 // linear, half and ray dimensions, a two-line and a three-point angular, an arc-length, a radius, a jogged
-// radius and a diameter dimension, then saves and regenerates the text of whatever was loaded; a load that
-// fails must leave the dimension byte-identical.
+// radius, a diameter dimension, a leader and a chamfer dimension, then saves and regenerates the text of
+// whatever was loaded; a load that fails must leave the dimension byte-identical.
 #include "fuzz/FuzzObjectRecord.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
 #include "src/dim/base/CKvDbDimension.h"
+#include "src/dim/coord/CKvDbDimChamfer.h"
+#include "src/dim/coord/CKvDbDimLeader.h"
 #include "src/dim/coord/IKvDbDimCoordImpl.h"
 #include "src/dim/linear/CKvDbDimHalf.h"
 #include "src/dim/linear/CKvDbDimLinear.h"
@@ -119,5 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndSave<CKvDbDimRad>(style, data, size);
     LoadAndSave<CKvDbDimBigArc>(style, data, size);
     LoadAndSave<CKvDbDimDia>(style, data, size);
+    LoadAndSave<CKvDbDimLeader>(style, data, size);
+    LoadAndSave<CKvDbDimChamfer>(style, data, size);
     return 0;
 }

@@ -142,6 +142,7 @@ TEST_F(ChamferDimTest, TheRecordEndsInTheAngleAndTheModeBeforeTheProxyRecord) {
     CComPtr<IKvDbDimChamfer> target = NewChamfer({0, 0, 0}, {3, 3, 0}, {6, 3, 0}, 1, 30);
     const std::vector<BYTE> kept = Saved(target);
     ExpectEveryCutRefused(target, record, kept, 9, 160);
+    ExpectFlipsWholeOrRefused(target, record, 400, 13);
 }
 
 TEST_F(ChamferDimTest, GenerateMakesTheLegTheTextAndTheShoulder) {

@@ -112,3 +112,22 @@ std::vector<KvLinearDimTest::Piece> KvLeaderDimTest::Lines(IUnknown* i_ipDim) {
             lines.push_back(p);
     return lines;
 }
+
+void KvLeaderDimTest::ExpectFlipsWholeOrRefused(IUnknown* i_ipTarget, const std::vector<BYTE>& i_Record,
+                                                std::size_t i_nFine, std::size_t i_nStep) {
+    const std::vector<BYTE> pristine = Saved(i_ipTarget);
+    const std::size_t size = i_Record.size();
+    int refused = 0;
+    for (std::size_t n = 0; n < size; n += size - n <= i_nFine ? 1 : i_nStep) {
+        SCOPED_TRACE(n);
+        std::vector<BYTE> bytes = i_Record;
+        bytes[n] ^= 0xFF;
+        if (SUCCEEDED(LoadInto(i_ipTarget, bytes))) {
+            ASSERT_EQ(LoadInto(i_ipTarget, pristine), S_OK);
+            continue;
+        }
+        ++refused;
+        ASSERT_EQ(Saved(i_ipTarget), pristine);
+    }
+    EXPECT_GT(refused, 0);
+}

@@ -40,6 +40,10 @@ protected:
     static XYZ EndOf(IUnknown* i_ipDim);
     static XYZ StartOf(IUnknown* i_ipDim);
     static std::vector<Row> Rows(IUnknown* i_ipDim);
+    // Each byte of the record flipped in turn (every one of the last i_nFine bytes, one in i_nStep before
+    // them): the target either loads the whole damaged record or refuses it and saves as before.
+    static void ExpectFlipsWholeOrRefused(IUnknown* i_ipTarget, const std::vector<BYTE>& i_Record,
+                                          std::size_t i_nFine, std::size_t i_nStep);
     // The lines of the display data in their order (tagged or not).
     static std::vector<Piece> Lines(IUnknown* i_ipDim);
 };

@@ -178,6 +178,7 @@ TEST_F(LeaderDimTest, TheRecordHoldsTheStartPointThePointsAndTheFlag) {
     CComPtr<IKvDbDimLeader> target = NewLeader({0, 0, 0}, {{8, 8, 0}}, {9, 8, 0}, u"T");
     const std::vector<BYTE> kept = Saved(target);
     ExpectEveryCutRefused(target, record, kept, 7, 120);
+    ExpectFlipsWholeOrRefused(target, record, 140, 11);
     std::vector<BYTE> huge = record;
     const std::vector<BYTE> count = Bytes(ULONG(0x7FFFFFFF));
     std::copy(count.begin(), count.end(), huge.end() - static_cast<std::ptrdiff_t>(tail.size()));
