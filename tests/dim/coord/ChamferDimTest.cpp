@@ -1,6 +1,7 @@
 // The chamfer dimension: its text ("C" and the size, or size "%x" angle "%d", typed or automatic), SetPara,
 // its record with the proxy record after it, copy and transforms, generation (leg, text, shoulder), the end
 // point and text point setters, the grips and the start point bound to an edge.
+#include "host/dorrin/CPIDManager.h"
 #include "host/idl/ICoord.h"
 #include "host/idl/IGeLineSeg.h"
 #include "platform/com/CComBSTR.h"
@@ -268,9 +269,16 @@ TEST_F(ChamferDimTest, CopiesTransformsAndFollowsTheEdge) {
     ASSERT_EQ(Ent(dim)->Generate(), S_OK);
     EXPECT_TRUE(XYNear(StartOf(dim), 15, 5));
     EXPECT_TRUE(XYNear(LinesTagged(dim, kChamferPieceLeg)[0].a, 15, 5));
-    // A start point whose edge is gone is no longer valid.
-    CComPtr<IKvDbDimChamfer> free = NewChamfer({0, 0, 0}, {5, 5, 0}, {9, 5, 0}, 2, 45);
-    EXPECT_EQ(Obj(free)->AssertValid(), S_OK);
+    // The start point is among the relations; once its edge is gone the chamfer is no longer valid.
+    BOOL relate = FALSE;
+    ASSERT_EQ(Obj(dim)->IsDirectRelateTo(static_cast<LONG>(0x80000000u), edge, &relate), S_OK);
+    EXPECT_TRUE(relate);
+    EXPECT_EQ(Obj(dim)->AssertValid(), S_OK);
+    PID* pid = CPIDManager::GetSelfPID(edge);
+    IKvDbObject* object = pid->m_pObject;
+    pid->m_pObject = nullptr;
+    EXPECT_EQ(Obj(dim)->AssertValid(), S_FALSE);
+    pid->m_pObject = object;
 
     struct Case {
         const char* name;

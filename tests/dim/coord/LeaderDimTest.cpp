@@ -1,6 +1,7 @@
 // The leader: its interface (points, flag, SetPara, the point collection), its record, copy, transforms and
 // relations, its property sheet, its generation (legs, arrowhead, shoulder and text rows) and editing (the
 // text point carrying the end point, the grips).
+#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/ICoord.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IKvColor.h"
@@ -13,6 +14,7 @@
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/entity/KvHostObjects.h"
 #include "tests/dim/coord/LeaderDimFixture.h"
+#include "tests/support/DeviceTrace.h"
 
 #include <cmath>
 #include <cstring>
@@ -413,7 +415,10 @@ TEST_F(LeaderDimTest, ThePropertySheetEditsTheLeader) {
         p->get_PropValue(&v);
         return v;
     };
+    // A style outside any table stands at place 0, shown as -1.
     EXPECT_EQ(value(71).vt, VT_I2);
+    EXPECT_EQ(value(71).iVal, -1);
+    EXPECT_EQ(value(120).iVal, -1);
     EXPECT_EQ(value(83).dblVal, 3.5);
     EXPECT_EQ(value(84).dblVal, 1.0);
     EXPECT_EQ(std::u16string(value(63).bstrVal), u"P");
@@ -448,6 +453,25 @@ TEST_F(LeaderDimTest, ThePropertySheetEditsTheLeader) {
         SCOPED_TRACE(key);
         EXPECT_EQ(Ent(dim)->SetPropVal(Prop(key, v), nullptr), E_INVALIDARG);
         EXPECT_EQ(Saved(dim), before);
+    }
+}
+
+// Drawing a note that was never generated generates it first; every leg, the shoulder and the text rows
+// reach the device.
+TEST_F(LeaderDimTest, BothNotesDrawWhatTheyGenerate) {
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-100, -100, 100, 100);
+    CComPtr<IKvDbDimLeader> leader = NewLeader({0, 0, 0}, {{10, 10, 0}, {20, 10, 0}}, {30, 10, 0}, u"A^/B");
+    CComPtr<IKvDbDimChamfer> chamfer = NewChamfer({0, 0, 0}, {10, 10, 0}, {20, 10, 0}, 2, 45);
+    for (IUnknown* note : {static_cast<IUnknown*>(leader.p), static_cast<IUnknown*>(chamfer.p)}) {
+        device.Obj().Clear();
+        ASSERT_EQ(CComQIPtr<IKvDisplay>(note)->Draw(device.Itf()), S_OK);
+        EXPECT_FALSE(Pieces(note).empty());
+        int lines = 0;
+        for (const std::string& l : device.Obj().GetTrace())
+            lines += l.rfind("DrawLine", 0) == 0 ? 1 : 0;
+        EXPECT_GE(lines, 2);
+        EXPECT_FALSE(Rows(note).empty());
     }
 }
 
