@@ -105,7 +105,8 @@ HRESULT CKvDbDimLeader::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
     IKvDbObject* self = static_cast<IKvDbObject*>(this);
-    XYZ end, loc = PtOf(m_ipLocPt);
+    // A leader without points ends on its start point.
+    XYZ end = StartPt(), loc = PtOf(m_ipLocPt);
     const bool hasEnd = GripPoint(kLeaderGripEnd, end);
     HRESULT hr = pravel::dim::AppendGrips(
         io_ipGrips, self, {{kLeaderGripStart, StartPt()}, {kLeaderGripEnd, end}, {kLeaderGripLoc, loc}});
