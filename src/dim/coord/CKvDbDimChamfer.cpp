@@ -1,5 +1,6 @@
 #include "src/dim/coord/CKvDbDimChamfer.h"
 
+#include "host/math/CMT.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimQelWrapper.h"
@@ -62,7 +63,7 @@ HRESULT CKvDbDimChamfer::put_Chamfer45Mode(SHORT i_sMode) {
 }
 
 bool CKvDbDimChamfer::IsCNotation() const {
-    return m_sChamfer45Mode == 1 && std::fabs(m_dAngle - kChamfer45) < SysTol();
+    return m_sChamfer45Mode == 1 && std::fabs(m_dAngle - kChamfer45) < CMT::GetTol().GetDist();
 }
 
 // The angle is formatted with the measurement scale 1, so that a scaled drawing keeps its degrees.
