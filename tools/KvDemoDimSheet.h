@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
@@ -33,6 +34,19 @@ public:
     CComPtr<IKvDbRefPt> RefPt(const XYZ& i_P) const { return KvDemoRefPt(m_ipFactory, i_P); }
 
 protected:
+    // The dimension generated, drawn in ink and kept for the sheet's stream; false when it does not generate.
+    bool GenerateAndDraw(IUnknown* i_ipDim) const {
+        CComQIPtr<IKvDbEntity> ent(i_ipDim);
+        CComQIPtr<IKvDisplay> display(i_ipDim);
+        if (ent == nullptr || display == nullptr || ent->Generate() != S_OK)
+            return false;
+        m_ipDevice->SetPenColor(kDemoInk);
+        m_ipDevice->SetLineWidth(0.25);
+        display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
+        return true;
+    }
+
     IKvClassFactoryList* m_ipFactory;
     IKvGiDevice* m_ipDevice;
     CComPtr<IKvDimStyle> m_ipStyle;

@@ -111,14 +111,8 @@ private:
             i_ipLine->Draw(m_ipDevice);
     }
     bool Show(IUnknown* i_ipDim, const XYZ& i_Label, const char16_t* i_sLabel) {
-        CComQIPtr<IKvDbEntity> ent(i_ipDim);
-        CComQIPtr<IKvDisplay> display(i_ipDim);
-        if (ent == nullptr || display == nullptr || ent->Generate() != S_OK)
+        if (!GenerateAndDraw(i_ipDim))
             return false;
-        m_ipDevice->SetPenColor(kDemoInk);
-        m_ipDevice->SetLineWidth(0.25);
-        display->Draw(m_ipDevice);
-        KvDemoKeep(i_ipDim);
         m_ipDevice->SetPenColor(kDemoBlue);
         KvDemoDrawLabel(m_ipDevice, i_sLabel, i_Label.x, i_Label.y - 6, 2.2);
         return true;
