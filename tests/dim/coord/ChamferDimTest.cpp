@@ -258,6 +258,22 @@ TEST_F(ChamferDimTest, CopiesTransformsAndFollowsTheEdge) {
     copy->get_Angle(&angle);
     EXPECT_EQ(angle, 30.0);
     EXPECT_EQ(TextOf(copy), TextOf(dim));
+    // Which fault it pins: copied through the setters of a generated target, the middle points ran together.
+    CComPtr<IKvDbDimChamfer> source = NewChamfer({0, 0, 0}, {15, 20, 0}, {25, 20, 0}, 2, 45);
+    source->put_MidFstPt(Pt(1, 2));
+    source->put_MidSndPt(Pt(3, 4));
+    source->put_EPt(Pt(5, 6));
+    CComPtr<IKvDbDimChamfer> generated = NewChamfer({0, 0, 0}, {8, 8, 0}, {12, 8, 0}, 2, 45);
+    ASSERT_EQ(Ent(generated)->Generate(), S_OK);
+    ASSERT_EQ(Obj(generated)->CopyFrom(Obj(source)), S_OK);
+    int k = 0;
+    for (auto get :
+         {&IKvDbDimChamfer::get_MidFstPt, &IKvDbDimChamfer::get_MidSndPt, &IKvDbDimChamfer::get_EPt}) {
+        CComPtr<IXYZ> pt;
+        (generated.p->*get)(&pt);
+        EXPECT_TRUE(XYNear(At(pt), 1 + 2 * k, 2 + 2 * k)) << k;
+        ++k;
+    }
     CComPtr<IKvDbDimLeader> leader;
     ASSERT_EQ(KvCreateByClsid(CLSID_KvDbDimLeader, &leader), S_OK);
     const std::vector<BYTE> before = Saved(copy);

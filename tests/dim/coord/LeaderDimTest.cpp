@@ -204,6 +204,16 @@ TEST_F(LeaderDimTest, CopiesTransformsAndFollowsWhatItIsBoundTo) {
     VARIANT_BOOL vb = 0;
     copy->get_HasLeadLine(&vb);
     EXPECT_EQ(vb, VARIANT_TRUE);
+    // Which fault it pins: a copy of a generated leader whose points changed since took the text point
+    // through its own setter after the points, and so moved the end point along the last leg.
+    CComPtr<IKvDbDimLeader> source = NewLeader({0, 0, 0}, {{10, 10, 0}, {30, 20, 0}}, {40, 20, 0}, u"S");
+    ASSERT_EQ(Ent(source)->Generate(), S_OK);
+    source->put_PtColl(Coll({{10, 10, 0}, {30, 25, 0}}));
+    CComPtr<IKvDbDimLeader> target;
+    ASSERT_EQ(KvCreateByClsid(CLSID_KvDbDimLeader, &target), S_OK);
+    ASSERT_EQ(Obj(target)->CopyFrom(Obj(source)), S_OK);
+    EXPECT_TRUE(XYNear(EndOf(target), 30, 25));
+    EXPECT_TRUE(XYNear(Get(target, &IKvDbDimension::get_LocPt), 40, 20));
     CComPtr<IKvDbDimChamfer> chamfer = NewChamfer({0, 0, 0}, {5, 5, 0}, {9, 5, 0}, 2, 45);
     const std::vector<BYTE> before = Saved(copy);
     EXPECT_EQ(Obj(copy)->CopyFrom(Obj(chamfer)), S_FALSE);
