@@ -82,6 +82,19 @@ public:
     }
 
 protected:
+    // The dimension generated, drawn in ink and kept for the sheet's stream; false when it does not generate.
+    bool GenerateAndDraw(IUnknown* i_ipDim) const {
+        CComQIPtr<IKvDbEntity> ent(i_ipDim);
+        CComQIPtr<IKvDisplay> display(i_ipDim);
+        if (ent == nullptr || display == nullptr || ent->Generate() != S_OK)
+            return false;
+        m_ipDevice->SetPenColor(kDemoInk);
+        m_ipDevice->SetLineWidth(0.25);
+        display->Draw(m_ipDevice);
+        KvDemoKeep(i_ipDim);
+        return true;
+    }
+
     IKvClassFactoryList* m_ipFactory;
     IKvGiDevice* m_ipDevice;
     CComPtr<IKvDimStyle> m_ipStyle;

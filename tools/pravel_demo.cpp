@@ -38,6 +38,7 @@
 #include "tools/KvDemoHost.h"
 #include "tools/KvDemoJoggedRadiusDims.h"
 #include "tools/KvDemoLayouts.h"
+#include "tools/KvDemoLeaderNotes.h"
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoOrdinateDims.h"
@@ -64,9 +65,9 @@ namespace {
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
-// the jogged radius dimensions, the feature control frames, the ordinate dimensions, the taper and slope
-// symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings and the section cuts, at 5
-// pixels per unit.
+// the jogged radius dimensions, the feature control frames, the ordinate dimensions, the leader and chamfer
+// notes, the taper and slope symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings
+// and the section cuts, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoSectionCuts::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -465,6 +466,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoOrdinateDims::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the ordinate dimensions could not be made\n");
+            return 1;
+        }
+        if (!KvDemoLeaderNotes::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the leader and chamfer notes could not be made\n");
             return 1;
         }
         if (!KvDemoTaperSymbols::Draw(factory, library.Style(), device)) {

@@ -61,17 +61,23 @@ void AddDispLine(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_A, 
 }
 
 void AddArrowPieces(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i_ipStyle, int i_iDirect,
-                    int i_iStartKind, int i_iEndKind, double i_dScale, const XYZ& i_L, const XYZ& i_R) {
+                    int i_iStartKind, int i_iEndKind, double i_dScale, const XYZ& i_L, const XYZ& i_R,
+                    bool i_bEscapeAfterFirst) {
     CComPtr<IXYZ> pl = NewPt(i_L), pr = NewPt(i_R);
     CComPtr<IKvDbObjColl> arrows;
     GenLineArrow(i_iDirect, i_iStartKind, i_iEndKind, StyleDouble(i_ipStyle, &IKvDimStyle::GetArrowSize), 1.0,
                  i_dScale, pl, pr, i_ipAtt, &arrows);
     LONG_PTR pos = 0;
+    bool first = true;
     if (arrows != nullptr && SUCCEEDED(arrows->GetHeadPosition(&pos)))
         while (pos != 0) {
             CComPtr<IKvDbObject> piece;
             if (FAILED(arrows->GetNext(&pos, &piece)))
                 break;
+            if (i_bEscapeAfterFirst && !first)
+                if (CComQIPtr<IKvDisplay> display(piece); display != nullptr)
+                    display->EscapeDrawAttrib(TRUE);
+            first = false;
             AddDispPiece(i_ipDisp, piece);
         }
 }

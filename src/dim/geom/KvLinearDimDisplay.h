@@ -26,9 +26,11 @@ XYZ MirrorInLine(const XYZ& i_P, const XYZ& i_A, const XYZ& i_B);
 void AddDispPiece(IKvDispData* i_ipDisp, IUnknown* i_ipPiece);
 // A host line from A to B with the attribute data, tagged with the part number (0: untagged), appended.
 void AddDispLine(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_A, const XYZ& i_B, LONG i_lCode);
-// The terminators of the line L-R (GenLineArrow with the style's ArrowSize, width 1 and the given scale).
+// The terminators of the line L-R (GenLineArrow with the style's ArrowSize, width 1 and the given scale);
+// with i_bEscapeAfterFirst every piece after the first draws with its own attributes (EscapeDrawAttrib).
 void AddArrowPieces(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i_ipStyle, int i_iDirect,
-                    int i_iStartKind, int i_iEndKind, double i_dScale, const XYZ& i_L, const XYZ& i_R);
+                    int i_iStartKind, int i_iEndKind, double i_dScale, const XYZ& i_L, const XYZ& i_R,
+                    bool i_bEscapeAfterFirst = false);
 // Every curve of a text frame as an untagged host line.
 void AddFrameLines(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvGeCurveColl* i_ipFrame);
 // The frame of the run's text at the text point, when the style draws one and the dimension has no

@@ -296,15 +296,15 @@ TEST_F(DimFamilyTest, TheLeaderMovesItsPointsTogetherOnceGenerated) {
     leader->put_MidSndPt(Pt(1, 1));
     leader->put_EPt(Pt(5, 5));
     EXPECT_EQ(at(mid1), std::make_pair(1.0, 1.0));
-    // Generated: coinciding middle points move together; the end point takes the middle points that differ
-    // from it, and the location point stays on its horizontal shoulder.
+    // Generated: coinciding middle points move together; the end point takes along the points that coincide
+    // with it (none here), and the location point stays on its horizontal shoulder.
     Test(dim)->SetGeneratedPieces({m_host.Db<IKvDbEntity>(DoDbLine)});
     CComQIPtr<IKvDbEntity>(dim)->Generate();
     leader->put_MidFstPt(Pt(2, 2));
     EXPECT_EQ(at(mid2), std::make_pair(2.0, 2.0));
     dim->put_LocPt(Pt(9, 5));
     leader->put_EPt(Pt(6, 7));
-    EXPECT_EQ(at(mid1), std::make_pair(6.0, 7.0));
+    EXPECT_EQ(at(mid1), std::make_pair(2.0, 2.0));
     EXPECT_EQ(at(end), std::make_pair(6.0, 7.0));
     CComPtr<IXYZ> loc;
     dim->get_LocPt(&loc);

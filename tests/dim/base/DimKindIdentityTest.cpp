@@ -5,6 +5,8 @@
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
 #include "src/dim/coord/CKvDbDimCenterHole.h"
+#include "src/dim/coord/CKvDbDimChamfer.h"
+#include "src/dim/coord/CKvDbDimLeader.h"
 #include "src/dim/coord/CKvDbDimPitch.h"
 #include "src/dim/coord/CKvDbDimTaper.h"
 #include "src/dim/linear/CKvDbDimHalf.h"
@@ -48,6 +50,8 @@ TEST_F(DimKindIdentityTest, EveryKindAnswersItsIdentityAndFaces) {
         {"taper", CLSID_KvDbDimTaper, kDimTypeTaper, {uuidof<IKvDbDimTaper>()}},
         {"pitch", CLSID_KvDbDimPitch, kDimTypePitch, {uuidof<IKvDbDimPitch>(), uuidof<IKvDbDimTaper>()}},
         {"centre hole", CLSID_KvDbDimCenterHole, kDimTypeCenterHole, {uuidof<IKvDbDimCenterHole>()}},
+        {"leader", CLSID_KvDbDimLeader, kDimTypeLeader, {uuidof<IKvDbDimLeader>()}},
+        {"chamfer", CLSID_KvDbDimChamfer, kDimTypeChamfer, {uuidof<IKvDbDimChamfer>()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,9 +10,11 @@
 #include "src/idl/IKvDbDimArcLen.h"
 #include "src/idl/IKvDbDimBigArc.h"
 #include "src/idl/IKvDbDimCenterHole.h"
+#include "src/idl/IKvDbDimChamfer.h"
 #include "src/idl/IKvDbDimCoord.h"
 #include "src/idl/IKvDbDimDia.h"
 #include "src/idl/IKvDbDimHalf.h"
+#include "src/idl/IKvDbDimLeader.h"
 #include "src/idl/IKvDbDimLinear.h"
 #include "src/idl/IKvDbDimOriAlign.h"
 #include "src/idl/IKvDbDimRad.h"
@@ -201,6 +203,23 @@ const KvDimKind kKinds[] = {
          CComPtr<IKvDbDimCenterHole> d = Make<IKvDbDimCenterHole>(u"CKvDbDimCenterHole");
          if (d == nullptr || FAILED(d->put_RefDimStyle(s)) || FAILED(d->put_RefStartPoint(RefPt(5, 5))) ||
              FAILED(d->put_Angle(2.0)) || FAILED(d->put_Text(CComBSTR(u"A4/8.5"))))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"leader",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimLeader> d = Make<IKvDbDimLeader>(u"CKvDbDimLeader");
+         if (d == nullptr || FAILED(d->put_MidFstPt(Pt(10, 10))) || FAILED(d->put_MidSndPt(Pt(20, 10))) ||
+             FAILED(d->SetPara(RefPt(0, 0), Pt(30, 15), Pt(40, 15), CComBSTR(u"NOTE^/ROW"), s, VARIANT_TRUE,
+                               nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"chamfer",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimChamfer> d = Make<IKvDbDimChamfer>(u"CKvDbDimChamfer");
+         if (d == nullptr ||
+             FAILED(d->SetPara(RefPt(0, 0), Pt(10, 10), Pt(18, 10), 2.0, 45.0, CComBSTR(u""), s, FALSE, 1)))
              return nullptr;
          return CComQIPtr<IKvDbDimension>(d);
      }},

@@ -12,6 +12,7 @@
 #include "src/idl/IKvDbDimChamfer.h"
 #include "src/idl/IKvDbDimCoordBase.h"
 #include "src/idl/IKvDbDimHalf.h"
+#include "src/idl/IKvDbDimLeader.h"
 #include "src/idl/IKvDbDimLinear.h"
 #include "src/idl/IKvDbDimTaper.h"
 #include "src/idl/IKvDbDimTol.h"
@@ -108,6 +109,9 @@ const KvHostileSetter kSetters[] = {
     Value<IKvDbDimDevTolBase, &IKvDbDimDevTolBase::put_UpTol>("put_UpTol"),
     Value<IKvDbDimDevTolBase, &IKvDbDimDevTolBase::put_DownTol>("put_DownTol"),
     Value<IKvDbDimAssemTol, &IKvDbDimAssemTol::put_BaseVal>("IKvDbDimAssemTol::put_BaseVal"),
+    Point<IKvDbDimLeader, &IKvDbDimLeader::put_MidFstPt>("IKvDbDimLeader::put_MidFstPt"),
+    Point<IKvDbDimLeader, &IKvDbDimLeader::put_MidSndPt>("IKvDbDimLeader::put_MidSndPt"),
+    Point<IKvDbDimLeader, &IKvDbDimLeader::put_EPt>("IKvDbDimLeader::put_EPt"),
 };
 
 } // namespace
