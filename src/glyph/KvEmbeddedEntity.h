@@ -9,9 +9,24 @@
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbEntity.h"
 #include "platform/com/ComPtr.h"
+#include "src/glyph/GlyphAtt.h"
 
 struct IKvGiDevice;
+struct IKvDbText;
 class CKvGlyph;
+
+// A new object of the host's factory by its number (a math object or a database object); null without a
+// factory. The template queries it for the interface (null when it does not answer it).
+CComPtr<IUnknown> KvNewHostObject(bool i_bMath, LONG i_lNumber);
+template <class Q>
+CComPtr<Q> KvNewHostObject(bool i_bMath, LONG i_lNumber) {
+    CComPtr<Q> obj;
+    if (CComPtr<IUnknown> created = KvNewHostObject(i_bMath, i_lNumber))
+        created->QueryInterface(&obj);
+    return obj;
+}
+// The colour an embedded entity takes: the attribute's, or the owner's text colour when it has none.
+DWORD KvEmbeddedColorOf(const GlyphAtt& i_Att, IKvDbText* i_ipOwner);
 
 // A new colour object of the host's factory holding the encoded colour; null without a factory.
 CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor);
@@ -26,5 +41,6 @@ bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHei
 // first.
 void KvPressEmbedded(IKvDbEntity* i_ipEntity, double i_dXScale, double i_dYScale, bool i_bScaleFirstText);
 // Draws the entity at the glyph's place (its cached root position, else the one computed from its parents),
-// keeping the device's pen colour and line width.
-void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice* i_ipDevice);
+// moved further by the offset, keeping the device's pen colour and line width.
+void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice* i_ipDevice,
+                    double i_dOffsetX = 0.0, double i_dOffsetY = 0.0);
