@@ -13,6 +13,7 @@
 #include "host/idl/IKvDispData.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvGlyphSelection.h"
 #include "tests/entity/TextFixture.h"
 #include "tests/support/DeviceTrace.h"
@@ -42,6 +43,17 @@ protected:
         const std::vector<CKvGlyph*> row = FirstRow(i_ipText);
         return i_nIndex < row.size() ? KvGlyphCast<CKvGeoTolGlyph>(row[i_nIndex]) : nullptr;
     }
+    // The first frame glyph anywhere in the text's tree.
+    static CKvGeoTolGlyph* AnyFrame(CKvGlyph* i_pGlyph) {
+        if (auto* frame = KvGlyphCast<CKvGeoTolGlyph>(i_pGlyph))
+            return frame;
+        if (auto* comp = KvGlyphCast<CKvGlyphComp>(i_pGlyph))
+            for (CKvGlyph* child : comp->GetChildList())
+                if (CKvGeoTolGlyph* found = AnyFrame(child))
+                    return found;
+        return nullptr;
+    }
+    static CKvGeoTolGlyph* AnyFrame(IKvDbText* i_ipText) { return AnyFrame(Impl(i_ipText).Root()); }
     static CComPtr<IKvDbEntity> Ent(IUnknown* i_ipObj) { return CComQIPtr<IKvDbEntity>(i_ipObj); }
     static std::vector<CComPtr<IKvDbEntity>> DispPieces(IUnknown* i_ipEntity) {
         std::vector<CComPtr<IKvDbEntity>> out;
@@ -341,4 +353,127 @@ TEST_F(KvGeoTolGlyphTest, DrawsTheFrameWithItsBoxAtItsPlace) {
         EXPECT_NEAR(top, py, 1e-3);
     }
     glyph->SetRootCache(-1, -1);
+}
+
+// The text's life with a frame in it: drawn, saved and loaded with the code in its contents, copied with a
+// frame of its own, mirrored, exploded, laid out vertically and on a process-planning card.
+TEST_F(KvGeoTolGlyphTest, LivesInItsText) {
+    const std::u16string markup = u"ab" + LibraryFrame(u"1", 9, u"0.05", u"", u"", u"A", 0) + u"cd";
+    CComPtr<IKvDbText> text = NewText(10, 20);
+    Fill(text, markup.c_str(), 0);
+    ASSERT_EQ(Ent(text)->Generate(), S_OK);
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-500, -500, 500, 500);
+    ASSERT_EQ(CComQIPtr<IKvDisplay>(text)->Draw(device.Itf()), S_OK);
+    int lines = 0;
+    for (const std::string& l : device.Obj().GetTrace())
+        lines += l.rfind("DrawLine", 0) == 0 ? 1 : 0;
+    EXPECT_GE(lines, 8) << "the frame's cell lines";
+
+    EXPECT_NE(Contents(text).find(u"\\#"), std::u16string::npos);
+    const std::vector<BYTE> saved = Saved(text);
+    CComPtr<IKvDbText> loaded = Loaded(saved);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Saved(loaded), saved);
+    EXPECT_EQ(Narrow(Contents(loaded)), Narrow(markup));
+
+    // A copy of the text draws its own frame; a copy of the glyph holds a clone of the source's frame.
+    CComPtr<IKvDbObject> copied;
+    ASSERT_EQ(CComQIPtr<IKvDbObject>(text)->Clone(&copied), S_OK);
+    CComQIPtr<IKvDbText> copy(copied);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Narrow(Contents(copy)), Narrow(markup));
+    auto drawnLines = [](IKvDbText* i_ipText) {
+        KvTestDevice<CKvRecordingDevice> dev;
+        dev.Obj().SetWorldWindow(-500, -500, 500, 500);
+        CComQIPtr<IKvDisplay>(i_ipText)->Draw(dev.Itf());
+        int n = 0;
+        for (const std::string& l : dev.Obj().GetTrace())
+            n += l.rfind("DrawLine", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(drawnLines(copy), lines);
+    text = NewText(10, 20);
+    Fill(text, markup.c_str(), 0);
+    CKvGeoTolGlyph* mine = AnyFrame(text);
+    ASSERT_NE(mine, nullptr);
+    std::unique_ptr<CKvGlyph> glyphCopy(mine->Copy());
+    auto* cloned = KvGlyphCast<CKvGeoTolGlyph>(glyphCopy.get());
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_NE(cloned->GetFrame(), mine->GetFrame());
+    double a[4] = {}, b[4] = {};
+    Ent(mine->GetFrame())->GetBoxCoord(&a[0], &a[1], &a[2], &a[3]);
+    Ent(cloned->GetFrame())->GetBoxCoord(&b[0], &b[1], &b[2], &b[3]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(a[i], b[i], kTol) << i;
+    EXPECT_EQ(std::u16string(cloned->GetBase1().View()), u"A");
+    EXPECT_EQ(cloned->GetWidth(), mine->GetWidth());
+
+    // Mirrored, the frame keeps its own drawing; only its place in the row turns.
+    double x = 0, y = 0;
+    mine->GetRelativePos(x, y);
+    const double width = mine->GetWidth();
+    ASSERT_EQ(text->TurnChapter(), S_OK);
+    double tx = 0, ty = 0;
+    ASSERT_EQ(AnyFrame(text), mine);
+    mine->GetRelativePos(tx, ty);
+    EXPECT_DOUBLE_EQ(tx, x);
+    EXPECT_DOUBLE_EQ(mine->GetWidth(), width);
+
+    // Exploded, the frame stays in a part text.
+    CComPtr<IKvDbEntColl> parts;
+    ASSERT_EQ(Ent(loaded)->Explode(&parts), S_OK);
+    bool kept = false;
+    LONG_PTR pos = 0;
+    parts->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbEntity> part;
+        parts->GetNext(&pos, &part);
+        if (CComQIPtr<IKvDbText> partText(part); partText != nullptr)
+            kept = kept || Contents(partText).find(u"\\#") != std::u16string::npos;
+    }
+    EXPECT_TRUE(kept);
+
+    // Laid out vertically and on a card's row grid, it keeps its size.
+    CComPtr<IKvDbText> vertical = NewText();
+    vertical->SetTextDirection(1);
+    Fill(vertical, markup.c_str(), 0);
+    ASSERT_NE(FrameAt(vertical, 2), nullptr);
+    EXPECT_NEAR(FrameAt(vertical, 2)->GetWidth(), width, kTol);
+    ASSERT_EQ(Ent(vertical)->Generate(), S_OK);
+    CComPtr<IKvDbText> card = NewText();
+    card->SetAreaHeight(30.0);
+    card->SetRowHeight(8.0);
+    ASSERT_EQ(card->SetCompositor(3), S_OK);
+    Fill(card, (u"ab" + LibraryFrame(u"1", 9, u"0.05", u"", u"TOP", u"A", 0)).c_str(), 0);
+    CKvGeoTolGlyph* noted = AnyFrame(card);
+    ASSERT_NE(noted, nullptr);
+    // With a top note the card reads the frame as standing half above its middle.
+    double up = 0, down = 0;
+    CKvCappCompositorParagraph::GetRowExtent(noted, up, down);
+    EXPECT_NEAR(up, 0.5 * noted->GetHeight(), kTol);
+    EXPECT_EQ(down, 0.0);
+}
+
+// A frame code that is cut short or damaged inserts nothing; the text around it reads on. The AutoCAD-style
+// markup has no frame: the rest of the text is written.
+TEST_F(KvGeoTolGlyphTest, DamagedCodesAndTheAutoCadMarkup) {
+    const char16_t* damaged[] = {u"ab\\#\\H1x;9^0.05", u"ab\\#\\H1x;9^0.05^^^^$$$$A$$$0^0^"};
+    for (const char16_t* markup : damaged) {
+        SCOPED_TRACE(Narrow(markup));
+        CComPtr<IKvDbText> text = NewText();
+        text->GenFromNorvFormatStr(CComBSTR(markup), 0);
+        bool frame = false;
+        for (CKvGlyph* glyph : FirstRow(text))
+            frame = frame || CKvGlyphTools::CompCharType(glyph) == COMPCHAR_GEOTOL;
+        EXPECT_FALSE(frame);
+        CComBSTR back;
+        text->GetNorvFormatStr(&back);
+        EXPECT_EQ(Str(back).rfind(u"ab", 0), 0u) << Narrow(Str(back));
+    }
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, (u"ab" + LibraryFrame(u"1", 9, u"0.05", u"", u"", u"A", 0) + u"cd").c_str(), 0);
+    CComBSTR autocad;
+    ASSERT_EQ(text->GetAutoCadFormatStr(&autocad), S_OK);
+    EXPECT_EQ(Narrow(Str(autocad)), "abcd");
 }
