@@ -39,6 +39,7 @@
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoRadiusDims.h"
+#include "tools/KvDemoStackedFrames.h"
 #include "tools/KvDemoTerminators.h"
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
@@ -58,8 +59,9 @@ namespace {
 // layouts, of the explodes, the chart of terminator kinds, the texts along curves, the attributes and special
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
-// the jogged radius dimensions, and the feature control frames, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoGeoTolFrames::kBottom - 5.0;
+// the jogged radius dimensions, the feature control frames, and the stacked frames and frames in texts, at
+// 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoStackedFrames::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -453,6 +455,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoGeoTolFrames::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the feature control frames could not be made\n");
+            return 1;
+        }
+        if (!KvDemoStackedFrames::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the stacked frames and frames in texts could not be made\n");
             return 1;
         }
 

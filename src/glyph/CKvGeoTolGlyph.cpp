@@ -6,6 +6,7 @@
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
@@ -60,6 +61,7 @@ CKvGlyph* CKvGeoTolGlyph::Copy() {
     copy->m_iRank = m_iRank;
     copy->m_dBaseVal = m_dBaseVal;
     copy->m_iIfSelF = m_iIfSelF;
+    copy->m_bPressed = m_bPressed;
     CComPtr<IKvDbObject> clone;
     if (CComQIPtr<IKvDbObject> source(m_ipFrame);
         source != nullptr && SUCCEEDED(source->Clone(&clone)) && clone != nullptr)
@@ -165,12 +167,24 @@ void CKvGeoTolGlyph::Compose(int mode, double xScale, double yScale) {
     CComQIPtr<IKvDbEntity> entity(m_ipFrame);
     if (entity == nullptr)
         return;
-    if (mode == 1) {
+    // A pressed frame generates again before it is measured, so that its natural size is measured.
+    if (mode == 1 || m_bPressed)
         entity->Generate();
-        KvPressEmbedded(entity, xScale, yScale, true);
-    }
+    m_bPressed = false;
+    // The glyph keeps its natural size in a compressed row too: the row presses the places of its glyphs
+    // by the same factors, as for every composite.
     Measure();
     SetBaseRatio(1.0);
+    if (mode != 1)
+        return;
+    KvPressEmbedded(entity, xScale, yScale, true);
+    // The blanking border follows the frame's lines, so that it hides none of the row's characters.
+    CComPtr<IKvDbSolid> border;
+    CComPtr<IMatrix> press = KvScaleMatrix(xScale * yScale, yScale, yScale);
+    if (SUCCEEDED(m_ipFrame->get_HideBorder(&border)) && border != nullptr && press != nullptr)
+        if (CComQIPtr<IKvDbEntity> solid(border); solid != nullptr)
+            solid->Trans(press);
+    m_bPressed = true;
 }
 
 void CKvGeoTolGlyph::Measure() {

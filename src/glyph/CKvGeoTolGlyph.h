@@ -32,8 +32,9 @@ public:
     // own.
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_GEOTOL; }
-    // Mode 1: the frame generates again and is pressed by the factors; every mode then measures it. The
-    // frame stands on the baseline (base ratio 1).
+    // The frame is measured at its natural size (a pressed frame generates again first); mode 1 generates
+    // it again and then presses it by the factors, its blanking border too, while the glyph keeps the
+    // natural size that the compressed row presses. The frame stands on the baseline (base ratio 1).
     void Compose(int mode, double xScale, double yScale) override;
     // The frame with the top-left corner of its box at the glyph's place, then the plain glyph drawing.
     void Draw(IKvGiDevice* device) override;
@@ -94,6 +95,7 @@ private:
     int m_iRank = 0;
     double m_dBaseVal = 0.0;
     int m_iIfSelF = 0;
+    bool m_bPressed = false;
     CComPtr<IKvGeoTol> m_ipRow;
     CComPtr<IKvGeoTolColl> m_ipRows;
     CComPtr<IKvDbDimGeoTol> m_ipFrame;

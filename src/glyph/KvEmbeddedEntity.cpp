@@ -32,8 +32,9 @@ CComPtr<Q> NewObject(bool i_bMath, LONG i_lNumber) {
     return KvNewHostObject<Q>(i_bMath, i_lNumber);
 }
 
-// A scaling about the origin by the three factors; null without a factory.
-CComPtr<IMatrix> ScaleMatrix(double i_dSx, double i_dSy, double i_dSz) {
+} // namespace
+
+CComPtr<IMatrix> KvScaleMatrix(double i_dSx, double i_dSy, double i_dSz) {
     CComPtr<IMatrix> mat = NewObject<IMatrix>(true, MoMatrix);
     CComPtr<IXYZ> origin = NewObject<IXYZ>(true, MoXYZ);
     if (mat == nullptr || origin == nullptr)
@@ -43,6 +44,8 @@ CComPtr<IMatrix> ScaleMatrix(double i_dSx, double i_dSy, double i_dSz) {
     mat->SetScaleByPt(origin, i_dSx, i_dSy, i_dSz);
     return mat;
 }
+
+namespace {
 
 bool IsTrue(VARIANT_BOOL i_vb) {
     return i_vb == VARIANT_TRUE;
@@ -120,9 +123,9 @@ void KvPressEmbedded(IKvDbEntity* i_ipEntity, double i_dXScale, double i_dYScale
     if (i_ipEntity == nullptr)
         return;
     const double sx = i_dXScale * i_dYScale;
-    CComPtr<IMatrix> a = ScaleMatrix(sx, i_dYScale, i_dYScale);
+    CComPtr<IMatrix> a = KvScaleMatrix(sx, i_dYScale, i_dYScale);
     const double m = std::min(sx, i_dYScale);
-    CComPtr<IMatrix> b = ScaleMatrix(m, m, m);
+    CComPtr<IMatrix> b = KvScaleMatrix(m, m, m);
     if (a == nullptr || b == nullptr)
         return;
     CComPtr<IKvDispData> disp;

@@ -12,6 +12,7 @@
 #include "src/glyph/GlyphAtt.h"
 
 struct IKvGiDevice;
+struct IMatrix;
 struct IKvDbText;
 class CKvGlyph;
 
@@ -35,6 +36,8 @@ CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor);
 void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor);
 // The width and height of the entity's current box; false, both 0, when it has none.
 bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHeight);
+// A scaling about the origin by the three factors; null without a factory.
+CComPtr<IMatrix> KvScaleMatrix(double i_dSx, double i_dSy, double i_dSz);
 // Presses the entity's display data by the factors: texts by (x*y, y, y) (the first text, when
 // scaleFirstText, then evenly by the smaller of x*y and y), circles evenly by that smaller factor, every
 // other piece by (x*y, y, y). Texts take the entity's attribute data. An empty display data is generated

@@ -10,6 +10,7 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvDispData.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -312,9 +313,15 @@ TEST_F(KvGeoTolGlyphTest, TakesTheFramesBoxAndIsPressedInACompressedRow) {
             firstText = false;
     }
     EXPECT_TRUE(circle) << "the all-round circle";
-    frame->GetBoxCoord(&minX, &minY, &maxX, &maxY);
-    EXPECT_NEAR(glyph->GetWidth(), maxX - minX, kTol);
+    // The glyph keeps its natural size, which the compressed row presses with the places of its glyphs;
+    // laid out again, the frame is at its own size.
+    const double natural = glyph->GetWidth();
+    EXPECT_NEAR(natural, maxX - minX, kTol);
     EXPECT_DOUBLE_EQ(glyph->GetBaseRatio(), 1.0);
+    glyph->Compose(0, 1.0, 1.0);
+    EXPECT_NEAR(glyph->GetWidth(), natural, kTol);
+    EXPECT_EQ(read().size(), before.size());
+    EXPECT_NEAR(read()[1].a.x, before[1].a.x, kTol);
 }
 
 TEST_F(KvGeoTolGlyphTest, DrawsTheFrameWithItsBoxAtItsPlace) {
@@ -476,4 +483,35 @@ TEST_F(KvGeoTolGlyphTest, DamagedCodesAndTheAutoCadMarkup) {
     CComBSTR autocad;
     ASSERT_EQ(text->GetAutoCadFormatStr(&autocad), S_OK);
     EXPECT_EQ(Narrow(Str(autocad)), "abcd");
+}
+
+// In a compressed row the frame once kept its pressed width while the row pressed its place again, so the
+// text after it ran into the frame, and its blanking border, left unpressed, hid the text before it.
+TEST_F(KvGeoTolGlyphTest, ACompressedRowLeavesRoomForThePressedFrame) {
+    CComPtr<IKvDbText> text = NewText();
+    text->SetAreaWidth(40.0);
+    text->SetAreaHeight(6.0);
+    text->SetFitMode(1);
+    Fill(text, (u"Bore " + LibraryFrame(u"1", 9, u"0.05", u"", u"", u"A", 0) + u" on both ends").c_str(), 0);
+    const std::vector<CKvGlyph*> row = FirstRow(text);
+    std::size_t at = 0;
+    while (at < row.size() && KvGlyphCast<CKvGeoTolGlyph>(row[at]) == nullptr)
+        ++at;
+    ASSERT_LT(at + 1, row.size());
+    auto* glyph = KvGlyphCast<CKvGeoTolGlyph>(row[at]);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    Ent(glyph->GetFrame())->GetBoxCoord(&minX, &minY, &maxX, &maxY);
+    double x = 0, y = 0, nextX = 0, prevX = 0;
+    glyph->GetRootPos(x, y);
+    row[at + 1]->GetRootPos(nextX, y);
+    row[at - 1]->GetRootPos(prevX, y);
+    EXPECT_LT(maxX - minX, glyph->GetWidth()) << "pressed";
+    EXPECT_GE(nextX, x + (maxX - minX) - kTol);
+    CComPtr<IKvDbSolid> border;
+    glyph->GetFrame()->get_HideBorder(&border);
+    ASSERT_NE(border, nullptr);
+    double bMinX = 0, bMinY = 0, bMaxX = 0, bMaxY = 0;
+    Ent(border)->GetBoxCoord(&bMinX, &bMinY, &bMaxX, &bMaxY);
+    EXPECT_NEAR(bMaxX - bMinX, maxX - minX, 0.01 * (maxX - minX)) << "the border pressed with the frame";
+    EXPECT_LT(prevX, x);
 }
