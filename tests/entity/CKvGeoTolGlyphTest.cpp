@@ -12,6 +12,7 @@
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvDispData.h"
+#include "host/kv/CKvGlobalData.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
@@ -514,4 +515,27 @@ TEST_F(KvGeoTolGlyphTest, ACompressedRowLeavesRoomForThePressedFrame) {
     Ent(border)->GetBoxCoord(&bMinX, &bMinY, &bMaxX, &bMaxY);
     EXPECT_NEAR(bMaxX - bMinX, maxX - minX, 0.01 * (maxX - minX)) << "the border pressed with the frame";
     EXPECT_LT(prevX, x);
+}
+
+// A glyph whose row, collection or frame cannot be made is not built: its creator answers the failure and
+// hands out no glyph, and a reader goes on with the rest of the text.
+TEST_F(KvGeoTolGlyphTest, NoGlyphWithoutItsFrame) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"x", 0);
+    GlyphAtt att;
+    Impl(text).Root()->GetAllAttribute(att);
+    CKvGlobalData::SetCCFL(nullptr);
+    LONG_PTR made = 1;
+    const HRESULT hr = text->CreateGeoTolGryph(9, CComBSTR(u"0.1"), nullptr, nullptr, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0,
+                                               0.0, 0, reinterpret_cast<LONG_PTR>(&att), 1.0, &made);
+    text->GenFromNorvFormatStr(
+        CComBSTR((u"ab" + LibraryFrame(u"1", 9, u"0.05", u"", u"", u"A", 0) + u"cd").c_str()), 0);
+    CKvGlobalData::SetCCFL(m_host.Factory());
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(AnyFrame(text), nullptr);
+    CComBSTR back;
+    text->GetNorvFormatStr(&back);
+    EXPECT_EQ(Narrow(Str(back)), "abcd");
 }
