@@ -176,3 +176,25 @@ INSTANTIATE_TEST_SUITE_P(Frames, FrameStackedLife,
                          [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
+
+namespace {
+
+// Bound beyond the end of a line, a stacked frame's start point stays on the line's extension, and the
+// frame draws the extension line from the gap at the line's end to the overshoot past the point.
+TEST_F(FrameStackedLifeTest, AStartBoundBeyondALinesEndDrawsTheExtensionLine) {
+    CComPtr<IKvDbDimGeoTol> frame = Stacked(3, true);
+    CComPtr<IKvDbObject> insert = ScaledInsertion(1.0);
+    CComPtr<IKvDbObject> line = RegisteredLine(0, 0, 10, 0);
+    CComPtr<IKvDbRefPt> start = m_host.Db<IKvDbRefPt>(DoDbRefPt);
+    start->SetCalcPt(Pt(15, 0));
+    ASSERT_EQ(BindInInsertion(start, insert, line), S_OK);
+    frame->put_StaRefPt(start);
+    ASSERT_EQ(Ent(frame)->Generate(), S_OK);
+    bool extension = false;
+    for (const Piece& p : DispPieces(frame))
+        extension = extension || (p.kind == Piece::Line && Near(p.a, 11, 0) && Near(p.b, 17, 0));
+    EXPECT_TRUE(extension) << "gap 1 after the line's end, overshoot 2 past the point";
+    EXPECT_EQ(Tagged(frame, 11).size(), 1u) << "the frame itself is laid out in columns";
+}
+
+} // namespace
