@@ -2,7 +2,10 @@
 // up before use) beside a walk over a plain std::list of the same pointers, and frames of three rows with
 // overrides saved and loaded through the host's stream, reported as frames per second. Then 10,000
 // one-row feature control frames (symbol, one or two tolerances, one to three datums, leaders to either
-// side) made and generated, and generated again, on the tests' fonts and drafting-symbol font.
+// side) made and generated, and generated again, and 10,000 three-row frames in the column layout made and
+// generated, on the tests' fonts and drafting-symbol font. Last, a 40-character note made, filled from
+// library markup, generated and drawn, with and without a frame inside it, reported as notes per second.
+#include "host/gi/CKvGiDeviceBase.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
@@ -16,6 +19,7 @@
 #include "platform/com/DllExports.h"
 #include "platform/com/Stream.h"
 #include "src/idl/IKvDbDimGeoTol.h"
+#include "src/idl/IKvDbText.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvSymbolShapeFont.h"
 #include "tests/support/lib/KvTestFontFolder.h"
@@ -130,8 +134,17 @@ public:
         m_ipStyle->put_TxtStyle(txt);
         m_ipStyle->put_TxtHeight(3.5);
         m_ipStyle->put_HasTol2(VARIANT_TRUE);
+        m_ipColumns = m_host.Db<IKvGeoTolStyle>(DoObj114);
+        m_ipColumns->put_TxtStyle(txt);
+        m_ipColumns->put_TxtHeight(3.5);
+        m_ipColumns->put_IsUnitAlign(VARIANT_TRUE);
+        m_ipColumns->put_IsMergeSymbol(VARIANT_TRUE);
+        m_ipColumns->put_IsMergeDatum(VARIANT_TRUE);
+        m_ipTxtStyle = txt;
     }
     ~KvFrameBenchHost() {
+        m_ipTxtStyle.Release();
+        m_ipColumns.Release();
         m_ipStyle.Release();
         m_ipFontLib.Release();
         CoRevokeInprocServer(m_dwServer);
@@ -158,6 +171,42 @@ public:
             row->put_Datum3(CComBSTR(datums[2]));
         rows->AddTail(row, nullptr);
         frame->put_GeoTolStyle(m_ipStyle);
+        Place(frame, i);
+        return CComQIPtr<IKvDbEntity>(frame);
+    }
+
+    // Frame i of three rows in columns: a symbol in every row (merged when equal), the tolerances of
+    // frames and rows apart, datums merged where equal.
+    CComPtr<IKvDbEntity> ThreeRowFrame(int i) const {
+        static const char16_t* const values[] = {u"0.05", u"0.1", u"0.2"};
+        CComPtr<IKvDbDimGeoTol> frame = m_host.Db<IKvDbDimGeoTol>(DoDbDimGeoTol);
+        CComPtr<IKvGeoTolColl> rows;
+        frame->get_GeoTols(&rows);
+        for (int r = 0; r < 3; ++r) {
+            CComPtr<IKvGeoTol> row = m_host.Db<IKvGeoTol>(DoGeoTol);
+            row->put_Symbol(r == 0 ? i % 14 : 9);
+            row->put_ToleVal1(CComBSTR(values[(i + r) % 3]));
+            row->put_Datum1(CComBSTR(u"A"));
+            if (r > 0)
+                row->put_Datum2(CComBSTR(r == 1 ? u"B" : u"C"));
+            rows->AddTail(row, nullptr);
+        }
+        frame->put_GeoTolStyle(m_ipColumns);
+        Place(frame, i);
+        return CComQIPtr<IKvDbEntity>(frame);
+    }
+
+    CComPtr<IKvDbText> Note(const CComBSTR& i_Markup) const {
+        CComPtr<IKvDbText> text = m_host.Db<IKvDbText>(DoDbText);
+        text->SetTxtStyle(m_ipTxtStyle);
+        text->SetTextHeight(3.5);
+        text->SetInsertPt(Pt(10.0, 100.0));
+        text->GenFromNorvFormatStr(i_Markup, 1);
+        return text;
+    }
+
+private:
+    void Place(IKvDbDimGeoTol* frame, int i) const {
         const double side = i % 2 == 0 ? 1.0 : -1.0, y = (i % 100) * 10.0;
         CComPtr<IKvIXYZColl> leader = m_host.Math<IKvIXYZColl>(MoIXYZColl);
         leader->AddTail(Pt(10.0 * side, y + 10.0), nullptr);
@@ -166,10 +215,8 @@ public:
         CComPtr<IKvDbRefPt> start;
         frame->get_StaRefPt(&start);
         start->SetCalcPt(Pt(0.0, y));
-        return CComQIPtr<IKvDbEntity>(frame);
     }
 
-private:
     CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
         CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
         pt->PutXYZ(i_dX, i_dY, 0.0);
@@ -181,6 +228,8 @@ private:
     CComPtr<IKvFontLib> m_ipFontLib;
     DWORD m_dwServer = 0;
     CComPtr<IKvGeoTolStyle> m_ipStyle;
+    CComPtr<IKvGeoTolStyle> m_ipColumns;
+    CComPtr<IKvTxtStyle> m_ipTxtStyle;
 };
 
 void BM_MakeAndGenerateOneRowFrames(benchmark::State& state) {
@@ -209,5 +258,41 @@ void BM_RegenerateOneRowFrames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 BENCHMARK(BM_RegenerateOneRowFrames)->Unit(benchmark::kMillisecond);
+
+void BM_MakeAndGenerateThreeRowFrames(benchmark::State& state) {
+    KvFrameBenchHost bench;
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            CComPtr<IKvDbEntity> frame = bench.ThreeRowFrame(i);
+            if (frame->Generate() != S_OK)
+                state.SkipWithError("a frame did not generate");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_MakeAndGenerateThreeRowFrames)->Unit(benchmark::kMillisecond);
+
+// A device that takes every call and draws nothing: the library's own drawing is measured.
+class KvNullDevice : public CKvGiDeviceBase {};
+
+// Argument 0: the plain note; 1: the same note with a frame inside.
+void BM_NoteWithFrameGlyph(benchmark::State& state) {
+    KvFrameBenchHost bench;
+    const CComBSTR markup(
+        state.range(0) == 0
+            ? u"Bore both ends to the position given here."
+            : u"Bore both ends to the \\#\\H1x;9^0.05^^%c^^$$$$A$B$$0^0^0^0^; position given here.");
+    CComObject<KvNullDevice>* null = nullptr;
+    CComObject<KvNullDevice>::CreateInstance(&null);
+    CComPtr<IKvGiDevice> device(static_cast<IKvGiDevice*>(null));
+    null->SetWorldWindow(0.0, 0.0, 200.0, 300.0);
+    for (auto _ : state) {
+        CComPtr<IKvDbText> text = bench.Note(markup);
+        CComQIPtr<IKvDbEntity>(text)->Generate();
+        benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(text)->Draw(device));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NoteWithFrameGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

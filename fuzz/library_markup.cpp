@@ -1,10 +1,11 @@
 // Runs arbitrary UTF-16 text (the bytes taken two by two, little-endian) through the library markup reader,
 // writes the tree back, and reads and writes the result once more: the second writing must give the first
 // again, so that whatever the reader made of the input, its markup then stays. Texts are the test tree of the
-// glyph engine (fixed-metric glyphs, composites of every kind) with the test font library installed.
+// glyph engine (fixed-metric glyphs, the library's composites of the kinds that carry their fields, so that
+// the writer writes them back) with the test font library installed.
 #include "src/markup/CTxt_Parser.h"
 #include "tests/support/lib/KvTestFontLib.h"
-#include "tests/support/lib/KvTestTree.h"
+#include "tests/support/lib/KvTestKindText.h"
 
 #include <cstdint>
 #include <string>
@@ -16,10 +17,7 @@ namespace {
 constexpr std::size_t kMaxUnits = 1 << 15;
 
 std::u16string ReadThenWrite(const std::u16string& markup) {
-    KvTestTree tree;
-    tree.Chapter().SetTxtHeight(5.0);
-    tree.Chapter().SetEditState(false);
-    tree.Text().m_dRowHeight = 6.0;
+    KvTestKindTree tree;
     CTxt_Parser parser;
     parser.GenFromNorvFormatStr(markup, &tree.Text(), 0, nullptr);
     std::u16string written;

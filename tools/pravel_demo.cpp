@@ -44,6 +44,7 @@
 #include "tools/KvDemoOrdinateDims.h"
 #include "tools/KvDemoRadiusDims.h"
 #include "tools/KvDemoSectionCuts.h"
+#include "tools/KvDemoStackedFrames.h"
 #include "tools/KvDemoTaperSymbols.h"
 #include "tools/KvDemoTerminators.h"
 #include "tools/KvDemoTextOps.h"
@@ -66,9 +67,9 @@ namespace {
 // signs, the blanking borders and arc terminators, the linear dimensions, the angular dimensions between two
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
 // the jogged radius dimensions, the feature control frames, the ordinate dimensions, the leader and chamfer
-// notes, the taper and slope symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings
-// and the section cuts, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoSectionCuts::kBottom - 5.0;
+// notes, the taper and slope symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings,
+// the section cuts, and the stacked frames and frames in texts, at 5 pixels per unit.
+constexpr double kSheetBottom = KvDemoStackedFrames::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -490,6 +491,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoSectionCuts::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the section cuts could not be made\n");
+            return 1;
+        }
+        if (!KvDemoStackedFrames::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the stacked frames and frames in texts could not be made\n");
             return 1;
         }
 

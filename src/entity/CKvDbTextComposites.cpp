@@ -9,6 +9,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
@@ -138,10 +139,37 @@ HRESULT CKvDbText::CreateWeldGryph(INT, INT, INT, INT, INT, INT, SHORT, BSTR, BS
     return NoGlyph(o_Glyph);
 }
 
-HRESULT CKvDbText::CreateGeoTolGryph(LONG, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR,
-                                     BOOL, INT, double, BOOL, LONG_PTR, double, LONG_PTR* o_Glyph) {
+// The two flags count as set when not zero, as the markup readers pass them. A glyph whose frame cannot be
+// made is not built.
+HRESULT CKvDbText::CreateGeoTolGryph(LONG i_lSymbol, BSTR i_sVal1, BSTR i_sVal2, BSTR i_sTolePrefix1,
+                                     BSTR i_sTolePrefix2, BSTR i_sTolePostfix1, BSTR i_sTolePostfix2,
+                                     BSTR i_sTopNote, BSTR i_sDownNote, BSTR i_sBase1, BSTR i_sBase2,
+                                     BSTR i_sBase3, BOOL i_bAllRoundSymbol, INT i_iRank, double i_dBaseVal,
+                                     BOOL i_bIfSelF, LONG_PTR i_GlyphAtt, double i_dHighRatio,
+                                     LONG_PTR* o_Glyph) {
     const CKvLibraryLock lock;
-    return NoGlyph(o_Glyph);
+    return CreateComposite<CKvGeoTolGlyph>(
+        i_GlyphAtt, o_Glyph, i_dHighRatio,
+        [&](CKvGeoTolGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
+            auto text = [](BSTR s) { return CString(pravel::com::BstrView(s)); };
+            glyph.SetSymbol(i_lSymbol);
+            glyph.SetVal1(text(i_sVal1));
+            glyph.SetVal2(text(i_sVal2));
+            glyph.SetTolePrefix1(text(i_sTolePrefix1));
+            glyph.SetTolePrefix2(text(i_sTolePrefix2));
+            glyph.SetTolePostfix1(text(i_sTolePostfix1));
+            glyph.SetTolePostfix2(text(i_sTolePostfix2));
+            glyph.SetTopNote(text(i_sTopNote));
+            glyph.SetDownNote(text(i_sDownNote));
+            glyph.SetBase1(text(i_sBase1));
+            glyph.SetBase2(text(i_sBase2));
+            glyph.SetBase3(text(i_sBase3));
+            glyph.SetAllRoundSymbol(i_bAllRoundSymbol != 0);
+            glyph.SetRank(i_iRank);
+            glyph.SetBaseVal(i_dBaseVal);
+            glyph.SetIfSelF(i_bIfSelF != 0);
+            return glyph.Generate(style, att, this);
+        });
 }
 
 // The sign's height is the argument itself, not scaled; its content reaches the glyph as an argument and

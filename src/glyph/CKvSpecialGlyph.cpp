@@ -12,7 +12,6 @@ namespace {
 
 // The share of its height above the baseline that a sign takes in a compressed row.
 constexpr double kPressedBaseRatio = 0.83;
-constexpr DWORD kUnsetColor = 0xFFFFFFFF;
 
 CComBSTR Bstr(const CString& s) {
     return CComBSTR(s.GetLength(), s.GetString());
@@ -23,16 +22,6 @@ CComPtr<IKvCappSpecialSign> NewSign() {
     CoCreateInstance(CLSID_KvCappSpecialSign, nullptr, CLSCTX_INPROC_SERVER, uuidof<IKvCappSpecialSign>(),
                      reinterpret_cast<void**>(&sign));
     return sign;
-}
-
-// The attribute's colour; an unset one is the owner's text colour.
-DWORD ColorOf(const GlyphAtt& att, IKvDbText* owner) {
-    if (att.ulColor != kUnsetColor || owner == nullptr)
-        return att.ulColor;
-    LONG_PTR root = 0;
-    owner->GetRoot(&root);
-    const auto* chapter = reinterpret_cast<const CKvGlyphCompChapter*>(root);
-    return chapter != nullptr ? chapter->GetTxtColor() : att.ulColor;
 }
 
 } // namespace
@@ -76,7 +65,7 @@ int CKvSpecialGlyph::Generate(GlyphAtt att, IKvDbText* owner, const CString& con
     m_ipSign->SetTextStyle(style);
     m_ipSign->SetStyleType(type);
     m_ipSign->SetSignHeight(height);
-    CComPtr<IKvColor> color = KvNewEncodedColor(ColorOf(att, owner));
+    CComPtr<IKvColor> color = KvNewEncodedColor(KvEmbeddedColorOf(att, owner));
     m_ipSign->SetColor(color);
     KvSetEmbeddedAttData(entity, color);
     entity->Generate();

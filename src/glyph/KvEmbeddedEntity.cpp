@@ -11,6 +11,7 @@
 #include "host/idl/IXYZ.h"
 #include "host/kv/CKvGlobalData.h"
 #include "src/glyph/CKvGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/idl/IKvDbText.h"
 
 #include <algorithm>
@@ -28,20 +29,12 @@ CComPtr<IKvClassFactoryList> Factory() {
 
 template <class Q>
 CComPtr<Q> NewObject(bool i_bMath, LONG i_lNumber) {
-    CComPtr<Q> obj;
-    CComPtr<IKvClassFactoryList> factory = Factory();
-    CComPtr<IUnknown> created;
-    if (factory == nullptr)
-        return obj;
-    const HRESULT hr = i_bMath ? factory->CreateMathObject(i_lNumber, nullptr, &created)
-                               : factory->CreateDbObject(i_lNumber, nullptr, &created);
-    if (SUCCEEDED(hr) && created)
-        created->QueryInterface(&obj);
-    return obj;
+    return KvNewHostObject<Q>(i_bMath, i_lNumber);
 }
 
-// A scaling about the origin by the three factors; null without a factory.
-CComPtr<IMatrix> ScaleMatrix(double i_dSx, double i_dSy, double i_dSz) {
+} // namespace
+
+CComPtr<IMatrix> KvScaleMatrix(double i_dSx, double i_dSy, double i_dSz) {
     CComPtr<IMatrix> mat = NewObject<IMatrix>(true, MoMatrix);
     CComPtr<IXYZ> origin = NewObject<IXYZ>(true, MoXYZ);
     if (mat == nullptr || origin == nullptr)
@@ -52,11 +45,37 @@ CComPtr<IMatrix> ScaleMatrix(double i_dSx, double i_dSy, double i_dSz) {
     return mat;
 }
 
+namespace {
+
 bool IsTrue(VARIANT_BOOL i_vb) {
     return i_vb == VARIANT_TRUE;
 }
 
+// The colour a text has when its attribute names none.
+constexpr DWORD kUnsetColor = 0xFFFFFFFF;
+
 } // namespace
+
+CComPtr<IUnknown> KvNewHostObject(bool i_bMath, LONG i_lNumber) {
+    CComPtr<IUnknown> created;
+    CComPtr<IKvClassFactoryList> factory = Factory();
+    if (factory == nullptr)
+        return created;
+    const HRESULT hr = i_bMath ? factory->CreateMathObject(i_lNumber, nullptr, &created)
+                               : factory->CreateDbObject(i_lNumber, nullptr, &created);
+    if (FAILED(hr))
+        created.Release();
+    return created;
+}
+
+DWORD KvEmbeddedColorOf(const GlyphAtt& i_Att, IKvDbText* i_ipOwner) {
+    if (i_Att.ulColor != kUnsetColor || i_ipOwner == nullptr)
+        return i_Att.ulColor;
+    LONG_PTR root = 0;
+    i_ipOwner->GetRoot(&root);
+    const auto* chapter = reinterpret_cast<const CKvGlyphCompChapter*>(root);
+    return chapter != nullptr ? chapter->GetTxtColor() : i_Att.ulColor;
+}
 
 CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor) {
     CComPtr<IKvColor> color = NewObject<IKvColor>(false, DoColor);
@@ -104,9 +123,9 @@ void KvPressEmbedded(IKvDbEntity* i_ipEntity, double i_dXScale, double i_dYScale
     if (i_ipEntity == nullptr)
         return;
     const double sx = i_dXScale * i_dYScale;
-    CComPtr<IMatrix> a = ScaleMatrix(sx, i_dYScale, i_dYScale);
+    CComPtr<IMatrix> a = KvScaleMatrix(sx, i_dYScale, i_dYScale);
     const double m = std::min(sx, i_dYScale);
-    CComPtr<IMatrix> b = ScaleMatrix(m, m, m);
+    CComPtr<IMatrix> b = KvScaleMatrix(m, m, m);
     if (a == nullptr || b == nullptr)
         return;
     CComPtr<IKvDispData> disp;
@@ -150,7 +169,8 @@ void KvPressEmbedded(IKvDbEntity* i_ipEntity, double i_dXScale, double i_dYScale
         display->CalBox();
 }
 
-void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice* i_ipDevice) {
+void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice* i_ipDevice,
+                    double i_dOffsetX, double i_dOffsetY) {
     if (i_ipEntity == nullptr || i_ipDevice == nullptr)
         return;
     double x = -1.0, y = -1.0;
@@ -158,7 +178,7 @@ void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice
     if (x == -1.0)
         i_Glyph.GetRootPos(x, y);
     i_ipDevice->PushTransMatrix(0);
-    i_ipDevice->AddTranslate(x, y);
+    i_ipDevice->AddTranslate(x + i_dOffsetX, y + i_dOffsetY);
     DWORD pen = 0;
     double width = 0.0;
     i_ipDevice->GetPenColor(&pen);

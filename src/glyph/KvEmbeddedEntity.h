@@ -9,9 +9,25 @@
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbEntity.h"
 #include "platform/com/ComPtr.h"
+#include "src/glyph/GlyphAtt.h"
 
 struct IKvGiDevice;
+struct IMatrix;
+struct IKvDbText;
 class CKvGlyph;
+
+// A new object of the host's factory by its number (a math object or a database object); null without a
+// factory. The template queries it for the interface (null when it does not answer it).
+CComPtr<IUnknown> KvNewHostObject(bool i_bMath, LONG i_lNumber);
+template <class Q>
+CComPtr<Q> KvNewHostObject(bool i_bMath, LONG i_lNumber) {
+    CComPtr<Q> obj;
+    if (CComPtr<IUnknown> created = KvNewHostObject(i_bMath, i_lNumber))
+        created->QueryInterface(&obj);
+    return obj;
+}
+// The colour an embedded entity takes: the attribute's, or the owner's text colour when it has none.
+DWORD KvEmbeddedColorOf(const GlyphAtt& i_Att, IKvDbText* i_ipOwner);
 
 // A new colour object of the host's factory holding the encoded colour; null without a factory.
 CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor);
@@ -20,11 +36,14 @@ CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor);
 void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor);
 // The width and height of the entity's current box; false, both 0, when it has none.
 bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHeight);
+// A scaling about the origin by the three factors; null without a factory.
+CComPtr<IMatrix> KvScaleMatrix(double i_dSx, double i_dSy, double i_dSz);
 // Presses the entity's display data by the factors: texts by (x*y, y, y) (the first text, when
 // scaleFirstText, then evenly by the smaller of x*y and y), circles evenly by that smaller factor, every
 // other piece by (x*y, y, y). Texts take the entity's attribute data. An empty display data is generated
 // first.
 void KvPressEmbedded(IKvDbEntity* i_ipEntity, double i_dXScale, double i_dYScale, bool i_bScaleFirstText);
 // Draws the entity at the glyph's place (its cached root position, else the one computed from its parents),
-// keeping the device's pen colour and line width.
-void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice* i_ipDevice);
+// moved further by the offset, keeping the device's pen colour and line width.
+void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice* i_ipDevice,
+                    double i_dOffsetX = 0.0, double i_dOffsetY = 0.0);

@@ -6,6 +6,7 @@
 #include "host/idl/IKvTxtStyle.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -136,6 +137,8 @@ CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph) {
         }
     } else if (const auto* tol = KvGlyphCast<CKvTolGlyph>(glyph)) {
         built = m_pChapter->CreateTol(tol->GetTolInfo(), att);
+    } else if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(glyph)) {
+        built = m_pChapter->CreateGeoTol(frame->GetGeoTolInfo(), att);
     }
     if (built != nullptr && glyph->GetAttributeMap() != nullptr) {
         for (const auto& [id, value] : *glyph->GetAttributeMap()) {

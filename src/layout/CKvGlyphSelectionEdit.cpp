@@ -4,6 +4,7 @@
 
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
@@ -66,13 +67,19 @@ void CKvGlyphSelection::InitEditSuperDlg(CKvGlyph* glyph, CString* o_psUp, CStri
         *o_psDown = super->GetDownStr();
 }
 
-// The roughness, weld and geometric tolerance kinds have no glyph class in this build, so no glyph of theirs
-// can be selected: their records stay as the caller filled them.
+// The roughness and weld kinds have no glyph class in this build, so no glyph of theirs can be selected:
+// their records stay as the caller filled them.
 void CKvGlyphSelection::InitEditRoughDlg(CKvGlyph*, RoughGlyphInfo2*) {}
 
 void CKvGlyphSelection::InitEditWeldDlg(CKvGlyph*, WeldGlyphInfo*) {}
 
-void CKvGlyphSelection::InitEditGeoTolDlg(CKvGlyph*, GeoTolGlyphInfo*) {}
+// Every field, the second tolerance and the ratio too, so that the unchanged record rebuilds the same glyph.
+void CKvGlyphSelection::InitEditGeoTolDlg(CKvGlyph* glyph, GeoTolGlyphInfo* o_pInfo) {
+    const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(glyph);
+    if (frame == nullptr || o_pInfo == nullptr)
+        return;
+    *o_pInfo = frame->GetGeoTolInfo();
+}
 
 void CKvGlyphSelection::InitEditSpecialDlg(CKvGlyph* glyph, CString* o_psContent) {
     const auto* comp = KvGlyphCast<CKvCompChar>(glyph);

@@ -5,6 +5,7 @@
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -299,6 +300,8 @@ void CNyrTxtParser::WriteGlyph() {
         int type = 0;
         sign->GetStyleType(&type);
         WriteSpecial(sign->GetContent(), type);
+    } else if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(m_pCurGlyph)) {
+        WriteGeoTol(frame->GetGeoTolInfo());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -99,9 +100,13 @@ void COyrTxtParser::WriteNonFormatContents() {
         }
         return;
     }
-    // A dimension tolerance keeps the form the old markup writes for it.
+    // A dimension tolerance and a frame keep the forms the old markup writes for them.
     if (const auto* tol = KvGlyphCast<CKvTolGlyph>(m_pCurGlyph)) {
         WriteTol(tol->GetTolInfo());
+        return;
+    }
+    if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(m_pCurGlyph)) {
+        WriteGeoTol(frame->GetGeoTolInfo());
         return;
     }
     if (const auto* sign = KvGlyphCast<CKvSpecialGlyph>(m_pCurGlyph)) {

@@ -5,6 +5,7 @@
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -243,9 +244,13 @@ void COyrTxtParser::WriteCompositeGlyph() {
             WriteSpecial(sign->GetContent(), type);
         }
         break;
+    case COMPCHAR_GEOTOL:
+        if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(m_pCurGlyph))
+            WriteGeoTol(frame->GetGeoTolInfo());
+        break;
     default:
-        // The roughness, weld and geometric tolerance kinds write their codes from their records once the
-        // library holds their glyphs; any other glyph writes nothing.
+        // The roughness and weld kinds write their codes from their records once the library holds their
+        // glyphs; any other glyph writes nothing.
         break;
     }
 }

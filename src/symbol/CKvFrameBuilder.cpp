@@ -60,6 +60,36 @@ CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipE
     m_SymbolShapeFontName = m_bTrueType ? kSecondSymbolFontTrueType : kSecondSymbolFontShape;
 }
 
+bool KvStackedRow::HasSymbol() const {
+    return lSymbol != kGeoTolNoSymbol;
+}
+
+bool KvStackedRow::HasCells() const {
+    for (const std::u16string& cell : Cells)
+        if (!cell.empty())
+            return true;
+    return false;
+}
+
+KvStackedRow CKvFrameBuilder::ReadRow(IKvGeoTolColl* i_ipRows, ULONG i_ulIndex) const {
+    KvStackedRow row;
+    row.ulIndex = i_ulIndex;
+    row.lSymbol = kGeoTolNoSymbol;
+    LONG_PTR pos = 0;
+    if (i_ipRows == nullptr || FAILED(i_ipRows->FindIndex(i_ulIndex, &pos)) || pos == 0 ||
+        FAILED(i_ipRows->GetAt(pos, &row.ipRow)) || row.ipRow == nullptr)
+        return row;
+    row.ipRow->get_Symbol(&row.lSymbol);
+    row.Cells[0] = GetTolCellText(row.ipRow, m_ipStyle, 1);
+    if (m_bHasTol2)
+        row.Cells[1] = GetTolCellText(row.ipRow, m_ipStyle, 2);
+    for (int k = 0; k < 3; ++k) {
+        const std::u16string datum = RowText(row.ipRow, kDatums[k]);
+        row.Cells[2 + k] = m_ipTxtStyle == nullptr ? datum : SwitchGdtFontForm(m_bTrueType, datum);
+    }
+    return row;
+}
+
 double CKvFrameBuilder::FrameWidth(bool i_bSymbolCell, double i_dRowWidth) const {
     return (i_bSymbolCell ? 2.0 * m_dH : 0.0) + i_dRowWidth;
 }
@@ -90,8 +120,8 @@ CComPtr<IKvDbEntity> CKvFrameBuilder::AddLine(const XYZ& i_A, const XYZ& i_B, LO
     return line;
 }
 
-double CKvFrameBuilder::AddCellTextInFont(const std::u16string& i_Text, const XYZ& i_Corner,
-                                          std::initializer_list<LONG> i_Keys, const std::u16string& i_Font) {
+double CKvFrameBuilder::AddCell(const std::u16string& i_Text, const XYZ& i_Corner, const LONG* i_pKeys,
+                                std::size_t i_nKeys, const std::u16string& i_Font) {
     TextPen(m_ipTxtColor);
     if (i_Text.empty() || m_dH <= 0.0)
         return 0.0;
@@ -108,20 +138,32 @@ double CKvFrameBuilder::AddCellTextInFont(const std::u16string& i_Text, const XY
     const double width = m_Metrics.GeneratedWidth(text, i_Text, h) + h;
     CComQIPtr<IKvDbEntity> entity(text);
     Append(entity, 0);
-    for (LONG key : i_Keys)
-        m_Index[key] = entity;
+    for (std::size_t i = 0; i < i_nKeys; ++i)
+        m_Index[i_pKeys[i]] = entity;
     return width;
+}
+
+double CKvFrameBuilder::AddCellTextInFont(const std::u16string& i_Text, const XYZ& i_Corner,
+                                          std::initializer_list<LONG> i_Keys, const std::u16string& i_Font) {
+    return AddCell(i_Text, i_Corner, i_Keys.begin(), i_Keys.size(), i_Font);
 }
 
 double CKvFrameBuilder::AddCellText(const std::u16string& i_Text, const XYZ& i_Corner,
                                     std::initializer_list<LONG> i_Keys) {
-    return AddCellTextInFont(i_Text, i_Corner, i_Keys, m_EFontName);
+    return AddCell(i_Text, i_Corner, i_Keys.begin(), i_Keys.size(), m_EFontName);
+}
+
+double CKvFrameBuilder::AddCellText(const std::u16string& i_Text, const XYZ& i_Corner,
+                                    const std::vector<LONG>& i_Keys) {
+    return AddCell(i_Text, i_Corner, i_Keys.data(), i_Keys.size(), m_EFontName);
 }
 
 double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, int i_iRow,
                                       IKvDbEntity** o_ppLastEdge) {
     const double h = m_dH;
     const double x = i_Start.x, y = i_Start.y, z = i_Start.z;
+    // The find list knows the cells of three rows.
+    const bool indexed = i_iRow >= 0 && i_iRow < kKvIndexedRows;
     const LONG base = 5 * i_iRow;
     CComPtr<IKvDbEntity> last;
     double width = 0.0;
@@ -132,8 +174,9 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, in
     for (int which = 1; which <= 2; ++which) {
         if (which == 2 && !m_bHasTol2)
             break;
-        const double w =
-            AddCellText(GetTolCellText(i_ipRow, m_ipStyle, which), XYZ(x + width, y, z), {base + which});
+        const LONG key = base + which;
+        const double w = AddCell(GetTolCellText(i_ipRow, m_ipStyle, which), XYZ(x + width, y, z), &key,
+                                 indexed ? 1 : 0, m_EFontName);
         if (w > 0.0) {
             width += w;
             rightEdge(x + width);
@@ -153,7 +196,8 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, in
         m_Pen.Finish(text);
         CComQIPtr<IKvDbEntity> entity(text);
         Append(entity, 0);
-        m_Index[base + 3 + k] = entity;
+        if (indexed)
+            m_Index[base + 3 + k] = entity;
         width += w;
         rightEdge(x + width);
     }
@@ -162,14 +206,37 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, in
     return width;
 }
 
-void CKvFrameBuilder::AddCellLines(const XYZ& i_Corner, double i_dWidth, double i_dHeight) {
+KvCellEdges CKvFrameBuilder::AddCellLines(const XYZ& i_Corner, double i_dWidth, double i_dHeight) {
+    KvCellEdges edges;
     const double tol = KvDimGeom::SysTol();
     if (tol > i_dWidth || tol > i_dHeight)
-        return;
+        return edges;
     const double x = i_Corner.x, y = i_Corner.y;
     AddLine(XYZ(x, y, i_Corner.z), XYZ(x + i_dWidth, y, 0.0), 0);
-    AddLine(XYZ(x + i_dWidth, y, 0.0), XYZ(x + i_dWidth, y - i_dHeight, 0.0), 0);
-    AddLine(XYZ(x + i_dWidth, y - i_dHeight, 0.0), XYZ(x, y - i_dHeight, 0.0), 0);
+    edges.ipRight = AddLine(XYZ(x + i_dWidth, y, 0.0), XYZ(x + i_dWidth, y - i_dHeight, 0.0), 0);
+    edges.ipBottom = AddLine(XYZ(x + i_dWidth, y - i_dHeight, 0.0), XYZ(x, y - i_dHeight, 0.0), 0);
+    return edges;
+}
+
+void CKvFrameBuilder::AddSymbolLetter(LONG i_lSymbol, const XYZ& i_At, bool i_bInCell) {
+    const double h = m_dH;
+    std::u16string letter;
+    if (!GetSymbolLetter(i_lSymbol, letter) || letter.empty())
+        return;
+    TextPen(m_ipSymbolColor);
+    CComPtr<IKvDbText> text = m_Pen.Text({i_At, h, 0.0, 0.0, m_ipTxtStyle, i_bInCell ? 0 : 4});
+    if (text == nullptr)
+        return;
+    if (i_bInCell) {
+        text->SetAreaWidth(2.0 * h);
+        text->SetAreaHeight(2.0 * h);
+        text->SetTextAlign(4);
+    }
+    text->SetCurTxtEWidFac(1.0);
+    text->SetCurFontEName(KvBstr(m_SymbolFontName));
+    text->AddString(KvBstr(letter));
+    m_Pen.Finish(text);
+    Append(CComQIPtr<IKvDbEntity>(text), 0);
 }
 
 double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHeight, ULONG i_ulIndex) {
@@ -196,20 +263,7 @@ double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHe
         if (content)
             AddLine(XYZ(0, 0, 0), XYZ(0, -2.0 * h, 0), kFramePartLeftEdge);
     } else {
-        std::u16string letter;
-        if (GetSymbolLetter(symbol, letter) && !letter.empty()) {
-            TextPen(m_ipSymbolColor);
-            if (CComPtr<IKvDbText> text = m_Pen.Text({XYZ(h, -h, 0), h, 0.0, 0.0, m_ipTxtStyle, 0})) {
-                text->SetAreaWidth(2.0 * h);
-                text->SetAreaHeight(2.0 * h);
-                text->SetTextAlign(4);
-                text->SetCurTxtEWidFac(1.0);
-                text->SetCurFontEName(KvBstr(m_SymbolFontName));
-                text->AddString(KvBstr(letter));
-                m_Pen.Finish(text);
-                Append(CComQIPtr<IKvDbEntity>(text), 0);
-            }
-        }
+        AddSymbolLetter(symbol, XYZ(h, -h, 0), true);
         AddLine(XYZ(0, 0, 0), XYZ(2.0 * h, 0, 0), kFramePartSymbolTop);
         AddLine(XYZ(2.0 * h, 0, 0), XYZ(2.0 * h, -2.0 * h, 0), 0);
         AddLine(XYZ(2.0 * h, -2.0 * h, 0), XYZ(0, -2.0 * h, 0), kFramePartSymbolBottom);
@@ -219,7 +273,8 @@ double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHe
     if (!content)
         return FrameWidth(symbolCell, 0.0);
     CComPtr<IKvDbEntity> lastEdge;
-    const double w = BuildFrameRow(row, start, 0, &lastEdge);
+    // The cells keep the keys of the row's place among the frame's rows, as the find list has them.
+    const double w = BuildFrameRow(row, start, static_cast<int>(i_ulIndex), &lastEdge);
     if (lastEdge != nullptr)
         SetInnerPathCode(lastEdge, u"KV_INNERPATH", kFramePartRowEnd);
     AddLine(start, XYZ(start.x + w, start.y, 0), kFramePartValueTop);
@@ -254,7 +309,12 @@ KvFrameBlock CKvFrameBuilder::BuildFrameBlock(IKvGeoTolColl* i_ipRows, const std
     if (i_ipRows == nullptr || FAILED(i_ipRows->GetCount(&count)) || count == 0)
         return block;
     AddNote(i_TopNote, 0.0, true);
-    block.width = LayoutOneRowFrame(i_ipRows, block.height, 0);
+    if (count == 1)
+        block.width = LayoutOneRowFrame(i_ipRows, block.height, 0);
+    else if (count == 2)
+        block.width = LayoutTwoRowFrame(i_ipRows, block.height, 0, 1);
+    else
+        block.width = LayoutThreeRowFrame(i_ipRows, block.height);
     AddNote(i_BottomNote, block.height, false);
     return block;
 }

@@ -203,10 +203,26 @@ TEST_F(KvTextEditor, CompositesAreOpenedWithTheirValuesAndEditedAgain) {
     EXPECT_EQ(withTol, Markup(text));
     EXPECT_EQ(SELTYPE_IP, sel.GetSelType());
 
+    // A frame is opened with its values and replaced by the edited record.
+    GeoTolGlyphInfo inserted;
+    inserted.lSymbol = 9;
+    inserted.sVal1 = CString(u"0.1");
+    sel.KeyInsertGeoTol(inserted);
+    GeoTolGlyphInfo frame;
+    sel.InitEditGeoTolDlg(Glyph(text, 0, 2), &frame);
+    EXPECT_EQ(9, frame.lSymbol);
+    EXPECT_EQ(CString(u"0.1"), frame.sVal1);
+    frame.sBase1 = CString(u"B");
+    SelectRange(text, Glyph(text, 0, 2), Glyph(text, 0, 2));
+    sel.EditGeoTol(frame, nullptr);
+    EXPECT_EQ(u"a{\\H5x;\\$\\H1x;20^20^^^0^^+0.1^-0.1^0^0^0^2^^^;}\\#\\H1x;9^0.1^^^^$$$$B$$$0^0^0^0^;d",
+              Markup(text));
+
     // The kinds whose glyphs this build does not hold reach their creator, which makes none: the range stays.
     SelectRange(text, Glyph(text, 0, 0), Glyph(text, 0, 0));
+    const std::u16string withFrame = Markup(text);
     sel.EditWeld(WeldGlyphInfo(), nullptr);
-    EXPECT_EQ(withTol, Markup(text));
+    EXPECT_EQ(withFrame, Markup(text));
     EXPECT_EQ(SELTYPE_IP, sel.GetSelType());
 }
 
@@ -255,6 +271,13 @@ TEST_F(KvTextEditor, EveryCompositeComesBackEqualFromItsDialogue) {
              SysFreeString(info.bsContent);
              info.bsContent = SysAllocStringLen(content.GetString(), static_cast<UINT>(content.GetLength()));
              sel.EditSpecial(info, nullptr);
+         }},
+        {"geometric tolerance with a second value", u"a\\#\\H0.55x;9^0.05^0.02^%c^^$$NOTE$$A$$$1^2^3.5^1^;b",
+         1,
+         [](CKvGlyphSelection& sel, CKvGlyph* glyph) {
+             GeoTolGlyphInfo info;
+             sel.InitEditGeoTolDlg(glyph, &info);
+             sel.EditGeoTol(info, nullptr);
          }},
     };
     for (const Case& c : cases) {

@@ -25,16 +25,6 @@ constexpr double kTol = 1e-6;
 
 class KvSpecialGlyphTest : public KvTextTest {
 protected:
-    // The glyphs of the text's first paragraph, read from markup without merging.
-    static std::vector<CKvGlyph*> FirstRow(IKvDbText* i_ipText) {
-        CKvGlyphCompChapter* root = Impl(i_ipText).Root();
-        if (root == nullptr || root->GetChildList().empty())
-            return {};
-        const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(root->GetChildList().front());
-        if (paragraph == nullptr)
-            return {};
-        return {paragraph->GetChildList().begin(), paragraph->GetChildList().end()};
-    }
     static CKvSpecialGlyph* SignAt(IKvDbText* i_ipText, std::size_t i_nIndex) {
         const std::vector<CKvGlyph*> row = FirstRow(i_ipText);
         return i_nIndex < row.size() ? dynamic_cast<CKvSpecialGlyph*>(row[i_nIndex]) : nullptr;

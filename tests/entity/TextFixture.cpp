@@ -5,6 +5,8 @@
 #include "platform/com/DllExports.h"
 #include "platform/com/Stream.h"
 #include "src/entity/IKvDbObjectImpl.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
 #include "tests/support/ObjectRecord.h"
 
 void KvTextTest::SetUp() {
@@ -49,6 +51,16 @@ std::u16string KvTextTest::Contents(IKvDbText* i_ipText) {
     CComBSTR contents;
     i_ipText->GetContents(&contents);
     return contents.m_str != nullptr ? std::u16string(contents.m_str, contents.Length()) : std::u16string();
+}
+
+std::vector<CKvGlyph*> KvTextTest::FirstRow(IKvDbText* i_ipText) {
+    CKvGlyphCompChapter* root = Impl(i_ipText).Root();
+    if (root == nullptr || root->GetChildList().empty())
+        return {};
+    const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(root->GetChildList().front());
+    if (paragraph == nullptr)
+        return {};
+    return {paragraph->GetChildList().begin(), paragraph->GetChildList().end()};
 }
 
 std::vector<BYTE> KvTextTest::Saved(IKvDbText* i_ipText) {

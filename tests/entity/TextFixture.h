@@ -28,6 +28,8 @@ protected:
     // Fills the text from library markup (united unless told otherwise) and checks that it took.
     static void Fill(IKvDbText* i_ipText, const char16_t* i_sMarkup, LONG i_bUnite = 1);
     static std::u16string Contents(IKvDbText* i_ipText);
+    // The glyphs of the text's first paragraph (as read, when filled without merging).
+    static std::vector<CKvGlyph*> FirstRow(IKvDbText* i_ipText);
     // The saved record of the text (the whole object record) as bytes.
     static std::vector<BYTE> Saved(IKvDbText* i_ipText);
     // A new text loaded from the bytes; null when the load failed.

@@ -566,6 +566,8 @@ TEST(OldMarkup, WrittenFormsRoundTrip) {
         u"%TOLERANCEM20%+0.1%-0.2%b%TOL%%PREM%POST%",
         u"%TOLERANCE20%&H7%/g6%b%TOL%%PRE%POST%",
         u"\u4E2D\u6587 and \u00E9",
+        u"a%#%SYMBOLc%SI0%FI0%KN0%MT0.05%ML10%ML20%BT1%BL10%BT2%BL20%BT3%BL30%NOTE%bz",
+        u"%#%SYMBOLj%SI1%FI1%KN0%MT0.1%ML10%ML20%BT1A%BL10%BT2B%BL20%BT3%BL30%NOTE3x%b",
     };
     for (const char16_t* markup : cases)
         EXPECT_TRUE(OldRoundTrips(markup, markup));
@@ -607,6 +609,8 @@ TEST(OldMarkup, KeptThroughTheLibraryMarkup) {
         u"x\r\ny",
         u"%TOLERANCEM20%+0.1%-0.2%b%TOL%%PREM%POST%",
         u"%TOLERANCE20%&H7%/g6%b%TOL%%PRE%POST%",
+        u"a%#%SYMBOLc%SI0%FI0%KN0%MT0.05%ML10%ML20%BT1%BL10%BT2%BL20%BT3%BL30%NOTE%bz",
+        u"%#%SYMBOLj%SI1%FI1%KN0%MT0.1%ML10%ML20%BT1A%BL10%BT2B%BL20%BT3%BL30%NOTE3x%b",
     };
     for (const char16_t* markup : cases)
         EXPECT_TRUE(KeptThroughLibraryMarkup(markup));

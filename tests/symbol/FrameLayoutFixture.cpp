@@ -61,6 +61,18 @@ void KvFrameLayoutTest::TearDown() {
     KvDimGeomTest::TearDown();
 }
 
+void KvFrameBuilderTest::SetUp() {
+    KvFrameLayoutTest::SetUp();
+    m_ipPieces = m_host.Db<IKvDbEntColl>(DoEntColl);
+    m_ipAtt = m_host.Db<IKvAttribData>(DoAttribData);
+    ASSERT_NE(m_ipPieces, nullptr);
+}
+
+pravel::symbol::CKvFrameBuilder KvFrameBuilderTest::Builder(IKvGeoTolStyle* i_ipStyle) {
+    return pravel::symbol::CKvFrameBuilder(i_ipStyle, m_ipAtt, 1.0, KvFixedFrameMetrics::Get(), m_ipPieces,
+                                           m_Index);
+}
+
 CComPtr<IKvGeoTolStyle> KvFrameLayoutTest::FrameStyle(double i_dH) const {
     CComPtr<IKvGeoTolStyle> style = m_host.Db<IKvGeoTolStyle>(DoObj114);
     EXPECT_NE(style, nullptr);

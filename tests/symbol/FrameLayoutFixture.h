@@ -4,10 +4,12 @@
 // wide, a text h high), so that every coordinate of a layout is exact.
 #pragma once
 
+#include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "src/idl/IKvDbDimGeoTol.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
+#include "src/symbol/CKvFrameBuilder.h"
 #include "src/symbol/KvFrameMetrics.h"
 #include "tests/dim/geom/DimGeomFixture.h"
 
@@ -66,6 +68,19 @@ protected:
 
 private:
     std::filesystem::path m_SymbolFonts;
+};
+
+// A frame builder's own piece list and cell index, for tests of the layouts without an entity.
+class KvFrameBuilderTest : public KvFrameLayoutTest {
+protected:
+    void SetUp() override;
+    // A builder of the style at paper scale 1, measuring with the fixed metrics.
+    pravel::symbol::CKvFrameBuilder Builder(IKvGeoTolStyle* i_ipStyle);
+    std::vector<Piece> Built() const { return Pieces(m_ipPieces); }
+
+    CComPtr<IKvDbEntColl> m_ipPieces;
+    CComPtr<IKvAttribData> m_ipAtt;
+    pravel::symbol::KvCellTextIndex m_Index;
 };
 
 ::testing::AssertionResult Near(const XYZ& i_Pt, double i_dX, double i_dY, double i_dTol = 1e-9);

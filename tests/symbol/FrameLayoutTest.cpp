@@ -15,23 +15,9 @@ std::u16string Str(BSTR i_bs) {
     return std::u16string(pravel::com::BstrView(i_bs));
 }
 
-class FrameLayoutTest : public KvFrameLayoutTest {
+class FrameLayoutTest : public KvFrameBuilderTest {
 protected:
-    void SetUp() override {
-        KvFrameLayoutTest::SetUp();
-        m_ipPieces = m_host.Db<IKvDbEntColl>(DoEntColl);
-        m_ipAtt = m_host.Db<IKvAttribData>(DoAttribData);
-        ASSERT_NE(m_ipPieces, nullptr);
-    }
-    CKvFrameBuilder Builder(IKvGeoTolStyle* i_ipStyle) {
-        return CKvFrameBuilder(i_ipStyle, m_ipAtt, 1.0, KvFixedFrameMetrics::Get(), m_ipPieces, m_Index);
-    }
-    std::vector<Piece> Built() const { return Pieces(m_ipPieces); }
-
     static constexpr double h = 2.0;
-    CComPtr<IKvDbEntColl> m_ipPieces;
-    CComPtr<IKvAttribData> m_ipAtt;
-    KvCellTextIndex m_Index;
 };
 
 void ExpectLine(const Piece& i_Piece, double i_dX1, double i_dY1, double i_dX2, double i_dY2, LONG i_lCode) {
@@ -207,12 +193,13 @@ TEST_F(FrameLayoutTest, NotesStandClearOfTheFrame) {
     ExpectText(p.front(), 0, h / 2 + 0.2 * h, 3, u"NOTE");
     ExpectText(p.back(), 0, -2 * h - h / 2 - 0.2 * h, 3, u"UNDER");
 
-    // Stacked rows come later: the head row is laid out alone.
+    // A second row stacks under the first: the bottom note moves down with the frame.
     rows->AddTail(Row(3, u"5"), nullptr);
-    const KvFrameBlock block = builder.BuildFrameBlock(rows, u"", u"");
-    EXPECT_DOUBLE_EQ(block.width, 4 * h);
-    EXPECT_DOUBLE_EQ(block.height, 2 * h);
-    EXPECT_EQ(Built().size(), 5u);
+    const KvFrameBlock block = builder.BuildFrameBlock(rows, u"", u"UNDER");
+    EXPECT_DOUBLE_EQ(block.width, 6 * h);
+    EXPECT_DOUBLE_EQ(block.height, 4 * h);
+    ASSERT_EQ(Built().size(), 13u);
+    ExpectText(Built().back(), 0, -4 * h - h / 2 - 0.2 * h, 3, u"UNDER");
 
     double height = -1;
     EXPECT_DOUBLE_EQ(builder.LayoutOneRowFrame(rows, height, 2), 0.0);

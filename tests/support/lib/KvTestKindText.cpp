@@ -2,6 +2,7 @@
 
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
+#include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 #include "src/glyph/GlyphAtt.h"
@@ -89,6 +90,37 @@ HRESULT KvTestKindText::CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL 
         glyph.SetFitMode(i_iFitMode);
         glyph.SetHoleSign(StringOf(i_sHoleSign));
         glyph.SetShaftSign(StringOf(i_sShaftSign));
+        glyph.SetHeightRatio(i_dHighRatio);
+    });
+}
+
+HRESULT KvTestKindText::CreateGeoTolGryph(LONG i_lSymbol, BSTR i_sVal1, BSTR i_sVal2, BSTR i_sTolePrefix1,
+                                          BSTR i_sTolePrefix2, BSTR i_sTolePostfix1, BSTR i_sTolePostfix2,
+                                          BSTR i_sTopNote, BSTR i_sDownNote, BSTR i_sBase1, BSTR i_sBase2,
+                                          BSTR i_sBase3, BOOL i_bAllRoundSymbol, INT i_iRank,
+                                          double i_dBaseVal, BOOL i_bIfSelF, LONG_PTR i_GlyphAtt,
+                                          double i_dHighRatio, LONG_PTR* o_Glyph) {
+    const HRESULT hr = KvTestText::CreateGeoTolGryph(
+        i_lSymbol, i_sVal1, i_sVal2, i_sTolePrefix1, i_sTolePrefix2, i_sTolePostfix1, i_sTolePostfix2,
+        i_sTopNote, i_sDownNote, i_sBase1, i_sBase2, i_sBase3, i_bAllRoundSymbol, i_iRank, i_dBaseVal,
+        i_bIfSelF, i_GlyphAtt, i_dHighRatio, o_Glyph);
+    return Replace<CKvGeoTolGlyph>(hr, i_GlyphAtt, m_dScale, o_Glyph, [&](CKvGeoTolGlyph& glyph) {
+        glyph.SetSymbol(i_lSymbol);
+        glyph.SetVal1(StringOf(i_sVal1));
+        glyph.SetVal2(StringOf(i_sVal2));
+        glyph.SetTolePrefix1(StringOf(i_sTolePrefix1));
+        glyph.SetTolePrefix2(StringOf(i_sTolePrefix2));
+        glyph.SetTolePostfix1(StringOf(i_sTolePostfix1));
+        glyph.SetTolePostfix2(StringOf(i_sTolePostfix2));
+        glyph.SetTopNote(StringOf(i_sTopNote));
+        glyph.SetDownNote(StringOf(i_sDownNote));
+        glyph.SetBase1(StringOf(i_sBase1));
+        glyph.SetBase2(StringOf(i_sBase2));
+        glyph.SetBase3(StringOf(i_sBase3));
+        glyph.SetAllRoundSymbol(i_bAllRoundSymbol != 0);
+        glyph.SetRank(i_iRank);
+        glyph.SetBaseVal(i_dBaseVal);
+        glyph.SetIfSelF(i_bIfSelF != 0);
         glyph.SetHeightRatio(i_dHighRatio);
     });
 }

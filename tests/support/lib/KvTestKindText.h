@@ -1,7 +1,8 @@
-// A test text whose fraction, deviation, super/subscript and dimension tolerance creators make the library's
-// glyphs of those kinds carrying their fields (without children, so that no font is needed), where the text
-// double of KvTestText makes anonymous composites; every creator call is still logged. The markup writers
-// then find what a reader inserted, and a text can be read, written and read again.
+// A test text whose fraction, deviation, super/subscript, dimension tolerance and geometric tolerance
+// creators make the library's glyphs of those kinds carrying their fields (without children or a generated
+// frame, so that no font is needed), where the text double of KvTestText makes anonymous composites; every
+// creator call is still logged. The markup writers then find what a reader inserted, and a text can be read,
+// written and read again.
 //
 // KvTestKindTree is a test tree whose chapter belongs to such a text: text height 5, not in edit state, the
 // fonts of the test tree, and the row height 6.
@@ -26,6 +27,11 @@ public:
                            LONG i_lTolOutPut, INT i_iFitBase, INT i_iFitMode, BSTR i_sHoleSign,
                            BSTR i_sShaftSign, IKvDimStyle* i_ipDimStyle, LONG_PTR i_GlyphAtt,
                            double i_dHighRatio, LONG_PTR* o_Glyph) override;
+    HRESULT CreateGeoTolGryph(LONG i_lSymbol, BSTR i_sVal1, BSTR i_sVal2, BSTR i_sTolePrefix1,
+                              BSTR i_sTolePrefix2, BSTR i_sTolePostfix1, BSTR i_sTolePostfix2,
+                              BSTR i_sTopNote, BSTR i_sDownNote, BSTR i_sBase1, BSTR i_sBase2, BSTR i_sBase3,
+                              BOOL i_bAllRoundSymbol, INT i_iRank, double i_dBaseVal, BOOL i_bIfSelF,
+                              LONG_PTR i_GlyphAtt, double i_dHighRatio, LONG_PTR* o_Glyph) override;
 };
 
 class KvTestKindTree {

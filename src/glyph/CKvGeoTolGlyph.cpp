@@ -1,0 +1,209 @@
+#include "src/glyph/CKvGeoTolGlyph.h"
+
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IXYZ.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "src/glyph/KvEmbeddedEntity.h"
+#include "src/idl/IKvDbText.h"
+
+namespace {
+
+// The frame's override keys that the glyph sets: the frame unit, the text style, the colours of the
+// texts, frame lines and symbols, the scale and whether the second tolerance is shown.
+enum : LONG {
+    kKeyHeight = 0,
+    kKeyTxtStyle = 1,
+    kKeyTxtColor = 2,
+    kKeySymbolColor = 3,
+    kKeyFrmColor = 4,
+    kKeyScale = 5,
+    kKeyHasTol2 = 6,
+};
+
+CComBSTR Bstr(const CString& s) {
+    return CComBSTR(s.GetLength(), s.GetString());
+}
+
+void SetOverride(IKvDbDimGeoTol* i_ipFrame, LONG i_lKey, const CComVariant& i_Value) {
+    i_ipFrame->SetOverrideProperty(i_lKey, i_Value);
+}
+
+} // namespace
+
+CKvGeoTolGlyph::CKvGeoTolGlyph()
+    : CKvCompChar(kGlyphKind), m_ipRow(KvNewHostObject<IKvGeoTol>(false, DoGeoTol)),
+      m_ipRows(KvNewHostObject<IKvGeoTolColl>(false, DoGeoTolColl)),
+      m_ipFrame(KvNewHostObject<IKvDbDimGeoTol>(false, DoDbDimGeoTol)) {}
+
+CKvGlyph* CKvGeoTolGlyph::Copy() {
+    auto* copy = new CKvGeoTolGlyph();
+    CopyCompFieldsTo(*copy);
+    copy->m_lSymbol = m_lSymbol;
+    copy->m_sVal1 = m_sVal1;
+    copy->m_sVal2 = m_sVal2;
+    copy->m_sTolePrefix1 = m_sTolePrefix1;
+    copy->m_sTolePrefix2 = m_sTolePrefix2;
+    copy->m_sTolePostfix1 = m_sTolePostfix1;
+    copy->m_sTolePostfix2 = m_sTolePostfix2;
+    copy->m_sTopNote = m_sTopNote;
+    copy->m_sDownNote = m_sDownNote;
+    copy->m_sBase1 = m_sBase1;
+    copy->m_sBase2 = m_sBase2;
+    copy->m_sBase3 = m_sBase3;
+    copy->m_iAllRoundSymbol = m_iAllRoundSymbol;
+    copy->m_iRank = m_iRank;
+    copy->m_dBaseVal = m_dBaseVal;
+    copy->m_iIfSelF = m_iIfSelF;
+    copy->m_bPressed = m_bPressed;
+    CComPtr<IKvDbObject> clone;
+    if (CComQIPtr<IKvDbObject> source(m_ipFrame);
+        source != nullptr && SUCCEEDED(source->Clone(&clone)) && clone != nullptr)
+        if (CComQIPtr<IKvDbDimGeoTol> frame(clone); frame != nullptr)
+            copy->m_ipFrame = frame;
+    return copy;
+}
+
+GeoTolGlyphInfo CKvGeoTolGlyph::GetGeoTolInfo() const {
+    GeoTolGlyphInfo info;
+    info.lSymbol = m_lSymbol;
+    info.sVal1 = m_sVal1;
+    info.sVal2 = m_sVal2;
+    info.sTolePrefix1 = m_sTolePrefix1;
+    info.sTolePrefix2 = m_sTolePrefix2;
+    info.sTolePostfix1 = m_sTolePostfix1;
+    info.sTolePostfix2 = m_sTolePostfix2;
+    info.sTopNote = m_sTopNote;
+    info.sDownNote = m_sDownNote;
+    info.sBase1 = m_sBase1;
+    info.sBase2 = m_sBase2;
+    info.sBase3 = m_sBase3;
+    info.bAllRoundSymbol = m_iAllRoundSymbol;
+    info.iRank = m_iRank;
+    info.dBaseVal = m_dBaseVal;
+    info.bIfSelF = m_iIfSelF;
+    info.dHighRatio = GetHeightRatio();
+    return info;
+}
+
+int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
+    CComQIPtr<IKvDbEntity> entity(m_ipFrame);
+    if (!IsComplete() || entity == nullptr)
+        return 0;
+    m_ipRow->put_Symbol(m_lSymbol);
+    m_ipRow->put_ToleVal1(Bstr(m_sVal1));
+    m_ipRow->put_ToleVal2(Bstr(m_sVal2));
+    m_ipRow->put_TolePrefix1(Bstr(m_sTolePrefix1));
+    m_ipRow->put_TolePrefix2(Bstr(m_sTolePrefix2));
+    m_ipRow->put_TolePostfix1(Bstr(m_sTolePostfix1));
+    m_ipRow->put_TolePostfix2(Bstr(m_sTolePostfix2));
+    m_ipRow->put_Datum1(Bstr(m_sBase1));
+    m_ipRow->put_Datum2(Bstr(m_sBase2));
+    m_ipRow->put_Datum3(Bstr(m_sBase3));
+    m_ipRows->RemoveAll();
+    m_ipRows->AddHead(m_ipRow, nullptr);
+    m_ipFrame->put_GeoTols(m_ipRows);
+    m_ipFrame->put_AllRoundSymbol(m_iAllRoundSymbol != 0 ? VARIANT_TRUE : VARIANT_FALSE);
+    m_ipFrame->put_TopNote(Bstr(m_sTopNote));
+    m_ipFrame->put_BottomNote(Bstr(m_sDownNote));
+
+    if (CComPtr<IKvDbSolid> border = KvNewHostObject<IKvDbSolid>(false, DoDbSolid))
+        m_ipFrame->put_HideBorder(border);
+    CComPtr<IKvColor> color = KvNewEncodedColor(KvEmbeddedColorOf(att, owner));
+    // The frame's leader: its start and both leader points at the origin.
+    CComPtr<IKvIXYZColl> leader = KvNewHostObject<IKvIXYZColl>(true, MoIXYZColl);
+    CComPtr<IKvDbRefPt> start = KvNewHostObject<IKvDbRefPt>(false, DoDbRefPt);
+    CComPtr<IXYZ> points[3];
+    for (CComPtr<IXYZ>& point : points)
+        if ((point = KvNewHostObject<IXYZ>(true, MoXYZ)) != nullptr)
+            point->PutXYZ(0.0, 0.0, 0.0);
+    if (start != nullptr && points[0] != nullptr) {
+        start->put_type(0);
+        start->SetCalcPt(points[0]);
+        m_ipFrame->put_StaRefPt(start);
+    }
+    if (leader != nullptr) {
+        for (int i = 1; i < 3; ++i)
+            if (points[i] != nullptr)
+                leader->AddTail(points[i], nullptr);
+        m_ipFrame->put_LeaderPts(leader);
+    }
+    CComPtr<IKvAttribData> data;
+    LONG rgb = 0;
+    if (color != nullptr && SUCCEEDED(color->get_Color(&rgb)) && SUCCEEDED(entity->GetAttData(&data)) &&
+        data != nullptr) {
+        data->put_RGBColor(static_cast<DWORD>(rgb));
+        entity->SetAttData(data);
+    }
+    KvSetEmbeddedAttData(entity, color);
+
+    const CComVariant colorValue(static_cast<IUnknown*>(color.p));
+    SetOverride(m_ipFrame, kKeyHeight, CComVariant(GetHeightRatio() * GetHeight()));
+    SetOverride(m_ipFrame, kKeyTxtColor, colorValue);
+    SetOverride(m_ipFrame, kKeyFrmColor, colorValue);
+    SetOverride(m_ipFrame, kKeyTxtStyle, CComVariant(static_cast<IUnknown*>(style)));
+    SetOverride(m_ipFrame, kKeyScale, CComVariant(1.0));
+    SetOverride(m_ipFrame, kKeySymbolColor, colorValue);
+    // The frame shows a second tolerance only for a flag that reads true.
+    CComVariant hasTol2;
+    hasTol2.vt = VT_BOOL;
+    hasTol2.boolVal = m_sVal2.IsEmpty() ? VARIANT_FALSE : VARIANT_TRUE;
+    SetOverride(m_ipFrame, kKeyHasTol2, hasTol2);
+    SetOverride(m_ipFrame, kKeySymbolColor, colorValue);
+
+    if (data != nullptr)
+        entity->SetAttData(data);
+    entity->Generate();
+    return -1;
+}
+
+void CKvGeoTolGlyph::Compose(int mode, double xScale, double yScale) {
+    CComQIPtr<IKvDbEntity> entity(m_ipFrame);
+    if (entity == nullptr)
+        return;
+    // A pressed frame generates again before it is measured, so that its natural size is measured.
+    if (mode == 1 || m_bPressed)
+        entity->Generate();
+    m_bPressed = false;
+    // The glyph keeps its natural size in a compressed row too: the row presses the places of its glyphs
+    // by the same factors, as for every composite.
+    Measure();
+    SetBaseRatio(1.0);
+    if (mode != 1)
+        return;
+    KvPressEmbedded(entity, xScale, yScale, true);
+    // The blanking border follows the frame's lines, so that it hides none of the row's characters.
+    CComPtr<IKvDbSolid> border;
+    CComPtr<IMatrix> press = KvScaleMatrix(xScale * yScale, yScale, yScale);
+    if (SUCCEEDED(m_ipFrame->get_HideBorder(&border)) && border != nullptr && press != nullptr)
+        if (CComQIPtr<IKvDbEntity> solid(border); solid != nullptr)
+            solid->Trans(press);
+    m_bPressed = true;
+}
+
+void CKvGeoTolGlyph::Measure() {
+    double width = 0.0, height = 0.0;
+    if (!KvMeasureEmbedded(CComQIPtr<IKvDbEntity>(m_ipFrame), width, height))
+        return;
+    SetHeight(height);
+    SetWidth(width);
+}
+
+void CKvGeoTolGlyph::Draw(IKvGiDevice* device) {
+    SetOpenFlag(1);
+    // The frame is generated at the end of its leader, which ends at the origin; its box's top-left
+    // corner goes to the glyph's place, as with every embedded entity.
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    if (CComQIPtr<IKvDbEntity> entity(m_ipFrame);
+        entity == nullptr || FAILED(entity->GetBoxCoord(&minX, &minY, &maxX, &maxY)))
+        minX = maxY = 0.0;
+    KvDrawEmbedded(*this, CComQIPtr<IKvDisplay>(m_ipFrame), device, -minX, -maxY);
+    SetOpenFlag(0);
+    CKvGlyph::Draw(device);
+}
