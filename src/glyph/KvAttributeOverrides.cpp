@@ -29,8 +29,8 @@ std::uint32_t NameIds() {
 } // namespace
 
 KvAttributeOverrides::~KvAttributeOverrides() {
-    if (m_pValues != nullptr)
-        KvGlyphPool::Release(m_pValues, m_uCapacity * sizeof(Payload));
+    if (m_uCapacity > kInline)
+        KvGlyphPool::Release(m_pHeap, m_uCapacity * sizeof(Payload));
 }
 
 std::uint32_t KvAttributeOverrides::PayloadIds(std::uint32_t mask) {
@@ -38,34 +38,34 @@ std::uint32_t KvAttributeOverrides::PayloadIds(std::uint32_t mask) {
 }
 
 const KvAttributeOverrides::Payload& KvAttributeOverrides::PayloadOf(LONG id) const {
-    return m_pValues[__builtin_popcount(PayloadIds(m_uMask) & ((1u << id) - 1u))];
+    return Values()[__builtin_popcount(PayloadIds(m_uMask) & ((1u << id) - 1u))];
 }
 
 KvAttributeOverrides::Payload& KvAttributeOverrides::PayloadFor(LONG id) {
     const auto slot = static_cast<std::uint32_t>(__builtin_popcount(PayloadIds(m_uMask) & ((1u << id) - 1u)));
     if ((m_uMask >> id & 1u) != 0)
-        return m_pValues[slot];
+        return Values()[slot];
     const auto count = static_cast<std::uint32_t>(__builtin_popcount(PayloadIds(m_uMask)));
     if (count == m_uCapacity) {
-        const std::uint32_t capacity =
-            m_uCapacity == 0 ? 1u : std::min<std::uint32_t>(m_uCapacity * 2u, kGlyphAttIdCount);
+        const std::uint32_t capacity = std::min<std::uint32_t>(m_uCapacity * 2u, kGlyphAttIdCount);
         auto* values = static_cast<Payload*>(KvGlyphPool::Allocate(capacity * sizeof(Payload)));
-        if (m_pValues != nullptr) {
-            std::copy_n(m_pValues, count, values);
-            KvGlyphPool::Release(m_pValues, m_uCapacity * sizeof(Payload));
-        }
-        m_pValues = values;
+        std::copy_n(Values(), count, values);
+        if (m_uCapacity > kInline)
+            KvGlyphPool::Release(m_pHeap, m_uCapacity * sizeof(Payload));
+        m_pHeap = values;
         m_uCapacity = capacity;
     }
-    std::copy_backward(m_pValues + slot, m_pValues + count, m_pValues + count + 1);
-    m_pValues[slot] = Payload{};
-    return m_pValues[slot];
+    Payload* values = Values();
+    std::copy_backward(values + slot, values + count, values + count + 1);
+    values[slot] = Payload{};
+    return values[slot];
 }
 
 void KvAttributeOverrides::DropPayload(LONG id) {
     const auto slot = static_cast<std::uint32_t>(__builtin_popcount(PayloadIds(m_uMask) & ((1u << id) - 1u)));
     const auto count = static_cast<std::uint32_t>(__builtin_popcount(PayloadIds(m_uMask)));
-    std::copy(m_pValues + slot + 1, m_pValues + count, m_pValues + slot);
+    Payload* values = Values();
+    std::copy(values + slot + 1, values + count, values + slot);
 }
 
 KvFontName& KvAttributeOverrides::NameOf(LONG id) {

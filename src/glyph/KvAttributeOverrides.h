@@ -116,10 +116,18 @@ private:
     void DropPayload(LONG id);
     KvFontName& NameOf(LONG id);
 
+    // The payloads that the record holds in itself; more go to a block from the glyph pool.
+    static constexpr std::uint32_t kInline = 2;
+    Payload* Values() { return m_uCapacity <= kInline ? m_Inline : m_pHeap; }
+    const Payload* Values() const { return m_uCapacity <= kInline ? m_Inline : m_pHeap; }
+
     std::uint32_t m_uMask = 0;
-    std::uint32_t m_uCapacity = 0;
-    // The payloads of PayloadIds(m_uMask), from the glyph pool.
-    Payload* m_pValues = nullptr;
+    std::uint32_t m_uCapacity = kInline;
+    // The payloads of PayloadIds(m_uMask) in ascending id order.
+    union {
+        Payload m_Inline[kInline] = {};
+        Payload* m_pHeap;
+    };
     // The font names, made with the first one; a name stored as a null string is null.
     std::unique_ptr<KvFontName[]> m_pNames;
     std::unique_ptr<std::vector<value_type>> m_pOthers;
