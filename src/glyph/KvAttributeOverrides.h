@@ -1,5 +1,6 @@
-// KvAttributeOverrides, the attributes that change at one glyph: a flat record of one value per attribute id
-// with a mask of the ids present, font names interned (KvFontNamePool), and a short list for the rare ids
+// KvAttributeOverrides, the attributes that change at one glyph: a mask of the ids 0 to 16 present, their
+// values packed in ascending id order (a glyph overrides one or two attributes as a rule, so that a slot for
+// every id would be mostly empty), font names interned (KvFontNamePool), and a short list for the rare ids
 // outside 0 to 16, which are kept as given.
 //
 // It answers as the map of attribute id to VARIANT that it replaces: iteration in ascending id order gives
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -62,12 +64,15 @@ public:
     static void* operator new(std::size_t size) { return KvGlyphPool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { KvGlyphPool::Release(block, size); }
 
+    KvAttributeOverrides() = default;
+    KvAttributeOverrides(const KvAttributeOverrides&) = delete;
+    KvAttributeOverrides& operator=(const KvAttributeOverrides&) = delete;
+    ~KvAttributeOverrides();
+
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
-    bool empty() const { return m_uMask == 0 && m_Others.empty(); }
-    std::size_t size() const {
-        return static_cast<std::size_t>(__builtin_popcount(m_uMask)) + m_Others.size();
-    }
+    bool empty() const { return m_uMask == 0 && OtherCount() == 0; }
+    std::size_t size() const { return static_cast<std::size_t>(__builtin_popcount(m_uMask)) + OtherCount(); }
     std::size_t count(LONG id) const { return Has(id) ? 1 : 0; }
 
     bool Has(LONG id) const;
@@ -101,11 +106,29 @@ private:
     // The value of an id of the mask as the VARIANT it was stored as.
     CComVariant ValueOf(LONG id) const;
     std::size_t LowOthers() const;
+    std::size_t OtherCount() const { return m_pOthers != nullptr ? m_pOthers->size() : 0; }
     static int NameSlot(LONG id) { return id == GAID_CFONTNAME ? 1 : 0; }
+    // The ids whose values are payloads: the font names are kept apart.
+    static std::uint32_t PayloadIds(std::uint32_t mask);
+    // The payload of an id of the mask, and one made for an id about to join it.
+    const Payload& PayloadOf(LONG id) const;
+    Payload& PayloadFor(LONG id);
+    void DropPayload(LONG id);
+    KvFontName& NameOf(LONG id);
+
+    // The payloads that the record holds in itself; more go to a block from the glyph pool.
+    static constexpr std::uint32_t kInline = 2;
+    Payload* Values() { return m_uCapacity <= kInline ? m_Inline : m_pHeap; }
+    const Payload* Values() const { return m_uCapacity <= kInline ? m_Inline : m_pHeap; }
 
     std::uint32_t m_uMask = 0;
-    Payload m_Values[kGlyphAttIdCount] = {};
-    // The font names; null for a name stored as a null string.
-    KvFontName m_Names[2];
-    std::vector<value_type> m_Others;
+    std::uint32_t m_uCapacity = kInline;
+    // The payloads of PayloadIds(m_uMask) in ascending id order.
+    union {
+        Payload m_Inline[kInline] = {};
+        Payload* m_pHeap;
+    };
+    // The font names, made with the first one; a name stored as a null string is null.
+    std::unique_ptr<KvFontName[]> m_pNames;
+    std::unique_ptr<std::vector<value_type>> m_pOthers;
 };

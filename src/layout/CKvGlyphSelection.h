@@ -38,6 +38,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct IKvTxtStyle;
 class CKvGlyphComp;
@@ -198,6 +199,10 @@ public:
     // Types one character; the height flag goes to the chapter's CreateGlyph (0: the glyph also carries the
     // current height as an override; the markup readers pass -1).
     void KeyInsert(unsigned int code, int heightFlag);
+    // Types the units one after another as KeyInsert does, with the same tree as the result. While typing
+    // goes on at a reader's batch tail with the current attribute unchanged, each character is built and put
+    // after the one before directly, without the caret resolution of each key.
+    void KeyInsertRun(std::u16string_view units, int heightFlag);
     // Inserts after the caret glyph; false when the factory makes no glyph.
     bool ProcessInsertIP(unsigned int const& code, int heightFlag);
     // Replaces the range by the character; false when the factory makes no glyph.
@@ -367,6 +372,9 @@ private:
     // ProcessInsertIP after the tail glyph; the effective attributes of the typed glyph follow from the
     // tail's and its own overrides.
     bool AppendToTail(unsigned int code, int heightFlag);
+    // AppendToTail for each of the units while the tail holds and the current attribute is the one the tail
+    // glyph took; the number of units typed.
+    std::size_t AppendRunToTail(std::u16string_view units, int heightFlag);
     // The glyph just typed becomes the tail when the tree lets its attributes be carried forward.
     void RememberTail(CKvGlyph* glyph, bool atEnd);
     // The current attribute changes (its values, not only its flags): counted, so that the typing tail can

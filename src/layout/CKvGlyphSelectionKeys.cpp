@@ -202,6 +202,45 @@ bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
     return true;
 }
 
+void CKvGlyphSelection::KeyInsertRun(std::u16string_view units, int heightFlag) {
+    std::size_t index = 0;
+    while (index < units.size()) {
+        KeyInsert(units[index++], heightFlag);
+        index += AppendRunToTail(units.substr(index), heightFlag);
+    }
+}
+
+std::size_t CKvGlyphSelection::AppendRunToTail(std::u16string_view units, int heightFlag) {
+    // What KeyInsert then AppendToTail do for each unit where the flags are all clear and the edit state lays
+    // out nothing; the caret moves once, to the last glyph.
+    if (m_pChapter == nullptr || m_lSelType != SELTYPE_IP || m_pChapter->GetEditState() || heightFlag == 0)
+        return 0;
+    KvAttributeMemo& memo = m_pChapter->AttributeMemo();
+    CKvGlyph* last = nullptr;
+    std::size_t typed = 0;
+    for (const WCHAR unit : units) {
+        CKvGlyph* caret = m_Tail.pGlyph;
+        if (!m_Tail.bCurAttSame || m_Tail.uCurAttEdits != m_uCurAttEdits || !IsTypingTail(caret) ||
+            (last == nullptr && InsertionCaret() != caret))
+            break;
+        ++typed;
+        CKvGlyph* glyph = m_pChapter->CreateGlyph(unit, m_CurAttExt, heightFlag);
+        if (glyph == nullptr)
+            continue;
+        m_Tail.pParent->Insert(caret, glyph);
+        if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap())
+            own->ApplyTo(m_Tail.att);
+        if (!memo.MeetAfterFrontier(caret, glyph))
+            memo.RunAt(m_pChapter, glyph);
+        m_Tail.pGlyph = glyph;
+        m_Tail.uChanges = memo.GetChangeCount();
+        last = glyph;
+    }
+    if (last != nullptr)
+        AfterInsertIP(last);
+    return typed;
+}
+
 void CKvGlyphSelection::PinCurAttribute(CKvGlyph* glyph, LONG id) {
     if (glyph == nullptr)
         return;

@@ -46,6 +46,11 @@ bool IsCodeBreak(char16_t c) {
     return c == u'\\' || c == u'{' || c == u'}';
 }
 
+// A unit that the reader types as itself: none that opens a code, a group or a paragraph break.
+bool IsPlainUnit(char16_t c) {
+    return c != u'%' && c != u'\r' && !IsCodeBreak(c);
+}
+
 } // namespace
 
 CNyrTxtParser::~CNyrTxtParser() {
@@ -193,6 +198,15 @@ void CNyrTxtParser::ReadChar() {
     if (unit != u'%') {
         selection->KeyInsert(unit, -1);
         AfterTyped(0);
+        // The plain units that follow are typed in one run; the loop steps past the last of them.
+        int end = m_iIndex + 1;
+        while (end < m_iLength && IsPlainUnit(Unit(end)))
+            ++end;
+        if (end > m_iIndex + 1)
+            selection->KeyInsertRun(m_Source.substr(static_cast<std::size_t>(m_iIndex) + 1,
+                                                    static_cast<std::size_t>(end - m_iIndex - 1)),
+                                    -1);
+        m_iIndex = end - 1;
         return;
     }
     if (m_iIndex + 1 >= m_iLength)
