@@ -178,6 +178,11 @@ protected:
             (weld->*kWeldTextFields[index].put)(CComBSTR(text));
         return weld;
     }
+    static std::u16string Text(IKvWeld* i_ipWeld, int i_iIndex) {
+        CComBSTR text;
+        (i_ipWeld->*kWeldTextFields[i_iIndex].get)(&text);
+        return std::u16string(pravel::com::BstrView(text));
+    }
     static std::vector<WeldPiece> Laid(IKvDbDimWeld* i_ipWeld, int i_iDirection) {
         Impl(i_ipWeld).LayoutWeldSymbols(i_iDirection);
         return WeldPieces(Impl(i_ipWeld).SymbolPieces());
@@ -577,6 +582,55 @@ TEST_F(WeldLayoutTest, TheExtensionLineContinuesTheBoundLine) {
             found = found || (p.kind == WeldPiece::Line && Near(p.a, 12, 0) && Near(p.b, 23, 0));
         EXPECT_EQ(found, sx == 20.0);
     }
+}
+
+// Find walks the thirteen texts in weld text index order; replace writes into the record at once.
+TEST_F(WeldLayoutTest, FindAndReplaceWalkTheThirteenTexts) {
+    CComPtr<IKvWeld> head = Record(
+        {{kWeldUpLeft, u"a5"}, {kWeldUpRight1, u"3"}, {kWeldUpRight2, u"50"}, {kWeldDownInSymbol, u"x5"}});
+    CComPtr<IKvDbDimWeld> weld = Symbol(head, {{0, 0}, {10, 0}});
+    int next = -1, pos = -1;
+    LONG code = 0;
+    CComBSTR content;
+    // No text list before the first generation.
+    CComQIPtr<IKvDbEntity>(weld)->FindText(CComBSTR(u"5"), FALSE, FALSE, 0, 0, &next, &pos, &content, &code);
+    EXPECT_EQ(code, -99);
+    ASSERT_EQ(CComQIPtr<IKvDbEntity>(weld)->Generate(), S_OK);
+    // From the empty UpMiddleText on, the next match is in UpRightText2 ("50").
+    CComQIPtr<IKvDbEntity>(weld)->FindText(CComBSTR(u"5"), FALSE, FALSE, 1, 0, &next, &pos, &content, &code);
+    EXPECT_EQ(next, kWeldUpRight2);
+    EXPECT_NE(code, -99);
+    // Reaching index 12.
+    CComQIPtr<IKvDbEntity>(weld)->FindText(CComBSTR(u"x"), FALSE, FALSE, 9, 0, &next, &pos, &content, &code);
+    EXPECT_EQ(next, kWeldDownInSymbol);
+    EXPECT_NE(code, -99);
+    // Replacing in index 2 and 3 changes only those texts, each at once.
+    CComBSTR before, after;
+    CComQIPtr<IKvDbEntity>(weld)->ReplaceText(CComBSTR(u"3"), CComBSTR(u"4"), FALSE, FALSE, 2, 0, &next, &pos,
+                                              &before, &after, &code);
+    EXPECT_EQ(Text(head, kWeldUpRight1), u"4");
+    before.Empty(), after.Empty();
+    CComQIPtr<IKvDbEntity>(weld)->ReplaceText(CComBSTR(u"0"), CComBSTR(u"1"), FALSE, FALSE, 3, 0, &next, &pos,
+                                              &before, &after, &code);
+    before.Empty(), after.Empty();
+    CComQIPtr<IKvDbEntity>(weld)->ReplaceText(CComBSTR(u"5"), CComBSTR(u"6"), FALSE, FALSE, 3, 0, &next, &pos,
+                                              &before, &after, &code);
+    EXPECT_EQ(Text(head, kWeldUpRight2), u"61");
+    EXPECT_EQ(Text(head, kWeldUpLeft), u"a5");
+    // Nothing more to replace, and an index outside the texts: -99, nothing replaced.
+    for (const int index : {12, 13, -1}) {
+        code = 0;
+        CComQIPtr<IKvDbEntity>(weld)->ReplaceText(CComBSTR(u"zz"), CComBSTR(u"1"), FALSE, FALSE, index, 0,
+                                                  &next, &pos, &before, &after, &code);
+        EXPECT_EQ(code, -99) << index;
+    }
+    // The text the last layout made for a text.
+    CComPtr<IKvDbObject> found;
+    ASSERT_EQ(CComQIPtr<IKvDbEntity>(weld)->GetFindText(kWeldUpLeft, 0, &found), S_OK);
+    EXPECT_NE(found, nullptr);
+    found.Release();
+    ASSERT_EQ(CComQIPtr<IKvDbEntity>(weld)->GetFindText(kWeldDownLeft, 0, &found), S_OK);
+    EXPECT_EQ(found, nullptr);
 }
 
 } // namespace
