@@ -140,6 +140,8 @@ public:
                         int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsFindContent,
                         BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
     HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
+    // The generated pieces, by layer where the symbol is by block; nothing written when there are none.
+    HRESULT Explode(IKvDbEntColl** o_ppColl) override;
 
     // Lays the head record's symbol out in its local frame (origin at the start of the reference line,
     // running to +x for direction 0 and to -x for direction 1) into SymbolPieces, and registers each text it

@@ -8,6 +8,7 @@
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimExplode.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvCommonProps.h"
@@ -353,6 +354,11 @@ HRESULT CKvDbDimWeld::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
     if (it != m_FindTextObjs.end() && it->second != nullptr)
         it->second->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
     return S_OK;
+}
+
+HRESULT CKvDbDimWeld::Explode(IKvDbEntColl** o_ppColl) {
+    const CKvLibraryLock lock;
+    return pravel::dim::ExplodePieces(m_ipDispData, false, o_ppColl);
 }
 
 void CKvDbDimWeld::SetWeldText(IKvWeld* io_ipWeld, int i_iIndex, std::u16string_view i_sText) {

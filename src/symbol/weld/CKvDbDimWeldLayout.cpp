@@ -84,10 +84,10 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
     CComPtr<IKvTxtStyle> txtStyle;
     if (style->get_TxtStyle(&txtStyle) != S_OK)
         txtStyle.Release();
-    const KvWeldMeasures m =
-        KvMeasureWeld(v, KvWeldSizesOf(style, m_dPaperScale), dir, [&](const std::u16string& t) {
-            return m_pMetrics->LaidOut(t, KvWeldSizesOf(style, m_dPaperScale).T, txtStyle).width;
-        });
+    const KvWeldSizes sizes = KvWeldSizesOf(style, m_dPaperScale);
+    const KvWeldMeasures m = KvMeasureWeld(v, sizes, dir, [&](const std::u16string& t) {
+        return m_pMetrics->LaidOut(t, sizes.T, txtStyle).width;
+    });
     const double S = m.S, T = m.T;
 
     // The symbols; both surface shapes stand at the special symbol's point.

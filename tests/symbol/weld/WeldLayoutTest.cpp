@@ -7,6 +7,7 @@
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvDispData.h"
@@ -631,6 +632,45 @@ TEST_F(WeldLayoutTest, FindAndReplaceWalkTheThirteenTexts) {
     found.Release();
     ASSERT_EQ(CComQIPtr<IKvDbEntity>(weld)->GetFindText(kWeldDownLeft, 0, &found), S_OK);
     EXPECT_EQ(found, nullptr);
+}
+
+// The explode gives the pieces drawn: lines, arcs, circles, solids and texts, by layer where the symbol was
+// by block.
+TEST_F(WeldLayoutTest, TheExplodeGivesThePiecesDrawnByLayer) {
+    CComPtr<IKvWeld> rec = Record({{kWeldUpLeft, u"a5"}, {kWeldDownRight1, u"300"}});
+    rec->put_UpBasicSymbol(6);
+    rec->put_DownBasicSymbol(9);
+    rec->put_SupplementSymbol(0x04 | 0x08);
+    CComPtr<IKvDbDimWeld> weld = Symbol(rec, {{0, 0}, {10, 10}});
+    CComQIPtr<IKvDbEntity> ent(weld);
+    CComPtr<IKvAttribData> att;
+    ent->GetAttData(&att);
+    att->put_LineTypeFlag(1);
+    att->put_ColorFlag(1);
+    ASSERT_EQ(ent->Generate(), S_OK);
+    const std::size_t shown = WeldDispPieces(weld).size();
+    CComPtr<IKvDbEntColl> parts;
+    ASSERT_EQ(ent->Explode(&parts), S_OK);
+    ASSERT_NE(parts, nullptr);
+    const std::vector<WeldPiece> pieces = WeldPieces(parts);
+    EXPECT_EQ(pieces.size(), shown);
+    EXPECT_EQ(OfKind(pieces, WeldPiece::Text).size(), 2u);
+    EXPECT_EQ(OfKind(pieces, WeldPiece::Solid).size(), 2u) << "the pennant and the filled arrow";
+    EXPECT_GE(OfKind(pieces, WeldPiece::Circle).size(), 1u);
+    std::vector<CComPtr<IKvDbEntity>> items;
+    KvCollItems<IKvDbEntity>(parts, items);
+    bool arc = false;
+    for (const CComPtr<IKvDbEntity>& item : items) {
+        arc = arc || CComQIPtr<IGeArc>(item) != nullptr;
+        CComPtr<IKvAttribData> a;
+        item->GetAttData(&a);
+        LONG colour = 1, type = 1;
+        a->get_ColorFlag(&colour);
+        a->get_LineTypeFlag(&type);
+        EXPECT_NE(colour, 1);
+        EXPECT_NE(type, 1);
+    }
+    EXPECT_TRUE(arc);
 }
 
 } // namespace
