@@ -673,4 +673,33 @@ TEST_F(WeldLayoutTest, TheExplodeGivesThePiecesDrawnByLayer) {
     EXPECT_TRUE(arc);
 }
 
+// Bound beyond a line's end (also through a block insertion that doubles the block), the leader starts where
+// the line's extension puts the start point, follows the line when it moves, and continues it with the
+// extension line.
+TEST_F(WeldLayoutTest, ABoundLeaderFollowsItsLineThroughAnInsertion) {
+    for (const bool inserted : {false, true}) {
+        CComPtr<IKvDbObject> line = RegisteredLine(0, 0, 10, 0);
+        CComPtr<IKvDbObject> insert = inserted ? ScaledInsertion(2.0) : nullptr;
+        CComPtr<IKvDbRefPt> start = RefPt(inserted ? 30 : 15, 0);
+        VARIANT none;
+        VariantInit(&none);
+        ASSERT_EQ(inserted ? BindInInsertion(start, insert, line) : start->SetReltnObj(none, line), S_OK);
+        CComPtr<IKvDbDimWeld> weld = Symbol(Record(), {{0, 0}, {40, 10}});
+        weld->put_StaRefPt(start);
+        CComQIPtr<IGeLineSeg>(line)->SetCoords(0, 0, 0, 20, 0, 0);
+        ASSERT_EQ(CComQIPtr<IKvDbEntity>(weld)->Generate(), S_OK);
+        const std::vector<WeldPiece> p = WeldDispPieces(weld);
+        ASSERT_FALSE(p.empty());
+        // The start point keeps its place along the line's extension: 1.5 times its length (on the
+        // doubled block 60).
+        const double sx = inserted ? 60 : 30, end = inserted ? 40 : 20;
+        EXPECT_TRUE(Near(p.front().a, sx, 0)) << inserted;
+        bool extension = false;
+        for (const WeldPiece& piece : p)
+            extension = extension || (piece.kind == WeldPiece::Line && Near(piece.a, end + 1, 0) &&
+                                      Near(piece.b, sx + 2, 0));
+        EXPECT_TRUE(extension) << inserted;
+    }
+}
+
 } // namespace
