@@ -1,14 +1,20 @@
-// The weld symbol drawings: every basic, special and auxiliary kind drawn on both sides of the reference
-// line by a weld symbol entity's drawers (each drawing one to five host lines, arcs and circles, the lower
-// ones mirrored), 10,000 rounds, reported as symbol drawings per second.
+// The weld symbols: whole symbols made and generated at the end of their leaders (four texts on the tests'
+// fonts and two supplementary marks), reported as symbols per second; and the weld symbol drawings: every
+// basic, special and auxiliary kind drawn on both sides of the reference line by a weld symbol entity's
+// drawers (each drawing one to five host lines, arcs and circles, the lower ones mirrored), 10,000 rounds,
+// reported as symbol drawings per second.
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvSymbolStyles.h"
+#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "src/symbol/weld/CKvDbDimWeld.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +33,86 @@ private:
     KvTestHost m_host;
     DWORD m_dwServer = 0;
 };
+
+class KvWeldLeaderBenchHost {
+public:
+    KvWeldLeaderBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
+        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
+        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
+        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
+        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+        m_ipStyle = Make<IKvWeldStyle>(McfWeldStyle);
+        m_ipStyle->put_TxtStyle(txt);
+        m_ipStyle->put_TxtHeight(3.5);
+    }
+    ~KvWeldLeaderBenchHost() {
+        m_ipStyle.Release();
+        m_ipFontLib.Release();
+        CoRevokeInprocServer(m_dwServer);
+    }
+    KvWeldLeaderBenchHost(const KvWeldLeaderBenchHost&) = delete;
+    KvWeldLeaderBenchHost& operator=(const KvWeldLeaderBenchHost&) = delete;
+
+    // Symbol i: fillets on both sides with size and length texts, the all-around circle and the tail,
+    // leaders ending to the right and to the left.
+    CComPtr<IKvDbEntity> Weld(int i) const {
+        CComPtr<IKvDbDimWeld> weld = Make<IKvDbDimWeld>(McfDbDimWeld);
+        CComPtr<IKvWeld> rec = Make<IKvWeld>(McfWeld);
+        weld->put_WeldStyle(m_ipStyle);
+        rec->put_UpBasicSymbol(9);
+        rec->put_DownBasicSymbol(9);
+        rec->put_SupplementSymbol(0x04 | 0x10);
+        rec->put_UpLeftText(CComBSTR(u"a5"));
+        rec->put_DownLeftText(CComBSTR(u"a5"));
+        rec->put_UpRightText1(CComBSTR(u"300"));
+        rec->put_DownRightText1(CComBSTR(u"300"));
+        CComPtr<IKvWeldColl> welds;
+        weld->get_Welds(&welds);
+        welds->AddTail(rec, nullptr);
+        const double y = (i % 100) * 10.0;
+        CComPtr<IKvIXYZColl> pts;
+        weld->get_LeaderPts(&pts);
+        pts->AddTail(Pt(10.0, y + 10.0), nullptr);
+        pts->AddTail(Pt(i % 2 == 0 ? 20.0 : 0.0, y + 10.0), nullptr);
+        return CComQIPtr<IKvDbEntity>(weld);
+    }
+
+private:
+    template <class Q>
+    CComPtr<Q> Make(LONG i_lNumber) const {
+        CComPtr<IUnknown> unk;
+        CComPtr<Q> q;
+        if (SUCCEEDED(m_host.Factory()->CreateFromList(i_lNumber, CComBSTR(kCcflListName), nullptr, &unk)))
+            unk.QueryInterface(&q);
+        return q;
+    }
+    CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
+        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        pt->PutXYZ(i_dX, i_dY, 0.0);
+        return pt;
+    }
+
+    KvTestHost m_host;
+    KvTestFontFolder m_fonts;
+    CComPtr<IKvFontLib> m_ipFontLib;
+    DWORD m_dwServer = 0;
+    CComPtr<IKvWeldStyle> m_ipStyle;
+};
+
+constexpr int kWelds = 10000;
+
+void BM_MakeAndGenerateWeldSymbols(benchmark::State& state) {
+    KvWeldLeaderBenchHost bench;
+    for (auto _ : state) {
+        for (int i = 0; i < kWelds; ++i) {
+            CComPtr<IKvDbEntity> weld = bench.Weld(i);
+            if (weld == nullptr || weld->Generate() != S_OK)
+                state.SkipWithError("a weld symbol did not generate");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kWelds);
+}
+BENCHMARK(BM_MakeAndGenerateWeldSymbols)->Unit(benchmark::kMillisecond);
 
 template <class Q>
 CComPtr<Q> ListObject(const KvTestHost& i_Host, LONG i_lNumber) {

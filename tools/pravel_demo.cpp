@@ -50,6 +50,7 @@
 #include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
 #include "tools/KvDemoThreePointDims.h"
+#include "tools/KvDemoWeldLeaders.h"
 #include "tools/KvDemoWeldSymbols.h"
 
 #include <cmath>
@@ -68,8 +69,9 @@ namespace {
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
 // the jogged radius dimensions, the feature control frames, the ordinate dimensions, the leader and chamfer
 // notes, the taper and slope symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings,
-// the section cuts, and the stacked frames and frames in texts, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoStackedFrames::kBottom - 5.0;
+// the section cuts, the stacked frames and frames in texts, and the weld symbols at their leaders, at 5
+// pixels per unit.
+constexpr double kSheetBottom = KvDemoWeldLeaders::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -495,6 +497,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoStackedFrames::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the stacked frames and frames in texts could not be made\n");
+            return 1;
+        }
+        if (!KvDemoWeldLeaders::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the weld symbols at their leaders could not be made\n");
             return 1;
         }
 

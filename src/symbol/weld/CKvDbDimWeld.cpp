@@ -44,6 +44,11 @@ std::span<const KvOverrideKey> KvWeldOverrideKeys() {
 CKvDbDimWeld::CKvDbDimWeld() : m_OverrideMap(kWeldKeys) {}
 
 CKvDbDimWeld::~CKvDbDimWeld() {
+    if (m_psaFindTextList != nullptr) {
+        SafeArrayUnlock(m_psaFindTextList);
+        SafeArrayDestroy(m_psaFindTextList);
+    }
+    m_FindTextObjs.clear();
     m_ipSymbolPieces.Release();
     m_OverrideMap.Clear();
     m_ipWelds.Release();
@@ -307,12 +312,6 @@ HRESULT CKvDbDimWeld::DeduceStatusFromRelations() {
     const bool modified = KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, KvStyleRefOf(textStyle)});
     SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
-}
-
-HRESULT CKvDbDimWeld::Generate() {
-    // The symbol's layout along its reference line comes with the weld symbols; until then a weld symbol
-    // generates nothing.
-    return E_NOTIMPL;
 }
 
 HRESULT CKvDbDimWeld::Trans(IMatrix* i_ipMat) {

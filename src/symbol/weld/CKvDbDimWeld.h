@@ -7,6 +7,16 @@
 // Construction makes every member object through the host's factory; when one cannot be made the object is
 // not made at all (FinalConstruct fails), so that no operation meets a missing member.
 //
+// Generation draws the leader from the start point (with its terminator, and the extension line when the
+// start point is bound beyond the end of a straight line) and lays the head record's symbol out along a
+// reference line at the last leader point (LayoutWeldSymbols): running to the right, or to the left when the
+// leader ends to the left, with its texts reading from left to right in both directions.
+//
+// Record (DbWeldData, after DbEntityCommonData): the leader point count (int32) and the points through the
+// stream's filer, StaRefPt's and the style reference's records, the weld record count (int32) and the
+// records, PaperScale (binary64), the override map's record. A load replaces what the entity held, and only
+// once the whole record was read and checked.
+//
 // The drawers turn one symbol code of a weld record into host lines, arcs and circles at an origin on the
 // reference line, in the symbol's local frame, standing above the line (side 0) or reflected below it (any
 // other side), and append them to SymbolPieces; codes outside a drawer's range make nothing.
@@ -19,12 +29,20 @@
 #include "host/idl/IXYZ.h"
 #include "host/idl/StyleRef.h"
 #include "platform/com/AtlCom.h"
+#include "platform/com/CString.h"
+#include "platform/com/SafeArray.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 #include "src/idl/IKvDbDimWeld.h"
+#include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/KvFrameMetrics.h"
+#include "src/symbol/weld/KvWeldLayout.h"
 #include "src/symbol/weld/KvWeldShapes.h"
 
+#include <map>
 #include <span>
+#include <vector>
 
 inline constexpr unsigned IDR_KVDBDIMWELD = 135;
 
@@ -92,11 +110,49 @@ public:
     HRESULT DeduceStatusFromRelations() override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
-    // IKvDbEntity. The symbol's layout along its reference line is not built yet: Generate makes nothing
-    // and says so. Trans moves the leader points and the start point, scales the symbol with a scaling
+    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
+    // The common data, then (from another weld symbol) copies of the leader points, the same style, the
+    // start point's relation data, clones of the records, the override map, the paper scale and the display
+    // data. S_FALSE after the common data for a source of another kind; from itself nothing changes.
+    HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
+    HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
+    // The style group (91 style, 83 text height, 84 scale) and the start point (92).
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
+
+    // IKvDbEntity. Trans moves the leader points and the start point, scales the symbol with a scaling
     // matrix (override key 4 becomes the matrix's scale times the style copy's Scale) and generates again.
     HRESULT Generate() override;
     HRESULT Trans(IMatrix* i_ipMat) override;
+    // Grip 0 the start point (dragging it moves the whole symbol), 1 to 3 the first three leader points
+    // (dragging one moves it and every later point).
+    HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
+    HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
+    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
+    // Find and replace over the head record's thirteen texts in weld text index order; a replacement is
+    // written into the record and the symbol is generated again.
+    HRESULT FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
+                     int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) override;
+    HRESULT ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                        int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsFindContent,
+                        BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
+    HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
+    // The generated pieces, by layer where the symbol is by block; nothing written when there are none.
+    HRESULT Explode(IKvDbEntColl** o_ppColl) override;
+
+    // Lays the head record's symbol out in its local frame (origin at the start of the reference line,
+    // running to +x for direction 0 and to -x for direction 1) into SymbolPieces, and registers each text it
+    // makes under its weld text index.
+    void LayoutWeldSymbols(int i_iDirection);
+    // The thirteen texts of the head record in weld text index order (none without a record).
+    void RebuildFindTextList();
+    // Writes the text into the record's text of the weld text index (nothing for another index).
+    static void SetWeldText(IKvWeld* io_ipWeld, int i_iIndex, std::u16string_view i_sText);
+    // Texts are measured through this seam (null: the fonts themselves).
+    void UseMetrics(const pravel::symbol::KvFrameMetrics* i_pMetrics);
 
     // A new copy of the referenced style (a new default weld style when the reference refers to nothing)
     // with the overrides applied, owned by the caller: S_OK whenever a style is handed out; S_FALSE and null
@@ -112,6 +168,8 @@ public:
 
     // For the layout and tests.
     IKvDbEntColl* SymbolPieces() const { return m_ipSymbolPieces; }
+    const std::map<int, CComPtr<IKvDbText>>& FindTextObjs() const { return m_FindTextObjs; }
+    SAFEARRAY* FindTextList() const { return m_psaFindTextList; }
     const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
     double PaperScale() const { return m_dPaperScale; }
 
@@ -122,6 +180,12 @@ private:
                        bool i_bMirror);
     // The StyleRef's referenced style as IKvWeldStyle, or null.
     CComPtr<IKvWeldStyle> ReferencedStyle() const;
+    // The flag's pennant as a solid with the pen's attributes, appended to SymbolPieces.
+    void AddWeldPennant(const pravel::symbol::CKvSymbolPieces& i_Pen, double i_dTipX, double i_dS);
+    // The head record, or null.
+    CComPtr<IKvWeld> HeadWeld() const;
+    // The texts of the list (empty without one).
+    std::vector<CString> FindTexts() const;
 
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
@@ -131,4 +195,7 @@ private:
     BYTE m_byUnHide = 0;
     double m_dPaperScale = 1.0;
     CComPtr<IKvDbEntColl> m_ipSymbolPieces;
+    std::map<int, CComPtr<IKvDbText>> m_FindTextObjs;
+    SAFEARRAY* m_psaFindTextList = nullptr;
+    const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
 };

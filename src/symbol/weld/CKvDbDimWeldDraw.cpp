@@ -81,17 +81,15 @@ void CKvDbDimWeld::DrawWeldAuxiliarySymbol(int i_iKind, IXYZ* i_ipOrigin, int i_
 
 void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_ipOrigin, bool i_bMirror) {
     const CKvLibraryLock lock;
-    // The symbol height: SymbolScale x (Scale x TxtHeight x PaperScale) of the style copy.
+    // The symbol height: SymbolScale x (Scale x TxtHeight x PaperScale) of the style copy, as the layout
+    // spaces the symbol.
     CComPtr<IKvWeldStyle> style;
     if (FAILED(BuildSelfWeldStyle(&style)) || style == nullptr)
         return;
-    double txtHeight = 0.0, scale = 1.0, symbolScale = 1.0;
     CComPtr<IKvColor> colour;
-    style->get_TxtHeight(0, &txtHeight);
-    style->get_Scale(&scale);
-    style->get_SymbolScale(&symbolScale);
     style->get_SymbolColor(&colour);
-    const double h = symbolScale * (scale * txtHeight * m_dPaperScale);
+    // The layout's symbol size.
+    const double h = pravel::symbol::KvWeldSizesOf(style, m_dPaperScale).S;
     CComPtr<MathConstService> constants;
     double pi = 0.0;
     XYZ o;

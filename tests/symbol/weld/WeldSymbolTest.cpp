@@ -111,8 +111,13 @@ TEST_F(WeldSymbolTest, ANewWeldSymbolsDefaultsAndNullOutputs) {
     EXPECT_EQ(weld->get_WeldStyle(nullptr), E_INVALIDARG);
     EXPECT_EQ(weld->get_Welds(nullptr), E_INVALIDARG);
     EXPECT_EQ(Impl(weld).BuildSelfWeldStyle(nullptr), E_INVALIDARG);
-    // The symbol's layout is not built: generating says so.
-    EXPECT_EQ(Entity(weld)->Generate(), E_NOTIMPL);
+    // Without points or records a weld symbol generates nothing, and says it did.
+    EXPECT_EQ(Entity(weld)->Generate(), S_OK);
+    VARIANT_BOOL empty = VARIANT_FALSE;
+    CComPtr<IKvDispData> disp;
+    Entity(weld)->GetDispData(&disp);
+    disp->IsEmpty(&empty);
+    EXPECT_EQ(empty, VARIANT_TRUE);
 }
 
 TEST_F(WeldSymbolTest, HideFlagsAndScales) {

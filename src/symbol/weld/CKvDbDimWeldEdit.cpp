@@ -1,0 +1,369 @@
+// The weld symbol's editing: grips, the property sheet, copy, and find and replace over the head record's
+// thirteen texts.
+#include "src/symbol/weld/CKvDbDimWeld.h"
+
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvGrip.h"
+#include "host/idl/IMatrix.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimExplode.h"
+#include "src/dim/base/KvDimGrips.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvCommonProps.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/entity/KvPropGroups.h"
+#include "src/symbol/CKvSymbolFindWalk.h"
+#include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolRecord.h"
+
+#include <cmath>
+#include <vector>
+
+using pravel::symbol::CKvSymbolFindWalk;
+using pravel::symbol::KvFindEntry;
+
+namespace {
+
+constexpr LONG kPropStyle = 91;
+constexpr LONG kPropTxtHeight = 83;
+constexpr LONG kPropScale = 84;
+constexpr LONG kPropStartPt = 92;
+constexpr LONG kFindNone = -99;
+
+constexpr pravel::symbol::KvSymbolPropGroup kWeldGroups[] = {
+    {42290,
+     {{kPropStyle, 42291, DoProperty}, {kPropTxtHeight, 42292, DoProperty}, {kPropScale, 42293, DoProperty}}},
+    {42310, {{kPropStartPt, 42353, DoPointProperty}}},
+};
+
+bool IsOwnKey(LONG i_lKey) {
+    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropStartPt;
+}
+
+bool IsFilterKey(LONG i_lKey) {
+    return i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropStyle ||
+           (i_lKey >= 15 && i_lKey <= 19);
+}
+
+void PutBstr(BSTR* o_pbs, const CString& i_s) {
+    if (o_pbs == nullptr)
+        return;
+    SysFreeString(*o_pbs);
+    *o_pbs = pravel::com::BstrAlloc(i_s.View());
+}
+
+template <class T>
+void Put(T* o_p, T i_v) {
+    if (o_p != nullptr)
+        *o_p = i_v;
+}
+
+} // namespace
+
+HRESULT CKvDbDimWeld::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
+    const CKvLibraryLock lock;
+    if (io_ipGrips == nullptr)
+        return E_INVALIDARG;
+    auto add = [&](LONG i_lId, IXYZ* i_ipAt) {
+        CComPtr<IKvGrip> grip;
+        if (FAILED(KvCreateDbObject(DoGrip, &grip)) || grip == nullptr)
+            return;
+        grip->put_Object(static_cast<IKvDbObject*>(this));
+        grip->put_ID(i_lId);
+        grip->put_Position(i_ipAt);
+        io_ipGrips->AddTail(grip, nullptr);
+    };
+    CComPtr<IXYZ> start;
+    m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
+    add(0, start);
+    std::vector<CComPtr<IXYZ>> pts;
+    KvCollItems<IXYZ>(m_ipLeaderPts, pts);
+    for (std::size_t i = 0; i < pts.size() && i < 3; ++i)
+        add(static_cast<LONG>(i + 1), pts[i]);
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
+    if (FAILED(hr))
+        return hr;
+    if (id == 0) {
+        CComPtr<IXYZ> at;
+        if (SUCCEEDED(m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &at)) && at != nullptr)
+            i_ipGrip->put_Position(at);
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
+    const CKvLibraryLock lock;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{0, m_ipStaRefPt.p}});
+}
+
+HRESULT CKvDbDimWeld::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IXYZ> pos;
+    if (id < 0 || id > 3 || FAILED(i_ipGrip->get_Position(&pos)) || pos == nullptr)
+        return E_INVALIDARG;
+    const XYZ target = KvDimGeom::PtOf(pos);
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
+        return E_INVALIDARG;
+    if (id == 0) {
+        CComPtr<IXYZ> start;
+        m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
+        const XYZ s = KvDimGeom::PtOf(start);
+        CComPtr<IMatrix> mat;
+        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(target.x - s.x, target.y - s.y, target.z - s.z));
+        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        mat->Move(d);
+        return Trans(mat);
+    }
+    std::vector<CComPtr<IXYZ>> pts;
+    KvCollItems<IXYZ>(m_ipLeaderPts, pts);
+    const std::size_t k = static_cast<std::size_t>(id - 1);
+    if (k < pts.size()) {
+        const XYZ old = KvDimGeom::PtOf(pts[k]);
+        for (std::size_t i = k; i < pts.size(); ++i) {
+            const XYZ p = KvDimGeom::PtOf(pts[i]);
+            pts[i]->PutXYZ(p.x + target.x - old.x, p.y + target.y - old.y, p.z + target.z - old.z);
+        }
+    }
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
+    if (FAILED(hr))
+        return hr;
+    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kWeldGroups);
+}
+
+HRESULT CKvDbDimWeld::GetPropVal(IKvDbProperty* io_ipProp) {
+    const CKvLibraryLock lock;
+    if (io_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    io_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key))
+        return IKvDbEntityImpl<IKvDbEntity>::GetPropVal(io_ipProp);
+    switch (key) {
+    case kPropStyle:
+        return pravel::symbol::KvGetStylePosition(io_ipProp, ReferencedStyle(), uuidof<IKvWeldStyle>());
+    case kPropTxtHeight:
+    case kPropScale: {
+        CComPtr<IKvWeldStyle> self;
+        double d = 0.0;
+        if (FAILED(BuildSelfWeldStyle(&self)) || self == nullptr ||
+            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
+            return S_OK;
+        return io_ipProp->put_PropValue(CComVariant(d));
+    }
+    default: {
+        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
+        CComPtr<IXYZ> pt;
+        if (point != nullptr && SUCCEEDED(m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &pt)) && pt != nullptr)
+            return point->SetPoint(pt);
+        return S_OK;
+    }
+    }
+}
+
+HRESULT CKvDbDimWeld::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
+    const CKvLibraryLock lock;
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key))
+        return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
+    HRESULT hr = S_OK;
+    CComVariant value;
+    switch (key) {
+    case kPropStyle: {
+        // Without a style there is no owner to choose among: refused.
+        CComPtr<IKvWeldStyle> style;
+        hr = pravel::symbol::KvStyleAtPosition(i_ipProp, ReferencedStyle(), uuidof<IKvWeldStyle>(),
+                                               reinterpret_cast<void**>(&style));
+        if (hr != S_OK)
+            return FAILED(hr) ? hr : E_INVALIDARG;
+        hr = put_WeldStyle(style);
+        break;
+    }
+    case kPropTxtHeight:
+    case kPropScale:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
+            return hr;
+        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
+            return E_INVALIDARG;
+        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kWeldOvrTxtHeight : kWeldOvrScale, value);
+        break;
+    default: {
+        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
+        CComPtr<IXYZ> pt;
+        CComPtr<IKvDbRefPt> ref;
+        if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr)
+            return E_INVALIDARG;
+        if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &ref)) || ref == nullptr)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        ref->put_type(0);
+        ref->SetCalcPt(pt);
+        hr = put_StaRefPt(ref);
+        break;
+    }
+    }
+    if (FAILED(hr))
+        return hr;
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::FilterMatchProp(IKvDbProperty* i_ipProp) {
+    return pravel::entity::FilterPropKey(i_ipProp, IsFilterKey);
+}
+
+HRESULT CKvDbDimWeld::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
+    if (i_ipSource == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbDimWeld> source;
+    i_ipSource->QueryInterface(&source);
+    // From itself nothing changes (emptying the own records first would lose them).
+    if (source != nullptr && source.p == static_cast<IKvDbDimWeld*>(this))
+        return S_OK;
+    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
+    if (FAILED(hr))
+        return hr;
+    if (source == nullptr)
+        return S_FALSE;
+    CComPtr<IKvIXYZColl> pts;
+    source->get_LeaderPts(&pts);
+    put_LeaderPts(pts);
+    CComPtr<IKvWeldStyle> style;
+    source->get_WeldStyle(&style);
+    put_WeldStyle(style);
+    CComPtr<IKvDbRefPt> pt;
+    if (SUCCEEDED(source->get_StaRefPt(&pt)) && pt != nullptr)
+        put_StaRefPt(pt);
+    // The copy owns its records.
+    CComPtr<IKvWeldColl> welds;
+    std::vector<CComPtr<IKvWeld>> clones;
+    LONG_PTR pos = 0;
+    if (SUCCEEDED(source->get_Welds(&welds)) && welds != nullptr)
+        hr = welds->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvWeld> weld, clone;
+        hr = welds->GetNext(&pos, &weld);
+        if (SUCCEEDED(hr) && weld != nullptr && SUCCEEDED(weld->Clone(&clone)) && clone != nullptr)
+            clones.push_back(clone);
+    }
+    m_ipWelds->RemoveAll();
+    for (const CComPtr<IKvWeld>& clone : clones)
+        m_ipWelds->AddTail(clone, nullptr);
+    LONG_PTR map = 0;
+    if (SUCCEEDED(source->GetOverrideMap(&map)))
+        SetOverrideMap(map);
+    double paper = 1.0;
+    if (SUCCEEDED(source->get_PaperScale(&paper)))
+        m_dPaperScale = paper;
+    CComQIPtr<IKvDbEntity> entity(source);
+    CComPtr<IKvDispData> disp;
+    if (entity != nullptr && SUCCEEDED(entity->GetDispData(&disp)) && disp != nullptr)
+        m_ipDispData->CopyFrom(disp);
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                               int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
+                               LONG* o_plVal) {
+    const CKvLibraryLock lock;
+    if (HeadWeld() == nullptr || i_iInxStr < 0 || i_iInxStr >= pravel::symbol::kWeldTextCount)
+        return S_OK;
+    const std::vector<CString> texts = FindTexts();
+    if (texts.size() != static_cast<std::size_t>(pravel::symbol::kWeldTextCount)) {
+        Put(o_plVal, kFindNone);
+        return S_OK;
+    }
+    std::vector<KvFindEntry> entries;
+    for (const CString& text : texts)
+        entries.push_back({text});
+    const CKvSymbolFindWalk walk(std::move(entries));
+    const auto result = walk.Find(
+        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
+    if (!result)
+        return S_OK;
+    Put(o_plVal, result->lCode);
+    Put(o_piInxStrNext, result->iInxStrNext);
+    Put(o_iInxNext, result->iInxNext);
+    if (result->lCode != kFindNone)
+        PutBstr(o_pbsContent, result->sContent);
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                                  int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext,
+                                  BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) {
+    const CKvLibraryLock lock;
+    CComPtr<IKvWeld> head = HeadWeld();
+    if (head == nullptr)
+        return S_OK;
+    // An index outside the texts replaces nothing.
+    if (i_iInxStr < 0 || i_iInxStr >= pravel::symbol::kWeldTextCount) {
+        Put(o_plVal, kFindNone);
+        return S_OK;
+    }
+    // The record's own texts: a second replace in the same text starts from the first one's result.
+    const pravel::symbol::KvWeldValues v = pravel::symbol::KvReadWeldValues(head);
+    std::vector<KvFindEntry> entries;
+    for (const std::u16string& text : v.texts)
+        entries.push_back({CString(std::u16string_view(text))});
+    CKvSymbolFindWalk walk(std::move(entries));
+    const auto result = walk.Replace(
+        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
+        CString(pravel::com::BstrView(i_bsReplace)),
+        [&](int i_iEntry, int, const CString& i_sText) { SetWeldText(head, i_iEntry, i_sText.View()); });
+    if (!result)
+        return S_OK;
+    Put(o_plVal, result->lCode);
+    Put(o_piInxStrNext, result->iInxStrNext);
+    Put(o_iInxNext, result->iInxNext);
+    if (result->lCode != kFindNone) {
+        PutBstr(o_pbsFindContent, result->sBefore);
+        PutBstr(o_pbsReplaceContent, result->sAfter);
+        // The text list and the drawing show the replacement at once.
+        Generate();
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
+    const CKvLibraryLock lock;
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    const auto it = m_FindTextObjs.find(i_iInxStr);
+    if (it != m_FindTextObjs.end() && it->second != nullptr)
+        it->second->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
+    return S_OK;
+}
+
+HRESULT CKvDbDimWeld::Explode(IKvDbEntColl** o_ppColl) {
+    const CKvLibraryLock lock;
+    return pravel::dim::ExplodePieces(m_ipDispData, false, o_ppColl);
+}
+
+void CKvDbDimWeld::SetWeldText(IKvWeld* io_ipWeld, int i_iIndex, std::u16string_view i_sText) {
+    if (io_ipWeld == nullptr || i_iIndex < 0 || i_iIndex >= pravel::symbol::kWeldTextCount)
+        return;
+    (io_ipWeld->*pravel::symbol::kWeldTextFields[i_iIndex].put)(
+        pravel::symbol::KvBstr(std::u16string(i_sText)));
+}

@@ -1,0 +1,288 @@
+// The weld symbol laid out along its reference line: the symbols of the head record, its supplementary
+// marks, the texts around and inside the symbol, the welding note behind the tail with its frame, the
+// reference line and the dashed identification line, in the symbol's local frame.
+#include "src/symbol/weld/CKvDbDimWeld.h"
+
+#include "host/idl/IBox.h"
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeCurve.h"
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvLineType.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/symbol/CKvSymbolPieces.h"
+
+#include <algorithm>
+#include <vector>
+
+using pravel::symbol::CKvSymbolPieces;
+using pravel::symbol::KvWeldMeasures;
+using pravel::symbol::KvWeldValues;
+using namespace pravel::symbol;
+
+namespace {
+
+// The lines of a note: split at every CR LF pair (a CR or LF alone is an ordinary character).
+std::vector<std::u16string> CaptionLines(const std::u16string& i_Caption) {
+    std::vector<std::u16string> lines(1);
+    for (std::size_t i = 0; i < i_Caption.size(); ++i) {
+        if (i_Caption[i] == u'\r' && i + 1 < i_Caption.size() && i_Caption[i + 1] == u'\n') {
+            lines.emplace_back();
+            ++i;
+        } else {
+            lines.back() += i_Caption[i];
+        }
+    }
+    return lines;
+}
+
+// The dashed line type of the style, else the one the line type table supplies for dashed lines.
+CComPtr<IKvDbObject> DashedLineType(IKvWeldStyle* i_ipStyle, IKvAttribData* i_ipAtt) {
+    CComPtr<IKvDbObject> lineType;
+    if (i_ipStyle->get_BaseLnType(&lineType) == S_OK && lineType != nullptr)
+        return lineType;
+    lineType.Release();
+    CComPtr<IKvDbObject> own, owner, dashed;
+    if (i_ipAtt == nullptr || FAILED(i_ipAtt->get_LineType(&own)) || own == nullptr ||
+        FAILED(own->GetOwner(&owner)) || owner == nullptr)
+        return nullptr;
+    CComQIPtr<LineTypeTable> table(owner);
+    if (table == nullptr || table->GetDashedLineType(&dashed) != S_OK)
+        return nullptr;
+    return dashed;
+}
+
+} // namespace
+
+void CKvDbDimWeld::UseMetrics(const KvFrameMetrics* i_pMetrics) {
+    m_pMetrics = i_pMetrics != nullptr ? i_pMetrics : &KvFrameMetrics::Fonts();
+}
+
+CComPtr<IKvWeld> CKvDbDimWeld::HeadWeld() const {
+    LONG_PTR pos = 0;
+    CComPtr<IKvWeld> head;
+    if (SUCCEEDED(m_ipWelds->GetHeadPosition(&pos)) && pos != 0)
+        m_ipWelds->GetNext(&pos, &head);
+    return head;
+}
+
+void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
+    const CKvLibraryLock lock;
+    m_ipSymbolPieces->RemoveAll();
+    // A text emptied since the last layout hands out nothing.
+    m_FindTextObjs.clear();
+    CComPtr<IKvWeldStyle> style;
+    CComPtr<IKvWeld> head = HeadWeld();
+    if (head == nullptr || FAILED(BuildSelfWeldStyle(&style)) || style == nullptr)
+        return;
+    const KvWeldValues v = KvReadWeldValues(head);
+    const int dir = i_iDirection == 1 ? 1 : 0;
+    const double sgn = dir == 0 ? 1.0 : -1.0;
+    CComPtr<IKvTxtStyle> txtStyle;
+    if (style->get_TxtStyle(&txtStyle) != S_OK)
+        txtStyle.Release();
+    const KvWeldSizes sizes = KvWeldSizesOf(style, m_dPaperScale);
+    const KvWeldMeasures m = KvMeasureWeld(v, sizes, dir, [&](const std::u16string& t) {
+        return m_pMetrics->LaidOut(t, sizes.T, txtStyle).width;
+    });
+    const double S = m.S, T = m.T;
+
+    // The symbols; both surface shapes stand at the special symbol's point.
+    if (CComPtr<IXYZ> at = KvDimGeom::NewPt(XYZ(m.X0, m.yU, 0.0))) {
+        DrawWeldBasicSymbol(v.iUpBasic, at, 0);
+        at->PutXYZ(m.X0, m.yL, 0.0);
+        DrawWeldBasicSymbol(v.iDownBasic, at, 1);
+        at->PutXYZ(m.X0, m.ys, 0.0);
+        if (v.iLocation == 0 || v.iLocation == 1)
+            DrawWeldSpecialSymbol(v.iSpecial, at, v.iLocation);
+        DrawWeldAuxiliarySymbol(v.iUpAux, at, 0);
+        DrawWeldAuxiliarySymbol(v.iDownAux, at, 1);
+    }
+
+    auto add = [this](IUnknown* i_ipPiece) {
+        CComQIPtr<IKvDbEntity> entity(i_ipPiece);
+        if (entity != nullptr)
+            m_ipSymbolPieces->AddTail(entity, nullptr);
+    };
+    CComPtr<IKvColor> colour;
+    CKvSymbolPieces pen(m_ipAttData);
+    if (style->get_SymbolColor(&colour) == S_OK)
+        pen.Colour(colour);
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        add(pen.Line(XYZ(x1, y1, 0.0), XYZ(x2, y2, 0.0)));
+    };
+
+    // The supplementary marks in bit order.
+    const int bits = v.iSupplement;
+    const double xb = sgn * (0.7 * S + m.Rs), X0 = m.X0, yU = m.yU, yL = m.yL;
+    if (bits & kWeldMarkRectangle) {
+        line(X0 - 0.6 * S, yL, X0 + 0.6 * S, yL);
+        line(X0 + 0.6 * S, yL, X0 + 0.6 * S, yL - 0.5 * S);
+        line(X0 - 0.6 * S, yL - 0.5 * S, X0 + 0.6 * S, yL - 0.5 * S);
+        line(X0 - 0.6 * S, yL, X0 - 0.6 * S, yL - 0.5 * S);
+    }
+    if (bits & kWeldMarkBracketRight) {
+        line(xb + 0.6 * S, yU + 0.15 * S, xb - 0.6 * S, yU + 0.15 * S);
+        line(xb - 0.6 * S, yU + 1.15 * S, xb - 0.6 * S, yU + 0.15 * S);
+        line(xb - 0.6 * S, yU + 1.15 * S, xb + 0.6 * S, yU + 1.15 * S);
+    }
+    if (bits & kWeldMarkAllAround)
+        add(pen.Circle(XYZ(0.0, 0.0, 0.0), 0.5 * T));
+    if (bits & kWeldMarkFieldFlag) {
+        line(0.0, 0.0, 0.0, 1.5 * S);
+        AddWeldPennant(pen, sgn * 1.5 * S, S);
+    }
+    if (bits & kWeldMarkTail) {
+        const double xt = sgn * m.L;
+        line(xt, 0.0, xt + sgn * S, S);
+        line(xt, 0.0, xt + sgn * S, -S);
+    }
+    if (bits & kWeldMarkStagger) {
+        const double xz = dir == 0 ? m.P + m.LW + m.W + m.RW + 0.6 * S : -(m.P + m.LW + m.W + m.RW + 1.6 * S);
+        line(xz, 1.25 * S, xz + S, 1.25 * S);
+        line(xz, -1.25 * S, xz + S, 1.25 * S);
+        line(xz, -1.25 * S, xz + S, -1.25 * S);
+    }
+    if (bits & kWeldMarkBracketUp) {
+        line(xb - 0.5 * S, yU + 1.35 * S, xb - 0.5 * S, yU + 0.15 * S);
+        line(xb + 0.5 * S, yU + 0.15 * S, xb - 0.5 * S, yU + 0.15 * S);
+        line(xb + 0.5 * S, yU + 0.15 * S, xb + 0.5 * S, yU + 1.35 * S);
+    }
+    if (bits & kWeldMarkBracketLeft) {
+        line(xb - 0.6 * S, yU + 0.15 * S, xb + 0.6 * S, yU + 0.15 * S);
+        line(xb + 0.6 * S, yU + 1.15 * S, xb + 0.6 * S, yU + 0.15 * S);
+        line(xb + 0.6 * S, yU + 1.15 * S, xb - 0.6 * S, yU + 1.15 * S);
+    }
+    if (bits & kWeldMarkBracketDown) {
+        line(xb - 0.5 * S, yU + 0.15 * S, xb - 0.5 * S, yU + 1.35 * S);
+        line(xb + 0.5 * S, yU + 1.35 * S, xb - 0.5 * S, yU + 1.35 * S);
+        line(xb + 0.5 * S, yU + 1.35 * S, xb + 0.5 * S, yU + 0.15 * S);
+    }
+
+    // The texts, in the text colour.
+    pen.Reset();
+    colour.Release();
+    if (style->get_TxtColor(&colour) == S_OK)
+        pen.Colour(colour);
+    BYTE hide = m_byUnHide;
+    auto text = [&](const std::u16string& i_Text, double x, double y, double h, int align,
+                    std::initializer_list<int> i_Index, bool i_bHide) -> CComPtr<IKvDbText> {
+        if (i_Text.empty())
+            return nullptr;
+        CComPtr<IKvDbText> t = pen.Text({XYZ(x, y, 0.0), h, 0.0, 0.0, txtStyle, align});
+        if (t == nullptr)
+            return nullptr;
+        if (i_bHide)
+            t->SetHideFlag(hide);
+        t->AddString(KvBstr(i_Text));
+        pen.Finish(t);
+        add(t);
+        for (int index : i_Index)
+            m_FindTextObjs[index] = t;
+        return t;
+    };
+    auto tx = [&](int i) -> const std::u16string& { return v.texts[static_cast<std::size_t>(i)]; };
+    const double xLeft = dir == 0 ? m.P + 0.1 * S : -(m.P + m.LW + m.W + m.RW + 0.5 * S);
+    // The middle texts stand on the symbol's centre in both directions.
+    const double xRight =
+        dir == 0 ? m.P + m.LW + m.W + 0.6 * S - (v.iSpecial == -1 ? 0.2 * S : 0.0) : -(m.P + m.RW + 0.1 * S);
+    const double xSpace =
+        dir == 0 ? m.P + m.LW + m.W + m.RW + 1.7 * S : -(m.P + m.LW + m.W + m.RW + 0.6 * S + m.Z);
+    text(tx(kWeldUpLeft), xLeft, yU + 0.7 * S, T, 3, {kWeldUpLeft}, true);
+    text(tx(kWeldDownLeft), xLeft, yL - 0.7 * S, T, 3, {kWeldDownLeft}, true);
+    text(tx(kWeldUpMiddle), X0, yU + 2.5 * S, T, 4, {kWeldUpMiddle}, true);
+    text(tx(kWeldDownMiddle), X0, yL - 2.5 * S, T, 4, {kWeldDownMiddle}, true);
+    text(KvWeldRightText(tx(kWeldUpRight1), tx(kWeldUpRight2)), xRight, yU + 0.7 * S, T, 3,
+         {kWeldUpRight1, kWeldUpRight2}, true);
+    text(KvWeldRightText(tx(kWeldDownRight1), tx(kWeldDownRight2)), xRight, yL - 0.7 * S, T, 3,
+         {kWeldDownRight1, kWeldDownRight2}, true);
+    if (bits & kWeldMarkStagger) {
+        text(tx(kWeldUpSpace), xSpace, yU + 0.7 * S, T, 3, {kWeldUpSpace}, true);
+        text(tx(kWeldDownSpace), xSpace, yL - 0.7 * S, T, 3, {kWeldDownSpace}, true);
+    }
+
+    // The welding note behind the tail: every line a text of its own, stacked about the reference line.
+    if ((bits & kWeldMarkTail) && !tx(kWeldCaption).empty()) {
+        const std::vector<std::u16string> lines = CaptionLines(tx(kWeldCaption));
+        const double xc = sgn * (m.L + 1.5 * S) + (lines.size() > 1 ? 0.2 * T : 0.0);
+        const int align = dir == 0 ? 3 : 5;
+        const double top = 0.7 * T * static_cast<double>(lines.size() - 1);
+        bool any = false;
+        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            CComPtr<IKvDbText> t =
+                text(lines[i], xc, top - 1.4 * T * static_cast<double>(i), T, align, {kWeldCaption}, false);
+            CComPtr<IBox> box;
+            if (t == nullptr || FAILED(t->GetBox(&box)) || box == nullptr)
+                continue;
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, z = 0.0;
+            box->GetMinPosCoord(&x1, &y1, &z);
+            box->GetMaxPosCoord(&x2, &y2, &z);
+            minX = any ? std::min(minX, x1) : x1;
+            minY = any ? std::min(minY, y1) : y1;
+            maxX = any ? std::max(maxX, x2) : x2;
+            maxY = any ? std::max(maxY, y2) : y2;
+            any = true;
+        }
+        pen.Reset();
+        if (v.bCaptionFrm && any) {
+            // The frame leaves 0.5 S on both sides of the note, and holds every line.
+            const double x0 = minX - 0.5 * S, w = (maxX - minX) + S;
+            const double yt = std::max(S, maxY + 0.2 * S), yb = std::min(-S, minY - 0.2 * S);
+            line(x0, yt, x0, yb);
+            line(x0 + w, yb, x0, yb);
+            line(x0 + w, yb, x0 + w, yt);
+            line(x0 + w, yt, x0, yt);
+        }
+    }
+
+    // The reference line and the dashed identification line.
+    pen.Reset();
+    line(0.0, 0.0, sgn * m.L, 0.0);
+    if (v.sDotLine == 0 || v.sDotLine == 1) {
+        pen.LineType(DashedLineType(style, pen.Att()));
+        const double y = v.sDotLine == 0 ? m.D : -m.D;
+        line(0.0, y, sgn * m.L, y);
+    }
+
+    // The texts inside the symbols, for the grooves that hold one.
+    pen.Reset();
+    colour.Release();
+    if (style->get_TxtColor(&colour) == S_OK)
+        pen.Colour(colour);
+    double inScale = 0.7;
+    style->get_TxtScaleInSymbol(&inScale);
+    auto holdsText = [](int i_iBasic) { return i_iBasic >= 2 && i_iBasic <= 6; };
+    if (holdsText(v.iUpBasic))
+        text(tx(kWeldUpInSymbol), X0, yU + 0.9 * S, inScale * T, 4, {kWeldUpInSymbol}, true);
+    if (holdsText(v.iDownBasic))
+        text(tx(kWeldDownInSymbol), X0, yL - 0.7 * S, inScale * T, 4, {kWeldDownInSymbol}, true);
+}
+
+void CKvDbDimWeld::AddWeldPennant(const CKvSymbolPieces& i_Pen, double i_dTipX, double S) {
+    // The flag's filled pennant: (0, 1.5 S), the tip at (tip, 0.5 S), (0, 0.5 S).
+    CComPtr<IKvDbSolid> solid;
+    CComPtr<IKvGeCurveColl> loops;
+    CComPtr<IGePolyline> poly;
+    if (FAILED(KvCreateDbObject(DoDbSolid, &solid)) || solid == nullptr ||
+        FAILED(KvCreateMathObject(MoGeCurveColl, &loops)) || loops == nullptr ||
+        FAILED(KvCreateMathObject(MoGePolyline, &poly)) || poly == nullptr)
+        return;
+    const XYZ pts[3] = {XYZ(0.0, 1.5 * S, 0.0), XYZ(i_dTipX, 0.5 * S, 0.0), XYZ(0.0, 0.5 * S, 0.0)};
+    poly->SetVertexCount(3);
+    for (LONG i = 0; i < 3; ++i)
+        if (CComPtr<IXYZ> pt = KvDimGeom::NewPt(pts[i]))
+            poly->SetVertexAt(i, pt);
+    poly->SetClosed(VARIANT_TRUE);
+    loops->AddTail(CComQIPtr<IGeCurve>(poly), nullptr);
+    solid->SetLooplist(loops);
+    CComQIPtr<IKvDbEntity> entity(solid);
+    if (entity == nullptr)
+        return;
+    if (i_Pen.Att() != nullptr)
+        entity->SetAttData(i_Pen.Att());
+    m_ipSymbolPieces->AddTail(entity, nullptr);
+}
