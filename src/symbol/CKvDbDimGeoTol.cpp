@@ -34,9 +34,6 @@ namespace {
 constexpr UINT kGeoTolCategoryString = 42354;
 constexpr LONG kStatusInitialStyle = 0x200000;
 constexpr LONG kStatusInitialPoints = 0x20000;
-constexpr LONG kRelnStyle = KVDB_VALID;
-constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
-constexpr LONG kRelnPoints = kKvRelnTypePointBinding;
 
 constexpr KvOverrideKey kGeoTolKeys[] = {
     {kGeoTolOvrTxtHeight, eKvOverrideKind::Size},    {kGeoTolOvrTxtStyle, eKvOverrideKind::TextStyle},
@@ -404,37 +401,24 @@ HRESULT CKvDbDimGeoTol::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl
     const CKvLibraryLock lock;
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
-    if (i_lRelnType == kRelnStyle || i_lRelnType == kRelnBoth)
-        io_ipColl->AddTail(m_ipStyleRef, nullptr);
-    if (i_lRelnType == kRelnPoints || i_lRelnType == kRelnBoth) {
-        io_ipColl->AddTail(m_ipStaRefPt, nullptr);
-        io_ipColl->AddTail(m_ipGDirLocPt, nullptr);
-    }
+    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt, m_ipGDirLocPt});
     return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
 }
 
 HRESULT CKvDbDimGeoTol::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    for (IKvDbRelation* rel :
-         {static_cast<IKvDbRelation*>(m_ipStyleRef.p), static_cast<IKvDbRelation*>(m_ipStaRefPt.p),
-          static_cast<IKvDbRelation*>(m_ipGDirLocPt.p)})
-        rel->UpdateRelation(i_lpIdMap, i_ipDb);
+    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt, m_ipGDirLocPt});
     return S_OK;
 }
 
 HRESULT CKvDbDimGeoTol::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
     const CKvLibraryLock lock;
-    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
     if (FAILED(hr) || *o_pbRelate)
         return hr;
-    if (i_lStatus == kRelnBoth || i_lStatus == kRelnStyle)
-        m_ipStyleRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
-    if (!*o_pbRelate && (i_lStatus == kRelnBoth || i_lStatus == kRelnPoints)) {
-        m_ipStaRefPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
-        if (!*o_pbRelate)
-            m_ipGDirLocPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
-    }
+    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt, m_ipGDirLocPt},
+                                      o_pbRelate);
     return S_OK;
 }
 

@@ -54,6 +54,33 @@ HRESULT KvReferStyle(StyleRef* io_ipRef, IUnknown* i_ipStyle) {
     return io_ipRef->SetRefObj(obj);
 }
 
+void KvAddSymbolRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl, IKvDbRelation* i_ipStyle,
+                          std::initializer_list<IKvDbRelation*> i_Bound) {
+    if (i_lRelnType == kSymbolRelnStyle || i_lRelnType == kSymbolRelnBoth)
+        io_ipColl->AddTail(i_ipStyle, nullptr);
+    if (i_lRelnType == kSymbolRelnBound || i_lRelnType == kSymbolRelnBoth)
+        for (IKvDbRelation* member : i_Bound)
+            if (member != nullptr)
+                io_ipColl->AddTail(member, nullptr);
+}
+
+void KvUpdateSymbolRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb,
+                             std::initializer_list<IKvDbRelation*> i_All) {
+    for (IKvDbRelation* member : i_All)
+        if (member != nullptr)
+            member->UpdateRelation(i_lpIdMap, i_ipDb);
+}
+
+void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ipStyle,
+                       std::initializer_list<IKvDbRelation*> i_Bound, BOOL* io_pbRelate) {
+    if ((i_lStatus == kSymbolRelnBoth || i_lStatus == kSymbolRelnStyle) && i_ipStyle != nullptr)
+        i_ipStyle->IsDirectRelateTo(i_ipObj, io_pbRelate);
+    if (i_lStatus == kSymbolRelnBoth || i_lStatus == kSymbolRelnBound)
+        for (IKvDbRelation* member : i_Bound)
+            if (!*io_pbRelate && member != nullptr)
+                member->IsDirectRelateTo(i_ipObj, io_pbRelate);
+}
+
 bool KvTakeModifiedStatus(std::initializer_list<IKvDbRelation*> i_Members) {
     for (IKvDbRelation* member : i_Members) {
         if (member == nullptr)

@@ -1,17 +1,19 @@
 // What the drafting-symbol entities do alike with their member objects: members made through the host's
 // factory and handed out, leader points taken as copies, a start point copied from another, the style a
-// style reference refers to, the modified status deduced from the members that carry relations, and a
-// transform of the leader and the start point that keeps the start point's binding status over the
-// regeneration that follows.
+// style reference refers to, the relations the members carry (listed, updated, asked about, and the modified
+// status deduced from them), and a transform of the leader and the start point that keeps the start point's
+// binding status over the regeneration that follows.
 #pragma once
 
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbRelation.h"
+#include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/StyleRef.h"
 #include "platform/com/ComPtr.h"
+#include "src/entity/IKvDbObjectImpl.h"
 
 #include <initializer_list>
 
@@ -61,6 +63,22 @@ CComPtr<Q> KvCloneReferencedStyle(StyleRef* i_ipRef) {
     return copy;
 }
 
+// The kinds of relation a symbol entity lists besides the entity base's: its style reference, its bound
+// members (points, or the view it follows), or both.
+inline constexpr LONG kSymbolRelnStyle = KVDB_VALID;
+inline constexpr LONG kSymbolRelnBound = kKvRelnTypePointBinding;
+inline constexpr LONG kSymbolRelnBoth = KVDB_RELATION_TYPE;
+
+// Adds the style reference and the bound members (null ones passed over) that the kind asks for.
+void KvAddSymbolRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl, IKvDbRelation* i_ipStyle,
+                          std::initializer_list<IKvDbRelation*> i_Bound);
+// Every member (null ones passed over) takes the id map of a copy into another database.
+void KvUpdateSymbolRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb,
+                             std::initializer_list<IKvDbRelation*> i_All);
+// Whether the style reference or a bound member, as the kind asks, relates directly to the object; true is
+// only ever written.
+void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ipStyle,
+                       std::initializer_list<IKvDbRelation*> i_Bound, BOOL* io_pbRelate);
 // Each member in order deduces its modified status; the first that has it gives it up, and true is
 // returned (the entity then takes the status). Null members are passed over.
 bool KvTakeModifiedStatus(std::initializer_list<IKvDbRelation*> i_Members);

@@ -1,6 +1,5 @@
 #include "src/symbol/cuts/CKvDbDimCuts.h"
 
-#include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbReltnColl.h"
@@ -15,6 +14,7 @@
 #include "src/entity/CPravelModule.h"
 #include "src/entity/KvCategoryName.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
@@ -25,9 +25,6 @@ namespace {
 
 constexpr UINT kCutsCategoryString = 42332;
 constexpr LONG kStatusInitial = 0x200000;
-constexpr LONG kRelnStyle = KVDB_VALID;
-constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
-constexpr LONG kRelnView = kKvRelnTypePointBinding;
 // The status by which a view reports that it moved.
 constexpr LONG kStatusViewMoved = KVDB_VALID;
 
@@ -525,18 +522,14 @@ HRESULT CKvDbDimCuts::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) 
     const CKvLibraryLock lock;
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
-    if (i_lRelnType == kRelnStyle || i_lRelnType == kRelnBoth)
-        io_ipColl->AddTail(m_ipStyleRef, nullptr);
-    if (i_lRelnType == kRelnView || i_lRelnType == kRelnBoth)
-        io_ipColl->AddTail(m_ipViewRef, nullptr);
+    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipViewRef});
     return IKvDbEntityToProxyImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
 }
 
 HRESULT CKvDbDimCuts::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     IKvDbEntityToProxyImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    m_ipStyleRef->UpdateRelation(i_lpIdMap, i_ipDb);
-    m_ipViewRef->UpdateRelation(i_lpIdMap, i_ipDb);
+    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipViewRef});
     ResolvePendingView();
     return S_OK;
 }
@@ -546,10 +539,7 @@ HRESULT CKvDbDimCuts::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOO
     const HRESULT hr = IKvDbEntityToProxyImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
     if (FAILED(hr) || *o_pbRelate)
         return hr;
-    if (i_lStatus == kRelnBoth || i_lStatus == kRelnStyle)
-        m_ipStyleRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
-    if (!*o_pbRelate && (i_lStatus == kRelnBoth || i_lStatus == kRelnView))
-        m_ipViewRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipViewRef}, o_pbRelate);
     return S_OK;
 }
 
@@ -563,25 +553,10 @@ HRESULT CKvDbDimCuts::DiffuseStatus(LONG i_lStatus) {
 
 HRESULT CKvDbDimCuts::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    CComPtr<StyleRef> textStyle;
-    CComVariant value;
-    if (SUCCEEDED(m_OverrideMap.Get(kCutsOvrTxtStyle, &value)) && value.vt == VT_UNKNOWN &&
-        value.punkVal != nullptr)
-        value.punkVal->QueryInterface(&textStyle);
-    // The first relation that derives the modified status hands it over to the cut.
-    for (IKvDbRelation* rel :
-         {static_cast<IKvDbRelation*>(m_ipStyleRef.p), static_cast<IKvDbRelation*>(m_ipViewRef.p),
-          static_cast<IKvDbRelation*>(textStyle.p)}) {
-        if (rel == nullptr)
-            continue;
-        rel->DeduceStatus(KVDB_MODIFIED);
-        LONG modified = KVDB_MODIFIED;
-        if (CPIDManager::JudgeStatus(rel, modified)) {
-            rel->ClearStatus(KVDB_MODIFIED);
-            SetStatus(KVDB_MODIFIED);
-            return S_OK;
-        }
-    }
-    SetStatus(KVDB_NOTHING_DEDUCED);
+    CComVariant textStyle;
+    m_OverrideMap.Get(kCutsOvrTxtStyle, &textStyle);
+    const bool modified = pravel::symbol::KvTakeModifiedStatus(
+        {m_ipStyleRef, m_ipViewRef, pravel::symbol::KvStyleRefOf(textStyle)});
+    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }

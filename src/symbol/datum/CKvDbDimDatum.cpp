@@ -12,6 +12,7 @@
 #include "src/entity/CPravelModule.h"
 #include "src/entity/KvCategoryName.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
@@ -24,9 +25,6 @@ namespace {
 
 constexpr UINT kDatumCategoryString = 42334;
 constexpr LONG kStatusInitialStyle = 0x200000;
-constexpr LONG kRelnStyle = KVDB_VALID;
-constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
-constexpr LONG kRelnPoints = kKvRelnTypePointBinding;
 
 constexpr KvOverrideKey kDatumKeys[] = {
     {kDatumOvrTxtHeight, eKvOverrideKind::Size},       {kDatumOvrTxtStyle, eKvOverrideKind::TextStyle},
@@ -58,19 +56,6 @@ HRESULT GiveValue(T i_Value, T* o_p) {
 
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == 83 || i_lKey == 84 || i_lKey == 93 || (i_lKey >= 15 && i_lKey <= 19);
-}
-
-// The relation derives its modified status; true when it then carries it (which it gives up to the entity).
-bool TakesModified(IKvDbRelation* i_ipRel) {
-    if (i_ipRel == nullptr)
-        return false;
-    i_ipRel->DeduceStatus(KVDB_MODIFIED);
-    BOOL has = FALSE;
-    i_ipRel->JudgeStatus(KVDB_MODIFIED, &has);
-    if (!has)
-        return false;
-    i_ipRel->ClearStatus(KVDB_MODIFIED);
-    return true;
 }
 
 } // namespace
@@ -439,37 +424,24 @@ HRESULT CKvDbDimDatum::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl)
     const CKvLibraryLock lock;
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
-    if (i_lRelnType == kRelnStyle || i_lRelnType == kRelnBoth)
-        io_ipColl->AddTail(m_ipStyleRef, nullptr);
-    if (i_lRelnType == kRelnPoints || i_lRelnType == kRelnBoth) {
-        io_ipColl->AddTail(m_ipStaRefPt, nullptr);
-        io_ipColl->AddTail(m_ipBasePt, nullptr);
-    }
+    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt, m_ipBasePt});
     return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
 }
 
 HRESULT CKvDbDimDatum::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    for (IKvDbRelation* rel :
-         {static_cast<IKvDbRelation*>(m_ipStyleRef.p), static_cast<IKvDbRelation*>(m_ipStaRefPt.p),
-          static_cast<IKvDbRelation*>(m_ipBasePt.p)})
-        rel->UpdateRelation(i_lpIdMap, i_ipDb);
+    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt, m_ipBasePt});
     return S_OK;
 }
 
 HRESULT CKvDbDimDatum::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
     const CKvLibraryLock lock;
-    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
     if (FAILED(hr) || *o_pbRelate)
         return hr;
-    if (i_lStatus == kRelnBoth || i_lStatus == kRelnStyle)
-        m_ipStyleRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
-    if (!*o_pbRelate && (i_lStatus == kRelnBoth || i_lStatus == kRelnPoints)) {
-        m_ipBasePt->IsDirectRelateTo(i_ipObj, o_pbRelate);
-        if (!*o_pbRelate)
-            m_ipStaRefPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
-    }
+    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt, m_ipBasePt},
+                                      o_pbRelate);
     return S_OK;
 }
 
@@ -486,16 +458,10 @@ HRESULT CKvDbDimDatum::FilterMatchProp(IKvDbProperty* i_ipProp) {
 
 HRESULT CKvDbDimDatum::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    bool modified = TakesModified(m_ipStyleRef) || TakesModified(m_ipStaRefPt) || TakesModified(m_ipBasePt);
-    if (!modified) {
-        CComVariant textStyle;
-        if (SUCCEEDED(m_OverrideMap.Get(kDatumOvrTxtStyle, &textStyle)) && textStyle.vt == VT_UNKNOWN &&
-            textStyle.punkVal != nullptr) {
-            CComPtr<StyleRef> ref;
-            textStyle.punkVal->QueryInterface(&ref);
-            modified = TakesModified(ref);
-        }
-    }
+    CComVariant textStyle;
+    m_OverrideMap.Get(kDatumOvrTxtStyle, &textStyle);
+    const bool modified = pravel::symbol::KvTakeModifiedStatus(
+        {m_ipStyleRef, m_ipStaRefPt, m_ipBasePt, pravel::symbol::KvStyleRefOf(textStyle)});
     SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }
