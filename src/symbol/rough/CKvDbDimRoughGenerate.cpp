@@ -358,8 +358,10 @@ HRESULT CKvDbDimRough::Trans(IMatrix* i_ipMat) {
             calc->IsMirror(i_ipMat, &mirror);
         double ang = 0.0;
         if (mirror == VARIANT_TRUE) {
+            // The side the symbol stands on, Angle + pi/2, is mirrored: reflecting the surface direction
+            // alone (2m - Angle) would put the symbol on the other side of its surface.
             if (SUCCEEDED(i_ipMat->GetMirrorAngle(&ang)))
-                m_dAngle = KvRoughNormalAngle(2.0 * ang - m_dAngle);
+                m_dAngle = KvRoughNormalAngle(2.0 * ang - m_dAngle + std::numbers::pi);
         } else if (SUCCEEDED(i_ipMat->GetRotZAng(&ang))) {
             m_dAngle = KvRoughNormalAngle(m_dAngle + ang);
         }
