@@ -1,6 +1,5 @@
 // The roughness symbol's generation and drawing, its transformation and its compression into a text row.
 #include "host/idl/GeomCalcService.h"
-#include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvColor.h"
@@ -15,6 +14,7 @@
 #include "src/dim/geom/KvBlankingBorder.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/glyph/KvEmbeddedEntity.h"
 #include "src/symbol/CKvSymbolLeader.h"
 #include "src/symbol/CKvSymbolPieces.h"
 #include "src/symbol/KvSymbolMembers.h"
@@ -386,37 +386,8 @@ HRESULT CKvDbDimRough::Trans(IMatrix* i_ipMat) {
 
 HRESULT CKvDbDimRough::Press(double i_dPressX, double i_dPressY) {
     const CKvLibraryLock lock;
-    CComPtr<IMatrix> m1, m2;
-    CComPtr<IXYZ> origin = KvDimGeom::NewPt(XYZ());
-    if (FAILED(KvCreateMathObject(MoMatrix, &m1)) || FAILED(KvCreateMathObject(MoMatrix, &m2)) ||
-        m1 == nullptr || m2 == nullptr || origin == nullptr)
-        return E_OUTOFMEMORY;
-    const double sx = i_dPressX * i_dPressY, sy = i_dPressY;
-    const double even = std::min(sx, sy);
-    m1->Init();
-    m1->SetScaleByPt(origin, sx, sy, sy);
-    m2->Init();
-    m2->SetScaleByPt(origin, even, even, even);
-    if (IsEmptyDisp())
-        Generate();
-    if (IsEmptyDisp())
-        return S_OK;
-    CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
-    CComPtr<IKvDbEntColl> coll;
-    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
-        return S_OK;
-    std::vector<CComPtr<IKvDbEntity>> items;
-    KvCollItems<IKvDbEntity>(coll, items);
-    for (const CComPtr<IKvDbEntity>& item : items) {
-        if (CComQIPtr<IKvDbText> text(item); text != nullptr) {
-            text->Press(m1);
-            // The texts take the symbol's own attributes, as the text row around them has.
-            item->SetAttData(m_ipAttData);
-        } else if (CComQIPtr<IGeCircle>(item) != nullptr) {
-            item->Trans(m2);
-        } else {
-            item->Trans(m1);
-        }
-    }
+    // Texts and lines by (x*y, y), circles evenly by the smaller factor, so that they stay round; the texts
+    // take the symbol's own attributes, as the text row around them has.
+    KvPressEmbedded(this, i_dPressX, i_dPressY, false);
     return S_OK;
 }
