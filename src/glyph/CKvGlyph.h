@@ -49,6 +49,7 @@ enum eKvGlyphKind : unsigned {
     GLYPHKIND_SUPER = 1u << 10,    // CKvSuperGlyph
     GLYPHKIND_TOL = 1u << 11,      // CKvTolGlyph
     GLYPHKIND_SPECIAL = 1u << 12,  // CKvSpecialGlyph
+    GLYPHKIND_ROUGH = 1u << 13,    // CKvRoughGlyph
 };
 
 class CKvGlyph {

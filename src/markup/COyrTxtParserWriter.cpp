@@ -8,6 +8,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvRoughGlyph.h"
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
@@ -242,6 +243,10 @@ void COyrTxtParser::WriteCompositeGlyph() {
             sign->GetStyleType(&type);
             WriteSpecial(sign->GetContent(), type);
         }
+        break;
+    case COMPCHAR_ROUGH:
+        if (const auto* rough = KvGlyphCast<CKvRoughGlyph>(m_pCurGlyph))
+            WriteRough(rough->GetRoughInfo());
         break;
     default:
         // The roughness, weld and geometric tolerance kinds write their codes from their records once the
