@@ -15,6 +15,7 @@
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -128,8 +129,9 @@ HRESULT CKvDbText::CreatRoughGlyph(SHORT i_iSymbol, BOOL i_bSameRequirement, SHO
     return CreateComposite<CKvRoughGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio,
         [&](CKvRoughGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
-            // A glyph without its symbol would draw nothing and lose what it holds.
-            if (!glyph.IsMade())
+            // A glyph without its symbol would draw nothing and lose what it holds; one of no height ratio
+            // would be written in a code that no reader takes back.
+            if (!glyph.IsMade() || !(std::isfinite(i_dHighRatio) && i_dHighRatio != 0.0))
                 return 0;
             INT shown = 0;
             static_cast<IKvDbText*>(this)->GetHideFlag(&shown);

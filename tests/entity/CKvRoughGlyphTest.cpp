@@ -3,6 +3,8 @@
 // glyph's left edge), compressed, turned, copied, and refused when its symbol cannot be made.
 #include "src/glyph/CKvRoughGlyph.h"
 
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbEntity.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -150,6 +153,62 @@ TEST_F(KvRoughGlyphTest, TheSameRequirementFlagOfTheCreator) {
         auto* rough = dynamic_cast<CKvRoughGlyph*>(glyph.get());
         ASSERT_NE(rough, nullptr);
         EXPECT_EQ(rough->GetSameRequirement(), flag == 0x10000 ? 0 : 1) << flag;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KvRoughGlyphTest, SearchTextTurnAndExplodes) {
+    const char16_t* const code = u"\\R\\H1x;0^0^7^Ra 3.2^^^^^;";
+    CComPtr<IKvDbText> text = NewText(10, 20);
+    Fill(text, (std::u16string(u"a") + code + u"b").c_str(), 0);
+    CComBSTR find;
+    ASSERT_EQ(text->GetStr4Find(&find), S_OK);
+    EXPECT_EQ(Str(find), std::u16string(u"a{") + code + u"}b");
+    // Mirroring the text turns the glyph's place.
+    CKvRoughGlyph* rough = RoughAt(text, 1);
+    ASSERT_NE(rough, nullptr);
+    double x = 0, y = 0;
+    rough->GetRelativePos(x, y);
+    ASSERT_NE(x, 0.0);
+    ASSERT_EQ(text->TurnChapter(), S_OK);
+    double turned = 0;
+    rough->GetRelativePos(turned, y);
+    EXPECT_EQ(turned, -x);
+    text->TurnChapter();
+    // Both explodes give the symbol's own lines and texts, by layer, with the texts around it.
+    Fill(text, (std::u16string(u"a") + code + u"b").c_str());
+    text->SetSingleExplode(1);
+    for (const bool autoCad : {false, true}) {
+        SCOPED_TRACE(autoCad ? "AutoCAD" : "single line");
+        CComPtr<IKvDbEntColl> coll;
+        ASSERT_EQ(autoCad ? text->Explode2AutoCad(&coll) : CComQIPtr<IKvDbEntity>(text)->Explode(&coll),
+                  S_OK);
+        ASSERT_NE(coll, nullptr);
+        std::size_t lines = 0;
+        std::vector<std::u16string> texts;
+        LONG_PTR pos = 0;
+        coll->GetHeadPosition(&pos);
+        while (pos != 0) {
+            CComPtr<IKvDbEntity> piece;
+            coll->GetNext(&pos, &piece);
+            if (CComQIPtr<IKvDbText> t(piece); t != nullptr) {
+                CComBSTR contents;
+                t->GetContents(&contents);
+                texts.push_back(Str(contents));
+            } else if (CComQIPtr<IGeLineSeg> line(piece); line != nullptr) {
+                ++lines;
+                CComPtr<IKvAttribData> att;
+                piece->GetAttData(&att);
+                LONG flag = -1;
+                att->get_LineTypeFlag(&flag);
+                EXPECT_EQ(flag, 0);
+            }
+        }
+        EXPECT_EQ(lines, 3u) << "the legs and the bar";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), u"Ra 3.2"), texts.end());
     }
 }
 

@@ -136,6 +136,9 @@ public:
     HRESULT Generate() override;
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Trans(IMatrix* i_ipMat) override;
+    // Clones of the pieces, drawn with their own attributes (by-block flags turned by-layer); nothing when
+    // there are none.
+    HRESULT Explode(IKvDbEntColl** o_ppColl) override;
     // One grip: 0 the leader's start while HasLeaderLn is set, else 1 the tip.
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
     HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;

@@ -10,6 +10,7 @@
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "host/math/CMT.h"
 #include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimExplode.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/KvBlankingBorder.h"
 #include "src/dim/geom/KvDimGeomHost.h"
@@ -390,4 +391,12 @@ HRESULT CKvDbDimRough::Press(double i_dPressX, double i_dPressY) {
     // take the symbol's own attributes, as the text row around them has.
     KvPressEmbedded(this, i_dPressX, i_dPressY, false);
     return S_OK;
+}
+
+HRESULT CKvDbDimRough::Explode(IKvDbEntColl** o_ppColl) {
+    const CKvLibraryLock lock;
+    if (o_ppColl == nullptr)
+        return E_POINTER;
+    *o_ppColl = nullptr;
+    return pravel::dim::ExplodePieces(m_ipDispData, false, o_ppColl);
 }
