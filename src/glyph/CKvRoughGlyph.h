@@ -6,6 +6,7 @@
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "host/idl/IXYZ.h"
+#include "host/math/XYZ.h"
 #include "platform/com/CString.h"
 #include "platform/com/ComPtr.h"
 #include "src/glyph/CKvCompChar.h"

@@ -4,6 +4,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IXYZ.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/geom/KvRefPtCheck.h"

@@ -3,6 +3,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGrip.h"
+#include "host/idl/IXYZ.h"
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"

@@ -7,6 +7,7 @@
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/IVector.h"
+#include "host/idl/IXYZ.h"
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "host/math/CMT.h"
 #include "platform/com/LibraryLock.h"

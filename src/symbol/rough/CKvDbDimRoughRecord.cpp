@@ -1,4 +1,5 @@
 // The roughness symbol's own record (see CKvDbDimRough.h), written and read after DbEntityCommonData.
+#include "host/idl/IXYZ.h"
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/KvEntityRecord.h"
