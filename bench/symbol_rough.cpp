@@ -10,6 +10,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "src/idl/IKvDbDimRough.h"
+#include "src/idl/IKvDbText.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 
@@ -27,6 +28,7 @@ public:
     KvRoughBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
         CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
         CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
+        m_ipTxt = txt;
         txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
         txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
         CComPtr<IUnknown> unk;
@@ -36,8 +38,20 @@ public:
     }
     ~KvRoughBenchHost() {
         m_ipStyle.Release();
+        m_ipTxt.Release();
         m_ipFontLib.Release();
         CoRevokeInprocServer(m_dwServer);
+    }
+    // A note filled from the markup, at height 2.5 in the host's text style.
+    CComPtr<IKvDbText> Note(const CComBSTR& i_Markup) const {
+        CComPtr<IKvDbText> text = m_host.Db<IKvDbText>(DoDbText);
+        CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
+        point->PutXYZ(10.0, 200.0, 0.0);
+        text->SetTxtStyle(m_ipTxt);
+        text->SetTextHeight(2.5);
+        text->SetInsertPt(point);
+        text->GenFromNorvFormatStr(i_Markup, 1);
+        return text;
     }
     KvRoughBenchHost(const KvRoughBenchHost&) = delete;
     KvRoughBenchHost& operator=(const KvRoughBenchHost&) = delete;
@@ -68,6 +82,7 @@ private:
     CComPtr<IKvFontLib> m_ipFontLib;
     DWORD m_dwServer = 0;
     CComQIPtr<IKvRoughStyle> m_ipStyle;
+    CComPtr<IKvTxtStyle> m_ipTxt;
 };
 
 void BM_MakeAndGenerateRoughSymbols(benchmark::State& state) {
@@ -96,5 +111,20 @@ void BM_RegenerateRoughSymbols(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }
 BENCHMARK(BM_RegenerateRoughSymbols)->Unit(benchmark::kMillisecond);
+
+// A note of 40 characters read from markup and laid out, with one roughness glyph among them (argument 1) or
+// without (argument 0): the glyph's cost against the characters'.
+void BM_NoteWithRoughGlyph(benchmark::State& state) {
+    KvRoughBenchHost bench;
+    const CComBSTR markup(state.range(0) != 0
+                              ? u"Surface finish of the bore \\R\\H1x;0^0^2^Ra 1.6^^^^^; after honing"
+                              : u"Surface finish of the bore X after honing, as drawn");
+    for (auto _ : state) {
+        CComPtr<IKvDbText> note = bench.Note(markup);
+        benchmark::DoNotOptimize(CComQIPtr<IKvDbEntity>(note)->Generate());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NoteWithRoughGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
