@@ -8,6 +8,7 @@
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/cuts/CKvDbDimCuts.h"
 #include "src/symbol/datum/CKvDbDimDatum.h"
+#include "src/symbol/rough/CKvDbDimRough.h"
 #include "src/symbol/weld/CKvDbDimWeld.h"
 
 #include "host/factory/CKvClassFactoryList.h"
@@ -165,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OverrideMap(KvCutsOverrideKeys(), data, size);
     OverrideMap(KvWeldOverrideKeys(), data, size);
     OverrideMap(KvDatumOverrideKeys(), data, size);
+    OverrideMap(KvRoughOverrideKeys(), data, size);
     Frame(data, size);
     return 0;
 }

@@ -43,6 +43,7 @@
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoOrdinateDims.h"
 #include "tools/KvDemoRadiusDims.h"
+#include "tools/KvDemoRoughSymbols.h"
 #include "tools/KvDemoSectionCuts.h"
 #include "tools/KvDemoStackedFrames.h"
 #include "tools/KvDemoTaperSymbols.h"
@@ -69,8 +70,8 @@ namespace {
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
 // the jogged radius dimensions, the feature control frames, the ordinate dimensions, the leader and chamfer
 // notes, the taper and slope symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings,
-// the section cuts, the stacked frames and frames in texts, and the weld symbols at their leaders, at 5
-// pixels per unit.
+// the section cuts, the stacked frames and frames in texts, the roughness symbols and the weld symbols at
+// their leaders, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoWeldLeaders::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -497,6 +498,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoStackedFrames::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the stacked frames and frames in texts could not be made\n");
+            return 1;
+        }
+        if (!KvDemoRoughSymbols::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the roughness symbols could not be made\n");
             return 1;
         }
         if (!KvDemoWeldLeaders::Draw(factory, library.Style(), device)) {

@@ -11,10 +11,12 @@
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvRoughGlyph.h"
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -120,16 +122,43 @@ HRESULT CKvDbText::CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL i_bUs
         });
 }
 
-HRESULT CKvDbText::CreatRoughGlyph(SHORT, BOOL, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IKvRoughStyle*,
-                                   LONG_PTR, double, LONG_PTR* o_Glyph) {
+HRESULT CKvDbText::CreatRoughGlyph(SHORT i_iSymbol, BOOL i_bSameRequirement, SHORT i_iVein, BSTR i_sUpVal,
+                                   BSTR i_sDownVal, BSTR i_sUpCaption, BSTR i_sDownCaption, BSTR i_sExcess,
+                                   BSTR i_sMinRough, IKvRoughStyle*, LONG_PTR i_GlyphAtt, double i_dHighRatio,
+                                   LONG_PTR* o_Glyph) {
     const CKvLibraryLock lock;
-    return NoGlyph(o_Glyph);
+    return CreateComposite<CKvRoughGlyph>(
+        i_GlyphAtt, o_Glyph, i_dHighRatio,
+        [&](CKvRoughGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
+            // A glyph without its symbol would draw nothing and lose what it holds; one of no height ratio
+            // would be written in a code that no reader takes back.
+            if (!glyph.IsMade() || !(std::isfinite(i_dHighRatio) && i_dHighRatio != 0.0))
+                return 0;
+            INT shown = 0;
+            static_cast<IKvDbText*>(this)->GetHideFlag(&shown);
+            glyph.GetDimRough()->SetHideFlag(static_cast<BYTE>(shown != 0 ? 1 : 0));
+            glyph.SetSymbol(i_iSymbol);
+            // The flag is the BOOL's low 16 bits: 1 and -1 both set it.
+            glyph.SetSameRequirement((i_bSameRequirement & 0xFFFF) != 0 ? 1 : 0);
+            glyph.SetVein(i_iVein);
+            glyph.SetUpVal(CString(pravel::com::BstrView(i_sUpVal)));
+            glyph.SetDownVal(CString(pravel::com::BstrView(i_sDownVal)));
+            glyph.SetUpCaption(CString(pravel::com::BstrView(i_sUpCaption)));
+            glyph.SetDownCaption(CString(pravel::com::BstrView(i_sDownCaption)));
+            glyph.SetExcess(CString(pravel::com::BstrView(i_sExcess)));
+            glyph.SetMinRough(CString(pravel::com::BstrView(i_sMinRough)));
+            return glyph.Generate(style, att, this, 0);
+        });
 }
 
-HRESULT CKvDbText::CreatRoughGlyph2(SHORT, BOOL, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, IKvRoughStyle*,
-                                    LONG_PTR, double, LONG_PTR* o_Glyph) {
-    const CKvLibraryLock lock;
-    return NoGlyph(o_Glyph);
+// The second creator is the same operation under the name the editor's dialog calls.
+HRESULT CKvDbText::CreatRoughGlyph2(SHORT i_iSymbol, BOOL i_bSameRequirement, SHORT i_iVein, BSTR i_sUpVal,
+                                    BSTR i_sDownVal, BSTR i_sUpCaption, BSTR i_sDownCaption, BSTR i_sExcess,
+                                    BSTR i_sMinRough, IKvRoughStyle* i_ipRoughStyle, LONG_PTR i_GlyphAtt,
+                                    double i_dHighRatio, LONG_PTR* o_Glyph) {
+    return CreatRoughGlyph(i_iSymbol, i_bSameRequirement, i_iVein, i_sUpVal, i_sDownVal, i_sUpCaption,
+                           i_sDownCaption, i_sExcess, i_sMinRough, i_ipRoughStyle, i_GlyphAtt, i_dHighRatio,
+                           o_Glyph);
 }
 
 HRESULT CKvDbText::CreateWeldGryph(INT, INT, INT, INT, INT, INT, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR,

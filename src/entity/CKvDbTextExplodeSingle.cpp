@@ -22,6 +22,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvRoughGlyph.h"
 #include "src/layout/CKvCompositorChapter.h"
 #include "src/layout/CKvCompositorParagraph.h"
 
@@ -70,6 +71,38 @@ void AddPolyline(const double* i_pPts, LONG i_lCount, IMatrix* i_ipMat, IKvAttri
     if (i_ipAtt != nullptr)
         entity->SetAttData(i_ipAtt);
     i_ipColl->AddTail(entity, nullptr);
+}
+
+// Appends the pieces of the entity a glyph embeds, exploded (by-block attributes turned by-layer) and moved
+// from the glyph's frame to where the text draws the glyph: at the glyph's place from the insertion point,
+// turned with the text about it.
+void ExplodeEmbeddedAt(const CKvGlyph& i_Glyph, IKvDbEntity* i_ipEntity, const XYZ& i_Insert,
+                       double i_dRotation, IKvDbEntColl* i_ipColl) {
+    CComPtr<IKvDbEntColl> parts;
+    if (i_ipEntity == nullptr || FAILED(i_ipEntity->Explode(&parts)) || parts == nullptr)
+        return;
+    double x = -1.0, y = -1.0;
+    i_Glyph.GetRootCache(x, y);
+    if (x == -1.0)
+        i_Glyph.GetRootPos(x, y);
+    CComPtr<IMatrix> place, turn, whole;
+    if (FAILED(KvCreateMathObject(MoMatrix, &place)) || FAILED(KvCreateMathObject(MoMatrix, &turn)) ||
+        place == nullptr || turn == nullptr)
+        return;
+    place->Move(KvNewPoint(XYZ(x, y, 0.0)));
+    turn->Move(KvNewPoint(i_Insert));
+    turn->RotRndZ(i_dRotation);
+    if (FAILED(turn->Multi(place, &whole)) || whole == nullptr)
+        return;
+    LONG_PTR pos = 0;
+    parts->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbEntity> piece;
+        if (FAILED(parts->GetNext(&pos, &piece)) || piece == nullptr)
+            continue;
+        piece->Trans(whole);
+        KvAppendTo(i_ipColl, piece);
+    }
 }
 
 } // namespace
@@ -205,8 +238,11 @@ void CKvDbText::ExplodeCompositeRow(CKvGlyphCompParagraph* i_pParagraph, IKvDbEn
         const std::size_t first = next;
         next += KvDrawnCharCount(glyph);
         if (kind == COMPCHAR_ROUGH) {
-            // The roughness symbol's own parts come with its entity; the glyphs around it still explode.
+            // The roughness symbol explodes into its own lines and texts, moved to where the glyph stands.
             flush(0.0);
+            if (const auto* rough = KvGlyphCast<CKvRoughGlyph>(glyph))
+                ExplodeEmbeddedAt(*rough, CComQIPtr<IKvDbEntity>(rough->GetDimRough()), insert, m_dRotation,
+                                  i_ipColl);
             continue;
         }
         if (!twoParts) {

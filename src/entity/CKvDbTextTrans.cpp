@@ -27,6 +27,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvRoughGlyph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,6 +227,10 @@ HRESULT CKvDbText::TurnChapter() {
             case COMPCHAR_DEVIATION:
                 if (auto* composite = KvGlyphCast<CKvFractionGlyph>(glyph))
                     composite->Turn();
+                break;
+            case COMPCHAR_ROUGH:
+                if (auto* rough = KvGlyphCast<CKvRoughGlyph>(glyph))
+                    rough->Turn();
                 break;
             default:
                 break;

@@ -50,6 +50,7 @@ enum eKvGlyphKind : unsigned {
     GLYPHKIND_TOL = 1u << 11,      // CKvTolGlyph
     GLYPHKIND_SPECIAL = 1u << 12,  // CKvSpecialGlyph
     GLYPHKIND_GEOTOL = 1u << 13,   // CKvGeoTolGlyph
+    GLYPHKIND_ROUGH = 1u << 14,    // CKvRoughGlyph
 };
 
 class CKvGlyph {

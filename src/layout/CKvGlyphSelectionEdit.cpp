@@ -6,6 +6,7 @@
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvRoughGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 
@@ -67,9 +68,15 @@ void CKvGlyphSelection::InitEditSuperDlg(CKvGlyph* glyph, CString* o_psUp, CStri
         *o_psDown = super->GetDownStr();
 }
 
-// The roughness and weld kinds have no glyph class in this build, so no glyph of theirs can be selected:
-// their records stay as the caller filled them.
-void CKvGlyphSelection::InitEditRoughDlg(CKvGlyph*, RoughGlyphInfo2*) {}
+void CKvGlyphSelection::InitEditRoughDlg(CKvGlyph* glyph, RoughGlyphInfo2* o_pInfo) {
+    const auto* rough = KvGlyphCast<CKvRoughGlyph>(glyph);
+    if (rough == nullptr || o_pInfo == nullptr)
+        return;
+    static_cast<RoughGlyphInfo&>(*o_pInfo) = rough->GetRoughInfo();
+}
+
+// The weld kind has no glyph class in this build, so no glyph of its kind can be selected: its record stays
+// as the caller filled it.
 
 void CKvGlyphSelection::InitEditWeldDlg(CKvGlyph*, WeldGlyphInfo*) {}
 

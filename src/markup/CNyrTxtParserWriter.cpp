@@ -9,6 +9,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvRoughGlyph.h"
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
@@ -296,6 +297,8 @@ void CNyrTxtParser::WriteGlyph() {
     } else if (const auto* fraction = KvGlyphCast<CKvFractionGlyph>(m_pCurGlyph)) {
         WriteFraction(fraction->GetUpStr(), fraction->GetDownStr(), fraction->GetHeightRatio(),
                       fraction->GetType());
+    } else if (const auto* rough = KvGlyphCast<CKvRoughGlyph>(m_pCurGlyph)) {
+        WriteRough(rough->GetRoughInfo());
     } else if (const auto* sign = KvGlyphCast<CKvSpecialGlyph>(m_pCurGlyph)) {
         int type = 0;
         sign->GetStyleType(&type);

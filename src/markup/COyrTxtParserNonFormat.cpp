@@ -7,6 +7,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvRoughGlyph.h"
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 
@@ -113,6 +114,21 @@ void COyrTxtParser::WriteNonFormatContents() {
         int type = 0;
         sign->GetStyleType(&type);
         WriteSpecial(sign->GetContent(), type);
+        return;
+    }
+    // A roughness symbol in the library markup's code.
+    if (const auto* rough = KvGlyphCast<CKvRoughGlyph>(m_pCurGlyph)) {
+        const RoughGlyphInfo info = rough->GetRoughInfo();
+        CString head;
+        head.Format(u"\\R\\H%gx;%d^%d^%d", info.dHighRatio, int(info.iSymbol),
+                    info.bSameRequirement != 0 ? 1 : 0, int(info.iVein));
+        Append(head);
+        for (const CString* text : {&info.sUpVal, &info.sDownVal, &info.sUpCaption, &info.sDownCaption,
+                                    &info.sExcess, &info.sMinRough}) {
+            Append(u"^");
+            Append(Field(*text));
+        }
+        Append(u";");
         return;
     }
     const auto* stacked = KvGlyphCast<CKvFractionGlyph>(m_pCurGlyph);

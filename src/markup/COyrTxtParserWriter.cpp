@@ -9,6 +9,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvRoughGlyph.h"
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
@@ -248,9 +249,13 @@ void COyrTxtParser::WriteCompositeGlyph() {
         if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(m_pCurGlyph))
             WriteGeoTol(frame->GetGeoTolInfo());
         break;
+    case COMPCHAR_ROUGH:
+        if (const auto* rough = KvGlyphCast<CKvRoughGlyph>(m_pCurGlyph))
+            WriteRough(rough->GetRoughInfo());
+        break;
     default:
-        // The roughness and weld kinds write their codes from their records once the library holds their
-        // glyphs; any other glyph writes nothing.
+        // The weld kind writes its code from its record once the library holds its glyph; any other glyph
+        // writes nothing.
         break;
     }
 }

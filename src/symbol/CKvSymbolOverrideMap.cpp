@@ -111,6 +111,21 @@ HRESULT ReadNumber(IStream* i_ipStream, CComVariant& o_Value) {
     }
 }
 
+// A text entry: the header of type VT_BSTR, then the string.
+HRESULT ReadText(IStream* i_ipStream, CComVariant& o_Value) {
+    std::array<BYTE, kKvOverrideNumberBytes> bytes{};
+    HRESULT hr = pravel::com::ReadExact(i_ipStream, bytes.data(), kKvOverrideNumberBytes);
+    if (FAILED(hr))
+        return hr;
+    if (pravel::com::ReadLittleEndian(bytes.data(), 2) != VT_BSTR)
+        return E_FAIL;
+    std::u16string text;
+    if (FAILED(hr = KvReadSymbolString(i_ipStream, text)))
+        return hr;
+    o_Value = text.c_str();
+    return S_OK;
+}
+
 template <class Q>
 HRESULT ReadObject(LONG i_lNumber, IStream* i_ipStream, IKvDataBase* i_ipDb, CComVariant& o_Value) {
     CComPtr<Q> obj;
@@ -172,6 +187,10 @@ HRESULT CKvSymbolOverrideMap::Normalised(LONG i_lKey, const VARIANT& i_Value, CC
         if (ObjectOf(i_Value) != nullptr || FAILED(o_Value.ChangeType(VT_I2, &i_Value)))
             return E_INVALIDARG;
         return S_OK;
+    case eKvOverrideKind::Text:
+        if (i_Value.vt != VT_BSTR)
+            return E_INVALIDARG;
+        return o_Value.Copy(&i_Value);
     case eKvOverrideKind::Number:
     default:
         return IsNumberType(i_Value.vt) ? o_Value.Copy(&i_Value) : E_INVALIDARG;
@@ -256,6 +275,16 @@ HRESULT CKvSymbolOverrideMap::Save(IStream* i_ipStream, IKvDataBase* i_ipDb) con
             hr = color->Save(nullptr, i_ipStream, i_ipDb);
             break;
         }
+        case eKvOverrideKind::Text: {
+            if (value.vt != VT_BSTR)
+                return E_UNEXPECTED;
+            std::array<BYTE, kKvOverrideNumberBytes> bytes{};
+            bytes[0] = static_cast<BYTE>(VT_BSTR);
+            hr = pravel::com::WriteRecord(i_ipStream, bytes.data(), bytes.size());
+            if (SUCCEEDED(hr))
+                hr = KvWriteSymbolString(i_ipStream, pravel::com::BstrView(value.bstrVal));
+            break;
+        }
         default: {
             if (!IsNumberType(value.vt))
                 return E_UNEXPECTED;
@@ -284,6 +313,9 @@ HRESULT CKvSymbolOverrideMap::Read(IStream* i_ipStream, IKvDataBase* i_ipDb, Ent
             break;
         case eKvOverrideKind::Color:
             hr = ReadObject<IKvColor>(DoColor, i_ipStream, i_ipDb, value);
+            break;
+        case eKvOverrideKind::Text:
+            hr = ReadText(i_ipStream, value);
             break;
         default:
             hr = ReadNumber(i_ipStream, value);

@@ -9,6 +9,7 @@
 //   flag        VT_BOOL, VARIANT_TRUE for any non-zero value, VARIANT_FALSE for zero, since the styles count
 //               only -1 as set
 //   short       VT_I2 (any number that converts to a 16-bit integer), a style's code
+//   text        VT_BSTR (a string only), a font name
 //   other keys  VT_I2, VT_I4, VT_R8 or VT_BOOL as given
 // VT_EMPTY erases a key; every other value is refused (E_INVALIDARG) with the map unchanged. A map keeps one
 // reference per object it holds.
@@ -20,8 +21,10 @@
 // entry in ascending key order the key (int32) and its value: the StyleRef's own record for the text-style
 // key, the colour's own record for a colour key, and for every other key the 16 bytes of the VARIANT's
 // numeric form: the type (int16), three zero words, eight data bytes (the value little-endian, unused bytes
-// zero). Reading takes only those four types under number keys (the reserved words and unused bytes are not
-// read) and fails on anything else; a key read twice keeps its first entry.
+// zero); a text key writes the 16 bytes of type VT_BSTR with no data, then the string in the stream form
+// (a 32-bit byte length that counts the terminator, the UTF-16 code units). Reading takes only those four
+// types under number keys (the reserved words and unused bytes are not read) and fails on anything else; a
+// key read twice keeps its first entry.
 #pragma once
 
 #include "host/idl/IKvDataBase.h"
@@ -42,6 +45,7 @@ enum class eKvOverrideKind : BYTE {
     Size,      // a length, height or factor
     Flag,      // a 16-bit automation flag
     Short,     // a 16-bit code
+    Text,      // a string, a font name
 };
 
 struct KvOverrideKey {

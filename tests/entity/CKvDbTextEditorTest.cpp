@@ -279,6 +279,12 @@ TEST_F(KvTextEditor, EveryCompositeComesBackEqualFromItsDialogue) {
              sel.InitEditGeoTolDlg(glyph, &info);
              sel.EditGeoTol(info, nullptr);
          }},
+        {"roughness", u"a\\R\\H0.7x;1^1^3^Ra 3.2^Ra 0.8^ground^lapped^0.3^Rz 25;b", 1,
+         [](CKvGlyphSelection& sel, CKvGlyph* glyph) {
+             RoughGlyphInfo2 info;
+             sel.InitEditRoughDlg(glyph, &info);
+             sel.EditRough(info, nullptr);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

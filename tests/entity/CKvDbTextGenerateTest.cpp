@@ -7,6 +7,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphTools.h"
 #include "src/layout/CKvCappCompositorChapter.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorChapter.h"
@@ -240,11 +241,18 @@ TEST_F(TextCreatorTest, ShapeCharactersAndRunsAreBuilt) {
     run->GetText(text);
     EXPECT_EQ(text, u"AB");
     EXPECT_DOUBLE_EQ(run->GetHeight(), 2.5);
-    // Composite kinds that the library does not make yet hand out nothing, and say so.
+    // A roughness glyph takes null texts as empty ones.
     LONG_PTR glyph = 1;
     EXPECT_EQ(m_ipText->CreatRoughGlyph(0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, reinterpret_cast<LONG_PTR>(&m_Att), 1.0, &glyph),
-              E_NOTIMPL);
+              S_OK);
+    ASSERT_NE(glyph, 0);
+    std::unique_ptr<CKvGlyph> made(reinterpret_cast<CKvGlyph*>(glyph));
+    EXPECT_EQ(CKvGlyphTools::CompCharType(made.get()), COMPCHAR_ROUGH);
+    // One of no height ratio would be written in a code no reader takes back: none is made.
+    EXPECT_EQ(m_ipText->CreatRoughGlyph(0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, reinterpret_cast<LONG_PTR>(&m_Att), 0.0, &glyph),
+              E_FAIL);
     EXPECT_EQ(glyph, 0);
 }
 

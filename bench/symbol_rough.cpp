@@ -1,0 +1,130 @@
+// The roughness symbols: 10,000 symbols with two values, a caption and a lay mark, made through the class
+// factory and generated, and generated again, on the tests' fonts; reported as symbols per second.
+#include "host/db/StyleObjects.h"
+#include "host/idl/IKvDbEntity.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvSymbolStyles.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IXYZ.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/DllExports.h"
+#include "src/idl/IKvDbDimRough.h"
+#include "src/idl/IKvDbText.h"
+#include "tests/support/HostFixture.h"
+#include "tests/support/lib/KvTestFontFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int kSymbols = 10000;
+
+class KvRoughBenchHost {
+public:
+    KvRoughBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
+        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
+        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
+        m_ipTxt = txt;
+        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
+        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+        CComPtr<IUnknown> unk;
+        KvCreateRoughStyle(nullptr, &unk);
+        m_ipStyle = unk;
+        m_ipStyle->put_TxtStyle(txt);
+    }
+    ~KvRoughBenchHost() {
+        m_ipStyle.Release();
+        m_ipTxt.Release();
+        m_ipFontLib.Release();
+        CoRevokeInprocServer(m_dwServer);
+    }
+    // A note filled from the markup, at height 2.5 in the host's text style.
+    CComPtr<IKvDbText> Note(const CComBSTR& i_Markup) const {
+        CComPtr<IKvDbText> text = m_host.Db<IKvDbText>(DoDbText);
+        CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
+        point->PutXYZ(10.0, 200.0, 0.0);
+        text->SetTxtStyle(m_ipTxt);
+        text->SetTextHeight(2.5);
+        text->SetInsertPt(point);
+        text->GenFromNorvFormatStr(i_Markup, 1);
+        return text;
+    }
+    KvRoughBenchHost(const KvRoughBenchHost&) = delete;
+    KvRoughBenchHost& operator=(const KvRoughBenchHost&) = delete;
+
+    // Symbol i: kind i % 3, lay mark i % 7, turned by i % 4 quarter turns, with two values and a caption.
+    CComPtr<IKvDbEntity> Symbol(int i) const {
+        static const char16_t* const values[] = {u"Ra 0.8", u"Ra 1.6", u"Ra 3.2", u"Ra 6.3"};
+        CComPtr<IKvDbDimRough> rough;
+        rough.CoCreateInstance(CLSID_KvDbDimRough);
+        rough->put_RoughStyle(m_ipStyle);
+        rough->put_Symbol(static_cast<SHORT>(i % 3));
+        rough->put_Vein(static_cast<SHORT>(i % 7));
+        rough->put_Angle((i % 4) * std::numbers::pi / 2);
+        rough->put_UpVal(CComBSTR(values[i % 4]));
+        rough->put_DownVal(CComBSTR(values[(i + 1) % 4]));
+        rough->put_UpCaption(CComBSTR(u"ground"));
+        CComPtr<IXYZ> at = m_host.Math<IXYZ>(MoXYZ);
+        at->PutXYZ((i % 100) * 30.0, (i / 100) * 30.0, 0.0);
+        CComPtr<IKvDbRefPt> tip;
+        rough->get_LocPt(&tip);
+        tip->SetCalcPt(at);
+        return CComQIPtr<IKvDbEntity>(rough);
+    }
+
+private:
+    KvTestHost m_host;
+    KvTestFontFolder m_fonts;
+    CComPtr<IKvFontLib> m_ipFontLib;
+    DWORD m_dwServer = 0;
+    CComQIPtr<IKvRoughStyle> m_ipStyle;
+    CComPtr<IKvTxtStyle> m_ipTxt;
+};
+
+void BM_MakeAndGenerateRoughSymbols(benchmark::State& state) {
+    KvRoughBenchHost bench;
+    for (auto _ : state) {
+        for (int i = 0; i < kSymbols; ++i) {
+            CComPtr<IKvDbEntity> symbol = bench.Symbol(i);
+            if (symbol == nullptr || symbol->Generate() != S_OK)
+                state.SkipWithError("a symbol did not generate");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_MakeAndGenerateRoughSymbols)->Unit(benchmark::kMillisecond);
+
+void BM_RegenerateRoughSymbols(benchmark::State& state) {
+    KvRoughBenchHost bench;
+    std::vector<CComPtr<IKvDbEntity>> symbols;
+    for (int i = 0; i < kSymbols; ++i) {
+        symbols.push_back(bench.Symbol(i));
+        symbols.back()->Generate();
+    }
+    for (auto _ : state)
+        for (const CComPtr<IKvDbEntity>& symbol : symbols)
+            symbol->Generate();
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_RegenerateRoughSymbols)->Unit(benchmark::kMillisecond);
+
+// A note of 40 characters read from markup and laid out, with one roughness glyph among them (argument 1) or
+// without (argument 0): the glyph's cost against the characters'.
+void BM_NoteWithRoughGlyph(benchmark::State& state) {
+    KvRoughBenchHost bench;
+    const CComBSTR markup(state.range(0) != 0
+                              ? u"Surface finish of the bore \\R\\H1x;0^0^2^Ra 1.6^^^^^; after honing"
+                              : u"Surface finish of the bore X after honing, as drawn");
+    for (auto _ : state) {
+        CComPtr<IKvDbText> note = bench.Note(markup);
+        benchmark::DoNotOptimize(CComQIPtr<IKvDbEntity>(note)->Generate());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NoteWithRoughGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "src/glyph/CKvRoughGlyph.h"
+
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/kv/CKvGlobalData.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/KvEmbeddedEntity.h"
+#include "src/idl/IKvDbText.h"
+
+#include <cmath>
+
+namespace {
+
+// A box that starts this close to x = 0 is not moved.
+constexpr double kStartTolerance = 0.001;
+
+CComPtr<IKvClassFactoryList> Factory() {
+    CComPtr<IUnknown> unknown;
+    CComPtr<IKvClassFactoryList> factory;
+    if (CKvGlobalData::GetCCFL(&unknown) && unknown)
+        unknown->QueryInterface(&factory);
+    return factory;
+}
+
+CComPtr<IKvDbDimRough> NewDimRough() {
+    CComPtr<IKvDbDimRough> rough;
+    CComPtr<IKvClassFactoryList> factory = Factory();
+    CComPtr<IUnknown> made;
+    const CComBSTR list(kCcflListName);
+    if (factory != nullptr && list.m_str != nullptr &&
+        SUCCEEDED(factory->CreateFromList(McfDbDimRough, list.m_str, nullptr, &made)) && made != nullptr)
+        made->QueryInterface(&rough);
+    return rough;
+}
+
+template <class Q>
+CComPtr<Q> NewHostObject(bool i_bMath, LONG i_lNumber) {
+    CComPtr<Q> obj;
+    CComPtr<IKvClassFactoryList> factory = Factory();
+    CComPtr<IUnknown> made;
+    if (factory == nullptr)
+        return obj;
+    const HRESULT hr = i_bMath ? factory->CreateMathObject(i_lNumber, nullptr, &made)
+                               : factory->CreateDbObject(i_lNumber, nullptr, &made);
+    if (SUCCEEDED(hr) && made != nullptr)
+        made->QueryInterface(&obj);
+    return obj;
+}
+
+CComBSTR Bstr(const CString& s) {
+    return CComBSTR(s.GetLength(), s.GetString());
+}
+
+// The attribute's colour; an unset one is the owner's text colour.
+DWORD ColorOf(const GlyphAtt& att, IKvDbText* owner) {
+    if (att.ulColor != kGlyphColorNotSet || owner == nullptr)
+        return att.ulColor;
+    LONG_PTR root = 0;
+    owner->GetRoot(&root);
+    const auto* chapter = reinterpret_cast<const CKvGlyphCompChapter*>(root);
+    return chapter != nullptr ? chapter->GetTxtColor() : att.ulColor;
+}
+
+} // namespace
+
+CKvRoughGlyph::CKvRoughGlyph()
+    : CKvCompChar(kGlyphKind), m_ipDimRough(NewDimRough()), m_ipLocPt(NewHostObject<IXYZ>(true, MoXYZ)),
+      m_ipLocRefPt(NewHostObject<IKvDbRefPt>(false, DoDbRefPt)) {
+    if (m_ipLocRefPt != nullptr)
+        m_ipLocRefPt->put_type(0);
+}
+
+CKvGlyph* CKvRoughGlyph::Copy() {
+    auto* copy = new CKvRoughGlyph();
+    CopyCompFieldsTo(*copy);
+    copy->m_sSymbol = m_sSymbol;
+    copy->m_bySameRequirement = m_bySameRequirement;
+    copy->m_sVein = m_sVein;
+    copy->m_sUpVal = m_sUpVal;
+    copy->m_sDownVal = m_sDownVal;
+    copy->m_sUpCaption = m_sUpCaption;
+    copy->m_sDownCaption = m_sDownCaption;
+    copy->m_sExcess = m_sExcess;
+    copy->m_sMinRough = m_sMinRough;
+    if (copy->m_ipDimRough != nullptr && m_ipDimRough != nullptr)
+        CComQIPtr<IKvDbObject>(copy->m_ipDimRough)->CopyFrom(CComQIPtr<IKvDbObject>(m_ipDimRough));
+    return copy;
+}
+
+void CKvRoughGlyph::PlaceAt(double i_dX, double i_dY) {
+    if (m_ipLocPt == nullptr || m_ipLocRefPt == nullptr || m_ipDimRough == nullptr)
+        return;
+    m_ipLocPt->PutXYZ(i_dX, i_dY, 0.0);
+    m_ipLocRefPt->SetCalcPt(m_ipLocPt);
+    m_ipDimRough->put_LocPt(m_ipLocRefPt);
+}
+
+RoughGlyphInfo CKvRoughGlyph::GetRoughInfo() const {
+    RoughGlyphInfo info;
+    info.iSymbol = m_sSymbol;
+    info.bSameRequirement = m_bySameRequirement;
+    info.iVein = m_sVein;
+    info.sUpVal = m_sUpVal;
+    info.sDownVal = m_sDownVal;
+    info.sUpCaption = m_sUpCaption;
+    info.sDownCaption = m_sDownCaption;
+    info.sExcess = m_sExcess;
+    info.sMinRough = m_sMinRough;
+    info.dHighRatio = GetHeightRatio();
+    info.ipRoughStyle = m_ipRoughStyle.p;
+    return info;
+}
+
+XYZ CKvRoughGlyph::GetLocation() const {
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (m_ipLocPt != nullptr)
+        m_ipLocPt->GetXYZ(&x, &y, &z);
+    return XYZ(x, y, z);
+}
+
+int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int) {
+    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
+    if (entity == nullptr)
+        return -1;
+    m_ipDimRough->put_Symbol(m_sSymbol);
+    m_ipDimRough->put_SameReqirement(m_bySameRequirement != 0 ? VARIANT_TRUE : VARIANT_FALSE);
+    m_ipDimRough->put_Vein(m_sVein);
+    m_ipDimRough->put_UpVal(Bstr(m_sUpVal));
+    m_ipDimRough->put_DownVal(Bstr(m_sDownVal));
+    m_ipDimRough->put_UpCaption(Bstr(m_sUpCaption));
+    m_ipDimRough->put_DownCaption(Bstr(m_sDownCaption));
+    m_ipDimRough->put_Excess(Bstr(m_sExcess));
+    m_ipDimRough->put_MinRough(Bstr(m_sMinRough));
+    m_ipDimRough->put_Angle(0.0);
+    CComPtr<IKvColor> color = KvNewEncodedColor(ColorOf(att, owner));
+    PlaceAt(0.0, 0.0);
+    INT mirror = 0;
+    if (owner != nullptr && SUCCEEDED(owner->GetMirrState(&mirror)))
+        m_ipDimRough->SetMirrState(mirror);
+    KvSetEmbeddedAttData(entity, color);
+    m_ipDimRough->SetOverrideProperty(kRoughOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));
+    if (color != nullptr) {
+        m_ipDimRough->SetOverrideProperty(kRoughOvrTxtColor, CComVariant(static_cast<IUnknown*>(color.p)));
+        m_ipDimRough->SetOverrideProperty(kRoughOvrSymbolColor, CComVariant(static_cast<IUnknown*>(color.p)));
+    }
+    if (style != nullptr)
+        m_ipDimRough->SetOverrideProperty(kRoughOvrTxtStyle, CComVariant(static_cast<IUnknown*>(style)));
+    m_ipDimRough->SetOverrideProperty(kRoughOvrScale, CComVariant(1.0));
+    m_ipDimRough->SetOverrideProperty(kRoughOvrFontEName, CComVariant(Bstr(att.sEFontName)));
+    m_ipDimRough->SetOverrideProperty(kRoughOvrFontCName, CComVariant(Bstr(att.sCFontName)));
+    // An unset width factor (negative) leaves the text style's own.
+    if (att.dEWidFac > 0.0)
+        m_ipDimRough->SetOverrideProperty(kRoughOvrEWidFac, CComVariant(att.dEWidFac));
+    if (att.dCWidFac > 0.0)
+        m_ipDimRough->SetOverrideProperty(kRoughOvrCWidFac, CComVariant(att.dCWidFac));
+    entity->Generate();
+    return -1;
+}
+
+void CKvRoughGlyph::Compose(int mode, double xScale, double yScale) {
+    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
+    if (entity == nullptr)
+        return;
+    double width = 0.0, height = 0.0;
+    if (mode == 1) {
+        entity->Generate();
+        m_ipDimRough->Press(xScale, yScale);
+        KvMeasureEmbedded(entity, width, height);
+    } else {
+        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+        entity->GetBoxCoord(&minX, &minY, &maxX, &maxY);
+        width = std::fabs(maxX - minX);
+        height = std::fabs(maxY - minY);
+        // The symbol moves by what its box lies left of x = 0, so that a second composition moves nothing.
+        if (std::fabs(minX) > kStartTolerance) {
+            PlaceAt(GetLocation().x - minX, -height);
+            entity->Generate();
+        }
+    }
+    SetHeight(height);
+    SetWidth(width);
+    SetBaseRatio(1.0);
+}
+
+void CKvRoughGlyph::Draw(IKvGiDevice* device) {
+    SetOpenFlag(1);
+    KvDrawEmbedded(*this, CComQIPtr<IKvDisplay>(m_ipDimRough), device);
+    SetOpenFlag(0);
+    CKvGlyph::Draw(device);
+}
+
+int CKvRoughGlyph::Turn() {
+    double x = 0.0, y = 0.0;
+    GetRelativePos(x, y);
+    SetRelativePos(-x, y);
+    return -1;
+}

@@ -1,0 +1,86 @@
+// CKvRoughGlyph, the composite character of a surface roughness symbol standing in a text as one character.
+// It has no children; it embeds a roughness symbol entity of the library (IKvDbDimRough), configures it from
+// its fields, the attribute record and the text style, and measures and draws it in its own place.
+#pragma once
+
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvSymbolStyles.h"
+#include "host/idl/IXYZ.h"
+#include "host/math/XYZ.h"
+#include "platform/com/CString.h"
+#include "platform/com/ComPtr.h"
+#include "src/glyph/CKvCompChar.h"
+#include "src/glyph/GlyphAtt.h"
+#include "src/glyph/GlyphInfo.h"
+#include "src/idl/IKvDbDimRough.h"
+
+struct IKvDbText;
+struct IKvTxtStyle;
+
+class CKvRoughGlyph : public CKvCompChar {
+public:
+    // Creates the symbol (the host's list "DuradeziviDA" 28), its location point and a free reference point;
+    // IsMade tells whether all three could be made.
+    CKvRoughGlyph();
+    ~CKvRoughGlyph() override = default;
+    CKvRoughGlyph(const CKvRoughGlyph&) = delete;
+    CKvRoughGlyph& operator=(const CKvRoughGlyph&) = delete;
+
+    static constexpr unsigned kGlyphKind = GLYPHKIND_ROUGH;
+    bool IsMade() const { return m_ipDimRough != nullptr && m_ipLocPt != nullptr && m_ipLocRefPt != nullptr; }
+
+    // The fields and a new symbol that copies the source's; the copy keeps its own point and reference point.
+    CKvGlyph* Copy() override;
+    int GetCompCharType() const override { return COMPCHAR_ROUGH; }
+    // Mode 1 generates and presses the symbol by the factors; other modes measure it and move it so that its
+    // box starts at x = 0 (once: a box that starts there is not moved). The glyph takes the size measured
+    // before the move; the base ratio is 1.
+    void Compose(int mode, double xScale, double yScale) override;
+    // The symbol at the glyph's place, then the plain glyph drawing (the highlight).
+    void Draw(IKvGiDevice* device) override;
+    // Configures the symbol from the fields, the attribute record, the text style and the owner's mirror
+    // state, and generates it; -1.
+    virtual int Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int list);
+    // Mirrors the glyph's place within its row: the relative x changes sign; -1.
+    int Turn();
+
+    SHORT GetSymbol() const { return m_sSymbol; }
+    void SetSymbol(SHORT symbol) { m_sSymbol = symbol; }
+    BYTE GetSameRequirement() const { return m_bySameRequirement; }
+    // Stores 1 for any non-zero value.
+    void SetSameRequirement(BYTE same) { m_bySameRequirement = same != 0 ? 1 : 0; }
+    SHORT GetVein() const { return m_sVein; }
+    void SetVein(SHORT vein) { m_sVein = vein; }
+    CString GetUpVal() const { return m_sUpVal; }
+    void SetUpVal(const CString& text) { m_sUpVal = text; }
+    CString GetDownVal() const { return m_sDownVal; }
+    void SetDownVal(const CString& text) { m_sDownVal = text; }
+    CString GetUpCaption() const { return m_sUpCaption; }
+    void SetUpCaption(const CString& text) { m_sUpCaption = text; }
+    CString GetDownCaption() const { return m_sDownCaption; }
+    void SetDownCaption(const CString& text) { m_sDownCaption = text; }
+    CString GetExcess() const { return m_sExcess; }
+    void SetExcess(const CString& text) { m_sExcess = text; }
+    CString GetMinRough() const { return m_sMinRough; }
+    void SetMinRough(const CString& text) { m_sMinRough = text; }
+    // A counted reference (null: nothing in the library sets it).
+    CComPtr<IKvRoughStyle> GetRoughStyle() const { return m_ipRoughStyle; }
+    // The embedded symbol, a counted reference.
+    CComPtr<IKvDbDimRough> GetDimRough() const { return m_ipDimRough; }
+    // The glyph's fields as the markup writers and the editor's dialog take them.
+    RoughGlyphInfo GetRoughInfo() const;
+    // The location point handed to the symbol (for tests).
+    XYZ GetLocation() const;
+
+private:
+    void PlaceAt(double i_dX, double i_dY);
+
+    SHORT m_sSymbol = 0;
+    BYTE m_bySameRequirement = 0;
+    SHORT m_sVein = 0;
+    CString m_sUpVal, m_sDownVal, m_sUpCaption, m_sDownCaption, m_sExcess, m_sMinRough;
+    CComPtr<IKvRoughStyle> m_ipRoughStyle;
+    CComPtr<IKvDbDimRough> m_ipDimRough;
+    CComPtr<IXYZ> m_ipLocPt;
+    CComPtr<IKvDbRefPt> m_ipLocRefPt;
+};

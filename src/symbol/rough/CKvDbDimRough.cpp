@@ -1,0 +1,443 @@
+#include "src/symbol/rough/CKvDbDimRough.h"
+
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDbReltnColl.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IXYZ.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/geom/KvRefPtCheck.h"
+#include "src/entity/CPravelModule.h"
+#include "src/entity/KvCategoryName.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/symbol/KvSymbolMembers.h"
+#include "src/symbol/KvSymbolRecord.h"
+
+#include <cmath>
+#include <numbers>
+
+OBJECT_ENTRY_AUTO(CLSID_KvDbDimRough, CKvDbDimRough)
+
+using pravel::symbol::KvGiveMember;
+using pravel::symbol::KvMadeMember;
+
+namespace {
+
+constexpr UINT kRoughCategoryString = 42376;
+constexpr LONG kStatusInitialStyle = 0x200000;
+constexpr LONG kRelnStyle = KVDB_VALID;
+constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
+constexpr LONG kRelnPoints = kKvRelnTypePointBinding;
+constexpr BYTE kMirrored = 0x02;
+constexpr BYTE kMirrorKind1 = 0x80;
+
+constexpr KvOverrideKey kRoughKeys[] = {
+    {kRoughOvrTxtHeight, eKvOverrideKind::Size}, {kRoughOvrTxtStyle, eKvOverrideKind::TextStyle},
+    {kRoughOvrTxtColor, eKvOverrideKind::Color}, {kRoughOvrSymbolColor, eKvOverrideKind::Color},
+    {kRoughOvrScale, eKvOverrideKind::Size},     {kRoughOvrFontCName, eKvOverrideKind::Text},
+    {kRoughOvrFontEName, eKvOverrideKind::Text}, {kRoughOvrCWidFac, eKvOverrideKind::Size},
+    {kRoughOvrEWidFac, eKvOverrideKind::Size},
+};
+
+template <class T>
+HRESULT GiveValue(T i_Value, T* o_p) {
+    if (o_p == nullptr)
+        return E_INVALIDARG;
+    *o_p = i_Value;
+    return S_OK;
+}
+
+bool IsFilterKey(LONG i_lKey) {
+    return i_lKey == 83 || i_lKey == 84 || i_lKey == 89 || (i_lKey >= 15 && i_lKey <= 19);
+}
+
+} // namespace
+
+double KvRoughNormalAngle(double i_dAng) {
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    if (!std::isfinite(i_dAng))
+        return 0.0;
+    double a = std::fmod(i_dAng, kTwoPi);
+    if (a < 0.0)
+        a += kTwoPi;
+    // fmod of a value just below 0 can round up to 2pi itself.
+    return a >= kTwoPi ? 0.0 : a;
+}
+
+std::span<const KvOverrideKey> KvRoughOverrideKeys() {
+    return kRoughKeys;
+}
+
+CKvDbDimRough::CKvDbDimRough() : m_OverrideMap(kRoughKeys) {}
+
+CKvDbDimRough::~CKvDbDimRough() {
+    m_ipHideBorder.Release();
+    m_OverrideMap.Clear();
+    m_ipLocPt.Release();
+    m_ipStaRefPt.Release();
+    m_ipStyleRef.Release();
+    m_ipLeaderPts.Release();
+}
+
+HRESULT CKvDbDimRough::FinalConstruct() {
+    const CKvLibraryLock lock;
+    // Every member the symbol works with, or no symbol at all.
+    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(CreateDispData(), m_ipDispData);
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
+    if (SUCCEEDED(hr))
+        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipLocPt), m_ipLocPt);
+    if (FAILED(hr))
+        return hr;
+    SetStatus(kStatusInitialStyle);
+    hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
+    if (FAILED(hr))
+        return hr;
+    m_lBlankingEnabled = 1;
+    m_byMirror = 0;
+    m_byUnHide = 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::get_Symbol(SHORT* o_psSymbol) {
+    return GiveValue(m_sSymbol, o_psSymbol);
+}
+
+HRESULT CKvDbDimRough::put_Symbol(SHORT i_sSymbol) {
+    m_sSymbol = i_sSymbol;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::get_SameReqirement(VARIANT_BOOL* o_pvbSame) {
+    return GiveValue<VARIANT_BOOL>(m_bySameRequirement == 1 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbSame);
+}
+
+HRESULT CKvDbDimRough::put_SameReqirement(VARIANT_BOOL i_vbSame) {
+    m_bySameRequirement = i_vbSame == VARIANT_TRUE ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::get_Vein(SHORT* o_psVein) {
+    return GiveValue(m_sVein, o_psVein);
+}
+
+HRESULT CKvDbDimRough::put_Vein(SHORT i_sVein) {
+    m_sVein = i_sVein;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::GetText(eRoughText i_eText, BSTR* o_pbsText) const {
+    return KvSymbolGiveText(m_Texts[i_eText], o_pbsText);
+}
+
+HRESULT CKvDbDimRough::PutText(eRoughText i_eText, BSTR i_bsText) {
+    m_Texts[i_eText] = KvSymbolText(i_bsText);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::get_LeaderPts(IKvIXYZColl** o_ppPts) {
+    return KvGiveMember(m_ipLeaderPts, o_ppPts);
+}
+
+HRESULT CKvDbDimRough::put_LeaderPts(IKvIXYZColl* i_ipPts) {
+    const CKvLibraryLock lock;
+    return pravel::symbol::KvPutLeaderPoints(m_ipLeaderPts, i_ipPts);
+}
+
+HRESULT CKvDbDimRough::get_RoughStyle(IKvRoughStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    if (CComPtr<IKvRoughStyle> style = pravel::symbol::KvReferencedStyle<IKvRoughStyle>(m_ipStyleRef))
+        *o_ppStyle = style.Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::put_RoughStyle(IKvRoughStyle* i_ipStyle) {
+    const CKvLibraryLock lock;
+    return pravel::symbol::KvReferStyle(m_ipStyleRef, i_ipStyle);
+}
+
+HRESULT CKvDbDimRough::get_StaRefPt(IKvDbRefPt** o_ppPt) {
+    return KvGiveMember(m_ipStaRefPt, o_ppPt);
+}
+
+HRESULT CKvDbDimRough::put_StaRefPt(IKvDbRefPt* i_ipPt) {
+    const CKvLibraryLock lock;
+    return pravel::symbol::KvPutRefPoint(m_ipStaRefPt, i_ipPt);
+}
+
+HRESULT CKvDbDimRough::get_Angle(double* o_pdAngle) {
+    return GiveValue(m_dAngle, o_pdAngle);
+}
+
+HRESULT CKvDbDimRough::put_Angle(double i_dAngle) {
+    m_dAngle = i_dAngle;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::get_LocPt(IKvDbRefPt** o_ppPt) {
+    return KvGiveMember(m_ipLocPt, o_ppPt);
+}
+
+HRESULT CKvDbDimRough::put_LocPt(IKvDbRefPt* i_ipPt) {
+    const CKvLibraryLock lock;
+    return pravel::symbol::KvPutRefPoint(m_ipLocPt, i_ipPt);
+}
+
+HRESULT CKvDbDimRough::get_HasLeaderLn(VARIANT_BOOL* o_pvbHas) {
+    return GiveValue<VARIANT_BOOL>(m_lHasLeaderLn != 0 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbHas);
+}
+
+HRESULT CKvDbDimRough::put_HasLeaderLn(VARIANT_BOOL i_vbHas) {
+    m_lHasLeaderLn = i_vbHas == VARIANT_TRUE ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.Set(i_lKey, i_varVal);
+}
+
+HRESULT CKvDbDimRough::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.Get(i_lKey, o_pvarVal);
+}
+
+HRESULT CKvDbDimRough::SetOverrideMap(LONG_PTR i_lMapAddress) {
+    const CKvLibraryLock lock;
+    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
+}
+
+HRESULT CKvDbDimRough::GetOverrideMap(LONG_PTR* o_plMapAddress) {
+    return GiveValue(m_OverrideMap.Address(), o_plMapAddress);
+}
+
+HRESULT CKvDbDimRough::SetMirrState(INT i_iMirrState) {
+    switch (i_iMirrState) {
+    case 0:
+        m_byMirror = static_cast<BYTE>(m_byMirror & ~kMirrored);
+        return S_OK;
+    case 1:
+        m_byMirror = static_cast<BYTE>(m_byMirror | kMirrored | kMirrorKind1);
+        return S_OK;
+    case 2:
+        m_byMirror = static_cast<BYTE>((m_byMirror | kMirrored) & ~kMirrorKind1);
+        return S_OK;
+    default:
+        return S_FALSE;
+    }
+}
+
+HRESULT CKvDbDimRough::GetMirrState(INT* o_piMirrState) {
+    const INT state = (m_byMirror & kMirrored) == 0 ? 0 : (m_byMirror & kMirrorKind1) != 0 ? 1 : 2;
+    return GiveValue(state, o_piMirrState);
+}
+
+HRESULT CKvDbDimRough::put_PaperScale(double i_dScale) {
+    m_dPaperScale = i_dScale;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::get_PaperScale(double* o_pdScale) {
+    return GiveValue(m_dPaperScale, o_pdScale);
+}
+
+HRESULT CKvDbDimRough::SetScaleChange(double i_dFactor) {
+    if (i_dFactor > 0.0)
+        m_dPaperScale *= i_dFactor;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::get_HideBorder(IKvDbSolid** o_ppBorder) {
+    if (o_ppBorder == nullptr)
+        return E_INVALIDARG;
+    *o_ppBorder = nullptr;
+    if (m_ipHideBorder == nullptr)
+        return E_FAIL;
+    return m_ipHideBorder.CopyTo(o_ppBorder);
+}
+
+HRESULT CKvDbDimRough::put_HideBorder(IKvDbSolid* i_ipBorder) {
+    if (i_ipBorder == nullptr)
+        m_lBlankingEnabled = 0;
+    m_ipHideBorder = i_ipBorder;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::GetHideFlag(BYTE* o_pbyHide) {
+    return GiveValue(m_byUnHide, o_pbyHide);
+}
+
+HRESULT CKvDbDimRough::SetHideFlag(BYTE i_byHide) {
+    m_byUnHide = i_byHide != 0 ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::BuildSelfRoughStyle(IKvRoughStyle** o_ppStyle) {
+    const CKvLibraryLock lock;
+    if (o_ppStyle == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbObject> referenced;
+    CComPtr<IKvRoughStyle> copy;
+    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&referenced)) && referenced != nullptr) {
+        copy = pravel::symbol::KvCloneReferencedStyle<IKvRoughStyle>(m_ipStyleRef);
+    } else {
+        // A symbol that refers to no style draws with the host's default roughness style.
+        CComPtr<IUnknown> made;
+        if (SUCCEEDED(KvCreateListObject(McfRoughStyle, &made)) && made != nullptr)
+            made->QueryInterface(&copy);
+    }
+    if (copy == nullptr)
+        return E_FAIL;
+    const HRESULT hr = ApplyRoughOverrideMap(copy);
+    if (FAILED(hr))
+        return hr;
+    *o_ppStyle = copy.Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::ApplyRoughOverrideMap(IKvRoughStyle* io_ipStyle) const {
+    if (io_ipStyle == nullptr)
+        return E_INVALIDARG;
+    for (const auto& [key, value] : m_OverrideMap.Items()) {
+        double size = 0.0;
+        switch (key) {
+        case kRoughOvrTxtHeight:
+            if (CKvSymbolOverrideMap::AsSize(value, size))
+                io_ipStyle->put_TxtHeight(size);
+            break;
+        case kRoughOvrTxtStyle:
+            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
+                io_ipStyle->put_TxtStyle(style);
+            break;
+        case kRoughOvrTxtColor:
+            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
+                io_ipStyle->put_TxtColor(color);
+            break;
+        case kRoughOvrSymbolColor:
+            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
+                io_ipStyle->put_SymbolColor(color);
+            break;
+        case kRoughOvrScale:
+            if (CKvSymbolOverrideMap::AsSize(value, size))
+                io_ipStyle->put_Scale(size);
+            break;
+        default:
+            break;
+        }
+    }
+    return S_OK;
+}
+
+void CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
+    if (io_ipText == nullptr)
+        return;
+    for (const auto& [key, value] : m_OverrideMap.Items()) {
+        double factor = 0.0;
+        switch (key) {
+        case kRoughOvrFontCName:
+            if (value.vt == VT_BSTR)
+                io_ipText->SetCurFontCName(value.bstrVal);
+            break;
+        case kRoughOvrFontEName:
+            if (value.vt == VT_BSTR)
+                io_ipText->SetCurFontEName(value.bstrVal);
+            break;
+        case kRoughOvrCWidFac:
+            if (CKvSymbolOverrideMap::AsSize(value, factor))
+                io_ipText->SetCurTxtCWidFac(factor);
+            break;
+        case kRoughOvrEWidFac:
+            if (CKvSymbolOverrideMap::AsSize(value, factor))
+                io_ipText->SetCurTxtEWidFac(factor);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+HRESULT CKvDbDimRough::GetClassID(CLSID* o_pClsid) {
+    if (o_pClsid == nullptr)
+        return E_POINTER;
+    *o_pClsid = CLSID_KvDbDimRough;
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::GetCategoryName(BSTR* o_pbsName) {
+    return pravel::entity::KvGiveCategoryName(o_pbsName, kRoughCategoryString, E_POINTER);
+}
+
+HRESULT CKvDbDimRough::CreateQelWrapper(QelObject** o_ppWrapper) {
+    if (o_ppWrapper == nullptr)
+        return E_POINTER;
+    *o_ppWrapper = new QelDbDimRough(this);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    if (io_ipColl == nullptr)
+        return E_INVALIDARG;
+    if (i_lRelnType == kRelnStyle || i_lRelnType == kRelnBoth)
+        io_ipColl->AddTail(m_ipStyleRef, nullptr);
+    if (i_lRelnType == kRelnPoints || i_lRelnType == kRelnBoth) {
+        io_ipColl->AddTail(m_ipStaRefPt, nullptr);
+        io_ipColl->AddTail(m_ipLocPt, nullptr);
+    }
+    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
+}
+
+HRESULT CKvDbDimRough::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
+    for (IKvDbRelation* rel :
+         {static_cast<IKvDbRelation*>(m_ipStyleRef.p), static_cast<IKvDbRelation*>(m_ipStaRefPt.p),
+          static_cast<IKvDbRelation*>(m_ipLocPt.p)})
+        rel->UpdateRelation(i_lpIdMap, i_ipDb);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
+    const CKvLibraryLock lock;
+    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+    if (FAILED(hr) || *o_pbRelate)
+        return hr;
+    if (i_lStatus == kRelnBoth || i_lStatus == kRelnStyle)
+        m_ipStyleRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    if (!*o_pbRelate && (i_lStatus == kRelnBoth || i_lStatus == kRelnPoints)) {
+        m_ipStaRefPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+        if (!*o_pbRelate)
+            m_ipLocPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::AssertValid() {
+    const CKvLibraryLock lock;
+    const bool base = SUCCEEDED(IKvDbEntityImpl<IKvDbEntity>::AssertValid());
+    const bool points = SUCCEEDED(AssertRefPtValid(m_ipStaRefPt)) && SUCCEEDED(AssertRefPtValid(m_ipLocPt));
+    return base && points ? S_OK : S_FALSE;
+}
+
+HRESULT CKvDbDimRough::FilterMatchProp(IKvDbProperty* i_ipProp) {
+    return pravel::entity::FilterPropKey(i_ipProp, IsFilterKey);
+}
+
+HRESULT CKvDbDimRough::DeduceStatusFromRelations() {
+    const CKvLibraryLock lock;
+    bool modified = pravel::symbol::KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, m_ipLocPt});
+    if (!modified) {
+        CComVariant textStyle;
+        if (SUCCEEDED(m_OverrideMap.Get(kRoughOvrTxtStyle, &textStyle)))
+            modified = pravel::symbol::KvTakeModifiedStatus({pravel::symbol::KvStyleRefOf(textStyle)});
+    }
+    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
+    return S_OK;
+}

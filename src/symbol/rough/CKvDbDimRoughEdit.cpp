@@ -1,0 +1,363 @@
+// The roughness symbol's editing: its grip, the property sheet, copying, and find and replace over its six
+// texts.
+#include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvGrip.h"
+#include "host/idl/IXYZ.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimGrips.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/entity/KvPropGroups.h"
+#include "src/idl/IKvDbText.h"
+#include "src/symbol/CKvSymbolFindWalk.h"
+#include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolMembers.h"
+#include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/KvSymbolRefPoints.h"
+#include "src/symbol/rough/CKvDbDimRough.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using pravel::symbol::CKvSymbolFindWalk;
+using pravel::symbol::KvFindEntry;
+using pravel::symbol::KvSymbolPropGroup;
+
+namespace {
+
+constexpr LONG kPropStyle = 89;
+constexpr LONG kPropTxtHeight = 83;
+constexpr LONG kPropScale = 84;
+constexpr LONG kPropPoint = 65;
+constexpr LONG kPropAngle = 90;
+
+constexpr LONG kGripStart = 0;
+constexpr LONG kGripTip = 1;
+// The find codes: no match from the starting place on.
+constexpr LONG kFindNone = -99;
+
+constexpr KvSymbolPropGroup kGroups[] = {
+    {42290,
+     {{kPropStyle, 42291, DoProperty}, {kPropTxtHeight, 42292, DoProperty}, {kPropScale, 42293, DoProperty}}},
+    {42310, {{kPropPoint, 42298, DoPointProperty}, {kPropAngle, 42325, DoProperty}}},
+};
+
+bool IsOwnKey(LONG i_lKey) {
+    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropPoint ||
+           i_lKey == kPropAngle;
+}
+
+CComPtr<IXYZ> CalcPtOf(IKvDbRefPt* i_ipPt) {
+    CComPtr<IXYZ> pt;
+    if (FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)))
+        pt.Release();
+    return pt;
+}
+
+void PutBstr(BSTR* o_pbs, const CString& i_s) {
+    if (o_pbs == nullptr)
+        return;
+    SysFreeString(*o_pbs);
+    *o_pbs = pravel::com::BstrAlloc(i_s.View());
+}
+
+template <class T>
+void Put(T* o_p, T i_v) {
+    if (o_p != nullptr)
+        *o_p = i_v;
+}
+
+} // namespace
+
+HRESULT CKvDbDimRough::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
+    const CKvLibraryLock lock;
+    if (io_ipGrips == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvGrip> grip;
+    HRESULT hr = KvCreateDbObject(DoGrip, &grip);
+    if (FAILED(hr) || grip == nullptr)
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    const bool lead = m_lHasLeaderLn != 0;
+    grip->put_Object(static_cast<IKvDbObject*>(this));
+    grip->put_ID(lead ? kGripStart : kGripTip);
+    grip->put_Position(CalcPtOf(lead ? m_ipStaRefPt : m_ipLocPt));
+    return io_ipGrips->AddTail(grip, nullptr);
+}
+
+HRESULT CKvDbDimRough::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
+    if (FAILED(hr))
+        return hr;
+    if (id == kGripStart || id == kGripTip)
+        if (CComPtr<IXYZ> pt = CalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipLocPt))
+            i_ipGrip->put_Position(pt);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
+    const CKvLibraryLock lock;
+    return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{kGripStart, m_ipStaRefPt.p}, {kGripTip, m_ipLocPt.p}});
+}
+
+HRESULT CKvDbDimRough::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
+    const CKvLibraryLock lock;
+    LONG id = -1;
+    CComPtr<IXYZ> pos;
+    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripStart, kGripTip, id, pos);
+    if (FAILED(hr))
+        return hr;
+    if (id == kGripStart || id == kGripTip) {
+        const XYZ target = KvDimGeom::PtOf(pos);
+        if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
+            return E_INVALIDARG;
+        (id == kGripStart ? m_ipStaRefPt : m_ipLocPt)->SetCalcPt(pos);
+    }
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
+    if (FAILED(hr))
+        return hr;
+    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kGroups);
+}
+
+HRESULT CKvDbDimRough::GetPropVal(IKvDbProperty* io_ipProp) {
+    const CKvLibraryLock lock;
+    if (io_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    io_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key))
+        return IKvDbEntityImpl<IKvDbEntity>::GetPropVal(io_ipProp);
+    switch (key) {
+    case kPropStyle:
+        return pravel::symbol::KvGetStylePosition(
+            io_ipProp, pravel::symbol::KvReferencedStyle<IKvRoughStyle>(m_ipStyleRef),
+            uuidof<IKvRoughStyle>());
+    case kPropTxtHeight:
+    case kPropScale: {
+        CComPtr<IKvRoughStyle> self;
+        double d = 0.0;
+        if (BuildSelfRoughStyle(&self) != S_OK || self == nullptr ||
+            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
+            return S_OK;
+        return io_ipProp->put_PropValue(CComVariant(d));
+    }
+    case kPropPoint: {
+        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
+        CComPtr<IXYZ> pt = CalcPtOf(m_lHasLeaderLn != 0 ? m_ipStaRefPt : m_ipLocPt);
+        return point != nullptr && pt != nullptr ? point->SetPoint(pt) : S_OK;
+    }
+    default:
+        return io_ipProp->put_PropValue(CComVariant(m_dAngle * 180.0 / std::numbers::pi));
+    }
+}
+
+HRESULT CKvDbDimRough::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
+    const CKvLibraryLock lock;
+    if (i_ipProp == nullptr)
+        return E_INVALIDARG;
+    LONG key = 0;
+    i_ipProp->get_PropKey(&key);
+    if (!IsOwnKey(key))
+        return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
+    HRESULT hr = S_OK;
+    CComVariant value;
+    switch (key) {
+    case kPropStyle: {
+        CComPtr<IKvRoughStyle> style;
+        hr = pravel::symbol::KvStyleAtPosition(i_ipProp,
+                                               pravel::symbol::KvReferencedStyle<IKvRoughStyle>(m_ipStyleRef),
+                                               uuidof<IKvRoughStyle>(), reinterpret_cast<void**>(&style));
+        // No current style, no owner to walk or no style at that place: nothing to choose.
+        if (hr != S_OK)
+            return FAILED(hr) ? hr : E_INVALIDARG;
+        hr = put_RoughStyle(style);
+        break;
+    }
+    case kPropTxtHeight:
+    case kPropScale:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
+            return hr;
+        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
+            return E_INVALIDARG;
+        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kRoughOvrTxtHeight : kRoughOvrScale, value);
+        break;
+    case kPropPoint: {
+        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
+        CComPtr<IXYZ> pt;
+        CComPtr<IKvDbRefPt> ref;
+        if (point == nullptr || FAILED(point->GetPoint(&pt)) || MakeFreeRefPt(pt, &ref) != kKvFreeRefPtMade)
+            return E_INVALIDARG;
+        hr = m_lHasLeaderLn != 0 ? put_StaRefPt(ref) : put_LocPt(ref);
+        break;
+    }
+    default:
+        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
+            return hr;
+        if (!std::isfinite(value.dblVal))
+            return E_INVALIDARG;
+        hr = put_Angle(value.dblVal * std::numbers::pi / 180.0);
+        break;
+    }
+    if (FAILED(hr))
+        return hr;
+    Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::CopyFrom(IKvDbObject* i_ipSource) {
+    const CKvLibraryLock lock;
+    // A copy from itself would clear what it copies.
+    if (i_ipSource == nullptr || KvIsSameUnknown(i_ipSource, static_cast<IKvDbObject*>(this)))
+        return i_ipSource == nullptr ? E_INVALIDARG : S_OK;
+    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IKvDbDimRough> source;
+    if (FAILED(i_ipSource->QueryInterface(&source)) || source == nullptr)
+        return S_FALSE;
+    CComPtr<IKvIXYZColl> pts;
+    source->get_LeaderPts(&pts);
+    put_LeaderPts(pts);
+    CComPtr<IKvRoughStyle> style;
+    source->get_RoughStyle(&style);
+    put_RoughStyle(style);
+    CComPtr<IKvDbRefPt> pt;
+    if (SUCCEEDED(source->get_StaRefPt(&pt)) && pt != nullptr)
+        put_StaRefPt(pt);
+    using Get = HRESULT (IKvDbDimRough::*)(BSTR*);
+    constexpr Get kGets[kTextCount] = {&IKvDbDimRough::get_UpVal,     &IKvDbDimRough::get_DownVal,
+                                       &IKvDbDimRough::get_UpCaption, &IKvDbDimRough::get_DownCaption,
+                                       &IKvDbDimRough::get_Excess,    &IKvDbDimRough::get_MinRough};
+    for (int i = 0; i < kTextCount; ++i) {
+        CComBSTR text;
+        if (SUCCEEDED((source.p->*kGets[i])(&text)))
+            m_Texts[static_cast<std::size_t>(i)] = KvSymbolText(text);
+    }
+    source->get_Symbol(&m_sSymbol);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    if (SUCCEEDED(source->get_SameReqirement(&flag)))
+        put_SameReqirement(flag);
+    source->get_Vein(&m_sVein);
+    pt.Release();
+    if (SUCCEEDED(source->get_LocPt(&pt)) && pt != nullptr)
+        put_LocPt(pt);
+    flag = VARIANT_FALSE;
+    if (SUCCEEDED(source->get_HasLeaderLn(&flag)))
+        put_HasLeaderLn(flag);
+    source->get_Angle(&m_dAngle);
+    LONG_PTR map = 0;
+    if (SUCCEEDED(source->GetOverrideMap(&map)))
+        SetOverrideMap(map);
+    INT mirror = 0;
+    if (SUCCEEDED(source->GetMirrState(&mirror)))
+        SetMirrState(mirror);
+    source->get_PaperScale(&m_dPaperScale);
+    CComPtr<IKvDispData> disp;
+    if (SUCCEEDED(CComQIPtr<IKvDbEntity>(source)->GetDispData(&disp)) && disp != nullptr)
+        m_ipDispData->CopyFrom(disp);
+    // Both share the source's blanking solid; a source without one leaves the copy without.
+    CComPtr<IKvDbSolid> border;
+    source->get_HideBorder(&border);
+    m_ipHideBorder = border;
+    return S_OK;
+}
+
+namespace {
+
+std::vector<KvFindEntry> EntriesOf(const std::array<std::u16string, CKvDbDimRough::kTextCount>& i_Texts) {
+    std::vector<KvFindEntry> entries;
+    for (const std::u16string& text : i_Texts)
+        entries.push_back({CString(std::u16string_view(text))});
+    return entries;
+}
+
+} // namespace
+
+HRESULT CKvDbDimRough::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr,
+                                int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
+                                LONG* o_plVal) {
+    const CKvLibraryLock lock;
+    const CKvSymbolFindWalk walk(EntriesOf(m_Texts));
+    const auto result = walk.Find(
+        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
+    if (!result)
+        return S_OK;
+    Put(o_plVal, result->lCode);
+    Put(o_piInxStrNext, result->iInxStrNext);
+    Put(o_iInxNext, result->iInxNext);
+    if (result->lCode != kFindNone)
+        PutBstr(o_pbsContent, result->sContent);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                                   int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext,
+                                   BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) {
+    const CKvLibraryLock lock;
+    CKvSymbolFindWalk walk(EntriesOf(m_Texts));
+    bool changed = false;
+    const auto result = walk.Replace(
+        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
+        CString(pravel::com::BstrView(i_bsReplace)),
+        [this, &changed](int i_iEntry, int, const CString& i_sText) {
+            if (i_iEntry < 0 || i_iEntry >= kTextCount)
+                return;
+            std::u16string& field = m_Texts[static_cast<std::size_t>(i_iEntry)];
+            const std::u16string text(i_sText.View());
+            changed = changed || field != text;
+            field = text;
+        });
+    if (!result)
+        return S_OK;
+    Put(o_plVal, result->lCode);
+    Put(o_piInxStrNext, result->iInxStrNext);
+    Put(o_iInxNext, result->iInxNext);
+    if (result->lCode != kFindNone) {
+        PutBstr(o_pbsFindContent, result->sBefore);
+        PutBstr(o_pbsReplaceContent, result->sAfter);
+    }
+    // The drawing shows what the replacement left.
+    if (changed)
+        Generate();
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
+    const CKvLibraryLock lock;
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    if (IsEmptyDisp() || i_iInxStr < 0 || i_iInxStr >= kTextCount)
+        return S_OK;
+    const std::u16string& text = m_Texts[static_cast<std::size_t>(i_iInxStr)];
+    if (text.empty())
+        return S_OK;
+    CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
+    CComPtr<IKvDbEntColl> coll;
+    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
+        return S_OK;
+    std::vector<CComPtr<IKvDbEntity>> items;
+    KvCollItems<IKvDbEntity>(coll, items);
+    for (const CComPtr<IKvDbEntity>& item : items) {
+        CComQIPtr<IKvDbText> piece(item);
+        if (piece == nullptr)
+            continue;
+        CComBSTR contents;
+        if (FAILED(piece->GetContents(&contents)))
+            return E_FAIL;
+        if (pravel::com::BstrView(contents) == std::u16string_view(text))
+            return item->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
+    }
+    return S_OK;
+}

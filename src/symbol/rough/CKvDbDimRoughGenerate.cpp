@@ -1,0 +1,403 @@
+// The roughness symbol's generation and drawing, its transformation and its compression into a text row.
+#include "host/idl/GeomCalcService.h"
+#include "host/idl/IGeCurve.h"
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvColor.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IMatrix.h"
+#include "host/idl/IVector.h"
+#include "host/idl/IXYZ.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "host/math/CMT.h"
+#include "platform/com/LibraryLock.h"
+#include "src/dim/base/KvDimExplode.h"
+#include "src/dim/geom/GenLineArrow.h"
+#include "src/dim/geom/KvBlankingBorder.h"
+#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/entity/KvHostObjects.h"
+#include "src/glyph/KvEmbeddedEntity.h"
+#include "src/symbol/CKvSymbolLeader.h"
+#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/KvSymbolMembers.h"
+#include "src/symbol/KvSymbolRefPoints.h"
+#include "src/symbol/rough/CKvDbDimRough.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+using pravel::symbol::CKvSymbolLeader;
+using pravel::symbol::CKvSymbolPieces;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kSqrt3 = std::numbers::sqrt3;
+// Alignment codes of the texts: left-middle, centre-middle, right-middle.
+constexpr int kAlignLeftMiddle = 3;
+constexpr int kAlignCentreMiddle = 4;
+constexpr int kAlignRightMiddle = 5;
+constexpr char16_t kLayLetters[] = u"XMCRP";
+
+XYZ CalcOf(IKvDbRefPt* i_ipPt) {
+    CComPtr<IXYZ> pt;
+    if (i_ipPt == nullptr || FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)) || pt == nullptr)
+        return XYZ();
+    return KvDimGeom::PtOf(pt);
+}
+
+XYZ Polar(const XYZ& i_Q, double i_dPhi, double i_dD) {
+    return XYZ(i_Q.x + i_dD * std::cos(i_dPhi), i_Q.y + i_dD * std::sin(i_dPhi), i_Q.z);
+}
+
+double Finite(double i_d) {
+    return std::isfinite(i_d) && i_d > 0.0 ? i_d : 0.0;
+}
+
+} // namespace
+
+// What the generation takes from the style copy and works out once.
+struct CKvDbDimRough::Geometry {
+    double A = 0.0;       // the symbol angle, in [0, 2pi)
+    double textAng = 0.0; // the angle of the texts, turned to read from below or from the right
+    int valueAlign = kAlignRightMiddle;
+    bool upright = true; // whether the texts stand at A itself
+    double h = 0.0, H1s = 0.0, H2s = 0.0;
+    double dScale = 1.0; // the style's Scale x PaperScale
+    CComPtr<IKvTxtStyle> ipTxtStyle;
+    CComPtr<IKvColor> ipTxtColor, ipSymbolColor;
+    CComPtr<IKvDbObject> ipSymbolLnType;
+    CComPtr<IKvLeaderStyle> ipLeader;
+    CKvSymbolPieces* pPen = nullptr;
+};
+
+bool CKvDbDimRough::IsEmptyDisp() const {
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    m_ipDispData->IsEmpty(&empty);
+    return empty != VARIANT_FALSE;
+}
+
+void CKvDbDimRough::RecalcBox() {
+    // The entity base would generate an empty display again to measure it.
+    if (IsEmptyDisp())
+        m_Box = KvEntityBox();
+    else
+        CalBox();
+}
+
+void CKvDbDimRough::BuildBorder() {
+    m_ipHideBorder.Release();
+    m_lBlankingEnabled = 1;
+    CComPtr<IXYZ> ref;
+    GetSymbolBlankingRefPoint(this, &ref);
+    CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
+    if (BuildBlankingBorder(pieces, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
+        m_ipHideBorder.Release();
+        m_lBlankingEnabled = 0;
+    }
+}
+
+void CKvDbDimRough::AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt, double i_dTol) {
+    CComPtr<IGeCurve> curve = CKvSymbolLeader::BoundCurve(i_ipRef);
+    if (curve == nullptr)
+        return;
+    // The curve's normal where the tip stands (at the nearer end for a tip beyond a line's end), turned to
+    // the side that Angle + pi/2 points to: the symbol stands perpendicular to the curve.
+    CComPtr<IXYZ> at = KvDimGeom::NewPt(i_Pt);
+    CComPtr<IVector> normal;
+    double para = 0.0, nx = 0.0, ny = 0.0, nz = 0.0;
+    if (at == nullptr || FAILED(curve->GetPara(at, &para)) || FAILED(curve->GetNorm(para, &normal)) ||
+        normal == nullptr || FAILED(normal->GetXYZ(&nx, &ny, &nz)) || !(std::hypot(nx, ny) > 0.0))
+        return;
+    const double side = m_dAngle + kPi / 2.0;
+    if (nx * std::cos(side) + ny * std::sin(side) < 0.0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    double a = std::atan2(ny, nx) - kPi / 2.0;
+    if (a < -i_dTol)
+        a += 2.0 * kPi;
+    m_dAngle = KvRoughNormalAngle(a);
+}
+
+void CKvDbDimRough::MakeText(Geometry& io_G, const std::u16string& i_sText, const XYZ& i_At, int i_iAlign) {
+    CComPtr<IKvDbText> text = io_G.pPen->Text({i_At, io_G.h, 0.0, 0.0, io_G.ipTxtStyle, i_iAlign});
+    if (text == nullptr)
+        return;
+    text->SetRotation(io_G.textAng);
+    INT mirror = 0;
+    GetMirrState(&mirror);
+    text->SetMirrState(mirror);
+    text->SetHideFlag(m_byUnHide);
+    ApplyRoughTextOverrides(text);
+    text->AddString(pravel::symbol::KvBstr(i_sText));
+    io_G.pPen->Finish(text);
+    CKvSymbolPieces::AddTo(m_ipDispData, text);
+}
+
+HRESULT CKvDbDimRough::Generate() {
+    const CKvLibraryLock lock;
+    ClearDispData();
+    CComPtr<IKvRoughStyle> style;
+    if (BuildSelfRoughStyle(&style) != S_OK || style == nullptr) {
+        m_ipHideBorder.Release();
+        RecalcBox();
+        return S_OK;
+    }
+    const double t = CMT::GetTol().GetDist();
+    Geometry g;
+    double S = 1.0, th = 0.0, H1 = 0.0, H2 = 0.0;
+    style->get_Scale(&S);
+    style->get_TxtHeight(0, &th);
+    style->get_H1(&H1);
+    style->get_H2(&H2);
+    const double P = m_dPaperScale;
+    g.dScale = std::isfinite(S * P) ? S * P : 0.0;
+    g.h = Finite(S * th * P);
+    g.H1s = Finite(H1 * S * P);
+    g.H2s = Finite(H2 * S * P);
+    if (style->get_TxtStyle(&g.ipTxtStyle) != S_OK)
+        g.ipTxtStyle.Release();
+    if (style->get_TxtColor(&g.ipTxtColor) != S_OK)
+        g.ipTxtColor.Release();
+    if (style->get_SymbolColor(&g.ipSymbolColor) != S_OK)
+        g.ipSymbolColor.Release();
+    if (style->get_SymbolLnType(&g.ipSymbolLnType) != S_OK)
+        g.ipSymbolLnType.Release();
+    if (style->get_LeaderStyle(&g.ipLeader) != S_OK)
+        g.ipLeader.Release();
+    const double h = g.h, H1s = g.H1s, H2s = g.H2s;
+    const double L1 = 2.0 * H1s / kSqrt3, L2 = 2.0 * H2s / kSqrt3;
+
+    // Leader lines (the arrow comes last, after the blanking border).
+    const CKvSymbolLeader leader(m_ipAttData, g.ipLeader, g.dScale);
+    std::vector<CComPtr<IXYZ>> items;
+    KvCollItems<IXYZ>(m_ipLeaderPts, items);
+    std::vector<XYZ> pts;
+    for (const CComPtr<IXYZ>& pt : items)
+        pts.push_back(KvDimGeom::PtOf(pt));
+    const bool withLeader = m_lHasLeaderLn != 0 && leader.HasStyle() && !pts.empty();
+    const XYZ start = CalcOf(m_ipStaRefPt);
+    if (withLeader) {
+        CKvSymbolPieces pen(leader.Att());
+        CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(start, pts.front()));
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+            CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(pts[i], pts[i + 1]));
+    }
+
+    // The point bound to a curve: the extension line beyond a line's end, and (without a leader) the angle
+    // perpendicular to the curve.
+    const XYZ T = CalcOf(m_ipLocPt);
+    if (m_lHasLeaderLn != 0) {
+        leader.DrawExtensionLine(m_ipDispData, m_ipStaRefPt, start);
+    } else {
+        leader.DrawExtensionLine(m_ipDispData, m_ipLocPt, T);
+        AngleFromCurve(m_ipLocPt, T, t);
+    }
+    g.A = m_lHasLeaderLn != 0 ? 0.0 : KvRoughNormalAngle(m_dAngle);
+    const double A = g.A;
+    // Texts read from below or from the right: a symbol turned past the vertical turns its texts by pi.
+    g.upright = !(A > kPi / 2.0 + t && A < 3.0 * kPi / 2.0 + t);
+    g.textAng = g.upright ? A : KvRoughNormalAngle(A + kPi);
+    g.valueAlign = g.upright ? kAlignRightMiddle : kAlignLeftMiddle;
+    const double up = A + kPi / 2.0;
+
+    const XYZ E1 = Polar(T, A + 2.0 * kPi / 3.0, L1), E2 = Polar(T, A + kPi / 3.0, L2),
+              K = Polar(T, A + kPi / 3.0, L1);
+    CKvSymbolPieces symbolPen(m_ipAttData);
+    symbolPen.Colour(g.ipSymbolColor);
+    symbolPen.LineType(g.ipSymbolLnType);
+    CKvSymbolPieces textPen(m_ipAttData);
+    textPen.Colour(g.ipTxtColor);
+    g.pPen = &textPen;
+    CKvSymbolPieces::AddTo(m_ipDispData, symbolPen.Line(T, E1));
+    CKvSymbolPieces::AddTo(m_ipDispData, symbolPen.Line(T, E2));
+    CComPtr<IKvDbEntity> variant;
+    if (m_sSymbol == kRoughSymbolBar)
+        variant = symbolPen.Line(E1, K);
+    else if (m_sSymbol == kRoughSymbolCircle)
+        variant = symbolPen.Circle(Polar(T, up, 2.0 * H1s / 3.0), H1s / 3.0);
+
+    auto boxHeight = [&](const std::u16string& i_s) {
+        return m_pMetrics->LaidOut(i_s, h, g.ipTxtStyle).height;
+    };
+    auto width = [&](const std::u16string& i_s) { return m_pMetrics->LaidOut(i_s, h, g.ipTxtStyle).width; };
+
+    // The values, right of their anchor 0.2h left of the long leg.
+    const XYZ lower = Polar(Polar(K, A, -0.2 * h), up, 0.8 * h);
+    double w = h;
+    if (h > 0.0 && !m_Texts[kDownVal].empty()) {
+        MakeText(g, m_Texts[kDownVal], lower, g.valueAlign);
+        w = boxHeight(m_Texts[kDownVal]);
+    }
+    CKvSymbolPieces::AddTo(m_ipDispData, variant);
+    if (h > 0.0 && !m_Texts[kUpVal].empty())
+        MakeText(g, m_Texts[kUpVal], Polar(lower, up, 0.3 * h + w), g.valueAlign);
+
+    // The extension of the long leg with the captions and the minimum roughness.
+    const std::u16string &upCap = m_Texts[kUpCaption], &downCap = m_Texts[kDownCaption],
+                         &minRough = m_Texts[kMinRough];
+    double r = 0.0;
+    if (h > 0.0 && (!upCap.empty() || !downCap.empty() || !minRough.empty()))
+        for (const std::u16string* s : {&upCap, &downCap, &minRough})
+            if (!s->empty())
+                r = std::max(r, width(*s));
+    const bool captions = !upCap.empty() || !downCap.empty();
+    std::optional<XYZ> extEnd, M;
+    auto mid = [](const XYZ& i_A, const XYZ& i_B) {
+        return XYZ((i_A.x + i_B.x) / 2.0, (i_A.y + i_B.y) / 2.0, (i_A.z + i_B.z) / 2.0);
+    };
+    if (m_bySameRequirement == 1) {
+        CKvSymbolPieces::AddTo(m_ipDispData, symbolPen.Circle(E2, h / 2.0));
+        extEnd = Polar(E2, A, (captions ? 0.8 * h : 3.0 * h) + r);
+        // The minimum roughness alone is written under the line it lengthens.
+        if (captions || !minRough.empty())
+            M = mid(Polar(E2, A, 0.8 * h), *extEnd);
+    } else if (captions || !minRough.empty()) {
+        extEnd = Polar(E2, A, 0.3 * h + r);
+        M = Polar(E2, A, 0.3 * h + r / 2.0);
+    }
+    if (M && h > 0.0) {
+        if (!upCap.empty())
+            MakeText(g, upCap, Polar(*M, up, boxHeight(upCap) / 2.0 + 0.3 * h), kAlignCentreMiddle);
+        if (!minRough.empty() || !downCap.empty()) {
+            const double bd = downCap.empty() ? 0.0 : boxHeight(downCap);
+            const XYZ D = Polar(*M, up, -(bd / 2.0 + 0.3 * h));
+            if (!downCap.empty())
+                MakeText(g, downCap, D, kAlignCentreMiddle);
+            if (!minRough.empty()) {
+                const double bm = boxHeight(minRough);
+                // Without a lower caption the minimum roughness takes the caption's place.
+                if (downCap.empty())
+                    MakeText(g, minRough, Polar(*M, up, -(bm / 2.0 + 0.3 * h)), kAlignCentreMiddle);
+                else if (bd + 0.3 * h > H1s)
+                    MakeText(g, minRough, Polar(D, up, -(bd + bm) / 2.0), kAlignCentreMiddle);
+                else
+                    MakeText(g, minRough, Polar(*M, up, -(H2s - H1s) - bm / 2.0), kAlignCentreMiddle);
+            }
+        }
+    }
+    if (extEnd)
+        CKvSymbolPieces::AddTo(m_ipDispData, symbolPen.Line(E2, *extEnd));
+
+    // The lay direction mark right of the tip.
+    const XYZ C0 = Polar(Polar(T, A, 1.6 * h), up, 0.9 * h);
+    const double a = g.textAng;
+    auto centred = [&](const XYZ& i_Mid) {
+        CKvSymbolPieces::AddTo(m_ipDispData,
+                               textPen.Line(Polar(i_Mid, a, -h / 2.0), Polar(i_Mid, a, h / 2.0)));
+    };
+    if (h > 0.0) {
+        if (m_sVein == 0) {
+            centred(Polar(C0, up, -0.35 * h));
+            centred(Polar(C0, up, 0.15 * h));
+        } else if (m_sVein == 1) {
+            const XYZ lo = Polar(C0, up, -0.5 * h), hi = Polar(C0, up, 0.5 * h);
+            CKvSymbolPieces::AddTo(m_ipDispData, textPen.Line(lo, hi));
+            // The foot stands on the end that is lower as the texts read.
+            centred(g.upright ? lo : hi);
+        } else if (m_sVein >= 2 && m_sVein <= 6) {
+            MakeText(g, std::u16string(1, kLayLetters[m_sVein - 2]), C0, kAlignCentreMiddle);
+        }
+        if (!m_Texts[kExcess].empty())
+            MakeText(g, m_Texts[kExcess], Polar(Polar(E1, A, -0.8 * h), up, -0.5 * h), g.valueAlign);
+    }
+
+    RecalcBox();
+    if (m_byUnHide == 0)
+        BuildBorder();
+    if (withLeader) {
+        CKvSymbolPieces arrowPen(leader.Att());
+        SHORT kind = 1;
+        double size = 0.0;
+        g.ipLeader->get_ArrowStyle(&kind);
+        g.ipLeader->get_ArrowSize(&size);
+        CComPtr<IXYZ> s = KvDimGeom::NewPt(start), e = KvDimGeom::NewPt(pts.front());
+        CComPtr<IKvDbObjColl> arrow;
+        if (s != nullptr && e != nullptr)
+            GenLineArrow(1, kind, kDimArrowNone, Finite(size), 1.0, g.dScale, s, e, arrowPen.Att(), &arrow);
+        std::vector<CComPtr<IKvDbObject>> pieces;
+        if (arrow != nullptr)
+            KvCollItems<IKvDbObject>(arrow, pieces);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            // The arrow's body after its first piece keeps its own drawing attributes.
+            if (i > 0)
+                pieces[i]->EscapeDrawAttrib(TRUE);
+            CKvSymbolPieces::AddTo(m_ipDispData, pieces[i]);
+        }
+        RecalcBox();
+    }
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::Draw(IKvGiDevice* i_ipDevice) {
+    const CKvLibraryLock lock;
+    // Generated first, so that its border is painted before its pieces.
+    if (IsEmptyDisp())
+        Generate();
+    if (m_byUnHide == 0) {
+        if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
+            BuildBorder();
+        DrawBlankingBorder(i_ipDevice, m_ipHideBorder);
+    }
+    return IKvDbEntityImpl<IKvDbEntity>::Draw(i_ipDevice);
+}
+
+HRESULT CKvDbDimRough::Trans(IMatrix* i_ipMat) {
+    const CKvLibraryLock lock;
+    if (i_ipMat == nullptr)
+        return E_INVALIDARG;
+    pravel::symbol::KvTransLeader(m_ipStaRefPt, m_ipLeaderPts, i_ipMat);
+    m_ipLocPt->Trans(i_ipMat);
+    // A symbol on a leader stays upright; one on a surface turns (or mirrors) with the drawing.
+    if (m_lHasLeaderLn == 0) {
+        CComPtr<GeomCalcService> calc;
+        VARIANT_BOOL mirror = VARIANT_FALSE;
+        if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &calc)) && calc != nullptr)
+            calc->IsMirror(i_ipMat, &mirror);
+        double ang = 0.0;
+        if (mirror == VARIANT_TRUE) {
+            // The side the symbol stands on, Angle + pi/2, is mirrored: reflecting the surface direction
+            // alone (2m - Angle) would put the symbol on the other side of its surface.
+            if (SUCCEEDED(i_ipMat->GetMirrorAngle(&ang)))
+                m_dAngle = KvRoughNormalAngle(2.0 * ang - m_dAngle + std::numbers::pi);
+        } else if (SUCCEEDED(i_ipMat->GetRotZAng(&ang))) {
+            m_dAngle = KvRoughNormalAngle(m_dAngle + ang);
+        }
+    }
+    const double factor = pravel::symbol::KvMatrixScale(i_ipMat);
+    if (std::isfinite(factor) && std::fabs(factor - 1.0) > 1e-10) {
+        double styleScale = 1.0;
+        CComPtr<IKvRoughStyle> self;
+        if (BuildSelfRoughStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
+            styleScale = 1.0;
+        m_OverrideMap.Set(kRoughOvrScale, CComVariant(factor * styleScale));
+    }
+    // The bindings survive the regeneration, which must not fit the symbol back to their curves.
+    pravel::symbol::KvRegenerateUnbound(m_ipStaRefPt, [this] {
+        pravel::symbol::KvRegenerateUnbound(m_ipLocPt, [this] {
+            Generate();
+            RecalcBox();
+        });
+    });
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::Press(double i_dPressX, double i_dPressY) {
+    const CKvLibraryLock lock;
+    // Texts and lines by (x*y, y), circles evenly by the smaller factor, so that they stay round; the texts
+    // take the symbol's own attributes, as the text row around them has.
+    KvPressEmbedded(this, i_dPressX, i_dPressY, false);
+    return S_OK;
+}
+
+HRESULT CKvDbDimRough::Explode(IKvDbEntColl** o_ppColl) {
+    const CKvLibraryLock lock;
+    if (o_ppColl == nullptr)
+        return E_POINTER;
+    *o_ppColl = nullptr;
+    return pravel::dim::ExplodePieces(m_ipDispData, false, o_ppColl);
+}

@@ -1,0 +1,215 @@
+// The roughness glyph: read from the library and old markup through the text's creator, written back to
+// both and to the plain content and the search text, laid out (moved once so that its box starts at the
+// glyph's left edge), compressed, turned, copied, and refused when its symbol cannot be made.
+#include "src/glyph/CKvRoughGlyph.h"
+
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvDbEntity.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "tests/entity/TextFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class KvRoughGlyphTest : public KvTextTest {
+protected:
+    static std::vector<CKvGlyph*> FirstRow(IKvDbText* i_ipText) {
+        CKvGlyphCompChapter* root = Impl(i_ipText).Root();
+        if (root == nullptr || root->GetChildList().empty())
+            return {};
+        const auto* paragraph = dynamic_cast<const CKvGlyphCompParagraph*>(root->GetChildList().front());
+        if (paragraph == nullptr)
+            return {};
+        return {paragraph->GetChildList().begin(), paragraph->GetChildList().end()};
+    }
+    static CKvRoughGlyph* RoughAt(IKvDbText* i_ipText, std::size_t i_nIndex) {
+        const std::vector<CKvGlyph*> row = FirstRow(i_ipText);
+        return i_nIndex < row.size() ? dynamic_cast<CKvRoughGlyph*>(row[i_nIndex]) : nullptr;
+    }
+    static std::u16string Str(const CComBSTR& i_bs) { return std::u16string(i_bs.m_str, i_bs.Length()); }
+};
+
+TEST_F(KvRoughGlyphTest, LibraryMarkupRoundTrips) {
+    const char16_t* const markup = u"a\\R\\H1x;0^1^2^Ra 3.2^Ra 0.8^ground^lapped^0.3^Rz 25;b";
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, markup, 0);
+    CKvRoughGlyph* rough = RoughAt(text, 1);
+    ASSERT_NE(rough, nullptr);
+    EXPECT_EQ(CKvGlyphTools::CompCharType(rough), COMPCHAR_ROUGH);
+    EXPECT_EQ(rough->GetSymbol(), 0);
+    EXPECT_EQ(rough->GetSameRequirement(), 1);
+    EXPECT_EQ(rough->GetVein(), 2);
+    EXPECT_EQ(std::u16string(rough->GetMinRough().View()), u"Rz 25");
+    // The embedded symbol received the fields and the flag as VARIANT_TRUE.
+    CComPtr<IKvDbDimRough> entity = rough->GetDimRough();
+    VARIANT_BOOL same = 0;
+    entity->get_SameReqirement(&same);
+    EXPECT_EQ(same, VARIANT_TRUE);
+    CComBSTR up;
+    entity->get_UpVal(&up);
+    EXPECT_EQ(Str(up), u"Ra 3.2");
+    CComBSTR library, plain, find;
+    ASSERT_EQ(text->GetNorvFormatStr(&library), S_OK);
+    EXPECT_EQ(Str(library), markup);
+    ASSERT_EQ(text->GetNonFormatGontents(&plain), S_OK);
+    EXPECT_EQ(Str(plain), markup);
+    // A damaged code inserts nothing, and the rest of the text is read on.
+    CComPtr<IKvDbText> damaged = NewText();
+    damaged->GenFromNorvFormatStr(CComBSTR(u"a\\R\\H1x;0^1;bc"), 0);
+    for (CKvGlyph* glyph : FirstRow(damaged))
+        EXPECT_EQ(dynamic_cast<CKvRoughGlyph*>(glyph), nullptr);
+}
+
+TEST_F(KvRoughGlyphTest, OldMarkupEdgeCases) {
+    // The old markup writes the lower value and the captions only: the upper value and the lay mark stay
+    // dropped.
+    struct Case {
+        const char16_t* markup;
+        double ratio;
+        const char16_t* written;
+    } const cases[] = {
+        {u"%a3.2|/%b", 0.707, u"%a3.2|/%b"},
+        {u"%a1.6/3.2|x/y%b", 0.44, u"%a3.2|x/y%b"},
+        {u"%a3.2|a/b|6S%b", 0.44, u"%a3.2|a/b%b"},
+        {u"%a3.2|a/b|x%b", 0.44, u"%a3.2|a/b%b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.markup, c.markup + std::char_traits<char16_t>::length(c.markup)));
+        CComPtr<IKvDbText> text = NewText();
+        ASSERT_EQ(text->GenFromOyrFormatStr(CComBSTR(c.markup), 0), S_OK);
+        CKvRoughGlyph* rough = RoughAt(text, 0);
+        ASSERT_NE(rough, nullptr);
+        EXPECT_NEAR(rough->GetHeightRatio(), c.ratio, 1e-12);
+        CComBSTR old;
+        ASSERT_EQ(text->GetOyrFormatStr(&old), S_OK);
+        EXPECT_EQ(Str(old), c.written);
+    }
+}
+
+TEST_F(KvRoughGlyphTest, ComposeMovesTheSymbolOnceTurnAndCopy) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"\\R\\H1x;0^0^7^Ra 3.2^^^^^;", 0);
+    CKvRoughGlyph* rough = RoughAt(text, 0);
+    ASSERT_NE(rough, nullptr);
+    CComQIPtr<IKvDbEntity> entity(rough->GetDimRough());
+    // Back at the origin, the box starts left of the tip.
+    rough->Generate(nullptr, GlyphAtt(), nullptr, 0);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    entity->GetBoxCoord(&minX, &minY, &maxX, &maxY);
+    ASSERT_LT(minX, -0.001);
+    const double w = maxX - minX, h = maxY - minY;
+    rough->Compose(0, 1.0, 1.0);
+    EXPECT_NEAR(rough->GetLocation().x, -minX, 1e-9);
+    EXPECT_NEAR(rough->GetLocation().y, -h, 1e-9);
+    EXPECT_NEAR(rough->GetWidth(), w, 1e-9);
+    EXPECT_NEAR(rough->GetHeight(), h, 1e-9);
+    double newMinX = 0;
+    entity->GetBoxCoord(&newMinX, &minY, &maxX, &maxY);
+    EXPECT_NEAR(newMinX, 0.0, 1e-9);
+    // A second composition moves nothing.
+    rough->Compose(0, 1.0, 1.0);
+    EXPECT_NEAR(rough->GetLocation().x, -minX, 1e-9);
+    // Turn twice restores the relative x.
+    rough->SetRelativePos(3.5, 1.0);
+    EXPECT_EQ(rough->Turn(), -1);
+    double x = 0, y = 0;
+    rough->GetRelativePos(x, y);
+    EXPECT_EQ(x, -3.5);
+    rough->Turn();
+    rough->GetRelativePos(x, y);
+    EXPECT_EQ(x, 3.5);
+    // The copy holds a new symbol that copied the source's.
+    std::unique_ptr<CKvGlyph> copy(rough->Copy());
+    auto* copied = dynamic_cast<CKvRoughGlyph*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied->GetDimRough().p, rough->GetDimRough().p);
+    CComBSTR up;
+    copied->GetDimRough()->get_UpVal(&up);
+    EXPECT_EQ(Str(up), u"Ra 3.2");
+    EXPECT_EQ(std::u16string(copied->GetUpVal().View()), u"Ra 3.2");
+}
+
+TEST_F(KvRoughGlyphTest, TheSameRequirementFlagOfTheCreator) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"a", 0);
+    GlyphAtt att;
+    Impl(text).Root()->GetAllAttribute(att);
+    for (BOOL flag : {BOOL(1), BOOL(-1), BOOL(0x10000)}) {
+        LONG_PTR made = 0;
+        ASSERT_EQ(text->CreatRoughGlyph(0, flag, 7, CComBSTR(u""), CComBSTR(u""), CComBSTR(u""),
+                                        CComBSTR(u""), CComBSTR(u""), CComBSTR(u""), nullptr,
+                                        reinterpret_cast<LONG_PTR>(&att), 0.44, &made),
+                  S_OK);
+        std::unique_ptr<CKvGlyph> glyph(reinterpret_cast<CKvGlyph*>(made));
+        auto* rough = dynamic_cast<CKvRoughGlyph*>(glyph.get());
+        ASSERT_NE(rough, nullptr);
+        EXPECT_EQ(rough->GetSameRequirement(), flag == 0x10000 ? 0 : 1) << flag;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KvRoughGlyphTest, SearchTextTurnAndExplodes) {
+    const char16_t* const code = u"\\R\\H1x;0^0^7^Ra 3.2^^^^^;";
+    CComPtr<IKvDbText> text = NewText(10, 20);
+    Fill(text, (std::u16string(u"a") + code + u"b").c_str(), 0);
+    CComBSTR find;
+    ASSERT_EQ(text->GetStr4Find(&find), S_OK);
+    EXPECT_EQ(Str(find), std::u16string(u"a{") + code + u"}b");
+    // Mirroring the text turns the glyph's place.
+    CKvRoughGlyph* rough = RoughAt(text, 1);
+    ASSERT_NE(rough, nullptr);
+    double x = 0, y = 0;
+    rough->GetRelativePos(x, y);
+    ASSERT_NE(x, 0.0);
+    ASSERT_EQ(text->TurnChapter(), S_OK);
+    double turned = 0;
+    rough->GetRelativePos(turned, y);
+    EXPECT_EQ(turned, -x);
+    text->TurnChapter();
+    // Both explodes give the symbol's own lines and texts, by layer, with the texts around it.
+    Fill(text, (std::u16string(u"a") + code + u"b").c_str());
+    text->SetSingleExplode(1);
+    for (const bool autoCad : {false, true}) {
+        SCOPED_TRACE(autoCad ? "AutoCAD" : "single line");
+        CComPtr<IKvDbEntColl> coll;
+        ASSERT_EQ(autoCad ? text->Explode2AutoCad(&coll) : CComQIPtr<IKvDbEntity>(text)->Explode(&coll),
+                  S_OK);
+        ASSERT_NE(coll, nullptr);
+        std::size_t lines = 0;
+        std::vector<std::u16string> texts;
+        LONG_PTR pos = 0;
+        coll->GetHeadPosition(&pos);
+        while (pos != 0) {
+            CComPtr<IKvDbEntity> piece;
+            coll->GetNext(&pos, &piece);
+            if (CComQIPtr<IKvDbText> t(piece); t != nullptr) {
+                CComBSTR contents;
+                t->GetContents(&contents);
+                texts.push_back(Str(contents));
+            } else if (CComQIPtr<IGeLineSeg> line(piece); line != nullptr) {
+                ++lines;
+                CComPtr<IKvAttribData> att;
+                piece->GetAttData(&att);
+                LONG flag = -1;
+                att->get_LineTypeFlag(&flag);
+                EXPECT_EQ(flag, 0);
+            }
+        }
+        EXPECT_EQ(lines, 3u) << "the legs and the bar";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), u"Ra 3.2"), texts.end());
+    }
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+// Roughness symbols generated and drawn: the V with its three variants, the values, captions, minimum
+// roughness and machining allowance, the lay marks, the same-requirement circle, the text angle rule, the
+// leader with its arrow, a tip bound to a line (with the extension line beyond its end) and to an arc, and
+// the blanking border drawn first.
+#include "host/dorrin/CPIDManager.h"
+#include "host/idl/IGeArc.h"
+#include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvDbSolid.h"
+#include "tests/support/DeviceTrace.h"
+#include "tests/symbol/rough/RoughFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Piece = KvFrameLayoutTest::Piece;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double h = 3.5, H1 = 5.0, H2 = 11.0;
+const double s3 = std::sqrt(3.0);
+constexpr int L = Piece::Line, C = Piece::Circle, X = Piece::Text;
+
+struct Want {
+    int kind;
+    double x1, y1, x2, y2; // a line's ends, a circle's centre and radius (x2), a text's point and alignment
+    std::u16string text = u"";
+};
+
+::testing::AssertionResult Matches(const Piece& i_Got, const Want& i_Want) {
+    if (i_Got.kind != i_Want.kind)
+        return ::testing::AssertionFailure() << "kind " << i_Got.kind << ", expected " << i_Want.kind;
+    if (i_Want.kind == C && std::fabs(i_Got.dRadius - i_Want.x2) > 1e-9)
+        return ::testing::AssertionFailure() << "radius " << i_Got.dRadius << ", expected " << i_Want.x2;
+    if (i_Want.kind == X && (i_Got.iAlign != static_cast<int>(i_Want.x2) || i_Got.text != i_Want.text))
+        return ::testing::AssertionFailure() << "alignment " << i_Got.iAlign << ", expected " << i_Want.x2;
+    if (auto r = Near(i_Got.a, i_Want.x1, i_Want.y1); !r)
+        return r;
+    if (i_Want.kind == L)
+        return Near(i_Got.b, i_Want.x2, i_Want.y2);
+    return ::testing::AssertionSuccess();
+}
+
+class RoughGenerateTest : public KvRoughTest {
+protected:
+    static double Rotation(const Piece& i_Piece) {
+        double rot = -1;
+        CComQIPtr<IKvDbText>(i_Piece.ipEnt)->GetRotation(&rot);
+        return rot;
+    }
+    static double AngleOf(IKvDbDimRough* i_ipRough) {
+        double a = -1;
+        i_ipRough->get_Angle(&a);
+        return a;
+    }
+    static void Bind(IKvDbDimRough* i_ipRough, IKvDbObject* i_ipCurve) {
+        CComPtr<IKvDbRefPt> tip;
+        i_ipRough->get_LocPt(&tip);
+        VARIANT none;
+        VariantInit(&none);
+        ASSERT_EQ(tip->SetReltnObj(none, i_ipCurve), S_OK);
+    }
+};
+
+// The named points of the symbol at the origin, angle 0, h 3.5, H1 5, H2 11.
+const double E1x = -H1 / std::sqrt(3.0), E2x = H2 / std::sqrt(3.0), Kx = H1 / std::sqrt(3.0);
+
+TEST_F(RoughGenerateTest, TheSymbolsPieces) {
+    const double lowX = Kx - 0.2 * h, lowY = H1 + 0.8 * h;
+    const double w2 = 0.6 * h * 2; // a two-character text
+    struct Case {
+        const char* name;
+        SHORT symbol;
+        BYTE same;
+        std::u16string up, down, upCap, downCap, minRough, excess;
+        std::vector<Want> pieces;
+    } const cases[] = {
+        {"the default symbol: the legs and the bar",
+         0,
+         0,
+         u"",
+         u"",
+         u"",
+         u"",
+         u"",
+         u"",
+         {{L, 0, 0, E1x, H1}, {L, 0, 0, E2x, H2}, {L, E1x, H1, Kx, H1}}},
+        {"removal not permitted: the circle inside",
+         1,
+         0,
+         u"",
+         u"",
+         u"",
+         u"",
+         u"",
+         u"",
+         {{L, 0, 0, E1x, H1}, {L, 0, 0, E2x, H2}, {C, 0, 2 * H1 / 3, H1 / 3, 0}}},
+        {"the open V", 2, 0, u"", u"", u"", u"", u"", u"", {{L, 0, 0, E1x, H1}, {L, 0, 0, E2x, H2}}},
+        {"the upper value alone sits 1.3h above the lower anchor",
+         0,
+         0,
+         u"Ra",
+         u"",
+         u"",
+         u"",
+         u"",
+         u"",
+         {{L, 0, 0, E1x, H1},
+          {L, 0, 0, E2x, H2},
+          {L, E1x, H1, Kx, H1},
+          {X, lowX, lowY + 1.3 * h, 5, 0, u"Ra"}}},
+        {"both values, the lower before the variant",
+         0,
+         0,
+         u"Ra",
+         u"Rz",
+         u"",
+         u"",
+         u"",
+         u"",
+         {{L, 0, 0, E1x, H1},
+          {L, 0, 0, E2x, H2},
+          {X, lowX, lowY, 5, 0, u"Rz"},
+          {L, E1x, H1, Kx, H1},
+          {X, lowX, lowY + 0.3 * h + h, 5, 0, u"Ra"}}},
+        {"the captions on the extension of the long leg",
+         2,
+         0,
+         u"",
+         u"",
+         u"ab",
+         u"cd",
+         u"",
+         u"",
+         {{L, 0, 0, E1x, H1},
+          {L, 0, 0, E2x, H2},
+          {X, E2x + 0.3 * h + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
+          {X, E2x + 0.3 * h + w2 / 2, H2 - 0.8 * h, 4, 0, u"cd"},
+          {L, E2x, H2, E2x + 0.3 * h + w2, H2}}},
+        {"the minimum roughness under the lower caption",
+         2,
+         0,
+         u"",
+         u"",
+         u"",
+         u"cd",
+         u"Ra",
+         u"",
+         {{L, 0, 0, E1x, H1},
+          {L, 0, 0, E2x, H2},
+          {X, E2x + 0.3 * h + w2 / 2, H2 - 0.8 * h, 4, 0, u"cd"},
+          // A lower caption lower than the short leg's height is followed directly; this one is not.
+          {X, E2x + 0.3 * h + w2 / 2, H1 - h / 2, 4, 0, u"Ra"},
+          {L, E2x, H2, E2x + 0.3 * h + w2, H2}}},
+        {"the minimum roughness without a lower caption takes its place",
+         2,
+         0,
+         u"",
+         u"",
+         u"ab",
+         u"",
+         u"Ra",
+         u"",
+         {{L, 0, 0, E1x, H1},
+          {L, 0, 0, E2x, H2},
+          {X, E2x + 0.3 * h + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
+          {X, E2x + 0.3 * h + w2 / 2, H2 - 0.8 * h, 4, 0, u"Ra"},
+          {L, E2x, H2, E2x + 0.3 * h + w2, H2}}},
+        {"same requirement: the circle and a line of 3h",
+         2,
+         1,
+         u"",
+         u"",
+         u"",
+         u"",
+         u"",
+         u"",
+         {{L, 0, 0, E1x, H1}, {L, 0, 0, E2x, H2}, {C, E2x, H2, h / 2, 0}, {L, E2x, H2, E2x + 3 * h, H2}}},
+        {"same requirement with the minimum roughness: 3h plus its width",
+         2,
+         1,
+         u"",
+         u"",
+         u"",
+         u"",
+         u"Ra",
+         u"",
+         {{L, 0, 0, E1x, H1},
+          {L, 0, 0, E2x, H2},
+          {C, E2x, H2, h / 2, 0},
+          {X, E2x + (0.8 * h + 3 * h + w2) / 2, H2 - 0.8 * h, 4, 0, u"Ra"},
+          {L, E2x, H2, E2x + 3 * h + w2, H2}}},
+        {"same requirement with a caption",
+         2,
+         1,
+         u"",
+         u"",
+         u"ab",
+         u"",
+         u"",
+         u"",
+         {{L, 0, 0, E1x, H1},
+          {L, 0, 0, E2x, H2},
+          {C, E2x, H2, h / 2, 0},
+          {X, E2x + 0.8 * h + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
+          {L, E2x, H2, E2x + 0.8 * h + w2, H2}}},
+        {"the machining allowance left of the short leg",
+         2,
+         0,
+         u"",
+         u"",
+         u"",
+         u"",
+         u"",
+         u"3",
+         {{L, 0, 0, E1x, H1}, {L, 0, 0, E2x, H2}, {X, E1x - 0.8 * h, H1 - 0.5 * h, 5, 0, u"3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2));
+        rough->put_Symbol(c.symbol);
+        rough->put_SameReqirement(c.same ? VARIANT_TRUE : VARIANT_FALSE);
+        rough->put_UpVal(CComBSTR(c.up.c_str()));
+        rough->put_DownVal(CComBSTR(c.down.c_str()));
+        rough->put_UpCaption(CComBSTR(c.upCap.c_str()));
+        rough->put_DownCaption(CComBSTR(c.downCap.c_str()));
+        rough->put_MinRough(CComBSTR(c.minRough.c_str()));
+        rough->put_Excess(CComBSTR(c.excess.c_str()));
+        ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+        const std::vector<Piece> got = DispPieces(rough);
+        ASSERT_EQ(got.size(), c.pieces.size());
+        for (std::size_t i = 0; i < c.pieces.size(); ++i)
+            EXPECT_TRUE(Matches(got[i], c.pieces[i])) << "piece " << i;
+        CComPtr<IKvDbSolid> border;
+        EXPECT_EQ(rough->get_HideBorder(&border), S_OK);
+    }
+}
+
+TEST_F(RoughGenerateTest, TheLayMarks) {
+    const double cx = 1.6 * h, cy = 0.9 * h;
+    struct Case {
+        SHORT vein;
+        std::vector<Want> mark;
+    } const cases[] = {
+        {0,
+         {{L, cx - h / 2, cy - 0.35 * h, cx + h / 2, cy - 0.35 * h},
+          {L, cx - h / 2, cy + 0.15 * h, cx + h / 2, cy + 0.15 * h}}},
+        {1,
+         {{L, cx, cy - 0.5 * h, cx, cy + 0.5 * h}, {L, cx - h / 2, cy - 0.5 * h, cx + h / 2, cy - 0.5 * h}}},
+        {2, {{X, cx, cy, 4, 0, u"X"}}},
+        {3, {{X, cx, cy, 4, 0, u"M"}}},
+        {4, {{X, cx, cy, 4, 0, u"C"}}},
+        {5, {{X, cx, cy, 4, 0, u"R"}}},
+        {6, {{X, cx, cy, 4, 0, u"P"}}},
+        {7, {}},
+        {-3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vein);
+        CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2));
+        rough->put_Symbol(2);
+        rough->put_Vein(c.vein);
+        ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+        const std::vector<Piece> got = DispPieces(rough);
+        ASSERT_EQ(got.size(), 2 + c.mark.size());
+        for (std::size_t i = 0; i < c.mark.size(); ++i)
+            EXPECT_TRUE(Matches(got[2 + i], c.mark[i])) << "piece " << i;
+    }
+}
+
+TEST_F(RoughGenerateTest, TextsReadFromBelowOrFromTheRight) {
+    struct Case {
+        double deg, textDeg;
+        int align;
+        bool footLow; // the perpendicular mark's foot on the lower end of its stroke
+    } const cases[] = {
+        {0, 0, 5, true},     {90, 90, 5, true},   {120, 300, 3, false}, {200, 20, 3, false},
+        {280, 280, 5, true}, {310, 310, 5, true}, {480, 300, 3, false}, {-60, 300, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deg);
+        CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2));
+        rough->put_Symbol(2);
+        rough->put_Angle(c.deg * kPi / 180);
+        rough->put_UpVal(CComBSTR(u"Ra"));
+        rough->put_Vein(1);
+        ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+        const std::vector<Piece> got = DispPieces(rough);
+        ASSERT_EQ(got.size(), 5u);
+        ASSERT_EQ(got[2].kind, X);
+        EXPECT_NEAR(Rotation(got[2]), c.textDeg * kPi / 180, 1e-9);
+        EXPECT_EQ(got[2].iAlign, c.align);
+        const double a = c.deg * kPi / 180, ux = -std::sin(a), uy = std::cos(a);
+        const XYZ c0(1.6 * h * std::cos(a) + 0.9 * h * ux, 1.6 * h * std::sin(a) + 0.9 * h * uy, 0);
+        const double end = c.footLow ? -0.5 * h : 0.5 * h;
+        const XYZ foot(c0.x + end * ux, c0.y + end * uy, 0);
+        const XYZ mid((got[4].a.x + got[4].b.x) / 2, (got[4].a.y + got[4].b.y) / 2, 0);
+        EXPECT_TRUE(Near(mid, foot.x, foot.y));
+    }
+}
+
+TEST_F(RoughGenerateTest, OnALeaderTheSymbolIsUprightWithAnArrow) {
+    CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2), 20, 10);
+    CComPtr<IKvDbRefPt> start;
+    rough->get_StaRefPt(&start);
+    start->SetCalcPt(Pt(0, 0));
+    rough->put_LeaderPts(Points({{10, 10}, {20, 10}}));
+    rough->put_HasLeaderLn(VARIANT_TRUE);
+    rough->put_Angle(1.0);
+    ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+    const std::vector<Piece> got = DispPieces(rough);
+    ASSERT_GT(got.size(), 5u);
+    EXPECT_TRUE(Matches(got[0], {L, 0, 0, 10, 10}));
+    EXPECT_TRUE(Matches(got[1], {L, 10, 10, 20, 10}));
+    EXPECT_TRUE(Matches(got[2], {L, 20, 10, 20 + E1x, 10 + H1}));
+    EXPECT_TRUE(Matches(got[4], {L, 20 + E1x, 10 + H1, 20 + Kx, 10 + H1}));
+    // The arrow's pieces come last, at the start.
+    EXPECT_NE(got[5].kind, X);
+    EXPECT_EQ(AngleOf(rough), 1.0);
+}
+
+TEST_F(RoughGenerateTest, BoundToALineOrAnArcItStandsOnTheNormal) {
+    CComPtr<IKvDbObject> line = RegisteredLine(0, 0, 10, 0);
+    CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2), 15, 0);
+    rough->put_Symbol(2);
+    Bind(rough, line);
+    ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+    std::vector<Piece> got = DispPieces(rough);
+    ASSERT_EQ(got.size(), 3u);
+    // The extension line leaves the gap 1 at the line's end and overshoots the tip by 2.
+    EXPECT_TRUE(Matches(got[0], {L, 11, 0, 17, 0}));
+    EXPECT_TRUE(Matches(got[1], {L, 15, 0, 15 + E1x, H1}));
+    EXPECT_NEAR(AngleOf(rough), 0.0, 1e-12);
+    // The other side: the angle + pi/2 points down.
+    rough->put_Angle(kPi);
+    ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+    got = DispPieces(rough);
+    EXPECT_TRUE(Matches(got[1], {L, 15, 0, 15 - E1x, -H1}));
+    EXPECT_NEAR(AngleOf(rough), kPi, 1e-12);
+    // The line moves: the symbol follows it, perpendicular to it, on the side the angle + pi/2 points to.
+    rough->put_Angle(kPi / 2);
+    CComQIPtr<IGeLineSeg>(line)->SetCoords(0, 0, 0, 0, 10, 0);
+    ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+    got = DispPieces(rough);
+    EXPECT_TRUE(Near(TipOf(rough), 0, 15));
+    EXPECT_NEAR(AngleOf(rough), kPi / 2, 1e-12);
+    EXPECT_TRUE(Matches(got[0], {L, 0, 11, 0, 17}));
+    EXPECT_TRUE(Matches(got[1], {L, 0, 15, -H1, 15 + E1x}));
+    // On an arc about the origin the symbol stands on the radius, outside.
+    CComPtr<IKvDbObject> arc = m_host.Db<IKvDbObject>(DoDbArc);
+    CPIDManager::SetSelfPID(arc);
+    CComQIPtr<IGeArc>(arc)->SetByCenRadAng(Pt(0, 0), 10, 0, kPi);
+    const double r2 = std::sqrt(0.5);
+    CComPtr<IKvDbDimRough> onArc = NewRough(RoughStyle(h, H1, H2), 10 * r2, 10 * r2);
+    Bind(onArc, arc);
+    ASSERT_EQ(Ent(onArc)->Generate(), S_OK);
+    EXPECT_NEAR(AngleOf(onArc), 1.75 * kPi, 1e-12);
+    got = DispPieces(onArc);
+    ASSERT_GE(got.size(), 2u);
+    // The long leg at 60 degrees to the tangent, on the outer side.
+    const double a = 1.75 * kPi + kPi / 3, l2 = 2 * H2 / s3;
+    EXPECT_TRUE(
+        Matches(got[1], {L, 10 * r2, 10 * r2, 10 * r2 + l2 * std::cos(a), 10 * r2 + l2 * std::sin(a)}));
+}
+
+TEST_F(RoughGenerateTest, TheBorderIsDrawnFirst) {
+    CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2));
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-100, -100, 100, 100);
+    device.Obj().Clear();
+    // Drawing generates first.
+    EXPECT_EQ(CComQIPtr<IKvDisplay>(rough)->Draw(device.Itf()), S_OK);
+    const auto& trace = device.Obj().GetTrace();
+    const auto fill = std::find_if(trace.begin(), trace.end(),
+                                   [](const std::string& l) { return l.rfind("FillPolyPolygon", 0) == 0; });
+    const auto line = std::find_if(trace.begin(), trace.end(), [](const std::string& l) {
+        return l.rfind("Polyline", 0) == 0 || l.rfind("Line", 0) == 0;
+    });
+    ASSERT_NE(fill, trace.end());
+    EXPECT_LT(fill - trace.begin(), line - trace.begin());
+    // The hide flag: no border.
+    rough->SetHideFlag(1);
+    rough->put_HideBorder(nullptr);
+    ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+    CComPtr<IKvDbSolid> border;
+    EXPECT_EQ(rough->get_HideBorder(&border), E_FAIL);
+    EXPECT_EQ(Impl(rough).BlankingEnabled(), 0);
+}
+
+} // namespace
