@@ -26,9 +26,6 @@ namespace {
 
 constexpr UINT kRoughCategoryString = 42376;
 constexpr LONG kStatusInitialStyle = 0x200000;
-constexpr LONG kRelnStyle = KVDB_VALID;
-constexpr LONG kRelnBoth = KVDB_RELATION_TYPE;
-constexpr LONG kRelnPoints = kKvRelnTypePointBinding;
 constexpr BYTE kMirrored = 0x02;
 constexpr BYTE kMirrorKind1 = 0x80;
 
@@ -385,37 +382,24 @@ HRESULT CKvDbDimRough::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl)
     const CKvLibraryLock lock;
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
-    if (i_lRelnType == kRelnStyle || i_lRelnType == kRelnBoth)
-        io_ipColl->AddTail(m_ipStyleRef, nullptr);
-    if (i_lRelnType == kRelnPoints || i_lRelnType == kRelnBoth) {
-        io_ipColl->AddTail(m_ipStaRefPt, nullptr);
-        io_ipColl->AddTail(m_ipLocPt, nullptr);
-    }
+    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt, m_ipLocPt});
     return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
 }
 
 HRESULT CKvDbDimRough::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    for (IKvDbRelation* rel :
-         {static_cast<IKvDbRelation*>(m_ipStyleRef.p), static_cast<IKvDbRelation*>(m_ipStaRefPt.p),
-          static_cast<IKvDbRelation*>(m_ipLocPt.p)})
-        rel->UpdateRelation(i_lpIdMap, i_ipDb);
+    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt, m_ipLocPt});
     return S_OK;
 }
 
 HRESULT CKvDbDimRough::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
     const CKvLibraryLock lock;
-    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
     if (FAILED(hr) || *o_pbRelate)
         return hr;
-    if (i_lStatus == kRelnBoth || i_lStatus == kRelnStyle)
-        m_ipStyleRef->IsDirectRelateTo(i_ipObj, o_pbRelate);
-    if (!*o_pbRelate && (i_lStatus == kRelnBoth || i_lStatus == kRelnPoints)) {
-        m_ipStaRefPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
-        if (!*o_pbRelate)
-            m_ipLocPt->IsDirectRelateTo(i_ipObj, o_pbRelate);
-    }
+    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt, m_ipLocPt},
+                                      o_pbRelate);
     return S_OK;
 }
 
@@ -432,12 +416,10 @@ HRESULT CKvDbDimRough::FilterMatchProp(IKvDbProperty* i_ipProp) {
 
 HRESULT CKvDbDimRough::DeduceStatusFromRelations() {
     const CKvLibraryLock lock;
-    bool modified = pravel::symbol::KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, m_ipLocPt});
-    if (!modified) {
-        CComVariant textStyle;
-        if (SUCCEEDED(m_OverrideMap.Get(kRoughOvrTxtStyle, &textStyle)))
-            modified = pravel::symbol::KvTakeModifiedStatus({pravel::symbol::KvStyleRefOf(textStyle)});
-    }
+    CComVariant textStyle;
+    m_OverrideMap.Get(kRoughOvrTxtStyle, &textStyle);
+    const bool modified = pravel::symbol::KvTakeModifiedStatus(
+        {m_ipStyleRef, m_ipStaRefPt, m_ipLocPt, pravel::symbol::KvStyleRefOf(textStyle)});
     SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }
