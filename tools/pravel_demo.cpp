@@ -42,6 +42,7 @@
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoOrdinateDims.h"
+#include "tools/KvDemoOrdinateLeaders.h"
 #include "tools/KvDemoRadiusDims.h"
 #include "tools/KvDemoSectionCuts.h"
 #include "tools/KvDemoTaperSymbols.h"
@@ -68,7 +69,7 @@ namespace {
 // the jogged radius dimensions, the feature control frames, the ordinate dimensions, the leader and chamfer
 // notes, the taper and slope symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings
 // and the section cuts, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoSectionCuts::kBottom - 5.0;
+constexpr double kSheetBottom = KvDemoOrdinateLeaders::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -490,6 +491,11 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoSectionCuts::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the section cuts could not be made\n");
+            return 1;
+        }
+        if (!KvDemoOrdinateLeaders::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr,
+                         "pravel_demo: the bent-leader ordinates and list leaders could not be made\n");
             return 1;
         }
 
