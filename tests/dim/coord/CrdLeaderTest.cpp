@@ -2,6 +2,7 @@
 // points; the flag in none), SetPara and its refusals, the measurement by the feature point and the bend,
 // generation (first run, jog, shoulder, markers, text), the point setters of a generated dimension, grips,
 // copies, transforms and relations.
+#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/ICoord.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvGrip.h"
@@ -11,9 +12,11 @@
 #include "platform/com/CComBSTR.h"
 #include "src/dim/coord/CKvDbDimCoord.h"
 #include "src/dim/coord/CKvDbDimCrdLeader.h"
+#include "src/dim/coord/CKvDbDimCrdList.h"
 #include "src/entity/KvHostObjects.h"
 #include "tests/dim/base/DimRecordBytes.h"
 #include "tests/dim/coord/CoordDimFixture.h"
+#include "tests/support/DeviceTrace.h"
 
 #include <cmath>
 #include <cstring>
@@ -472,6 +475,32 @@ TEST_F(CrdLeaderTest, CopiesTransformsAndRelations) {
     for (const CComPtr<IKvDbRelation>& r : items)
         found += KvIsSameUnknown(r, sta) ? 1 : 0;
     EXPECT_EQ(found, 1);
+}
+
+// Both leader annotations draw what they generate (generating on their first Draw) and offer the framework's
+// property groups, adding none of their own.
+TEST_F(CrdLeaderTest, BothDrawAndShowTheFrameworksProperties) {
+    CComPtr<IKvDbDimCrdList> list;
+    ASSERT_EQ(KvCreateByClsid(CLSID_KvDbDimCrdList, &list), S_OK);
+    ASSERT_EQ(list->SetPara(RefPt(0, 0), Pt(10, 10), Pt(20, 10), CComBSTR(u"L"), m_ipDim, -1), S_OK);
+    Obj(list)->Validate(TRUE, nullptr);
+    CComPtr<IKvDbDimension> dims[] = {CComQIPtr<IKvDbDimension>(NewBent(Bent())),
+                                      CComQIPtr<IKvDbDimension>(list)};
+    const std::vector<LONG> keys = LastPropGroup(NewCoord(Place())).Keys();
+    ASSERT_FALSE(keys.empty());
+    for (IKvDbDimension* dim : dims) {
+        KvTestDevice<CKvRecordingDevice> device;
+        device.Obj().SetWorldWindow(-100, -100, 100, 100);
+        ASSERT_EQ(CComQIPtr<IKvDisplay>(dim)->Draw(device.Itf()), S_OK);
+        int lines = 0;
+        for (const std::string& l : device.Obj().GetTrace())
+            lines += l.rfind("DrawLine", 0) == 0 ? 1 : 0;
+        EXPECT_GE(lines, 2);
+        const OwnPropGroup group = LastPropGroup(dim);
+        EXPECT_EQ(group.Keys(), keys);
+        for (IKvDbProperty* prop : group.props)
+            EXPECT_EQ(Ent(dim)->GetPropVal(prop), S_OK);
+    }
 }
 
 } // namespace
