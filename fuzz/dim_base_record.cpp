@@ -2,8 +2,9 @@
 // dimension on the proxy-capable base, a dimension of each family (radial, coordinate, taper, leader), the
 // linear, half and ray dimensions, a two-line and a three-point angular, an arc-length, a radius, a jogged
 // radius and a diameter dimension, the coordinate, hole position, aligned and origin coordinate dimensions, a
-// taper, a pitch and a centre-hole symbol, a leader and a chamfer dimension, then saves and regenerates the
-// text of whatever was loaded; a load that fails must leave the dimension byte-identical.
+// taper, a pitch and a centre-hole symbol, a leader and a chamfer dimension, a bent-leader coordinate
+// dimension and a list leader (whose flag the bytes' extension data may carry), then saves and regenerates
+// the text of whatever was loaded; a load that fails must leave the dimension byte-identical.
 #include "fuzz/FuzzObjectRecord.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
@@ -12,6 +13,8 @@
 #include "src/dim/coord/CKvDbDimCenterHole.h"
 #include "src/dim/coord/CKvDbDimChamfer.h"
 #include "src/dim/coord/CKvDbDimCoord.h"
+#include "src/dim/coord/CKvDbDimCrdLeader.h"
+#include "src/dim/coord/CKvDbDimCrdList.h"
 #include "src/dim/coord/CKvDbDimHolePos.h"
 #include "src/dim/coord/CKvDbDimLeader.h"
 #include "src/dim/coord/CKvDbDimOriAlign.h"
@@ -138,5 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndSave<CKvDbDimCenterHole>(style, data, size);
     LoadAndSave<CKvDbDimLeader>(style, data, size);
     LoadAndSave<CKvDbDimChamfer>(style, data, size);
+    LoadAndSave<CKvDbDimCrdLeader>(style, data, size);
+    LoadAndSave<CKvDbDimCrdList>(style, data, size);
     return 0;
 }

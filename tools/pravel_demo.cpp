@@ -42,6 +42,7 @@
 #include "tools/KvDemoLinearDims.h"
 #include "tools/KvDemoOldMarkup.h"
 #include "tools/KvDemoOrdinateDims.h"
+#include "tools/KvDemoOrdinateLeaders.h"
 #include "tools/KvDemoRadiusDims.h"
 #include "tools/KvDemoRoughSymbols.h"
 #include "tools/KvDemoSectionCuts.h"
@@ -70,8 +71,8 @@ namespace {
 // lines, the half and ray dimensions, the three-point angles and arc lengths, the radius, the diameter and
 // the jogged radius dimensions, the feature control frames, the ordinate dimensions, the leader and chamfer
 // notes, the taper and slope symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings,
-// the section cuts, the stacked frames and frames in texts, the roughness symbols and the weld symbols at
-// their leaders, at 5 pixels per unit.
+// the section cuts, the stacked frames and frames in texts, the bent-leader ordinates and list leaders, the
+// roughness symbols and the weld symbols at their leaders, at 5 pixels per unit.
 constexpr double kSheetBottom = KvDemoWeldLeaders::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
@@ -498,6 +499,11 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoStackedFrames::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the stacked frames and frames in texts could not be made\n");
+            return 1;
+        }
+        if (!KvDemoOrdinateLeaders::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr,
+                         "pravel_demo: the bent-leader ordinates and list leaders could not be made\n");
             return 1;
         }
         if (!KvDemoRoughSymbols::Draw(factory, library.Style(), device)) {

@@ -333,8 +333,8 @@ protected:
     virtual eKvCoordMeasureRule MeasureRule() const { return kMeasureNothing; }
 
     // Value := the feature point's user coordinate by the class's rule; a direction that measures nothing
-    // leaves Value as it was.
-    void CalcCoordValue() {
+    // leaves Value as it was. A class that measures by its own points replaces it.
+    virtual void CalcCoordValue() {
         const eKvCoordMeasureRule rule = MeasureRule();
         if (rule == kMeasureNothing)
             return;

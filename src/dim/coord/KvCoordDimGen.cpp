@@ -48,8 +48,16 @@ int CoordMeasureByLine(const XYZ& i_Origin, double i_dUCSAngle, LONG i_lDirectio
     // The guide point stands off the user x axis on the feature point's side of the leader.
     const bool positive = quadrant == 1 || quadrant == 2;
     const XYZ xPt = Polar(i_Origin, i_dUCSAngle, 20.0);
-    CComPtr<IXYZ> guide =
-        NewPt(Polar(xPt, CoordLeaderAngle(i_dUCSAngle, i_lDirection), positive ? 20.0 : -20.0));
+    return CoordMeasureThrough(
+        i_Origin, i_dUCSAngle, i_Feature,
+        Polar(xPt, CoordLeaderAngle(i_dUCSAngle, i_lDirection), positive ? 20.0 : -20.0));
+}
+
+int CoordMeasureThrough(const XYZ& i_Origin, double i_dUCSAngle, const XYZ& i_Feature, const XYZ& i_Guide) {
+    CComPtr<ICoord> ucs = CoordUserSystem(i_Origin, i_dUCSAngle);
+    CComPtr<IXYZ> fp = NewPt(i_Feature), guide = NewPt(i_Guide);
+    if (ucs == nullptr || fp == nullptr || guide == nullptr)
+        return kCoordMeasureNone;
     CComPtr<IXYZ> start, end;
     int kind = kCoordMeasureNone;
     if (DimCalCoorOriginLine(ucs, 0, 2, 0, 200.0, fp, guide, &start, &end, kind) != Norv::eOk)
@@ -102,15 +110,17 @@ void AddCoordArrow(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i
 }
 
 void AddCoordText(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run, IKvAttribData* i_ipAtt,
-                  const std::u16string& i_Markup, const XYZ& i_At, double i_dAng) {
+                  const std::u16string& i_Markup, const XYZ& i_At, double i_dAng, double i_dFitArea) {
     CComPtr<IKvDbText> text;
     CComPtr<IXYZ> at = NewPt(i_At);
     if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr || at == nullptr)
         return;
     text->SetInsertPt(at);
     text->SetTextHeight(i_Run.h);
-    text->SetAreaHeight(0.0);
-    text->SetAreaWidth(0.0);
+    if (i_dFitArea > 0.0)
+        text->SetFitMode(2);
+    text->SetAreaHeight(i_dFitArea > 0.0 ? i_dFitArea : 0.0);
+    text->SetAreaWidth(i_dFitArea > 0.0 ? i_dFitArea : 0.0);
     text->SetRotation(i_dAng);
     text->SetTxtStyle(i_Run.txtStyle);
     text->SetTextAlign(4);

@@ -27,6 +27,9 @@ enum eKvCoordMeasure : int {
 // The coordinate dimension's choice: direction 1 always y, 2 always x, 0 by the host's ordinate-line rule
 // applied to the feature point and a guide point off the user x axis on the leader's side, any other none.
 int CoordMeasureByLine(const XYZ& i_Origin, double i_dUCSAngle, LONG i_lDirection, const XYZ& i_Feature);
+// The host's ordinate-line rule (direction 0) applied to the feature point and a guide point in the user
+// coordinate system: which coordinate the pair measures.
+int CoordMeasureThrough(const XYZ& i_Origin, double i_dUCSAngle, const XYZ& i_Feature, const XYZ& i_Guide);
 // The hole position and aligned dimensions' choice: 1 y, 2 x, any other none.
 int CoordMeasureByDirection(LONG i_lDirection);
 // The feature point's user coordinate (made absolute when asked).
@@ -46,8 +49,9 @@ void AddCoordArrow(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i
                    const XYZ& i_P1, const XYZ& i_P2);
 // A text entity at the point with the run's height and text style, the angle and the attribute data, middle
 // centred, filled from the markup and appended.
+// A fit area above 0 gives the text fit mode 2 in an area of that height and width.
 void AddCoordText(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run, IKvAttribData* i_ipAtt,
-                  const std::u16string& i_Markup, const XYZ& i_At, double i_dAng);
+                  const std::u16string& i_Markup, const XYZ& i_At, double i_dAng, double i_dFitArea = 0.0);
 // A marker entity (the host's origin marker) at the point with the attribute data, appended.
 void AddCoordMarker(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_At);
 

@@ -72,4 +72,29 @@ bool LeaderLinesCross(const XYZ& i_A1, const XYZ& i_A2, const XYZ& i_B1, const X
     return true;
 }
 
+HRESULT GiveLeaderFlag(BOOL* o_pbHas, LONG i_lFlag) {
+    if (o_pbHas == nullptr)
+        return E_INVALIDARG;
+    if (i_lFlag == 0 || i_lFlag == 1)
+        *o_pbHas = i_lFlag == 1 ? -1 : 0;
+    return S_OK;
+}
+
+HRESULT TakeLeaderFlag(LONG& io_lFlag, BOOL i_bHas) {
+    if (i_bHas == -1 || i_bHas == 0)
+        io_lFlag = i_bHas == -1 ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT LeaderGripEditMode(IKvGrip* i_ipGrip, ULONG* o_plMode, LONG i_lTextGrip) {
+    if (i_ipGrip == nullptr)
+        return E_FAIL;
+    if (o_plMode == nullptr)
+        return E_INVALIDARG;
+    LONG id = -1;
+    i_ipGrip->get_ID(&id);
+    *o_plMode = id == i_lTextGrip ? 1 : 0;
+    return S_OK;
+}
+
 } // namespace pravel::dim

@@ -6,6 +6,8 @@
 #include "src/dim/angular/CKvDbDimArcLen.h"
 #include "src/dim/coord/CKvDbDimCenterHole.h"
 #include "src/dim/coord/CKvDbDimChamfer.h"
+#include "src/dim/coord/CKvDbDimCrdLeader.h"
+#include "src/dim/coord/CKvDbDimCrdList.h"
 #include "src/dim/coord/CKvDbDimLeader.h"
 #include "src/dim/coord/CKvDbDimPitch.h"
 #include "src/dim/coord/CKvDbDimTaper.h"
@@ -52,6 +54,11 @@ TEST_F(DimKindIdentityTest, EveryKindAnswersItsIdentityAndFaces) {
         {"centre hole", CLSID_KvDbDimCenterHole, kDimTypeCenterHole, {uuidof<IKvDbDimCenterHole>()}},
         {"leader", CLSID_KvDbDimLeader, kDimTypeLeader, {uuidof<IKvDbDimLeader>()}},
         {"chamfer", CLSID_KvDbDimChamfer, kDimTypeChamfer, {uuidof<IKvDbDimChamfer>()}},
+        {"bent-leader coordinate",
+         CLSID_KvDbDimCrdLeader,
+         kDimTypeCrdLeader,
+         {uuidof<IKvDbDimCrdLeader>(), uuidof<IKvDbDimCoordBase>()}},
+        {"list leader", CLSID_KvDbDimCrdList, kDimTypeCrdList, {uuidof<IKvDbDimCrdList>()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,8 @@
 #include "src/idl/IKvDbDimCenterHole.h"
 #include "src/idl/IKvDbDimChamfer.h"
 #include "src/idl/IKvDbDimCoord.h"
+#include "src/idl/IKvDbDimCrdLeader.h"
+#include "src/idl/IKvDbDimCrdList.h"
 #include "src/idl/IKvDbDimDia.h"
 #include "src/idl/IKvDbDimHalf.h"
 #include "src/idl/IKvDbDimLeader.h"
@@ -181,6 +183,15 @@ const KvDimKind kKinds[] = {
              return nullptr;
          return CComQIPtr<IKvDbDimension>(d);
      }},
+    {"bent-leader coordinate",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimCrdLeader> d = Make<IKvDbDimCrdLeader>(u"CKvDbDimCrdLeader");
+         if (d == nullptr ||
+             FAILED(d->SetPara(RefPt(12.5, 7.25), Pt(20, 9), Pt(26, 15), Pt(34, 16), Pt(1, 2), 0.0, 0, 0.0,
+                               nullptr, s, nullptr, 1, 0, nullptr, nullptr, nullptr)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
     {"taper",
      [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
          CComPtr<IKvDbDimTaper> d = Make<IKvDbDimTaper>(u"CKvDbDimTaper");
@@ -220,6 +231,14 @@ const KvDimKind kKinds[] = {
          CComPtr<IKvDbDimChamfer> d = Make<IKvDbDimChamfer>(u"CKvDbDimChamfer");
          if (d == nullptr ||
              FAILED(d->SetPara(RefPt(0, 0), Pt(10, 10), Pt(18, 10), 2.0, 45.0, CComBSTR(u""), s, FALSE, 1)))
+             return nullptr;
+         return CComQIPtr<IKvDbDimension>(d);
+     }},
+    {"list leader",
+     [](IKvDimStyle* s) -> CComPtr<IKvDbDimension> {
+         CComPtr<IKvDbDimCrdList> d = Make<IKvDbDimCrdList>(u"CKvDbDimCrdList");
+         if (d == nullptr ||
+             FAILED(d->SetPara(RefPt(0, 0), Pt(10, 10), Pt(20, 10), CComBSTR(u"LIST"), s, -1)))
              return nullptr;
          return CComQIPtr<IKvDbDimension>(d);
      }},

@@ -1,6 +1,7 @@
 // One dimension of every kind the library generates (linear, half, ray, two-line and three-point angular, arc
-// length, radius, diameter, jogged radius, leader, chamfer), each set up over a given dimension style and not
-// yet generated; the thread stress test and the regeneration test share them.
+// length, radius, diameter, jogged radius, the coordinate forms, leader, chamfer, list leader), each set up
+// over a given dimension style and not yet generated; the thread stress test and the regeneration test share
+// them.
 #pragma once
 
 #include "host/idl/IKvDimStyle.h"
