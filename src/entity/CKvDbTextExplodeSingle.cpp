@@ -89,7 +89,9 @@ void ExplodeEmbeddedAt(const CKvGlyph& i_Glyph, IKvDbEntity* i_ipEntity, const X
     if (FAILED(KvCreateMathObject(MoMatrix, &place)) || FAILED(KvCreateMathObject(MoMatrix, &turn)) ||
         place == nullptr || turn == nullptr)
         return;
-    place->Move(KvNewPoint(XYZ(x, y, 0.0)));
+    // As the text draws: the glyph's place from the insertion point, then the turn about that point (RotRndZ
+    // keeps the point fixed and drops the move, so the move belongs to the first factor).
+    place->Move(KvNewPoint(XYZ(i_Insert.x + x, i_Insert.y + y, 0.0)));
     turn->Move(KvNewPoint(i_Insert));
     turn->RotRndZ(i_dRotation);
     if (FAILED(turn->Multi(place, &whole)) || whole == nullptr)

@@ -9,13 +9,16 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "tests/entity/TextFixture.h"
+#include "tests/support/DeviceTrace.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,6 +212,71 @@ TEST_F(KvRoughGlyphTest, SearchTextTurnAndExplodes) {
         }
         EXPECT_EQ(lines, 3u) << "the legs and the bar";
         EXPECT_NE(std::find(texts.begin(), texts.end(), u"Ra 3.2"), texts.end());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The world points of what a device was asked to draw: one entry per line, character or string drawn, the
+// call's name and the coordinates the device made of it.
+std::vector<std::pair<std::string, std::vector<double>>> DrawnWorld(const CKvRecordingDevice& i_Device) {
+    std::vector<std::pair<std::string, std::vector<double>>> drawn;
+    for (const std::string& line : i_Device.GetTrace()) {
+        const std::string name = line.substr(0, line.find(' '));
+        const std::size_t arrow = line.find(" => ");
+        if ((name != "DrawLine" && name != "DrawChar" && name != "DrawString") || arrow == std::string::npos)
+            continue;
+        std::istringstream in(line.substr(arrow + 4));
+        std::vector<double> values;
+        for (double v = 0; in >> v;)
+            values.push_back(v);
+        drawn.emplace_back(name, values);
+    }
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
+}
+
+TEST_F(KvRoughGlyphTest, ExplodedPiecesLieWhereTheTextDrawsThem) {
+    const char16_t* const code = u"\\R\\H1x;0^0^7^Ra 3.2^^^^^;";
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-100, -100, 100, 100);
+    for (const double rotation : {0.0, 0.7}) {
+        CComPtr<IKvDbText> text = NewText(10, 20);
+        text->SetRotation(rotation);
+        Fill(text, (std::u16string(u"a") + code + u"b").c_str());
+        text->SetSingleExplode(1);
+        device.Obj().Clear();
+        ASSERT_EQ(CComQIPtr<IKvDisplay>(text)->Draw(device.Itf()), S_OK);
+        const auto want = DrawnWorld(device.Obj());
+        ASSERT_EQ(
+            std::count_if(want.begin(), want.end(), [](const auto& d) { return d.first == "DrawLine"; }), 3);
+        for (const bool autoCad : {false, true}) {
+            SCOPED_TRACE(std::string(autoCad ? "AutoCAD" : "single line") + " at " +
+                         std::to_string(rotation));
+            CComPtr<IKvDbEntColl> coll;
+            ASSERT_EQ(autoCad ? text->Explode2AutoCad(&coll) : CComQIPtr<IKvDbEntity>(text)->Explode(&coll),
+                      S_OK);
+            ASSERT_NE(coll, nullptr);
+            device.Obj().Clear();
+            LONG_PTR pos = 0;
+            coll->GetHeadPosition(&pos);
+            while (pos != 0) {
+                CComPtr<IKvDbEntity> piece;
+                coll->GetNext(&pos, &piece);
+                CComQIPtr<IKvDisplay>(piece)->Draw(device.Itf());
+            }
+            const auto have = DrawnWorld(device.Obj());
+            ASSERT_EQ(have.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(have[i].first, want[i].first);
+                ASSERT_EQ(have[i].second.size(), want[i].second.size()) << i;
+                for (std::size_t k = 0; k < want[i].second.size(); ++k)
+                    EXPECT_NEAR(have[i].second[k], want[i].second[k], 1e-4)
+                        << want[i].first << " value " << k;
+            }
+        }
     }
 }
 
