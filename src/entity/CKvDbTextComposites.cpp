@@ -1,8 +1,7 @@
 // The text's creators of composite glyphs (fractions, deviations, super/subscripts, dimension tolerances,
 // roughness, weld, geometric tolerance and special signs). A creator sizes the glyph at the attribute's
 // height times the text's scale, configures it and runs its build step with the text's style; a glyph whose
-// build fails is freed and the out-value is null. A kind whose glyph class is not part of the library yet
-// makes no glyph: the out-value is null and the result E_NOTIMPL, so that a reader skips it.
+// build fails is freed and the out-value is null.
 #include "src/entity/CKvDbText.h"
 
 #include "host/idl/IKvTxtStyle.h"
@@ -15,6 +14,7 @@
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
+#include "src/glyph/CKvWeldGlyph.h"
 
 #include <cmath>
 #include <memory>
@@ -23,13 +23,6 @@ namespace {
 
 // A glyph's build step reports -1 when it succeeded.
 constexpr int kBuilt = -1;
-
-HRESULT NoGlyph(LONG_PTR* o_Glyph) {
-    if (o_Glyph == nullptr)
-        return E_INVALIDARG;
-    *o_Glyph = 0;
-    return E_NOTIMPL;
-}
 
 // A ratio that does not apply (the super/subscript glyph takes its own from the font).
 constexpr double kNoRatio = -1.0;
@@ -161,11 +154,50 @@ HRESULT CKvDbText::CreatRoughGlyph2(SHORT i_iSymbol, BOOL i_bSameRequirement, SH
                            o_Glyph);
 }
 
-HRESULT CKvDbText::CreateWeldGryph(INT, INT, INT, INT, INT, INT, SHORT, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR,
-                                   BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BOOL, INT, LONG_PTR, double,
+// The caption frame counts as set when not zero, as the markup readers pass it. A glyph whose record,
+// collection or entity cannot be made is not built.
+HRESULT CKvDbText::CreateWeldGryph(INT i_iUpBasicSymbol, INT i_iDownBasicSymbol, INT i_iUpAuxiliarySymbol,
+                                   INT i_iDownAuxiliarySymbol, INT i_iSupplementSymbol, INT i_iSpecialSymbol,
+                                   SHORT i_iDotLine, BSTR i_sUpRightText1, BSTR i_sUpLeftText,
+                                   BSTR i_sDownLeftText, BSTR i_sUpRightText2, BSTR i_sDownRightText1,
+                                   BSTR i_sDownRightText2, BSTR i_sUpMiddleText, BSTR i_sDownMiddleText,
+                                   BSTR i_sCaption, BSTR i_sUpSpace, BSTR i_sDownSpace,
+                                   BSTR i_sUpTextInSymbol, BSTR i_sDownTextInSymbol, BOOL i_bCaptionFrm,
+                                   INT i_iLocation, LONG_PTR i_GlyphAtt, double i_dHighRatio,
                                    LONG_PTR* o_Glyph) {
     const CKvLibraryLock lock;
-    return NoGlyph(o_Glyph);
+    return CreateComposite<CKvWeldGlyph>(
+        i_GlyphAtt, o_Glyph, i_dHighRatio, [&](CKvWeldGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
+            if (!glyph.IsComplete())
+                return 0;
+            auto text = [](BSTR s) { return CString(pravel::com::BstrView(s)); };
+            INT hidden = 0;
+            static_cast<IKvDbText*>(this)->GetHideFlag(&hidden);
+            glyph.GetDimWeld()->SetHideFlag(static_cast<BYTE>(hidden != 0 ? 1 : 0));
+            glyph.SetUpBasicSymbol(i_iUpBasicSymbol);
+            glyph.SetDownBasicSymbol(i_iDownBasicSymbol);
+            glyph.SetUpAuxiliarySymbol(i_iUpAuxiliarySymbol);
+            glyph.SetDownAuxiliarySymbol(i_iDownAuxiliarySymbol);
+            glyph.SetSupplementSymbol(i_iSupplementSymbol);
+            glyph.SetSpecialSymbol(i_iSpecialSymbol);
+            glyph.SetDotLine(i_iDotLine);
+            glyph.SetUpRightText1(text(i_sUpRightText1));
+            glyph.SetUpLeftText(text(i_sUpLeftText));
+            glyph.SetDownLeftText(text(i_sDownLeftText));
+            glyph.SetUpRightText2(text(i_sUpRightText2));
+            glyph.SetDownRightText1(text(i_sDownRightText1));
+            glyph.SetDownRightText2(text(i_sDownRightText2));
+            glyph.SetUpMiddleText(text(i_sUpMiddleText));
+            glyph.SetDownMiddleText(text(i_sDownMiddleText));
+            glyph.SetCaption(text(i_sCaption));
+            glyph.SetUpSpace(text(i_sUpSpace));
+            glyph.SetDownSpace(text(i_sDownSpace));
+            glyph.SetUpTextInSymbol(text(i_sUpTextInSymbol));
+            glyph.SetDownTextInSymbol(text(i_sDownTextInSymbol));
+            glyph.SetCaptionFrm(i_bCaptionFrm != 0);
+            glyph.SetLocation(i_iLocation);
+            return glyph.Generate(style, att, this);
+        });
 }
 
 // The two flags count as set when not zero, as the markup readers pass them. A glyph whose frame cannot be

@@ -117,30 +117,12 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
         m_ipFrame->put_HideBorder(border);
     CComPtr<IKvColor> color = KvNewEncodedColor(KvEmbeddedColorOf(att, owner));
     // The frame's leader: its start and both leader points at the origin.
-    CComPtr<IKvIXYZColl> leader = KvNewHostObject<IKvIXYZColl>(true, MoIXYZColl);
-    CComPtr<IKvDbRefPt> start = KvNewHostObject<IKvDbRefPt>(false, DoDbRefPt);
-    CComPtr<IXYZ> points[3];
-    for (CComPtr<IXYZ>& point : points)
-        if ((point = KvNewHostObject<IXYZ>(true, MoXYZ)) != nullptr)
-            point->PutXYZ(0.0, 0.0, 0.0);
-    if (start != nullptr && points[0] != nullptr) {
-        start->put_type(0);
-        start->SetCalcPt(points[0]);
-        m_ipFrame->put_StaRefPt(start);
-    }
-    if (leader != nullptr) {
-        for (int i = 1; i < 3; ++i)
-            if (points[i] != nullptr)
-                leader->AddTail(points[i], nullptr);
-        m_ipFrame->put_LeaderPts(leader);
-    }
-    CComPtr<IKvAttribData> data;
-    LONG rgb = 0;
-    if (color != nullptr && SUCCEEDED(color->get_Color(&rgb)) && SUCCEEDED(entity->GetAttData(&data)) &&
-        data != nullptr) {
-        data->put_RGBColor(static_cast<DWORD>(rgb));
-        entity->SetAttData(data);
-    }
+    const KvOriginLeader leader = KvNewOriginLeader();
+    if (leader.start != nullptr)
+        m_ipFrame->put_StaRefPt(leader.start);
+    if (leader.points != nullptr)
+        m_ipFrame->put_LeaderPts(leader.points);
+    CComPtr<IKvAttribData> data = KvSetEmbeddedRGB(entity, color);
     KvSetEmbeddedAttData(entity, color);
 
     const CComVariant colorValue(static_cast<IUnknown*>(color.p));
@@ -197,13 +179,7 @@ void CKvGeoTolGlyph::Measure() {
 
 void CKvGeoTolGlyph::Draw(IKvGiDevice* device) {
     SetOpenFlag(1);
-    // The frame is generated at the end of its leader, which ends at the origin; its box's top-left
-    // corner goes to the glyph's place, as with every embedded entity.
-    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-    if (CComQIPtr<IKvDbEntity> entity(m_ipFrame);
-        entity == nullptr || FAILED(entity->GetBoxCoord(&minX, &minY, &maxX, &maxY)))
-        minX = maxY = 0.0;
-    KvDrawEmbedded(*this, CComQIPtr<IKvDisplay>(m_ipFrame), device, -minX, -maxY);
+    KvDrawEmbeddedByBox(*this, CComQIPtr<IKvDbEntity>(m_ipFrame), device);
     SetOpenFlag(0);
     CKvGlyph::Draw(device);
 }

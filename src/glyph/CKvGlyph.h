@@ -51,6 +51,7 @@ enum eKvGlyphKind : unsigned {
     GLYPHKIND_SPECIAL = 1u << 12,  // CKvSpecialGlyph
     GLYPHKIND_GEOTOL = 1u << 13,   // CKvGeoTolGlyph
     GLYPHKIND_ROUGH = 1u << 14,    // CKvRoughGlyph
+    GLYPHKIND_WELD = 1u << 15,     // CKvWeldGlyph
 };
 
 class CKvGlyph {

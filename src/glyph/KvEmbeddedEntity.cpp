@@ -5,11 +5,14 @@
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGiDevice.h"
+#include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
 #include "host/kv/CKvGlobalData.h"
+#include "platform/com/CComBSTR.h"
 #include "src/glyph/CKvGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/idl/IKvDbText.h"
@@ -68,6 +71,16 @@ CComPtr<IUnknown> KvNewHostObject(bool i_bMath, LONG i_lNumber) {
     return created;
 }
 
+CComPtr<IUnknown> KvNewListObject(LONG i_lNumber) {
+    CComPtr<IUnknown> created;
+    CComPtr<IKvClassFactoryList> factory = Factory();
+    const CComBSTR list(kCcflListName);
+    if (factory == nullptr || list.m_str == nullptr ||
+        FAILED(factory->CreateFromList(i_lNumber, list.m_str, nullptr, &created)))
+        created.Release();
+    return created;
+}
+
 DWORD KvEmbeddedColorOf(const GlyphAtt& i_Att, IKvDbText* i_ipOwner) {
     if (i_Att.ulColor != kUnsetColor || i_ipOwner == nullptr)
         return i_Att.ulColor;
@@ -104,6 +117,34 @@ void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor) {
     att->put_LineTypeFlag(kKvLineTypeFlagByBlock);
     att->put_LineWidthFlag(kKvLineWidthFlagByBlock);
     i_ipEntity->SetAttData(att);
+}
+
+KvOriginLeader KvNewOriginLeader() {
+    KvOriginLeader leader;
+    CComPtr<IXYZ> points[3];
+    for (CComPtr<IXYZ>& point : points)
+        if ((point = NewObject<IXYZ>(true, MoXYZ)) != nullptr)
+            point->PutXYZ(0.0, 0.0, 0.0);
+    if (points[0] != nullptr && (leader.start = NewObject<IKvDbRefPt>(false, DoDbRefPt)) != nullptr) {
+        leader.start->put_type(0);
+        leader.start->SetCalcPt(points[0]);
+    }
+    if ((leader.points = NewObject<IKvIXYZColl>(true, MoIXYZColl)) != nullptr)
+        for (int i = 1; i < 3; ++i)
+            if (points[i] != nullptr)
+                leader.points->AddTail(points[i], nullptr);
+    return leader;
+}
+
+CComPtr<IKvAttribData> KvSetEmbeddedRGB(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor) {
+    CComPtr<IKvAttribData> data;
+    LONG rgb = 0;
+    if (i_ipEntity == nullptr || i_ipColor == nullptr || FAILED(i_ipColor->get_Color(&rgb)) ||
+        FAILED(i_ipEntity->GetAttData(&data)) || data == nullptr)
+        return nullptr;
+    data->put_RGBColor(static_cast<DWORD>(rgb));
+    i_ipEntity->SetAttData(data);
+    return data;
 }
 
 bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHeight) {
@@ -187,4 +228,11 @@ void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice
     i_ipDevice->SetPenColor(pen);
     i_ipDevice->SetLineWidth(width);
     i_ipDevice->PopTransMatrix(0);
+}
+
+void KvDrawEmbeddedByBox(const CKvGlyph& i_Glyph, IKvDbEntity* i_ipEntity, IKvGiDevice* i_ipDevice) {
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    if (i_ipEntity == nullptr || FAILED(i_ipEntity->GetBoxCoord(&minX, &minY, &maxX, &maxY)))
+        minX = maxY = 0.0;
+    KvDrawEmbedded(i_Glyph, CComQIPtr<IKvDisplay>(i_ipEntity), i_ipDevice, -minX, -maxY);
 }

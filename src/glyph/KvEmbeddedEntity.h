@@ -14,6 +14,9 @@
 struct IKvGiDevice;
 struct IMatrix;
 struct IKvDbText;
+struct IKvDbRefPt;
+struct IKvIXYZColl;
+struct IKvAttribData;
 class CKvGlyph;
 
 // A new object of the host's factory by its number (a math object or a database object); null without a
@@ -26,6 +29,16 @@ CComPtr<Q> KvNewHostObject(bool i_bMath, LONG i_lNumber) {
         created->QueryInterface(&obj);
     return obj;
 }
+// A new object of the host's factory list "DuradeziviDA" by its number, queried for the interface; null
+// without a factory or when it cannot be made.
+CComPtr<IUnknown> KvNewListObject(LONG i_lNumber);
+template <class Q>
+CComPtr<Q> KvNewListObject(LONG i_lNumber) {
+    CComPtr<Q> obj;
+    if (CComPtr<IUnknown> created = KvNewListObject(i_lNumber))
+        created->QueryInterface(&obj);
+    return obj;
+}
 // The colour an embedded entity takes: the attribute's, or the owner's text colour when it has none.
 DWORD KvEmbeddedColorOf(const GlyphAtt& i_Att, IKvDbText* i_ipOwner);
 
@@ -34,6 +47,16 @@ CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor);
 // The entity's attribute data takes the colour object and its flag (1 by block, 0 by layer, 7 foreground,
 // else 2), line type and line width by block; it is handed back to the entity.
 void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor);
+// The leader of an entity generated at the origin: its start reference point (type 0) and two leader points,
+// all at the origin; a member that cannot be made is null (a missing start point leaves both null).
+struct KvOriginLeader {
+    CComPtr<IKvDbRefPt> start;
+    CComPtr<IKvIXYZColl> points;
+};
+KvOriginLeader KvNewOriginLeader();
+// The entity's attribute data takes the colour object's RGB value and goes back to the entity; the data, or
+// null when the entity or the colour has none.
+CComPtr<IKvAttribData> KvSetEmbeddedRGB(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor);
 // The width and height of the entity's current box; false, both 0, when it has none.
 bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHeight);
 // A scaling about the origin by the three factors; null without a factory.
@@ -47,3 +70,6 @@ void KvPressEmbedded(IKvDbEntity* i_ipEntity, double i_dXScale, double i_dYScale
 // moved further by the offset, keeping the device's pen colour and line width.
 void KvDrawEmbedded(const CKvGlyph& i_Glyph, IKvDisplay* i_ipEntity, IKvGiDevice* i_ipDevice,
                     double i_dOffsetX = 0.0, double i_dOffsetY = 0.0);
+// Draws an entity generated at the end of a leader that ends at the origin with the top-left corner of its
+// box at the glyph's place.
+void KvDrawEmbeddedByBox(const CKvGlyph& i_Glyph, IKvDbEntity* i_ipEntity, IKvGiDevice* i_ipDevice);

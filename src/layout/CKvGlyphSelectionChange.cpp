@@ -11,6 +11,7 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/CKvTolGlyph.h"
+#include "src/glyph/CKvWeldGlyph.h"
 #include "src/idl/IKvDbText.h"
 
 #include <vector>
@@ -139,6 +140,8 @@ CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph) {
         built = m_pChapter->CreateTol(tol->GetTolInfo(), att);
     } else if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(glyph)) {
         built = m_pChapter->CreateGeoTol(frame->GetGeoTolInfo(), att);
+    } else if (const auto* weld = KvGlyphCast<CKvWeldGlyph>(glyph)) {
+        built = m_pChapter->CreateWeld(weld->GetWeldInfo(), att);
     }
     if (built != nullptr && glyph->GetAttributeMap() != nullptr) {
         for (const auto& [id, value] : *glyph->GetAttributeMap()) {

@@ -9,6 +9,7 @@
 #include "src/glyph/CKvRoughGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
+#include "src/glyph/CKvWeldGlyph.h"
 
 template <class Make>
 void CKvGlyphSelection::ReplaceBuilt(Make make) {
@@ -75,10 +76,13 @@ void CKvGlyphSelection::InitEditRoughDlg(CKvGlyph* glyph, RoughGlyphInfo2* o_pIn
     static_cast<RoughGlyphInfo&>(*o_pInfo) = rough->GetRoughInfo();
 }
 
-// The weld kind has no glyph class in this build, so no glyph of its kind can be selected: its record stays
-// as the caller filled it.
-
-void CKvGlyphSelection::InitEditWeldDlg(CKvGlyph*, WeldGlyphInfo*) {}
+// Every field and the ratio, so that the unchanged record rebuilds the same glyph.
+void CKvGlyphSelection::InitEditWeldDlg(CKvGlyph* glyph, WeldGlyphInfo* o_pInfo) {
+    const auto* weld = KvGlyphCast<CKvWeldGlyph>(glyph);
+    if (weld == nullptr || o_pInfo == nullptr)
+        return;
+    *o_pInfo = weld->GetWeldInfo();
+}
 
 // Every field, the second tolerance and the ratio too, so that the unchanged record rebuilds the same glyph.
 void CKvGlyphSelection::InitEditGeoTolDlg(CKvGlyph* glyph, GeoTolGlyphInfo* o_pInfo) {

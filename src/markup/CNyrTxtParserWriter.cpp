@@ -13,6 +13,7 @@
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
+#include "src/glyph/CKvWeldGlyph.h"
 #include "src/glyph/KvAttributeCursor.h"
 #include "src/markup/KvMarkupNumbers.h"
 
@@ -305,6 +306,8 @@ void CNyrTxtParser::WriteGlyph() {
         WriteSpecial(sign->GetContent(), type);
     } else if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(m_pCurGlyph)) {
         WriteGeoTol(frame->GetGeoTolInfo());
+    } else if (const auto* weld = KvGlyphCast<CKvWeldGlyph>(m_pCurGlyph)) {
+        WriteWeld(weld->GetWeldInfo());
     }
 }
 

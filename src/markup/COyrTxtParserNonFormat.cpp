@@ -10,6 +10,7 @@
 #include "src/glyph/CKvRoughGlyph.h"
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
+#include "src/glyph/CKvWeldGlyph.h"
 
 namespace {
 
@@ -108,6 +109,10 @@ void COyrTxtParser::WriteNonFormatContents() {
     }
     if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(m_pCurGlyph)) {
         WriteGeoTol(frame->GetGeoTolInfo());
+        return;
+    }
+    if (const auto* weld = KvGlyphCast<CKvWeldGlyph>(m_pCurGlyph)) {
+        WriteWeld(weld->GetWeldInfo());
         return;
     }
     if (const auto* sign = KvGlyphCast<CKvSpecialGlyph>(m_pCurGlyph)) {

@@ -13,6 +13,7 @@
 #include "src/glyph/CKvSpecialGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
+#include "src/glyph/CKvWeldGlyph.h"
 #include "src/markup/KvMarkupNumbers.h"
 
 #include <string_view>
@@ -253,9 +254,11 @@ void COyrTxtParser::WriteCompositeGlyph() {
         if (const auto* rough = KvGlyphCast<CKvRoughGlyph>(m_pCurGlyph))
             WriteRough(rough->GetRoughInfo());
         break;
+    case COMPCHAR_WELD:
+        if (const auto* weld = KvGlyphCast<CKvWeldGlyph>(m_pCurGlyph))
+            WriteWeld(weld->GetWeldInfo());
+        break;
     default:
-        // The weld kind writes its code from its record once the library holds its glyph; any other glyph
-        // writes nothing.
         break;
     }
 }

@@ -218,11 +218,12 @@ TEST_F(KvTextEditor, CompositesAreOpenedWithTheirValuesAndEditedAgain) {
     EXPECT_EQ(u"a{\\H5x;\\$\\H1x;20^20^^^0^^+0.1^-0.1^0^0^0^2^^^;}\\#\\H1x;9^0.1^^^^$$$$B$$$0^0^0^0^;d",
               Markup(text));
 
-    // The kinds whose glyphs this build does not hold reach their creator, which makes none: the range stays.
+    // A weld of the record's defaults (no special symbol) replaces the selected character.
     SelectRange(text, Glyph(text, 0, 0), Glyph(text, 0, 0));
-    const std::u16string withFrame = Markup(text);
     sel.EditWeld(WeldGlyphInfo(), nullptr);
-    EXPECT_EQ(withFrame, Markup(text));
+    EXPECT_EQ(u"\\~\\H1x;0^0^0^0^0^-1^0^^^^^^^^^^^^^^0^0^;{\\H5x;\\$\\H1x;20^20^^^0^^+0.1^-0.1^0^0^0^2^^^;}"
+              u"\\#\\H1x;9^0.1^^^^$$$$B$$$0^0^0^0^;d",
+              Markup(text));
     EXPECT_EQ(SELTYPE_IP, sel.GetSelType());
 }
 
@@ -284,6 +285,13 @@ TEST_F(KvTextEditor, EveryCompositeComesBackEqualFromItsDialogue) {
              RoughGlyphInfo2 info;
              sel.InitEditRoughDlg(glyph, &info);
              sel.EditRough(info, nullptr);
+         }},
+        {"weld with a framed caption", u"a\\~\\H0.7x;1^2^3^4^5^17^1^a^b^c^d^e^f^g^h^cap^s1^s2^i1^i2^1^1^;b",
+         1,
+         [](CKvGlyphSelection& sel, CKvGlyph* glyph) {
+             WeldGlyphInfo info;
+             sel.InitEditWeldDlg(glyph, &info);
+             sel.EditWeld(info, nullptr);
          }},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,142 @@
+#include "src/glyph/CKvWeldGlyph.h"
+
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvClassFactoryList.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IKvTxtStyle.h"
+#include "host/idl/IXYZ.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
+#include "src/glyph/KvEmbeddedEntity.h"
+#include "src/idl/IKvDbText.h"
+
+namespace {
+
+CComBSTR Bstr(const CString& s) {
+    return CComBSTR(s.GetLength(), s.GetString());
+}
+
+} // namespace
+
+CKvWeldGlyph::CKvWeldGlyph()
+    : CKvCompChar(kGlyphKind), m_ipWeld(KvNewListObject<IKvWeld>(McfWeld)),
+      m_ipWelds(KvNewListObject<IKvWeldColl>(McfWeldColl)),
+      m_ipDimWeld(KvNewListObject<IKvDbDimWeld>(McfDbDimWeld)) {}
+
+CKvGlyph* CKvWeldGlyph::Copy() {
+    auto* copy = new CKvWeldGlyph();
+    CopyCompFieldsTo(*copy);
+    copy->m_Info = m_Info;
+    copy->m_bPressed = m_bPressed;
+    CComPtr<IKvWeld> record;
+    if (m_ipWeld != nullptr && SUCCEEDED(m_ipWeld->Clone(&record)) && record != nullptr)
+        copy->m_ipWeld = record;
+    CComPtr<IKvDbObject> clone;
+    if (CComQIPtr<IKvDbObject> source(m_ipDimWeld);
+        source != nullptr && SUCCEEDED(source->Clone(&clone)) && clone != nullptr)
+        if (CComQIPtr<IKvDbDimWeld> entity(clone); entity != nullptr)
+            copy->m_ipDimWeld = entity;
+    // The cloned entity takes the copy's own record, so that regenerating either glyph leaves the other's
+    // record as it was.
+    if (copy->IsComplete()) {
+        copy->m_ipWelds->RemoveAll();
+        copy->m_ipWelds->AddHead(copy->m_ipWeld, nullptr);
+        copy->m_ipDimWeld->put_Welds(copy->m_ipWelds);
+    }
+    return copy;
+}
+
+WeldGlyphInfo CKvWeldGlyph::GetWeldInfo() const {
+    WeldGlyphInfo info = m_Info;
+    info.dHighRatio = GetHeightRatio();
+    return info;
+}
+
+int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
+    CComQIPtr<IKvDbEntity> entity(m_ipDimWeld);
+    if (!IsComplete() || entity == nullptr)
+        return 0;
+    const WeldGlyphInfo& w = m_Info;
+    m_ipWeld->put_UpBasicSymbol(w.iUpBasicSymbol);
+    m_ipWeld->put_DownBasicSymbol(w.iDownBasicSymbol);
+    m_ipWeld->put_UpAuxiliarySymbol(w.iUpAuxiliarySymbol);
+    m_ipWeld->put_DownAuxiliarySymbol(w.iDownAuxiliarySymbol);
+    m_ipWeld->put_SupplementSymbol(w.iSupplementSymbol);
+    m_ipWeld->put_SpecialSymbol(w.iSpecialSymbol);
+    m_ipWeld->put_DotLine(w.iDotLine);
+    m_ipWeld->put_UpRightText1(Bstr(w.sUpRightText1));
+    m_ipWeld->put_UpLeftText(Bstr(w.sUpLeftText));
+    m_ipWeld->put_DownLeftText(Bstr(w.sDownLeftText));
+    m_ipWeld->put_UpRightText2(Bstr(w.sUpRightText2));
+    m_ipWeld->put_DownRightText1(Bstr(w.sDownRightText1));
+    m_ipWeld->put_DownRightText2(Bstr(w.sDownRightText2));
+    m_ipWeld->put_UpMiddleText(Bstr(w.sUpMiddleText));
+    m_ipWeld->put_DownMiddleText(Bstr(w.sDownMiddleText));
+    m_ipWeld->put_Caption(Bstr(w.sCaption));
+    m_ipWeld->put_UpSpace(Bstr(w.sUpSpace));
+    m_ipWeld->put_DownSpace(Bstr(w.sDownSpace));
+    m_ipWeld->put_UpTextInSymbol(Bstr(w.sUpTextInSymbol));
+    m_ipWeld->put_DownTextInSymbol(Bstr(w.sDownTextInSymbol));
+    // The record counts only -1 as a set flag.
+    m_ipWeld->put_CaptionFrm(w.bCaptionFrm != 0 ? VARIANT_TRUE : VARIANT_FALSE);
+    m_ipWeld->put_Location(w.iLocation);
+    // The record is the collection's only one: a record left from an earlier generation would pile up.
+    m_ipWelds->RemoveAll();
+    m_ipWelds->AddHead(m_ipWeld, nullptr);
+    m_ipDimWeld->put_Welds(m_ipWelds);
+
+    CComPtr<IKvColor> color = KvNewEncodedColor(KvEmbeddedColorOf(att, owner));
+    // The symbol's leader: its start and both leader points at the origin.
+    const KvOriginLeader leader = KvNewOriginLeader();
+    if (leader.start != nullptr)
+        m_ipDimWeld->put_StaRefPt(leader.start);
+    if (leader.points != nullptr)
+        m_ipDimWeld->put_LeaderPts(leader.points);
+    KvSetEmbeddedRGB(entity, color);
+    KvSetEmbeddedAttData(entity, color);
+
+    const CComVariant colorValue(static_cast<IUnknown*>(color.p));
+    m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));
+    if (color != nullptr) {
+        m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtColor, colorValue);
+        m_ipDimWeld->SetOverrideProperty(kWeldOvrSymbolColor, colorValue);
+    }
+    if (style != nullptr)
+        m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtStyle, CComVariant(static_cast<IUnknown*>(style)));
+    m_ipDimWeld->SetOverrideProperty(kWeldOvrScale, CComVariant(1.0));
+    entity->Generate();
+    return -1;
+}
+
+void CKvWeldGlyph::Compose(int mode, double xScale, double yScale) {
+    CComQIPtr<IKvDbEntity> entity(m_ipDimWeld);
+    if (entity == nullptr)
+        return;
+    // A pressed symbol generates again before it is measured, so that its natural size is measured.
+    if (mode == 1 || m_bPressed)
+        entity->Generate();
+    m_bPressed = false;
+    Measure();
+    SetBaseRatio(1.0);
+    if (mode != 1)
+        return;
+    // Every text of the symbol is pressed alike: the first one takes no extra scaling.
+    KvPressEmbedded(entity, xScale, yScale, false);
+    m_bPressed = true;
+}
+
+void CKvWeldGlyph::Measure() {
+    double width = 0.0, height = 0.0;
+    if (!KvMeasureEmbedded(CComQIPtr<IKvDbEntity>(m_ipDimWeld), width, height))
+        return;
+    SetHeight(height);
+    SetWidth(width);
+}
+
+void CKvWeldGlyph::Draw(IKvGiDevice* device) {
+    SetOpenFlag(1);
+    KvDrawEmbeddedByBox(*this, CComQIPtr<IKvDbEntity>(m_ipDimWeld), device);
+    SetOpenFlag(0);
+    CKvGlyph::Draw(device);
+}
