@@ -8,7 +8,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvGeneratedLineType.h"
-#include "src/dim/coord/KvSymbolTextPiece.h"
+#include "src/dim/coord/KvSymbolText.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvBoundCurve.h"
 #include "src/dim/geom/KvDimGeomHost.h"

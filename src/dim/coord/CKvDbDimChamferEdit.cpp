@@ -4,7 +4,7 @@
 
 #include "platform/com/LibraryLock.h"
 #include "src/dim/base/KvDimGrips.h"
-#include "src/dim/coord/KvLeaderPieces.h"
+#include "src/dim/coord/KvLeaderParts.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"

@@ -7,7 +7,7 @@
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "host/qel/QelDbDimensions.h"
 #include "src/dim/base/KvDimQelWrapper.h"
-#include "src/dim/coord/KvLeaderPieces.h"
+#include "src/dim/coord/KvLeaderParts.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
 
 #include <cmath>

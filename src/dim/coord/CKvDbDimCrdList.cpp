@@ -10,7 +10,7 @@
 #include "src/dim/base/KvDimGrips.h"
 #include "src/dim/base/KvDimQelWrapper.h"
 #include "src/dim/base/KvDimStatus.h"
-#include "src/dim/coord/KvLeaderPieces.h"
+#include "src/dim/coord/KvLeaderParts.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvDimRefPts.h"

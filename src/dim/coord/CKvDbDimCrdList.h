@@ -19,7 +19,7 @@
 #include "src/dim/base/IKvDbDimIdentityImpl.h"
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimComMap.h"
-#include "src/dim/coord/KvLeaderPieces.h"
+#include "src/dim/coord/KvLeaderParts.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimCrdList.h"
 

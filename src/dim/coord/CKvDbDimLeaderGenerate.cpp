@@ -6,7 +6,7 @@
 
 #include "host/idl/IKvOriginMarker.h"
 #include "platform/com/LibraryLock.h"
-#include "src/dim/coord/KvLeaderPieces.h"
+#include "src/dim/coord/KvLeaderParts.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"

@@ -4,7 +4,7 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvOriginMarker.h"
-#include "src/dim/coord/KvSymbolTextPiece.h"
+#include "src/dim/coord/KvSymbolText.h"
 #include "src/dim/geom/GenDimTxtFrame.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimRefPts.h"

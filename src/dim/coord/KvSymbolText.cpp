@@ -1,4 +1,4 @@
-#include "src/dim/coord/KvSymbolTextPiece.h"
+#include "src/dim/coord/KvSymbolText.h"
 
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbEntity.h"

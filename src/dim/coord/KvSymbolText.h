@@ -1,4 +1,4 @@
-// The text piece of the symbols of the coordinate folder (the taper, pitch and centre-hole symbols): a text
+// The text of the symbols of the coordinate folder (the taper, pitch and centre-hole symbols): a text
 // entity centred on its insertion point (alignment 4) without a text area, at the height and rotation in the
 // working style's text style, in a copy of the entity's attribute data that takes the style's text colour,
 // generated and appended to the display data. The entity is kept in the caller's slot and laid out again only

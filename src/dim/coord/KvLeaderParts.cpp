@@ -1,4 +1,4 @@
-#include "src/dim/coord/KvLeaderPieces.h"
+#include "src/dim/coord/KvLeaderParts.h"
 
 #include "host/idl/CurveIntersector.h"
 #include "host/idl/IGeCurve.h"
