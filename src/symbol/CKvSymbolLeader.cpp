@@ -1,17 +1,11 @@
 #include "src/symbol/CKvSymbolLeader.h"
 
-#include "host/dorrin/CPIDManager.h"
-#include "host/dorrin/PID.h"
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvColor.h"
-#include "host/idl/IKvDbEntity.h"
-#include "host/idl/IMatrix.h"
-#include "host/idl/InsertedObject.h"
 #include "host/kv/CKvHostCollectionImpl.h"
-#include "platform/com/SafeArray.h"
-#include "platform/com/Variant.h"
 #include "src/dim/geom/GenLineArrow.h"
+#include "src/dim/geom/KvBoundCurve.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/CKvSymbolPieces.h"
@@ -21,27 +15,6 @@
 namespace pravel::symbol {
 
 namespace {
-
-IKvDbObject* LiveObject(LONG i_lID) {
-    const PID* pid = CPIDManager::FindPID(i_lID);
-    return pid != nullptr ? pid->m_pObject : nullptr;
-}
-
-// The ids of a path variant (empty for VT_EMPTY or anything unreadable).
-std::vector<LONG> PathIds(const VARIANT& i_Path) {
-    std::vector<LONG> ids;
-    if (i_Path.vt != (VT_ARRAY | VT_I4) || i_Path.parray == nullptr)
-        return ids;
-    LONG lo = 0, hi = -1;
-    SafeArrayGetLBound(i_Path.parray, 1, &lo);
-    SafeArrayGetUBound(i_Path.parray, 1, &hi);
-    for (LONG i = lo; i <= hi; ++i) {
-        LONG id = 0;
-        if (SUCCEEDED(SafeArrayGetElement(i_Path.parray, &i, &id)))
-            ids.push_back(id);
-    }
-    return ids;
-}
 
 double Dist(const XYZ& a, const XYZ& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
@@ -117,37 +90,7 @@ void CKvSymbolLeader::DrawLeader(IKvDispData* io_ipDisp, const XYZ& i_Start,
 }
 
 CComPtr<IGeCurve> CKvSymbolLeader::BoundCurve(IKvDbRefPt* i_ipPt) {
-    if (i_ipPt == nullptr)
-        return nullptr;
-    BOOL bound = FALSE;
-    i_ipPt->JudgeStatus(kKvRefPtStatusBound, &bound);
-    if (!bound)
-        return nullptr;
-    VARIANT path;
-    VariantInit(&path);
-    CComPtr<IKvDbObject> obj;
-    i_ipPt->GetReltnObj(&path, &obj);
-    const std::vector<LONG> ids = PathIds(path);
-    VariantClear(&path);
-    SAFEARRAY* tags = nullptr;
-    double para = 0.0;
-    i_ipPt->GetPara(&tags, &para);
-    CComQIPtr<IKvDbEntity> entity(obj);
-    CComPtr<IGeCurve> curve, copy;
-    if (entity != nullptr)
-        entity->GetInnerObj(tags, &curve);
-    if (tags != nullptr)
-        SafeArrayDestroy(tags);
-    if (curve == nullptr || FAILED(curve->GetCopy(&copy)) || copy == nullptr)
-        return nullptr;
-    for (LONG id : ids) {
-        CComQIPtr<InsertedObject> insert(LiveObject(id));
-        CComPtr<IMatrix> mat;
-        if (insert == nullptr || FAILED(insert->GetMatrix(&mat)) || mat == nullptr ||
-            FAILED(copy->Trans(mat)))
-            return nullptr;
-    }
-    return copy;
+    return pravel::dim::BoundCurveInDrawing(i_ipPt);
 }
 
 std::optional<std::pair<XYZ, XYZ>> CKvSymbolLeader::ExtensionLine(IKvDbRefPt* i_ipStart,
