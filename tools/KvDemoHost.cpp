@@ -1,16 +1,21 @@
 #include "tools/KvDemoHost.h"
 
+#include "host/db/DbEntityObjects.h"
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvLineType.h"
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CString.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
+#include "src/entity/KvHostObjects.h"
 #include "tests/support/lib/KvSymbolShapeFont.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 
 void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_dX, double i_dY,
                      double i_dHeight) {
@@ -114,6 +119,30 @@ HRESULT KvDemoLibrary::Install(IKvClassFactoryList* i_ipFactory, const std::file
     // Registered under an id, as the styles of a drawing are, so that a loaded text finds its style again.
     CPIDManager::SetSelfPID(CComQIPtr<IKvDbObject>(m_ipStyle));
     return S_OK;
+}
+
+namespace {
+
+CComPtr<IKvDbObject> DemoLineType(const char16_t* i_pName, std::initializer_list<double> i_Dashes) {
+    CComPtr<IKvLineType> type;
+    if (FAILED(KvCreateByClsid(CLSID_KvLineType, &type)) || type == nullptr ||
+        FAILED(type->SetDashes(static_cast<LONG>(i_Dashes.size()), std::data(i_Dashes))))
+        return nullptr;
+    type->put_Name(CComBSTR(i_pName));
+    CComQIPtr<IKvDbObject> object(type);
+    // Registered, as the line types of a drawing are, so that the styles' copies find it.
+    CPIDManager::SetSelfPID(object);
+    return object;
+}
+
+} // namespace
+
+CComPtr<IKvDbObject> KvDemoDashedLineType() {
+    return DemoLineType(u"DASHED", {3.0, -0.75});
+}
+
+CComPtr<IKvDbObject> KvDemoChainLineType() {
+    return DemoLineType(u"CENTER", {6.0, -0.75, 0.0, -0.75});
 }
 
 XYZ KvDemoAt(const XYZ& i_Centre, double i_dDeg, double i_dLen) {

@@ -52,6 +52,11 @@ CComPtr<IKvDbRefPt> KvDemoRefPt(IKvClassFactoryList* i_ipFactory, const XYZ& i_P
 // A registered copy of a dimension style, for one dimension to change.
 CComPtr<IKvDimStyle> KvDemoStyleCopy(IKvDimStyle* i_ipStyle);
 
+// Line types of drafting practice for lines 0.25 wide: the dashed line (dashes 12 widths, gaps 3) and the
+// long-dashed dotted line (dashes 24 widths, gaps 3, dots). Null when the host cannot make one.
+CComPtr<IKvDbObject> KvDemoDashedLineType();
+CComPtr<IKvDbObject> KvDemoChainLineType();
+
 // A label in device text (DejaVu Sans) with its base line at (x, y).
 void KvDemoDrawLabel(IKvGiDevice* i_ipDevice, const char16_t* i_sText, double i_dX, double i_dY,
                      double i_dHeight);

@@ -47,6 +47,7 @@ public:
         style->put_BaseLnLength(5.0);
         style->put_BaseLnWidth(0.7);
         style->put_PlaneLineVisibleState(i_Look.sPlaneState);
+        style->put_PlaneLineType(KvDemoChainLineType());
         style->put_IsISOArrow(i_Look.bIso ? VARIANT_TRUE : VARIANT_FALSE);
         style->put_ArrowOffsetType(i_Look.bSetIn ? 1 : 0);
         // Registered, so that the saved cuts find their style again.

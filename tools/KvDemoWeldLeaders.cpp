@@ -49,6 +49,7 @@ public:
         style->put_TxtStyle(m_ipStyle);
         style->put_TxtHeight(3.0);
         style->put_SymbolColor(blue);
+        style->put_BaseLnType(KvDemoDashedLineType());
         // Registered, so that the saved symbols find their style again.
         CPIDManager::SetSelfPID(CComQIPtr<IKvDbObject>(style));
         weld->put_WeldStyle(style);

@@ -1,10 +1,13 @@
 #include "host/gi/CKvSvgDevice.h"
 
 #include "host/gi/KvGiFormat.h"
+#include "host/idl/IKvLineType.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +62,53 @@ std::string XmlEscape(std::u16string_view i_Text) {
     return out;
 }
 
+// The dash pattern of a line type as SVG stroke attributes, empty for a solid line. Lengths of one sign are
+// joined into one dash or gap; a pattern that starts with a gap, or that ends with a dash joining the first,
+// starts its repetition part-way through by a dash offset. A dot (length 0) is drawn as long as the line is
+// wide; a pattern of one sign only is drawn solid.
+std::string DashAttributes(IUnknown* i_ipLineType, double i_dWidth) {
+    CComQIPtr<IKvLineType> type(i_ipLineType);
+    LONG count = 0;
+    if (type == nullptr || FAILED(type->GetDashCount(&count)) || count <= 0)
+        return {};
+    std::vector<std::pair<bool, double>> runs; // (drawn, length)
+    for (LONG i = 0; i < count; ++i) {
+        double dash = 0.0;
+        if (FAILED(type->GetDash(i, &dash)))
+            return {};
+        const bool drawn = dash >= 0.0;
+        const double length = drawn ? std::max(dash, i_dWidth) : -dash;
+        if (!runs.empty() && runs.back().first == drawn)
+            runs.back().second += length;
+        else
+            runs.emplace_back(drawn, length);
+    }
+    if (runs.size() < 2)
+        return {};
+    double offset = 0.0;
+    if (runs.front().first == runs.back().first) {
+        // The last run continues into the first: the pattern starts that far into the joined run.
+        offset = runs.back().second;
+        runs.front().second += runs.back().second;
+        runs.pop_back();
+    }
+    if (!runs.front().first) {
+        // Drawn first; the pattern's own start lies after the leading gap.
+        double total = 0.0;
+        for (const auto& run : runs)
+            total += run.second;
+        offset += total - runs.front().second;
+        std::rotate(runs.begin(), runs.begin() + 1, runs.end());
+    }
+    std::string dashes;
+    for (const auto& run : runs)
+        dashes += (dashes.empty() ? "" : " ") + Num(run.second);
+    std::string attrs = " stroke-dasharray=\"" + dashes + "\"";
+    if (offset != 0.0)
+        attrs += " stroke-dashoffset=\"" + Num(offset) + "\"";
+    return attrs;
+}
+
 } // namespace
 
 std::string CKvSvgDevice::BlendAttribute() const {
@@ -72,8 +122,9 @@ std::string CKvSvgDevice::StrokeAttributes() const {
     // drafting standards, rather than as a non-scaling hairline: renderers that ignore vector-effect draw
     // such a hairline a whole unit wide.
     constexpr double kHairline = 0.18;
-    attrs += " stroke-width=\"" + Num(width > 0.0 ? width : kHairline) + "\"";
-    return attrs + BlendAttribute();
+    const double drawnWidth = width > 0.0 ? width : kHairline;
+    attrs += " stroke-width=\"" + Num(drawnWidth) + "\"";
+    return attrs + DashAttributes(GetPen().m_ipLineType, drawnWidth) + BlendAttribute();
 }
 
 std::string CKvSvgDevice::FillAttributes() const {

@@ -37,8 +37,8 @@ void CKvSymbolPieces::Colour(IKvColor* i_ipColour) {
 }
 
 void CKvSymbolPieces::LineType(IKvDbObject* i_ipLineType) {
-    if (m_ipAtt != nullptr && i_ipLineType != nullptr)
-        m_ipAtt->put_LineType(i_ipLineType);
+    if (m_ipAtt != nullptr && i_ipLineType != nullptr && SUCCEEDED(m_ipAtt->put_LineType(i_ipLineType)))
+        m_ipAtt->put_LineTypeFlag(kKvLineTypeFlagOwn);
 }
 
 CComPtr<IKvDbEntity> CKvSymbolPieces::Line(const XYZ& i_A, const XYZ& i_B) const {

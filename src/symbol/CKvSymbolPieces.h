@@ -34,7 +34,8 @@ public:
 
     // The attributes copied from the entity again.
     void Reset();
-    // A colour or line type given (null changes nothing).
+    // A colour or line type given (null changes nothing). A line type given is the pieces' own, so that they
+    // are drawn with it rather than with their layer's.
     void Colour(IKvColor* i_ipColour);
     void LineType(IKvDbObject* i_ipLineType);
     IKvAttribData* Att() const { return m_ipAtt; }

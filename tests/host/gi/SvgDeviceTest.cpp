@@ -1,7 +1,9 @@
 // The SVG device: the document's frame (size, flipped viewBox, background), the element each drawing call
 // makes with its pen, runs of LineTo segments, even-odd glyph fills, device text with its font, turn and
 // stretch, escaping, well-formedness, and writing the file.
+#include "host/db/DbEntityObjects.h"
 #include "host/gi/CKvSvgDevice.h"
+#include "host/idl/IKvLineType.h"
 #include "tests/support/DeviceTrace.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,41 @@ TEST(SvgDevice, LinesPolylinesAndPolygons) {
         "style=\"mix-blend-mode:difference\"/>",
     };
     EXPECT_EQ(expected, Elements(dev.Obj().GetSvg()));
+}
+
+// A line type's dashes become the stroke's dash array: runs of one sign joined, a pattern that starts with a
+// gap or wraps a dash round started part-way by an offset, dots as long as the line is wide, and one-sign
+// patterns drawn solid.
+TEST(SvgDevice, LineTypesDrawTheirDashes) {
+    struct Case {
+        std::vector<double> dashes;
+        std::string attrs;
+    } const cases[] = {
+        {{}, ""},
+        {{2, -1}, " stroke-dasharray=\"2 1\""},
+        {{6, -1, 0, -1}, " stroke-dasharray=\"6 1 0.5 1\""},
+        {{2, 1, -1, -0.5}, " stroke-dasharray=\"3 1.5\""},
+        {{-1, 2}, " stroke-dasharray=\"2 1\" stroke-dashoffset=\"2\""},
+        {{1, -1, 2}, " stroke-dasharray=\"3 1\" stroke-dashoffset=\"2\""},
+        {{3}, ""},
+        {{-3}, ""},
+    };
+    for (const Case& c : cases) {
+        CComPtr<IUnknown> unk;
+        ASSERT_EQ(KvCreateLineType(nullptr, &unk), S_OK);
+        CComQIPtr<IKvLineType> type(unk);
+        ASSERT_EQ(type->SetDashes(static_cast<LONG>(c.dashes.size()), c.dashes.data()), S_OK);
+        KvTestDevice<CKvSvgDevice> dev;
+        dev->SetPenColor(0x0000FF);
+        dev->SetLineWidth(0.5);
+        dev->SetLineType(type);
+        dev->DrawLine(0, 0, 10, 0);
+        EXPECT_EQ(Elements(dev.Obj().GetSvg()),
+                  std::vector<std::string>{"<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" fill=\"none\" "
+                                           "stroke=\"#ff0000\" stroke-width=\"0.5\"" +
+                                           c.attrs + "/>"})
+            << ::testing::PrintToString(c.dashes);
+    }
 }
 
 // An outline stroked over its own fill (outline text) is drawn as the fill alone: the stroke would thicken

@@ -3,6 +3,7 @@
 // leader with its extension line.
 #include "tests/symbol/weld/WeldFixture.h"
 
+#include "host/db/DbEntityObjects.h"
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
@@ -14,6 +15,7 @@
 #include "host/idl/IKvExtData.h"
 #include "host/kv/CKvGlobalData.h"
 #include "host/kv/CKvHostCollectionImpl.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/symbol/weld/CKvDbDimWeld.h"
 #include "src/symbol/weld/KvWeldLayout.h"
 #include "tests/symbol/FrameLayoutFixture.h"
@@ -632,6 +634,37 @@ TEST_F(WeldLayoutTest, FindAndReplaceWalkTheThirteenTexts) {
     found.Release();
     ASSERT_EQ(CComQIPtr<IKvDbEntity>(weld)->GetFindText(kWeldDownLeft, 0, &found), S_OK);
     EXPECT_EQ(found, nullptr);
+}
+
+// The identification line is drawn with the style's dashed line type as its own; the reference line keeps the
+// symbol's.
+TEST_F(WeldLayoutTest, TheIdentificationLineOwnsTheDashedLineType) {
+    CComPtr<IKvDbObject> dashed;
+    ASSERT_EQ(KvCreateByClsid(CLSID_KvLineType, &dashed), S_OK);
+    CPIDManager::SetSelfPID(dashed);
+    CComPtr<IKvWeld> rec = Record();
+    rec->put_DotLine(1);
+    CComPtr<IKvDbDimWeld> weld = Symbol(rec);
+    CComPtr<IKvWeldStyle> style;
+    weld->get_WeldStyle(&style);
+    ASSERT_EQ(style->put_BaseLnType(dashed), S_OK);
+    weld->put_WeldStyle(style);
+    Laid(weld, 0);
+    std::vector<CComPtr<IKvDbEntity>> items;
+    KvCollItems<IKvDbEntity>(Impl(weld).SymbolPieces(), items);
+    ASSERT_EQ(items.size(), 2u) << "the reference line and the dashed line";
+    const auto lineType = [](IKvDbEntity* i_ipPiece) {
+        CComPtr<IKvAttribData> att;
+        i_ipPiece->GetAttData(&att);
+        LONG flag = -1;
+        CComPtr<IKvDbObject> type;
+        att->get_LineTypeFlag(&flag);
+        att->get_LineType(&type);
+        return std::make_pair(flag, type);
+    };
+    EXPECT_NE(lineType(items[0]).first, kKvLineTypeFlagOwn);
+    EXPECT_EQ(lineType(items[1]).first, kKvLineTypeFlagOwn);
+    EXPECT_TRUE(lineType(items[1]).second.IsEqualObject(dashed));
 }
 
 // The explode gives the pieces drawn: lines, arcs, circles, solids and texts, by layer where the symbol was
