@@ -84,6 +84,7 @@ CKvGlyph* CKvRoughGlyph::Copy() {
     copy->m_sDownCaption = m_sDownCaption;
     copy->m_sExcess = m_sExcess;
     copy->m_sMinRough = m_sMinRough;
+    copy->m_bPressed = m_bPressed;
     if (copy->m_ipDimRough != nullptr && m_ipDimRough != nullptr)
         CComQIPtr<IKvDbObject>(copy->m_ipDimRough)->CopyFrom(CComQIPtr<IKvDbObject>(m_ipDimRough));
     return copy;
@@ -163,25 +164,35 @@ void CKvRoughGlyph::Compose(int mode, double xScale, double yScale) {
     CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
     if (entity == nullptr)
         return;
-    double width = 0.0, height = 0.0;
-    if (mode == 1) {
+    // A pressed symbol generates again before it is measured, so that its natural size is measured.
+    if (mode == 1 || m_bPressed)
         entity->Generate();
-        m_ipDimRough->Press(xScale, yScale);
-        KvMeasureEmbedded(entity, width, height);
-    } else {
-        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-        entity->GetBoxCoord(&minX, &minY, &maxX, &maxY);
-        width = std::fabs(maxX - minX);
-        height = std::fabs(maxY - minY);
-        // The symbol moves by what its box lies left of x = 0, so that a second composition moves nothing.
-        if (std::fabs(minX) > kStartTolerance) {
-            PlaceAt(GetLocation().x - minX, -height);
-            entity->Generate();
-        }
-    }
+    m_bPressed = false;
+    // The glyph keeps its natural size in a compressed row too: the row presses the places of its glyphs
+    // by the same factors, as for every composite.
+    double width = 0.0, height = 0.0;
+    StartBoxAtOrigin(width, height);
     SetHeight(height);
     SetWidth(width);
     SetBaseRatio(1.0);
+    if (mode != 1)
+        return;
+    // The press scales about the box's top-left corner, which is the glyph's place.
+    m_ipDimRough->Press(xScale, yScale);
+    m_bPressed = true;
+}
+
+void CKvRoughGlyph::StartBoxAtOrigin(double& o_dWidth, double& o_dHeight) {
+    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    entity->GetBoxCoord(&minX, &minY, &maxX, &maxY);
+    o_dWidth = std::fabs(maxX - minX);
+    o_dHeight = std::fabs(maxY - minY);
+    // The symbol moves by what its box lies left of x = 0, so that a second composition moves nothing.
+    if (std::fabs(minX) > kStartTolerance) {
+        PlaceAt(GetLocation().x - minX, -o_dHeight);
+        entity->Generate();
+    }
 }
 
 void CKvRoughGlyph::Draw(IKvGiDevice* device) {

@@ -32,9 +32,9 @@ public:
     // The fields and a new symbol that copies the source's; the copy keeps its own point and reference point.
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_ROUGH; }
-    // Mode 1 generates and presses the symbol by the factors; other modes measure it and move it so that its
-    // box starts at x = 0 (once: a box that starts there is not moved). The glyph takes the size measured
-    // before the move; the base ratio is 1.
+    // Measures the symbol and moves it so that its box starts at x = 0 (once: a box that starts there is not
+    // moved); mode 1 then presses it by the factors. The glyph takes the natural size measured before the
+    // move and the press (a pressed symbol generates again first); the base ratio is 1.
     void Compose(int mode, double xScale, double yScale) override;
     // The symbol at the glyph's place, then the plain glyph drawing (the highlight).
     void Draw(IKvGiDevice* device) override;
@@ -74,10 +74,15 @@ public:
 
 private:
     void PlaceAt(double i_dX, double i_dY);
+    // Measures the symbol's box and moves the symbol so that its box starts at x = 0 with its top on the
+    // row's line, generating it again when it moved.
+    void StartBoxAtOrigin(double& o_dWidth, double& o_dHeight);
 
     SHORT m_sSymbol = 0;
     BYTE m_bySameRequirement = 0;
     SHORT m_sVein = 0;
+    // Whether the symbol's display data is pressed.
+    bool m_bPressed = false;
     CString m_sUpVal, m_sDownVal, m_sUpCaption, m_sDownCaption, m_sExcess, m_sMinRough;
     CComPtr<IKvRoughStyle> m_ipRoughStyle;
     CComPtr<IKvDbDimRough> m_ipDimRough;

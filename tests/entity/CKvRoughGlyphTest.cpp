@@ -141,6 +141,43 @@ TEST_F(KvRoughGlyphTest, ComposeMovesTheSymbolOnceTurnAndCopy) {
     EXPECT_EQ(std::u16string(copied->GetUpVal().View()), u"Ra 3.2");
 }
 
+// A compressed row presses the places of its glyphs itself: a glyph that took the pressed size of its symbol
+// was pressed twice, and the text after it ran into the symbol.
+TEST_F(KvRoughGlyphTest, KeepsItsNaturalSizeInACompressedRow) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"\\R\\H1x;0^0^7^Ra 3.2^^ground^^^;", 0);
+    CKvRoughGlyph* rough = RoughAt(text, 0);
+    ASSERT_NE(rough, nullptr);
+    CComQIPtr<IKvDbEntity> entity(rough->GetDimRough());
+    rough->Compose(0, 1.0, 1.0);
+    const double w = rough->GetWidth(), h = rough->GetHeight();
+    ASSERT_GT(w, 0.0);
+    struct Box {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    auto box = [&] {
+        Box b;
+        entity->GetBoxCoord(&b.minX, &b.minY, &b.maxX, &b.maxY);
+        return b;
+    };
+    rough->Compose(1, 0.5, 1.0);
+    EXPECT_NEAR(rough->GetWidth(), w, 1e-9);
+    EXPECT_NEAR(rough->GetHeight(), h, 1e-9);
+    EXPECT_DOUBLE_EQ(rough->GetBaseRatio(), 1.0);
+    // The pressed symbol stays within the glyph's place: its top on the row's line, nothing left of it.
+    const Box pressed = box();
+    EXPECT_LT(pressed.maxX - pressed.minX, 0.6 * w);
+    EXPECT_GE(pressed.minX, -1e-6);
+    EXPECT_LT(pressed.maxX, 0.6 * w);
+    EXPECT_NEAR(pressed.maxY, 0.0, 1e-6);
+    EXPECT_NEAR(pressed.maxY - pressed.minY, h, 1e-6);
+    // A normal layout after the press measures the natural symbol again.
+    rough->Compose(0, 1.0, 1.0);
+    const Box natural = box();
+    EXPECT_NEAR(rough->GetWidth(), w, 1e-9);
+    EXPECT_NEAR(natural.maxX - natural.minX, w, 1e-9);
+}
+
 TEST_F(KvRoughGlyphTest, TheSameRequirementFlagOfTheCreator) {
     CComPtr<IKvDbText> text = NewText();
     Fill(text, u"a", 0);
