@@ -123,7 +123,7 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
     if (leader.points != nullptr)
         m_ipFrame->put_LeaderPts(leader.points);
     CComPtr<IKvAttribData> data = KvSetEmbeddedRGB(entity, color);
-    KvSetEmbeddedAttData(entity, color);
+    KvSetEmbeddedAttData(entity, color, owner);
 
     const CComVariant colorValue(static_cast<IUnknown*>(color.p));
     SetOverride(m_ipFrame, kKeyHeight, CComVariant(GetHeightRatio() * GetHeight()));

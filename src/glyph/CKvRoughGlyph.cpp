@@ -140,7 +140,7 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
     INT mirror = 0;
     if (owner != nullptr && SUCCEEDED(owner->GetMirrState(&mirror)))
         m_ipDimRough->SetMirrState(mirror);
-    KvSetEmbeddedAttData(entity, color);
+    KvSetEmbeddedAttData(entity, color, owner);
     m_ipDimRough->SetOverrideProperty(kRoughOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));
     if (color != nullptr) {
         m_ipDimRough->SetOverrideProperty(kRoughOvrTxtColor, CComVariant(static_cast<IUnknown*>(color.p)));

@@ -94,7 +94,7 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     if (leader.points != nullptr)
         m_ipDimWeld->put_LeaderPts(leader.points);
     KvSetEmbeddedRGB(entity, color);
-    KvSetEmbeddedAttData(entity, color);
+    KvSetEmbeddedAttData(entity, color, owner);
 
     const CComVariant colorValue(static_cast<IUnknown*>(color.p));
     m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));

@@ -5,6 +5,7 @@
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGiDevice.h"
@@ -97,10 +98,17 @@ CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor) {
     return color;
 }
 
-void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor) {
+void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor, IKvDbText* i_ipOwner) {
     CComPtr<IKvAttribData> att;
     if (i_ipEntity == nullptr || FAILED(i_ipEntity->GetAttData(&att)) || att == nullptr)
         return;
+    // The symbol is drawn in the line type of the text it stands in.
+    CComPtr<IKvAttribData> ownerAtt;
+    CComPtr<IKvDbObject> lineType;
+    if (CComQIPtr<IKvDbEntity> owner(i_ipOwner);
+        owner != nullptr && SUCCEEDED(owner->GetAttData(&ownerAtt)) && ownerAtt != nullptr &&
+        SUCCEEDED(ownerAtt->get_LineType(&lineType)))
+        att->put_LineType(lineType);
     LONG flag = kKvColorFlagRGB;
     if (i_ipColor != nullptr) {
         att->put_Color(i_ipColor);

@@ -45,8 +45,9 @@ DWORD KvEmbeddedColorOf(const GlyphAtt& i_Att, IKvDbText* i_ipOwner);
 // A new colour object of the host's factory holding the encoded colour; null without a factory.
 CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor);
 // The entity's attribute data takes the colour object and its flag (1 by block, 0 by layer, 7 foreground,
-// else 2), line type and line width by block; it is handed back to the entity.
-void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor);
+// else 2), the owner text's line type (when an owner is given), line type and line width by block; it is
+// handed back to the entity.
+void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor, IKvDbText* i_ipOwner = nullptr);
 // The leader of an entity generated at the origin: its start reference point (type 0) and two leader points,
 // all at the origin; a member that cannot be made is null (a missing start point leaves both null).
 struct KvOriginLeader {
