@@ -7,6 +7,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvEmbeddedEntity.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbText.h"
 
 #include <cmath>
@@ -121,10 +122,51 @@ XYZ CKvRoughGlyph::GetLocation() const {
     return XYZ(x, y, z);
 }
 
+CKvRoughGlyph::~CKvRoughGlyph() {
+    // A pressed symbol no longer shows what its key spells.
+    if (!m_bPressed)
+        m_Ticket.Leave({m_ipDimRough.p, m_ipLocPt.p, m_ipLocRefPt.p});
+}
+
+std::u16string CKvRoughGlyph::InputKey(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner,
+                                       DWORD color) const {
+    KvEmbeddedKey key;
+    key.Add(static_cast<LONG>(m_sSymbol))
+        .Add(static_cast<LONG>(m_bySameRequirement))
+        .Add(static_cast<LONG>(m_sVein));
+    for (const CString* text :
+         {&m_sUpVal, &m_sDownVal, &m_sUpCaption, &m_sDownCaption, &m_sExcess, &m_sMinRough})
+        key.Add(text->View());
+    key.Add(GetHeightRatio()).Add(GetHeight()).AddStyle(style).Add(static_cast<LONG>(color));
+    key.Add(att.sEFontName.View()).Add(att.sCFontName.View()).Add(att.dEWidFac).Add(att.dCWidFac);
+    INT mirror = 0;
+    if (owner == nullptr || FAILED(owner->GetMirrState(&mirror)))
+        mirror = -1;
+    BYTE hidden = 0;
+    m_ipDimRough->GetHideFlag(&hidden);
+    key.Add(static_cast<LONG>(mirror)).Add(static_cast<LONG>(hidden)).Add(KvOwnerLineType(owner).p);
+    return key.Str();
+}
+
 int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int) {
     CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
     if (entity == nullptr)
         return -1;
+    // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
+    const DWORD color = ColorOf(att, owner);
+    KvEmbeddedShelf::Item kept;
+    if (m_Ticket.Take(owner, InputKey(style, att, owner, color), kept)) {
+        CComQIPtr<IKvDbDimRough> rough(kept.objects[0]);
+        CComQIPtr<IXYZ> point(kept.objects[1]);
+        CComQIPtr<IKvDbRefPt> refPt(kept.objects[2]);
+        if (rough != nullptr && point != nullptr && refPt != nullptr) {
+            m_ipDimRough = rough;
+            m_ipLocPt = point;
+            m_ipLocRefPt = refPt;
+            m_bPressed = false;
+            return -1;
+        }
+    }
     m_ipDimRough->put_Symbol(m_sSymbol);
     m_ipDimRough->put_SameReqirement(m_bySameRequirement != 0 ? VARIANT_TRUE : VARIANT_FALSE);
     m_ipDimRough->put_Vein(m_sVein);
@@ -135,16 +177,18 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
     m_ipDimRough->put_Excess(Bstr(m_sExcess));
     m_ipDimRough->put_MinRough(Bstr(m_sMinRough));
     m_ipDimRough->put_Angle(0.0);
-    CComPtr<IKvColor> color = KvNewEncodedColor(ColorOf(att, owner));
+    CComPtr<IKvColor> colorObject = KvNewEncodedColor(color);
     PlaceAt(0.0, 0.0);
     INT mirror = 0;
     if (owner != nullptr && SUCCEEDED(owner->GetMirrState(&mirror)))
         m_ipDimRough->SetMirrState(mirror);
-    KvSetEmbeddedAttData(entity, color, owner);
+    KvSetEmbeddedAttData(entity, colorObject, owner);
     m_ipDimRough->SetOverrideProperty(kRoughOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));
-    if (color != nullptr) {
-        m_ipDimRough->SetOverrideProperty(kRoughOvrTxtColor, CComVariant(static_cast<IUnknown*>(color.p)));
-        m_ipDimRough->SetOverrideProperty(kRoughOvrSymbolColor, CComVariant(static_cast<IUnknown*>(color.p)));
+    if (colorObject != nullptr) {
+        m_ipDimRough->SetOverrideProperty(kRoughOvrTxtColor,
+                                          CComVariant(static_cast<IUnknown*>(colorObject.p)));
+        m_ipDimRough->SetOverrideProperty(kRoughOvrSymbolColor,
+                                          CComVariant(static_cast<IUnknown*>(colorObject.p)));
     }
     if (style != nullptr)
         m_ipDimRough->SetOverrideProperty(kRoughOvrTxtStyle, CComVariant(static_cast<IUnknown*>(style)));

@@ -12,7 +12,10 @@
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/GlyphInfo.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbDimRough.h"
+
+#include <string>
 
 struct IKvDbText;
 struct IKvTxtStyle;
@@ -22,7 +25,8 @@ public:
     // Creates the symbol (the host's list "DuradeziviDA" 28), its location point and a free reference point;
     // IsMade tells whether all three could be made.
     CKvRoughGlyph();
-    ~CKvRoughGlyph() override = default;
+    // Leaves its symbol, unless pressed, on the owner text's shelf for the next tree.
+    ~CKvRoughGlyph() override;
     CKvRoughGlyph(const CKvRoughGlyph&) = delete;
     CKvRoughGlyph& operator=(const CKvRoughGlyph&) = delete;
 
@@ -39,7 +43,8 @@ public:
     // The symbol at the glyph's place, then the plain glyph drawing (the highlight).
     void Draw(IKvGiDevice* device) override;
     // Configures the symbol from the fields, the attribute record, the text style and the owner's mirror
-    // state, and generates it; -1.
+    // state, and generates it; -1. A symbol that a glyph of the owner's previous tree generated from the
+    // same inputs is taken instead.
     virtual int Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int list);
     // Mirrors the glyph's place within its row: the relative x changes sign; -1.
     int Turn();
@@ -74,6 +79,8 @@ public:
 
 private:
     void PlaceAt(double i_dX, double i_dY);
+    // Every input of the symbol's generation, spelled as a key.
+    std::u16string InputKey(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, DWORD color) const;
     // Measures the symbol's box and moves the symbol so that its box starts at x = 0 with its top on the
     // row's line, generating it again when it moved.
     void StartBoxAtOrigin(double& o_dWidth, double& o_dHeight);
@@ -88,4 +95,5 @@ private:
     CComPtr<IKvDbDimRough> m_ipDimRough;
     CComPtr<IXYZ> m_ipLocPt;
     CComPtr<IKvDbRefPt> m_ipLocRefPt;
+    KvShelfTicket m_Ticket;
 };

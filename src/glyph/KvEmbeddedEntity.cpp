@@ -98,16 +98,21 @@ CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor) {
     return color;
 }
 
+CComPtr<IKvDbObject> KvOwnerLineType(IKvDbText* i_ipOwner) {
+    CComPtr<IKvAttribData> att;
+    CComPtr<IKvDbObject> lineType;
+    if (CComQIPtr<IKvDbEntity> owner(i_ipOwner); owner == nullptr || FAILED(owner->GetAttData(&att)) ||
+                                                 att == nullptr || FAILED(att->get_LineType(&lineType)))
+        lineType.Release();
+    return lineType;
+}
+
 void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor, IKvDbText* i_ipOwner) {
     CComPtr<IKvAttribData> att;
     if (i_ipEntity == nullptr || FAILED(i_ipEntity->GetAttData(&att)) || att == nullptr)
         return;
     // The symbol is drawn in the line type of the text it stands in.
-    CComPtr<IKvAttribData> ownerAtt;
-    CComPtr<IKvDbObject> lineType;
-    if (CComQIPtr<IKvDbEntity> owner(i_ipOwner);
-        owner != nullptr && SUCCEEDED(owner->GetAttData(&ownerAtt)) && ownerAtt != nullptr &&
-        SUCCEEDED(ownerAtt->get_LineType(&lineType)))
+    if (CComPtr<IKvDbObject> lineType = KvOwnerLineType(i_ipOwner); lineType != nullptr)
         att->put_LineType(lineType);
     LONG flag = kKvColorFlagRGB;
     if (i_ipColor != nullptr) {

@@ -17,6 +17,7 @@ struct IKvDbText;
 struct IKvDbRefPt;
 struct IKvIXYZColl;
 struct IKvAttribData;
+struct IKvDbObject;
 class CKvGlyph;
 
 // A new object of the host's factory by its number (a math object or a database object); null without a
@@ -44,6 +45,8 @@ DWORD KvEmbeddedColorOf(const GlyphAtt& i_Att, IKvDbText* i_ipOwner);
 
 // A new colour object of the host's factory holding the encoded colour; null without a factory.
 CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor);
+// The line type of the owner text's attribute data; null without one.
+CComPtr<IKvDbObject> KvOwnerLineType(IKvDbText* i_ipOwner);
 // The entity's attribute data takes the colour object and its flag (1 by block, 0 by layer, 7 foreground,
 // else 2), the owner text's line type (when an owner is given), line type and line width by block; it is
 // handed back to the entity.
