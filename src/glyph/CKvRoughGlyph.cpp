@@ -234,8 +234,12 @@ void CKvRoughGlyph::StartBoxAtOrigin(double& o_dWidth, double& o_dHeight) {
     o_dHeight = std::fabs(maxY - minY);
     // The symbol moves by what its box lies left of x = 0, so that a second composition moves nothing.
     if (std::fabs(minX) > kStartTolerance) {
-        PlaceAt(GetLocation().x - minX, -o_dHeight);
-        entity->Generate();
+        const XYZ from = GetLocation();
+        PlaceAt(from.x - minX, -o_dHeight);
+        // The symbol at the new place is the generated one moved: only its place changed.
+        const XYZ to = GetLocation();
+        if (!KvMoveEmbedded(entity, to.x - from.x, to.y - from.y))
+            entity->Generate();
     }
 }
 

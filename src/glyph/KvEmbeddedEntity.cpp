@@ -173,6 +173,32 @@ bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHei
     return true;
 }
 
+bool KvMoveEmbedded(IKvDbEntity* i_ipEntity, double i_dDx, double i_dDy) {
+    CComPtr<IMatrix> move = NewObject<IMatrix>(true, MoMatrix);
+    CComPtr<IXYZ> offset = NewObject<IXYZ>(true, MoXYZ);
+    CComPtr<IKvDispData> disp;
+    if (i_ipEntity == nullptr || move == nullptr || offset == nullptr ||
+        FAILED(i_ipEntity->GetDispData(&disp)) || disp == nullptr)
+        return false;
+    CComQIPtr<IKvDispDataPieces> pieces(disp);
+    CComPtr<IKvDbEntColl> list;
+    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&list)) || list == nullptr)
+        return false;
+    move->Init();
+    offset->PutXYZ(i_dDx, i_dDy, 0.0);
+    move->Move(offset);
+    LONG_PTR pos = 0;
+    list->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbEntity> piece;
+        if (SUCCEEDED(list->GetNext(&pos, &piece)) && piece != nullptr)
+            piece->Trans(move);
+    }
+    if (CComQIPtr<IKvDisplay> display(i_ipEntity); display != nullptr)
+        display->CalBox();
+    return true;
+}
+
 void KvPressEmbedded(IKvDbEntity* i_ipEntity, double i_dXScale, double i_dYScale, bool i_bScaleFirstText) {
     if (i_ipEntity == nullptr)
         return;

@@ -65,6 +65,9 @@ CComPtr<IKvAttribData> KvSetEmbeddedRGB(IKvDbEntity* i_ipEntity, IKvColor* i_ipC
 bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHeight);
 // A scaling about the origin by the three factors; null without a factory.
 CComPtr<IMatrix> KvScaleMatrix(double i_dSx, double i_dSy, double i_dSz);
+// Moves the entity's display pieces by the offset and its box with them, as a generation at the moved place
+// would lay them; false, nothing moved, when there is no display data or no factory.
+bool KvMoveEmbedded(IKvDbEntity* i_ipEntity, double i_dDx, double i_dDy);
 // Presses the entity's display data by the factors: texts by (x*y, y, y) (the first text, when
 // scaleFirstText, then evenly by the smaller of x*y and y), circles evenly by that smaller factor, every
 // other piece by (x*y, y, y). Texts take the entity's attribute data. An empty display data is generated

@@ -3,6 +3,7 @@
 // glyph's left edge), compressed, turned, copied, and refused when its symbol cannot be made.
 #include "src/glyph/CKvRoughGlyph.h"
 
+#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbEntity.h"
@@ -139,6 +140,33 @@ TEST_F(KvRoughGlyphTest, ComposeMovesTheSymbolOnceTurnAndCopy) {
     copied->GetDimRough()->get_UpVal(&up);
     EXPECT_EQ(Str(up), u"Ra 3.2");
     EXPECT_EQ(std::u16string(copied->GetUpVal().View()), u"Ra 3.2");
+}
+
+// The composition moves the generated symbol rather than generating it again: it must lie and draw as the
+// symbol generated at the new place.
+TEST_F(KvRoughGlyphTest, AMovedSymbolIsTheOneGeneratedAtItsPlace) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"\\R\\H1x;0^1^2^Ra 3.2^Ra 0.8^ground^lapped^0.3^Rz 25;", 0);
+    CKvRoughGlyph* rough = RoughAt(text, 0);
+    ASSERT_NE(rough, nullptr);
+    CComQIPtr<IKvDbEntity> entity(rough->GetDimRough());
+    rough->Generate(nullptr, GlyphAtt(), nullptr, 0);
+    rough->Compose(0, 1.0, 1.0);
+    auto drawn = [&] {
+        KvTestDevice<CKvRecordingDevice> dev;
+        dev.Obj().SetWorldWindow(-500, -500, 500, 500);
+        CComQIPtr<IKvDisplay>(entity)->Draw(dev.Itf());
+        return dev.Obj().GetTrace();
+    };
+    double moved[4] = {}, generated[4] = {};
+    entity->GetBoxCoord(&moved[0], &moved[1], &moved[2], &moved[3]);
+    const std::vector<std::string> movedTrace = drawn();
+    ASSERT_FALSE(movedTrace.empty());
+    entity->Generate();
+    entity->GetBoxCoord(&generated[0], &generated[1], &generated[2], &generated[3]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(moved[i], generated[i], 1e-9) << i;
+    EXPECT_EQ(movedTrace, drawn());
 }
 
 // A compressed row presses the places of its glyphs itself: a glyph that took the pressed size of its symbol
