@@ -3,9 +3,7 @@
 // overrides saved and loaded through the host's stream, reported as frames per second. Then 10,000
 // one-row feature control frames (symbol, one or two tolerances, one to three datums, leaders to either
 // side) made and generated, and generated again, and 10,000 three-row frames in the column layout made and
-// generated, on the tests' fonts and drafting-symbol font. Last, a 40-character note made, filled from
-// library markup, generated and drawn, with and without a frame inside it, reported as notes per second.
-#include "host/gi/CKvGiDeviceBase.h"
+// generated, on the tests' fonts and drafting-symbol font.
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
@@ -19,7 +17,6 @@
 #include "platform/com/DllExports.h"
 #include "platform/com/Stream.h"
 #include "src/idl/IKvDbDimGeoTol.h"
-#include "src/idl/IKvDbText.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvSymbolShapeFont.h"
 #include "tests/support/lib/KvTestFontFolder.h"
@@ -140,10 +137,8 @@ public:
         m_ipColumns->put_IsUnitAlign(VARIANT_TRUE);
         m_ipColumns->put_IsMergeSymbol(VARIANT_TRUE);
         m_ipColumns->put_IsMergeDatum(VARIANT_TRUE);
-        m_ipTxtStyle = txt;
     }
     ~KvFrameBenchHost() {
-        m_ipTxtStyle.Release();
         m_ipColumns.Release();
         m_ipStyle.Release();
         m_ipFontLib.Release();
@@ -196,15 +191,6 @@ public:
         return CComQIPtr<IKvDbEntity>(frame);
     }
 
-    CComPtr<IKvDbText> Note(const CComBSTR& i_Markup) const {
-        CComPtr<IKvDbText> text = m_host.Db<IKvDbText>(DoDbText);
-        text->SetTxtStyle(m_ipTxtStyle);
-        text->SetTextHeight(3.5);
-        text->SetInsertPt(Pt(10.0, 100.0));
-        text->GenFromNorvFormatStr(i_Markup, 1);
-        return text;
-    }
-
 private:
     void Place(IKvDbDimGeoTol* frame, int i) const {
         const double side = i % 2 == 0 ? 1.0 : -1.0, y = (i % 100) * 10.0;
@@ -229,7 +215,6 @@ private:
     DWORD m_dwServer = 0;
     CComPtr<IKvGeoTolStyle> m_ipStyle;
     CComPtr<IKvGeoTolStyle> m_ipColumns;
-    CComPtr<IKvTxtStyle> m_ipTxtStyle;
 };
 
 void BM_MakeAndGenerateOneRowFrames(benchmark::State& state) {
@@ -271,28 +256,5 @@ void BM_MakeAndGenerateThreeRowFrames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 BENCHMARK(BM_MakeAndGenerateThreeRowFrames)->Unit(benchmark::kMillisecond);
-
-// A device that takes every call and draws nothing: the library's own drawing is measured.
-class KvNullDevice : public CKvGiDeviceBase {};
-
-// Argument 0: the plain note; 1: the same note with a frame inside.
-void BM_NoteWithFrameGlyph(benchmark::State& state) {
-    KvFrameBenchHost bench;
-    const CComBSTR markup(
-        state.range(0) == 0
-            ? u"Bore both ends to the position given here."
-            : u"Bore both ends to the \\#\\H1x;9^0.05^^%c^^$$$$A$B$$0^0^0^0^; position given here.");
-    CComObject<KvNullDevice>* null = nullptr;
-    CComObject<KvNullDevice>::CreateInstance(&null);
-    CComPtr<IKvGiDevice> device(static_cast<IKvGiDevice*>(null));
-    null->SetWorldWindow(0.0, 0.0, 200.0, 300.0);
-    for (auto _ : state) {
-        CComPtr<IKvDbText> text = bench.Note(markup);
-        CComQIPtr<IKvDbEntity>(text)->Generate();
-        benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(text)->Draw(device));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_NoteWithFrameGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

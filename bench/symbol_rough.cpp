@@ -10,7 +10,6 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "src/idl/IKvDbDimRough.h"
-#include "src/idl/IKvDbText.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 
@@ -41,17 +40,6 @@ public:
         m_ipTxt.Release();
         m_ipFontLib.Release();
         CoRevokeInprocServer(m_dwServer);
-    }
-    // A note filled from the markup, at height 2.5 in the host's text style.
-    CComPtr<IKvDbText> Note(const CComBSTR& i_Markup) const {
-        CComPtr<IKvDbText> text = m_host.Db<IKvDbText>(DoDbText);
-        CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
-        point->PutXYZ(10.0, 200.0, 0.0);
-        text->SetTxtStyle(m_ipTxt);
-        text->SetTextHeight(2.5);
-        text->SetInsertPt(point);
-        text->GenFromNorvFormatStr(i_Markup, 1);
-        return text;
     }
     KvRoughBenchHost(const KvRoughBenchHost&) = delete;
     KvRoughBenchHost& operator=(const KvRoughBenchHost&) = delete;
@@ -111,20 +99,5 @@ void BM_RegenerateRoughSymbols(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }
 BENCHMARK(BM_RegenerateRoughSymbols)->Unit(benchmark::kMillisecond);
-
-// A note of 40 characters read from markup and laid out, with one roughness glyph among them (argument 1) or
-// without (argument 0): the glyph's cost against the characters'.
-void BM_NoteWithRoughGlyph(benchmark::State& state) {
-    KvRoughBenchHost bench;
-    const CComBSTR markup(state.range(0) != 0
-                              ? u"Surface finish of the bore \\R\\H1x;0^0^2^Ra 1.6^^^^^; after honing"
-                              : u"Surface finish of the bore X after honing, as drawn");
-    for (auto _ : state) {
-        CComPtr<IKvDbText> note = bench.Note(markup);
-        benchmark::DoNotOptimize(CComQIPtr<IKvDbEntity>(note)->Generate());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_NoteWithRoughGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

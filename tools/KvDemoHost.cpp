@@ -2,6 +2,8 @@
 
 #include "host/db/DbEntityObjects.h"
 #include "host/dorrin/CPIDManager.h"
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvLineType.h"
 #include "host/kv/CKvGlobalData.h"
@@ -11,6 +13,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/idl/IKvDbText.h"
 #include "tests/support/lib/KvSymbolShapeFont.h"
 
 #include <cmath>
@@ -52,6 +55,35 @@ std::vector<CComPtr<IKvDbObject>>& Kept() {
 }
 
 } // namespace
+
+bool KvDemoDrawNote(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice,
+                    const char16_t* i_sMarkup, bool i_bOld, double i_dHeight, double i_dX, double i_dY,
+                    double i_dWidth) {
+    CComPtr<IKvDbText> text = KvDemoCreateDb<IKvDbText>(i_ipFactory, DoDbText);
+    CComQIPtr<IKvDbEntity> entity(text);
+    CComPtr<IKvAttribData> attributes;
+    if (entity == nullptr || FAILED(entity->GetAttData(&attributes)) || attributes == nullptr)
+        return false;
+    attributes->put_ColorFlag(kKvColorFlagRGB);
+    attributes->put_RGBColor(kDemoInk);
+    text->SetTxtStyle(i_ipStyle);
+    text->SetTextHeight(i_dHeight);
+    text->SetInsertPt(KvDemoPt(i_ipFactory, XYZ(i_dX, i_dY, 0.0)));
+    text->SetTextAlign(0);
+    if (i_dWidth > 0.0) {
+        text->SetAreaWidth(i_dWidth);
+        text->SetAreaHeight(2.0 * i_dHeight);
+        text->SetFitMode(1);
+    }
+    const CComBSTR markup(i_sMarkup);
+    if (FAILED(i_bOld ? text->GenFromOyrFormatStr(markup, 1) : text->GenFromNorvFormatStr(markup, 1)))
+        return false;
+    CComQIPtr<IKvDbObject>(text)->Validate(TRUE, nullptr);
+    entity->Generate();
+    CComQIPtr<IKvDisplay>(entity)->Draw(i_ipDevice);
+    KvDemoKeep(text);
+    return true;
+}
 
 void KvDemoKeep(IUnknown* i_ipEntity) {
     CComQIPtr<IKvDbObject> object(i_ipEntity);

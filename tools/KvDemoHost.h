@@ -65,6 +65,12 @@ void KvDemoDrawCross(IKvGiDevice* i_ipDevice, double i_dX, double i_dY);
 // A closed outline through the points in the current pen.
 void KvDemoDrawOutline(IKvGiDevice* i_ipDevice, const std::vector<XYZ>& i_Pts);
 
+// A note in the sheet's ink from library (or old) markup at the height, inserted at its top left (x, y) and
+// compressed into the width when one is given, generated, drawn and kept; false when it could not be made.
+bool KvDemoDrawNote(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice,
+                    const char16_t* i_sMarkup, bool i_bOld, double i_dHeight, double i_dX, double i_dY,
+                    double i_dWidth = 0.0);
+
 // The entities the sheet shows, in the order they were drawn, so that the sheet's stream holds every one of
 // them. KvDemoKeep takes an entity once (a second call for the same object does nothing); the list is
 // emptied by KvDemoForgetKept before the library goes away.

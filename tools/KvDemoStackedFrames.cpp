@@ -101,30 +101,8 @@ public:
     // one is given.
     bool Note(const char16_t* i_sMarkup, bool i_bOld, double i_dHeight, double i_dX, double i_dY,
               double i_dWidth = 0.0) const {
-        CComPtr<IKvDbText> text = KvDemoCreateDb<IKvDbText>(m_ipFactory, DoDbText);
-        CComQIPtr<IKvDbEntity> entity(text);
-        CComPtr<IKvAttribData> attributes;
-        if (entity == nullptr || FAILED(entity->GetAttData(&attributes)) || attributes == nullptr)
-            return false;
-        attributes->put_ColorFlag(kKvColorFlagRGB);
-        attributes->put_RGBColor(kDemoInk);
-        text->SetTxtStyle(m_ipStyle);
-        text->SetTextHeight(i_dHeight);
-        text->SetInsertPt(Pt(i_dX, i_dY));
-        text->SetTextAlign(0);
-        if (i_dWidth > 0.0) {
-            text->SetAreaWidth(i_dWidth);
-            text->SetAreaHeight(2.0 * i_dHeight);
-            text->SetFitMode(1);
-        }
-        const CComBSTR markup(i_sMarkup);
-        if (FAILED(i_bOld ? text->GenFromOyrFormatStr(markup, 1) : text->GenFromNorvFormatStr(markup, 1)))
-            return false;
-        CComQIPtr<IKvDbObject>(text)->Validate(TRUE, nullptr);
-        entity->Generate();
-        CComQIPtr<IKvDisplay>(entity)->Draw(m_ipDevice);
-        KvDemoKeep(text);
-        return true;
+        return KvDemoDrawNote(m_ipFactory, m_ipStyle, m_ipDevice, i_sMarkup, i_bOld, i_dHeight, i_dX, i_dY,
+                              i_dWidth);
     }
 
 private:

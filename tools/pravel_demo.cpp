@@ -47,6 +47,7 @@
 #include "tools/KvDemoRoughSymbols.h"
 #include "tools/KvDemoSectionCuts.h"
 #include "tools/KvDemoStackedFrames.h"
+#include "tools/KvDemoSymbolNotes.h"
 #include "tools/KvDemoTaperSymbols.h"
 #include "tools/KvDemoTerminators.h"
 #include "tools/KvDemoTextOps.h"
@@ -72,8 +73,9 @@ namespace {
 // the jogged radius dimensions, the feature control frames, the ordinate dimensions, the leader and chamfer
 // notes, the taper and slope symbols, the centre-hole symbols, the datum symbols, the weld symbol drawings,
 // the section cuts, the stacked frames and frames in texts, the bent-leader ordinates and list leaders, the
-// roughness symbols and the weld symbols at their leaders, at 5 pixels per unit.
-constexpr double kSheetBottom = KvDemoWeldLeaders::kBottom - 5.0;
+// roughness symbols, the weld symbols at their leaders and the notes with drafting symbols inside, at 5
+// pixels per unit.
+constexpr double kSheetBottom = KvDemoSymbolNotes::kBottom - 5.0;
 constexpr double kSheetTop = 150.0;
 constexpr double kPixelsPerUnit = 5.0;
 constexpr LONG kScreenWidth = static_cast<LONG>(200.0 * kPixelsPerUnit);
@@ -512,6 +514,10 @@ int main(int argc, char** argv) {
         }
         if (!KvDemoWeldLeaders::Draw(factory, library.Style(), device)) {
             std::fprintf(stderr, "pravel_demo: the weld symbols at their leaders could not be made\n");
+            return 1;
+        }
+        if (!KvDemoSymbolNotes::Draw(factory, library.Style(), device)) {
+            std::fprintf(stderr, "pravel_demo: the notes with drafting symbols could not be made\n");
             return 1;
         }
 

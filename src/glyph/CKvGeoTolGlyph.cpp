@@ -11,6 +11,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/glyph/KvEmbeddedEntity.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbText.h"
 
 namespace {
@@ -92,10 +93,42 @@ GeoTolGlyphInfo CKvGeoTolGlyph::GetGeoTolInfo() const {
     return info;
 }
 
+CKvGeoTolGlyph::~CKvGeoTolGlyph() {
+    // A pressed frame no longer shows what its key spells.
+    if (!m_bPressed)
+        m_Ticket.Leave({m_ipFrame.p, m_ipRow.p, m_ipRows.p});
+}
+
+std::u16string CKvGeoTolGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color) const {
+    KvEmbeddedKey key;
+    key.Add(m_lSymbol).Add(static_cast<LONG>(m_iAllRoundSymbol != 0 ? 1 : 0));
+    for (const CString* text : {&m_sVal1, &m_sVal2, &m_sTolePrefix1, &m_sTolePrefix2, &m_sTolePostfix1,
+                                &m_sTolePostfix2, &m_sTopNote, &m_sDownNote, &m_sBase1, &m_sBase2, &m_sBase3})
+        key.Add(text->View());
+    key.Add(GetHeightRatio()).Add(GetHeight()).AddStyle(style).Add(static_cast<LONG>(color));
+    key.Add(KvOwnerLineType(owner).p);
+    return key.Str();
+}
+
 int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     CComQIPtr<IKvDbEntity> entity(m_ipFrame);
     if (!IsComplete() || entity == nullptr)
         return 0;
+    // A glyph of the text's previous tree made from the same inputs left its frame generated: take it.
+    const DWORD colorValue = KvEmbeddedColorOf(att, owner);
+    KvEmbeddedShelf::Item kept;
+    if (m_Ticket.Take(owner, InputKey(style, owner, colorValue), kept)) {
+        CComQIPtr<IKvDbDimGeoTol> frame(kept.objects[0]);
+        CComQIPtr<IKvGeoTol> row(kept.objects[1]);
+        CComQIPtr<IKvGeoTolColl> rows(kept.objects[2]);
+        if (frame != nullptr && row != nullptr && rows != nullptr) {
+            m_ipFrame = frame;
+            m_ipRow = row;
+            m_ipRows = rows;
+            m_bPressed = false;
+            return -1;
+        }
+    }
     m_ipRow->put_Symbol(m_lSymbol);
     m_ipRow->put_ToleVal1(Bstr(m_sVal1));
     m_ipRow->put_ToleVal2(Bstr(m_sVal2));
@@ -115,7 +148,7 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
 
     if (CComPtr<IKvDbSolid> border = KvNewHostObject<IKvDbSolid>(false, DoDbSolid))
         m_ipFrame->put_HideBorder(border);
-    CComPtr<IKvColor> color = KvNewEncodedColor(KvEmbeddedColorOf(att, owner));
+    CComPtr<IKvColor> color = KvNewEncodedColor(colorValue);
     // The frame's leader: its start and both leader points at the origin.
     const KvOriginLeader leader = KvNewOriginLeader();
     if (leader.start != nullptr)
@@ -123,21 +156,21 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
     if (leader.points != nullptr)
         m_ipFrame->put_LeaderPts(leader.points);
     CComPtr<IKvAttribData> data = KvSetEmbeddedRGB(entity, color);
-    KvSetEmbeddedAttData(entity, color);
+    KvSetEmbeddedAttData(entity, color, owner);
 
-    const CComVariant colorValue(static_cast<IUnknown*>(color.p));
+    const CComVariant colorObject(static_cast<IUnknown*>(color.p));
     SetOverride(m_ipFrame, kKeyHeight, CComVariant(GetHeightRatio() * GetHeight()));
-    SetOverride(m_ipFrame, kKeyTxtColor, colorValue);
-    SetOverride(m_ipFrame, kKeyFrmColor, colorValue);
+    SetOverride(m_ipFrame, kKeyTxtColor, colorObject);
+    SetOverride(m_ipFrame, kKeyFrmColor, colorObject);
     SetOverride(m_ipFrame, kKeyTxtStyle, CComVariant(static_cast<IUnknown*>(style)));
     SetOverride(m_ipFrame, kKeyScale, CComVariant(1.0));
-    SetOverride(m_ipFrame, kKeySymbolColor, colorValue);
+    SetOverride(m_ipFrame, kKeySymbolColor, colorObject);
     // The frame shows a second tolerance only for a flag that reads true.
     CComVariant hasTol2;
     hasTol2.vt = VT_BOOL;
     hasTol2.boolVal = m_sVal2.IsEmpty() ? VARIANT_FALSE : VARIANT_TRUE;
     SetOverride(m_ipFrame, kKeyHasTol2, hasTol2);
-    SetOverride(m_ipFrame, kKeySymbolColor, colorValue);
+    SetOverride(m_ipFrame, kKeySymbolColor, colorObject);
 
     if (data != nullptr)
         entity->SetAttData(data);

@@ -13,6 +13,7 @@
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/GlyphInfo.h"
 #include "src/glyph/KvCompCharFaces.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbDimGeoTol.h"
 #include "src/idl/IKvGeoTol.h"
 
@@ -23,7 +24,8 @@ class CKvGeoTolGlyph : public CKvCompChar, public KvGeoTolGlyphFace {
 public:
     // Makes the row, the collection and the frame through the host's factory.
     CKvGeoTolGlyph();
-    ~CKvGeoTolGlyph() override = default;
+    // Leaves its symbol, unless pressed, on the owner text's shelf for the next tree.
+    ~CKvGeoTolGlyph() override;
     CKvGeoTolGlyph(const CKvGeoTolGlyph&) = delete;
     CKvGeoTolGlyph& operator=(const CKvGeoTolGlyph&) = delete;
 
@@ -40,6 +42,7 @@ public:
     void Draw(IKvGiDevice* device) override;
     // Fills the row, the collection and the frame from the fields, with the owner's text style and the
     // attribute's colour, and generates the frame; -1, or 0 when the embedded objects are missing.
+    // A symbol that a glyph of the owner's previous tree generated from the same inputs is taken instead.
     virtual int Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner);
 
     // True when the row, the collection and the frame were all made.
@@ -84,6 +87,8 @@ public:
 
 private:
     void Measure();
+    // Every input of the symbol's generation, spelled as a key.
+    std::u16string InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color) const;
 
     LONG m_lSymbol = 0;
     CString m_sVal1, m_sVal2;
@@ -99,4 +104,5 @@ private:
     CComPtr<IKvGeoTol> m_ipRow;
     CComPtr<IKvGeoTolColl> m_ipRows;
     CComPtr<IKvDbDimGeoTol> m_ipFrame;
+    KvShelfTicket m_Ticket;
 };

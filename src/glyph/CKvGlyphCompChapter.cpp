@@ -14,6 +14,7 @@
 #include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/glyph/KvFontAccess.h"
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvCappCompositorChapter.h"
@@ -118,11 +119,19 @@ void CKvGlyphCompChapter::Construct() {
 }
 
 CKvGlyphCompChapter::~CKvGlyphCompChapter() {
+    // The glyphs that go with the chapter leave nothing for a next tree.
+    m_pEmbeddedShelf.reset();
     // Before the glyphs it points at.
     m_pSelection.reset();
     m_RowStarts.clear();
     m_RowEnds.clear();
     DestroySideLists();
+}
+
+std::shared_ptr<KvEmbeddedShelf> CKvGlyphCompChapter::EmbeddedShelf() {
+    if (m_pEmbeddedShelf == nullptr)
+        m_pEmbeddedShelf = std::make_shared<KvEmbeddedShelf>();
+    return m_pEmbeddedShelf;
 }
 
 void CKvGlyphCompChapter::DestroySideLists() {

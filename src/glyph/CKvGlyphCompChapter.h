@@ -28,6 +28,7 @@ struct IKvTxtStyle;
 class CKvCompositor;
 class CKvGlyphCompParagraph;
 class CKvGlyphSelection;
+class KvEmbeddedShelf;
 
 // The chapter's compositor flag.
 enum eCompositorFlag : int {
@@ -122,6 +123,9 @@ public:
     CKvGlyphSelection* GetSelection() const { return m_pSelection.get(); }
     // The memory of the attribute walk of the chapter's tree (its glyphs resolve through it).
     KvAttributeMemo& AttributeMemo() { return m_AttMemo; }
+    // The drafting symbols the tree's glyphs leave for the next tree built from the same contents; made when
+    // first asked for.
+    std::shared_ptr<KvEmbeddedShelf> EmbeddedShelf();
     CString GetTxtFontEName() const { return m_sEFontName; }
     void GetTxtFontEName(CString* name) const;
     CString GetTxtFontCName() const { return m_sCFontName; }
@@ -249,6 +253,7 @@ private:
     int m_iYIntStyle = -1;
     double m_dTableWide = 0.0;
     KvAttributeMemo m_AttMemo;
+    std::shared_ptr<KvEmbeddedShelf> m_pEmbeddedShelf;
     // The kind of the font the last character was made in: a text is typed in few fonts, so the name is
     // compared rather than examined again for every character.
     CString m_sLastCharFont;

@@ -7,6 +7,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvEmbeddedEntity.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbText.h"
 
 #include <cmath>
@@ -84,6 +85,7 @@ CKvGlyph* CKvRoughGlyph::Copy() {
     copy->m_sDownCaption = m_sDownCaption;
     copy->m_sExcess = m_sExcess;
     copy->m_sMinRough = m_sMinRough;
+    copy->m_bPressed = m_bPressed;
     if (copy->m_ipDimRough != nullptr && m_ipDimRough != nullptr)
         CComQIPtr<IKvDbObject>(copy->m_ipDimRough)->CopyFrom(CComQIPtr<IKvDbObject>(m_ipDimRough));
     return copy;
@@ -120,10 +122,51 @@ XYZ CKvRoughGlyph::GetLocation() const {
     return XYZ(x, y, z);
 }
 
+CKvRoughGlyph::~CKvRoughGlyph() {
+    // A pressed symbol no longer shows what its key spells.
+    if (!m_bPressed)
+        m_Ticket.Leave({m_ipDimRough.p, m_ipLocPt.p, m_ipLocRefPt.p});
+}
+
+std::u16string CKvRoughGlyph::InputKey(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner,
+                                       DWORD color) const {
+    KvEmbeddedKey key;
+    key.Add(static_cast<LONG>(m_sSymbol))
+        .Add(static_cast<LONG>(m_bySameRequirement))
+        .Add(static_cast<LONG>(m_sVein));
+    for (const CString* text :
+         {&m_sUpVal, &m_sDownVal, &m_sUpCaption, &m_sDownCaption, &m_sExcess, &m_sMinRough})
+        key.Add(text->View());
+    key.Add(GetHeightRatio()).Add(GetHeight()).AddStyle(style).Add(static_cast<LONG>(color));
+    key.Add(att.sEFontName.View()).Add(att.sCFontName.View()).Add(att.dEWidFac).Add(att.dCWidFac);
+    INT mirror = 0;
+    if (owner == nullptr || FAILED(owner->GetMirrState(&mirror)))
+        mirror = -1;
+    BYTE hidden = 0;
+    m_ipDimRough->GetHideFlag(&hidden);
+    key.Add(static_cast<LONG>(mirror)).Add(static_cast<LONG>(hidden)).Add(KvOwnerLineType(owner).p);
+    return key.Str();
+}
+
 int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int) {
     CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
     if (entity == nullptr)
         return -1;
+    // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
+    const DWORD color = ColorOf(att, owner);
+    KvEmbeddedShelf::Item kept;
+    if (m_Ticket.Take(owner, InputKey(style, att, owner, color), kept)) {
+        CComQIPtr<IKvDbDimRough> rough(kept.objects[0]);
+        CComQIPtr<IXYZ> point(kept.objects[1]);
+        CComQIPtr<IKvDbRefPt> refPt(kept.objects[2]);
+        if (rough != nullptr && point != nullptr && refPt != nullptr) {
+            m_ipDimRough = rough;
+            m_ipLocPt = point;
+            m_ipLocRefPt = refPt;
+            m_bPressed = false;
+            return -1;
+        }
+    }
     m_ipDimRough->put_Symbol(m_sSymbol);
     m_ipDimRough->put_SameReqirement(m_bySameRequirement != 0 ? VARIANT_TRUE : VARIANT_FALSE);
     m_ipDimRough->put_Vein(m_sVein);
@@ -134,16 +177,18 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
     m_ipDimRough->put_Excess(Bstr(m_sExcess));
     m_ipDimRough->put_MinRough(Bstr(m_sMinRough));
     m_ipDimRough->put_Angle(0.0);
-    CComPtr<IKvColor> color = KvNewEncodedColor(ColorOf(att, owner));
+    CComPtr<IKvColor> colorObject = KvNewEncodedColor(color);
     PlaceAt(0.0, 0.0);
     INT mirror = 0;
     if (owner != nullptr && SUCCEEDED(owner->GetMirrState(&mirror)))
         m_ipDimRough->SetMirrState(mirror);
-    KvSetEmbeddedAttData(entity, color);
+    KvSetEmbeddedAttData(entity, colorObject, owner);
     m_ipDimRough->SetOverrideProperty(kRoughOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));
-    if (color != nullptr) {
-        m_ipDimRough->SetOverrideProperty(kRoughOvrTxtColor, CComVariant(static_cast<IUnknown*>(color.p)));
-        m_ipDimRough->SetOverrideProperty(kRoughOvrSymbolColor, CComVariant(static_cast<IUnknown*>(color.p)));
+    if (colorObject != nullptr) {
+        m_ipDimRough->SetOverrideProperty(kRoughOvrTxtColor,
+                                          CComVariant(static_cast<IUnknown*>(colorObject.p)));
+        m_ipDimRough->SetOverrideProperty(kRoughOvrSymbolColor,
+                                          CComVariant(static_cast<IUnknown*>(colorObject.p)));
     }
     if (style != nullptr)
         m_ipDimRough->SetOverrideProperty(kRoughOvrTxtStyle, CComVariant(static_cast<IUnknown*>(style)));
@@ -163,25 +208,39 @@ void CKvRoughGlyph::Compose(int mode, double xScale, double yScale) {
     CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
     if (entity == nullptr)
         return;
-    double width = 0.0, height = 0.0;
-    if (mode == 1) {
+    // A pressed symbol generates again before it is measured, so that its natural size is measured.
+    if (mode == 1 || m_bPressed)
         entity->Generate();
-        m_ipDimRough->Press(xScale, yScale);
-        KvMeasureEmbedded(entity, width, height);
-    } else {
-        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-        entity->GetBoxCoord(&minX, &minY, &maxX, &maxY);
-        width = std::fabs(maxX - minX);
-        height = std::fabs(maxY - minY);
-        // The symbol moves by what its box lies left of x = 0, so that a second composition moves nothing.
-        if (std::fabs(minX) > kStartTolerance) {
-            PlaceAt(GetLocation().x - minX, -height);
-            entity->Generate();
-        }
-    }
+    m_bPressed = false;
+    // The glyph keeps its natural size in a compressed row too: the row presses the places of its glyphs
+    // by the same factors, as for every composite.
+    double width = 0.0, height = 0.0;
+    StartBoxAtOrigin(width, height);
     SetHeight(height);
     SetWidth(width);
     SetBaseRatio(1.0);
+    if (mode != 1)
+        return;
+    // The press scales about the box's top-left corner, which is the glyph's place.
+    m_ipDimRough->Press(xScale, yScale);
+    m_bPressed = true;
+}
+
+void CKvRoughGlyph::StartBoxAtOrigin(double& o_dWidth, double& o_dHeight) {
+    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    entity->GetBoxCoord(&minX, &minY, &maxX, &maxY);
+    o_dWidth = std::fabs(maxX - minX);
+    o_dHeight = std::fabs(maxY - minY);
+    // The symbol moves by what its box lies left of x = 0, so that a second composition moves nothing.
+    if (std::fabs(minX) > kStartTolerance) {
+        const XYZ from = GetLocation();
+        PlaceAt(from.x - minX, -o_dHeight);
+        // The symbol at the new place is the generated one moved: only its place changed.
+        const XYZ to = GetLocation();
+        if (!KvMoveEmbedded(entity, to.x - from.x, to.y - from.y))
+            entity->Generate();
+    }
 }
 
 void CKvRoughGlyph::Draw(IKvGiDevice* device) {

@@ -12,7 +12,10 @@
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/GlyphInfo.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbDimRough.h"
+
+#include <string>
 
 struct IKvDbText;
 struct IKvTxtStyle;
@@ -22,7 +25,8 @@ public:
     // Creates the symbol (the host's list "DuradeziviDA" 28), its location point and a free reference point;
     // IsMade tells whether all three could be made.
     CKvRoughGlyph();
-    ~CKvRoughGlyph() override = default;
+    // Leaves its symbol, unless pressed, on the owner text's shelf for the next tree.
+    ~CKvRoughGlyph() override;
     CKvRoughGlyph(const CKvRoughGlyph&) = delete;
     CKvRoughGlyph& operator=(const CKvRoughGlyph&) = delete;
 
@@ -32,14 +36,15 @@ public:
     // The fields and a new symbol that copies the source's; the copy keeps its own point and reference point.
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_ROUGH; }
-    // Mode 1 generates and presses the symbol by the factors; other modes measure it and move it so that its
-    // box starts at x = 0 (once: a box that starts there is not moved). The glyph takes the size measured
-    // before the move; the base ratio is 1.
+    // Measures the symbol and moves it so that its box starts at x = 0 (once: a box that starts there is not
+    // moved); mode 1 then presses it by the factors. The glyph takes the natural size measured before the
+    // move and the press (a pressed symbol generates again first); the base ratio is 1.
     void Compose(int mode, double xScale, double yScale) override;
     // The symbol at the glyph's place, then the plain glyph drawing (the highlight).
     void Draw(IKvGiDevice* device) override;
     // Configures the symbol from the fields, the attribute record, the text style and the owner's mirror
-    // state, and generates it; -1.
+    // state, and generates it; -1. A symbol that a glyph of the owner's previous tree generated from the
+    // same inputs is taken instead.
     virtual int Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int list);
     // Mirrors the glyph's place within its row: the relative x changes sign; -1.
     int Turn();
@@ -74,13 +79,21 @@ public:
 
 private:
     void PlaceAt(double i_dX, double i_dY);
+    // Every input of the symbol's generation, spelled as a key.
+    std::u16string InputKey(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, DWORD color) const;
+    // Measures the symbol's box and moves the symbol so that its box starts at x = 0 with its top on the
+    // row's line, generating it again when it moved.
+    void StartBoxAtOrigin(double& o_dWidth, double& o_dHeight);
 
     SHORT m_sSymbol = 0;
     BYTE m_bySameRequirement = 0;
     SHORT m_sVein = 0;
+    // Whether the symbol's display data is pressed.
+    bool m_bPressed = false;
     CString m_sUpVal, m_sDownVal, m_sUpCaption, m_sDownCaption, m_sExcess, m_sMinRough;
     CComPtr<IKvRoughStyle> m_ipRoughStyle;
     CComPtr<IKvDbDimRough> m_ipDimRough;
     CComPtr<IXYZ> m_ipLocPt;
     CComPtr<IKvDbRefPt> m_ipLocRefPt;
+    KvShelfTicket m_Ticket;
 };

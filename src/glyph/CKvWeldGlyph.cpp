@@ -9,6 +9,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/glyph/KvEmbeddedEntity.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbText.h"
 
 namespace {
@@ -53,10 +54,50 @@ WeldGlyphInfo CKvWeldGlyph::GetWeldInfo() const {
     return info;
 }
 
+CKvWeldGlyph::~CKvWeldGlyph() {
+    // A pressed symbol no longer shows what its key spells.
+    if (!m_bPressed)
+        m_Ticket.Leave({m_ipDimWeld.p, m_ipWeld.p, m_ipWelds.p});
+}
+
+std::u16string CKvWeldGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color) const {
+    const WeldGlyphInfo& w = m_Info;
+    KvEmbeddedKey key;
+    for (INT code :
+         {w.iUpBasicSymbol, w.iDownBasicSymbol, w.iUpAuxiliarySymbol, w.iDownAuxiliarySymbol,
+          w.iSupplementSymbol, w.iSpecialSymbol, static_cast<INT>(w.iDotLine), w.bCaptionFrm, w.iLocation})
+        key.Add(static_cast<LONG>(code));
+    for (const CString* text :
+         {&w.sUpRightText1, &w.sUpLeftText, &w.sDownLeftText, &w.sUpRightText2, &w.sDownRightText1,
+          &w.sDownRightText2, &w.sUpMiddleText, &w.sDownMiddleText, &w.sCaption, &w.sUpSpace, &w.sDownSpace,
+          &w.sUpTextInSymbol, &w.sDownTextInSymbol})
+        key.Add(text->View());
+    BYTE hidden = 0;
+    m_ipDimWeld->GetHideFlag(&hidden);
+    key.Add(GetHeightRatio()).Add(GetHeight()).AddStyle(style).Add(static_cast<LONG>(color));
+    key.Add(static_cast<LONG>(hidden)).Add(KvOwnerLineType(owner).p);
+    return key.Str();
+}
+
 int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     CComQIPtr<IKvDbEntity> entity(m_ipDimWeld);
     if (!IsComplete() || entity == nullptr)
         return 0;
+    // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
+    const DWORD colorValue = KvEmbeddedColorOf(att, owner);
+    KvEmbeddedShelf::Item kept;
+    if (m_Ticket.Take(owner, InputKey(style, owner, colorValue), kept)) {
+        CComQIPtr<IKvDbDimWeld> weld(kept.objects[0]);
+        CComQIPtr<IKvWeld> record(kept.objects[1]);
+        CComQIPtr<IKvWeldColl> records(kept.objects[2]);
+        if (weld != nullptr && record != nullptr && records != nullptr) {
+            m_ipDimWeld = weld;
+            m_ipWeld = record;
+            m_ipWelds = records;
+            m_bPressed = false;
+            return -1;
+        }
+    }
     const WeldGlyphInfo& w = m_Info;
     m_ipWeld->put_UpBasicSymbol(w.iUpBasicSymbol);
     m_ipWeld->put_DownBasicSymbol(w.iDownBasicSymbol);
@@ -86,7 +127,7 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     m_ipWelds->AddHead(m_ipWeld, nullptr);
     m_ipDimWeld->put_Welds(m_ipWelds);
 
-    CComPtr<IKvColor> color = KvNewEncodedColor(KvEmbeddedColorOf(att, owner));
+    CComPtr<IKvColor> color = KvNewEncodedColor(colorValue);
     // The symbol's leader: its start and both leader points at the origin.
     const KvOriginLeader leader = KvNewOriginLeader();
     if (leader.start != nullptr)
@@ -94,13 +135,13 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     if (leader.points != nullptr)
         m_ipDimWeld->put_LeaderPts(leader.points);
     KvSetEmbeddedRGB(entity, color);
-    KvSetEmbeddedAttData(entity, color);
+    KvSetEmbeddedAttData(entity, color, owner);
 
-    const CComVariant colorValue(static_cast<IUnknown*>(color.p));
+    const CComVariant colorObject(static_cast<IUnknown*>(color.p));
     m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));
     if (color != nullptr) {
-        m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtColor, colorValue);
-        m_ipDimWeld->SetOverrideProperty(kWeldOvrSymbolColor, colorValue);
+        m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtColor, colorObject);
+        m_ipDimWeld->SetOverrideProperty(kWeldOvrSymbolColor, colorObject);
     }
     if (style != nullptr)
         m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtStyle, CComVariant(static_cast<IUnknown*>(style)));

@@ -12,6 +12,7 @@
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/GlyphInfo.h"
 #include "src/glyph/KvCompCharFaces.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbDimWeld.h"
 #include "src/idl/IKvWeld.h"
 
@@ -22,7 +23,8 @@ class CKvWeldGlyph : public CKvCompChar, public KvWeldGlyphFace {
 public:
     // Makes the record, the collection and the entity through the host's factory.
     CKvWeldGlyph();
-    ~CKvWeldGlyph() override = default;
+    // Leaves its symbol, unless pressed, on the owner text's shelf for the next tree.
+    ~CKvWeldGlyph() override;
     CKvWeldGlyph(const CKvWeldGlyph&) = delete;
     CKvWeldGlyph& operator=(const CKvWeldGlyph&) = delete;
 
@@ -40,6 +42,7 @@ public:
     // Fills the record from the fields, makes it the collection's only record and the entity's welds, sets
     // the entity up with the owner's text style and the attribute's colour and generates it; -1, or 0 when
     // the embedded objects are missing.
+    // A symbol that a glyph of the owner's previous tree generated from the same inputs is taken instead.
     virtual int Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner);
 
     // True when the record, the collection and the entity were all made.
@@ -97,6 +100,8 @@ public:
 
 private:
     void Measure();
+    // Every input of the symbol's generation, spelled as a key.
+    std::u16string InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color) const;
 
     // The fields start at the record's defaults (no special symbol); the height ratio is the glyph's own.
     WeldGlyphInfo m_Info;
@@ -104,4 +109,5 @@ private:
     CComPtr<IKvWeld> m_ipWeld;
     CComPtr<IKvWeldColl> m_ipWelds;
     CComPtr<IKvDbDimWeld> m_ipDimWeld;
+    KvShelfTicket m_Ticket;
 };

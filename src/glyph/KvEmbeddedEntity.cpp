@@ -5,6 +5,7 @@
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvGiDevice.h"
@@ -97,10 +98,22 @@ CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor) {
     return color;
 }
 
-void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor) {
+CComPtr<IKvDbObject> KvOwnerLineType(IKvDbText* i_ipOwner) {
+    CComPtr<IKvAttribData> att;
+    CComPtr<IKvDbObject> lineType;
+    if (CComQIPtr<IKvDbEntity> owner(i_ipOwner); owner == nullptr || FAILED(owner->GetAttData(&att)) ||
+                                                 att == nullptr || FAILED(att->get_LineType(&lineType)))
+        lineType.Release();
+    return lineType;
+}
+
+void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor, IKvDbText* i_ipOwner) {
     CComPtr<IKvAttribData> att;
     if (i_ipEntity == nullptr || FAILED(i_ipEntity->GetAttData(&att)) || att == nullptr)
         return;
+    // The symbol is drawn in the line type of the text it stands in.
+    if (CComPtr<IKvDbObject> lineType = KvOwnerLineType(i_ipOwner); lineType != nullptr)
+        att->put_LineType(lineType);
     LONG flag = kKvColorFlagRGB;
     if (i_ipColor != nullptr) {
         att->put_Color(i_ipColor);
@@ -157,6 +170,32 @@ bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHei
     box->GetMinPosCoord(&minX, &minY, &z);
     o_dWidth = std::fabs(maxX - minX);
     o_dHeight = std::fabs(maxY - minY);
+    return true;
+}
+
+bool KvMoveEmbedded(IKvDbEntity* i_ipEntity, double i_dDx, double i_dDy) {
+    CComPtr<IMatrix> move = NewObject<IMatrix>(true, MoMatrix);
+    CComPtr<IXYZ> offset = NewObject<IXYZ>(true, MoXYZ);
+    CComPtr<IKvDispData> disp;
+    if (i_ipEntity == nullptr || move == nullptr || offset == nullptr ||
+        FAILED(i_ipEntity->GetDispData(&disp)) || disp == nullptr)
+        return false;
+    CComQIPtr<IKvDispDataPieces> pieces(disp);
+    CComPtr<IKvDbEntColl> list;
+    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&list)) || list == nullptr)
+        return false;
+    move->Init();
+    offset->PutXYZ(i_dDx, i_dDy, 0.0);
+    move->Move(offset);
+    LONG_PTR pos = 0;
+    list->GetHeadPosition(&pos);
+    while (pos != 0) {
+        CComPtr<IKvDbEntity> piece;
+        if (SUCCEEDED(list->GetNext(&pos, &piece)) && piece != nullptr)
+            piece->Trans(move);
+    }
+    if (CComQIPtr<IKvDisplay> display(i_ipEntity); display != nullptr)
+        display->CalBox();
     return true;
 }
 

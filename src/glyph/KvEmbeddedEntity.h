@@ -17,6 +17,7 @@ struct IKvDbText;
 struct IKvDbRefPt;
 struct IKvIXYZColl;
 struct IKvAttribData;
+struct IKvDbObject;
 class CKvGlyph;
 
 // A new object of the host's factory by its number (a math object or a database object); null without a
@@ -44,9 +45,12 @@ DWORD KvEmbeddedColorOf(const GlyphAtt& i_Att, IKvDbText* i_ipOwner);
 
 // A new colour object of the host's factory holding the encoded colour; null without a factory.
 CComPtr<IKvColor> KvNewEncodedColor(DWORD i_dwColor);
+// The line type of the owner text's attribute data; null without one.
+CComPtr<IKvDbObject> KvOwnerLineType(IKvDbText* i_ipOwner);
 // The entity's attribute data takes the colour object and its flag (1 by block, 0 by layer, 7 foreground,
-// else 2), line type and line width by block; it is handed back to the entity.
-void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor);
+// else 2), the owner text's line type (when an owner is given), line type and line width by block; it is
+// handed back to the entity.
+void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor, IKvDbText* i_ipOwner = nullptr);
 // The leader of an entity generated at the origin: its start reference point (type 0) and two leader points,
 // all at the origin; a member that cannot be made is null (a missing start point leaves both null).
 struct KvOriginLeader {
@@ -61,6 +65,9 @@ CComPtr<IKvAttribData> KvSetEmbeddedRGB(IKvDbEntity* i_ipEntity, IKvColor* i_ipC
 bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHeight);
 // A scaling about the origin by the three factors; null without a factory.
 CComPtr<IMatrix> KvScaleMatrix(double i_dSx, double i_dSy, double i_dSz);
+// Moves the entity's display pieces by the offset and its box with them, as a generation at the moved place
+// would lay them; false, nothing moved, when there is no display data or no factory.
+bool KvMoveEmbedded(IKvDbEntity* i_ipEntity, double i_dDx, double i_dDy);
 // Presses the entity's display data by the factors: texts by (x*y, y, y) (the first text, when
 // scaleFirstText, then evenly by the smaller of x*y and y), circles evenly by that smaller factor, every
 // other piece by (x*y, y, y). Texts take the entity's attribute data. An empty display data is generated

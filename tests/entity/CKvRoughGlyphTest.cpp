@@ -3,6 +3,7 @@
 // glyph's left edge), compressed, turned, copied, and refused when its symbol cannot be made.
 #include "src/glyph/CKvRoughGlyph.h"
 
+#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbEntity.h"
@@ -139,6 +140,70 @@ TEST_F(KvRoughGlyphTest, ComposeMovesTheSymbolOnceTurnAndCopy) {
     copied->GetDimRough()->get_UpVal(&up);
     EXPECT_EQ(Str(up), u"Ra 3.2");
     EXPECT_EQ(std::u16string(copied->GetUpVal().View()), u"Ra 3.2");
+}
+
+// The composition moves the generated symbol rather than generating it again: it must lie and draw as the
+// symbol generated at the new place.
+TEST_F(KvRoughGlyphTest, AMovedSymbolIsTheOneGeneratedAtItsPlace) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"\\R\\H1x;0^1^2^Ra 3.2^Ra 0.8^ground^lapped^0.3^Rz 25;", 0);
+    CKvRoughGlyph* rough = RoughAt(text, 0);
+    ASSERT_NE(rough, nullptr);
+    CComQIPtr<IKvDbEntity> entity(rough->GetDimRough());
+    rough->Generate(nullptr, GlyphAtt(), nullptr, 0);
+    rough->Compose(0, 1.0, 1.0);
+    auto drawn = [&] {
+        KvTestDevice<CKvRecordingDevice> dev;
+        dev.Obj().SetWorldWindow(-500, -500, 500, 500);
+        CComQIPtr<IKvDisplay>(entity)->Draw(dev.Itf());
+        return dev.Obj().GetTrace();
+    };
+    double moved[4] = {}, generated[4] = {};
+    entity->GetBoxCoord(&moved[0], &moved[1], &moved[2], &moved[3]);
+    const std::vector<std::string> movedTrace = drawn();
+    ASSERT_FALSE(movedTrace.empty());
+    entity->Generate();
+    entity->GetBoxCoord(&generated[0], &generated[1], &generated[2], &generated[3]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(moved[i], generated[i], 1e-9) << i;
+    EXPECT_EQ(movedTrace, drawn());
+}
+
+// A compressed row presses the places of its glyphs itself: a glyph that took the pressed size of its symbol
+// was pressed twice, and the text after it ran into the symbol.
+TEST_F(KvRoughGlyphTest, KeepsItsNaturalSizeInACompressedRow) {
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, u"\\R\\H1x;0^0^7^Ra 3.2^^ground^^^;", 0);
+    CKvRoughGlyph* rough = RoughAt(text, 0);
+    ASSERT_NE(rough, nullptr);
+    CComQIPtr<IKvDbEntity> entity(rough->GetDimRough());
+    rough->Compose(0, 1.0, 1.0);
+    const double w = rough->GetWidth(), h = rough->GetHeight();
+    ASSERT_GT(w, 0.0);
+    struct Box {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    auto box = [&] {
+        Box b;
+        entity->GetBoxCoord(&b.minX, &b.minY, &b.maxX, &b.maxY);
+        return b;
+    };
+    rough->Compose(1, 0.5, 1.0);
+    EXPECT_NEAR(rough->GetWidth(), w, 1e-9);
+    EXPECT_NEAR(rough->GetHeight(), h, 1e-9);
+    EXPECT_DOUBLE_EQ(rough->GetBaseRatio(), 1.0);
+    // The pressed symbol stays within the glyph's place: its top on the row's line, nothing left of it.
+    const Box pressed = box();
+    EXPECT_LT(pressed.maxX - pressed.minX, 0.6 * w);
+    EXPECT_GE(pressed.minX, -1e-6);
+    EXPECT_LT(pressed.maxX, 0.6 * w);
+    EXPECT_NEAR(pressed.maxY, 0.0, 1e-6);
+    EXPECT_NEAR(pressed.maxY - pressed.minY, h, 1e-6);
+    // A normal layout after the press measures the natural symbol again.
+    rough->Compose(0, 1.0, 1.0);
+    const Box natural = box();
+    EXPECT_NEAR(rough->GetWidth(), w, 1e-9);
+    EXPECT_NEAR(natural.maxX - natural.minX, w, 1e-9);
 }
 
 TEST_F(KvRoughGlyphTest, TheSameRequirementFlagOfTheCreator) {

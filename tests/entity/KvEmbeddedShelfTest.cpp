@@ -1,0 +1,111 @@
+// A text that builds its glyph tree again from unchanged contents lets its new glyphs take the drafting
+// symbols the old ones generated; a change of any input, or a pressed symbol, makes a new one.
+#include "src/glyph/KvEmbeddedShelf.h"
+
+#include "host/gi/CKvRecordingDevice.h"
+#include "host/idl/IKvDbEntity.h"
+#include "src/glyph/CKvGeoTolGlyph.h"
+#include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvRoughGlyph.h"
+#include "src/glyph/CKvWeldGlyph.h"
+#include "tests/entity/TextFixture.h"
+#include "tests/support/DeviceTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class KvEmbeddedShelfTest : public KvTextTest {
+protected:
+    // The symbol of the first glyph that embeds one, in the tree or in the draw lists of a generated text.
+    static IUnknown* SymbolOf(const CKvGlyph* i_pGlyph) {
+        if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(i_pGlyph))
+            return frame->GetFrame();
+        if (const auto* rough = KvGlyphCast<CKvRoughGlyph>(i_pGlyph))
+            return rough->GetDimRough().p;
+        if (const auto* weld = KvGlyphCast<CKvWeldGlyph>(i_pGlyph))
+            return weld->GetDimWeld().p;
+        if (const auto* comp = KvGlyphCast<CKvGlyphComp>(i_pGlyph))
+            for (const CKvGlyph* child : comp->GetChildList())
+                if (IUnknown* found = SymbolOf(child))
+                    return found;
+        return nullptr;
+    }
+    static CComPtr<IUnknown> SymbolOf(IKvDbText* i_ipText) {
+        CKvGlyphCompChapter* root = Impl(i_ipText).Root();
+        if (IUnknown* found = SymbolOf(root))
+            return found;
+        for (KvGlyphList* list : {&root->GetTextList(), &root->GetShapeList()})
+            for (const CKvGlyph* glyph : *list)
+                if (IUnknown* found = SymbolOf(glyph))
+                    return found;
+        return nullptr;
+    }
+    static std::vector<std::string> Drawn(IKvDbText* i_ipText) {
+        KvTestDevice<CKvRecordingDevice> dev;
+        dev.Obj().SetWorldWindow(-500, -500, 500, 500);
+        CComQIPtr<IKvDisplay>(i_ipText)->Draw(dev.Itf());
+        return dev.Obj().GetTrace();
+    }
+    // Generates the text, and gives the symbol it shows and what it draws.
+    static std::pair<CComPtr<IUnknown>, std::vector<std::string>> Generated(IKvDbText* i_ipText) {
+        EXPECT_EQ(CComQIPtr<IKvDbEntity>(i_ipText)->Generate(), S_OK);
+        return {SymbolOf(i_ipText), Drawn(i_ipText)};
+    }
+    CComPtr<IKvDbText> Note(const char16_t* i_sMarkup, double i_dWidth) {
+        CComPtr<IKvDbText> text = NewText();
+        if (i_dWidth > 0.0) {
+            text->SetAreaWidth(i_dWidth);
+            text->SetAreaHeight(5.0);
+            text->SetFitMode(1);
+        }
+        text->GenFromNorvFormatStr(CComBSTR(i_sMarkup), 1);
+        return text;
+    }
+};
+
+constexpr const char16_t* kNotes[] = {
+    u"Bore \\#\\H1x;9^0.05^^^^$$$$A$$$0^0^0^0^; on both ends",
+    u"Bore \\R\\H1x;0^0^7^Ra 3.2^^ground^^^; after honing",
+    u"Weld \\~\\H1x;9^9^7^7^0^-1^2^300^a5^a5^^300^^^^^^^^^0^0^; both sides",
+};
+
+TEST_F(KvEmbeddedShelfTest, ATextBuiltAgainTakesTheSymbolsItGenerated) {
+    for (const char16_t* markup : kNotes) {
+        SCOPED_TRACE(std::string(markup, markup + std::char_traits<char16_t>::length(markup)));
+        CComPtr<IKvDbText> text = Note(markup, 0.0);
+        const auto [first, drawn] = Generated(text);
+        ASSERT_NE(first, nullptr);
+        const auto [again, drawnAgain] = Generated(text);
+        EXPECT_EQ(again.p, first.p);
+        EXPECT_EQ(drawnAgain, drawn);
+        // A text of its own generates its own symbol, drawn alike.
+        const auto [other, drawnOther] = Generated(Note(markup, 0.0));
+        EXPECT_NE(other.p, first.p);
+        EXPECT_EQ(drawnOther, drawn);
+        // A change of the text style's properties reaches the symbol.
+        m_ipStyle->put_ObliqueAng(0.2);
+        const auto [slanted, drawnSlanted] = Generated(text);
+        EXPECT_NE(slanted.p, first.p);
+        EXPECT_NE(drawnSlanted, drawn);
+        m_ipStyle->put_ObliqueAng(0.0);
+    }
+}
+
+TEST_F(KvEmbeddedShelfTest, APressedSymbolIsGeneratedAgain) {
+    for (const char16_t* markup : kNotes) {
+        SCOPED_TRACE(std::string(markup, markup + std::char_traits<char16_t>::length(markup)));
+        CComPtr<IKvDbText> text = Note(markup, 20.0);
+        const auto [first, drawn] = Generated(text);
+        ASSERT_NE(first, nullptr);
+        const auto [again, drawnAgain] = Generated(text);
+        EXPECT_NE(again.p, first.p);
+        EXPECT_EQ(drawnAgain, drawn);
+    }
+}
+
+} // namespace
