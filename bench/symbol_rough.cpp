@@ -3,6 +3,7 @@
 #include "host/db/StyleObjects.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
@@ -85,6 +86,23 @@ void BM_MakeAndGenerateRoughSymbols(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }
 BENCHMARK(BM_MakeAndGenerateRoughSymbols)->Unit(benchmark::kMillisecond);
+
+// The same with each symbol's blanking border asked for, as drawing it does: the border is traced when it is
+// first needed, and this is what a symbol costs once it is on the screen.
+void BM_MakeGenerateAndBlankRoughSymbols(benchmark::State& state) {
+    KvRoughBenchHost bench;
+    for (auto _ : state) {
+        for (int i = 0; i < kSymbols; ++i) {
+            CComPtr<IKvDbEntity> symbol = bench.Symbol(i);
+            CComPtr<IKvDbSolid> border;
+            if (symbol == nullptr || symbol->Generate() != S_OK ||
+                CComQIPtr<IKvDbDimRough>(symbol)->get_HideBorder(&border) != S_OK)
+                state.SkipWithError("a symbol did not generate its border");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_MakeGenerateAndBlankRoughSymbols)->Unit(benchmark::kMillisecond);
 
 void BM_RegenerateRoughSymbols(benchmark::State& state) {
     KvRoughBenchHost bench;

@@ -255,6 +255,7 @@ HRESULT CKvDbDimRough::get_HideBorder(IKvDbSolid** o_ppBorder) {
     if (o_ppBorder == nullptr)
         return E_INVALIDARG;
     *o_ppBorder = nullptr;
+    SettleBorder();
     if (m_ipHideBorder == nullptr)
         return E_FAIL;
     return m_ipHideBorder.CopyTo(o_ppBorder);
@@ -263,6 +264,8 @@ HRESULT CKvDbDimRough::get_HideBorder(IKvDbSolid** o_ppBorder) {
 HRESULT CKvDbDimRough::put_HideBorder(IKvDbSolid* i_ipBorder) {
     if (i_ipBorder == nullptr)
         m_lBlankingEnabled = 0;
+    m_bBorderPending = false;
+    m_ipBorderRefPt.Release();
     m_ipHideBorder = i_ipBorder;
     return S_OK;
 }

@@ -132,9 +132,14 @@ public:
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
-    // IKvDbEntity. Generate builds the symbol and its blanking border; Draw paints the border first.
+    // IKvDbEntity. Generate builds the symbol; its blanking border is traced from the pieces when it is
+    // first needed (drawn, asked for, or before anyone else gets hold of the pieces), as it would have been
+    // at the generation. Draw paints the border first.
     HRESULT Generate() override;
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
+    HRESULT GetDispData(IKvDispData** o_ppDispData) override;
+    HRESULT ClearDispData() override;
+    HRESULT Regenerate(IKvGiDevice* i_ipDevice) override;
     HRESULT Trans(IMatrix* i_ipMat) override;
     // Clones of the pieces, drawn with their own attributes (by-block flags turned by-layer); nothing when
     // there are none.
@@ -174,7 +179,10 @@ public:
 
     // For tests.
     const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
-    LONG BlankingEnabled() const { return m_lBlankingEnabled; }
+    LONG BlankingEnabled() {
+        SettleBorder();
+        return m_lBlankingEnabled;
+    }
 
 private:
     struct Geometry;
@@ -185,6 +193,8 @@ private:
     void AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt, double i_dTol);
     void MakeText(Geometry& io_G, const std::u16string& i_sText, const XYZ& i_At, int i_iAlign);
     void BuildBorder();
+    // Builds the border the last generation left to be built.
+    void SettleBorder();
     void RecalcBox();
     bool IsEmptyDisp() const;
 
@@ -203,6 +213,10 @@ private:
     BYTE m_byMirror = 0;
     CComPtr<IKvDbSolid> m_ipHideBorder;
     LONG m_lBlankingEnabled = 1;
+    // The pieces are those of the last generation and the border is still to be traced from them, seen from
+    // the point the generation gave.
+    bool m_bBorderPending = false;
+    CComPtr<IXYZ> m_ipBorderRefPt;
     BYTE m_byUnHide = 0;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
 };

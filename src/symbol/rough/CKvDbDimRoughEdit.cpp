@@ -270,6 +270,8 @@ HRESULT CKvDbDimRough::CopyFrom(IKvDbObject* i_ipSource) {
     // Both share the source's blanking solid; a source without one leaves the copy without.
     CComPtr<IKvDbSolid> border;
     source->get_HideBorder(&border);
+    m_bBorderPending = false;
+    m_ipBorderRefPt.Release();
     m_ipHideBorder = border;
     return S_OK;
 }

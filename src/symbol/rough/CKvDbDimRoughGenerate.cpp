@@ -91,13 +91,36 @@ void CKvDbDimRough::RecalcBox() {
 void CKvDbDimRough::BuildBorder() {
     m_ipHideBorder.Release();
     m_lBlankingEnabled = 1;
-    CComPtr<IXYZ> ref;
-    GetSymbolBlankingRefPoint(this, &ref);
+    m_bBorderPending = false;
+    CComPtr<IXYZ> ref = std::move(m_ipBorderRefPt);
+    if (ref == nullptr)
+        GetSymbolBlankingRefPoint(this, &ref);
     CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
     if (BuildBlankingBorder(pieces, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
         m_ipHideBorder.Release();
         m_lBlankingEnabled = 0;
     }
+}
+
+void CKvDbDimRough::SettleBorder() {
+    const CKvLibraryLock lock;
+    if (m_bBorderPending)
+        BuildBorder();
+}
+
+HRESULT CKvDbDimRough::GetDispData(IKvDispData** o_ppDispData) {
+    SettleBorder();
+    return IKvDbEntityImpl<IKvDbEntity>::GetDispData(o_ppDispData);
+}
+
+HRESULT CKvDbDimRough::ClearDispData() {
+    SettleBorder();
+    return IKvDbEntityImpl<IKvDbEntity>::ClearDispData();
+}
+
+HRESULT CKvDbDimRough::Regenerate(IKvGiDevice* i_ipDevice) {
+    SettleBorder();
+    return IKvDbEntityImpl<IKvDbEntity>::Regenerate(i_ipDevice);
 }
 
 void CKvDbDimRough::AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt, double i_dTol) {
@@ -140,6 +163,11 @@ void CKvDbDimRough::MakeText(Geometry& io_G, const std::u16string& i_sText, cons
 
 HRESULT CKvDbDimRough::Generate() {
     const CKvLibraryLock lock;
+    // A generation that builds no border keeps the one the last generation gave.
+    if (m_byUnHide != 0)
+        SettleBorder();
+    m_bBorderPending = false;
+    m_ipBorderRefPt.Release();
     ClearDispData();
     CComPtr<IKvRoughStyle> style;
     if (BuildSelfRoughStyle(&style) != S_OK || style == nullptr) {
@@ -307,8 +335,18 @@ HRESULT CKvDbDimRough::Generate() {
     }
 
     RecalcBox();
-    if (m_byUnHide == 0)
-        BuildBorder();
+    if (m_byUnHide == 0) {
+        if (withLeader) {
+            // The arrow that follows does not shape the border.
+            BuildBorder();
+        } else {
+            m_ipHideBorder.Release();
+            m_lBlankingEnabled = 1;
+            m_bBorderPending = GetSymbolBlankingRefPoint(this, &m_ipBorderRefPt) == S_OK;
+            if (!m_bBorderPending)
+                BuildBorder();
+        }
+    }
     if (withLeader) {
         CKvSymbolPieces arrowPen(leader.Att());
         SHORT kind = 1;
@@ -339,6 +377,7 @@ HRESULT CKvDbDimRough::Draw(IKvGiDevice* i_ipDevice) {
     if (IsEmptyDisp())
         Generate();
     if (m_byUnHide == 0) {
+        SettleBorder();
         if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
             BuildBorder();
         DrawBlankingBorder(i_ipDevice, m_ipHideBorder);

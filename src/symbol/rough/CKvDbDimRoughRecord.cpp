@@ -81,6 +81,8 @@ HRESULT CKvDbDimRough::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
 
 HRESULT CKvDbDimRough::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
+    // The border belongs to the pieces that the load replaces.
+    SettleBorder();
     HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::LoadData(i_ipStream, i_ipDb);
     if (FAILED(hr))
         return hr;

@@ -302,6 +302,70 @@ TEST_F(RoughGenerateTest, TextsReadFromBelowOrFromTheRight) {
     }
 }
 
+TEST_F(RoughGenerateTest, TheBorderIsThatOfTheGeneratedPieces) {
+    // The blanking border drawn after the pieces were pressed, or after a generation that builds none, is
+    // the one traced from the pieces the symbol generated: what the border hides does not follow the row.
+    // The border is the first solid painted (an arrow's comes after it).
+    auto border = [](IKvDbDimRough* i_ipRough) {
+        KvTestDevice<CKvRecordingDevice> device;
+        device.Obj().SetWorldWindow(-100, -100, 100, 100);
+        device.Obj().Clear();
+        CComQIPtr<IKvDisplay>(i_ipRough)->Draw(device.Itf());
+        for (const std::string& line : device.Obj().GetTrace())
+            if (line.rfind("FillPolyPolygon", 0) == 0)
+                return line;
+        return std::string();
+    };
+    struct Case {
+        const char* name;
+        SHORT symbol, vein;
+        bool same, leader;
+    } const cases[] = {
+        {"bar, lay mark =", 1, 0, false, false},
+        {"circle, same requirement", 2, 7, true, false},
+        {"open, lay mark foot", 0, 1, false, false},
+        {"bar on a leader", 1, 7, false, true},
+    };
+    struct Action {
+        const char* name;
+        void (*apply)(IKvDbDimRough*);
+    } const actions[] = {
+        {"pressed", [](IKvDbDimRough* r) { r->Press(0.5, 2.0); }},
+        {"hidden regeneration",
+         [](IKvDbDimRough* r) {
+             r->SetHideFlag(1);
+             Ent(r)->Generate();
+             r->SetHideFlag(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto make = [&] {
+            CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2), 20, 10);
+            rough->put_Symbol(c.symbol);
+            rough->put_Vein(c.vein);
+            rough->put_SameReqirement(c.same ? VARIANT_TRUE : VARIANT_FALSE);
+            rough->put_UpVal(CComBSTR(u"Ra 1.6"));
+            if (c.leader) {
+                CComPtr<IKvDbRefPt> start;
+                rough->get_StaRefPt(&start);
+                start->SetCalcPt(Pt(0, 0));
+                rough->put_LeaderPts(Points({{10, 10}, {20, 10}}));
+                rough->put_HasLeaderLn(VARIANT_TRUE);
+            }
+            EXPECT_EQ(Ent(rough)->Generate(), S_OK);
+            return rough;
+        };
+        const std::string want = border(make());
+        ASSERT_FALSE(want.empty()) << c.name;
+        for (const Action& a : actions) {
+            SCOPED_TRACE(std::string(c.name) + ", " + a.name);
+            CComPtr<IKvDbDimRough> rough = make();
+            a.apply(rough);
+            EXPECT_EQ(border(rough), want);
+        }
+    }
+}
+
 TEST_F(RoughGenerateTest, OnALeaderTheSymbolIsUprightWithAnArrow) {
     CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2), 20, 10);
     CComPtr<IKvDbRefPt> start;
