@@ -1,7 +1,8 @@
-// Layout of a chapter of 10,000 characters of mixed Latin and Chinese text into rows of a fixed width, by the
-// product and the AutoCAD line-break rules: every paragraph split into rows and placed, then the chapter
+// Layout of a chapter of mixed Latin and Chinese text into rows of a fixed width, by the product and the
+// AutoCAD line-break rules at three sizes: every paragraph split into rows and placed, then the chapter
 // stacked; beside them the same text in columns of that height (vertical layout) and on a process-planning
-// row grid. The glyphs have fixed metrics (Latin 5 wide, Chinese 10, all 10 high), so no font is involved.
+// row grid, and, as the peer, ICU's line breaks with greedy rows over the same text. The glyphs have fixed
+// metrics (Latin 5 wide, Chinese 10, all 10 high), so no font is involved.
 #include "src/font/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -14,8 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
+#if PRAVEL_BENCH_ICU
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+#endif
+
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -29,9 +36,18 @@ constexpr std::u16string_view kSample =
     u"The tolerance 12.5% applies to R20 holes. 技术要求：未注倒角均为0.5，表面粗糙度按图示要求。"
     u"Deburr all edges (see note 3); 热处理后硬度HRC45-50，“调质”处理。Surface finish -0.02 max, ";
 
+double WidthOf(char16_t code) {
+    return code <= 256 ? kTextHeight / 2.0 : kTextHeight;
+}
+
+// The sample's character at a place of the chapter.
+char16_t SampleAt(int place) {
+    return kSample[static_cast<std::size_t>(place) % kSample.size()];
+}
+
 CKvCharGlyph* MakeGlyph(char16_t code) {
     CKvCharGlyph* glyph = new CKvCharGlyph();
-    const double width = code <= 256 ? kTextHeight / 2.0 : kTextHeight;
+    const double width = WidthOf(code);
     glyph->SetChar(code);
     glyph->SetWidth(width);
     glyph->SetAdvance(width);
@@ -41,7 +57,7 @@ CKvCharGlyph* MakeGlyph(char16_t code) {
 }
 
 template <class ChapterCompositor, class ParagraphCompositor>
-void LayoutChapter(benchmark::State& state, int compositorFlag) {
+void LayoutChapter(benchmark::State& state, int compositorFlag, int characters = kCharacters) {
     ChapterCompositor chapterCompositor;
     ParagraphCompositor paragraphCompositor;
     auto chapter = std::make_unique<CKvGlyphCompChapter>(&chapterCompositor, &paragraphCompositor);
@@ -52,14 +68,13 @@ void LayoutChapter(benchmark::State& state, int compositorFlag) {
     chapter->SetLineWidth(kRowWidth);
     chapter->SetCompositorFlag(compositorFlag);
     CKvGlyph* lastParagraph = nullptr;
-    for (int p = 0; p < kCharacters / kParagraphCharacters; ++p) {
+    for (int p = 0; p < characters / kParagraphCharacters; ++p) {
         CKvGlyphCompParagraph* paragraph = chapter->CreateParagraph();
         chapter->Insert(lastParagraph, paragraph);
         lastParagraph = paragraph;
         CKvGlyph* last = nullptr;
         for (int i = 0; i < kParagraphCharacters; ++i) {
-            CKvGlyph* glyph =
-                MakeGlyph(kSample[static_cast<std::size_t>(p * kParagraphCharacters + i) % kSample.size()]);
+            CKvGlyph* glyph = MakeGlyph(SampleAt(p * kParagraphCharacters + i));
             paragraph->Insert(last, glyph);
             last = glyph;
         }
@@ -68,20 +83,82 @@ void LayoutChapter(benchmark::State& state, int compositorFlag) {
         chapter->Update();
         benchmark::DoNotOptimize(chapter->GetHeight());
     }
-    state.SetItemsProcessed(state.iterations() * kCharacters);
+    state.SetItemsProcessed(state.iterations() * characters);
     state.counters["chars_per_second"] =
-        benchmark::Counter(static_cast<double>(kCharacters), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsIterationInvariantRate);
     LONG rows = 0;
     for (CKvGlyph* child : chapter->GetChildList())
         rows += static_cast<CKvGlyphCompParagraph*>(child)->GetRowCount();
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The rule (0 the product rule) and the number of characters.
 void BM_LayoutChapter(benchmark::State& state) {
-    LayoutChapter<CKvCompositorChapter, CKvCompositorParagraph>(state, static_cast<int>(state.range(0)));
+    LayoutChapter<CKvCompositorChapter, CKvCompositorParagraph>(state, static_cast<int>(state.range(0)),
+                                                                static_cast<int>(state.range(1)));
     state.SetLabel(state.range(0) == COMPOSITOR_ACAD ? "AutoCAD rule" : "product rule");
 }
-BENCHMARK(BM_LayoutChapter)->Arg(0)->Arg(COMPOSITOR_ACAD)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutChapter)
+    ->ArgsProduct({{0, COMPOSITOR_ACAD}, {kCharacters / 10, kCharacters, kCharacters * 10}})
+    ->Unit(benchmark::kMicrosecond);
+
+#if PRAVEL_BENCH_ICU
+// The peer: the same paragraphs as one string each, ICU's line break opportunities, and greedy rows of the
+// same width over the same metrics (a segment that does not fit starts a new row).
+void BM_LayoutRowsIcu(benchmark::State& state) {
+    const int characters = static_cast<int>(state.range(0));
+    std::vector<icu::UnicodeString> paragraphs;
+    std::vector<std::vector<double>> widths;
+    for (int p = 0; p < characters / kParagraphCharacters; ++p) {
+        icu::UnicodeString& text = paragraphs.emplace_back();
+        std::vector<double>& w = widths.emplace_back();
+        for (int i = 0; i < kParagraphCharacters; ++i) {
+            const char16_t code = SampleAt(p * kParagraphCharacters + i);
+            text.append(static_cast<UChar>(code));
+            w.push_back(WidthOf(code));
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) {
+        state.SkipWithError("no ICU line break iterator");
+        return;
+    }
+    long rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+            breaks->setText(paragraphs[p]);
+            const std::vector<double>& w = widths[p];
+            double x = 0.0;
+            int from = breaks->first();
+            ++rows;
+            for (int to = breaks->next(); to != icu::BreakIterator::DONE; from = to, to = breaks->next()) {
+                double segment = 0.0;
+                for (int i = from; i < to; ++i)
+                    segment += w[static_cast<std::size_t>(i)];
+                if (x + segment > kRowWidth && x > 0.0) {
+                    ++rows;
+                    x = 0.0;
+                }
+                x += segment;
+            }
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * characters);
+    state.counters["chars_per_second"] =
+        benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetLabel("ICU line breaks, greedy rows");
+}
+BENCHMARK(BM_LayoutRowsIcu)
+    ->Arg(kCharacters / 10)
+    ->Arg(kCharacters)
+    ->Arg(kCharacters * 10)
+    ->Unit(benchmark::kMicrosecond);
+#endif
 
 void BM_LayoutChapterVertical(benchmark::State& state) {
     LayoutChapter<CKvCompositorChapterVer, CKvCompositorParagraphVer>(state, 0);

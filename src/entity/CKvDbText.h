@@ -360,8 +360,6 @@ private:
     // searched for the pattern in characters of the font, the result handed to i_Then.
     template <class Then>
     HRESULT SearchForFontName(BSTR i_bsPattern, BSTR i_bsEFontName, Then&& i_Then);
-    // -94 for a match, -93 when the look-ahead from the position finds another one.
-    LONG CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iFrom);
     // What a search's matches depend on besides the tree, as the text stands now.
     KvFindMemoState FindMemoState(const std::u16string& i_sPattern, bool i_bExactCase);
     void TypeReplacementString(const std::u16string& i_sReplace);

@@ -272,17 +272,6 @@ bool ScanForMatch(IKvDbText* io_ipText, CKvGlyphCompChapter* i_pRoot, bool i_bSe
 
 } // namespace
 
-LONG CKvDbText::CodeOfMatch(BSTR i_bsPattern, BOOL i_vbMatch, BOOL, int, int i_iFrom) {
-    if (m_byFindLookAhead != 1)
-        return kFindOne;
-    // The same search once more in the same tree from the position after the match, to learn whether
-    // another follows.
-    int lastPos = -1;
-    const KvFindRule rule = EntityRule(i_vbMatch, false, i_iFrom);
-    return Scan(m_pRoot, std::u16string(pravel::com::BstrView(i_bsPattern)), rule, lastPos).found ? kFindMore
-                                                                                                  : kFindOne;
-}
-
 void CKvDbText::UnmergeForSearch() {
     if (m_byUnited != 1)
         return;
@@ -401,9 +390,9 @@ KvFindMemoState CKvDbText::FindMemoState(const std::u16string& i_sPattern, bool 
     return state;
 }
 
-HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord,
-                               int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_piInxNext,
-                               BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) {
+HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMatch, BOOL i_vbWholeWord, int,
+                               int i_iInxBegin, int* o_piInxStrNext, int* o_piInxNext, BSTR* o_pbsFindContent,
+                               BSTR* o_pbsReplaceContent, LONG* o_plVal) {
     const CKvLibraryLock lock;
     if (o_piInxStrNext == nullptr || o_piInxNext == nullptr || o_pbsFindContent == nullptr ||
         o_pbsReplaceContent == nullptr || o_plVal == nullptr)
@@ -412,16 +401,31 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     if (pattern.empty())
         return E_INVALIDARG;
     const std::u16string replacement(pravel::com::BstrView(i_bsReplaceStr));
-    m_pFindMemo.reset();
-    UnmergeForSearch();
     const bool whole = i_vbWholeWord == -1;
     const KvFindRule rule = EntityRule(i_vbMatch, whole, i_iInxBegin);
+    // A replacement that goes on in a text unchanged since the last call takes the text before it, and
+    // whether a match follows at all, from what that call left.
+    std::unique_ptr<KvFindMemo> memo = std::move(m_pFindMemo);
+    if (whole || m_byUnited != 1 || memo == nullptr || m_pRoot == nullptr ||
+        m_pRoot->GetSelection() == nullptr || !(memo->state == FindMemoState(pattern, rule.exactCase)))
+        memo.reset();
+    if (memo != nullptr && memo->FirstFrom(i_iInxBegin) == nullptr) {
+        *o_piInxStrNext = 0;
+        *o_piInxNext = memo->lastPos + 1;
+        *o_pbsFindContent = pravel::com::BstrAlloc(std::u16string());
+        *o_plVal = kFindNone;
+        return S_OK;
+    }
+    UnmergeForSearch();
     KvFindResult found;
     if (!ScanForMatch(this, m_pRoot, !KvParagraphsOf(m_pRoot).empty() && m_pRoot->GetSelection() != nullptr,
                       pattern, rule, found, o_piInxStrNext, o_piInxNext, o_pbsFindContent, o_plVal))
         return S_OK;
     CComBSTR before;
-    before.Attach(OldMarkupOf(this));
+    if (memo != nullptr)
+        before.Attach(pravel::com::BstrAlloc(memo->content));
+    else
+        before.Attach(OldMarkupOf(this));
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
     SelectRange(selection, found.first, found.last);
     if (!replacement.empty())
@@ -437,10 +441,22 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     *o_pbsFindContent = before.Detach();
     *o_pbsReplaceContent = OldMarkupOf(this);
     SetContents(markup);
-    *o_plVal = whole ? kFindOne
-                     : CodeOfMatch(i_bsFirst, rule.exactCase ? i_vbMatch : 0, i_vbWholeWord, i_iInxStr,
-                                   *o_piInxNext);
+    if (whole) {
+        *o_plVal = kFindOne;
+        UniteGlyph();
+        return S_OK;
+    }
+    // Every match of the text as it now stands, of which the look-ahead asks for the first from the position
+    // after the replacement; with the text after it they answer the next call while nothing changes.
+    auto after = std::make_unique<KvFindMemo>();
+    ScanAll(m_pRoot, pattern, rule, *after);
+    after->content.assign(pravel::com::BstrView(*o_pbsReplaceContent));
+    *o_plVal = m_byFindLookAhead == 1 && after->FirstFrom(*o_piInxNext) != nullptr ? kFindMore : kFindOne;
     UniteGlyph();
+    if (*o_plVal == kFindMore && m_byUnited == 1) {
+        after->state = FindMemoState(pattern, rule.exactCase);
+        m_pFindMemo = std::move(after);
+    }
     return S_OK;
 }
 

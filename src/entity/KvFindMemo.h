@@ -1,6 +1,7 @@
-// What a text's search keeps between two calls of a host's "find all": every match of the pattern in the
-// text rebuilt unmerged from its contents, and that text's old markup, together with the state they were
-// found in. A search that goes on in an unchanged text answers from it instead of reading the text again.
+// What a text's search keeps between two calls of a host's "find all" or "replace all": every match of the
+// pattern in the text rebuilt unmerged from its contents (or as a replacement left it), and that text's old
+// markup, together with the state they were found in. A search that goes on in an unchanged text answers from
+// it instead of reading and writing the text again.
 #pragma once
 
 #include "platform/com/CString.h"

@@ -14,8 +14,10 @@
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 #include "src/glyph/CKvWeldGlyph.h"
+#include "src/glyph/KvAttributeCursor.h"
 #include "src/markup/KvMarkupNumbers.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -98,6 +100,8 @@ void COyrTxtParser::AppendInt(LONG value) {
 bool COyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter) {
     if (chapter == nullptr)
         return false;
+    // The attributes resolved along the walk, and copied to the current record only where they change.
+    KvAttributeCursor attributes(chapter);
     bool first = true;
     for (CKvGlyph* node : chapter->GetChildList()) {
         // A child that is no paragraph (a merged tree) is taken for a broken one.
@@ -110,9 +114,11 @@ bool COyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter) {
         for (CKvGlyph* glyph : paragraph->GetChildList()) {
             if (glyph == nullptr)
                 return false;
-            GlyphAtt att;
-            glyph->GetAllAttribute(att);
-            SetCurGlyph(glyph, att);
+            const std::uint64_t resolved = attributes.GetResolutions();
+            const GlyphAtt& att = attributes.At(glyph);
+            m_pCurGlyph = glyph;
+            if (attributes.GetResolutions() != resolved)
+                m_CurAtt = att;
             WriteGlyph();
         }
     }
@@ -140,7 +146,17 @@ void COyrTxtParser::WriteGlyph() {
     if (m_pCurGlyph == nullptr)
         return;
     // A glyph that writes nothing writes no line codes either: at the text's end they would stand for
-    // nothing once read back.
+    // nothing once read back. Mostly no line changes, and the glyph is written in place.
+    const auto differs = [](INT cur, INT prev) { return (cur != 0) != (prev != 0); };
+    if (!differs(m_CurAtt.iIfOverLine, m_PrevAtt.iIfOverLine) &&
+        !differs(m_CurAtt.iIfMidLine, m_PrevAtt.iIfMidLine) &&
+        !differs(m_CurAtt.iIfDownLine, m_PrevAtt.iIfDownLine)) {
+        if (KvGlyphCast<CKvCharGlyph>(m_pCurGlyph) != nullptr)
+            WriteCharGlyph();
+        else
+            WriteCompositeGlyph();
+        return;
+    }
     const std::size_t start = m_sMarkup.size();
     if (KvGlyphCast<CKvCharGlyph>(m_pCurGlyph) != nullptr)
         WriteCharGlyph();
@@ -185,13 +201,14 @@ void COyrTxtParser::WriteCharGlyph() {
         return;
     }
     CString special;
-    if (GetSpecialCharCode(code, special, m_CurAtt.sEFontName)) {
+    if (IsSpecialInAnyFont(code) && GetSpecialCharCode(code, special, m_CurAtt.sEFontName)) {
         Append(special);
         return;
     }
-    CString escaped;
-    EscapeChars(CString(code), escaped, {u'%'});
-    Append(escaped);
+    // The escape of a single character: "%" doubled.
+    if (code == u'%')
+        m_sMarkup += u'%';
+    m_sMarkup += code;
 }
 
 CString COyrTxtParser::Prepared(const CString& text) {

@@ -1,7 +1,10 @@
 // Find and replace over a text's characters: the positions that let a search go on, the look-ahead codes,
 // case and whole-text modes, special codes, paragraphs; replacing; and the searches by Western font.
+#include "host/gi/CKvRecordingDevice.h"
 #include "tests/entity/TextFixture.h"
 #include "tests/entity/TextOpsSupport.h"
+#include "tests/support/DeviceTrace.h"
+#include "tests/support/lib/KvTraceCalls.h"
 
 namespace {
 
@@ -213,6 +216,96 @@ TEST_F(TextFindTest, ASearchThatGoesOnSeesAChangeBetweenCalls) {
         EXPECT_EQ(goingOn.next, anew.next) << c.name;
         EXPECT_EQ(goingOn.content, anew.content) << c.name << ": " << Narrow(goingOn.content);
         EXPECT_EQ(Contents(text), Contents(fresh)) << c.name;
+    }
+}
+
+// Everything a call of ReplaceText gives back, and the contents it leaves.
+struct ReplaceAnswer {
+    HRESULT hr = E_FAIL;
+    int strNext = -7;
+    int next = -7;
+    std::u16string before;
+    std::u16string after;
+    LONG val = 0;
+    std::u16string contents;
+
+    bool operator==(const ReplaceAnswer&) const = default;
+};
+
+ReplaceAnswer ReplaceStep(IKvDbText* i_ipText, const char16_t* i_sPattern, const char16_t* i_sBy,
+                          BOOL i_bMatch, int i_iBegin) {
+    ReplaceAnswer a;
+    BSTR before = nullptr, after = nullptr;
+    a.hr =
+        CComQIPtr<IKvDbEntity>(i_ipText)->ReplaceText(CComBSTR(i_sPattern), CComBSTR(i_sBy), i_bMatch, 0, 0,
+                                                      i_iBegin, &a.strNext, &a.next, &before, &after, &a.val);
+    if (before != nullptr)
+        a.before.assign(before, SysStringLen(before));
+    if (after != nullptr)
+        a.after.assign(after, SysStringLen(after));
+    SysFreeString(before);
+    SysFreeString(after);
+    BSTR contents = nullptr;
+    i_ipText->GetContents(&contents);
+    if (contents != nullptr)
+        a.contents.assign(contents, SysStringLen(contents));
+    SysFreeString(contents);
+    return a;
+}
+
+std::vector<std::string> DrawnCalls(IKvDbText* i_ipText) {
+    KvTestDevice<CKvRecordingDevice> device;
+    CComQIPtr<IKvDisplay>(i_ipText)->Draw(device.Itf());
+    return KvTraceCalls(device.Obj());
+}
+
+// A "replace all" that goes on from call to call gives, call by call, what each call gives when it reads the
+// text afresh (a search for a pattern the text lacks stands between the calls of the step-by-step run, so
+// that nothing is kept from one call to the next); afterwards both texts save, draw and search alike.
+TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
+    struct Case {
+        const char16_t* markup;
+        const char16_t* pattern;
+        const char16_t* by;
+        BOOL match;
+    };
+    const Case cases[] = {
+        {u"xabyabzab", u"ab", u"Q", 1},
+        {u"ab ab\\Pab{\\C1;ab} {\\H2x;a}b ab", u"ab", u"bore", 1},
+        {u"aaaa aa", u"aa", u"a", 1},
+        {u"abab", u"ab", u"abab", 1},
+        {u"AB ab Ab\\PaB", u"ab", u"", 0},
+        {u"%c25 holes, %c8 holes\\Pholes %d", u"holes", u"%d bores", 1},
+        {u"{\\L\\H0.7x;see holes} holes \u5B54 holes", u"holes", u"\u5B54%%", 1},
+        {u"t = 20\\S2^3; 20 and 20%d", u"20", u"%p30", 1},
+        {u"Tol 20\\D\\H0.5x;+0.02^-0.01|a; 20 {\\W0.6;20}", u"20", u"%x", 1},
+        {u"edge\\Pedge\\P\\Pedge", u"edge", u"ab%q", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string name = Narrow(c.markup);
+        CComPtr<IKvDbText> goingOn = TextOf(c.markup);
+        CComPtr<IKvDbText> stepwise = TextOf(c.markup);
+        int nextA = 0, nextB = 0;
+        for (int call = 0; call < 64; ++call) {
+            const ReplaceAnswer a = ReplaceStep(goingOn, c.pattern, c.by, c.match, nextA);
+            Find(stepwise, u"\u0001", 0);
+            const ReplaceAnswer b = ReplaceStep(stepwise, c.pattern, c.by, c.match, nextB);
+            EXPECT_EQ(a, b) << name << ", call " << call << ": " << Narrow(a.contents) << " / "
+                            << Narrow(b.contents);
+            if (!(a == b))
+                break;
+            nextA = a.next;
+            nextB = b.next;
+            if (a.val != -93)
+                break;
+        }
+        EXPECT_EQ(Saved(goingOn), Saved(stepwise)) << name;
+        EXPECT_EQ(DrawnCalls(goingOn), DrawnCalls(stepwise)) << name;
+        const FindAnswer foundA = Find(goingOn, c.by[0] != 0 ? c.by : c.pattern, 0, c.match);
+        const FindAnswer foundB = Find(stepwise, c.by[0] != 0 ? c.by : c.pattern, 0, c.match);
+        EXPECT_EQ(foundA.val, foundB.val) << name;
+        EXPECT_EQ(foundA.next, foundB.next) << name;
+        EXPECT_EQ(foundA.content, foundB.content) << name;
     }
 }
 
