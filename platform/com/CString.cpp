@@ -767,10 +767,17 @@ int CString::Compare(const CString& str) const noexcept {
 
 namespace {
 
+// ASCII, the units of nearly every font and file name compared, folds without the call.
+char16_t FoldedUnit(char16_t c) noexcept {
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return ToLowerUnit(c);
+}
+
 int CompareFolded(std::u16string_view a, std::u16string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const char16_t x = ToLowerUnit(a[i]), y = ToLowerUnit(b[i]);
+        const char16_t x = FoldedUnit(a[i]), y = FoldedUnit(b[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }

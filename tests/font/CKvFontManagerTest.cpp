@@ -100,6 +100,11 @@ TEST_F(FontEngineTest, BuiltInFontsAreListedUnderTheirFileNames) {
         EXPECT_EQ(info->m_dHeightRatio, 1.0);
     }
     EXPECT_EQ(m_engine->FindFont(CString(u"iso9.fnt"), FONTKIND_C), KVFONT_NOTFOUND);
+    // Found whatever the case, but only under the whole name.
+    EXPECT_EQ(m_engine->FindFont(CString(u"Iso9.Fnt"), FONTKIND_E), KVFONT_OK);
+    for (const char16_t* part : {u"iso9.fn", u"iso9.fnt ", u"iso9.fntx", u"iso9"})
+        EXPECT_EQ(m_engine->FindFont(CString(part), FONTKIND_E), KVFONT_NOTFOUND)
+            << pravel::win::Utf16ToUtf8(part);
     EXPECT_EQ(m_engine->GetSysFontByOnlyFont(CString(u"ISO9.FNT")), CString(u"iso9.fnt"));
     CString path;
     EXPECT_EQ(m_engine->GetFontInfoShapeFilePathName(CString(u"SIMPLEX.FNT"), FONTKIND_E, path), 1);

@@ -239,6 +239,11 @@ TEST(CString, Compares) {
     EXPECT_EQ(CString(u"ÀÉ").CompareNoCase(u"àé"), 0);
     EXPECT_EQ(CString(u"_").CompareNoCase(u"a"), -1); // folded to lower case, as the original platform does
     EXPECT_EQ(CString(u"Я").CompareNoCase(CString(u"я")), 0);
+    // A prefix sorts first whatever the case; ASCII and other letters fold together in one name.
+    EXPECT_EQ(abc.CompareNoCase(u"ABCD"), -1);
+    EXPECT_EQ(CString(u"ABCD").CompareNoCase(abc), 1);
+    EXPECT_EQ(CString(u"Arial Ünicode").CompareNoCase(u"ARIAL üNICODE"), 0);
+    EXPECT_EQ(CString(u"Zeta").CompareNoCase(u"zetä"), -1);
 
     EXPECT_TRUE(abc == u"abc");
     EXPECT_TRUE(u"abc" == abc);

@@ -73,8 +73,10 @@ CString Lower(CString s) {
     return s;
 }
 
+// Case folding maps unit to unit, so names of different lengths never match: the font list's scan skips
+// them without folding.
 bool EqualNoCase(const CString& a, const CString& b) {
-    return a.CompareNoCase(b) == 0;
+    return a.GetLength() == b.GetLength() && a.CompareNoCase(b) == 0;
 }
 
 double RatioFactorOf(const CString& name) {
