@@ -895,16 +895,28 @@ HRESULT CKvGiDeviceBase::CanGetGlyphOutline(LONG i_lCode, const OLECHAR* i_FontN
         return Emit(line, E_POINTER);
     *o_pvbCan = VARIANT_FALSE;
     if (i_lCode >= 0 && i_lCode <= 0xFFFF) {
-        const bool selected = SelectCallFont(kProbeHeight, kGlyphWeight, false, i_byteCharSet, i_FontName);
-        HDC dc = FontDC();
-        CKvGiCallFont font(dc, selected);
-        if (!font.IsSelected())
-            return Emit(line, E_FAIL);
-        GLYPHMETRICS gm{};
-        const auto ch = static_cast<WCHAR>(i_lCode);
-        if (font.HasGlyph(ch) &&
-            GetGlyphOutlineW(dc, ch, GGO_NATIVE, &gm, 0, nullptr, &kIdentity) != GDI_ERROR)
-            *o_pvbCan = VARIANT_TRUE;
+        std::u16string face;
+        for (int i = 0; i_FontName != nullptr && i < LF_FACESIZE - 1 && i_FontName[i] != 0; ++i)
+            face += i_FontName[i];
+        auto probe = std::make_tuple(std::move(face), i_byteCharSet, i_lCode);
+        if (const auto known = m_GlyphProbes.find(probe); known != m_GlyphProbes.end()) {
+            *o_pvbCan = known->second;
+        } else {
+            const bool selected =
+                SelectCallFont(kProbeHeight, kGlyphWeight, false, i_byteCharSet, i_FontName);
+            HDC dc = FontDC();
+            CKvGiCallFont font(dc, selected);
+            if (!font.IsSelected())
+                return Emit(line, E_FAIL);
+            GLYPHMETRICS gm{};
+            const auto ch = static_cast<WCHAR>(i_lCode);
+            if (font.HasGlyph(ch) &&
+                GetGlyphOutlineW(dc, ch, GGO_NATIVE, &gm, 0, nullptr, &kIdentity) != GDI_ERROR)
+                *o_pvbCan = VARIANT_TRUE;
+            if (m_GlyphProbes.size() >= kMaxGlyphProbes)
+                m_GlyphProbes.clear();
+            m_GlyphProbes.emplace(std::move(probe), *o_pvbCan);
+        }
     }
     line.Out().Int(*o_pvbCan);
     return Emit(line, S_OK);

@@ -32,8 +32,10 @@
 #include "host/math/CMatrix.h"
 #include "platform/com/ComPtr.h"
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 // Where the pen takes its colour from.
@@ -323,6 +325,10 @@ private:
     };
     CallFontKey m_CallFontKey;
     HFONT m_hCallFont = nullptr;
+    // CanGetGlyphOutline's answers by face (as named), character set and code: the installed faces stay
+    // for the process, and a text asks for its symbols again and again. Emptied when full.
+    static constexpr std::size_t kMaxGlyphProbes = 1024;
+    std::map<std::tuple<std::u16string, BYTE, LONG>, VARIANT_BOOL, std::less<>> m_GlyphProbes;
     HGDIOBJ m_hFontDCDefault = nullptr;
     // The font GetFontEmShare measured last and its answer.
     CKvGiFont m_EmShareFont;

@@ -37,15 +37,29 @@ void FillText(IKvDbText* i_ipText, IKvAttribData* i_ipAtt, const std::u16string&
 
 } // namespace
 
-HRESULT CKvLinearTexts::CreateTexts() {
-    for (CComPtr<IKvDbText>* text :
-         {std::addressof(m_ipDimTxtEnt), std::addressof(m_ipNoteTxtEnt), std::addressof(m_ipAltTxtEnt)}) {
-        const HRESULT hr = KvCreateDbObject(DoDbText, &text->p);
-        if (FAILED(hr) || *text == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        (*text)->SetHideFlag(0);
-    }
+namespace {
+
+// A text entity of the dimension, shown (not hidden); null when the host gives none.
+HRESULT CreateText(CComPtr<IKvDbText>& o_ipText) {
+    const HRESULT hr = KvCreateDbObject(DoDbText, &o_ipText.p);
+    if (FAILED(hr) || o_ipText == nullptr)
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    o_ipText->SetHideFlag(0);
     return S_OK;
+}
+
+// The note and the alternate-unit text are made when they first have something to show: most dimensions
+// show neither.
+IKvDbText* TextToShow(CComPtr<IKvDbText>& io_ipText) {
+    if (io_ipText == nullptr)
+        CreateText(io_ipText);
+    return io_ipText;
+}
+
+} // namespace
+
+HRESULT CKvLinearTexts::CreateTexts() {
+    return CreateText(m_ipDimTxtEnt);
 }
 
 void CKvLinearTexts::ReleaseTexts() {
@@ -75,7 +89,7 @@ bool CKvLinearTexts::AltShownApart(IKvDimStyle* i_ipStyle, bool i_bHasUserText) 
 
 void CKvLinearTexts::FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool i_bFitted, bool i_bAltApart,
                                BSTR i_bsAlt) {
-    if (m_ipDimTxtEnt == nullptr || m_ipNoteTxtEnt == nullptr || m_ipAltTxtEnt == nullptr)
+    if (m_ipDimTxtEnt == nullptr)
         return;
     if (!i_bReuse || IsTextEntChanged(m_ipDimTxtEnt, i_Run.text, i_Run.h, i_Run.dir, i_Run.txtStyle) != 0) {
         if (i_bFitted)
@@ -86,9 +100,10 @@ void CKvLinearTexts::FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool 
     }
     // A text that shows nothing is neither drawn nor measured: it is set up only when it has markup, and a
     // later run that gives it some sets it up then, since its settings no longer match.
-    if (!i_bReuse || (!i_Run.note.empty() && IsTextEntChanged(m_ipNoteTxtEnt, i_Run.note, i_Run.h, i_Run.dir,
-                                                              i_Run.txtStyle) != 0)) {
-        if (!i_Run.note.empty()) {
+    if (!i_bReuse || (!i_Run.note.empty() &&
+                      (m_ipNoteTxtEnt == nullptr || IsTextEntChanged(m_ipNoteTxtEnt, i_Run.note, i_Run.h,
+                                                                     i_Run.dir, i_Run.txtStyle) != 0))) {
+        if (!i_Run.note.empty() && TextToShow(m_ipNoteTxtEnt) != nullptr) {
             ConfigureText(m_ipNoteTxtEnt, i_Run, 0.0);
             FillText(m_ipNoteTxtEnt, i_Run.pieceAttrib, i_Run.note);
         }
@@ -99,7 +114,7 @@ void CKvLinearTexts::FillTexts(const KvLinearGenRun& i_Run, bool i_bReuse, bool 
         if (s.GetLength() > 0)
             m_AltTxtMarkup = u"[" + std::u16string(s.View()) + u"]";
     }
-    if (!m_AltTxtMarkup.empty()) {
+    if (!m_AltTxtMarkup.empty() && TextToShow(m_ipAltTxtEnt) != nullptr) {
         ConfigureText(m_ipAltTxtEnt, i_Run, 0.0);
         if (i_bAltApart)
             FillText(m_ipAltTxtEnt, i_Run.pieceAttrib, m_AltTxtMarkup);

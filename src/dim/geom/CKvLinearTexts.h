@@ -20,7 +20,8 @@
 
 class CKvLinearTexts {
 protected:
-    // Refused when the host gives no text entity.
+    // Makes the dimension text; refused when the host gives none. The note and the alternate-unit text are
+    // made by the first run that shows them.
     HRESULT CreateTexts();
     void ReleaseTexts();
 

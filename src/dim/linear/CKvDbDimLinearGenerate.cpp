@@ -166,7 +166,8 @@ void CKvDbDimLinear::PlaceMainText(KvLinearGenRun& io_Run) {
             }
             io_Run.dir = CalLinearDimTextDir(io_Run.style, io_Run.intL, io_Run.intR);
             for (IKvDbText* t : {m_ipDimTxtEnt.p, m_ipNoteTxtEnt.p, m_ipAltTxtEnt.p})
-                t->SetRotation(io_Run.dir);
+                if (t != nullptr)
+                    t->SetRotation(io_Run.dir);
         }
         placeNow();
         break;

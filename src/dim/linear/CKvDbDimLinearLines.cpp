@@ -205,7 +205,8 @@ void CKvDbDimLinear::GenLeadLine(KvLinearGenRun& io_Run) {
     m_ipDimTxtEnt->SetInsertPt(m_ipTxtLocPt);
     const XYZ noteAt = pravel::dim::MirrorInLine(textPt, io_Run.intL, io_Run.intR);
     m_ipNoteLocPt->PutXYZ(noteAt.x, noteAt.y, noteAt.z);
-    m_ipNoteTxtEnt->SetInsertPt(m_ipNoteLocPt);
+    if (m_ipNoteTxtEnt != nullptr)
+        m_ipNoteTxtEnt->SetInsertPt(m_ipNoteLocPt);
     AddLine(io_Run, loc, b, kLinPieceLeadLine);
     AddLine(io_Run, b, e, kLinPieceLeadShoulder);
     io_Run.intL = b;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -154,12 +156,18 @@ TEST(GiDeviceFont, CanGetGlyphOutlineKnowsTheFontsCharacters) {
         {-1, kDejaVu, ANSI_CHARSET, VARIANT_FALSE},    {0x10000, kDejaVu, ANSI_CHARSET, VARIANT_FALSE},
     };
     KvTestDevice<CKvRecordingDevice> dev;
-    for (const Case& c : cases) {
-        VARIANT_BOOL can = 7;
-        EXPECT_EQ(S_OK, dev->CanGetGlyphOutline(c.code, c.face, c.charset, &can)) << c.code;
-        EXPECT_EQ(c.can, can) << c.code;
-    }
-    EXPECT_EQ("CanGetGlyphOutline 65 \"DejaVu Sans\" 0 => -1", dev.Obj().GetTrace()[0]);
+    // The second round is answered from what the device remembers, with the same answers and trace.
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            VARIANT_BOOL can = 7;
+            EXPECT_EQ(S_OK, dev->CanGetGlyphOutline(c.code, c.face, c.charset, &can)) << c.code;
+            EXPECT_EQ(c.can, can) << c.code << " round " << round;
+        }
+    const std::vector<std::string>& trace = dev.Obj().GetTrace();
+    ASSERT_EQ(trace.size(), 2 * std::size(cases));
+    EXPECT_EQ("CanGetGlyphOutline 65 \"DejaVu Sans\" 0 => -1", trace[0]);
+    EXPECT_TRUE(
+        std::equal(trace.begin(), trace.begin() + std::size(cases), trace.begin() + std::size(cases)));
     EXPECT_EQ(E_POINTER, dev->CanGetGlyphOutline('A', kDejaVu, ANSI_CHARSET, nullptr));
 }
 
