@@ -63,6 +63,9 @@ double DistanceToSeg(const XYZ& p, double x1, double y1, double x2, double y2) {
 
 enum : unsigned char { kUnused, kCore, kOther };
 
+// Far more lines than a frame of four rows draws.
+constexpr std::size_t kMaxCoreLines = 200;
+
 // The working sets, kept per thread so that a trace allocates nothing once they have grown.
 struct Scratch {
     std::vector<unsigned char> kind;
@@ -168,7 +171,7 @@ bool KvTraceRectilinearOutline(const std::vector<std::vector<XYZ>>& i_Lines, con
     thread_local Scratch s;
     s.kind.assign(i_Lines.size(), kUnused);
     const double z = KvOutlineHeight(i_Lines);
-    bool haveCore = false;
+    std::size_t coreLines = 0;
     for (std::size_t i = 0; i < i_Lines.size(); ++i) {
         const std::vector<XYZ>& pts = i_Lines[i];
         if (pts.size() < 2)
@@ -184,9 +187,11 @@ bool KvTraceRectilinearOutline(const std::vector<std::vector<XYZ>>& i_Lines, con
                 axial = false;
         }
         s.kind[i] = axial ? kCore : kOther;
-        haveCore = haveCore || axial;
+        coreLines += axial ? 1 : 0;
     }
-    if (!haveCore)
+    // The core's lines are compared pairwise: a large core is left to the general path, whose noding grows
+    // more slowly.
+    if (coreLines == 0 || coreLines > kMaxCoreLines)
         return false;
     PruneDangling(i_Lines, s.kind);
 

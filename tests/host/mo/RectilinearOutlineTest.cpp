@@ -143,6 +143,14 @@ std::vector<Case> Cases() {
         l.push_back(Line({{10, 0}, {10, 10}}));
         cases.push_back({"open lines", l, XYZ(50, 5, 0), false});
     }
+    for (int separators : {20, 300}) {
+        Lines l;
+        AddRect(l, 0, 0, separators + 1, 2);
+        for (int i = 1; i <= separators; ++i)
+            l.push_back(Line({{double(i), 2}, {double(i), 0}}));
+        cases.push_back({separators < 100 ? "a frame of many cells" : "more lines than the fast path takes",
+                         l, XYZ(500, 1, 0), separators < 100});
+    }
     return cases;
 }
 
