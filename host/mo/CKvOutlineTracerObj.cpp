@@ -24,7 +24,9 @@ void AddCurve(IUnknown* i_ipCurve, std::vector<std::vector<XYZ>>& io_Lines) {
     }
 }
 
-void AddObject(IKvDbObject* i_ipObj, std::vector<std::vector<XYZ>>& io_Lines) {
+} // namespace
+
+void KvAddOutlineLines(IKvDbObject* i_ipObj, std::vector<std::vector<XYZ>>& io_Lines) {
     if (CComQIPtr<IKvDbSolid> solid = i_ipObj) {
         CComPtr<IKvGeCurveColl> loops;
         if (FAILED(solid->GetLooplist(&loops)) || loops == nullptr)
@@ -41,8 +43,6 @@ void AddObject(IKvDbObject* i_ipObj, std::vector<std::vector<XYZ>>& io_Lines) {
     }
     AddCurve(i_ipObj, io_Lines);
 }
-
-} // namespace
 
 HRESULT CKvOutlineTracerObj::SetObjects(IKvDbObjColl* i_ipObjs) {
     m_ipObjs = i_ipObjs;
@@ -67,7 +67,7 @@ HRESULT CKvOutlineTracerObj::TraceOutline(IXYZ* i_ipOutsidePt, LONG i_lMode, IKv
             CComPtr<IKvDbObject> obj;
             if (FAILED(m_ipObjs->GetNext(&pos, &obj)))
                 break;
-            AddObject(obj, lines);
+            KvAddOutlineLines(obj, lines);
         }
     }
     std::vector<XYZ> ring;

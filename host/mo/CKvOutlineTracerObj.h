@@ -6,7 +6,10 @@
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvOutlineTracer.h"
 #include "host/kv/CKvHostObjectRoot.h"
+#include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
+
+#include <vector>
 
 class CKvOutlineTracerObj : public CKvHostObjectRoot, public IDispatchImpl<IKvOutlineTracer> {
 public:
@@ -21,3 +24,6 @@ public:
 private:
     CComPtr<IKvDbObjColl> m_ipObjs;
 };
+
+// The polylines the tracer reads from one object: a host curve's points, a solid's loops, nothing else.
+void KvAddOutlineLines(IKvDbObject* i_ipObj, std::vector<std::vector<XYZ>>& io_Lines);

@@ -1,5 +1,7 @@
 #include "host/mo/KvOutline.h"
 
+#include "host/mo/KvRectilinearOutline.h"
+
 #include <geos_c.h>
 
 #include <algorithm>
@@ -69,20 +71,26 @@ bool RingOf(GEOSContextHandle_t h, const GEOSGeometry* i_Polygon, double i_dZ, s
 
 } // namespace
 
-bool KvTraceOuterOutline(const std::vector<std::vector<XYZ>>& i_Lines, const XYZ& i_OutsidePt,
-                         std::vector<XYZ>& o_Ring) {
+namespace {
+
+// The GEOS path over the lines i_pOnly marks (all of them without it). Without faces it gives the hull when
+// asked to, else nothing; o_pDistance takes the chosen region's distance from the outside point.
+bool TraceWithGeos(const std::vector<std::vector<XYZ>>& i_Lines, const std::vector<unsigned char>* i_pOnly,
+                   const XYZ& i_OutsidePt, bool i_bHull, std::vector<XYZ>& o_Ring, double* o_pDistance) {
+    // Not a number until the trace has run: a failure, not the want of a face.
+    if (o_pDistance != nullptr)
+        *o_pDistance = std::numeric_limits<double>::quiet_NaN();
     GeosContext ctx;
     GEOSContextHandle_t h = ctx.get();
     std::vector<GEOSGeometry*> lines;
-    double z = 0.0;
-    for (const std::vector<XYZ>& pts : i_Lines) {
-        if (pts.size() < 2)
+    // The ring's height is the first line's, whichever lines are traced.
+    const double z = KvOutlineHeight(i_Lines);
+    for (std::size_t i = 0; i < i_Lines.size(); ++i) {
+        const std::vector<XYZ>& pts = i_Lines[i];
+        if (pts.size() < 2 || (i_pOnly != nullptr && (*i_pOnly)[i] == 0))
             continue;
-        if (GEOSGeometry* g = LineString(h, pts)) {
-            if (lines.empty())
-                z = pts.front().z;
+        if (GEOSGeometry* g = LineString(h, pts))
             lines.push_back(g);
-        }
     }
     if (lines.empty())
         return false;
@@ -102,8 +110,10 @@ bool KvTraceOuterOutline(const std::vector<std::vector<XYZ>>& i_Lines, const XYZ
     GeomPtr region(nullptr, GeomDeleter{h});
     if (faces && GEOSGetNumGeometries_r(h, faces.get()) > 0)
         region.reset(GEOSCoverageUnion_r(h, faces.get()));
-    else
+    else if (i_bHull)
         region.reset(GEOSConvexHull_r(h, noded.get()));
+    else if (faces && o_pDistance != nullptr)
+        *o_pDistance = std::numeric_limits<double>::infinity();
     if (!region)
         return false;
 
@@ -125,5 +135,49 @@ bool KvTraceOuterOutline(const std::vector<std::vector<XYZ>>& i_Lines, const XYZ
             best = part;
         }
     }
+    if (o_pDistance != nullptr)
+        *o_pDistance = bestDist;
     return best != nullptr && RingOf(h, best, z, o_Ring);
+}
+
+} // namespace
+
+double KvOutlineHeight(const std::vector<std::vector<XYZ>>& i_Lines) {
+    for (const std::vector<XYZ>& pts : i_Lines)
+        if (pts.size() >= 2)
+            return pts.front().z;
+    return 0.0;
+}
+
+bool KvTraceOuterOutline(const std::vector<std::vector<XYZ>>& i_Lines, const XYZ& i_OutsidePt,
+                         std::vector<XYZ>& o_Ring) {
+    return KvTraceOuterOutlineFast(i_Lines, i_OutsidePt, o_Ring) ||
+           KvTraceOuterOutlineGeneral(i_Lines, i_OutsidePt, o_Ring);
+}
+
+bool KvTraceOuterOutlineGeneral(const std::vector<std::vector<XYZ>>& i_Lines, const XYZ& i_OutsidePt,
+                                std::vector<XYZ>& o_Ring) {
+    return TraceWithGeos(i_Lines, nullptr, i_OutsidePt, true, o_Ring, nullptr);
+}
+
+bool KvTraceOuterOutlineFast(const std::vector<std::vector<XYZ>>& i_Lines, const XYZ& i_OutsidePt,
+                             std::vector<XYZ>& o_Ring) {
+    KvCoreOutline core;
+    if (!KvTraceRectilinearOutline(i_Lines, i_OutsidePt, core))
+        return false;
+    if (!core.m_bOthersFarther) {
+        std::vector<XYZ> theirs;
+        double distance = 0.0;
+        const bool found = TraceWithGeos(i_Lines, &core.m_Other, i_OutsidePt, false, theirs, &distance);
+        const double tie = KvOutlineTieTolerance(core.m_dDistance);
+        if (found && distance < core.m_dDistance - tie) {
+            o_Ring = std::move(theirs);
+            return true;
+        }
+        // A failure, or a face about as near as the core's: the general path decides.
+        if (found ? !(distance > core.m_dDistance + tie) : !std::isinf(distance))
+            return false;
+    }
+    o_Ring = std::move(core.m_Ring);
+    return true;
 }

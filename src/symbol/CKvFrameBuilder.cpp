@@ -38,7 +38,7 @@ CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipE
                                  double i_dPaperScale, const KvFrameMetrics& i_Metrics,
                                  IKvDbEntColl* io_ipPieces, KvCellTextIndex& io_Index)
     : m_ipStyle(i_ipStyle), m_Metrics(i_Metrics), m_ipPieces(io_ipPieces), m_Index(io_Index),
-      m_Pen(i_ipEntityAtt) {
+      m_LinePen(i_ipEntityAtt), m_TextPen(i_ipEntityAtt), m_SymbolPen(i_ipEntityAtt) {
     if (m_ipStyle == nullptr)
         return;
     double height = 0.0, scale = 0.0;
@@ -51,6 +51,11 @@ CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipE
     m_ipFrmColor = StyleObject(m_ipStyle.p, &IKvGeoTolStyle::get_FrmColor);
     m_ipSymbolColor = StyleObject(m_ipStyle.p, &IKvGeoTolStyle::get_SymbolColor);
     m_ipFrmLnType = StyleObject(m_ipStyle.p, &IKvGeoTolStyle::get_FrmLnType);
+    // Pieces copy their pen's attributes, so one pen of each kind serves the whole frame.
+    m_LinePen.Colour(m_ipFrmColor);
+    m_LinePen.LineType(m_ipFrmLnType);
+    m_TextPen.Colour(m_ipTxtColor);
+    m_SymbolPen.Colour(m_ipSymbolColor);
     VARIANT_BOOL tol2 = VARIANT_FALSE;
     m_ipStyle->get_HasTol2(&tol2);
     m_bHasTol2 = tol2 == VARIANT_TRUE;
@@ -94,17 +99,6 @@ double CKvFrameBuilder::FrameWidth(bool i_bSymbolCell, double i_dRowWidth) const
     return (i_bSymbolCell ? 2.0 * m_dH : 0.0) + i_dRowWidth;
 }
 
-void CKvFrameBuilder::LinePen() {
-    m_Pen.Reset();
-    m_Pen.Colour(m_ipFrmColor);
-    m_Pen.LineType(m_ipFrmLnType);
-}
-
-void CKvFrameBuilder::TextPen(IKvColor* i_ipColour) {
-    m_Pen.Reset();
-    m_Pen.Colour(i_ipColour);
-}
-
 void CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
     if (i_ipPiece == nullptr || m_ipPieces == nullptr)
         return;
@@ -114,27 +108,25 @@ void CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
 }
 
 CComPtr<IKvDbEntity> CKvFrameBuilder::AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
-    LinePen();
-    CComPtr<IKvDbEntity> line = m_Pen.Line(i_A, i_B);
+    CComPtr<IKvDbEntity> line = m_LinePen.Line(i_A, i_B);
     Append(line, i_lCode);
     return line;
 }
 
 double CKvFrameBuilder::AddCell(const std::u16string& i_Text, const XYZ& i_Corner, const LONG* i_pKeys,
                                 std::size_t i_nKeys, const std::u16string& i_Font) {
-    TextPen(m_ipTxtColor);
     if (i_Text.empty() || m_dH <= 0.0)
         return 0.0;
     const double h = m_dH;
     CComPtr<IKvDbText> text =
-        m_Pen.Text({XYZ(i_Corner.x + h / 2.0, i_Corner.y - h, i_Corner.z), h, 0.0, 0.0, m_ipTxtStyle, 3});
+        m_TextPen.Text({XYZ(i_Corner.x + h / 2.0, i_Corner.y - h, i_Corner.z), h, 0.0, 0.0, m_ipTxtStyle, 3});
     if (text == nullptr)
         return 0.0;
     // A style without a font name has no font of its own to differ from.
     if (!m_EFontName.empty() && i_Font != m_EFontName)
         text->SetCurFontEName(KvBstr(i_Font));
     text->AddString(KvBstr(i_Text));
-    m_Pen.Finish(text);
+    m_TextPen.Finish(text);
     const double width = m_Metrics.GeneratedWidth(text, i_Text, h) + h;
     CComQIPtr<IKvDbEntity> entity(text);
     Append(entity, 0);
@@ -187,13 +179,12 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, in
         if (datum.empty() || h <= 0.0)
             continue;
         const double w = std::max(m_Metrics.LaidOut(datum, h, m_ipTxtStyle).width + h, 2.0 * h);
-        TextPen(m_ipTxtColor);
         CComPtr<IKvDbText> text =
-            m_Pen.Text({XYZ(x + width + w / 2.0, y - h, z), h, 0.0, 0.0, m_ipTxtStyle, 4});
+            m_TextPen.Text({XYZ(x + width + w / 2.0, y - h, z), h, 0.0, 0.0, m_ipTxtStyle, 4});
         if (text == nullptr)
             continue;
         text->AddString(KvBstr(datum));
-        m_Pen.Finish(text);
+        m_TextPen.Finish(text);
         CComQIPtr<IKvDbEntity> entity(text);
         Append(entity, 0);
         if (indexed)
@@ -223,8 +214,7 @@ void CKvFrameBuilder::AddSymbolLetter(LONG i_lSymbol, const XYZ& i_At, bool i_bI
     std::u16string letter;
     if (!GetSymbolLetter(i_lSymbol, letter) || letter.empty())
         return;
-    TextPen(m_ipSymbolColor);
-    CComPtr<IKvDbText> text = m_Pen.Text({i_At, h, 0.0, 0.0, m_ipTxtStyle, i_bInCell ? 0 : 4});
+    CComPtr<IKvDbText> text = m_SymbolPen.Text({i_At, h, 0.0, 0.0, m_ipTxtStyle, i_bInCell ? 0 : 4});
     if (text == nullptr)
         return;
     if (i_bInCell) {
@@ -235,7 +225,7 @@ void CKvFrameBuilder::AddSymbolLetter(LONG i_lSymbol, const XYZ& i_At, bool i_bI
     text->SetCurTxtEWidFac(1.0);
     text->SetCurFontEName(KvBstr(m_SymbolFontName));
     text->AddString(KvBstr(letter));
-    m_Pen.Finish(text);
+    m_SymbolPen.Finish(text);
     Append(CComQIPtr<IKvDbEntity>(text), 0);
 }
 
@@ -289,12 +279,11 @@ void CKvFrameBuilder::AddNote(const std::u16string& i_Note, double i_dFrameHeigh
         return;
     const double n = m_Metrics.LaidOut(i_Note, h, m_ipTxtStyle).height;
     const double y = i_bTop ? n / 2.0 + 0.2 * h : -i_dFrameHeight - n / 2.0 - 0.2 * h;
-    TextPen(m_ipTxtColor);
-    CComPtr<IKvDbText> text = m_Pen.Text({XYZ(0, y, 0), h, 0.0, 0.0, m_ipTxtStyle, 3});
+    CComPtr<IKvDbText> text = m_TextPen.Text({XYZ(0, y, 0), h, 0.0, 0.0, m_ipTxtStyle, 3});
     if (text == nullptr)
         return;
     text->AddString(KvBstr(i_Note));
-    m_Pen.Finish(text);
+    m_TextPen.Finish(text);
     Append(CComQIPtr<IKvDbEntity>(text), 0);
 }
 

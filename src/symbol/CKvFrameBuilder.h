@@ -131,8 +131,6 @@ private:
     double LayoutRowByRow(const std::vector<KvStackedRow>& i_Rows, bool i_bSymbolColumn);
     CComPtr<IKvDbEntity> AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode);
     void Append(IKvDbEntity* i_ipPiece, LONG i_lCode);
-    void LinePen();
-    void TextPen(IKvColor* i_ipColour);
     // The note at the height of its own laid-out box above or below the frame.
     void AddNote(const std::u16string& i_Note, double i_dFrameHeight, bool i_bTop);
 
@@ -143,7 +141,7 @@ private:
     const KvFrameMetrics& m_Metrics;
     CComPtr<IKvDbEntColl> m_ipPieces;
     KvCellTextIndex& m_Index;
-    CKvSymbolPieces m_Pen;
+    CKvSymbolPieces m_LinePen, m_TextPen, m_SymbolPen;
     double m_dH = 0.0;
     bool m_bHasTol2 = false;
     std::u16string m_EFontName;
