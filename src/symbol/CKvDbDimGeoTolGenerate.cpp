@@ -187,6 +187,11 @@ XYZ CKvDbDimGeoTol::GetBlankingRefPoint() {
     GetBoxCoord(&minX, &minY, &maxX, &maxY);
     const std::vector<XYZ> pts = PointsOf(m_ipLeaderPts);
     const double y = pts.empty() ? (minY + maxY) / 2.0 : pts.back().y + 0.5;
+    // Seen from the side the frame stands on: a frame placed to the left of its leader's end (as FrameMatrix
+    // places it) has the leader and its arrowhead to its right, and the outline seen from the right would be
+    // the arrowhead's.
+    if (m_sDirection == 0 && pts.size() >= 2 && !(pts.back().x > pts[pts.size() - 2].x))
+        return XYZ(minX - 200.0, y, 0.0);
     return XYZ(minX + std::fabs(maxX - minX) + 200.0, y, 0.0);
 }
 

@@ -3,6 +3,7 @@
 // drawn first, and frames of no size.
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvColor.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IMatrix.h"
@@ -240,6 +241,30 @@ TEST_F(FrameGenerateTest, AFrameBoundBeyondALineEndDrawsTheExtensionLine) {
     ASSERT_EQ(Ent(frame)->Generate(), S_OK);
     EXPECT_TRUE(Near(DispPieces(frame)[0].a, 45, 0));
     EXPECT_TRUE(extension(30, 45));
+}
+
+// The blanking border is the frame's outline whichever way the leader ends, never its arrowhead's.
+TEST_F(FrameGenerateTest, TheBorderHidesTheFrameOnEitherSideOfItsLeader) {
+    for (const double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side > 0 ? "leader ending to the right" : "leader ending to the left");
+        CComPtr<IKvDbDimGeoTol> frame =
+            Frame(FrameStyle(4), {Row(9, u"1", u"A")}, {{10 * side, 10}, {20 * side, 10}});
+        CComPtr<IKvDbRefPt> start;
+        frame->get_StaRefPt(&start);
+        start->SetCalcPt(Pt(0, 0));
+        ASSERT_EQ(Ent(frame)->Generate(), S_OK);
+        CComPtr<IKvDbSolid> border;
+        ASSERT_EQ(frame->get_HideBorder(&border), S_OK);
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        ASSERT_EQ(CComQIPtr<IKvDbEntity>(border)->GetBoxCoord(&minX, &minY, &maxX, &maxY), S_OK);
+        // The frame stands beyond the leader's end at 20 (or -20); the arrowhead lies at the origin.
+        if (side > 0) {
+            EXPECT_GE(minX, 20 - 1e-9);
+        } else {
+            EXPECT_LE(maxX, -20 + 1e-9);
+        }
+        EXPECT_GT(maxX - minX, 5.0);
+    }
 }
 
 TEST_F(FrameGenerateTest, TheBorderIsDrawnBeforeThePieces) {
