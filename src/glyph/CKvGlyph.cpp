@@ -1,7 +1,7 @@
 #include "src/glyph/CKvGlyph.h"
 
 #include "host/idl/IKvGiDevice.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphComp.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"

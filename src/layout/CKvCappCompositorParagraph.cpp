@@ -1,7 +1,7 @@
 #include "src/layout/CKvCappCompositorParagraph.h"
 
 #include "platform/com/CComVariant.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"

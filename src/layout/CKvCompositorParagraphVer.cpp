@@ -1,6 +1,6 @@
 #include "src/layout/CKvCompositorParagraphVer.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"

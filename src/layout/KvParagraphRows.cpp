@@ -1,6 +1,6 @@
 #include "src/layout/KvParagraphRows.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyph.h"
 #include "src/layout/CKvCompositor.h"
 
