@@ -263,6 +263,18 @@ void CKvGlyphSelection::SelectInBatch(CKvGlyph* glyph, eCaretPosType type) {
     m_BatchCaretType = type;
 }
 
+void CKvGlyphSelection::SelectWithCaret(CKvGlyph* glyph, eCaretPosType type) {
+    SetStart(glyph);
+    SetEnd(glyph);
+    ResetCaretPos(GetStart(), glyph, type);
+    GetCaretHeight();
+}
+
+void CKvGlyphSelection::TypeUnits(std::u16string_view units) {
+    for (char16_t unit : units)
+        KeyInsert(unit, -1);
+}
+
 void CKvGlyphSelection::PlaceBatchCaret() {
     CKvGlyph* glyph = m_pBatchCaret;
     m_pBatchCaret = nullptr;

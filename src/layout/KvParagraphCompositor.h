@@ -7,7 +7,7 @@
 // vectors then get the first and the last glyph of every row. An empty paragraph keeps its height.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
+#include "src/glyph/CKvCompositor.h"
 #include "src/layout/KvParagraphRows.h"
 
 #include <vector>

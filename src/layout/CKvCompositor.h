@@ -1,4 +1,0 @@
-// Moved to the glyph model.
-#pragma once
-
-#include "src/glyph/CKvCompositor.h"
