@@ -1,34 +1,30 @@
 #include "src/glyph/CKvCompositorFactory.h"
 
-#include <utility>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 namespace {
 
-// A function's own static, so that a factory installed while the library loads finds it made. A handful of
-// kinds at most: a list searched in order.
-std::vector<std::pair<int, const CKvCompositorFactory*>>& Installed() {
-    static std::vector<std::pair<int, const CKvCompositorFactory*>> factories;
+// The compositor flags are small numbers: the factories stand in a table indexed by the flag, which a
+// factory installed while the library loads finds made (a function's own static, no allocation).
+constexpr int kFlags = 8;
+
+std::array<const CKvCompositorFactory*, kFlags>& Installed() {
+    static std::array<const CKvCompositorFactory*, kFlags> factories{};
     return factories;
+}
+
+bool IsFlag(int compositorFlag) {
+    return compositorFlag >= 0 && compositorFlag < kFlags;
 }
 
 } // namespace
 
 void CKvCompositorFactory::Install(int compositorFlag, const CKvCompositorFactory* factory) {
-    auto& factories = Installed();
-    for (auto& entry : factories) {
-        if (entry.first == compositorFlag) {
-            entry.second = factory;
-            return;
-        }
-    }
-    factories.emplace_back(compositorFlag, factory);
+    if (IsFlag(compositorFlag))
+        Installed()[static_cast<std::size_t>(compositorFlag)] = factory;
 }
 
 const CKvCompositorFactory* CKvCompositorFactory::Of(int compositorFlag) {
-    for (const auto& entry : Installed()) {
-        if (entry.first == compositorFlag)
-            return entry.second;
-    }
-    return nullptr;
+    return IsFlag(compositorFlag) ? Installed()[static_cast<std::size_t>(compositorFlag)] : nullptr;
 }

@@ -21,6 +21,7 @@ public:
     virtual std::unique_ptr<CKvCompositor> MakeParagraphCompositor(bool vertical) const = 0;
 
     // The factory of a compositor kind from now on (the factory stays its installer's); null takes it away.
+    // A flag outside 0 to 7 names no kind and is ignored.
     static void Install(int compositorFlag, const CKvCompositorFactory* factory);
     // The kind's factory; null when none is installed.
     static const CKvCompositorFactory* Of(int compositorFlag);
