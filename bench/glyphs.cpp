@@ -1,9 +1,9 @@
 // Generating the strokes of characters: 10,000 characters of a TrueType font drawn as outlines (an oblique
 // text) and of a shape font from its shape programs, the latter through the user path (the character glyph)
 // and through the interpreter alone on the same shape programs, which the user path should stay close to.
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvShapeCharGlyph.h"
 #include "src/font/engine/CKvFontManager.h"
+#include "src/glyph/CKvCharGlyph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 

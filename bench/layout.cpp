@@ -3,7 +3,7 @@
 // stacked; beside them the same text in columns of that height (vertical layout) and on a process-planning
 // row grid, and, as the peer, ICU's line breaks with greedy rows over the same text. The glyphs have fixed
 // metrics (Latin 5 wide, Chinese 10, all 10 high), so no font is involved.
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/layout/CKvCappCompositorChapter.h"

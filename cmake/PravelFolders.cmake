@@ -1,13 +1,15 @@
 # The folders of the library as targets. Each folder of src/ is a static library pravel_<folder> ("/" becomes
 # "_") of its globbed sources, and its target_link_libraries name the folders its code may include: those
 # edges, followed transitively, are the only allowed ones. Before a folder compiles, a check reads every
-# #include "src/..." of its files and fails the build on an include of a folder outside its edges.
+# #include "src/..." of its files and fails the build on an include of a folder outside its edges. The edges
+# form layers: the configure stops when a folder reaches itself through them (PravelFolderCycles.cmake).
 #
 # pravel_folder(<folder> [DEPENDS <folder>...]) declares a folder; a folder without any file is skipped.
 # pravel_link_folders(<shared library>) links the declared folders, adds their checks, and makes the shared
 # library of every folder's objects.
 
 set(PRAVEL_INCLUDE_CHECK ${CMAKE_CURRENT_LIST_DIR}/PravelCheckIncludes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PravelFolderCycles.cmake)
 
 function(pravel_folder_target out folder)
     string(REPLACE "/" "_" name "${folder}")
@@ -16,6 +18,8 @@ endfunction()
 
 function(pravel_folder folder)
     cmake_parse_arguments(F "" "" "DEPENDS" ${ARGN})
+    # Every declared edge counts for the layers, a folder's without files included.
+    pravel_declare_folder_edges(${folder} ${F_DEPENDS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
     if(NOT sources AND NOT headers)
@@ -67,6 +71,7 @@ function(pravel_reachable_folders out target)
 endfunction()
 
 function(pravel_link_folders library)
+    pravel_check_folder_cycles()
     get_property(folders GLOBAL PROPERTY PRAVEL_FOLDERS)
     # The edges, to the folders that exist (a folder whose sources have not landed yet has no target).
     foreach(folder IN LISTS folders)
@@ -104,8 +109,8 @@ function(pravel_link_folders library)
         # The shared library's link waits for every check, header-only folders' included.
         list(APPEND checks ${target}_includes)
     endforeach()
-    # The shared library is made of the folders' objects, so that the edges between folders may form the
-    # cycles the design needs without an archive linked twice.
+    # The shared library is made of every object of the folders, so that the linker leaves out none of what
+    # registers itself while the library loads (the COM classes, the layout's and the markup's installers).
     add_library(${library} SHARED ${objects})
     add_dependencies(${library} ${checks})
 endfunction()

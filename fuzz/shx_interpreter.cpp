@@ -1,6 +1,6 @@
 // Runs arbitrary bytes through the SHX shape interpreter as one shape (name, 0, program): every operand read
 // stays inside the bytes, scales of 0 divide nothing, and the run ends.
-#include "src/font/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "platform/com/LibraryLock.h"
 #include "src/entity/KvExplodeSupport.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"

@@ -14,7 +14,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/KvFindMemo.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"

@@ -15,11 +15,11 @@
 #include "host/math/CMatrix.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvStringGlyph.h"
 
 #include <algorithm>
 #include <charconv>

@@ -22,7 +22,7 @@
 #include "host/math/CMatrix.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"

@@ -10,11 +10,11 @@
 #include "src/entity/CKvDbText.h"
 
 #include "platform/com/LibraryLock.h"
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/KvParagraphsOf.h"
 #include "src/layout/CKvGlyphSelection.h"
 

@@ -1,11 +1,11 @@
 #include "src/entity/KvDrawnLayout.h"
 
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvStringGlyph.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "src/glyph/CKvDeviationGlyph.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvCompCharText.h"
 #include "src/idl/IKvDbText.h"

@@ -2,8 +2,8 @@
 
 #include "host/idl/IKvGiDevice.h"
 #include "host/idl/IKvTxtStyle.h"
-#include "src/font/CKvCharGlyph.h"
 #include "src/font/engine/CKvFontManager.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvCompCharText.h"
 #include "src/idl/IKvDbText.h"

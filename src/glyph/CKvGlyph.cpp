@@ -1,13 +1,12 @@
 #include "src/glyph/CKvGlyph.h"
 
 #include "host/idl/IKvGiDevice.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphComp.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/idl/IKvDbText.h"
-#include "src/layout/CKvGlyphSelection.h"
 
 #include <algorithm>
 #include <vector>
@@ -220,7 +219,7 @@ void CKvGlyph::GetAllAttribute(GlyphAtt& att) {
     seeded.iIfOverLine = seeded.iIfMidLine = seeded.iIfDownLine = 0;
 
     int attChanged = 1;
-    if (CKvGlyphSelection* selection = chapter->GetSelection())
+    if (CKvChapterSelection* selection = chapter->GetChapterSelection())
         selection->GetIsAttChange(&attChanged);
     if ((!chapter->GetEditState() && attChanged == 0) || chapter->GetChildCount() == 0) {
         att = seeded;
@@ -433,7 +432,7 @@ void CKvGlyph::Draw(IKvGiDevice* device) {
 void CKvGlyph::Update() {
     CKvGlyphCompChapter* chapter = FindChapter();
     if (chapter != nullptr) {
-        if (CKvGlyphSelection* selection = chapter->GetSelection()) {
+        if (CKvChapterSelection* selection = chapter->GetChapterSelection()) {
             if (selection->IsTypingBatch())
                 return;
             int generate = 1;
@@ -603,17 +602,14 @@ void CKvGlyph::GetGlyphPosition(double& y, int& place) const {
 
 void CKvGlyph::Select(eCaretPosType type) {
     CKvGlyphCompChapter* chapter = FindChapter();
-    CKvGlyphSelection* selection = chapter != nullptr ? chapter->GetSelection() : nullptr;
+    CKvChapterSelection* selection = chapter != nullptr ? chapter->GetChapterSelection() : nullptr;
     if (selection == nullptr)
         return;
     if (selection->IsTypingBatch()) {
         selection->SelectInBatch(this, type);
         return;
     }
-    selection->SetStart(this);
-    selection->SetEnd(this);
-    selection->ResetCaretPos(selection->GetStart(), this, type);
-    selection->GetCaretHeight();
+    selection->SelectWithCaret(this, type);
 }
 
 void CKvGlyph::Compare(SAMEATTRIBUTE& same) const {

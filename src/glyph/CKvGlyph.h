@@ -18,9 +18,9 @@
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/KvAttributeMemo.h"
 #include "src/glyph/KvAttributeOverrides.h"
+#include "src/glyph/KvCaretPosType.h"
 #include "src/glyph/KvGlyphList.h"
 #include "src/glyph/KvGlyphPool.h"
-#include "src/layout/CCaretPos.h"
 
 #include <list>
 #include <memory>

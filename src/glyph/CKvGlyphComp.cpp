@@ -1,12 +1,12 @@
 #include "src/glyph/CKvGlyphComp.h"
 
 #include "host/idl/IKvGiDevice.h"
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphDrawMaj.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/idl/IKvFontLib.h"
 
 #include <algorithm>

@@ -10,18 +10,15 @@
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/win/CodePage.h"
-#include "src/font/CKvCharGlyph.h"
 #include "src/font/engine/KvFontKindRules.h"
+#include "src/glyph/CKvCharGlyph.h"
+#include "src/glyph/CKvCompositor.h"
+#include "src/glyph/CKvCompositorFactory.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvEmbeddedShelf.h"
 #include "src/glyph/KvFontAccess.h"
 #include "src/idl/IKvDbText.h"
-#include "src/layout/CKvCappCompositorChapter.h"
-#include "src/layout/CKvCappCompositorParagraph.h"
-#include "src/layout/CKvCompositorParagraph.h"
-#include "src/layout/CKvCompositorParagraphVer.h"
-#include "src/layout/CKvGlyphSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +110,8 @@ CKvGlyphCompChapter::CKvGlyphCompChapter(CKvCompositor* chapterCompositor, CKvCo
 
 void CKvGlyphCompChapter::Construct() {
     m_pParent = this;
-    m_pSelection = std::make_unique<CKvGlyphSelection>(this);
+    m_pSelection = CKvChapterSelection::Create(this);
+    m_pGlyphSelection = m_pSelection != nullptr ? m_pSelection->GetGlyphSelection() : nullptr;
     Select(CARETPOS_AUTO);
     KvGetDefaultFontNames(&m_sEFontName, &m_sCFontName);
 }
@@ -122,6 +120,7 @@ CKvGlyphCompChapter::~CKvGlyphCompChapter() {
     // The glyphs that go with the chapter leave nothing for a next tree.
     m_pEmbeddedShelf.reset();
     // Before the glyphs it points at.
+    m_pGlyphSelection = nullptr;
     m_pSelection.reset();
     m_RowStarts.clear();
     m_RowEnds.clear();
@@ -271,7 +270,8 @@ void CKvGlyphCompChapter::Draw(IKvGiDevice* device) {
 
 void CKvGlyphCompChapter::Repair() {
     if (m_pCompositor == nullptr && m_iCompositorFlag == COMPOSITOR_CAPP) {
-        m_pStandbyChapter = std::make_unique<CKvCappCompositorChapter>();
+        const CKvCompositorFactory* factory = CKvCompositorFactory::Of(COMPOSITOR_CAPP);
+        m_pStandbyChapter = factory != nullptr ? factory->MakeChapterCompositor() : nullptr;
         m_pCompositor = m_pStandbyChapter.get();
     }
     if (m_pCompositor != nullptr)
@@ -429,19 +429,17 @@ void CKvGlyphCompChapter::GetTxtStyle(IKvTxtStyle** o_ppStyle) const {
 
 CKvCompositor* CKvGlyphCompChapter::GetCompsitorPara() {
     if (m_pCompositorPara == nullptr) {
-        if (GetTxtDirection() != 0)
-            MakeStandbyParagraphCompositor<CKvCompositorParagraphVer>();
-        else
-            MakeStandbyParagraphCompositor<CKvCompositorParagraph>();
+        // Whatever the chapter's kind, the horizontal or vertical compositor.
+        MakeStandbyParagraphCompositor(COMPOSITOR_ACAD, GetTxtDirection() != 0);
     }
     return m_pCompositorPara;
 }
 
-template <class Compositor>
-void CKvGlyphCompChapter::MakeStandbyParagraphCompositor() {
+void CKvGlyphCompChapter::MakeStandbyParagraphCompositor(int compositorFlag, bool vertical) {
     // No paragraph points at the one it replaces: they were handed the lent pair or none when the chapter
     // let go of it.
-    m_pStandbyPara = std::make_unique<Compositor>();
+    const CKvCompositorFactory* factory = CKvCompositorFactory::Of(compositorFlag);
+    m_pStandbyPara = factory != nullptr ? factory->MakeParagraphCompositor(vertical) : nullptr;
     m_pCompositorPara = m_pStandbyPara.get();
 }
 
@@ -466,7 +464,7 @@ void CKvGlyphCompChapter::UseCompositors(CKvCompositor* chapterCompositor,
 CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
     if (m_pCompositorPara == nullptr) {
         if (m_iCompositorFlag == COMPOSITOR_CAPP)
-            MakeStandbyParagraphCompositor<CKvCappCompositorParagraph>();
+            MakeStandbyParagraphCompositor(COMPOSITOR_CAPP, false);
         else
             GetCompsitorPara();
     }
@@ -663,10 +661,8 @@ bool CKvGlyphCompChapter::LoadStringW(const std::string& text) {
     std::u16string units(static_cast<std::size_t>(std::max(count, 0)), u'\0');
     if (count > 0)
         MultiByteToWideChar(CP_ACP, 0, text.data(), length, units.data(), count);
-    if (m_pSelection != nullptr) {
-        for (char16_t unit : units)
-            m_pSelection->KeyInsert(unit, -1);
-    }
+    if (m_pSelection != nullptr)
+        m_pSelection->TypeUnits(units);
     return true;
 }
 

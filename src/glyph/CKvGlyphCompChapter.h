@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/com/CComBSTR.h"
+#include "src/glyph/CKvChapterSelection.h"
 #include "src/glyph/CKvGlyphCompExt.h"
 #include "src/glyph/GlyphInfo.h"
 
@@ -120,7 +121,9 @@ public:
     // Which side list stands for the text when it has no paragraphs: 0 the text list, 1 the shape list.
     int GetUseShapeList() const { return m_iUseShapeList; }
     void SetUseShapeList(int selector) { m_iUseShapeList = selector; }
-    CKvGlyphSelection* GetSelection() const { return m_pSelection.get(); }
+    CKvGlyphSelection* GetSelection() const { return m_pGlyphSelection; }
+    // The same selection as the model asks it; null when it has none.
+    CKvChapterSelection* GetChapterSelection() const { return m_pSelection.get(); }
     // The memory of the attribute walk of the chapter's tree (its glyphs resolve through it).
     KvAttributeMemo& AttributeMemo() { return m_AttMemo; }
     // The drafting symbols the tree's glyphs leave for the next tree built from the same contents; made when
@@ -199,9 +202,9 @@ public:
 
 private:
     void Construct();
-    // A new stand-by paragraph compositor, which the chapter then lays out with.
-    template <class Compositor>
-    void MakeStandbyParagraphCompositor();
+    // A new stand-by paragraph compositor of the kind's factory (none without one), which the chapter then
+    // lays out with.
+    void MakeStandbyParagraphCompositor(int compositorFlag, bool vertical);
     void DestroySideLists();
     // Replaces every row-vector entry that no longer points to a glyph of this tree by null.
     void DropDeadRowItems();
@@ -212,7 +215,9 @@ private:
     // The one maker of character glyphs: the owning text's TrueType or shape-font creator by the font's kind.
     CKvGlyph* MakeCharacter(WCHAR unit, const CString& font, const GlyphAtt& att);
 
-    std::unique_ptr<CKvGlyphSelection> m_pSelection;
+    std::unique_ptr<CKvChapterSelection> m_pSelection;
+    // The editor's class of the same selection, handed to the folders above the model.
+    CKvGlyphSelection* m_pGlyphSelection = nullptr;
     CKvCompositor* m_pCompositorPara = nullptr;
     // The stand-by pair, made while no text lent one (see the ownership note above).
     std::unique_ptr<CKvCompositor> m_pStandbyChapter;

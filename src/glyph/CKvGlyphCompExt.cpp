@@ -1,7 +1,7 @@
 #include "src/glyph/CKvGlyphCompExt.h"
 
+#include "src/glyph/CKvCompositor.h"
 #include "src/glyph/CKvGlyphUniteMaj.h"
-#include "src/layout/CKvCompositor.h"
 
 void CKvGlyphCompExt::SetParent(CKvGlyph* parent) {
     CKvGlyph::SetParent(parent);

@@ -1,9 +1,9 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 
+#include "src/glyph/CKvCompositor.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/idl/IKvDbText.h"
-#include "src/layout/CKvCompositor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "host/idl/IKvGiDevice.h"
 #include "platform/com/CComBSTR.h"
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/KvFontAccess.h"
 

@@ -3,15 +3,15 @@
 #include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvShapeCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
 #include "src/font/engine/KvFontFacts.h"
 #include "src/font/engine/KvFontKindRules.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphDrawMaj.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/KvFontAccess.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvShapeCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/KvAttributeCursor.h"
 #include "src/glyph/KvFontAccess.h"
 

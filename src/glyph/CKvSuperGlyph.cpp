@@ -1,8 +1,8 @@
 #include "src/glyph/CKvSuperGlyph.h"
 
 #include "host/idl/IKvTxtStyle.h"
-#include "src/font/CKvCharGlyph.h"
 #include "src/font/engine/CKvFontManager.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvCompCharText.h"
 #include "src/idl/IKvDbText.h"

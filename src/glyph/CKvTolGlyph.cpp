@@ -1,7 +1,7 @@
 #include "src/glyph/CKvTolGlyph.h"
 
 #include "platform/com/CComBSTR.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/KvCompCharText.h"
 #include "src/idl/IKvDbText.h"
 

@@ -1,5 +1,5 @@
 // CCaretPos, the caret of a text's in-place editor in logical (the text's root coordinates) and screen
-// (pixel) coordinates, and eCaretPosType, where the caret stands relative to the glyph it is placed by.
+// (pixel) coordinates; where it stands relative to the glyph it is placed by is the model's eCaretPosType.
 //
 // The screen position is known only once the host has given the caret a device; without one the logical
 // position is still stored.
@@ -7,17 +7,10 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/Types.h"
+#include "src/glyph/KvCaretPosType.h"
 
 struct IKvGiDevice;
 class CKvGlyph;
-
-// Where the caret stands relative to its glyph.
-enum eCaretPosType : int {
-    CARETPOS_AUTO = 0,   // chosen from the glyph (only as an argument)
-    CARETPOS_BEFORE = 1, // at the glyph's root position, its left edge
-    CARETPOS_AFTER = 2,  // after the glyph: its root x plus its (pressed) advance or width
-    CARETPOS_NEXT = 3,   // at the root position of the glyph that follows it in its paragraph
-};
 
 class CCaretPos {
 public:

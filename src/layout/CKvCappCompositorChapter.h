@@ -12,7 +12,7 @@
 // left as they were.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
+#include "src/glyph/CKvCompositor.h"
 
 class CKvCappCompositorChapter : public CKvCompositor {
 public:

@@ -1,7 +1,7 @@
 #include "src/layout/CKvCappCompositorParagraph.h"
 
 #include "platform/com/CComVariant.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -146,20 +146,13 @@ void CKvCappCompositorParagraph::GetRowExtent(CKvGlyph* glyph, double& up, doubl
 CKvCappCompositorParagraph::Values
 CKvCappCompositorParagraph::ReadValues(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) const {
     Values v;
-    v.paragraph = paragraph;
-    v.chapter = chapter;
+    ReadLayout(v, paragraph, chapter);
     v.text = chapter->GetDbText();
-    v.h = chapter->GetTxtHeight() * chapter->GetPaperScale();
-    v.cs = chapter->GetTxtCharSpace();
-    v.sp = v.h * v.cs;
     if (v.text != nullptr) {
         v.text->GetRowHeight(&v.R);
         v.text->GetIndent(&v.indent);
     }
-    v.wrap = chapter->GetAreaWidth();
-    if (std::fabs(v.wrap) > kKvLayoutZero)
-        v.wrap += kKvWrapSlack * v.h;
-    v.wraps = !(std::fabs(v.wrap) < kKvLayoutZero);
+    v.wrap = WrapWidth(chapter, v.h, v.wraps);
     v.flag = chapter->GetCompositorFlag();
     return v;
 }
@@ -169,22 +162,17 @@ void CKvCappCompositorParagraph::BeginLayout(CKvGlyphCompParagraph* paragraph, C
 }
 
 void CKvCappCompositorParagraph::SplitRows(Fit fit) {
-    if (fit == Fit::Compress)
-        CompressSplitePara2Row(m_Values);
-    else if (fit == Fit::OneRow)
+    if (fit == Fit::OneRow)
         NotWrapSplitePara2Row(m_Values);
     else
         SplitePara2RowNORV(m_Values);
 }
 
 void CKvCappCompositorParagraph::PlaceRows(Fit fit) {
-    const Values& v = m_Values;
-    if (fit == Fit::Compress)
-        CompressCalcGlyphPos(v);
-    else if (fit == Fit::OneRow && v.chapter->GetYIntStyle() != 0)
-        CalcGlyphPosExactly(v);
+    if (fit == Fit::OneRow && m_Values.chapter->GetYIntStyle() != 0)
+        CalcGlyphPosExactly(m_Values);
     else
-        CalcGlyphPosAtLeast(v);
+        CalcGlyphPosAtLeast(m_Values);
 }
 
 void CKvCappCompositorParagraph::SplitePara2RowNORV(const Values& v) {
@@ -442,19 +430,11 @@ void CKvCappCompositorParagraph::CalcGlyphPosExactly(const Values& v) {
 }
 
 void CKvCappCompositorParagraph::CompressCalcGlyphPos(const Values& v) {
-    CKvGlyphCompParagraph* p = v.paragraph;
     double y = 0.0;
     double descent = 0.0;
     if (!m_Rows.m_Rows.empty())
         CompressSortPerRow(v, m_Rows.m_Rows[0], y, descent);
-    p->SetBaseYStart(y);
-    p->SetBaseYEnd(y);
-    p->SetDescentEnd(descent);
-    double height = y + descent;
-    if (std::fabs(height) < kKvLayoutZero)
-        height = v.h;
-    p->SetHeight(height);
-    p->SetRelativePos(0.0, 0.0);
+    PlaceOneRowParagraph(v.paragraph, y, descent, v.h);
 }
 
 void CKvCappCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& y,
@@ -551,14 +531,11 @@ void CKvCappCompositorParagraph::CompressSortPerRow(const Values& v, std::vector
 }
 
 bool CKvCappCompositorParagraph::AdjustAlign(CKvGlyphCompParagraph* paragraph) {
-    if (paragraph == nullptr || paragraph->GetRowCount() == 0)
-        return false;
-    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(paragraph);
+    std::vector<CKvGlyph*> row;
+    double sp = 0.0;
+    const CKvGlyphCompChapter* chapter = LastRow(paragraph, row, sp);
     if (chapter == nullptr)
         return false;
-    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
-    std::vector<CKvGlyph*> row;
-    paragraph->GetRowItem(paragraph->GetRowCount(), row);
     if (row.empty())
         return true;
     const double leftBearing = LeftBearing(row.front());
@@ -584,19 +561,10 @@ bool CKvCappCompositorParagraph::AdjustAlign(CKvGlyphCompParagraph* paragraph) {
 }
 
 int CKvCappCompositorParagraph::OYRJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag) {
-    if (glyph == nullptr)
-        return BREAKCLASS_NONE;
-    if (!CKvGlyphTools::IsChar(glyph))
-        return JudgeComposite(glyph, prevClass, false, flag);
-    CKvCharGlyph* ch = AsChar(glyph);
-    return ch != nullptr ? KvJudgeCharByOYRRule(ch, prevClass, prevPrevClass, flag) : BREAKCLASS_NONE;
+    return KvJudgeGlyphBreak<JudgeComposite>(glyph, prevClass, prevPrevClass, flag, false);
 }
 
-int CKvCappCompositorParagraph::AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int, int& flag) {
-    if (glyph == nullptr)
-        return BREAKCLASS_NONE;
-    if (!CKvGlyphTools::IsChar(glyph))
-        return JudgeComposite(glyph, prevClass, true, flag);
-    CKvCharGlyph* ch = AsChar(glyph);
-    return ch != nullptr ? KvJudgeCharByAcadRule(ch, prevClass, flag) : BREAKCLASS_NONE;
+int CKvCappCompositorParagraph::AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass,
+                                                 int& flag) {
+    return KvJudgeGlyphBreak<JudgeComposite>(glyph, prevClass, prevPrevClass, flag, true);
 }

@@ -29,11 +29,6 @@ class CKvGlyphCompParagraph;
 
 class CKvCappCompositorParagraph : public KvParagraphCompositor {
 public:
-    CKvCappCompositorParagraph() = default;
-    CKvCappCompositorParagraph(const CKvCappCompositorParagraph&) = default;
-    CKvCappCompositorParagraph& operator=(const CKvCappCompositorParagraph&) = default;
-    ~CKvCappCompositorParagraph() override = default;
-
     // Re-aligns the last row by the chapter's alignment column inside the paragraph's width, measuring every
     // glyph by its width plus the spacing; false when the paragraph has no rows.
     bool AdjustAlign(CKvGlyphCompParagraph* paragraph);
@@ -50,20 +45,17 @@ public:
 
 protected:
     void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;
+    void SplitCompressed() override { CompressSplitePara2Row(m_Values); }
+    // A compressed row has its own placement.
+    void PlaceCompressed() override { CompressCalcGlyphPos(m_Values); }
     void SplitRows(Fit fit) override;
-    // Wrapped rows sit on the row grid; one row follows the line-spacing style; a compressed row has its own
-    // placement.
+    // Wrapped rows sit on the row grid; one row follows the line-spacing style.
     void PlaceRows(Fit fit) override;
 
 private:
     // What one paragraph layout reads of its paragraph, chapter and text.
-    struct Values {
-        CKvGlyphCompParagraph* paragraph = nullptr;
-        CKvGlyphCompChapter* chapter = nullptr;
+    struct Values : Layout {
         IKvDbText* text = nullptr;
-        double h = 0.0;      // the scaled text height
-        double cs = 0.0;     // the spacing factor
-        double sp = 0.0;     // the character spacing, h x cs
         double R = 0.0;      // the row height
         double indent = 0.0; // the text's indent
         double wrap = 0.0;   // the wrapping width, slack included

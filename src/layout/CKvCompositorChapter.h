@@ -18,7 +18,7 @@
 // width plus its widest row's left space), and its offsets are left as they were.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
+#include "src/glyph/CKvCompositor.h"
 
 class CKvGlyphCompChapter;
 

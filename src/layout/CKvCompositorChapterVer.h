@@ -13,7 +13,7 @@
 // chapter is as high as its tallest paragraph and as wide as the block.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
+#include "src/glyph/CKvCompositor.h"
 
 class CKvCompositorChapterVer : public CKvCompositor {
 public:

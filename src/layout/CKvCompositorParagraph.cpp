@@ -1,7 +1,7 @@
 #include "src/layout/CKvCompositorParagraph.h"
 
 #include "platform/com/CComVariant.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -155,17 +155,10 @@ void UpdateWidest(double x, std::size_t row, double& widest, std::size_t& widest
 CKvCompositorParagraph::Values CKvCompositorParagraph::ReadValues(CKvGlyphCompParagraph* paragraph,
                                                                   CKvGlyphCompChapter* chapter) const {
     Values v;
-    v.paragraph = paragraph;
-    v.chapter = chapter;
-    v.h = chapter->GetTxtHeight() * chapter->GetPaperScale();
-    v.cs = chapter->GetTxtCharSpace();
-    v.sp = v.h * v.cs;
+    ReadLayout(v, paragraph, chapter);
     v.ls = chapter->GetTxtLineSpace();
     v.pitch = v.h * v.ls;
-    v.wrap = chapter->GetAreaWidth();
-    if (std::fabs(v.wrap) > kKvLayoutZero)
-        v.wrap += kKvWrapSlack * v.h;
-    v.wraps = !(std::fabs(v.wrap) < kKvLayoutZero);
+    v.wrap = WrapWidth(chapter, v.h, v.wraps);
     v.flag = chapter->GetCompositorFlag();
     return v;
 }
@@ -176,9 +169,7 @@ void CKvCompositorParagraph::BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGl
 
 void CKvCompositorParagraph::SplitRows(Fit fit) {
     const Values& v = m_Values;
-    if (fit == Fit::Compress)
-        CompressSplitePara2Row(v);
-    else if (fit == Fit::OneRow)
+    if (fit == Fit::OneRow)
         NotWrapSplitePara2Row(v);
     else if (v.flag == COMPOSITOR_ACAD)
         SplitePara2RowACAD(v);
@@ -186,11 +177,9 @@ void CKvCompositorParagraph::SplitRows(Fit fit) {
         SplitePara2RowNORV(v);
 }
 
-void CKvCompositorParagraph::PlaceRows(Fit fit) {
+void CKvCompositorParagraph::PlaceRows(Fit) {
     const Values& v = m_Values;
-    if (fit == Fit::Compress)
-        CompressCalcGlyphPos(v);
-    else if (v.flag != COMPOSITOR_ACAD)
+    if (v.flag != COMPOSITOR_ACAD)
         CalcGlyphPos(v, RowRule::ByOYRRule);
     else
         CalcGlyphPos(v, v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast);
@@ -689,19 +678,11 @@ void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvG
 }
 
 void CKvCompositorParagraph::CompressCalcGlyphPos(const Values& v) {
-    CKvGlyphCompParagraph* p = v.paragraph;
     double base = 0.0;
     double descent = 0.0;
     if (!m_Rows.m_Rows.empty())
         CompressSortPerRow(v, m_Rows.m_Rows[0], base, descent);
-    p->SetBaseYStart(base);
-    p->SetBaseYEnd(base);
-    p->SetDescentEnd(descent);
-    double height = base + descent;
-    if (std::fabs(height) < kKvLayoutZero)
-        height = v.h;
-    p->SetHeight(height);
-    p->SetRelativePos(0.0, 0.0);
+    PlaceOneRowParagraph(v.paragraph, base, descent, v.h);
 }
 
 void CKvCompositorParagraph::CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& base,
@@ -722,17 +703,14 @@ void CKvCompositorParagraph::CompressSortPerRow(const Values& v, std::vector<CKv
 }
 
 bool CKvCompositorParagraph::AdjustAlign(CKvGlyphCompParagraph* paragraph) {
-    if (paragraph == nullptr || paragraph->GetRowCount() == 0)
-        return false;
-    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(paragraph);
+    std::vector<CKvGlyph*> row;
+    double sp = 0.0;
+    const CKvGlyphCompChapter* chapter = LastRow(paragraph, row, sp);
     if (chapter == nullptr)
         return false;
     const int align = chapter->GetTxtAlign();
     const double width = paragraph->GetWidth();
-    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
     const int flag = chapter->GetCompositorFlag();
-    std::vector<CKvGlyph*> row;
-    paragraph->GetRowItem(paragraph->GetRowCount(), row);
     if (row.empty())
         return true;
 
@@ -768,19 +746,9 @@ int CKvCompositorParagraph::JudgeCharState(CKvGlyph* glyph, int prevClass, int p
 }
 
 int CKvCompositorParagraph::OYRJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag) {
-    if (glyph == nullptr)
-        return BREAKCLASS_NONE;
-    if (!CKvGlyphTools::IsChar(glyph))
-        return JudgeComposite(glyph, prevClass, false, flag);
-    CKvCharGlyph* ch = AsChar(glyph);
-    return ch != nullptr ? KvJudgeCharByOYRRule(ch, prevClass, prevPrevClass, flag) : BREAKCLASS_NONE;
+    return KvJudgeGlyphBreak<JudgeComposite>(glyph, prevClass, prevPrevClass, flag, false);
 }
 
-int CKvCompositorParagraph::AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int, int& flag) {
-    if (glyph == nullptr)
-        return BREAKCLASS_NONE;
-    if (!CKvGlyphTools::IsChar(glyph))
-        return JudgeComposite(glyph, prevClass, true, flag);
-    CKvCharGlyph* ch = AsChar(glyph);
-    return ch != nullptr ? KvJudgeCharByAcadRule(ch, prevClass, flag) : BREAKCLASS_NONE;
+int CKvCompositorParagraph::AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag) {
+    return KvJudgeGlyphBreak<JudgeComposite>(glyph, prevClass, prevPrevClass, flag, true);
 }

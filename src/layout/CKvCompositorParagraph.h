@@ -29,11 +29,6 @@ class CKvGlyphCompParagraph;
 
 class CKvCompositorParagraph : public KvParagraphCompositor {
 public:
-    CKvCompositorParagraph() = default;
-    CKvCompositorParagraph(const CKvCompositorParagraph&) = default;
-    CKvCompositorParagraph& operator=(const CKvCompositorParagraph&) = default;
-    ~CKvCompositorParagraph() override = default;
-
     // Re-aligns the last row of a laid-out paragraph by the chapter's alignment column inside the paragraph's
     // width (the chapter aligns the paragraph as a whole); false when the paragraph has no rows.
     bool AdjustAlign(CKvGlyphCompParagraph* paragraph);
@@ -47,20 +42,18 @@ public:
 
 protected:
     void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;
-    // Wrapping follows the compositor flag's rule; compression and one row have their own splitters.
+    void SplitCompressed() override { CompressSplitePara2Row(m_Values); }
+    // A compressed row has its own placement.
+    void PlaceCompressed() override { CompressCalcGlyphPos(m_Values); }
+    // Wrapping follows the compositor flag's rule; one row has its own splitter.
     void SplitRows(Fit fit) override;
     // The AutoCAD rule places rows exactly or at least one pitch apart by the line-spacing style, the product
-    // rule by its own gap; a compressed row has its own placement.
+    // rule by its own gap.
     void PlaceRows(Fit fit) override;
 
 private:
     // What one paragraph layout reads of its paragraph and chapter.
-    struct Values {
-        CKvGlyphCompParagraph* paragraph = nullptr;
-        CKvGlyphCompChapter* chapter = nullptr;
-        double h = 0.0;     // the scaled text height
-        double cs = 0.0;    // the character-spacing factor
-        double sp = 0.0;    // the character spacing, h x cs
+    struct Values : Layout {
         double ls = 0.0;    // the line-spacing factor
         double pitch = 0.0; // h x ls
         double wrap = 0.0;  // the wrapping width, slack included

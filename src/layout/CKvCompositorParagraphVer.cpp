@@ -1,6 +1,6 @@
 #include "src/layout/CKvCompositorParagraphVer.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -39,19 +39,12 @@ int StayWhen(bool stays) {
 } // namespace
 
 void CKvCompositorParagraphVer::BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) {
-    Values& v = m_Values;
-    v.paragraph = paragraph;
-    v.chapter = chapter;
-    v.h = chapter->GetTxtHeight() * chapter->GetPaperScale();
-    v.cs = chapter->GetTxtCharSpace();
-    v.sp = v.h * v.cs;
-    v.ls = chapter->GetTxtLineSpace();
+    ReadLayout(m_Values, paragraph, chapter);
+    m_Values.ls = chapter->GetTxtLineSpace();
 }
 
 void CKvCompositorParagraphVer::SplitRows(Fit fit) {
-    if (fit == Fit::Compress)
-        CompressSplitePara2Row(m_Values);
-    else if (fit == Fit::OneRow)
+    if (fit == Fit::OneRow)
         NotWrapSplitePara2Row(m_Values);
     else
         SplitePara2Row(m_Values);
@@ -59,9 +52,7 @@ void CKvCompositorParagraphVer::SplitRows(Fit fit) {
 
 void CKvCompositorParagraphVer::PlaceRows(Fit fit) {
     const Values& v = m_Values;
-    if (fit == Fit::Compress)
-        CompressCalcGlyphPos(v);
-    else if (fit == Fit::OneRow)
+    if (fit == Fit::OneRow)
         CalcGlyphPos(v, v.h * v.ls);
     else
         CalcGlyphPos(v, v.h * v.chapter->GetTxtEHeightRatio() * v.ls);
@@ -200,14 +191,11 @@ void CKvCompositorParagraphVer::CompressSortPerRow(const Values& v, std::vector<
 }
 
 bool CKvCompositorParagraphVer::AdjustAlign(CKvGlyphCompParagraph* paragraph) {
-    if (paragraph == nullptr || paragraph->GetRowCount() == 0)
-        return false;
-    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(paragraph);
+    std::vector<CKvGlyph*> column;
+    double sp = 0.0;
+    const CKvGlyphCompChapter* chapter = LastRow(paragraph, column, sp);
     if (chapter == nullptr)
         return false;
-    const double sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
-    std::vector<CKvGlyph*> column;
-    paragraph->GetRowItem(paragraph->GetRowCount(), column);
     if (column.empty())
         return true;
     double length = -sp;

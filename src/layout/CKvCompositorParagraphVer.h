@@ -25,11 +25,6 @@ class CKvGlyphCompParagraph;
 
 class CKvCompositorParagraphVer : public KvParagraphCompositor {
 public:
-    CKvCompositorParagraphVer() = default;
-    CKvCompositorParagraphVer(const CKvCompositorParagraphVer&) = default;
-    CKvCompositorParagraphVer& operator=(const CKvCompositorParagraphVer&) = default;
-    ~CKvCompositorParagraphVer() override = default;
-
     // Its rows are columns.
     bool IsColumnLayout() const override { return true; }
 
@@ -47,19 +42,16 @@ public:
 
 protected:
     void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;
+    void SplitCompressed() override { CompressSplitePara2Row(m_Values); }
+    // A compressed column has its own placement.
+    void PlaceCompressed() override { CompressCalcGlyphPos(m_Values); }
     void SplitRows(Fit fit) override;
-    // Wrapped columns stand one pitch with the Western height ratio apart, unwrapped ones without it; a
-    // compressed column has its own placement.
+    // Wrapped columns stand one pitch with the Western height ratio apart, unwrapped ones without it.
     void PlaceRows(Fit fit) override;
 
 private:
     // What one paragraph layout reads of its paragraph and chapter.
-    struct Values {
-        CKvGlyphCompParagraph* paragraph = nullptr;
-        CKvGlyphCompChapter* chapter = nullptr;
-        double h = 0.0;  // the scaled text height
-        double sp = 0.0; // the character spacing, h x the spacing factor
-        double cs = 0.0; // the spacing factor
+    struct Values : Layout {
         double ls = 0.0; // the line-spacing factor
     };
 

@@ -1,10 +1,10 @@
 #include "src/layout/CKvGlyphRange.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
-#include "src/markup/CNyrTxtParser.h"
+#include "src/layout/CKvSelectionMarkup.h"
 
 #include <algorithm>
 #include <vector>
@@ -236,10 +236,8 @@ std::u16string CKvGlyphRange::GetText() {
             character->GetChar(code);
             text += static_cast<char16_t>(code);
         } else if (CKvGlyphTools::IsCompChar(glyph) && CKvGlyphTools::CompCharType(glyph) != COMPCHAR_DIM) {
-            CNyrTxtParser writer;
-            writer.SetCurGlyph(glyph);
-            writer.WriteGlyph();
-            text += writer.GetOutput();
+            if (const CKvSelectionMarkup* markup = CKvSelectionMarkup::Installed())
+                markup->AppendGlyph(glyph, text);
         } else {
             std::u16string own;
             glyph->GetText(own);

@@ -1,6 +1,6 @@
 #include "src/layout/CKvGlyphSelection.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -261,6 +261,18 @@ void CKvGlyphSelection::SelectInBatch(CKvGlyph* glyph, eCaretPosType type) {
     SetEnd(glyph);
     m_pBatchCaret = glyph;
     m_BatchCaretType = type;
+}
+
+void CKvGlyphSelection::SelectWithCaret(CKvGlyph* glyph, eCaretPosType type) {
+    SetStart(glyph);
+    SetEnd(glyph);
+    ResetCaretPos(GetStart(), glyph, type);
+    GetCaretHeight();
+}
+
+void CKvGlyphSelection::TypeUnits(std::u16string_view units) {
+    for (char16_t unit : units)
+        KeyInsert(unit, -1);
 }
 
 void CKvGlyphSelection::PlaceBatchCaret() {

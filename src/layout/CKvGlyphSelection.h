@@ -28,6 +28,7 @@
 #pragma once
 
 #include "platform/com/CComVariant.h"
+#include "src/glyph/CKvChapterSelection.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/glyph/GlyphInfo.h"
 #include "src/glyph/KvGlyphList.h"
@@ -59,7 +60,7 @@ enum eKvSelChangeState : int {
     SELCHANGE_INITIAL = 1,
 };
 
-class CKvGlyphSelection : public CKvGlyphRange {
+class CKvGlyphSelection final : public CKvGlyphRange, public CKvChapterSelection {
 public:
     // A selection without a chapter, the caret at its defaults.
     CKvGlyphSelection();
@@ -85,9 +86,12 @@ public:
     // A reader's batch of typing: while it is open nothing is laid out (Update does nothing) and the caret is
     // placed only when the batch ends, at the glyph last selected, once the caller has laid the text out.
     void BeginTypingBatch();
-    bool IsTypingBatch() const { return m_bTypingBatch; }
+    bool IsTypingBatch() const override { return m_bTypingBatch; }
     // Select while a batch is open: the range moves, the caret waits.
-    void SelectInBatch(CKvGlyph* glyph, eCaretPosType type);
+    void SelectInBatch(CKvGlyph* glyph, eCaretPosType type) override;
+    // The glyph becomes both ends; the caret is placed by it and its height recomputed.
+    void SelectWithCaret(CKvGlyph* glyph, eCaretPosType type) override;
+    CKvGlyphSelection* GetGlyphSelection() override { return this; }
     // Ends the batch; the caller lays the text out, then PlaceBatchCaret places the caret.
     void EndTypingBatch() {
         m_bTypingBatch = false;
@@ -114,8 +118,8 @@ public:
     private:
         CKvGlyphSelection* m_pSelection;
     };
-    void GetIfGenerateDisplayData(int* o_piFlag) const;
-    void GetIsAttChange(int* o_piFlag) const;
+    void GetIfGenerateDisplayData(int* o_piFlag) const override;
+    void GetIsAttChange(int* o_piFlag) const override;
     void SetUndoState(eKvSelChangeState state) { m_eUndoState = state; }
     eKvSelChangeState GetUndoState() const { return m_eUndoState; }
 
@@ -131,20 +135,20 @@ public:
     int GetCaretOnEdgeState(LONG const& edge);
 
     // In the range state with both ends, sets or clears the highlight of every glyph of the range.
-    void HilightSel(bool on);
+    void HilightSel(bool on) override;
     // The character indexes of the range's ends: across the chapter, a paragraph break counting two.
     void GetHighlightIndex(LONG* o_plStart, LONG* o_plEnd);
     void SetHighlightIndex(LONG start, LONG end);
 
-    void GetCurAttExt(GlyphAttExt& att) const { att = m_CurAttExt; }
+    void GetCurAttExt(GlyphAttExt& att) const override { att = m_CurAttExt; }
     // Replaces the current attribute and its flags; the attribute-changed flag becomes 1.
-    void SetCurAttExt(GlyphAttExt att);
+    void SetCurAttExt(GlyphAttExt att) override;
     // Sets one attribute of the current attribute by id, converting the value to the attribute's type, and
     // that attribute's flag to 1 (true) or 0; nothing for the ratio, an unknown id or a value that does not
     // convert.
     void SetCurAttExtAt(LONG id, VARIANT value, bool flag);
     // The effective attributes of the glyph the selection starts at, not the current attribute.
-    void GetCurAttrib(GlyphAtt& att);
+    void GetCurAttrib(GlyphAtt& att) override;
     void GetSelAttrib(GlyphAtt& att) { GetCurAttrib(att); }
 
     // Setters of the current attribute: a value equal to the current one only sets the attribute's flag to 1
@@ -199,6 +203,8 @@ public:
     // Types one character; the height flag goes to the chapter's CreateGlyph (0: the glyph also carries the
     // current height as an override; the markup readers pass -1).
     void KeyInsert(unsigned int code, int heightFlag);
+    // KeyInsert of each unit with the readers' height flag -1.
+    void TypeUnits(std::u16string_view units) override;
     // Types the units one after another as KeyInsert does, with the same tree as the result. While typing
     // goes on at a reader's batch tail with the current attribute unchanged, each character is built and put
     // after the one before directly, without the caret resolution of each key.

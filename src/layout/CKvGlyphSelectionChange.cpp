@@ -4,7 +4,7 @@
 #include "src/layout/CKvGlyphSelection.h"
 
 #include "host/idl/IKvTxtStyle.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"

@@ -8,7 +8,7 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/idl/IKvDbText.h"
-#include "src/markup/CNyrTxtParser.h"
+#include "src/layout/CKvSelectionMarkup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,12 +128,11 @@ bool CKvGlyphSelection::Paste() {
     GetCtlEditorClipboardData(text);
     if (m_pChapter == nullptr)
         return true;
-    CNyrTxtParser reader;
-    reader.SetSource(std::u16string(text.View()), m_pChapter);
     // An empty text gets its paragraph first.
     if (m_pStart == nullptr || CKvGlyphTools::IsChapter(m_pStart))
         EnsureParagraph(true);
-    reader.ParseLoop();
+    if (const CKvSelectionMarkup* markup = CKvSelectionMarkup::Installed())
+        markup->Read(std::u16string(text.View()), m_pChapter);
     return true;
 }
 

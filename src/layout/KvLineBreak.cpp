@@ -2,7 +2,7 @@
 
 #include "platform/com/CComVariant.h"
 #include "platform/com/CString.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/GlyphAtt.h"
 

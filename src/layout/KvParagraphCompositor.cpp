@@ -4,6 +4,8 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 
+#include <cmath>
+
 bool KvParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*>& rowStarts,
                                     std::vector<CKvGlyph*>& rowEnds) {
     CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(node);
@@ -15,13 +17,59 @@ bool KvParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*
     const Fit fit = fitMode == 0 ? Fit::Wrap : fitMode == 1 ? Fit::Compress : Fit::OneRow;
     BeginLayout(paragraph, chapter);
     m_Rows.InitVectorRow(rowStarts, rowEnds);
-    SplitRows(fit);
-    PlaceRows(fit);
+    if (fit == Fit::Compress) {
+        SplitCompressed();
+        PlaceCompressed();
+    } else {
+        SplitRows(fit);
+        PlaceRows(fit);
+    }
     m_Rows.GetRowEndItem(rowEnds);
     m_Rows.GetRowStartItem(rowStarts);
     if (paragraph->GetChildCount() == 0)
         paragraph->SetHeight(height);
     return true;
+}
+
+void KvParagraphCompositor::ReadLayout(Layout& layout, CKvGlyphCompParagraph* paragraph,
+                                       CKvGlyphCompChapter* chapter) {
+    layout.paragraph = paragraph;
+    layout.chapter = chapter;
+    layout.h = chapter->GetTxtHeight() * chapter->GetPaperScale();
+    layout.cs = chapter->GetTxtCharSpace();
+    layout.sp = layout.h * layout.cs;
+}
+
+double KvParagraphCompositor::WrapWidth(const CKvGlyphCompChapter* chapter, double h, bool& wraps) {
+    double wrap = chapter->GetAreaWidth();
+    if (std::fabs(wrap) > kKvLayoutZero)
+        wrap += kKvWrapSlack * h;
+    wraps = !(std::fabs(wrap) < kKvLayoutZero);
+    return wrap;
+}
+
+void KvParagraphCompositor::PlaceOneRowParagraph(CKvGlyphCompParagraph* paragraph, double base,
+                                                 double descent, double h) {
+    paragraph->SetBaseYStart(base);
+    paragraph->SetBaseYEnd(base);
+    paragraph->SetDescentEnd(descent);
+    double height = base + descent;
+    if (std::fabs(height) < kKvLayoutZero)
+        height = h;
+    paragraph->SetHeight(height);
+    paragraph->SetRelativePos(0.0, 0.0);
+}
+
+const CKvGlyphCompChapter* KvParagraphCompositor::LastRow(CKvGlyphCompParagraph* paragraph,
+                                                          std::vector<CKvGlyph*>& row, double& sp) {
+    if (paragraph == nullptr || paragraph->GetRowCount() == 0)
+        return nullptr;
+    const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(paragraph);
+    if (chapter == nullptr)
+        return nullptr;
+    sp = chapter->GetTxtHeight() * chapter->GetPaperScale() * chapter->GetTxtCharSpace();
+    paragraph->GetRowItem(paragraph->GetRowCount(), row);
+    return chapter;
 }
 
 bool KvParagraphCompositor::GetRowStartItem(std::vector<CKvGlyph*>& items) {

@@ -3,11 +3,15 @@
 //
 // A paragraph of a chapter whose line width is not negative is laid out in four steps: the kind reads what it
 // needs of the paragraph and the chapter (BeginLayout), the rows of an earlier layout are dropped, the kind
-// splits the glyphs into rows by the chapter's fit mode (SplitRows) and places them (PlaceRows); the row
-// vectors then get the first and the last glyph of every row. An empty paragraph keeps its height.
+// splits the glyphs into rows by the chapter's fit mode and places them (SplitCompressed and PlaceCompressed
+// for a paragraph pressed into one row, SplitRows and PlaceRows for the other modes); the row vectors then
+// get the first and the last glyph of every row. An empty paragraph keeps its height.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
+#include "src/glyph/CKvCharGlyph.h"
+#include "src/glyph/CKvCompositor.h"
+#include "src/glyph/CKvGlyphTools.h"
+#include "src/layout/KvLineBreak.h"
 #include "src/layout/KvParagraphRows.h"
 
 #include <vector>
@@ -15,6 +19,22 @@
 class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
+
+// The break class of a glyph under the AutoCAD rule (acad) or the product rule: a character glyph's by the
+// line-break rules, any other glyph's by the kind's own judge of composites (a template argument, so that
+// the walk over the glyphs calls it directly).
+template <int (*JudgeComposite)(CKvGlyph* glyph, int prevClass, bool acad, int& flag)>
+int KvJudgeGlyphBreak(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag, bool acad) {
+    if (glyph == nullptr)
+        return BREAKCLASS_NONE;
+    if (!CKvGlyphTools::IsChar(glyph))
+        return JudgeComposite(glyph, prevClass, acad, flag);
+    CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(glyph);
+    if (ch == nullptr)
+        return BREAKCLASS_NONE;
+    return acad ? KvJudgeCharByAcadRule(ch, prevClass, flag)
+                : KvJudgeCharByOYRRule(ch, prevClass, prevPrevClass, flag);
+}
 
 class KvParagraphCompositor : public CKvCompositor {
 public:
@@ -37,8 +57,31 @@ protected:
     enum class Fit { Wrap, Compress, OneRow };
 
     virtual void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) = 0;
+    virtual void SplitCompressed() = 0;
+    virtual void PlaceCompressed() = 0;
+    // What every kind's layout reads of its paragraph and chapter; each kind's own values add to it.
+    struct Layout {
+        CKvGlyphCompParagraph* paragraph = nullptr;
+        CKvGlyphCompChapter* chapter = nullptr;
+        double h = 0.0;  // the scaled text height
+        double cs = 0.0; // the character-spacing factor
+        double sp = 0.0; // the character spacing, h x cs
+    };
+    static void ReadLayout(Layout& layout, CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter);
+    // The wrapping width: the chapter's area width with the slack; wraps is false when the area is 0.
+    static double WrapWidth(const CKvGlyphCompChapter* chapter, double h, bool& wraps);
+
+    // For the fit modes Wrap and OneRow.
     virtual void SplitRows(Fit fit) = 0;
     virtual void PlaceRows(Fit fit) = 0;
+
+    // The paragraph of one row with its baseline and descent: its height is their sum, or h when that is
+    // nothing; it stands at its chapter's origin.
+    static void PlaceOneRowParagraph(CKvGlyphCompParagraph* paragraph, double base, double descent, double h);
+    // What re-aligning a paragraph's last row starts from: the row's glyphs, the character spacing, and the
+    // paragraph's chapter as the result; null when the paragraph has no rows or no chapter.
+    static const CKvGlyphCompChapter* LastRow(CKvGlyphCompParagraph* paragraph, std::vector<CKvGlyph*>& row,
+                                              double& sp);
 
     KvParagraphRows m_Rows;
 };

@@ -1,8 +1,8 @@
 #include "src/layout/KvParagraphRows.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
+#include "src/glyph/CKvCompositor.h"
 #include "src/glyph/CKvGlyph.h"
-#include "src/layout/CKvCompositor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "src/markup/CKvAutoCadTxtParser.h"
 
 #include "host/kv/CKvColIndexMap.h"
-#include "src/font/CKvCharGlyph.h"
 #include "src/font/engine/CKvFontManager.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"

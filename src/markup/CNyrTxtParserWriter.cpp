@@ -2,7 +2,7 @@
 #include "src/markup/CNyrTxtParser.h"
 
 #include "host/kv/CKvColIndexMap.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGeoTolGlyph.h"

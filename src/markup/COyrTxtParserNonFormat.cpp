@@ -1,7 +1,7 @@
 // The plain content writer of COyrTxtParser: a glyph tree as the content of its text without formatting.
 #include "src/markup/COyrTxtParser.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"

@@ -4,7 +4,7 @@
 #include "tests/entity/TextFixture.h"
 
 #include "host/kv/CKvColIndexMap.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"

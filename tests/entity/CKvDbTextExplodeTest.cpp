@@ -11,12 +11,12 @@
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvDbObjColl.h"
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvStringGlyph.h"
 
 #include <array>
 #include <numbers>

@@ -5,8 +5,8 @@
 #include "tests/entity/TextOpsSupport.h"
 
 #include "host/idl/IMatrix.h"
-#include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvStringGlyph.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/win/Utf.h"
 #include "src/entity/CKvAttributeDefine.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/layout/CKvCappCompositorChapter.h"

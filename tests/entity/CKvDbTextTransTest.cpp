@@ -7,7 +7,7 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/IPlane.h"
 #include "host/idl/IVector.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 

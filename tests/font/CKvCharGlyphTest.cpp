@@ -2,7 +2,7 @@
 // Chinese ones): the box and bearings from the device's glyph metrics, blank characters, the spacing clamp
 // and the configured spacing base, decoration lines, outline strokes, and what they draw on the recording
 // device.
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 
 #include "host/ge/KvGePolyLn.h"
 #include "platform/com/CComBSTR.h"

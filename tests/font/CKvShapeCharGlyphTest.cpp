@@ -3,7 +3,7 @@
 // Unicode subshapes), big-font double-byte codes and their lead-byte ranges, the fallback shapes, the codes
 // mapped to the degree, plus-minus and diameter shapes, the box, bearings and advance of a shape character,
 // its drawing and its absolute draw data.
-#include "src/font/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 
 #include "tests/font/CharGlyphCopyAssert.h"
 #include "tests/font/FontEngineFixture.h"

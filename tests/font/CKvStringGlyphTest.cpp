@@ -1,6 +1,6 @@
 // String glyphs: the width shares of their characters, their type, their decoration lines below the cached
 // root position, regeneration from the resolved attributes, absolute lines, copies and drawing.
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvStringGlyph.h"
 
 #include "platform/com/CComVariant.h"
 #include "tests/font/FontEngineFixture.h"

@@ -1,7 +1,7 @@
 // A check for the tests of character glyph copies: the state a copy shares with its original.
 #pragma once
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 
 #include <gtest/gtest.h>
 

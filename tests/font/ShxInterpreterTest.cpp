@@ -1,6 +1,6 @@
 // The SHX shape interpreter on shape programs written for the tests: every command, the edge cases of pen,
 // arcs, bulges and skipping, and the bounds it keeps on damaged programs.
-#include "src/font/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 
 #include <gtest/gtest.h>
 

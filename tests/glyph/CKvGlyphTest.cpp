@@ -1,12 +1,12 @@
 // The glyph node: fields and copies, positions, row places, caret movement, hit tests, the selection box,
 // layout through Update and selection through Select.
 #include "src/glyph/CKvGlyph.h"
-#include "src/font/CKvShapeCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 #include "src/glyph/CKvSpecialGlyph.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 #include "src/layout/CKvGlyphSelection.h"

@@ -2,8 +2,8 @@
 // codes, height ratios and the AutoCAD corrections, with and without a font library.
 #include "src/glyph/CKvGlyphTools.h"
 #include "platform/win/Utf.h"
-#include "src/font/CKvShapeCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "tests/support/lib/KvTestFontLib.h"
 #include "tests/support/lib/KvTestGlyphs.h"
 #include "tests/support/lib/KvTestTree.h"

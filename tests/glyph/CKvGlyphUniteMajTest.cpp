@@ -2,11 +2,11 @@
 // split of string glyphs back into characters.
 #include "src/glyph/CKvGlyphUniteMaj.h"
 
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/CKvSuperGlyph.h"
 #include "src/glyph/CKvTolGlyph.h"
 #include "tests/support/DeviceTrace.h"

@@ -4,7 +4,7 @@
 #include "src/layout/KvLineBreak.h"
 
 #include "platform/com/CComVariant.h"
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/GlyphAtt.h"
 #include "src/layout/CKvCompositorParagraph.h"
 #include "tests/support/lib/KvTestGlyphs.h"

@@ -2,7 +2,7 @@
 // the rest of the text's look, Backspace, Delete and Enter at every kind of caret place, ranges replaced and
 // deleted across paragraphs, caret moves by arrows, Home and End, Select All, and the destruction of every
 // glyph the text no longer holds.
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/layout/CKvGlyphSelection.h"
 #include "tests/markup/MarkupTestText.h"

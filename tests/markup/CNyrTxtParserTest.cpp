@@ -2,8 +2,8 @@
 // malformed markup, the writer's groups and attribute codes, the composite codes through their records, and
 // the search text.
 #include "src/markup/CNyrTxtParser.h"
-#include "src/font/CKvStringGlyph.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/markup/CTxt_Parser.h"
 #include "tests/markup/MarkupTestText.h"
 

@@ -2,10 +2,10 @@
 // drafting-symbol codes through their records, the writer, and round trips through the old markup alone and
 // through the library markup.
 #include "src/markup/COyrTxtParser.h"
-#include "src/font/CKvShapeCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 #include "src/markup/CTxt_Parser.h"
 #include "tests/markup/MarkupTestText.h"
 #include "tests/support/lib/KvTestFactory.h"

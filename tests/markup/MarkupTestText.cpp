@@ -1,6 +1,6 @@
 #include "tests/markup/MarkupTestText.h"
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/markup/CNyrTxtParser.h"
 #include "src/markup/CTxt_Parser.h"

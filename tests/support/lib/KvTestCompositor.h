@@ -13,7 +13,7 @@
 // block's height and width.
 #pragma once
 
-#include "src/layout/CKvCompositor.h"
+#include "src/glyph/CKvCompositor.h"
 #include "src/layout/CKvCompositorParagraph.h"
 
 class KvTestParagraphCompositor : public CKvCompositorParagraph {

@@ -3,7 +3,7 @@
 // metrics, so that layout is tested without fonts.
 #pragma once
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/KvCompCharFaces.h"
 

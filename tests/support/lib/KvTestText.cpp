@@ -1,7 +1,7 @@
 #include "tests/support/lib/KvTestText.h"
 
-#include "src/font/CKvCharGlyph.h"
-#include "src/font/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 #include "src/glyph/GlyphAtt.h"
 #include "tests/support/lib/KvTestGlyphs.h"
 

@@ -4,7 +4,7 @@
 // the chapter is in edit state, so that attributes always resolve by walking the text.
 #pragma once
 
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "tests/support/lib/KvTestCompositor.h"

@@ -1,4 +1,4 @@
-#include "src/layout/CKvCompositor.h"
+#include "src/glyph/CKvCompositor.h"
 
 #include "src/glyph/CKvGlyphCompExt.h"
 

@@ -1,7 +1,7 @@
 // The glyph pool: blocks kept by size for the thread's next glyphs, large blocks and other threads' blocks
 // through the heap.
 #include "src/glyph/KvGlyphPool.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 
 #include <gtest/gtest.h>
 

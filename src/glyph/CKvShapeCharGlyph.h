@@ -16,7 +16,7 @@
 #pragma once
 
 #include "host/ge/KvGePolyLn.h"
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 
 #include <cstdio>
 #include <vector>

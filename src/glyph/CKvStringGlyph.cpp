@@ -1,10 +1,10 @@
-#include "src/font/CKvStringGlyph.h"
+#include "src/glyph/CKvStringGlyph.h"
 
 #include "host/idl/IKvGiDevice.h"
 #include "platform/com/CComBSTR.h"
-#include "src/font/CKvCharGlyph.h"
 #include "src/font/engine/CKvFontManager.h"
 #include "src/font/engine/KvFontKindRules.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvFontAccess.h"

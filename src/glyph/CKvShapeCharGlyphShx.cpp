@@ -1,6 +1,6 @@
 // The SHX shape interpreter of CKvShapeCharGlyph: the shape reader LoadShape, the interpreter of one shape
 // program and the pieces it draws.
-#include "src/font/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 
 #include "host/ge/KvGeArc.h"
 #include "host/math/CMT.h"

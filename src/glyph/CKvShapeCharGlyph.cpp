@@ -1,4 +1,4 @@
-#include "src/font/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvShapeCharGlyph.h"
 
 #include "host/idl/IKvGiDevice.h"
 #include "platform/win/CodePage.h"

@@ -1,4 +1,4 @@
-#include "src/font/CKvCharGlyph.h"
+#include "src/glyph/CKvCharGlyph.h"
 
 #include "host/ge/KvGePolyLn.h"
 #include "host/idl/IKvGiDevice.h"
