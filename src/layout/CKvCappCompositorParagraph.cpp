@@ -56,39 +56,9 @@ bool PressedBySmallerRatio(int kind) {
     return kind == COMPCHAR_SPECIAL || kind == COMPCHAR_GEOTOL;
 }
 
-int StayWhen(bool stays) {
-    return stays ? BREAKFLAG_STAY : BREAKFLAG_BREAK;
-}
-
-// The break class and flag of a composite glyph by its kind; BREAKCLASS_NONE, the flag unchanged, for a kind
-// not listed and for a glyph that is no composite.
+// Process planning judges every composite kind; dimensions break with the other symbols.
 int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
-    if (!CKvGlyphTools::IsCompChar(glyph))
-        return BREAKCLASS_NONE;
-    switch (CKvGlyphTools::CompCharType(glyph)) {
-    case COMPCHAR_FRACTION:
-        flag = StayWhen(prev == BREAKCLASS_DIGIT || prev == BREAKCLASS_PLUS || prev == BREAKCLASS_MINUS ||
-                        (!acad && prev == BREAKCLASS_START));
-        return BREAKCLASS_FRACTION;
-    case COMPCHAR_SUPER:
-        flag = BREAKFLAG_STAY;
-        return BREAKCLASS_SUPER;
-    case COMPCHAR_DEVIATION:
-        flag = BREAKFLAG_STAY;
-        return BREAKCLASS_DEVIATION;
-    case COMPCHAR_ROUGH:
-        flag = StayWhen(!acad && prev == BREAKCLASS_START);
-        return BREAKCLASS_ROUGH;
-    case COMPCHAR_DIM:
-    case COMPCHAR_SPECIAL:
-    case COMPCHAR_WELD:
-    case COMPCHAR_TOL:
-    case COMPCHAR_GEOTOL:
-        flag = BREAKFLAG_BREAK;
-        return BREAKCLASS_VERTICAL_COMP;
-    default:
-        return BREAKCLASS_NONE;
-    }
+    return KvJudgeCompositeBreak(glyph, prev, !acad, false, flag);
 }
 
 // Whether a weld shows only its plain symbol above the line; strictly, also without a special symbol.

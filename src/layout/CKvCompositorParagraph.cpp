@@ -68,32 +68,10 @@ double RowAdvance(CKvGlyph* glyph, int compositorFlag, double sp, bool* o_pAdded
                       o_pAddedSpacing);
 }
 
-// The break class and flag of a composite glyph by its kind; BREAKCLASS_NONE, the flag unchanged, for a kind
-// the horizontal rules do not list and for a glyph that is no composite.
+// The horizontal rules give dimensions a class of their own and judge no special, weld, tolerance or frame
+// glyph.
 int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
-    if (!CKvGlyphTools::IsCompChar(glyph))
-        return BREAKCLASS_NONE;
-    auto stayWhen = [&flag](bool stays) { flag = stays ? BREAKFLAG_STAY : BREAKFLAG_BREAK; };
-    switch (CKvGlyphTools::CompCharType(glyph)) {
-    case COMPCHAR_FRACTION:
-        stayWhen(prev == BREAKCLASS_DIGIT || prev == BREAKCLASS_PLUS || prev == BREAKCLASS_MINUS ||
-                 (!acad && prev == BREAKCLASS_START));
-        return BREAKCLASS_FRACTION;
-    case COMPCHAR_SUPER:
-        flag = BREAKFLAG_STAY;
-        return BREAKCLASS_SUPER;
-    case COMPCHAR_DEVIATION:
-        flag = BREAKFLAG_STAY;
-        return BREAKCLASS_DEVIATION;
-    case COMPCHAR_ROUGH:
-        stayWhen(!acad && prev == BREAKCLASS_START);
-        return BREAKCLASS_ROUGH;
-    case COMPCHAR_DIM:
-        stayWhen(!acad && prev == BREAKCLASS_START);
-        return BREAKCLASS_DIM;
-    default:
-        return BREAKCLASS_NONE;
-    }
+    return KvJudgeCompositeBreak(glyph, prev, !acad, true, flag);
 }
 
 // TabWidth's work once the glyph is known to be a tab.

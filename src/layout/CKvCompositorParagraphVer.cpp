@@ -245,33 +245,9 @@ void CKvCompositorParagraphVer::CompressAdjustAlign(CKvGlyphCompParagraph* parag
 int CKvCompositorParagraphVer::JudgeCharState(CKvGlyph* glyph, int prev, int prevPrev, int& flag) {
     if (glyph == nullptr)
         return BREAKCLASS_NONE;
-    if (!CKvGlyphTools::IsChar(glyph)) {
-        if (!CKvGlyphTools::IsCompChar(glyph))
-            return BREAKCLASS_NONE;
-        switch (CKvGlyphTools::CompCharType(glyph)) {
-        case COMPCHAR_FRACTION:
-            flag = StayWhen(In({BREAKCLASS_DIGIT, BREAKCLASS_PLUS, BREAKCLASS_MINUS}, prev));
-            return BREAKCLASS_FRACTION;
-        case COMPCHAR_SUPER:
-            flag = BREAKFLAG_STAY;
-            return BREAKCLASS_SUPER;
-        case COMPCHAR_DEVIATION:
-            flag = BREAKFLAG_STAY;
-            return BREAKCLASS_DEVIATION;
-        case COMPCHAR_ROUGH:
-            flag = BREAKFLAG_BREAK;
-            return BREAKCLASS_ROUGH;
-        case COMPCHAR_DIM:
-        case COMPCHAR_SPECIAL:
-        case COMPCHAR_WELD:
-        case COMPCHAR_TOL:
-        case COMPCHAR_GEOTOL:
-            flag = BREAKFLAG_BREAK;
-            return BREAKCLASS_VERTICAL_COMP;
-        default:
-            return BREAKCLASS_NONE;
-        }
-    }
+    // Columns keep no fraction or roughness symbol at their start.
+    if (!CKvGlyphTools::IsChar(glyph))
+        return KvJudgeCompositeBreak(glyph, prev, false, false, flag);
     CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(glyph);
     if (ch == nullptr)
         return BREAKCLASS_NONE;

@@ -79,3 +79,41 @@ bool KvParagraphCompositor::GetRowStartItem(std::vector<CKvGlyph*>& items) {
 bool KvParagraphCompositor::GetRowEndItem(std::vector<CKvGlyph*>& items) {
     return m_Rows.GetRowEndItem(items);
 }
+
+int KvJudgeCompositeBreak(CKvGlyph* glyph, int prevClass, bool startStays, bool dimensionsApart, int& flag) {
+    if (!CKvGlyphTools::IsCompChar(glyph))
+        return BREAKCLASS_NONE;
+    const bool atStart = startStays && prevClass == BREAKCLASS_START;
+    auto stayWhen = [&flag](bool stays) { flag = stays ? BREAKFLAG_STAY : BREAKFLAG_BREAK; };
+    switch (CKvGlyphTools::CompCharType(glyph)) {
+    case COMPCHAR_FRACTION:
+        stayWhen(prevClass == BREAKCLASS_DIGIT || prevClass == BREAKCLASS_PLUS ||
+                 prevClass == BREAKCLASS_MINUS || atStart);
+        return BREAKCLASS_FRACTION;
+    case COMPCHAR_SUPER:
+        flag = BREAKFLAG_STAY;
+        return BREAKCLASS_SUPER;
+    case COMPCHAR_DEVIATION:
+        flag = BREAKFLAG_STAY;
+        return BREAKCLASS_DEVIATION;
+    case COMPCHAR_ROUGH:
+        stayWhen(atStart);
+        return BREAKCLASS_ROUGH;
+    case COMPCHAR_DIM:
+        if (dimensionsApart) {
+            stayWhen(atStart);
+            return BREAKCLASS_DIM;
+        }
+        [[fallthrough]];
+    case COMPCHAR_SPECIAL:
+    case COMPCHAR_WELD:
+    case COMPCHAR_TOL:
+    case COMPCHAR_GEOTOL:
+        if (dimensionsApart)
+            return BREAKCLASS_NONE;
+        flag = BREAKFLAG_BREAK;
+        return BREAKCLASS_VERTICAL_COMP;
+    default:
+        return BREAKCLASS_NONE;
+    }
+}

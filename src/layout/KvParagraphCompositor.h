@@ -20,6 +20,14 @@ class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 
+// The break class and flag of a composite glyph by its kind; BREAKCLASS_NONE, the flag unchanged, for a kind
+// not judged and for a glyph that is no composite. Fractions stay after a digit or a sign, supers and
+// deviations always; a fraction or a roughness symbol at the start of the paragraph stays there when
+// startStays, else a roughness symbol breaks. Dimension glyphs are a class of their own when
+// dimensionsApart (staying at the start as a roughness symbol does, and no other kind judged); otherwise
+// they break with the special, weld, tolerance and frame glyphs as one class.
+int KvJudgeCompositeBreak(CKvGlyph* glyph, int prevClass, bool startStays, bool dimensionsApart, int& flag);
+
 // The break class of a glyph under the AutoCAD rule (acad) or the product rule: a character glyph's by the
 // line-break rules, any other glyph's by the kind's own judge of composites (a template argument, so that
 // the walk over the glyphs calls it directly).
