@@ -80,16 +80,26 @@ public:
     // A new text in a frame of 120 (or the width given) by 80, valid as the host's objects are, filled from
     // the markup.
     CComPtr<IKvDbText> FilledText(const CComBSTR& i_Markup, double i_dWidth = 120.0) const {
-        CComPtr<IKvDbText> text = NewText();
-        CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
-        point->PutXYZ(10.0, 200.0, 0.0);
-        text->SetTxtStyle(m_ipStyle);
-        text->SetTextHeight(2.5);
-        text->SetInsertPt(point);
-        text->SetAreaWidth(i_dWidth);
-        text->SetAreaHeight(80.0);
+        CComPtr<IKvDbText> text = ConfiguredText(Point(10.0, 200.0), i_dWidth, 80.0);
         text->GenFromNorvFormatStr(i_Markup, 1);
         CComQIPtr<IKvDbObject>(text)->Validate(TRUE, nullptr);
+        return text;
+    }
+
+    CComPtr<IXYZ> Point(double i_dX, double i_dY) const {
+        CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
+        point->PutXYZ(i_dX, i_dY, 0.0);
+        return point;
+    }
+
+    // A new text of height 2.5 in the style, at the point, in a frame of the size given.
+    CComPtr<IKvDbText> ConfiguredText(IXYZ* i_ipPoint, double i_dWidth, double i_dHeight) const {
+        CComPtr<IKvDbText> text = NewText();
+        text->SetTxtStyle(m_ipStyle);
+        text->SetTextHeight(2.5);
+        text->SetInsertPt(i_ipPoint);
+        text->SetAreaWidth(i_dWidth);
+        text->SetAreaHeight(i_dHeight);
         return text;
     }
 
@@ -122,6 +132,42 @@ BENCHMARK(BM_TextGenerateAndDraw)
     ->Arg(16 << 10)
     ->Arg(64 << 10)
     ->Unit(benchmark::kMillisecond);
+
+// The short texts every dimension and symbol makes, 3 to 12 characters: plain values, a deviation stacked
+// after the value, and the "%%" specials.
+const std::u16string kShortTexts[][4] = {
+    {u"25", u"12.50", u"M12x1.5", u"A-A"},
+    {u"25\\S+0.1^-0.2;", u"12\\S0^-0.05;", u"8\\S+0.02^0;", u"40\\S+0.3^+0.1;"},
+    {u"%%c25", u"%%p0.05", u"45%%d", u"%%c12 H7"},
+};
+
+// Argument 0: the kind of text (plain, deviation, special); 1: the path, 0 as a dimension fills its text
+// (markup read, normalised and merged in one call), 1 as a symbol does (the markup added, then generated).
+// Each round makes one text of each of the four samples of the kind.
+void BM_TextShort(benchmark::State& state) {
+    KvTextBenchHost host;
+    const auto& samples = kShortTexts[state.range(0)];
+    std::vector<CComBSTR> markups;
+    for (const std::u16string& sample : samples)
+        markups.emplace_back(sample.c_str());
+    CComPtr<IXYZ> point = host.Point(10.0, 20.0);
+    for (auto _ : state) {
+        for (const CComBSTR& markup : markups) {
+            CComPtr<IKvDbText> text = host.ConfiguredText(point, 0.0, 0.0);
+            if (state.range(1) == 0) {
+                text->GenFromNorvFormatStr(markup, 1);
+            } else {
+                text->AddString(markup);
+                CComQIPtr<IKvDbEntity>(text)->Generate();
+            }
+            benchmark::DoNotOptimize(text.p);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(markups.size()));
+    static const char* const kKinds[] = {"plain", "deviation", "special"};
+    state.SetLabel(std::string(kKinds[state.range(0)]) + (state.range(1) == 0 ? ", filled" : ", generated"));
+}
+BENCHMARK(BM_TextShort)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 std::u16string Repeated(const std::u16string& i_Piece, std::size_t i_nCount) {
     std::u16string markup;
