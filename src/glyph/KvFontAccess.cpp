@@ -66,6 +66,20 @@ bool KvSetCurEAndCFont(CString& eName, CString& cName) {
     return result == -1 || result == -3;
 }
 
+bool KvSetCurEAndCFont(KvFontNameField& eName, KvFontNameField& cName) {
+    // Fonts already current by these names stay so: no string is made for the engine.
+    if (KvAreCurEAndCFont(eName, cName))
+        return true;
+    CString e = eName;
+    CString c = cName;
+    const bool set = KvSetCurEAndCFont(e, c);
+    if (e != eName.Str())
+        eName = e;
+    if (c != cName.Str())
+        cName = c;
+    return set;
+}
+
 bool KvMakeFontsCurrent(CString& eName, CString& cName) {
     if (!KvSetCurEAndCFont(eName, cName))
         return false;

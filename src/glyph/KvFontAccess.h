@@ -8,6 +8,7 @@
 
 #include "platform/com/CString.h"
 #include "platform/com/ComPtr.h"
+#include "src/glyph/KvFontNamePool.h"
 #include "src/idl/IKvFontLib.h"
 
 // The process's font library, or null.
@@ -27,6 +28,8 @@ bool KvDrawsAsTrueType(const CString& fontName);
 // Makes the two fonts the engine's current fonts; a name the engine does not know is replaced by the default
 // font of its kind. False, names unchanged, without a font engine.
 bool KvSetCurEAndCFont(CString& eName, CString& cName);
+// The same for the names of an attribute record; a name replaced by a default is interned in its place.
+bool KvSetCurEAndCFont(KvFontNameField& eName, KvFontNameField& cName);
 // Whether the engine's current E and C fonts are the ones of exactly these names (making them current again
 // changes nothing). False without a font engine.
 bool KvAreCurEAndCFont(const CString& eName, const CString& cName);
