@@ -73,8 +73,8 @@ void CKvDbText::MakeAttFontsCurrent(const GlyphAtt& i_Att) const {
     // The characters of a run come one after the other, each with the fonts the first one made current.
     if (KvAreCurEAndCFont(i_Att.sEFontName, i_Att.sCFontName))
         return;
-    CString eName = i_Att.sEFontName;
-    CString cName = i_Att.sCFontName;
+    KvFontNameField eName = i_Att.sEFontName;
+    KvFontNameField cName = i_Att.sCFontName;
     KvSetCurEAndCFont(eName, cName);
 }
 

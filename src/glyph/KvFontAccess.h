@@ -15,9 +15,14 @@
 CComPtr<IKvFontLib> KvGetFontLib();
 // The font library's default E and C font names; each output is left alone without a font library.
 void KvGetDefaultFontNames(CString* o_pEName, CString* o_pCName);
+void KvGetDefaultFontNames(KvFontNameField* o_pEName, KvFontNameField* o_pCName);
 // The height ratio the font library gives out for a font of a kind (eFontKind: 1.0 when it lists neither the
 // font nor the default of its kind); false without a font library.
 bool KvGetHightRatio(const CString& fontName, int kind, double& ratio);
+// KvGetHightRatio of the E font and of the C font. With the font engine behind the library the two answers
+// are kept per thread while the engine's font set stays the same: a name then resolves as it did.
+void KvGetHeightRatios(const KvFontNameField& eName, const KvFontNameField& cName, double& eRatio,
+                       double& cRatio);
 // Whether the font library counts the font among the built-in shape fonts.
 bool KvIsNorvShxFont(const CString& fontName);
 
