@@ -73,8 +73,8 @@ void CKvDbText::MakeAttFontsCurrent(const GlyphAtt& i_Att) const {
     // The characters of a run come one after the other, each with the fonts the first one made current.
     if (KvAreCurEAndCFont(i_Att.sEFontName, i_Att.sCFontName))
         return;
-    CString eName = i_Att.sEFontName;
-    CString cName = i_Att.sCFontName;
+    KvFontNameField eName = i_Att.sEFontName;
+    KvFontNameField cName = i_Att.sCFontName;
     KvSetCurEAndCFont(eName, cName);
 }
 
@@ -199,8 +199,8 @@ double CKvDbText::CurrentHeight() {
 namespace {
 
 // The starting value of a member of the command state, given once, when its flag still says unchanged.
-template <class V>
-V& Started(GlyphAttExt& io_Att, LONG i_lId, V& io_Member, const V& i_Start) {
+template <class V, class S>
+V& Started(GlyphAttExt& io_Att, LONG i_lId, V& io_Member, const S& i_Start) {
     BYTE& unchanged = io_Att.bChangeFlag[GlyphAttExt::FlagOfId(i_lId)];
     if (unchanged != 0) {
         io_Member = i_Start;

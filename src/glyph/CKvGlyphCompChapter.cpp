@@ -35,10 +35,6 @@ CComBSTR Bstr(const CString& s) {
     return CComBSTR(s.GetLength(), s.GetString());
 }
 
-CString StringOf(const CComBSTR& bs) {
-    return CString(pravel::com::BstrView(bs));
-}
-
 CKvGlyph* GlyphOf(LONG_PTR address) {
     return reinterpret_cast<CKvGlyph*>(address);
 }
@@ -704,10 +700,10 @@ void CKvGlyphCompChapter::UpdateStyle() {
         style->get_ObliqueAng(&m_dObliqueAng);
         CComBSTR cName;
         if (SUCCEEDED(style->get_CFontName(&cName)))
-            m_sCFontName = StringOf(cName);
+            m_sCFontName.Set(pravel::com::BstrView(cName));
         CComBSTR eName;
         if (SUCCEEDED(style->get_EFontName(&eName)))
-            m_sEFontName = StringOf(eName);
+            m_sEFontName.Set(pravel::com::BstrView(eName));
         style->get_XIntFac(&m_dCharSpace);
         double textFactor = -1.0;
         if (m_pText != nullptr)
@@ -732,8 +728,7 @@ void CKvGlyphCompChapter::UpdateStyle() {
         m_iYIntStyle = yIntStyle;
     }
 
-    KvGetHightRatio(m_sEFontName, FONTKIND_E, m_dEHeightRatio);
-    KvGetHightRatio(m_sCFontName, FONTKIND_C, m_dCHeightRatio);
+    KvGetHeightRatios(m_sEFontName, m_sCFontName, m_dEHeightRatio, m_dCHeightRatio);
     if (KvSetCurEAndCFont(m_sEFontName, m_sCFontName))
         KvGetCurFont(FONTKIND_E, nullptr, &m_byECharSet);
 

@@ -244,8 +244,8 @@ private:
     double m_dCHeightRatio = 1.0;
     DWORD m_ulColor = 0;
     BYTE m_byECharSet = 0;
-    CString m_sEFontName;
-    CString m_sCFontName;
+    KvFontNameField m_sEFontName;
+    KvFontNameField m_sCFontName;
     double m_dPaperScale = 1.0;
     BYTE m_byFlags = 0;
     double m_dAreaWidth = 0.0;

@@ -10,10 +10,10 @@ namespace {
 
 using namespace pravel::glyph;
 
-CString StringOf(const VARIANT& value) {
+std::u16string_view StringOf(const VARIANT& value) {
     if (value.vt != VT_BSTR || value.bstrVal == nullptr)
-        return CString();
-    return CString(pravel::com::BstrView(value.bstrVal));
+        return {};
+    return pravel::com::BstrView(value.bstrVal);
 }
 
 // The value an integer field takes from a stored override: bold and italic sign-extended, the line flags 0 or
@@ -50,8 +50,8 @@ void GlyphAtt::ApplyValue(LONG id, const VARIANT& value) {
         *d = value.dblVal;
     else if (INT* i = IntField(*this, id))
         *i = IntOf(id, value);
-    else if (CString* s = StringField(*this, id))
-        *s = StringOf(value);
+    else if (KvFontNameField* s = StringField(*this, id))
+        s->Set(StringOf(value));
     else if (id == GAID_COLOR)
         ulColor = value.ulVal;
 }
@@ -67,7 +67,7 @@ void GlyphAtt::GetValue(LONG id, VARIANT* o_pValue) const {
             o_pValue->boolVal = *i != 0 ? VARIANT_TRUE : VARIANT_FALSE;
         else
             o_pValue->iVal = static_cast<SHORT>(*i);
-    } else if (const CString* s = StringField(*this, id)) {
+    } else if (const KvFontNameField* s = StringField(*this, id)) {
         BSTR bs = pravel::com::BstrAlloc(s->View());
         if (bs == nullptr)
             AtlThrow(E_OUTOFMEMORY);
@@ -87,8 +87,8 @@ bool GlyphAtt::IsValueEqual(LONG id, const VARIANT& value) const {
         return value.dblVal == *d;
     if (const INT* i = IntField(*this, id))
         return IntOf(id, value) == *i;
-    if (const CString* s = StringField(*this, id))
-        return StringOf(value) == *s;
+    if (const KvFontNameField* s = StringField(*this, id))
+        return StringOf(value) == s->View();
     return value.ulVal == ulColor;
 }
 
@@ -103,7 +103,7 @@ bool GlyphAtt::IsFieldDiffer(const GlyphAtt& other, LONG id, double tolerance) c
             return (*i != 0) != (o != 0);
         return static_cast<SHORT>(*i) != static_cast<SHORT>(o);
     }
-    if (const CString* s = StringField(*this, id))
+    if (const KvFontNameField* s = StringField(*this, id))
         return *s != *StringField(other, id);
     return id == GAID_COLOR && ulColor != other.ulColor;
 }
@@ -113,7 +113,7 @@ void GlyphAtt::CopyField(LONG id, const GlyphAtt& from) {
         *d = *DoubleField(from, id);
     else if (INT* i = IntField(*this, id))
         *i = *IntField(from, id);
-    else if (CString* s = StringField(*this, id))
+    else if (KvFontNameField* s = StringField(*this, id))
         *s = *StringField(from, id);
     else if (id == GAID_COLOR)
         ulColor = from.ulColor;
@@ -137,8 +137,10 @@ std::uint32_t GlyphAttExt::DifferFlags(const GlyphAtt& a, const GlyphAtt& b, dou
     };
     const auto weight = [](INT x, INT y) { return static_cast<SHORT>(x) != static_cast<SHORT>(y); };
     const auto line = [](INT x, INT y) { return (x != 0) != (y != 0); };
-    // Equality needs no order: the units are compared as bytes, in one pass.
-    const auto text = [](const CString& x, const CString& y) {
+    // Equality needs no order: a shared name is equal at once, else the units are compared as bytes.
+    const auto text = [](const KvFontNameField& x, const KvFontNameField& y) {
+        if (x.Shares(y))
+            return false;
         const std::u16string_view vx = x.View();
         const std::u16string_view vy = y.View();
         return vx.size() != vy.size() || std::memcmp(vx.data(), vy.data(), vx.size() * sizeof(char16_t)) != 0;

@@ -3,12 +3,13 @@
 // attribute (GlyphAttExt), and the equal-across-a-range flags (SAMEATTRIBUTE).
 //
 // A GlyphAtt value that means "not set" (the chapter's value applies): -1 for the doubles, bold and italic,
-// 0xFFFFFFFF for the colour, an empty string for the font names; the three line flags are 0 or 1.
+// 0xFFFFFFFF for the colour, an empty name for the font names; the three line flags are 0 or 1.
 #pragma once
 
 #include "platform/com/CString.h"
 #include "platform/com/Types.h"
 #include "platform/com/Variant.h"
+#include "src/glyph/KvFontNamePool.h"
 
 #include <cstdint>
 
@@ -48,8 +49,8 @@ inline constexpr DWORD kGlyphColorNotSet = 0xFFFFFFFFu;
 struct GlyphAtt {
     double dHeight = -1.0;
     DWORD ulColor = kGlyphColorNotSet;
-    CString sEFontName;
-    CString sCFontName;
+    KvFontNameField sEFontName;
+    KvFontNameField sCFontName;
     double dObliqueAng = -1.0;
     INT iIfThick = -1;
     INT iIfOblique = -1;

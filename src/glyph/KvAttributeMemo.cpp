@@ -29,8 +29,8 @@ bool KvAttributeRun::operator==(const KvAttributeRun& other) const {
         } else if (const INT* i = pravel::glyph::IntField(values, id)) {
             if (*i != *pravel::glyph::IntField(other.values, id))
                 return false;
-        } else if (const CString* s = pravel::glyph::StringField(values, id)) {
-            if (s->View() != pravel::glyph::StringField(other.values, id)->View())
+        } else if (const KvFontNameField* s = pravel::glyph::StringField(values, id)) {
+            if (*s != *pravel::glyph::StringField(other.values, id))
                 return false;
         } else if (id == GAID_COLOR && values.ulColor != other.values.ulColor) {
             return false;

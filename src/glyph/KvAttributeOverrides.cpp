@@ -132,8 +132,8 @@ void KvAttributeOverrides::SetFrom(LONG id, const GlyphAtt& values) {
             PayloadFor(id).s = *i != 0 ? VARIANT_TRUE : VARIANT_FALSE;
         else
             PayloadFor(id).s = static_cast<SHORT>(*i);
-    } else if (const CString* name = StringField(values, id)) {
-        NameOf(id) = KvFontNamePool::Intern(name->View());
+    } else if (const KvFontNameField* name = StringField(values, id)) {
+        NameOf(id) = name->Handle() != nullptr ? name->Handle() : KvFontNamePool::Intern({});
     } else {
         PayloadFor(id).ul = values.ulColor;
     }
@@ -222,7 +222,7 @@ void KvAttributeOverrides::ApplyTo(GlyphAtt& att, LONG id) const {
         // sign-extended.
         const SHORT s = PayloadOf(id).s;
         *i = GlyphAtt::TypeOfId(id) == VT_BOOL ? (s != 0 ? 1 : 0) : s;
-    } else if (CString* name = StringField(att, id)) {
+    } else if (KvFontNameField* name = StringField(att, id)) {
         if (m_pNames != nullptr && m_pNames[NameSlot(id)] != nullptr)
             *name = *m_pNames[NameSlot(id)];
         else

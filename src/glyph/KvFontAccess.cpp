@@ -7,6 +7,8 @@
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
 
+#include <cstdint>
+
 CComPtr<IKvFontLib> KvGetFontLib() {
     CComPtr<IUnknown> unknown;
     CComPtr<IKvFontLib> fontLib;
@@ -15,7 +17,18 @@ CComPtr<IKvFontLib> KvGetFontLib() {
     return fontLib;
 }
 
-void KvGetDefaultFontNames(CString* o_pEName, CString* o_pCName) {
+namespace {
+
+void PutName(CString* o_pName, std::u16string_view name) {
+    *o_pName = CString(name);
+}
+
+void PutName(KvFontNameField* o_pName, std::u16string_view name) {
+    o_pName->Set(name);
+}
+
+template <class Name>
+void DefaultFontNames(Name* o_pEName, Name* o_pCName) {
     CComPtr<IKvFontLib> fontLib = KvGetFontLib();
     if (!fontLib)
         return;
@@ -25,9 +38,19 @@ void KvGetDefaultFontNames(CString* o_pEName, CString* o_pCName) {
                                            o_pCName != nullptr ? &cName : nullptr)))
         return;
     if (o_pEName != nullptr)
-        *o_pEName = CString(pravel::com::BstrView(eName));
+        PutName(o_pEName, pravel::com::BstrView(eName));
     if (o_pCName != nullptr)
-        *o_pCName = CString(pravel::com::BstrView(cName));
+        PutName(o_pCName, pravel::com::BstrView(cName));
+}
+
+} // namespace
+
+void KvGetDefaultFontNames(CString* o_pEName, CString* o_pCName) {
+    DefaultFontNames(o_pEName, o_pCName);
+}
+
+void KvGetDefaultFontNames(KvFontNameField* o_pEName, KvFontNameField* o_pCName) {
+    DefaultFontNames(o_pEName, o_pCName);
 }
 
 bool KvGetHightRatio(const CString& fontName, int kind, double& ratio) {
@@ -40,6 +63,32 @@ bool KvGetHightRatio(const CString& fontName, int kind, double& ratio) {
         return false;
     ratio = value;
     return true;
+}
+
+void KvGetHeightRatios(const KvFontNameField& eName, const KvFontNameField& cName, double& eRatio,
+                       double& cRatio) {
+    struct Memo {
+        std::uint64_t serial = 0;
+        KvFontNameField e;
+        KvFontNameField c;
+        double eRatio = 1.0;
+        double cRatio = 1.0;
+    };
+    thread_local Memo memo;
+    const CKvFontManager* engine = KvGetFontManager();
+    const std::uint64_t serial = engine != nullptr ? engine->GetFontSetSerial() : 0;
+    if (serial != 0 && memo.serial == serial && memo.e == eName && memo.c == cName) {
+        eRatio = memo.eRatio;
+        cRatio = memo.cRatio;
+        return;
+    }
+    const bool eFound = KvGetHightRatio(eName, FONTKIND_E, eRatio);
+    const bool cFound = KvGetHightRatio(cName, FONTKIND_C, cRatio);
+    // Only both answers given by the library are kept: a failed query leaves its ratio as it was.
+    if (serial != 0 && eFound && cFound)
+        memo = Memo{serial, eName, cName, eRatio, cRatio};
+    else
+        memo.serial = 0;
 }
 
 bool KvIsNorvShxFont(const CString& fontName) {
@@ -64,6 +113,20 @@ bool KvSetCurEAndCFont(CString& eName, CString& cName) {
     // 0 without a font engine, the names unchanged.
     const int result = SetCurEAndCFont(eName, cName);
     return result == -1 || result == -3;
+}
+
+bool KvSetCurEAndCFont(KvFontNameField& eName, KvFontNameField& cName) {
+    // Fonts already current by these names stay so: no string is made for the engine.
+    if (KvAreCurEAndCFont(eName, cName))
+        return true;
+    CString e = eName;
+    CString c = cName;
+    const bool set = KvSetCurEAndCFont(e, c);
+    if (e != eName.Str())
+        eName = e;
+    if (c != cName.Str())
+        cName = c;
+    return set;
 }
 
 bool KvMakeFontsCurrent(CString& eName, CString& cName) {

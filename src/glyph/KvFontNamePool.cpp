@@ -17,3 +17,15 @@ KvFontName KvFontNamePool::Intern(std::u16string_view name) {
     kept.next = (kept.next + 1) % kKept;
     return made;
 }
+
+const CString& KvFontNameField::NoName() noexcept {
+    static const CString none;
+    return none;
+}
+
+void KvFontNameField::Assign(std::u16string_view name) {
+    if (name.empty())
+        m_name.reset();
+    else if (m_name == nullptr || m_name->View() != name)
+        m_name = KvFontNamePool::Intern(name);
+}

@@ -133,7 +133,7 @@ void CKvGlyphSelection::SetCurGlyphFontCName(CString name) {
 }
 
 void CKvGlyphSelection::SetFontName(bool western, CString name) {
-    CString& field = western ? m_CurAttExt.sEFontName : m_CurAttExt.sCFontName;
+    KvFontNameField& field = western ? m_CurAttExt.sEFontName : m_CurAttExt.sCFontName;
     double& ratio = western ? m_CurAttExt.dEHeightRatio : m_CurAttExt.dCHeightRatio;
     const int nameFlag = GlyphAttExt::FlagOfId(western ? GAID_EFONTNAME : GAID_CFONTNAME);
     const int ratioFlag = GlyphAttExt::FlagOfId(western ? GAID_EHEIGHTRATIO : GAID_CHEIGHTRATIO);

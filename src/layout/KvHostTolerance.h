@@ -2,6 +2,6 @@
 // sheet and the tolerance texts share.
 #pragma once
 
-// The tolerance object of the host's mathematical constants (fetched on every call from the host's factory),
-// else the host mathematics library's own.
+// The distance tolerance of the host's mathematical constants (asked of the host's factory once for each
+// factory it installs), else the host mathematics library's own.
 double KvHostDistanceTolerance();

@@ -36,4 +36,44 @@ TEST_F(GlyphFontAccessTest, AShapeFontListedUnderATrueTypeNameDrawsAsAShapeFont)
     EXPECT_FALSE(KvDrawsAsTrueType(u"nosuch.shx"));
 }
 
+// The E and C height ratios asked together answer as each query alone does, and a change of the engine's
+// fonts (here its default, which an unlisted name resolves to) is seen at once.
+TEST_F(GlyphFontAccessTest, HeightRatiosFollowTheEnginesFonts) {
+    const KvFontNameField unlisted(u"nosuch.shx");
+    const KvFontNameField chinese(u"WenQuanYi Micro Hei");
+    double eAlone = 0.0;
+    double cAlone = 0.0;
+    ASSERT_TRUE(KvGetHightRatio(unlisted, FONTKIND_E, eAlone));
+    ASSERT_TRUE(KvGetHightRatio(chinese, FONTKIND_C, cAlone));
+    for (int round = 0; round < 2; ++round) {
+        double e = 0.0;
+        double c = 0.0;
+        KvGetHeightRatios(unlisted, chinese, e, c);
+        EXPECT_EQ(eAlone, e) << round;
+        EXPECT_EQ(cAlone, c) << round;
+    }
+
+    CString defE;
+    CString defC;
+    m_engine->GetDefaultFontName(defE, defC);
+    CString other;
+    double otherRatio = 0.0;
+    for (const char16_t* candidate :
+         {u"DejaVu Sans", u"DejaVu Serif", u"txt.shx", u"iso9.fnt", u"simplex.shx"}) {
+        double ratio = 0.0;
+        if (KvGetHightRatio(candidate, FONTKIND_E, ratio) && ratio != eAlone) {
+            other = candidate;
+            otherRatio = ratio;
+            break;
+        }
+    }
+    ASSERT_FALSE(other.IsEmpty()) << "no listed font of another height ratio";
+    m_engine->SetDefaultFontName(other, defC);
+    double e = 0.0;
+    double c = 0.0;
+    KvGetHeightRatios(unlisted, chinese, e, c);
+    EXPECT_EQ(otherRatio, e);
+    EXPECT_EQ(cAlone, c);
+}
+
 } // namespace

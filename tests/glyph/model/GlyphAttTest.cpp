@@ -33,6 +33,43 @@ TEST(GlyphAtt, DefaultRecordMeansNothingSet) {
         EXPECT_EQ(1, flag);
 }
 
+// A record's font names are shared, not copied: a copy holds the same string, a name assigned again keeps it,
+// and the names read and compare as strings whatever their origin.
+TEST(GlyphAtt, CopiesShareTheirFontNames) {
+    GlyphAtt att;
+    att.sEFontName = u"RIROR.shx";
+    att.sCFontName = CString(u"gbcbig.shx");
+    const GlyphAtt copy = att;
+    EXPECT_EQ(att.sEFontName.Handle().get(), copy.sEFontName.Handle().get());
+    EXPECT_EQ(att.sCFontName.Handle().get(), copy.sCFontName.Handle().get());
+
+    const CString* held = att.sEFontName.Handle().get();
+    att.sEFontName = CString(u"RIROR.shx");
+    EXPECT_EQ(held, att.sEFontName.Handle().get());
+    EXPECT_EQ(u"RIROR.shx", copy.sEFontName.View());
+
+    att.sEFontName = u"txt.shx";
+    EXPECT_EQ(CString(u"txt.shx"), att.sEFontName);
+    EXPECT_EQ(CString(u"RIROR.shx"), copy.sEFontName);
+    EXPECT_NE(att.sEFontName, copy.sEFontName);
+    EXPECT_EQ(att.sCFontName, copy.sCFontName);
+    EXPECT_TRUE(att.sCFontName == u"gbcbig.shx");
+
+    // An interned name and a name typed anew are equal by their units.
+    GlyphAtt other;
+    other.sEFontName = KvFontName(std::make_shared<const CString>(u"txt.shx"));
+    EXPECT_EQ(att.sEFontName, other.sEFontName);
+    EXPECT_FALSE(att.IsFieldDiffer(other, GAID_EFONTNAME, 0.0));
+    EXPECT_TRUE(att.IsFieldDiffer(other, GAID_CFONTNAME, 0.0));
+
+    // An empty name holds nothing, and reads as an empty string.
+    att.sEFontName = u"";
+    EXPECT_EQ(nullptr, att.sEFontName.Handle());
+    EXPECT_TRUE(att.sEFontName.IsEmpty());
+    EXPECT_EQ(CString(), att.sEFontName);
+    EXPECT_EQ(0u, att.sEFontName.View().size());
+}
+
 TEST(GlyphAtt, IdsTypesAndFlags) {
     struct Case {
         LONG id;
