@@ -286,6 +286,12 @@ public:
     // The 1-based place of the style's name in the style's own table; 0 when it is not there.
     LONG FindTxtStyleIndex(IKvTxtStyle* i_ipStyle);
 
+    // The extents of a text laid out in one horizontal row but not yet merged (read with no merging): the
+    // width and the depth that the same text laid out on its own at the origin, aligned at its top left and
+    // unturned, would give as its box, whatever this text's own point, turn and alignment. False for a
+    // merged text, a framed one, a mirrored or vertical one and one of no row or of several rows.
+    bool UnmergedSingleRowExtents(double& o_dWidth, double& o_dDepth);
+
     // What the class's own code and tests reach beyond the interfaces.
     CKvGlyphCompChapter* Root() const { return m_pRoot; }
     const KvTextBorder& Border() const { return m_Border; }
@@ -339,6 +345,7 @@ private:
 
     // Merging (CKvDbTextUnite.cpp).
     // Each fills the border and gives the size of the block of all rows (width, depth) before rotation.
+    std::vector<KvTextRowBox> MeasureHorizontalRows();
     std::pair<double, double> BuildRowBorderHorizontal();
     std::pair<double, double> BuildRowBorderVertical();
     std::pair<double, double> AppendRowCorners(const std::vector<KvTextRowBox>& i_Rows, bool i_bVertical);

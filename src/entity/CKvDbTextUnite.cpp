@@ -137,12 +137,11 @@ HRESULT CKvDbText::UniteGlyph() {
     return S_OK;
 }
 
-std::pair<double, double> CKvDbText::BuildRowBorderHorizontal() {
-    m_Border.clear();
+std::vector<KvTextRowBox> CKvDbText::MeasureHorizontalRows() {
     const double s = m_pRoot->GetTxtCharSpace();
     const double H = m_pRoot->GetTxtHeight() * m_pRoot->GetPaperScale();
     const bool acad = m_pRoot->GetCompositorFlag() == COMPOSITOR_ACAD;
-    const std::vector<KvTextRowBox> rows = MeasureRows(m_pRoot, [&](const std::vector<CKvGlyph*>& items) {
+    return MeasureRows(m_pRoot, [&](const std::vector<CKvGlyph*>& items) {
         KvTextRowBox box;
         double x = 0.0, y = 0.0;
         items.front()->GetRelativePos(x, y);
@@ -167,12 +166,37 @@ std::pair<double, double> CKvDbText::BuildRowBorderHorizontal() {
         box.depth = box.above + box.below;
         return box;
     });
+}
 
+std::pair<double, double> CKvDbText::BuildRowBorderHorizontal() {
+    m_Border.clear();
+    const std::vector<KvTextRowBox> rows = MeasureHorizontalRows();
     const std::pair<double, double> block = AppendRowCorners(rows, false);
     if ((m_byTextFlags & KVTEXT_MIRROR) != 0)
         MirrorBorder(0);
     BoxFromBorder();
     return block;
+}
+
+// Laid out alone at the origin with the top left alignment, a row's corners are (0, 0), (width, 0),
+// (width, -depth) and (0, -depth), whose box is the row's size: the row is measured as the merging measures
+// it, which depends on the glyphs alone.
+bool CKvDbText::UnmergedSingleRowExtents(double& o_dWidth, double& o_dDepth) {
+    const CKvLibraryLock lock;
+    if (m_pRoot == nullptr || m_byUnited != 0 || m_pRoot->GetDrawDataState() ||
+        (m_byTextFlags & KVTEXT_MIRROR) != 0 || !(std::fabs(m_dAreaHeight) < kNoFrame) ||
+        !(std::fabs(m_dAreaWidth) < kNoFrame))
+        return false;
+    INT direction = 0;
+    GetTextDirection(&direction);
+    if (direction != 0)
+        return false;
+    const std::vector<KvTextRowBox> rows = MeasureHorizontalRows();
+    if (rows.size() != 1)
+        return false;
+    o_dWidth = std::fabs(rows.front().width);
+    o_dDepth = std::fabs(rows.front().depth);
+    return true;
 }
 
 void CKvDbText::MirrorBorder(std::size_t i_nFirst) {

@@ -266,7 +266,17 @@ HRESULT CKvDbDimCrdLeader::Generate() {
     m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
 
     pravel::dim::SetRunTexts(run, ShownTextIn(run.style), u"", m_Data.dPaperScale);
-    const TextExtent box = MeasureBox(run.style, run.h, run.text);
+    // The text keeps the entity's own line type; it is laid out once, and its size read off it.
+    KvLinearGenRun plain;
+    plain.style = run.style;
+    plain.lineAttrib = m_ipAttData;
+    pravel::dim::KvCoordText shown;
+    if (SUCCEEDED(KvCreateDbObject(DoAttribData, &plain.pieceAttrib)) && plain.pieceAttrib != nullptr) {
+        pravel::dim::SetPieceColor(plain, &IKvDimStyle::GetTxtColor);
+        shown = pravel::dim::LayOutCoordText(run, plain.pieceAttrib, run.text,
+                                             m_Data.sText.GetLength() > 0 ? run.h : 0.0);
+    }
+    const TextExtent box = pravel::dim::CoordTextExtent(shown, run);
     const double w = box.width;
     const XYZ txt = pravel::dim::LeaderTextBeside(run.style, run.paper, std::fabs(box.height), loc, e);
     m_ipTxtLocPt->PutXYZ(txt.x, txt.y, txt.z);
@@ -285,15 +295,7 @@ HRESULT CKvDbDimCrdLeader::Generate() {
     if (StyleShort(run.style, &IKvDimStyle::GetOriDotStyle) == 1)
         pravel::dim::AddCoordMarker(m_ipDispData, run.pieceAttrib, FeaturePt());
 
-    // The text keeps the entity's own line type.
-    KvLinearGenRun plain;
-    plain.style = run.style;
-    plain.lineAttrib = m_ipAttData;
-    if (SUCCEEDED(KvCreateDbObject(DoAttribData, &plain.pieceAttrib)) && plain.pieceAttrib != nullptr) {
-        pravel::dim::SetPieceColor(plain, &IKvDimStyle::GetTxtColor);
-        pravel::dim::AddCoordText(m_ipDispData, run, plain.pieceAttrib, run.text, txt, rotation,
-                                  m_Data.sText.GetLength() > 0 ? run.h : 0.0);
-    }
+    pravel::dim::PlaceCoordText(m_ipDispData, shown, txt, rotation);
     CalBox();
     return S_OK;
 }

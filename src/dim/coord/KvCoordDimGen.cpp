@@ -11,6 +11,7 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
 #include "src/dim/geom/KvLinearDimGeom.h"
+#include "src/entity/CKvDbText.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbText.h"
 
@@ -111,17 +112,22 @@ void AddCoordArrow(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i
 
 void AddCoordText(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run, IKvAttribData* i_ipAtt,
                   const std::u16string& i_Markup, const XYZ& i_At, double i_dAng, double i_dFitArea) {
-    CComPtr<IKvDbText> text;
-    CComPtr<IXYZ> at = NewPt(i_At);
-    if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr || at == nullptr)
-        return;
-    text->SetInsertPt(at);
+    KvCoordText shown = LayOutCoordText(i_Run, i_ipAtt, i_Markup, i_dFitArea);
+    PlaceCoordText(i_ipDisp, shown, i_At, i_dAng);
+}
+
+KvCoordText LayOutCoordText(const KvLinearGenRun& i_Run, IKvAttribData* i_ipAtt,
+                            const std::u16string& i_Markup, double i_dFitArea) {
+    KvCoordText shown;
+    shown.markup = i_Markup;
+    if (FAILED(KvCreateDbObject(DoDbText, &shown.text)) || shown.text == nullptr)
+        return shown;
+    IKvDbText* text = shown.text;
     text->SetTextHeight(i_Run.h);
     if (i_dFitArea > 0.0)
         text->SetFitMode(2);
     text->SetAreaHeight(i_dFitArea > 0.0 ? i_dFitArea : 0.0);
     text->SetAreaWidth(i_dFitArea > 0.0 ? i_dFitArea : 0.0);
-    text->SetRotation(i_dAng);
     text->SetTxtStyle(i_Run.txtStyle);
     text->SetTextAlign(4);
     text->SetHideFlag(0);
@@ -129,7 +135,34 @@ void AddCoordText(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run, IKvAttribD
         entity->SetAttData(i_ipAtt);
     CComBSTR markup;
     markup.Attach(pravel::com::BstrAlloc(i_Markup));
-    text->GenFromNorvFormatStr(markup, 1);
+    // Read but not merged: merging places the rows at the text's point and angle, which are not known yet.
+    shown.laidOut = text->GenFromNorvFormatStr(markup, 0) == S_OK;
+    return shown;
+}
+
+TextExtent CoordTextExtent(const KvCoordText& i_Text, const KvLinearGenRun& i_Run) {
+    TextExtent extent;
+    // A measurement lays the markup out alone in the same height and style: one plain row measures alike.
+    if (i_Text.laidOut && i_Run.h > 0.0 && i_Run.txtStyle != nullptr &&
+        static_cast<CKvDbText*>(i_Text.text.p)->UnmergedSingleRowExtents(extent.width, extent.height))
+        return extent;
+    return MeasureBox(i_Run.style, i_Run.h, i_Text.markup);
+}
+
+void PlaceCoordText(IKvDispData* i_ipDisp, KvCoordText& io_Text, const XYZ& i_At, double i_dAng) {
+    CComPtr<IXYZ> at = NewPt(i_At);
+    if (io_Text.text == nullptr || at == nullptr)
+        return;
+    IKvDbText* text = io_Text.text;
+    text->SetInsertPt(at);
+    text->SetRotation(i_dAng);
+    if (io_Text.laidOut) {
+        text->UniteGlyph();
+    } else {
+        CComBSTR markup;
+        markup.Attach(pravel::com::BstrAlloc(io_Text.markup));
+        text->GenFromNorvFormatStr(markup, 1);
+    }
     AddDispPiece(i_ipDisp, text);
 }
 

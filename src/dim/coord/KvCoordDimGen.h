@@ -9,7 +9,9 @@
 #include "host/idl/IKvDispData.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
+#include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvLinearGenRun.h"
+#include "src/idl/IKvDbText.h"
 
 #include <string>
 
@@ -52,6 +54,20 @@ void AddCoordArrow(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvDimStyle* i
 // A fit area above 0 gives the text fit mode 2 in an area of that height and width.
 void AddCoordText(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run, IKvAttribData* i_ipAtt,
                   const std::u16string& i_Markup, const XYZ& i_At, double i_dAng, double i_dFitArea = 0.0);
+
+// The same text in two steps, for a generation that places it by its own size: read and laid out first,
+// with its extents as a measurement of the markup would give them (width and depth, unturned); then put at
+// its point and angle and appended. The pieces are those AddCoordText makes.
+struct KvCoordText {
+    CComPtr<IKvDbText> text;
+    std::u16string markup;
+    bool laidOut = false;
+};
+KvCoordText LayOutCoordText(const KvLinearGenRun& i_Run, IKvAttribData* i_ipAtt,
+                            const std::u16string& i_Markup, double i_dFitArea = 0.0);
+// The measurement of the markup (MeasureBox), read off the laid-out text where it gives the same.
+KvDimGeom::TextExtent CoordTextExtent(const KvCoordText& i_Text, const KvLinearGenRun& i_Run);
+void PlaceCoordText(IKvDispData* i_ipDisp, KvCoordText& io_Text, const XYZ& i_At, double i_dAng);
 // A marker entity (the host's origin marker) at the point with the attribute data, appended.
 void AddCoordMarker(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, const XYZ& i_At);
 
