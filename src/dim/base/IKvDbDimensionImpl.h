@@ -548,33 +548,14 @@ protected:
         CComPtr<IKvDimStyle> style;
         if (Dim()->get_SelfDimStyle(&style) != S_OK || style == nullptr)
             return E_FAIL;
-        return ComposeTextIn(i_fnCompose, style, o_pbsText);
-    }
-    // RegenTextBy's composing in a working style the caller holds (and the base value formatted in it).
-    HRESULT ComposeTextIn(TextComposer i_fnCompose, IKvDimStyle* i_ipStyle, BSTR* o_pbsText) {
         if (!IsUserTextNow()) {
             CComBSTR base;
-            RegenBaseValueIn(i_ipStyle, &base);
+            Dim()->RegenBaseValue(&base);
             m_Data.sBaseValue = KvDimString(base);
         }
         CString text;
-        const HRESULT hr = i_fnCompose(i_ipStyle, m_Data.sPrefix, m_Data.sPostfix, AltInput(), text);
+        const HRESULT hr = i_fnCompose(style, m_Data.sPrefix, m_Data.sPostfix, AltInput(), text);
         return FAILED(hr) ? hr : GiveString(o_pbsText, text);
-    }
-    // RegenBaseValue for a caller that holds the working style already. A kind whose RegenBaseValue formats
-    // in a fresh working style without changing it answers in the one given, so that composing a text
-    // copies the style once; any other kind, and a call without a style, takes RegenBaseValue itself.
-    virtual HRESULT RegenBaseValueIn(IKvDimStyle* i_ipStyle, BSTR* o_pbVal) {
-        static_cast<void>(i_ipStyle);
-        return Dim()->RegenBaseValue(o_pbVal);
-    }
-    // RegenTextNow in a working style the caller holds, for a kind that keeps the common RegenText.
-    std::u16string RegenTextNowIn(IKvDimStyle* i_ipStyle) {
-        if (i_ipStyle == nullptr || m_Data.sText.GetLength() > 0)
-            return RegenTextNow();
-        CComBSTR text;
-        ComposeTextIn(&KvDimComposeText, i_ipStyle, &text);
-        return std::u16string(KvDimString(text).View());
     }
     // A generation moves the location and text points to where the pieces put them, and the next one reads
     // them; it is run again from there until they stay, so that generating an unchanged dimension again
@@ -646,13 +627,9 @@ protected:
         CComPtr<IKvDimStyle> style;
         if (Dim()->get_SelfDimStyle(&style) != S_OK || style == nullptr)
             return E_FAIL;
-        return FittedBaseValueIn(style, o_pbVal);
-    }
-    // RegenFittedBaseValue in a working style the caller holds; the style is only read.
-    HRESULT FittedBaseValueIn(IKvDimStyle* i_ipStyle, BSTR* o_pbVal) {
         if (m_Data.sText.GetLength() == 0)
-            pravel::dim::RefreshFitDeviations(m_ipTolerance, i_ipStyle, ShownValue());
-        return FormatBaseValue(i_ipStyle, o_pbVal);
+            pravel::dim::RefreshFitDeviations(m_ipTolerance, style, ShownValue());
+        return FormatBaseValue(style, o_pbVal);
     }
     // Whether the dimension has been generated: it holds display data.
     bool IsGenerated() {
@@ -789,11 +766,10 @@ protected:
     }
     // The same for a kind that keeps a given text as it stands: a given text is the base value, and the
     // user's when it differs from the value formatted; without one the base value is the value formatted.
-    // The caller may hand in the working style it holds.
-    void RemeasureAndTakeText(const CString& i_Given, IKvDimStyle* i_ipStyle = nullptr) {
+    void RemeasureAndTakeText(const CString& i_Given) {
         RecalcMeasuredValue();
         CComBSTR base;
-        RegenBaseValueIn(i_ipStyle, &base);
+        this->RegenBaseValue(&base);
         if (i_Given.GetLength() > 0) {
             m_Data.sBaseValue = i_Given;
             if (KvDimString(base) != i_Given)

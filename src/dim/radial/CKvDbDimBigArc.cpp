@@ -105,7 +105,7 @@ HRESULT CKvDbDimBigArc::SetPara(IKvDbRefPt* i_ipLPt, IXYZ* i_ipMidFstPt, IXYZ* i
         put_RefDimStyle(i_ipStyle);
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    RemeasureAndTakeText(given, style);
+    RemeasureAndTakeText(given);
     const XYZ l = ArcPt(), bend = FstBend();
     const XYZ loc = l.GetMidPt(bend);
     m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
@@ -113,7 +113,7 @@ HRESULT CKvDbDimBigArc::SetPara(IKvDbRefPt* i_ipLPt, IXYZ* i_ipMidFstPt, IXYZ* i
     if (style == nullptr || StyleShort(style, &IKvDimStyle::GetTxtVPos) == 1)
         return S_OK;
     XYZ from = PtOf(m_ipTxtLocPt);
-    if (RegenTextNowIn(style).empty()) {
+    if (RegenTextNow().empty()) {
         const double h = TextHeight(style, m_Data.dPaperScale);
         const double noteH = std::fabs(MeasureBox(style, h, std::u16string(m_Data.sNoteText.View())).height);
         CComPtr<IXYZ> at, locPt = NewPt(loc), bendPt = NewPt(bend);

@@ -90,9 +90,6 @@ public:
 
     // IKvDbDimension.
     HRESULT RegenBaseValue(BSTR* o_pbVal) override;
-    HRESULT RegenBaseValueIn(IKvDimStyle* i_ipStyle, BSTR* o_pbVal) override {
-        return i_ipStyle != nullptr ? FormatBaseValue(i_ipStyle, o_pbVal) : RegenBaseValue(o_pbVal);
-    }
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
 
     // The class virtuals: the scale of the object the arc point is bound to, the radius of that arc or curve.

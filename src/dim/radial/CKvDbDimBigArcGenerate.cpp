@@ -31,7 +31,7 @@ HRESULT CKvDbDimBigArc::Generate() {
     if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
         return S_OK;
     const XYZ L = ArcPt(), R = RPt(), bend1 = FstBend(), bend2 = SndBend();
-    pravel::dim::SetRunTexts(run, RegenTextNowIn(run.style), m_Data.sNoteText.View(), m_Data.dPaperScale);
+    pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
     const double s = run.scale * run.paper;
     run.dir = CalLinearDimTextDir(run.style, L, bend1);
     run.noteH = run.note.empty() ? run.h : std::fabs(MeasureBox(run.style, run.h, run.note).height);

@@ -59,7 +59,7 @@ void CKvDbDimDia::PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ&
     if (i_ipStyle == nullptr)
         return;
     XYZ place;
-    PlaceDimTxt(i_ipStyle, m_Data.dPaperScale, kDimTypeDia, RegenTextNowIn(i_ipStyle),
+    PlaceDimTxt(i_ipStyle, m_Data.dPaperScale, kDimTypeDia, RegenTextNow(),
                 CalLinearDimTextDir(i_ipStyle, i_L, i_R), i_L, i_R, PtOf(m_ipLocPt), place, m_lDragTxtLoc);
     m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
 }
@@ -99,7 +99,7 @@ HRESULT CKvDbDimDia::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
         put_RefDimStyle(i_ipStyle);
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    RemeasureAndTakeText(given, style);
+    RemeasureAndTakeText(given);
     PlaceTextOn(style, LPt(), RPt());
     return S_OK;
 }

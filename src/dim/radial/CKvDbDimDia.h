@@ -79,9 +79,6 @@ public:
     // IKvDbDimension.
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
     HRESULT RegenBaseValue(BSTR* o_pbVal) override { return RegenFittedBaseValue(o_pbVal); }
-    HRESULT RegenBaseValueIn(IKvDimStyle* i_ipStyle, BSTR* o_pbVal) override {
-        return i_ipStyle != nullptr ? FittedBaseValueIn(i_ipStyle, o_pbVal) : RegenFittedBaseValue(o_pbVal);
-    }
 
     // The class virtual: the distance of the two ends.
     HRESULT RecalcMeasuredValue() override;

@@ -29,7 +29,7 @@ HRESULT CKvDbDimDia::Generate() {
     if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
         return S_OK;
     const XYZ L = LPt(), R = RPt();
-    pravel::dim::SetRunTexts(run, RegenTextNowIn(run.style), m_Data.sNoteText.View(), m_Data.dPaperScale);
+    pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
     const double s = run.scale * run.paper;
     const TextExtent box = MeasureBox(run.style, run.h, run.text);
     run.w1 = box.width;

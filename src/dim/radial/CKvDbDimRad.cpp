@@ -43,7 +43,7 @@ void CKvDbDimRad::PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ&
     if (i_ipStyle == nullptr)
         return;
     XYZ place;
-    PlaceDimTxt(i_ipStyle, m_Data.dPaperScale, kDimTypeRad, RegenTextNowIn(i_ipStyle),
+    PlaceDimTxt(i_ipStyle, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(),
                 CalLinearDimTextDir(i_ipStyle, i_L, i_R), i_L, i_R, PtOf(m_ipLocPt), place, i_lDrag);
     m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
 }
@@ -83,7 +83,7 @@ HRESULT CKvDbDimRad::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_i
         put_RefDimStyle(i_ipStyle);
     CComPtr<IKvDimStyle> style;
     get_SelfDimStyle(&style);
-    RemeasureAndTakeText(given, style);
+    RemeasureAndTakeText(given);
     const XYZ l = ArcPt(), r = RPt();
     PlaceTextOn(style, l, r, i_lDragTxtLoc);
     m_dLocPtDist = PtOf(m_ipLocPt).GetDistToPt(r);

@@ -74,9 +74,6 @@ public:
     // IKvDbDimension.
     HRESULT put_LocPt(IXYZ* i_ipPt) override;
     HRESULT RegenBaseValue(BSTR* o_pbVal) override { return RegenFittedBaseValue(o_pbVal); }
-    HRESULT RegenBaseValueIn(IKvDimStyle* i_ipStyle, BSTR* o_pbVal) override {
-        return i_ipStyle != nullptr ? FittedBaseValueIn(i_ipStyle, o_pbVal) : RegenFittedBaseValue(o_pbVal);
-    }
     HRESULT GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode) override;
 
     // The class virtuals: the scale of the object a point is bound to, the distance of the arc point from

@@ -61,7 +61,7 @@ HRESULT CKvDbDimRad::Generate() {
     if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
         return S_OK;
     const XYZ L = ArcPt(), R = RPt();
-    pravel::dim::SetRunTexts(run, RegenTextNowIn(run.style), m_Data.sNoteText.View(), m_Data.dPaperScale);
+    pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
     const double s = run.scale * run.paper;
     run.w1 = MeasureBox(run.style, run.h, run.text).width;
     const TextExtent note = MeasureBox(run.style, run.h, run.note);
