@@ -31,7 +31,6 @@ using namespace pravel::symbol;
 
 namespace {
 
-constexpr UINT kGeoTolCategoryString = 42354;
 constexpr LONG kStatusInitialStyle = 0x200000;
 constexpr LONG kStatusInitialPoints = 0x20000;
 
@@ -59,7 +58,7 @@ std::span<const KvOverrideKey> KvGeoTolOverrideKeys() {
     return kGeoTolKeys;
 }
 
-CKvDbDimGeoTol::CKvDbDimGeoTol() : m_OverrideMap(kGeoTolKeys) {}
+CKvDbDimGeoTol::CKvDbDimGeoTol() : KvSymbolHideFlag(kGeoTolKeys) {}
 
 CKvDbDimGeoTol::~CKvDbDimGeoTol() {
     if (m_psaFindTextList != nullptr) {
@@ -244,46 +243,6 @@ HRESULT CKvDbDimGeoTol::put_GDirLocPt(IKvDbRefPt* i_ipPt) {
     return PutPoint(m_ipGDirLocPt, i_ipPt);
 }
 
-HRESULT CKvDbDimGeoTol::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Set(i_lKey, i_varVal);
-}
-
-HRESULT CKvDbDimGeoTol::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Get(i_lKey, o_pvarVal);
-}
-
-HRESULT CKvDbDimGeoTol::SetOverrideMap(LONG_PTR i_lMapAddress) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
-}
-
-HRESULT CKvDbDimGeoTol::GetOverrideMap(LONG_PTR* o_plMapAddress) {
-    if (o_plMapAddress == nullptr)
-        return E_INVALIDARG;
-    *o_plMapAddress = m_OverrideMap.Address();
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::put_PaperScale(double i_dScale) {
-    m_dPaperScale = i_dScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::get_PaperScale(double* o_pdScale) {
-    if (o_pdScale == nullptr)
-        return E_INVALIDARG;
-    *o_pdScale = m_dPaperScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::SetScaleChange(double i_dFactor) {
-    if (i_dFactor > 0.0)
-        m_dPaperScale *= i_dFactor;
-    return S_OK;
-}
-
 HRESULT CKvDbDimGeoTol::get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
     const CKvLibraryLock lock;
     if (o_ppStyle == nullptr)
@@ -364,36 +323,6 @@ HRESULT CKvDbDimGeoTol::put_HideBorder(IKvDbSolid* i_ipBorder) {
     if (i_ipBorder == nullptr)
         m_lBlankingEnabled = 0;
     m_ipHideBorder = i_ipBorder;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::GetHideFlag(BYTE* o_pbyHide) {
-    if (o_pbyHide == nullptr)
-        return E_INVALIDARG;
-    *o_pbyHide = m_byUnHide;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::SetHideFlag(BYTE i_byHide) {
-    m_byUnHide = i_byHide != 0 ? 1 : 0;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::GetClassID(CLSID* o_pClsid) {
-    if (o_pClsid == nullptr)
-        return E_POINTER;
-    *o_pClsid = CLSID_KvDbDimGeoTol;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kGeoTolCategoryString, E_POINTER);
-}
-
-HRESULT CKvDbDimGeoTol::CreateQelWrapper(QelObject** o_ppWrapper) {
-    if (o_ppWrapper == nullptr)
-        return E_POINTER;
-    *o_ppWrapper = new QelDbDimGeoTol(this);
     return S_OK;
 }
 

@@ -29,6 +29,7 @@
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvFrameMetrics.h"
+#include "src/symbol/KvSymbolEntity.h"
 
 #include <map>
 #include <span>
@@ -40,11 +41,14 @@ inline constexpr unsigned IDR_KVDBDIMGEOTOL = 132;
 // The override keys of the frame and the kind of value each holds.
 std::span<const KvOverrideKey> KvGeoTolOverrideKeys();
 
-class CKvDbDimGeoTol : public IKvDbEntityImpl<IKvDbEntity>,
-                       public IDispatchImpl<IKvDataHost>,
-                       public IDispatchImpl<IKvDbDimGeoTol>,
-                       public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimGeoTol, &CLSID_KvDbDimGeoTol> {
+inline constexpr UINT kGeoTolCategoryString = 42354;
+
+class CKvDbDimGeoTol
+    : public KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, QelDbDimGeoTol,
+                                             kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>,
+      public IDispatchImpl<IKvDataHost>,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimGeoTol, &CLSID_KvDbDimGeoTol> {
 public:
     CKvDbDimGeoTol();
     ~CKvDbDimGeoTol() override;
@@ -87,25 +91,11 @@ public:
     HRESULT put_IsDrawGDir(VARIANT_BOOL i_vbDraw) override;
     HRESULT get_GDirLocPt(IKvDbRefPt** o_ppPt) override;
     HRESULT put_GDirLocPt(IKvDbRefPt* i_ipPt) override;
-    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
-    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
-    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
-    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
-    HRESULT put_PaperScale(double i_dScale) override;
-    HRESULT get_PaperScale(double* o_pdScale) override;
-    HRESULT SetScaleChange(double i_dFactor) override;
     HRESULT get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) override;
     HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override;
     HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
-    HRESULT GetHideFlag(BYTE* o_pbyHide) override;
-    HRESULT SetHideFlag(BYTE i_byHide) override;
-    // The attribute data's hide flag of every entity.
-    using IKvDbEntityImpl<IKvDbEntity>::GetHideFlag;
-    using IKvDbEntityImpl<IKvDbEntity>::SetHideFlag;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
     HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
     HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
     HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
@@ -119,7 +109,6 @@ public:
     HRESULT DeduceStatusFromRelations() override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
-    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
     // IKvDbEntity. Generate builds the leader, the extension line, the all-round circle, the frame placed at
     // the leader's end, the gravity mark and the blanking border; Draw paints the border before the pieces.
@@ -171,7 +160,6 @@ public:
     HRESULT ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const;
 
     // For the frame builders and tests.
-    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
     const std::u16string& SymbolFontName() const { return m_sSymbolFontName; }
     LONG BlankingEnabled() const { return m_lBlankingEnabled; }
     IKvDbEntColl* FramePieces() const { return m_ipFramePieces; }
@@ -198,7 +186,6 @@ private:
     // The StyleRef's referenced style as IKvGeoTolStyle, or null.
     CComPtr<IKvGeoTolStyle> ReferencedStyle() const;
 
-    double m_dPaperScale = 1.0;
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
     SHORT m_sDirection = 0;
     std::u16string m_sTopNote;
@@ -208,7 +195,6 @@ private:
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
     LONG m_lIsDrawGDir = 0;
     CComPtr<IKvDbRefPt> m_ipGDirLocPt;
-    CKvSymbolOverrideMap m_OverrideMap;
     std::u16string m_sSymbolFontName = u"RIROR";
     std::u16string m_sSymbolShapeFontName;
     CComPtr<IKvDbSolid> m_ipHideBorder;
@@ -221,5 +207,4 @@ private:
     CComPtr<IMatrix> m_ipFrameUnplace;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     SAFEARRAY* m_psaFindTextList = nullptr;
-    BYTE m_byUnHide = 0;
 };

@@ -34,6 +34,15 @@ HRESULT KvGiveMember(const CComPtr<Q>& i_ip, Q** o_pp) {
     return i_ip.CopyTo(o_pp);
 }
 
+// The value into the out-pointer; E_INVALIDARG for a null one.
+template <class V>
+HRESULT KvGiveValue(V i_Value, V* o_p) {
+    if (o_p == nullptr)
+        return E_INVALIDARG;
+    *o_p = i_Value;
+    return S_OK;
+}
+
 // The own points replaced by new copies of the given ones, in order: S_FALSE for null, nothing for the own
 // collection; the copies are made first, so that a failure changes nothing.
 HRESULT KvPutLeaderPoints(IKvIXYZColl* io_ipOwn, IKvIXYZColl* i_ipGiven);

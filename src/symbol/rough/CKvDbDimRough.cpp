@@ -20,11 +20,11 @@
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimRough, CKvDbDimRough)
 
 using pravel::symbol::KvGiveMember;
+using pravel::symbol::KvGiveValue;
 using pravel::symbol::KvMadeMember;
 
 namespace {
 
-constexpr UINT kRoughCategoryString = 42376;
 constexpr LONG kStatusInitialStyle = 0x200000;
 constexpr BYTE kMirrored = 0x02;
 constexpr BYTE kMirrorKind1 = 0x80;
@@ -36,14 +36,6 @@ constexpr KvOverrideKey kRoughKeys[] = {
     {kRoughOvrFontEName, eKvOverrideKind::Text}, {kRoughOvrCWidFac, eKvOverrideKind::Size},
     {kRoughOvrEWidFac, eKvOverrideKind::Size},
 };
-
-template <class T>
-HRESULT GiveValue(T i_Value, T* o_p) {
-    if (o_p == nullptr)
-        return E_INVALIDARG;
-    *o_p = i_Value;
-    return S_OK;
-}
 
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == 83 || i_lKey == 84 || i_lKey == 89 || (i_lKey >= 15 && i_lKey <= 19);
@@ -66,7 +58,7 @@ std::span<const KvOverrideKey> KvRoughOverrideKeys() {
     return kRoughKeys;
 }
 
-CKvDbDimRough::CKvDbDimRough() : m_OverrideMap(kRoughKeys) {}
+CKvDbDimRough::CKvDbDimRough() : KvSymbolHideFlag(kRoughKeys) {}
 
 CKvDbDimRough::~CKvDbDimRough() {
     m_ipHideBorder.Release();
@@ -102,7 +94,7 @@ HRESULT CKvDbDimRough::FinalConstruct() {
 }
 
 HRESULT CKvDbDimRough::get_Symbol(SHORT* o_psSymbol) {
-    return GiveValue(m_sSymbol, o_psSymbol);
+    return KvGiveValue(m_sSymbol, o_psSymbol);
 }
 
 HRESULT CKvDbDimRough::put_Symbol(SHORT i_sSymbol) {
@@ -111,7 +103,7 @@ HRESULT CKvDbDimRough::put_Symbol(SHORT i_sSymbol) {
 }
 
 HRESULT CKvDbDimRough::get_SameReqirement(VARIANT_BOOL* o_pvbSame) {
-    return GiveValue<VARIANT_BOOL>(m_bySameRequirement == 1 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbSame);
+    return KvGiveValue<VARIANT_BOOL>(m_bySameRequirement == 1 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbSame);
 }
 
 HRESULT CKvDbDimRough::put_SameReqirement(VARIANT_BOOL i_vbSame) {
@@ -120,7 +112,7 @@ HRESULT CKvDbDimRough::put_SameReqirement(VARIANT_BOOL i_vbSame) {
 }
 
 HRESULT CKvDbDimRough::get_Vein(SHORT* o_psVein) {
-    return GiveValue(m_sVein, o_psVein);
+    return KvGiveValue(m_sVein, o_psVein);
 }
 
 HRESULT CKvDbDimRough::put_Vein(SHORT i_sVein) {
@@ -170,7 +162,7 @@ HRESULT CKvDbDimRough::put_StaRefPt(IKvDbRefPt* i_ipPt) {
 }
 
 HRESULT CKvDbDimRough::get_Angle(double* o_pdAngle) {
-    return GiveValue(m_dAngle, o_pdAngle);
+    return KvGiveValue(m_dAngle, o_pdAngle);
 }
 
 HRESULT CKvDbDimRough::put_Angle(double i_dAngle) {
@@ -188,31 +180,12 @@ HRESULT CKvDbDimRough::put_LocPt(IKvDbRefPt* i_ipPt) {
 }
 
 HRESULT CKvDbDimRough::get_HasLeaderLn(VARIANT_BOOL* o_pvbHas) {
-    return GiveValue<VARIANT_BOOL>(m_lHasLeaderLn != 0 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbHas);
+    return KvGiveValue<VARIANT_BOOL>(m_lHasLeaderLn != 0 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbHas);
 }
 
 HRESULT CKvDbDimRough::put_HasLeaderLn(VARIANT_BOOL i_vbHas) {
     m_lHasLeaderLn = i_vbHas == VARIANT_TRUE ? 1 : 0;
     return S_OK;
-}
-
-HRESULT CKvDbDimRough::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Set(i_lKey, i_varVal);
-}
-
-HRESULT CKvDbDimRough::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Get(i_lKey, o_pvarVal);
-}
-
-HRESULT CKvDbDimRough::SetOverrideMap(LONG_PTR i_lMapAddress) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
-}
-
-HRESULT CKvDbDimRough::GetOverrideMap(LONG_PTR* o_plMapAddress) {
-    return GiveValue(m_OverrideMap.Address(), o_plMapAddress);
 }
 
 HRESULT CKvDbDimRough::SetMirrState(INT i_iMirrState) {
@@ -233,22 +206,7 @@ HRESULT CKvDbDimRough::SetMirrState(INT i_iMirrState) {
 
 HRESULT CKvDbDimRough::GetMirrState(INT* o_piMirrState) {
     const INT state = (m_byMirror & kMirrored) == 0 ? 0 : (m_byMirror & kMirrorKind1) != 0 ? 1 : 2;
-    return GiveValue(state, o_piMirrState);
-}
-
-HRESULT CKvDbDimRough::put_PaperScale(double i_dScale) {
-    m_dPaperScale = i_dScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::get_PaperScale(double* o_pdScale) {
-    return GiveValue(m_dPaperScale, o_pdScale);
-}
-
-HRESULT CKvDbDimRough::SetScaleChange(double i_dFactor) {
-    if (i_dFactor > 0.0)
-        m_dPaperScale *= i_dFactor;
-    return S_OK;
+    return KvGiveValue(state, o_piMirrState);
 }
 
 HRESULT CKvDbDimRough::get_HideBorder(IKvDbSolid** o_ppBorder) {
@@ -267,15 +225,6 @@ HRESULT CKvDbDimRough::put_HideBorder(IKvDbSolid* i_ipBorder) {
     m_bBorderPending = false;
     m_ipBorderRefPt.Release();
     m_ipHideBorder = i_ipBorder;
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::GetHideFlag(BYTE* o_pbyHide) {
-    return GiveValue(m_byUnHide, o_pbyHide);
-}
-
-HRESULT CKvDbDimRough::SetHideFlag(BYTE i_byHide) {
-    m_byUnHide = i_byHide != 0 ? 1 : 0;
     return S_OK;
 }
 
@@ -361,24 +310,6 @@ void CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
             break;
         }
     }
-}
-
-HRESULT CKvDbDimRough::GetClassID(CLSID* o_pClsid) {
-    if (o_pClsid == nullptr)
-        return E_POINTER;
-    *o_pClsid = CLSID_KvDbDimRough;
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kRoughCategoryString, E_POINTER);
-}
-
-HRESULT CKvDbDimRough::CreateQelWrapper(QelObject** o_ppWrapper) {
-    if (o_ppWrapper == nullptr)
-        return E_POINTER;
-    *o_ppWrapper = new QelDbDimRough(this);
-    return S_OK;
 }
 
 HRESULT CKvDbDimRough::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
