@@ -326,31 +326,6 @@ HRESULT CKvDbDimGeoTol::put_HideBorder(IKvDbSolid* i_ipBorder) {
     return S_OK;
 }
 
-HRESULT CKvDbDimGeoTol::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt, m_ipGDirLocPt});
-    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
-}
-
-HRESULT CKvDbDimGeoTol::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt, m_ipGDirLocPt});
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr) || *o_pbRelate)
-        return hr;
-    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt, m_ipGDirLocPt},
-                                      o_pbRelate);
-    return S_OK;
-}
-
 HRESULT CKvDbDimGeoTol::DiffuseStatus(LONG i_lStatus) {
     const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
@@ -430,16 +405,6 @@ HRESULT CKvDbDimGeoTol::CopyFrom(IKvDbObject* i_ipSource) {
     CComPtr<IKvDbSolid> border;
     source->get_HideBorder(&border);
     put_HideBorder(border);
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    CComVariant textStyle;
-    m_OverrideMap.Get(kGeoTolOvrTxtStyle, &textStyle);
-    const bool modified =
-        KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, m_ipGDirLocPt, KvStyleRefOf(textStyle)});
-    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }
 

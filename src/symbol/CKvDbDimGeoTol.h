@@ -31,6 +31,7 @@
 #include "src/symbol/KvFrameMetrics.h"
 #include "src/symbol/KvSymbolEntity.h"
 
+#include <array>
 #include <map>
 #include <span>
 #include <string>
@@ -96,9 +97,6 @@ public:
     HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
 
     // IKvDbObject.
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT DiffuseStatus(LONG i_lStatus) override;
     HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
@@ -106,7 +104,6 @@ public:
     // the leader points and the rows, the same style, the override map with its objects shared, the display
     // data and the border. S_FALSE after the common data for a source that is no frame.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
 
@@ -168,6 +165,11 @@ public:
     pravel::symbol::KvFrameBlock FrameBlock() const { return m_FrameBlock; }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kGeoTolOvrTxtStyle;
+    std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipGDirLocPt}; }
+
     // The matrix that places the frame block at the leader's end: for Direction 0 the middle of its left
     // edge on the last point (or its right end there when the last segment does not run right), for any
     // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
@@ -191,7 +193,6 @@ private:
     std::u16string m_sTopNote;
     std::u16string m_sBottomNote;
     BYTE m_byAllRoundSymbol = 0;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
     LONG m_lIsDrawGDir = 0;
     CComPtr<IKvDbRefPt> m_ipGDirLocPt;

@@ -1,11 +1,15 @@
 // KvSymbolEntity<T, Itf, Qel, Category, EntityBase>, what every drafting-symbol entity T holds and answers
 // alike over its entity base and its own interface Itf: the override map on the kind's key table, the paper
-// scale, its class id (T's coclass), its category name (the Mirrol string Category) and its run-time wrapper
-// Qel. KvSymbolHideFlag<Base> adds the symbol's own hide flag for the kinds whose interface has one.
+// scale, the style reference, its class id (T's coclass), its category name (the Mirrol string Category),
+// its run-time wrapper Qel, and the relations that run through the style reference and the members T binds
+// (T::BoundMembers(), with the text style's override key T::kTxtStyleOverride). KvSymbolHideFlag<Base> adds
+// the symbol's own hide flag for the kinds whose interface has one.
 #pragma once
 
+#include "host/idl/StyleRef.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/AtlCom.h"
+#include "platform/com/CComVariant.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 #include "src/entity/KvCategoryName.h"
@@ -66,6 +70,37 @@ public:
         *o_ppWrapper = new Qel(static_cast<T*>(this));
         return S_OK;
     }
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override {
+        const CKvLibraryLock lock;
+        if (io_ipColl == nullptr)
+            return E_INVALIDARG;
+        pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, Self().BoundMembers());
+        return EntityBase::GetRelations(i_lRelnType, io_ipColl);
+    }
+    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override {
+        const CKvLibraryLock lock;
+        EntityBase::UpdateRelation(i_lpIdMap, i_ipDb);
+        pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, m_ipStyleRef, Self().BoundMembers());
+        return S_OK;
+    }
+    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override {
+        const CKvLibraryLock lock;
+        const HRESULT hr = EntityBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+        if (FAILED(hr) || *o_pbRelate)
+            return hr;
+        pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, Self().BoundMembers(),
+                                          o_pbRelate);
+        return S_OK;
+    }
+    HRESULT DeduceStatusFromRelations() override {
+        const CKvLibraryLock lock;
+        CComVariant textStyle;
+        m_OverrideMap.Get(T::kTxtStyleOverride, &textStyle);
+        const bool modified = pravel::symbol::KvTakeModifiedStatus(m_ipStyleRef, Self().BoundMembers(),
+                                                                   pravel::symbol::KvStyleRefOf(textStyle));
+        this->SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
+        return S_OK;
+    }
 
     // For tests.
     const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
@@ -76,6 +111,10 @@ protected:
 
     CKvSymbolOverrideMap m_OverrideMap;
     double m_dPaperScale = 1.0;
+    CComPtr<StyleRef> m_ipStyleRef;
+
+private:
+    const T& Self() const { return static_cast<const T&>(*this); }
 };
 
 // The symbol's own hide flag (0 or 1) besides the attribute data's hide flag of every entity.

@@ -15,7 +15,7 @@
 #include "platform/com/ComPtr.h"
 #include "src/entity/IKvDbObjectImpl.h"
 
-#include <initializer_list>
+#include <span>
 
 namespace pravel::symbol {
 
@@ -78,19 +78,24 @@ inline constexpr LONG kSymbolRelnStyle = KVDB_VALID;
 inline constexpr LONG kSymbolRelnBound = kKvRelnTypePointBinding;
 inline constexpr LONG kSymbolRelnBoth = KVDB_RELATION_TYPE;
 
+// The members a symbol's relations run through besides its style reference, in the kind's order.
+using KvBoundMembers = std::span<IKvDbRelation* const>;
+
 // Adds the style reference and the bound members (null ones passed over) that the kind asks for.
 void KvAddSymbolRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl, IKvDbRelation* i_ipStyle,
-                          std::initializer_list<IKvDbRelation*> i_Bound);
-// Every member (null ones passed over) takes the id map of a copy into another database.
-void KvUpdateSymbolRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb,
-                             std::initializer_list<IKvDbRelation*> i_All);
+                          KvBoundMembers i_Bound);
+// The style reference, then every bound member (null ones passed over), takes the id map of a copy into
+// another database.
+void KvUpdateSymbolRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb, IKvDbRelation* i_ipStyle,
+                             KvBoundMembers i_Bound);
 // Whether the style reference or a bound member, as the kind asks, relates directly to the object; true is
 // only ever written.
-void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ipStyle,
-                       std::initializer_list<IKvDbRelation*> i_Bound, BOOL* io_pbRelate);
-// Each member in order deduces its modified status; the first that has it gives it up, and true is
-// returned (the entity then takes the status). Null members are passed over.
-bool KvTakeModifiedStatus(std::initializer_list<IKvDbRelation*> i_Members);
+void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ipStyle, KvBoundMembers i_Bound,
+                       BOOL* io_pbRelate);
+// The style reference, each bound member in order, then the text style's reference deduce their modified
+// status; the first that has it gives it up, and true is returned (the entity then takes the status). Null
+// members are passed over.
+bool KvTakeModifiedStatus(IKvDbRelation* i_ipStyle, KvBoundMembers i_Bound, IKvDbRelation* i_ipTextStyle);
 // The StyleRef held as an override value (VT_UNKNOWN), or null.
 CComPtr<IKvDbRelation> KvStyleRefOf(const VARIANT& i_Value);
 

@@ -447,28 +447,10 @@ HRESULT CKvDbDimCuts::Explode(IKvDbEntColl** o_ppColl) {
     return pravel::dim::ExplodePieces(m_ipDispData, false, o_ppColl);
 }
 
-HRESULT CKvDbDimCuts::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipViewRef});
-    return IKvDbEntityToProxyImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
-}
-
 HRESULT CKvDbDimCuts::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
-    IKvDbEntityToProxyImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipViewRef});
+    KvSymbolEntity::UpdateRelation(i_lpIdMap, i_ipDb);
     ResolvePendingView();
-    return S_OK;
-}
-
-HRESULT CKvDbDimCuts::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityToProxyImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr) || *o_pbRelate)
-        return hr;
-    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipViewRef}, o_pbRelate);
     return S_OK;
 }
 
@@ -477,15 +459,5 @@ HRESULT CKvDbDimCuts::DiffuseStatus(LONG i_lStatus) {
     IKvDbEntityToProxyImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
     m_ipStyleRef->DiffuseStatus(i_lStatus);
     m_ipViewRef->DiffuseStatus(i_lStatus);
-    return S_OK;
-}
-
-HRESULT CKvDbDimCuts::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    CComVariant textStyle;
-    m_OverrideMap.Get(kCutsOvrTxtStyle, &textStyle);
-    const bool modified = pravel::symbol::KvTakeModifiedStatus(
-        {m_ipStyleRef, m_ipViewRef, pravel::symbol::KvStyleRefOf(textStyle)});
-    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }

@@ -29,6 +29,7 @@
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvSymbolEntity.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -97,11 +98,8 @@ public:
     virtual HRESULT BuildSelfCutsStyle(IKvCutsStyle** o_ppStyle);
 
     // IKvDbObject.
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
     HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT DiffuseStatus(LONG i_lStatus) override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another cut) every value of the cut as it stands: its cut points, texts and
     // arrow feet as values, so that the copy equals its source; the same style and view; the override map
@@ -138,6 +136,11 @@ public:
     XYZ LastViewPos() const { return m_LastViewPos; }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kCutsOvrTxtStyle;
+    std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipViewRef}; }
+
     struct CutText {
         CComPtr<IXYZ> ipLocPt;
         std::u16string sText;
@@ -165,7 +168,6 @@ private:
     CComPtr<IXYZ> m_ipStaArrowPt;
     CComPtr<IXYZ> m_ipEndArrowPt;
     SHORT m_sArrowDir = 0;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<StyleRef> m_ipViewRef;
     LONG m_lType = 0;
     double m_dRotateAngle = 0.0;

@@ -29,6 +29,7 @@
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvSymbolEntity.h"
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -98,16 +99,12 @@ public:
     HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
 
     // IKvDbObject.
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another datum symbol) every value through the interface: copies of the
     // leader points, the same style, the relation data of both points, the override map with its objects
     // shared, the display data and the border. S_FALSE after the common data for a source of another kind.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
 
@@ -148,6 +145,11 @@ public:
     LONG BlankingEnabled() const { return m_lBlankingEnabled; }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kDatumOvrTxtStyle;
+    std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipBasePt}; }
+
     struct Geometry;
     void GenerateTarget(Geometry& io_G);
     void GenerateFeature(Geometry& io_G);
@@ -162,7 +164,6 @@ private:
     bool DrawsLeader() const;
     bool IsTarget() const;
 
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<IXYZ> m_ipLocPt;
     LONG m_lLeadLn = 0;
     CComPtr<IKvIXYZColl> m_ipLeadPts;

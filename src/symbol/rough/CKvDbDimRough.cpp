@@ -312,31 +312,6 @@ void CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
     }
 }
 
-HRESULT CKvDbDimRough::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt, m_ipLocPt});
-    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
-}
-
-HRESULT CKvDbDimRough::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt, m_ipLocPt});
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr) || *o_pbRelate)
-        return hr;
-    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt, m_ipLocPt},
-                                      o_pbRelate);
-    return S_OK;
-}
-
 HRESULT CKvDbDimRough::AssertValid() {
     const CKvLibraryLock lock;
     const bool base = SUCCEEDED(IKvDbEntityImpl<IKvDbEntity>::AssertValid());
@@ -346,14 +321,4 @@ HRESULT CKvDbDimRough::AssertValid() {
 
 HRESULT CKvDbDimRough::FilterMatchProp(IKvDbProperty* i_ipProp) {
     return pravel::entity::FilterPropKey(i_ipProp, IsFilterKey);
-}
-
-HRESULT CKvDbDimRough::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    CComVariant textStyle;
-    m_OverrideMap.Get(kRoughOvrTxtStyle, &textStyle);
-    const bool modified = pravel::symbol::KvTakeModifiedStatus(
-        {m_ipStyleRef, m_ipStaRefPt, m_ipLocPt, pravel::symbol::KvStyleRefOf(textStyle)});
-    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
-    return S_OK;
 }

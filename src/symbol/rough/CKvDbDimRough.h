@@ -108,15 +108,11 @@ public:
     HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
 
     // IKvDbObject.
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another roughness symbol) every value through the interface; S_FALSE after
     // the common data for a source of another kind; nothing for the symbol itself.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
 
@@ -172,6 +168,11 @@ public:
     }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kRoughOvrTxtStyle;
+    std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipLocPt}; }
+
     struct Geometry;
     HRESULT GetText(eRoughText i_eText, BSTR* o_pbsText) const;
     HRESULT PutText(eRoughText i_eText, BSTR i_bsText);
@@ -190,7 +191,6 @@ private:
     SHORT m_sVein = kRoughNoLay;
     std::array<std::u16string, kTextCount> m_Texts;
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
     double m_dAngle = 0.0;
     CComPtr<IKvDbRefPt> m_ipLocPt;

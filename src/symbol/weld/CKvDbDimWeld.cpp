@@ -187,30 +187,6 @@ HRESULT CKvDbDimWeld::ApplyWeldOverrideMap(IKvWeldStyle* io_ipStyle) const {
     return S_OK;
 }
 
-HRESULT CKvDbDimWeld::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt});
-    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
-}
-
-HRESULT CKvDbDimWeld::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt});
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr) || *o_pbRelate)
-        return hr;
-    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt}, o_pbRelate);
-    return S_OK;
-}
-
 HRESULT CKvDbDimWeld::DiffuseStatus(LONG i_lStatus) {
     const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
@@ -222,15 +198,6 @@ HRESULT CKvDbDimWeld::AssertValid() {
     const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::AssertValid();
     return SUCCEEDED(AssertRefPtValid(m_ipStaRefPt)) ? S_OK : S_FALSE;
-}
-
-HRESULT CKvDbDimWeld::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    CComVariant textStyle;
-    m_OverrideMap.Get(kWeldOvrTxtStyle, &textStyle);
-    const bool modified = KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, KvStyleRefOf(textStyle)});
-    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
-    return S_OK;
 }
 
 HRESULT CKvDbDimWeld::Trans(IMatrix* i_ipMat) {

@@ -41,6 +41,7 @@
 #include "src/symbol/weld/KvWeldLayout.h"
 #include "src/symbol/weld/KvWeldShapes.h"
 
+#include <array>
 #include <map>
 #include <span>
 #include <vector>
@@ -86,9 +87,6 @@ public:
     HRESULT put_Welds(IKvWeldColl* i_ipWelds) override;
 
     // IKvDbObject.
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT DiffuseStatus(LONG i_lStatus) override;
     // The attribute and display data's checks, then the start point's: S_FALSE when it is bound to an
     // object that no longer exists.
@@ -96,7 +94,6 @@ public:
     // The style reference, the start point and the text style of override key 1, in this order: the first
     // that has the modified status gives it to the entity; when none has it the entity records that nothing
     // was deduced.
-    HRESULT DeduceStatusFromRelations() override;
 
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another weld symbol) copies of the leader points, the same style, the
@@ -161,6 +158,11 @@ public:
     double PaperScale() const { return m_dPaperScale; }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kWeldOvrTxtStyle;
+    std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipStaRefPt}; }
+
     // The pieces of the shape at the origin, in symbol height units, reflected in the horizontal line
     // through the origin when asked, appended to SymbolPieces.
     void DrawWeldShape(std::span<const pravel::symbol::KvWeldPiece> i_Shape, IXYZ* i_ipOrigin,
@@ -176,7 +178,6 @@ private:
 
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<IKvWeldColl> m_ipWelds;
     CComPtr<IKvDbEntColl> m_ipSymbolPieces;
     std::map<int, CComPtr<IKvDbText>> m_FindTextObjs;
