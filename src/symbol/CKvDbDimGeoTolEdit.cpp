@@ -348,18 +348,11 @@ HRESULT CKvDbDimGeoTol::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropTxtHeight:
     case kPropScale: {
         CComPtr<IKvGeoTolStyle> self;
-        double d = 0.0;
-        if (get_SelfGeoTolStyle(&self) != S_OK || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               get_SelfGeoTolStyle(&self) == S_OK ? self.p : nullptr);
     }
     case kPropStartPt: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        CComPtr<IXYZ> pt;
-        if (point != nullptr && SUCCEEDED(m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &pt)) && pt != nullptr)
-            return point->SetPoint(pt);
-        return S_OK;
+        return pravel::symbol::KvGivePointProp(io_ipProp, m_ipStaRefPt);
     }
     case kPropTopNote:
     case kPropBottomNote:
@@ -394,22 +387,13 @@ HRESULT CKvDbDimGeoTol::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* i
     }
     case kPropTxtHeight:
     case kPropScale:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kGeoTolOvrTxtHeight : kGeoTolOvrScale, value);
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kGeoTolOvrTxtHeight : kGeoTolOvrScale);
         break;
     case kPropStartPt: {
-        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
-        CComPtr<IXYZ> pt;
         CComPtr<IKvDbRefPt> ref;
-        if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr)
-            return E_INVALIDARG;
-        if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &ref)) || ref == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        ref->put_type(0);
-        ref->SetCalcPt(pt);
+        if (FAILED(hr = pravel::symbol::KvFreeRefPtOfProp(i_ipProp, ref)))
+            return hr;
         hr = put_StaRefPt(ref);
         break;
     }

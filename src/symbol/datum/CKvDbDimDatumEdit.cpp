@@ -160,16 +160,11 @@ HRESULT CKvDbDimDatum::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropTxtHeight:
     case kPropScale: {
         CComPtr<IKvDatumStyle> self;
-        double d = 0.0;
-        if (BuildSelfDatumStyle(&self) != S_OK || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               BuildSelfDatumStyle(&self) == S_OK ? self.p : nullptr);
     }
     case kPropPoint: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        CComPtr<IXYZ> pt = CalcPtOf(m_lLeadLn != 0 ? m_ipStaRefPt : m_ipBasePt);
-        return point != nullptr && pt != nullptr ? point->SetPoint(pt) : S_OK;
+        return pravel::symbol::KvGivePointProp(io_ipProp, m_lLeadLn != 0 ? m_ipStaRefPt : m_ipBasePt);
     }
     case kPropAngle:
         return io_ipProp->put_PropValue(CComVariant(m_dSymbolAng * 180.0 / std::numbers::pi));
@@ -205,11 +200,8 @@ HRESULT CKvDbDimDatum::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io
     }
     case kPropTxtHeight:
     case kPropScale:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kDatumOvrTxtHeight : kDatumOvrScale, value);
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kDatumOvrTxtHeight : kDatumOvrScale);
         break;
     case kPropPoint: {
         CComQIPtr<IKvDbPointProperty> point(i_ipProp);

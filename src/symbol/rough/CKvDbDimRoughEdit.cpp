@@ -147,16 +147,11 @@ HRESULT CKvDbDimRough::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropTxtHeight:
     case kPropScale: {
         CComPtr<IKvRoughStyle> self;
-        double d = 0.0;
-        if (BuildSelfRoughStyle(&self) != S_OK || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               BuildSelfRoughStyle(&self) == S_OK ? self.p : nullptr);
     }
     case kPropPoint: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        CComPtr<IXYZ> pt = CalcPtOf(m_lHasLeaderLn != 0 ? m_ipStaRefPt : m_ipLocPt);
-        return point != nullptr && pt != nullptr ? point->SetPoint(pt) : S_OK;
+        return pravel::symbol::KvGivePointProp(io_ipProp, m_lHasLeaderLn != 0 ? m_ipStaRefPt : m_ipLocPt);
     }
     default:
         return io_ipProp->put_PropValue(CComVariant(m_dAngle * 180.0 / std::numbers::pi));
@@ -187,11 +182,8 @@ HRESULT CKvDbDimRough::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io
     }
     case kPropTxtHeight:
     case kPropScale:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kRoughOvrTxtHeight : kRoughOvrScale, value);
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kRoughOvrTxtHeight : kRoughOvrScale);
         break;
     case kPropPoint: {
         CComQIPtr<IKvDbPointProperty> point(i_ipProp);

@@ -163,18 +163,11 @@ HRESULT CKvDbDimWeld::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropTxtHeight:
     case kPropScale: {
         CComPtr<IKvWeldStyle> self;
-        double d = 0.0;
-        if (FAILED(BuildSelfWeldStyle(&self)) || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               SUCCEEDED(BuildSelfWeldStyle(&self)) ? self.p : nullptr);
     }
     default: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        CComPtr<IXYZ> pt;
-        if (point != nullptr && SUCCEEDED(m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &pt)) && pt != nullptr)
-            return point->SetPoint(pt);
-        return S_OK;
+        return pravel::symbol::KvGivePointProp(io_ipProp, m_ipStaRefPt);
     }
     }
 }
@@ -188,7 +181,6 @@ HRESULT CKvDbDimWeld::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_
     if (!IsOwnKey(key))
         return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
     HRESULT hr = S_OK;
-    CComVariant value;
     switch (key) {
     case kPropStyle: {
         // Without a style there is no owner to choose among: refused.
@@ -202,22 +194,13 @@ HRESULT CKvDbDimWeld::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_
     }
     case kPropTxtHeight:
     case kPropScale:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kWeldOvrTxtHeight : kWeldOvrScale, value);
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kWeldOvrTxtHeight : kWeldOvrScale);
         break;
     default: {
-        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
-        CComPtr<IXYZ> pt;
         CComPtr<IKvDbRefPt> ref;
-        if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr)
-            return E_INVALIDARG;
-        if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &ref)) || ref == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        ref->put_type(0);
-        ref->SetCalcPt(pt);
+        if (FAILED(hr = pravel::symbol::KvFreeRefPtOfProp(i_ipProp, ref)))
+            return hr;
         hr = put_StaRefPt(ref);
         break;
     }
