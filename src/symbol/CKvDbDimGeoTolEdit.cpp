@@ -88,19 +88,6 @@ CString RowText(IKvGeoTol* i_ipRow, RowGet i_Get) {
     return Text(KvSymbolText(text));
 }
 
-void PutBstr(BSTR* o_pbs, const CString& i_s) {
-    if (o_pbs == nullptr)
-        return;
-    SysFreeString(*o_pbs);
-    *o_pbs = pravel::com::BstrAlloc(i_s.View());
-}
-
-template <class T>
-void Put(T* o_p, T i_v) {
-    if (o_p != nullptr)
-        *o_p = i_v;
-}
-
 } // namespace
 
 std::vector<CComPtr<IKvGeoTol>> CKvDbDimGeoTol::Rows() const {
@@ -177,11 +164,7 @@ HRESULT CKvDbDimGeoTol::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeW
         {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kKvFindNone)
-        PutBstr(o_pbsContent, result->sContent);
+    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
     return S_OK;
 }
 
@@ -200,12 +183,8 @@ HRESULT CKvDbDimGeoTol::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbM
         });
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kKvFindNone) {
-        PutBstr(o_pbsFindContent, result->sBefore);
-        PutBstr(o_pbsReplaceContent, result->sAfter);
+    if (pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
+                                            o_pbsReplaceContent)) {
         // The next replace starts from what this one left, and the drawing shows it.
         Generate();
     }

@@ -39,7 +39,6 @@ constexpr LONG kPropAngle = 90;
 constexpr LONG kGripStart = 0;
 constexpr LONG kGripTip = 1;
 // The find codes: no match from the starting place on.
-constexpr LONG kFindNone = -99;
 
 constexpr KvSymbolPropGroup kGroups[] = {
     {42290,
@@ -57,19 +56,6 @@ CComPtr<IXYZ> CalcPtOf(IKvDbRefPt* i_ipPt) {
     if (FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)))
         pt.Release();
     return pt;
-}
-
-void PutBstr(BSTR* o_pbs, const CString& i_s) {
-    if (o_pbs == nullptr)
-        return;
-    SysFreeString(*o_pbs);
-    *o_pbs = pravel::com::BstrAlloc(i_s.View());
-}
-
-template <class T>
-void Put(T* o_p, T i_v) {
-    if (o_p != nullptr)
-        *o_p = i_v;
 }
 
 } // namespace
@@ -288,11 +274,7 @@ HRESULT CKvDbDimRough::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWo
         {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kFindNone)
-        PutBstr(o_pbsContent, result->sContent);
+    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
     return S_OK;
 }
 
@@ -315,13 +297,8 @@ HRESULT CKvDbDimRough::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMa
         });
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kFindNone) {
-        PutBstr(o_pbsFindContent, result->sBefore);
-        PutBstr(o_pbsReplaceContent, result->sAfter);
-    }
+    pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
+                                        o_pbsReplaceContent);
     // The drawing shows what the replacement left.
     if (changed)
         Generate();

@@ -47,13 +47,6 @@ bool IsFilterKey(LONG i_lKey) {
            (i_lKey >= 15 && i_lKey <= 19);
 }
 
-void PutBstr(BSTR* o_pbs, const CString& i_s) {
-    if (o_pbs == nullptr)
-        return;
-    SysFreeString(*o_pbs);
-    *o_pbs = pravel::com::BstrAlloc(i_s.View());
-}
-
 template <class T>
 void Put(T* o_p, T i_v) {
     if (o_p != nullptr)
@@ -285,11 +278,7 @@ HRESULT CKvDbDimWeld::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWor
         {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kFindNone)
-        PutBstr(o_pbsContent, result->sContent);
+    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
     return S_OK;
 }
 
@@ -317,12 +306,8 @@ HRESULT CKvDbDimWeld::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMat
         [&](int i_iEntry, int, const CString& i_sText) { SetWeldText(head, i_iEntry, i_sText.View()); });
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kFindNone) {
-        PutBstr(o_pbsFindContent, result->sBefore);
-        PutBstr(o_pbsReplaceContent, result->sAfter);
+    if (pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
+                                            o_pbsReplaceContent)) {
         // The text list and the drawing show the replacement at once.
         Generate();
     }
