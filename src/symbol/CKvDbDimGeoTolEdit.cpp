@@ -16,6 +16,7 @@
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
@@ -213,14 +214,9 @@ HRESULT CKvDbDimGeoTol::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
+    // A grip that cannot be made is left out.
     auto add = [&](LONG i_lId, IXYZ* i_ipAt) {
-        CComPtr<IKvGrip> grip;
-        if (FAILED(KvCreateDbObject(DoGrip, &grip)) || grip == nullptr)
-            return;
-        grip->put_Object(static_cast<IKvDbObject*>(this));
-        grip->put_ID(i_lId);
-        grip->put_Position(i_ipAt);
-        io_ipGrips->AddTail(grip, nullptr);
+        pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), i_lId, i_ipAt, io_ipGrips);
     };
     CComPtr<IXYZ> start, gravity;
     m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
@@ -270,13 +266,7 @@ HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
     if (id == 0) {
         CComPtr<IXYZ> start;
         m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
-        const XYZ s = KvDimGeom::PtOf(start);
-        CComPtr<IMatrix> mat;
-        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(target.x - s.x, target.y - s.y, target.z - s.z));
-        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        mat->Move(d);
-        return Trans(mat);
+        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(start), target);
     }
     if (id == 1) {
         m_ipGDirLocPt->SetCalcPt(pos);
@@ -286,7 +276,6 @@ HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
         const std::size_t k = static_cast<std::size_t>(id - 2), n = pts.size();
         if (n >= k + 1) {
             XYZ to = target;
-            const XYZ old = KvDimGeom::PtOf(pts[k]);
             // The frame's end of the leader keeps its last segment level (or upright).
             if (k + 1 == n && n > 1) {
                 const XYZ prev = KvDimGeom::PtOf(pts[k - 1]);
@@ -295,10 +284,7 @@ HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
                 else
                     to.x = prev.x;
             }
-            for (std::size_t i = k; i < n; ++i) {
-                const XYZ p = KvDimGeom::PtOf(pts[i]);
-                pts[i]->PutXYZ(p.x + to.x - old.x, p.y + to.y - old.y, p.z + to.z - old.z);
-            }
+            pravel::symbol::KvDragLeaderFrom(pts, k, to);
         }
     }
     Generate();

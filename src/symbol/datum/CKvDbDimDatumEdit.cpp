@@ -17,6 +17,7 @@
 #include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvSymbolPieces.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolRecord.h"
 #include "src/symbol/KvSymbolRefPoints.h"
 #include "src/symbol/datum/CKvDbDimDatum.h"
@@ -64,28 +65,16 @@ CString Text(const std::u16string& i_s) {
     return CString(std::u16string_view(i_s));
 }
 
-CComPtr<IXYZ> CalcPtOf(IKvDbRefPt* i_ipPt) {
-    CComPtr<IXYZ> pt;
-    if (FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)))
-        pt.Release();
-    return pt;
-}
-
 } // namespace
 
 HRESULT CKvDbDimDatum::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
-    CComPtr<IKvGrip> grip;
-    HRESULT hr = KvCreateDbObject(DoGrip, &grip);
-    if (FAILED(hr) || grip == nullptr)
-        return FAILED(hr) ? hr : E_OUTOFMEMORY;
     const bool lead = m_lLeadLn != 0;
-    grip->put_Object(static_cast<IKvDbObject*>(this));
-    grip->put_ID(lead ? kGripStart : kGripBase);
-    grip->put_Position(CalcPtOf(lead ? m_ipStaRefPt : m_ipBasePt));
-    return io_ipGrips->AddTail(grip, nullptr);
+    return pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), lead ? kGripStart : kGripBase,
+                                           pravel::symbol::KvCalcPtOf(lead ? m_ipStaRefPt : m_ipBasePt),
+                                           io_ipGrips);
 }
 
 HRESULT CKvDbDimDatum::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
@@ -95,7 +84,7 @@ HRESULT CKvDbDimDatum::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGri
     if (FAILED(hr))
         return hr;
     if (id == kGripStart || id == kGripBase)
-        i_ipGrip->put_Position(CalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipBasePt));
+        i_ipGrip->put_Position(pravel::symbol::KvCalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipBasePt));
     return S_OK;
 }
 
@@ -120,13 +109,8 @@ HRESULT CKvDbDimDatum::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOO
         m_ipStaRefPt->SetCalcPt(pos);
     } else if (id == kGripBase && m_iDatumAim == kDatumAimTarget) {
         // A target moves whole: its leader, circle and texts go with the target point.
-        const XYZ from = KvDimGeom::PtOf(CalcPtOf(m_ipBasePt)), to = KvDimGeom::PtOf(pos);
-        CComPtr<IMatrix> mat;
-        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(to.x - from.x, to.y - from.y, to.z - from.z));
-        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        mat->Move(d);
-        return Trans(mat);
+        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(pravel::symbol::KvCalcPtOf(m_ipBasePt)),
+                                              KvDimGeom::PtOf(pos));
     } else if (id == kGripBase) {
         m_ipBasePt->SetCalcPt(pos);
     }

@@ -15,6 +15,7 @@
 #include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
 #include "src/symbol/KvSymbolRefPoints.h"
@@ -51,28 +52,16 @@ bool IsOwnKey(LONG i_lKey) {
            i_lKey == kPropAngle;
 }
 
-CComPtr<IXYZ> CalcPtOf(IKvDbRefPt* i_ipPt) {
-    CComPtr<IXYZ> pt;
-    if (FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)))
-        pt.Release();
-    return pt;
-}
-
 } // namespace
 
 HRESULT CKvDbDimRough::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
-    CComPtr<IKvGrip> grip;
-    HRESULT hr = KvCreateDbObject(DoGrip, &grip);
-    if (FAILED(hr) || grip == nullptr)
-        return FAILED(hr) ? hr : E_OUTOFMEMORY;
     const bool lead = m_lHasLeaderLn != 0;
-    grip->put_Object(static_cast<IKvDbObject*>(this));
-    grip->put_ID(lead ? kGripStart : kGripTip);
-    grip->put_Position(CalcPtOf(lead ? m_ipStaRefPt : m_ipLocPt));
-    return io_ipGrips->AddTail(grip, nullptr);
+    return pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), lead ? kGripStart : kGripTip,
+                                           pravel::symbol::KvCalcPtOf(lead ? m_ipStaRefPt : m_ipLocPt),
+                                           io_ipGrips);
 }
 
 HRESULT CKvDbDimRough::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
@@ -82,7 +71,7 @@ HRESULT CKvDbDimRough::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGri
     if (FAILED(hr))
         return hr;
     if (id == kGripStart || id == kGripTip)
-        if (CComPtr<IXYZ> pt = CalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipLocPt))
+        if (CComPtr<IXYZ> pt = pravel::symbol::KvCalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipLocPt))
             i_ipGrip->put_Position(pt);
     return S_OK;
 }

@@ -16,6 +16,7 @@
 #include "src/entity/KvPropGroups.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
@@ -59,14 +60,9 @@ HRESULT CKvDbDimWeld::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
+    // A grip that cannot be made is left out.
     auto add = [&](LONG i_lId, IXYZ* i_ipAt) {
-        CComPtr<IKvGrip> grip;
-        if (FAILED(KvCreateDbObject(DoGrip, &grip)) || grip == nullptr)
-            return;
-        grip->put_Object(static_cast<IKvDbObject*>(this));
-        grip->put_ID(i_lId);
-        grip->put_Position(i_ipAt);
-        io_ipGrips->AddTail(grip, nullptr);
+        pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), i_lId, i_ipAt, io_ipGrips);
     };
     CComPtr<IXYZ> start;
     m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
@@ -112,24 +108,11 @@ HRESULT CKvDbDimWeld::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL
     if (id == 0) {
         CComPtr<IXYZ> start;
         m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
-        const XYZ s = KvDimGeom::PtOf(start);
-        CComPtr<IMatrix> mat;
-        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(target.x - s.x, target.y - s.y, target.z - s.z));
-        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        mat->Move(d);
-        return Trans(mat);
+        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(start), target);
     }
     std::vector<CComPtr<IXYZ>> pts;
     KvCollItems<IXYZ>(m_ipLeaderPts, pts);
-    const std::size_t k = static_cast<std::size_t>(id - 1);
-    if (k < pts.size()) {
-        const XYZ old = KvDimGeom::PtOf(pts[k]);
-        for (std::size_t i = k; i < pts.size(); ++i) {
-            const XYZ p = KvDimGeom::PtOf(pts[i]);
-            pts[i]->PutXYZ(p.x + target.x - old.x, p.y + target.y - old.y, p.z + target.z - old.z);
-        }
-    }
+    pravel::symbol::KvDragLeaderFrom(pts, static_cast<std::size_t>(id - 1), target);
     Generate();
     return S_OK;
 }
