@@ -311,18 +311,11 @@ HRESULT CKvDbDimGeoTol::ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const
 }
 
 HRESULT CKvDbDimGeoTol::get_HideBorder(IKvDbSolid** o_ppBorder) {
-    if (o_ppBorder == nullptr)
-        return E_INVALIDARG;
-    *o_ppBorder = nullptr;
-    if (m_ipHideBorder == nullptr)
-        return E_FAIL;
-    return m_ipHideBorder.CopyTo(o_ppBorder);
+    return pravel::symbol::KvGiveHideBorder(m_ipHideBorder, o_ppBorder);
 }
 
 HRESULT CKvDbDimGeoTol::put_HideBorder(IKvDbSolid* i_ipBorder) {
-    if (i_ipBorder == nullptr)
-        m_lBlankingEnabled = 0;
-    m_ipHideBorder = i_ipBorder;
+    pravel::symbol::KvPutHideBorder(m_ipHideBorder, m_lBlankingEnabled, i_ipBorder);
     return S_OK;
 }
 

@@ -9,6 +9,7 @@
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbRelation.h"
 #include "host/idl/IKvDbReltnColl.h"
+#include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/StyleRef.h"
@@ -41,6 +42,26 @@ HRESULT KvGiveValue(V i_Value, V* o_p) {
         return E_INVALIDARG;
     *o_p = i_Value;
     return S_OK;
+}
+
+// The blanking border with a new reference: E_INVALIDARG for a null out-pointer, E_FAIL (null written) when
+// the symbol has none.
+inline HRESULT KvGiveHideBorder(IKvDbSolid* i_ipBorder, IKvDbSolid** o_ppBorder) {
+    if (o_ppBorder == nullptr)
+        return E_INVALIDARG;
+    *o_ppBorder = nullptr;
+    if (i_ipBorder == nullptr)
+        return E_FAIL;
+    i_ipBorder->AddRef();
+    *o_ppBorder = i_ipBorder;
+    return S_OK;
+}
+// The given border becomes the symbol's; null also turns its blanking off.
+inline void KvPutHideBorder(CComPtr<IKvDbSolid>& io_ipBorder, LONG& io_lBlankingEnabled,
+                            IKvDbSolid* i_ipBorder) {
+    if (i_ipBorder == nullptr)
+        io_lBlankingEnabled = 0;
+    io_ipBorder = i_ipBorder;
 }
 
 // The own points replaced by new copies of the given ones, in order: S_FALSE for null, nothing for the own

@@ -214,17 +214,13 @@ HRESULT CKvDbDimRough::get_HideBorder(IKvDbSolid** o_ppBorder) {
         return E_INVALIDARG;
     *o_ppBorder = nullptr;
     SettleBorder();
-    if (m_ipHideBorder == nullptr)
-        return E_FAIL;
-    return m_ipHideBorder.CopyTo(o_ppBorder);
+    return pravel::symbol::KvGiveHideBorder(m_ipHideBorder, o_ppBorder);
 }
 
 HRESULT CKvDbDimRough::put_HideBorder(IKvDbSolid* i_ipBorder) {
-    if (i_ipBorder == nullptr)
-        m_lBlankingEnabled = 0;
     m_bBorderPending = false;
     m_ipBorderRefPt.Release();
-    m_ipHideBorder = i_ipBorder;
+    pravel::symbol::KvPutHideBorder(m_ipHideBorder, m_lBlankingEnabled, i_ipBorder);
     return S_OK;
 }
 
