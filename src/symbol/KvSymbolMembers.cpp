@@ -5,9 +5,20 @@
 #include "src/entity/IKvDbObjectImpl.h"
 #include "src/entity/KvHostObjects.h"
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace pravel::symbol {
+
+double KvSymbolNormalAngle(double i_dAng) {
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    double a = std::fmod(i_dAng, kTwoPi);
+    if (a < 0.0)
+        a += kTwoPi;
+    // fmod of a value just below 0 can round up to 2pi itself.
+    return a >= kTwoPi ? 0.0 : a;
+}
 
 HRESULT KvPutLeaderPoints(IKvIXYZColl* io_ipOwn, IKvIXYZColl* i_ipGiven) {
     if (i_ipGiven == nullptr)

@@ -44,6 +44,9 @@ HRESULT KvGiveValue(V i_Value, V* o_p) {
     return S_OK;
 }
 
+// The angle in [0, 2pi) (a value that is not finite stays so).
+double KvSymbolNormalAngle(double i_dAng);
+
 // The blanking border with a new reference: E_INVALIDARG for a null out-pointer, E_FAIL (null written) when
 // the symbol has none.
 inline HRESULT KvGiveHideBorder(IKvDbSolid* i_ipBorder, IKvDbSolid** o_ppBorder) {

@@ -15,7 +15,6 @@
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
-#include <numbers>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimDatum, CKvDbDimDatum)
 
@@ -40,12 +39,7 @@ bool IsFilterKey(LONG i_lKey) {
 } // namespace
 
 double KvDatumNormalAngle(double i_dAng) {
-    constexpr double kTwoPi = 2.0 * std::numbers::pi;
-    double a = std::fmod(i_dAng, kTwoPi);
-    if (a < 0.0)
-        a += kTwoPi;
-    // fmod of a value just below 0 can round up to 2pi itself.
-    return a >= kTwoPi ? 0.0 : a;
+    return pravel::symbol::KvSymbolNormalAngle(i_dAng);
 }
 
 std::span<const KvOverrideKey> KvDatumOverrideKeys() {

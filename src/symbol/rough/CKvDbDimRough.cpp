@@ -15,7 +15,6 @@
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
-#include <numbers>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimRough, CKvDbDimRough)
 
@@ -44,14 +43,7 @@ bool IsFilterKey(LONG i_lKey) {
 } // namespace
 
 double KvRoughNormalAngle(double i_dAng) {
-    constexpr double kTwoPi = 2.0 * std::numbers::pi;
-    if (!std::isfinite(i_dAng))
-        return 0.0;
-    double a = std::fmod(i_dAng, kTwoPi);
-    if (a < 0.0)
-        a += kTwoPi;
-    // fmod of a value just below 0 can round up to 2pi itself.
-    return a >= kTwoPi ? 0.0 : a;
+    return std::isfinite(i_dAng) ? pravel::symbol::KvSymbolNormalAngle(i_dAng) : 0.0;
 }
 
 std::span<const KvOverrideKey> KvRoughOverrideKeys() {
