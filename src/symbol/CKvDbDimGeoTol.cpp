@@ -31,7 +31,6 @@ using namespace pravel::symbol;
 
 namespace {
 
-constexpr UINT kGeoTolCategoryString = 42354;
 constexpr LONG kStatusInitialStyle = 0x200000;
 constexpr LONG kStatusInitialPoints = 0x20000;
 
@@ -59,7 +58,7 @@ std::span<const KvOverrideKey> KvGeoTolOverrideKeys() {
     return kGeoTolKeys;
 }
 
-CKvDbDimGeoTol::CKvDbDimGeoTol() : m_OverrideMap(kGeoTolKeys) {}
+CKvDbDimGeoTol::CKvDbDimGeoTol() : KvSymbolHideFlag(kGeoTolKeys) {}
 
 CKvDbDimGeoTol::~CKvDbDimGeoTol() {
     if (m_psaFindTextList != nullptr) {
@@ -244,46 +243,6 @@ HRESULT CKvDbDimGeoTol::put_GDirLocPt(IKvDbRefPt* i_ipPt) {
     return PutPoint(m_ipGDirLocPt, i_ipPt);
 }
 
-HRESULT CKvDbDimGeoTol::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Set(i_lKey, i_varVal);
-}
-
-HRESULT CKvDbDimGeoTol::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Get(i_lKey, o_pvarVal);
-}
-
-HRESULT CKvDbDimGeoTol::SetOverrideMap(LONG_PTR i_lMapAddress) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
-}
-
-HRESULT CKvDbDimGeoTol::GetOverrideMap(LONG_PTR* o_plMapAddress) {
-    if (o_plMapAddress == nullptr)
-        return E_INVALIDARG;
-    *o_plMapAddress = m_OverrideMap.Address();
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::put_PaperScale(double i_dScale) {
-    m_dPaperScale = i_dScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::get_PaperScale(double* o_pdScale) {
-    if (o_pdScale == nullptr)
-        return E_INVALIDARG;
-    *o_pdScale = m_dPaperScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::SetScaleChange(double i_dFactor) {
-    if (i_dFactor > 0.0)
-        m_dPaperScale *= i_dFactor;
-    return S_OK;
-}
-
 HRESULT CKvDbDimGeoTol::get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
     const CKvLibraryLock lock;
     if (o_ppStyle == nullptr)
@@ -352,73 +311,11 @@ HRESULT CKvDbDimGeoTol::ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const
 }
 
 HRESULT CKvDbDimGeoTol::get_HideBorder(IKvDbSolid** o_ppBorder) {
-    if (o_ppBorder == nullptr)
-        return E_INVALIDARG;
-    *o_ppBorder = nullptr;
-    if (m_ipHideBorder == nullptr)
-        return E_FAIL;
-    return m_ipHideBorder.CopyTo(o_ppBorder);
+    return pravel::symbol::KvGiveHideBorder(m_ipHideBorder, o_ppBorder);
 }
 
 HRESULT CKvDbDimGeoTol::put_HideBorder(IKvDbSolid* i_ipBorder) {
-    if (i_ipBorder == nullptr)
-        m_lBlankingEnabled = 0;
-    m_ipHideBorder = i_ipBorder;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::GetHideFlag(BYTE* o_pbyHide) {
-    if (o_pbyHide == nullptr)
-        return E_INVALIDARG;
-    *o_pbyHide = m_byUnHide;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::SetHideFlag(BYTE i_byHide) {
-    m_byUnHide = i_byHide != 0 ? 1 : 0;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::GetClassID(CLSID* o_pClsid) {
-    if (o_pClsid == nullptr)
-        return E_POINTER;
-    *o_pClsid = CLSID_KvDbDimGeoTol;
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kGeoTolCategoryString, E_POINTER);
-}
-
-HRESULT CKvDbDimGeoTol::CreateQelWrapper(QelObject** o_ppWrapper) {
-    if (o_ppWrapper == nullptr)
-        return E_POINTER;
-    *o_ppWrapper = new QelDbDimGeoTol(this);
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt, m_ipGDirLocPt});
-    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
-}
-
-HRESULT CKvDbDimGeoTol::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt, m_ipGDirLocPt});
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr) || *o_pbRelate)
-        return hr;
-    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt, m_ipGDirLocPt},
-                                      o_pbRelate);
+    pravel::symbol::KvPutHideBorder(m_ipHideBorder, m_lBlankingEnabled, i_ipBorder);
     return S_OK;
 }
 
@@ -501,16 +398,6 @@ HRESULT CKvDbDimGeoTol::CopyFrom(IKvDbObject* i_ipSource) {
     CComPtr<IKvDbSolid> border;
     source->get_HideBorder(&border);
     put_HideBorder(border);
-    return S_OK;
-}
-
-HRESULT CKvDbDimGeoTol::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    CComVariant textStyle;
-    m_OverrideMap.Get(kGeoTolOvrTxtStyle, &textStyle);
-    const bool modified =
-        KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, m_ipGDirLocPt, KvStyleRefOf(textStyle)});
-    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }
 

@@ -29,7 +29,9 @@
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvFrameMetrics.h"
+#include "src/symbol/KvSymbolEntity.h"
 
+#include <array>
 #include <map>
 #include <span>
 #include <string>
@@ -40,11 +42,14 @@ inline constexpr unsigned IDR_KVDBDIMGEOTOL = 132;
 // The override keys of the frame and the kind of value each holds.
 std::span<const KvOverrideKey> KvGeoTolOverrideKeys();
 
-class CKvDbDimGeoTol : public IKvDbEntityImpl<IKvDbEntity>,
-                       public IDispatchImpl<IKvDataHost>,
-                       public IDispatchImpl<IKvDbDimGeoTol>,
-                       public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimGeoTol, &CLSID_KvDbDimGeoTol> {
+inline constexpr UINT kGeoTolCategoryString = 42354;
+
+class CKvDbDimGeoTol
+    : public KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, QelDbDimGeoTol,
+                                             kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>,
+      public IDispatchImpl<IKvDataHost>,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimGeoTol, &CLSID_KvDbDimGeoTol> {
 public:
     CKvDbDimGeoTol();
     ~CKvDbDimGeoTol() override;
@@ -87,28 +92,11 @@ public:
     HRESULT put_IsDrawGDir(VARIANT_BOOL i_vbDraw) override;
     HRESULT get_GDirLocPt(IKvDbRefPt** o_ppPt) override;
     HRESULT put_GDirLocPt(IKvDbRefPt* i_ipPt) override;
-    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
-    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
-    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
-    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
-    HRESULT put_PaperScale(double i_dScale) override;
-    HRESULT get_PaperScale(double* o_pdScale) override;
-    HRESULT SetScaleChange(double i_dFactor) override;
     HRESULT get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) override;
     HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override;
     HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
-    HRESULT GetHideFlag(BYTE* o_pbyHide) override;
-    HRESULT SetHideFlag(BYTE i_byHide) override;
-    // The attribute data's hide flag of every entity.
-    using IKvDbEntityImpl<IKvDbEntity>::GetHideFlag;
-    using IKvDbEntityImpl<IKvDbEntity>::SetHideFlag;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT DiffuseStatus(LONG i_lStatus) override;
     HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
@@ -116,10 +104,8 @@ public:
     // the leader points and the rows, the same style, the override map with its objects shared, the display
     // data and the border. S_FALSE after the common data for a source that is no frame.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
-    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
     // IKvDbEntity. Generate builds the leader, the extension line, the all-round circle, the frame placed at
     // the leader's end, the gravity mark and the blanking border; Draw paints the border before the pieces.
@@ -171,7 +157,6 @@ public:
     HRESULT ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const;
 
     // For the frame builders and tests.
-    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
     const std::u16string& SymbolFontName() const { return m_sSymbolFontName; }
     LONG BlankingEnabled() const { return m_lBlankingEnabled; }
     IKvDbEntColl* FramePieces() const { return m_ipFramePieces; }
@@ -180,6 +165,11 @@ public:
     pravel::symbol::KvFrameBlock FrameBlock() const { return m_FrameBlock; }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kGeoTolOvrTxtStyle;
+    std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipGDirLocPt}; }
+
     // The matrix that places the frame block at the leader's end: for Direction 0 the middle of its left
     // edge on the last point (or its right end there when the last segment does not run right), for any
     // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
@@ -198,17 +188,14 @@ private:
     // The StyleRef's referenced style as IKvGeoTolStyle, or null.
     CComPtr<IKvGeoTolStyle> ReferencedStyle() const;
 
-    double m_dPaperScale = 1.0;
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
     SHORT m_sDirection = 0;
     std::u16string m_sTopNote;
     std::u16string m_sBottomNote;
     BYTE m_byAllRoundSymbol = 0;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
     LONG m_lIsDrawGDir = 0;
     CComPtr<IKvDbRefPt> m_ipGDirLocPt;
-    CKvSymbolOverrideMap m_OverrideMap;
     std::u16string m_sSymbolFontName = u"RIROR";
     std::u16string m_sSymbolShapeFontName;
     CComPtr<IKvDbSolid> m_ipHideBorder;
@@ -221,5 +208,4 @@ private:
     CComPtr<IMatrix> m_ipFrameUnplace;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     SAFEARRAY* m_psaFindTextList = nullptr;
-    BYTE m_byUnHide = 0;
 };

@@ -16,6 +16,7 @@
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
@@ -86,19 +87,6 @@ CString RowText(IKvGeoTol* i_ipRow, RowGet i_Get) {
     CComBSTR text;
     (i_ipRow->*i_Get)(&text);
     return Text(KvSymbolText(text));
-}
-
-void PutBstr(BSTR* o_pbs, const CString& i_s) {
-    if (o_pbs == nullptr)
-        return;
-    SysFreeString(*o_pbs);
-    *o_pbs = pravel::com::BstrAlloc(i_s.View());
-}
-
-template <class T>
-void Put(T* o_p, T i_v) {
-    if (o_p != nullptr)
-        *o_p = i_v;
 }
 
 } // namespace
@@ -177,11 +165,7 @@ HRESULT CKvDbDimGeoTol::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeW
         {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kKvFindNone)
-        PutBstr(o_pbsContent, result->sContent);
+    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
     return S_OK;
 }
 
@@ -200,12 +184,8 @@ HRESULT CKvDbDimGeoTol::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbM
         });
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kKvFindNone) {
-        PutBstr(o_pbsFindContent, result->sBefore);
-        PutBstr(o_pbsReplaceContent, result->sAfter);
+    if (pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
+                                            o_pbsReplaceContent)) {
         // The next replace starts from what this one left, and the drawing shows it.
         Generate();
     }
@@ -234,14 +214,9 @@ HRESULT CKvDbDimGeoTol::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
+    // A grip that cannot be made is left out.
     auto add = [&](LONG i_lId, IXYZ* i_ipAt) {
-        CComPtr<IKvGrip> grip;
-        if (FAILED(KvCreateDbObject(DoGrip, &grip)) || grip == nullptr)
-            return;
-        grip->put_Object(static_cast<IKvDbObject*>(this));
-        grip->put_ID(i_lId);
-        grip->put_Position(i_ipAt);
-        io_ipGrips->AddTail(grip, nullptr);
+        pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), i_lId, i_ipAt, io_ipGrips);
     };
     CComPtr<IXYZ> start, gravity;
     m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
@@ -291,13 +266,7 @@ HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
     if (id == 0) {
         CComPtr<IXYZ> start;
         m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
-        const XYZ s = KvDimGeom::PtOf(start);
-        CComPtr<IMatrix> mat;
-        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(target.x - s.x, target.y - s.y, target.z - s.z));
-        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        mat->Move(d);
-        return Trans(mat);
+        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(start), target);
     }
     if (id == 1) {
         m_ipGDirLocPt->SetCalcPt(pos);
@@ -307,7 +276,6 @@ HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
         const std::size_t k = static_cast<std::size_t>(id - 2), n = pts.size();
         if (n >= k + 1) {
             XYZ to = target;
-            const XYZ old = KvDimGeom::PtOf(pts[k]);
             // The frame's end of the leader keeps its last segment level (or upright).
             if (k + 1 == n && n > 1) {
                 const XYZ prev = KvDimGeom::PtOf(pts[k - 1]);
@@ -316,10 +284,7 @@ HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
                 else
                     to.x = prev.x;
             }
-            for (std::size_t i = k; i < n; ++i) {
-                const XYZ p = KvDimGeom::PtOf(pts[i]);
-                pts[i]->PutXYZ(p.x + to.x - old.x, p.y + to.y - old.y, p.z + to.z - old.z);
-            }
+            pravel::symbol::KvDragLeaderFrom(pts, k, to);
         }
     }
     Generate();
@@ -348,18 +313,11 @@ HRESULT CKvDbDimGeoTol::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropTxtHeight:
     case kPropScale: {
         CComPtr<IKvGeoTolStyle> self;
-        double d = 0.0;
-        if (get_SelfGeoTolStyle(&self) != S_OK || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               get_SelfGeoTolStyle(&self) == S_OK ? self.p : nullptr);
     }
     case kPropStartPt: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        CComPtr<IXYZ> pt;
-        if (point != nullptr && SUCCEEDED(m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &pt)) && pt != nullptr)
-            return point->SetPoint(pt);
-        return S_OK;
+        return pravel::symbol::KvGivePointProp(io_ipProp, m_ipStaRefPt);
     }
     case kPropTopNote:
     case kPropBottomNote:
@@ -394,22 +352,13 @@ HRESULT CKvDbDimGeoTol::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* i
     }
     case kPropTxtHeight:
     case kPropScale:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kGeoTolOvrTxtHeight : kGeoTolOvrScale, value);
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kGeoTolOvrTxtHeight : kGeoTolOvrScale);
         break;
     case kPropStartPt: {
-        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
-        CComPtr<IXYZ> pt;
         CComPtr<IKvDbRefPt> ref;
-        if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr)
-            return E_INVALIDARG;
-        if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &ref)) || ref == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        ref->put_type(0);
-        ref->SetCalcPt(pt);
+        if (FAILED(hr = pravel::symbol::KvFreeRefPtOfProp(i_ipProp, ref)))
+            return hr;
         hr = put_StaRefPt(ref);
         break;
     }

@@ -13,7 +13,6 @@ namespace {
 
 // The smallest records of the counted elements: a point is three doubles, a row its symbol and nine string
 // lengths.
-constexpr ULONG kPointRecordBytes = 24;
 constexpr ULONG kRowRecordBytes = 4 + 9 * 4;
 
 // What a record gives the frame, applied at the commit.
@@ -36,18 +35,7 @@ HRESULT CKvDbDimGeoTol::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::SaveData(i_ipStream, i_ipDb);
     if (FAILED(hr))
         return hr;
-    std::vector<CComPtr<IXYZ>> points;
-    hr = KvCollItems<IXYZ>(m_ipLeaderPts, points);
-    if (SUCCEEDED(hr))
-        hr = KvWriteLong(i_ipStream, static_cast<LONG>(points.size()));
-    if (SUCCEEDED(hr) && !points.empty()) {
-        CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
-        if (filer == nullptr)
-            return E_UNEXPECTED;
-        for (const CComPtr<IXYZ>& pt : points)
-            if (SUCCEEDED(hr))
-                hr = pt->Save(filer);
-    }
+    hr = KvSaveLeaderPoints(i_ipStream, m_ipLeaderPts);
     if (SUCCEEDED(hr))
         hr = KvWriteShort(i_ipStream, m_sDirection);
     if (SUCCEEDED(hr))
@@ -75,10 +63,7 @@ HRESULT CKvDbDimGeoTol::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
             rows.push_back(row);
     }
     if (SUCCEEDED(hr))
-        hr = KvWriteLong(i_ipStream, static_cast<LONG>(rows.size()));
-    for (const CComPtr<IKvGeoTol>& row : rows)
-        if (SUCCEEDED(hr))
-            hr = row->Save(nullptr, i_ipStream, i_ipDb);
+        hr = KvSaveObjectList(i_ipStream, i_ipDb, rows);
     if (SUCCEEDED(hr))
         hr = KvWriteDouble(i_ipStream, m_dPaperScale);
     if (SUCCEEDED(hr))
@@ -93,20 +78,7 @@ HRESULT CKvDbDimGeoTol::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
         return hr;
     auto record = std::make_shared<GeoTolRecord>();
     LONG count = 0;
-    hr = KvReadSymbolCount(i_ipStream, kPointRecordBytes, count);
-    if (SUCCEEDED(hr) && count > 0) {
-        CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
-        if (filer == nullptr)
-            return E_UNEXPECTED;
-        for (LONG i = 0; i < count && SUCCEEDED(hr); ++i) {
-            CComPtr<IXYZ> pt;
-            hr = KvCreateMathObject(MoXYZ, &pt);
-            if (SUCCEEDED(hr))
-                hr = pt->Load(filer);
-            if (SUCCEEDED(hr))
-                record->points.push_back(pt);
-        }
-    }
+    hr = KvLoadLeaderPoints(i_ipStream, record->points);
     if (SUCCEEDED(hr))
         hr = KvReadShort(i_ipStream, record->sDirection);
     if (SUCCEEDED(hr))

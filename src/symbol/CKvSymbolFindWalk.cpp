@@ -78,4 +78,42 @@ CKvSymbolFindWalk::Replace(const KvSymbolFindArgs& i_Args, const CString& i_sRep
     return result;
 }
 
+namespace {
+
+void PutBstr(BSTR* o_pbs, const CString& i_s) {
+    if (o_pbs == nullptr)
+        return;
+    SysFreeString(*o_pbs);
+    *o_pbs = pravel::com::BstrAlloc(i_s.View());
+}
+
+template <class T>
+void Put(T* o_p, T i_v) {
+    if (o_p != nullptr)
+        *o_p = i_v;
+}
+
+} // namespace
+
+void KvGiveFindResult(const KvSymbolFindResult& i_Result, LONG* o_plVal, int* o_piInxStrNext, int* o_iInxNext,
+                      BSTR* o_pbsContent) {
+    Put(o_plVal, i_Result.lCode);
+    Put(o_piInxStrNext, i_Result.iInxStrNext);
+    Put(o_iInxNext, i_Result.iInxNext);
+    if (i_Result.lCode != kKvFindNone)
+        PutBstr(o_pbsContent, i_Result.sContent);
+}
+
+bool KvGiveReplaceResult(const KvSymbolFindResult& i_Result, LONG* o_plVal, int* o_piInxStrNext,
+                         int* o_iInxNext, BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent) {
+    Put(o_plVal, i_Result.lCode);
+    Put(o_piInxStrNext, i_Result.iInxStrNext);
+    Put(o_iInxNext, i_Result.iInxNext);
+    if (i_Result.lCode == kKvFindNone)
+        return false;
+    PutBstr(o_pbsFindContent, i_Result.sBefore);
+    PutBstr(o_pbsReplaceContent, i_Result.sAfter);
+    return true;
+}
+
 } // namespace pravel::symbol

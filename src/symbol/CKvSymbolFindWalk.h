@@ -9,6 +9,7 @@
 // -99 no match from the starting place on.
 #pragma once
 
+#include "platform/com/Bstr.h"
 #include "platform/com/CString.h"
 
 #include <functional>
@@ -38,6 +39,15 @@ struct KvSymbolFindResult {
     CString sContent;
     CString sBefore, sAfter;
 };
+
+// A find's answer into the caller's out-values (null ones passed over): the code and the next place, and the
+// searched part's contents when there was a match.
+void KvGiveFindResult(const KvSymbolFindResult& i_Result, LONG* o_plVal, int* o_piInxStrNext, int* o_iInxNext,
+                      BSTR* o_pbsContent);
+// A replacement's answer likewise, with the entry before and after it when there was a match; whether
+// there was one.
+bool KvGiveReplaceResult(const KvSymbolFindResult& i_Result, LONG* o_plVal, int* o_piInxStrNext,
+                         int* o_iInxNext, BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent);
 
 class CKvSymbolFindWalk {
 public:

@@ -1,10 +1,15 @@
 #include "src/symbol/CKvSymbolPropSheet.h"
 
+#include "host/idl/IXYZ.h"
 #include "host/nls/KvMirrolResource.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
+#include "platform/com/ComPtr.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/entity/KvPropGroups.h"
 #include "src/symbol/KvSymbolStyleIndex.h"
+
+#include <cmath>
 
 namespace pravel::symbol {
 
@@ -48,6 +53,39 @@ HRESULT KvStyleAtPosition(IKvDbProperty* i_ipProp, IUnknown* i_ipCurrentStyle, R
                    *o_ppStyle != nullptr
                ? S_OK
                : S_FALSE;
+}
+
+HRESULT KvSetSizeOverride(IKvDbProperty* i_ipProp, CKvSymbolOverrideMap& io_Map, LONG i_lKey) {
+    CComVariant value;
+    const HRESULT hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value);
+    if (FAILED(hr))
+        return hr;
+    if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
+        return E_INVALIDARG;
+    return io_Map.Set(i_lKey, value);
+}
+
+HRESULT KvGivePointProp(IKvDbProperty* io_ipProp, IKvDbRefPt* i_ipPt) {
+    CComQIPtr<IKvDbPointProperty> point(io_ipProp);
+    CComPtr<IXYZ> pt;
+    if (point != nullptr && SUCCEEDED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)) && pt != nullptr)
+        return point->SetPoint(pt);
+    return S_OK;
+}
+
+HRESULT KvFreeRefPtOfProp(IKvDbProperty* i_ipProp, CComPtr<IKvDbRefPt>& o_ipRef) {
+    CComQIPtr<IKvDbPointProperty> point(i_ipProp);
+    CComPtr<IXYZ> pt;
+    if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr)
+        return E_INVALIDARG;
+    CComPtr<IKvDbRefPt> ref;
+    const HRESULT hr = KvCreateDbObject(DoDbRefPt, &ref);
+    if (FAILED(hr) || ref == nullptr)
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    ref->put_type(0);
+    ref->SetCalcPt(pt);
+    o_ipRef = ref;
+    return S_OK;
 }
 
 } // namespace pravel::symbol

@@ -5,9 +5,20 @@
 #include "src/entity/IKvDbObjectImpl.h"
 #include "src/entity/KvHostObjects.h"
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace pravel::symbol {
+
+double KvSymbolNormalAngle(double i_dAng) {
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    double a = std::fmod(i_dAng, kTwoPi);
+    if (a < 0.0)
+        a += kTwoPi;
+    // fmod of a value just below 0 can round up to 2pi itself.
+    return a >= kTwoPi ? 0.0 : a;
+}
 
 HRESULT KvPutLeaderPoints(IKvIXYZColl* io_ipOwn, IKvIXYZColl* i_ipGiven) {
     if (i_ipGiven == nullptr)
@@ -55,7 +66,7 @@ HRESULT KvReferStyle(StyleRef* io_ipRef, IUnknown* i_ipStyle) {
 }
 
 void KvAddSymbolRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl, IKvDbRelation* i_ipStyle,
-                          std::initializer_list<IKvDbRelation*> i_Bound) {
+                          KvBoundMembers i_Bound) {
     if (i_lRelnType == kSymbolRelnStyle || i_lRelnType == kSymbolRelnBoth)
         io_ipColl->AddTail(i_ipStyle, nullptr);
     if (i_lRelnType == kSymbolRelnBound || i_lRelnType == kSymbolRelnBoth)
@@ -64,15 +75,17 @@ void KvAddSymbolRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl, IKvDbRela
                 io_ipColl->AddTail(member, nullptr);
 }
 
-void KvUpdateSymbolRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb,
-                             std::initializer_list<IKvDbRelation*> i_All) {
-    for (IKvDbRelation* member : i_All)
+void KvUpdateSymbolRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb, IKvDbRelation* i_ipStyle,
+                             KvBoundMembers i_Bound) {
+    if (i_ipStyle != nullptr)
+        i_ipStyle->UpdateRelation(i_lpIdMap, i_ipDb);
+    for (IKvDbRelation* member : i_Bound)
         if (member != nullptr)
             member->UpdateRelation(i_lpIdMap, i_ipDb);
 }
 
-void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ipStyle,
-                       std::initializer_list<IKvDbRelation*> i_Bound, BOOL* io_pbRelate) {
+void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ipStyle, KvBoundMembers i_Bound,
+                       BOOL* io_pbRelate) {
     if ((i_lStatus == kSymbolRelnBoth || i_lStatus == kSymbolRelnStyle) && i_ipStyle != nullptr)
         i_ipStyle->IsDirectRelateTo(i_ipObj, io_pbRelate);
     if (i_lStatus == kSymbolRelnBoth || i_lStatus == kSymbolRelnBound)
@@ -81,19 +94,23 @@ void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ip
                 member->IsDirectRelateTo(i_ipObj, io_pbRelate);
 }
 
-bool KvTakeModifiedStatus(std::initializer_list<IKvDbRelation*> i_Members) {
-    for (IKvDbRelation* member : i_Members) {
-        if (member == nullptr)
-            continue;
-        member->DeduceStatus(KVDB_MODIFIED);
+bool KvTakeModifiedStatus(IKvDbRelation* i_ipStyle, KvBoundMembers i_Bound, IKvDbRelation* i_ipTextStyle) {
+    const auto takes = [](IKvDbRelation* i_ipMember) {
+        if (i_ipMember == nullptr)
+            return false;
+        i_ipMember->DeduceStatus(KVDB_MODIFIED);
         BOOL has = FALSE;
-        member->JudgeStatus(KVDB_MODIFIED, &has);
-        if (has) {
-            member->ClearStatus(KVDB_MODIFIED);
+        i_ipMember->JudgeStatus(KVDB_MODIFIED, &has);
+        if (has)
+            i_ipMember->ClearStatus(KVDB_MODIFIED);
+        return has != FALSE;
+    };
+    if (takes(i_ipStyle))
+        return true;
+    for (IKvDbRelation* member : i_Bound)
+        if (takes(member))
             return true;
-        }
-    }
-    return false;
+    return takes(i_ipTextStyle);
 }
 
 CComPtr<IKvDbRelation> KvStyleRefOf(const VARIANT& i_Value) {

@@ -9,13 +9,14 @@
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbRelation.h"
 #include "host/idl/IKvDbReltnColl.h"
+#include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/StyleRef.h"
 #include "platform/com/ComPtr.h"
 #include "src/entity/IKvDbObjectImpl.h"
 
-#include <initializer_list>
+#include <span>
 
 namespace pravel::symbol {
 
@@ -32,6 +33,38 @@ HRESULT KvGiveMember(const CComPtr<Q>& i_ip, Q** o_pp) {
         return E_INVALIDARG;
     *o_pp = nullptr;
     return i_ip.CopyTo(o_pp);
+}
+
+// The value into the out-pointer; E_INVALIDARG for a null one.
+template <class V>
+HRESULT KvGiveValue(V i_Value, V* o_p) {
+    if (o_p == nullptr)
+        return E_INVALIDARG;
+    *o_p = i_Value;
+    return S_OK;
+}
+
+// The angle in [0, 2pi) (a value that is not finite stays so).
+double KvSymbolNormalAngle(double i_dAng);
+
+// The blanking border with a new reference: E_INVALIDARG for a null out-pointer, E_FAIL (null written) when
+// the symbol has none.
+inline HRESULT KvGiveHideBorder(IKvDbSolid* i_ipBorder, IKvDbSolid** o_ppBorder) {
+    if (o_ppBorder == nullptr)
+        return E_INVALIDARG;
+    *o_ppBorder = nullptr;
+    if (i_ipBorder == nullptr)
+        return E_FAIL;
+    i_ipBorder->AddRef();
+    *o_ppBorder = i_ipBorder;
+    return S_OK;
+}
+// The given border becomes the symbol's; null also turns its blanking off.
+inline void KvPutHideBorder(CComPtr<IKvDbSolid>& io_ipBorder, LONG& io_lBlankingEnabled,
+                            IKvDbSolid* i_ipBorder) {
+    if (i_ipBorder == nullptr)
+        io_lBlankingEnabled = 0;
+    io_ipBorder = i_ipBorder;
 }
 
 // The own points replaced by new copies of the given ones, in order: S_FALSE for null, nothing for the own
@@ -69,19 +102,24 @@ inline constexpr LONG kSymbolRelnStyle = KVDB_VALID;
 inline constexpr LONG kSymbolRelnBound = kKvRelnTypePointBinding;
 inline constexpr LONG kSymbolRelnBoth = KVDB_RELATION_TYPE;
 
+// The members a symbol's relations run through besides its style reference, in the kind's order.
+using KvBoundMembers = std::span<IKvDbRelation* const>;
+
 // Adds the style reference and the bound members (null ones passed over) that the kind asks for.
 void KvAddSymbolRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl, IKvDbRelation* i_ipStyle,
-                          std::initializer_list<IKvDbRelation*> i_Bound);
-// Every member (null ones passed over) takes the id map of a copy into another database.
-void KvUpdateSymbolRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb,
-                             std::initializer_list<IKvDbRelation*> i_All);
+                          KvBoundMembers i_Bound);
+// The style reference, then every bound member (null ones passed over), takes the id map of a copy into
+// another database.
+void KvUpdateSymbolRelations(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb, IKvDbRelation* i_ipStyle,
+                             KvBoundMembers i_Bound);
 // Whether the style reference or a bound member, as the kind asks, relates directly to the object; true is
 // only ever written.
-void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ipStyle,
-                       std::initializer_list<IKvDbRelation*> i_Bound, BOOL* io_pbRelate);
-// Each member in order deduces its modified status; the first that has it gives it up, and true is
-// returned (the entity then takes the status). Null members are passed over.
-bool KvTakeModifiedStatus(std::initializer_list<IKvDbRelation*> i_Members);
+void KvSymbolRelatesTo(LONG i_lStatus, IKvDbObject* i_ipObj, IKvDbRelation* i_ipStyle, KvBoundMembers i_Bound,
+                       BOOL* io_pbRelate);
+// The style reference, each bound member in order, then the text style's reference deduce their modified
+// status; the first that has it gives it up, and true is returned (the entity then takes the status). Null
+// members are passed over.
+bool KvTakeModifiedStatus(IKvDbRelation* i_ipStyle, KvBoundMembers i_Bound, IKvDbRelation* i_ipTextStyle);
 // The StyleRef held as an override value (VT_UNKNOWN), or null.
 CComPtr<IKvDbRelation> KvStyleRefOf(const VARIANT& i_Value);
 

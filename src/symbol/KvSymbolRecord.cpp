@@ -1,7 +1,9 @@
 #include "src/symbol/KvSymbolRecord.h"
 
+#include "host/kv/CKvHostCollectionImpl.h"
 #include "platform/com/StreamIo.h"
 #include "src/entity/KvEntityRecord.h"
+#include "src/entity/KvHostObjects.h"
 
 #include <vector>
 
@@ -64,4 +66,44 @@ HRESULT KvReadSymbolCount(IStream* i_ipStream, ULONG i_ulMinBytes, LONG& o_lCoun
     if (o_lCount < 0 || static_cast<ULONGLONG>(o_lCount) * i_ulMinBytes > KvStreamBytesLeft(i_ipStream))
         return E_FAIL;
     return S_OK;
+}
+
+HRESULT KvLoadSymbolPoint(IKvFiler* i_ipFiler, CComPtr<IXYZ>& o_Pt) {
+    HRESULT hr = KvCreateMathObject(MoXYZ, &o_Pt);
+    if (SUCCEEDED(hr) && o_Pt == nullptr)
+        hr = E_OUTOFMEMORY;
+    return SUCCEEDED(hr) ? o_Pt->Load(i_ipFiler) : hr;
+}
+
+HRESULT KvSaveLeaderPoints(IStream* i_ipStream, IKvIXYZColl* i_ipPts) {
+    std::vector<CComPtr<IXYZ>> points;
+    HRESULT hr = KvCollItems<IXYZ>(i_ipPts, points);
+    if (SUCCEEDED(hr))
+        hr = KvWriteLong(i_ipStream, static_cast<LONG>(points.size()));
+    if (FAILED(hr) || points.empty())
+        return hr;
+    CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
+    if (filer == nullptr)
+        return E_UNEXPECTED;
+    for (const CComPtr<IXYZ>& pt : points)
+        if (SUCCEEDED(hr))
+            hr = pt->Save(filer);
+    return hr;
+}
+
+HRESULT KvLoadLeaderPoints(IStream* i_ipStream, std::vector<CComPtr<IXYZ>>& o_Pts) {
+    LONG count = 0;
+    HRESULT hr = KvReadSymbolCount(i_ipStream, kKvSymbolPointBytes, count);
+    if (FAILED(hr) || count <= 0)
+        return hr;
+    CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
+    if (filer == nullptr)
+        return E_UNEXPECTED;
+    for (LONG i = 0; i < count && SUCCEEDED(hr); ++i) {
+        CComPtr<IXYZ> pt;
+        hr = KvLoadSymbolPoint(filer, pt);
+        if (SUCCEEDED(hr))
+            o_Pts.push_back(pt);
+    }
+    return hr;
 }

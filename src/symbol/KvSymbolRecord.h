@@ -8,6 +8,9 @@
 // E_FAIL or the stream's error.
 #pragma once
 
+#include "host/idl/IKvFiler.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IXYZ.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
@@ -15,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text up to its first null character: what a symbol stores of a string it is given.
 std::u16string KvSymbolText(BSTR i_bsText);
@@ -26,6 +30,25 @@ HRESULT KvWriteSymbolString(IStream* i_ipStream, std::u16string_view i_sText);
 HRESULT KvReadSymbolString(IStream* i_ipStream, std::u16string& o_sText);
 // A count of elements of at least i_ulMinBytes bytes each.
 HRESULT KvReadSymbolCount(IStream* i_ipStream, ULONG i_ulMinBytes, LONG& o_lCount);
+
+// The least a point takes in a record (three binary64), what a count of points is checked against.
+inline constexpr ULONG kKvSymbolPointBytes = 24;
+// A new point read through the filer: the factory's error (E_OUTOFMEMORY for none), else the read's.
+HRESULT KvLoadSymbolPoint(IKvFiler* i_ipFiler, CComPtr<IXYZ>& o_Pt);
+// The leader's points: their count (int32), then each point through the stream's filer, which is asked for
+// only when there are points (E_UNEXPECTED without one).
+HRESULT KvSaveLeaderPoints(IStream* i_ipStream, IKvIXYZColl* i_ipPts);
+// Reads what KvSaveLeaderPoints wrote as new points appended to o_Pts.
+HRESULT KvLoadLeaderPoints(IStream* i_ipStream, std::vector<CComPtr<IXYZ>>& o_Pts);
+// A list of objects: their count (int32), then each object's own record.
+template <class I>
+HRESULT KvSaveObjectList(IStream* i_ipStream, IKvDataBase* i_ipDb, const std::vector<CComPtr<I>>& i_Objects) {
+    HRESULT hr = KvWriteLong(i_ipStream, static_cast<LONG>(i_Objects.size()));
+    for (const CComPtr<I>& object : i_Objects)
+        if (SUCCEEDED(hr))
+            hr = object->Save(nullptr, i_ipStream, i_ipDb);
+    return hr;
+}
 
 // The bytes between the stream's position and its end (0 when the stream cannot tell).
 ULONGLONG KvStreamBytesLeft(IStream* i_ipStream);

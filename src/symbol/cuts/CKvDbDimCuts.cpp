@@ -21,9 +21,12 @@
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimCuts, CKvDbDimCuts)
 
+using pravel::symbol::KvGiveMember;
+using pravel::symbol::KvGiveValue;
+using pravel::symbol::KvMadeMember;
+
 namespace {
 
-constexpr UINT kCutsCategoryString = 42332;
 constexpr LONG kStatusInitial = 0x200000;
 // The status by which a view reports that it moved.
 constexpr LONG kStatusViewMoved = KVDB_VALID;
@@ -34,35 +37,13 @@ constexpr KvOverrideKey kCutsKeys[] = {
     {kCutsOvrScale, eKvOverrideKind::Size},
 };
 
-// A made member that came back empty counts as a failed creation.
-template <class Q>
-HRESULT Made(HRESULT i_hr, const CComPtr<Q>& i_ip) {
-    return FAILED(i_hr) ? i_hr : i_ip == nullptr ? E_OUTOFMEMORY : S_OK;
-}
-
-template <class T>
-HRESULT Give(T i_Value, T* o_pValue) {
-    if (o_pValue == nullptr)
-        return E_INVALIDARG;
-    *o_pValue = i_Value;
-    return S_OK;
-}
-
-template <class Q>
-HRESULT GiveMember(const CComPtr<Q>& i_ip, Q** o_pp) {
-    if (o_pp == nullptr)
-        return E_INVALIDARG;
-    *o_pp = nullptr;
-    return i_ip.CopyTo(o_pp);
-}
-
 } // namespace
 
 std::span<const KvOverrideKey> KvCutsOverrideKeys() {
     return kCutsKeys;
 }
 
-CKvDbDimCuts::CKvDbDimCuts() : m_OverrideMap(kCutsKeys) {}
+CKvDbDimCuts::CKvDbDimCuts() : KvSymbolEntity(kCutsKeys) {}
 
 CKvDbDimCuts::~CKvDbDimCuts() {
     m_OverrideMap.Clear();
@@ -79,20 +60,20 @@ HRESULT CKvDbDimCuts::FinalConstruct() {
     // Every member the cut works with, or no cut at all.
     HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
+        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateDbObject(DoStyleRef, &m_ipViewRef), m_ipViewRef);
+        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipViewRef), m_ipViewRef);
     if (SUCCEEDED(hr))
-        hr = Made(CreateDispData(), m_ipDispData);
+        hr = KvMadeMember(CreateDispData(), m_ipDispData);
     if (FAILED(hr))
         return hr;
     SetStatus(kStatusInitial);
     m_sArrowDir = 0;
-    hr = Made(KvCreateMathObject(MoXYZ, &m_ipStaArrowPt), m_ipStaArrowPt);
+    hr = KvMadeMember(KvCreateMathObject(MoXYZ, &m_ipStaArrowPt), m_ipStaArrowPt);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateMathObject(MoXYZ, &m_ipEndArrowPt), m_ipEndArrowPt);
+        hr = KvMadeMember(KvCreateMathObject(MoXYZ, &m_ipEndArrowPt), m_ipEndArrowPt);
     if (SUCCEEDED(hr))
-        hr = Made(KvCreateMathObject(MoIXYZColl, &m_ipCutsPts), m_ipCutsPts);
+        hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipCutsPts), m_ipCutsPts);
     m_lType = 0;
     m_dRotateAngle = 0.0;
     return hr;
@@ -112,7 +93,7 @@ CComPtr<IXYZ> CKvDbDimCuts::CopyOf(IXYZ* i_ipPt) {
 }
 
 HRESULT CKvDbDimCuts::get_CutsPts(IKvIXYZColl** o_ppPts) {
-    return GiveMember(m_ipCutsPts, o_ppPts);
+    return KvGiveMember(m_ipCutsPts, o_ppPts);
 }
 
 HRESULT CKvDbDimCuts::put_CutsPts(IKvIXYZColl* i_ipPts) {
@@ -177,7 +158,7 @@ HRESULT CKvDbDimCuts::AddCutsText(IXYZ* i_ipTextLocPt, BSTR i_bsContext) {
 }
 
 HRESULT CKvDbDimCuts::GetTextCount(ULONG_PTR* o_pCount) {
-    return Give<ULONG_PTR>(m_CutTexts.size(), o_pCount);
+    return KvGiveValue<ULONG_PTR>(m_CutTexts.size(), o_pCount);
 }
 
 HRESULT CKvDbDimCuts::GetCutsText(ULONG_PTR i_lIndex, IXYZ** o_ippPt, BSTR* o_bsContext) {
@@ -197,7 +178,7 @@ HRESULT CKvDbDimCuts::GetCutsText(ULONG_PTR i_lIndex, IXYZ** o_ippPt, BSTR* o_bs
 }
 
 HRESULT CKvDbDimCuts::get_ArrowDir(SHORT* o_psDir) {
-    return Give(m_sArrowDir, o_psDir);
+    return KvGiveValue(m_sArrowDir, o_psDir);
 }
 
 HRESULT CKvDbDimCuts::put_ArrowDir(SHORT i_sDir) {
@@ -206,7 +187,7 @@ HRESULT CKvDbDimCuts::put_ArrowDir(SHORT i_sDir) {
 }
 
 HRESULT CKvDbDimCuts::get_StaArrowPt(IXYZ** o_ppPt) {
-    return GiveMember(m_ipStaArrowPt, o_ppPt);
+    return KvGiveMember(m_ipStaArrowPt, o_ppPt);
 }
 
 HRESULT CKvDbDimCuts::PutArrowPt(IXYZ* i_ipOwn, IXYZ* i_ipGiven, bool i_bFirst) {
@@ -233,7 +214,7 @@ HRESULT CKvDbDimCuts::put_StaArrowPt(IXYZ* i_ipPt) {
 }
 
 HRESULT CKvDbDimCuts::get_EndArrowPt(IXYZ** o_ppPt) {
-    return GiveMember(m_ipEndArrowPt, o_ppPt);
+    return KvGiveMember(m_ipEndArrowPt, o_ppPt);
 }
 
 HRESULT CKvDbDimCuts::put_EndArrowPt(IXYZ* i_ipPt) {
@@ -268,7 +249,7 @@ HRESULT CKvDbDimCuts::put_CutsStyle(IKvCutsStyle* i_ipStyle) {
 }
 
 HRESULT CKvDbDimCuts::get_type(LONG* o_plType) {
-    return Give(m_lType, o_plType);
+    return KvGiveValue(m_lType, o_plType);
 }
 
 HRESULT CKvDbDimCuts::put_type(LONG i_lType) {
@@ -277,7 +258,7 @@ HRESULT CKvDbDimCuts::put_type(LONG i_lType) {
 }
 
 HRESULT CKvDbDimCuts::get_RotateAngle(double* o_pdAngle) {
-    return Give(m_dRotateAngle, o_pdAngle);
+    return KvGiveValue(m_dRotateAngle, o_pdAngle);
 }
 
 HRESULT CKvDbDimCuts::put_RotateAngle(double i_dAngle) {
@@ -346,7 +327,7 @@ bool CKvDbDimCuts::IsViewModified() const {
 HRESULT CKvDbDimCuts::Translate(double i_dX, double i_dY) {
     CComPtr<IMatrix> mat;
     CComPtr<IXYZ> offset = KvDimGeom::NewPt(XYZ(i_dX, i_dY, 0.0));
-    HRESULT hr = Made(KvCreateMathObject(MoMatrix, &mat), mat);
+    HRESULT hr = KvMadeMember(KvCreateMathObject(MoMatrix, &mat), mat);
     if (SUCCEEDED(hr) && offset == nullptr)
         hr = E_OUTOFMEMORY;
     if (SUCCEEDED(hr))
@@ -372,40 +353,6 @@ HRESULT CKvDbDimCuts::Update(LONG* o_plDone) {
     if (o_plDone != nullptr)
         *o_plDone = hr == S_OK ? 1 : 0;
     return hr;
-}
-
-HRESULT CKvDbDimCuts::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Set(i_lKey, i_varVal);
-}
-
-HRESULT CKvDbDimCuts::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Get(i_lKey, o_pvarVal);
-}
-
-HRESULT CKvDbDimCuts::SetOverrideMap(LONG_PTR i_lMapAddress) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
-}
-
-HRESULT CKvDbDimCuts::GetOverrideMap(LONG_PTR* o_plMapAddress) {
-    return Give(m_OverrideMap.Address(), o_plMapAddress);
-}
-
-HRESULT CKvDbDimCuts::put_PaperScale(double i_dScale) {
-    m_dPaperScale = i_dScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimCuts::get_PaperScale(double* o_pdScale) {
-    return Give(m_dPaperScale, o_pdScale);
-}
-
-HRESULT CKvDbDimCuts::SetScaleChange(double i_dScaleChange) {
-    if (i_dScaleChange > 0.0)
-        m_dPaperScale *= i_dScaleChange;
-    return S_OK;
 }
 
 HRESULT CKvDbDimCuts::BuildSelfCutsStyle(IKvCutsStyle** o_ppStyle) {
@@ -500,46 +447,10 @@ HRESULT CKvDbDimCuts::Explode(IKvDbEntColl** o_ppColl) {
     return pravel::dim::ExplodePieces(m_ipDispData, false, o_ppColl);
 }
 
-HRESULT CKvDbDimCuts::GetClassID(CLSID* o_pClsid) {
-    if (o_pClsid == nullptr)
-        return E_POINTER;
-    *o_pClsid = CLSID_KvDbDimCuts;
-    return S_OK;
-}
-
-HRESULT CKvDbDimCuts::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kCutsCategoryString, E_POINTER);
-}
-
-HRESULT CKvDbDimCuts::CreateQelWrapper(QelObject** o_ppWrapper) {
-    if (o_ppWrapper == nullptr)
-        return E_POINTER;
-    *o_ppWrapper = new QelDbDimCuts(this);
-    return S_OK;
-}
-
-HRESULT CKvDbDimCuts::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipViewRef});
-    return IKvDbEntityToProxyImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
-}
-
 HRESULT CKvDbDimCuts::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
-    IKvDbEntityToProxyImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipViewRef});
+    KvSymbolEntity::UpdateRelation(i_lpIdMap, i_ipDb);
     ResolvePendingView();
-    return S_OK;
-}
-
-HRESULT CKvDbDimCuts::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityToProxyImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr) || *o_pbRelate)
-        return hr;
-    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipViewRef}, o_pbRelate);
     return S_OK;
 }
 
@@ -548,15 +459,5 @@ HRESULT CKvDbDimCuts::DiffuseStatus(LONG i_lStatus) {
     IKvDbEntityToProxyImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
     m_ipStyleRef->DiffuseStatus(i_lStatus);
     m_ipViewRef->DiffuseStatus(i_lStatus);
-    return S_OK;
-}
-
-HRESULT CKvDbDimCuts::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    CComVariant textStyle;
-    m_OverrideMap.Get(kCutsOvrTxtStyle, &textStyle);
-    const bool modified = pravel::symbol::KvTakeModifiedStatus(
-        {m_ipStyleRef, m_ipViewRef, pravel::symbol::KvStyleRefOf(textStyle)});
-    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
     return S_OK;
 }

@@ -27,7 +27,9 @@
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 #include "src/idl/IKvDbDimCuts.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/KvSymbolEntity.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,8 +43,9 @@ namespace pravel::symbol {
 struct KvCutsDrawing;
 }
 
-class CKvDbDimCuts : public IKvDbEntityToProxyImpl<IKvDbEntity>,
-                     public IDispatchImpl<IKvDbDimCuts>,
+inline constexpr UINT kCutsCategoryString = 42332;
+
+class CKvDbDimCuts : public KvSymbolEntity<CKvDbDimCuts, IKvDbDimCuts, QelDbDimCuts, kCutsCategoryString>,
                      public CComObjectRootEx<CComSingleThreadModel>,
                      public CComCoClass<CKvDbDimCuts, &CLSID_KvDbDimCuts> {
 public:
@@ -88,13 +91,6 @@ public:
     HRESULT AddCutsPtCoord(double i_dX, double i_dY, double i_dZ) override;
     HRESULT SetCutView(IKvDbObject* i_pObjView) override;
     HRESULT GetCutView(IKvDbObject** o_ppObjView) override;
-    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
-    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
-    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
-    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
-    HRESULT put_PaperScale(double i_dScale) override;
-    HRESULT get_PaperScale(double* o_pdScale) override;
-    HRESULT SetScaleChange(double i_dScaleChange) override;
 
     // The style copy: a clone of the referenced style with the overrides applied in ascending key order,
     // the caller's. S_FALSE, the out-pointer untouched, when nothing is referenced (no default style is
@@ -102,13 +98,8 @@ public:
     virtual HRESULT BuildSelfCutsStyle(IKvCutsStyle** o_ppStyle);
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
     HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT DiffuseStatus(LONG i_lStatus) override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another cut) every value of the cut as it stands: its cut points, texts and
     // arrow feet as values, so that the copy equals its source; the same style and view; the override map
@@ -117,7 +108,6 @@ public:
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
-    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
     // Follows the view when it moved, then generates; *o_plDone 1 when generation answered S_OK.
     HRESULT Update(LONG* o_plDone) override;
 
@@ -143,10 +133,14 @@ public:
     void FollowView();
 
     // For tests and the editing code.
-    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
     XYZ LastViewPos() const { return m_LastViewPos; }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kCutsOvrTxtStyle;
+    std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipViewRef}; }
+
     struct CutText {
         CComPtr<IXYZ> ipLocPt;
         std::u16string sText;
@@ -169,17 +163,14 @@ private:
     void ResolvePendingView();
     HRESULT Translate(double i_dX, double i_dY);
 
-    double m_dPaperScale = 1.0;
     CComPtr<IKvIXYZColl> m_ipCutsPts;
     std::vector<CutText> m_CutTexts;
     CComPtr<IXYZ> m_ipStaArrowPt;
     CComPtr<IXYZ> m_ipEndArrowPt;
     SHORT m_sArrowDir = 0;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<StyleRef> m_ipViewRef;
     LONG m_lType = 0;
     double m_dRotateAngle = 0.0;
     XYZ m_LastViewPos;
     bool m_bViewPending = false;
-    CKvSymbolOverrideMap m_OverrideMap;
 };

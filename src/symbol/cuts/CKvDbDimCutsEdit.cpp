@@ -128,11 +128,8 @@ HRESULT CKvDbDimCuts::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropScale: {
         // The height shown is the one generation uses: the style copy's own text height.
         CComPtr<IKvCutsStyle> self;
-        double d = 0.0;
-        if (BuildSelfCutsStyle(&self) != S_OK || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               BuildSelfCutsStyle(&self) == S_OK ? self.p : nullptr);
     }
     default: {
         CComQIPtr<IKvDbPointProperty> point(io_ipProp);
@@ -163,15 +160,10 @@ HRESULT CKvDbDimCuts::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_
         break;
     }
     case kPropTxtHeight:
-    case kPropScale: {
-        CComVariant value;
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kCutsOvrTxtHeight : kCutsOvrScale, value);
+    case kPropScale:
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kCutsOvrTxtHeight : kCutsOvrScale);
         break;
-    }
     default: {
         CComQIPtr<IKvDbPointProperty> point(i_ipProp);
         CComPtr<IXYZ> pt;

@@ -14,8 +14,7 @@ namespace {
 
 // The smallest records of the counted elements: a point is three doubles, a text its point and a string
 // length.
-constexpr ULONG kPointRecordBytes = 24;
-constexpr ULONG kTextRecordBytes = kPointRecordBytes + 4;
+constexpr ULONG kTextRecordBytes = kKvSymbolPointBytes + 4;
 
 // What a record gives the cut, applied at the commit.
 struct CutsRecord {
@@ -28,13 +27,6 @@ struct CutsRecord {
     double dPaperScale = 1.0;
     CKvSymbolOverrideMap::Entries overrides;
 };
-
-HRESULT LoadPoint(IKvFiler* i_ipFiler, CComPtr<IXYZ>& o_Pt) {
-    HRESULT hr = KvCreateMathObject(MoXYZ, &o_Pt);
-    if (SUCCEEDED(hr) && o_Pt == nullptr)
-        hr = E_OUTOFMEMORY;
-    return SUCCEEDED(hr) ? o_Pt->Load(i_ipFiler) : hr;
-}
 
 } // namespace
 
@@ -91,10 +83,10 @@ HRESULT CKvDbDimCuts::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
         return E_UNEXPECTED;
     auto record = std::make_shared<CutsRecord>();
     LONG count = 0;
-    hr = KvReadSymbolCount(i_ipStream, kPointRecordBytes, count);
+    hr = KvReadSymbolCount(i_ipStream, kKvSymbolPointBytes, count);
     for (LONG i = 0; i < count && SUCCEEDED(hr); ++i) {
         CComPtr<IXYZ> pt;
-        if (SUCCEEDED(hr = LoadPoint(filer, pt)))
+        if (SUCCEEDED(hr = KvLoadSymbolPoint(filer, pt)))
             record->points.push_back(pt);
     }
     if (SUCCEEDED(hr))
@@ -102,14 +94,15 @@ HRESULT CKvDbDimCuts::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     for (LONG i = 0; i < count && SUCCEEDED(hr); ++i) {
         CComPtr<IXYZ> pt;
         std::u16string text;
-        if (SUCCEEDED(hr = LoadPoint(filer, pt)) && SUCCEEDED(hr = KvReadSymbolString(i_ipStream, text)))
+        if (SUCCEEDED(hr = KvLoadSymbolPoint(filer, pt)) &&
+            SUCCEEDED(hr = KvReadSymbolString(i_ipStream, text)))
             record->texts.emplace_back(pt, std::move(text));
     }
     CComPtr<IXYZ> sta, end;
     if (SUCCEEDED(hr))
-        hr = LoadPoint(filer, sta);
+        hr = KvLoadSymbolPoint(filer, sta);
     if (SUCCEEDED(hr))
-        hr = LoadPoint(filer, end);
+        hr = KvLoadSymbolPoint(filer, end);
     filer.Release();
     if (FAILED(hr))
         return hr;

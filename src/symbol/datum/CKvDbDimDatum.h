@@ -27,7 +27,9 @@
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 #include "src/idl/IKvDbDimDatum.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/KvSymbolEntity.h"
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -43,8 +45,10 @@ double KvDatumNormalAngle(double i_dAng);
 // input or when the pieces hold no frame.
 HRESULT BuildDatumBlankingBorder(IKvDispData* i_ipDispData, IXYZ* i_ipRefPt, IKvDbSolid** o_ppSolid);
 
-class CKvDbDimDatum : public IKvDbEntityToProxyImpl<IKvDbEntity>,
-                      public IDispatchImpl<IKvDbDimDatum>,
+inline constexpr UINT kDatumCategoryString = 42334;
+
+class CKvDbDimDatum : public KvSymbolHideFlag<
+                          KvSymbolEntity<CKvDbDimDatum, IKvDbDimDatum, QelDbDimDatum, kDatumCategoryString>>,
                       public CComObjectRootEx<CComSingleThreadModel>,
                       public CComCoClass<CKvDbDimDatum, &CLSID_KvDbDimDatum> {
 public:
@@ -91,37 +95,18 @@ public:
     HRESULT put_BasePt(IKvDbRefPt* i_ipPt) override;
     HRESULT get_StaRefPt(IKvDbRefPt** o_ppPt) override;
     HRESULT put_StaRefPt(IKvDbRefPt* i_ipPt) override;
-    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
-    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
-    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
-    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
-    HRESULT put_PaperScale(double i_dScale) override;
-    HRESULT get_PaperScale(double* o_pdScale) override;
-    HRESULT SetScaleChange(double i_dFactor) override;
     HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override;
     HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
-    HRESULT GetHideFlag(BYTE* o_pbyHide) override;
-    HRESULT SetHideFlag(BYTE i_byHide) override;
-    // The attribute data's hide flag of every entity.
-    using IKvDbEntityImpl<IKvDbEntity>::GetHideFlag;
-    using IKvDbEntityImpl<IKvDbEntity>::SetHideFlag;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another datum symbol) every value through the interface: copies of the
     // leader points, the same style, the relation data of both points, the override map with its objects
     // shared, the display data and the border. S_FALSE after the common data for a source of another kind.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
-    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
     // IKvDbEntity. Generate builds the target or the feature symbol and its blanking border; Draw paints the
     // border before the pieces.
@@ -157,10 +142,14 @@ public:
     HRESULT ApplyDatumOverrideMap(IKvDatumStyle* io_ipStyle) const;
 
     // For tests.
-    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
     LONG BlankingEnabled() const { return m_lBlankingEnabled; }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kDatumOvrTxtStyle;
+    std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipBasePt}; }
+
     struct Geometry;
     void GenerateTarget(Geometry& io_G);
     void GenerateFeature(Geometry& io_G);
@@ -169,15 +158,12 @@ private:
     double AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt) const;
     void BuildBorder();
     void RecalcBox();
-    HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);
     // The StyleRef's referenced style as IKvDatumStyle, or null.
     CComPtr<IKvDatumStyle> ReferencedStyle() const;
     // Whether a datum feature is drawn with its leader.
     bool DrawsLeader() const;
     bool IsTarget() const;
 
-    double m_dPaperScale = 1.0;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<IXYZ> m_ipLocPt;
     LONG m_lLeadLn = 0;
     CComPtr<IKvIXYZColl> m_ipLeadPts;
@@ -189,8 +175,6 @@ private:
     double m_dSymbolAng = 0.0;
     CComPtr<IKvDbRefPt> m_ipBasePt;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
-    CKvSymbolOverrideMap m_OverrideMap;
     CComPtr<IKvDbSolid> m_ipHideBorder;
     LONG m_lBlankingEnabled = 1;
-    BYTE m_byUnHide = 0;
 };

@@ -17,6 +17,7 @@
 #include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvSymbolPieces.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolRecord.h"
 #include "src/symbol/KvSymbolRefPoints.h"
 #include "src/symbol/datum/CKvDbDimDatum.h"
@@ -64,28 +65,16 @@ CString Text(const std::u16string& i_s) {
     return CString(std::u16string_view(i_s));
 }
 
-CComPtr<IXYZ> CalcPtOf(IKvDbRefPt* i_ipPt) {
-    CComPtr<IXYZ> pt;
-    if (FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)))
-        pt.Release();
-    return pt;
-}
-
 } // namespace
 
 HRESULT CKvDbDimDatum::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
-    CComPtr<IKvGrip> grip;
-    HRESULT hr = KvCreateDbObject(DoGrip, &grip);
-    if (FAILED(hr) || grip == nullptr)
-        return FAILED(hr) ? hr : E_OUTOFMEMORY;
     const bool lead = m_lLeadLn != 0;
-    grip->put_Object(static_cast<IKvDbObject*>(this));
-    grip->put_ID(lead ? kGripStart : kGripBase);
-    grip->put_Position(CalcPtOf(lead ? m_ipStaRefPt : m_ipBasePt));
-    return io_ipGrips->AddTail(grip, nullptr);
+    return pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), lead ? kGripStart : kGripBase,
+                                           pravel::symbol::KvCalcPtOf(lead ? m_ipStaRefPt : m_ipBasePt),
+                                           io_ipGrips);
 }
 
 HRESULT CKvDbDimDatum::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
@@ -95,7 +84,7 @@ HRESULT CKvDbDimDatum::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGri
     if (FAILED(hr))
         return hr;
     if (id == kGripStart || id == kGripBase)
-        i_ipGrip->put_Position(CalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipBasePt));
+        i_ipGrip->put_Position(pravel::symbol::KvCalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipBasePt));
     return S_OK;
 }
 
@@ -120,13 +109,8 @@ HRESULT CKvDbDimDatum::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOO
         m_ipStaRefPt->SetCalcPt(pos);
     } else if (id == kGripBase && m_iDatumAim == kDatumAimTarget) {
         // A target moves whole: its leader, circle and texts go with the target point.
-        const XYZ from = KvDimGeom::PtOf(CalcPtOf(m_ipBasePt)), to = KvDimGeom::PtOf(pos);
-        CComPtr<IMatrix> mat;
-        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(to.x - from.x, to.y - from.y, to.z - from.z));
-        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        mat->Move(d);
-        return Trans(mat);
+        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(pravel::symbol::KvCalcPtOf(m_ipBasePt)),
+                                              KvDimGeom::PtOf(pos));
     } else if (id == kGripBase) {
         m_ipBasePt->SetCalcPt(pos);
     }
@@ -160,16 +144,11 @@ HRESULT CKvDbDimDatum::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropTxtHeight:
     case kPropScale: {
         CComPtr<IKvDatumStyle> self;
-        double d = 0.0;
-        if (BuildSelfDatumStyle(&self) != S_OK || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               BuildSelfDatumStyle(&self) == S_OK ? self.p : nullptr);
     }
     case kPropPoint: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        CComPtr<IXYZ> pt = CalcPtOf(m_lLeadLn != 0 ? m_ipStaRefPt : m_ipBasePt);
-        return point != nullptr && pt != nullptr ? point->SetPoint(pt) : S_OK;
+        return pravel::symbol::KvGivePointProp(io_ipProp, m_lLeadLn != 0 ? m_ipStaRefPt : m_ipBasePt);
     }
     case kPropAngle:
         return io_ipProp->put_PropValue(CComVariant(m_dSymbolAng * 180.0 / std::numbers::pi));
@@ -205,11 +184,8 @@ HRESULT CKvDbDimDatum::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io
     }
     case kPropTxtHeight:
     case kPropScale:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kDatumOvrTxtHeight : kDatumOvrScale, value);
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kDatumOvrTxtHeight : kDatumOvrScale);
         break;
     case kPropPoint: {
         CComQIPtr<IKvDbPointProperty> point(i_ipProp);

@@ -13,7 +13,6 @@
 namespace {
 
 // A point's record through the filer is three doubles.
-constexpr ULONG kPointRecordBytes = 24;
 
 // What a record gives the symbol, applied at the commit.
 struct DatumRecord {
@@ -26,13 +25,6 @@ struct DatumRecord {
     double dPaperScale = 1.0;
     CKvSymbolOverrideMap::Entries overrides;
 };
-
-HRESULT LoadPoint(IKvFiler* i_ipFiler, CComPtr<IXYZ>& o_Pt) {
-    HRESULT hr = KvCreateMathObject(MoXYZ, &o_Pt);
-    if (SUCCEEDED(hr) && o_Pt == nullptr)
-        hr = E_OUTOFMEMORY;
-    return SUCCEEDED(hr) ? o_Pt->Load(i_ipFiler) : hr;
-}
 
 } // namespace
 
@@ -91,15 +83,15 @@ HRESULT CKvDbDimDatum::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     auto record = std::make_shared<DatumRecord>();
     hr = KvLoadSubObject<StyleRef>(m_ipStyleRef, i_ipStream, i_ipDb, m_LoadCommit);
     if (SUCCEEDED(hr))
-        hr = LoadPoint(filer, record->locPt);
+        hr = KvLoadSymbolPoint(filer, record->locPt);
     if (SUCCEEDED(hr))
         hr = KvReadLong(i_ipStream, record->lLeadLn);
     LONG count = 0;
     if (SUCCEEDED(hr))
-        hr = KvReadSymbolCount(i_ipStream, kPointRecordBytes, count);
+        hr = KvReadSymbolCount(i_ipStream, kKvSymbolPointBytes, count);
     for (LONG i = 0; i < count && SUCCEEDED(hr); ++i) {
         CComPtr<IXYZ> pt;
-        hr = LoadPoint(filer, pt);
+        hr = KvLoadSymbolPoint(filer, pt);
         if (SUCCEEDED(hr))
             record->points.push_back(pt);
     }

@@ -15,16 +15,15 @@
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
-#include <numbers>
 
 OBJECT_ENTRY_AUTO(CLSID_KvDbDimRough, CKvDbDimRough)
 
 using pravel::symbol::KvGiveMember;
+using pravel::symbol::KvGiveValue;
 using pravel::symbol::KvMadeMember;
 
 namespace {
 
-constexpr UINT kRoughCategoryString = 42376;
 constexpr LONG kStatusInitialStyle = 0x200000;
 constexpr BYTE kMirrored = 0x02;
 constexpr BYTE kMirrorKind1 = 0x80;
@@ -37,14 +36,6 @@ constexpr KvOverrideKey kRoughKeys[] = {
     {kRoughOvrEWidFac, eKvOverrideKind::Size},
 };
 
-template <class T>
-HRESULT GiveValue(T i_Value, T* o_p) {
-    if (o_p == nullptr)
-        return E_INVALIDARG;
-    *o_p = i_Value;
-    return S_OK;
-}
-
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == 83 || i_lKey == 84 || i_lKey == 89 || (i_lKey >= 15 && i_lKey <= 19);
 }
@@ -52,21 +43,14 @@ bool IsFilterKey(LONG i_lKey) {
 } // namespace
 
 double KvRoughNormalAngle(double i_dAng) {
-    constexpr double kTwoPi = 2.0 * std::numbers::pi;
-    if (!std::isfinite(i_dAng))
-        return 0.0;
-    double a = std::fmod(i_dAng, kTwoPi);
-    if (a < 0.0)
-        a += kTwoPi;
-    // fmod of a value just below 0 can round up to 2pi itself.
-    return a >= kTwoPi ? 0.0 : a;
+    return std::isfinite(i_dAng) ? pravel::symbol::KvSymbolNormalAngle(i_dAng) : 0.0;
 }
 
 std::span<const KvOverrideKey> KvRoughOverrideKeys() {
     return kRoughKeys;
 }
 
-CKvDbDimRough::CKvDbDimRough() : m_OverrideMap(kRoughKeys) {}
+CKvDbDimRough::CKvDbDimRough() : KvSymbolHideFlag(kRoughKeys) {}
 
 CKvDbDimRough::~CKvDbDimRough() {
     m_ipHideBorder.Release();
@@ -102,7 +86,7 @@ HRESULT CKvDbDimRough::FinalConstruct() {
 }
 
 HRESULT CKvDbDimRough::get_Symbol(SHORT* o_psSymbol) {
-    return GiveValue(m_sSymbol, o_psSymbol);
+    return KvGiveValue(m_sSymbol, o_psSymbol);
 }
 
 HRESULT CKvDbDimRough::put_Symbol(SHORT i_sSymbol) {
@@ -111,7 +95,7 @@ HRESULT CKvDbDimRough::put_Symbol(SHORT i_sSymbol) {
 }
 
 HRESULT CKvDbDimRough::get_SameReqirement(VARIANT_BOOL* o_pvbSame) {
-    return GiveValue<VARIANT_BOOL>(m_bySameRequirement == 1 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbSame);
+    return KvGiveValue<VARIANT_BOOL>(m_bySameRequirement == 1 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbSame);
 }
 
 HRESULT CKvDbDimRough::put_SameReqirement(VARIANT_BOOL i_vbSame) {
@@ -120,7 +104,7 @@ HRESULT CKvDbDimRough::put_SameReqirement(VARIANT_BOOL i_vbSame) {
 }
 
 HRESULT CKvDbDimRough::get_Vein(SHORT* o_psVein) {
-    return GiveValue(m_sVein, o_psVein);
+    return KvGiveValue(m_sVein, o_psVein);
 }
 
 HRESULT CKvDbDimRough::put_Vein(SHORT i_sVein) {
@@ -170,7 +154,7 @@ HRESULT CKvDbDimRough::put_StaRefPt(IKvDbRefPt* i_ipPt) {
 }
 
 HRESULT CKvDbDimRough::get_Angle(double* o_pdAngle) {
-    return GiveValue(m_dAngle, o_pdAngle);
+    return KvGiveValue(m_dAngle, o_pdAngle);
 }
 
 HRESULT CKvDbDimRough::put_Angle(double i_dAngle) {
@@ -188,31 +172,12 @@ HRESULT CKvDbDimRough::put_LocPt(IKvDbRefPt* i_ipPt) {
 }
 
 HRESULT CKvDbDimRough::get_HasLeaderLn(VARIANT_BOOL* o_pvbHas) {
-    return GiveValue<VARIANT_BOOL>(m_lHasLeaderLn != 0 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbHas);
+    return KvGiveValue<VARIANT_BOOL>(m_lHasLeaderLn != 0 ? VARIANT_TRUE : VARIANT_FALSE, o_pvbHas);
 }
 
 HRESULT CKvDbDimRough::put_HasLeaderLn(VARIANT_BOOL i_vbHas) {
     m_lHasLeaderLn = i_vbHas == VARIANT_TRUE ? 1 : 0;
     return S_OK;
-}
-
-HRESULT CKvDbDimRough::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Set(i_lKey, i_varVal);
-}
-
-HRESULT CKvDbDimRough::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Get(i_lKey, o_pvarVal);
-}
-
-HRESULT CKvDbDimRough::SetOverrideMap(LONG_PTR i_lMapAddress) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
-}
-
-HRESULT CKvDbDimRough::GetOverrideMap(LONG_PTR* o_plMapAddress) {
-    return GiveValue(m_OverrideMap.Address(), o_plMapAddress);
 }
 
 HRESULT CKvDbDimRough::SetMirrState(INT i_iMirrState) {
@@ -233,22 +198,7 @@ HRESULT CKvDbDimRough::SetMirrState(INT i_iMirrState) {
 
 HRESULT CKvDbDimRough::GetMirrState(INT* o_piMirrState) {
     const INT state = (m_byMirror & kMirrored) == 0 ? 0 : (m_byMirror & kMirrorKind1) != 0 ? 1 : 2;
-    return GiveValue(state, o_piMirrState);
-}
-
-HRESULT CKvDbDimRough::put_PaperScale(double i_dScale) {
-    m_dPaperScale = i_dScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::get_PaperScale(double* o_pdScale) {
-    return GiveValue(m_dPaperScale, o_pdScale);
-}
-
-HRESULT CKvDbDimRough::SetScaleChange(double i_dFactor) {
-    if (i_dFactor > 0.0)
-        m_dPaperScale *= i_dFactor;
-    return S_OK;
+    return KvGiveValue(state, o_piMirrState);
 }
 
 HRESULT CKvDbDimRough::get_HideBorder(IKvDbSolid** o_ppBorder) {
@@ -256,26 +206,13 @@ HRESULT CKvDbDimRough::get_HideBorder(IKvDbSolid** o_ppBorder) {
         return E_INVALIDARG;
     *o_ppBorder = nullptr;
     SettleBorder();
-    if (m_ipHideBorder == nullptr)
-        return E_FAIL;
-    return m_ipHideBorder.CopyTo(o_ppBorder);
+    return pravel::symbol::KvGiveHideBorder(m_ipHideBorder, o_ppBorder);
 }
 
 HRESULT CKvDbDimRough::put_HideBorder(IKvDbSolid* i_ipBorder) {
-    if (i_ipBorder == nullptr)
-        m_lBlankingEnabled = 0;
     m_bBorderPending = false;
     m_ipBorderRefPt.Release();
-    m_ipHideBorder = i_ipBorder;
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::GetHideFlag(BYTE* o_pbyHide) {
-    return GiveValue(m_byUnHide, o_pbyHide);
-}
-
-HRESULT CKvDbDimRough::SetHideFlag(BYTE i_byHide) {
-    m_byUnHide = i_byHide != 0 ? 1 : 0;
+    pravel::symbol::KvPutHideBorder(m_ipHideBorder, m_lBlankingEnabled, i_ipBorder);
     return S_OK;
 }
 
@@ -363,49 +300,6 @@ void CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
     }
 }
 
-HRESULT CKvDbDimRough::GetClassID(CLSID* o_pClsid) {
-    if (o_pClsid == nullptr)
-        return E_POINTER;
-    *o_pClsid = CLSID_KvDbDimRough;
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kRoughCategoryString, E_POINTER);
-}
-
-HRESULT CKvDbDimRough::CreateQelWrapper(QelObject** o_ppWrapper) {
-    if (o_ppWrapper == nullptr)
-        return E_POINTER;
-    *o_ppWrapper = new QelDbDimRough(this);
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt, m_ipLocPt});
-    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
-}
-
-HRESULT CKvDbDimRough::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt, m_ipLocPt});
-    return S_OK;
-}
-
-HRESULT CKvDbDimRough::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr) || *o_pbRelate)
-        return hr;
-    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt, m_ipLocPt},
-                                      o_pbRelate);
-    return S_OK;
-}
-
 HRESULT CKvDbDimRough::AssertValid() {
     const CKvLibraryLock lock;
     const bool base = SUCCEEDED(IKvDbEntityImpl<IKvDbEntity>::AssertValid());
@@ -415,14 +309,4 @@ HRESULT CKvDbDimRough::AssertValid() {
 
 HRESULT CKvDbDimRough::FilterMatchProp(IKvDbProperty* i_ipProp) {
     return pravel::entity::FilterPropKey(i_ipProp, IsFilterKey);
-}
-
-HRESULT CKvDbDimRough::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    CComVariant textStyle;
-    m_OverrideMap.Get(kRoughOvrTxtStyle, &textStyle);
-    const bool modified = pravel::symbol::KvTakeModifiedStatus(
-        {m_ipStyleRef, m_ipStaRefPt, m_ipLocPt, pravel::symbol::KvStyleRefOf(textStyle)});
-    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
-    return S_OK;
 }

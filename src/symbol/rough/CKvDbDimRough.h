@@ -29,6 +29,7 @@
 #include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvFrameMetrics.h"
+#include "src/symbol/KvSymbolEntity.h"
 
 #include <array>
 #include <span>
@@ -41,8 +42,10 @@ std::span<const KvOverrideKey> KvRoughOverrideKeys();
 // The angle in [0, 2pi).
 double KvRoughNormalAngle(double i_dAng);
 
-class CKvDbDimRough : public IKvDbEntityToProxyImpl<IKvDbEntity>,
-                      public IDispatchImpl<IKvDbDimRough>,
+inline constexpr UINT kRoughCategoryString = 42376;
+
+class CKvDbDimRough : public KvSymbolHideFlag<
+                          KvSymbolEntity<CKvDbDimRough, IKvDbDimRough, QelDbDimRough, kRoughCategoryString>>,
                       public CComObjectRootEx<CComSingleThreadModel>,
                       public CComCoClass<CKvDbDimRough, &CLSID_KvDbDimRough> {
 public:
@@ -98,39 +101,20 @@ public:
     HRESULT put_LocPt(IKvDbRefPt* i_ipPt) override;
     HRESULT get_HasLeaderLn(VARIANT_BOOL* o_pvbHas) override;
     HRESULT put_HasLeaderLn(VARIANT_BOOL i_vbHas) override;
-    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
-    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
-    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
-    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
     HRESULT Press(double i_dPressX, double i_dPressY) override;
     HRESULT SetMirrState(INT i_iMirrState) override;
     HRESULT GetMirrState(INT* o_piMirrState) override;
-    HRESULT put_PaperScale(double i_dScale) override;
-    HRESULT get_PaperScale(double* o_pdScale) override;
-    HRESULT SetScaleChange(double i_dFactor) override;
     HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override;
     HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
-    HRESULT GetHideFlag(BYTE* o_pbyHide) override;
-    HRESULT SetHideFlag(BYTE i_byHide) override;
-    // The attribute data's hide flag of every entity.
-    using IKvDbEntityImpl<IKvDbEntity>::GetHideFlag;
-    using IKvDbEntityImpl<IKvDbEntity>::SetHideFlag;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another roughness symbol) every value through the interface; S_FALSE after
     // the common data for a source of another kind; nothing for the symbol itself.
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
-    HRESULT DeduceStatusFromRelations() override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
-    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
     // IKvDbEntity. Generate builds the symbol; its blanking border is traced from the pieces when it is
     // first needed (drawn, asked for, or before anyone else gets hold of the pieces), as it would have been
@@ -178,13 +162,17 @@ public:
     }
 
     // For tests.
-    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
     LONG BlankingEnabled() {
         SettleBorder();
         return m_lBlankingEnabled;
     }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kRoughOvrTxtStyle;
+    std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipLocPt}; }
+
     struct Geometry;
     HRESULT GetText(eRoughText i_eText, BSTR* o_pbsText) const;
     HRESULT PutText(eRoughText i_eText, BSTR i_bsText);
@@ -198,18 +186,15 @@ private:
     void RecalcBox();
     bool IsEmptyDisp() const;
 
-    double m_dPaperScale = 1.0;
     SHORT m_sSymbol = 0;
     BYTE m_bySameRequirement = 0;
     SHORT m_sVein = kRoughNoLay;
     std::array<std::u16string, kTextCount> m_Texts;
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
     double m_dAngle = 0.0;
     CComPtr<IKvDbRefPt> m_ipLocPt;
     LONG m_lHasLeaderLn = 0;
-    CKvSymbolOverrideMap m_OverrideMap;
     BYTE m_byMirror = 0;
     CComPtr<IKvDbSolid> m_ipHideBorder;
     LONG m_lBlankingEnabled = 1;
@@ -217,6 +202,5 @@ private:
     // the point the generation gave.
     bool m_bBorderPending = false;
     CComPtr<IXYZ> m_ipBorderRefPt;
-    BYTE m_byUnHide = 0;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
 };

@@ -15,6 +15,7 @@
 #include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
 #include "src/symbol/KvSymbolRefPoints.h"
@@ -39,7 +40,6 @@ constexpr LONG kPropAngle = 90;
 constexpr LONG kGripStart = 0;
 constexpr LONG kGripTip = 1;
 // The find codes: no match from the starting place on.
-constexpr LONG kFindNone = -99;
 
 constexpr KvSymbolPropGroup kGroups[] = {
     {42290,
@@ -52,41 +52,16 @@ bool IsOwnKey(LONG i_lKey) {
            i_lKey == kPropAngle;
 }
 
-CComPtr<IXYZ> CalcPtOf(IKvDbRefPt* i_ipPt) {
-    CComPtr<IXYZ> pt;
-    if (FAILED(i_ipPt->GetCalcPt(VARIANT_TRUE, &pt)))
-        pt.Release();
-    return pt;
-}
-
-void PutBstr(BSTR* o_pbs, const CString& i_s) {
-    if (o_pbs == nullptr)
-        return;
-    SysFreeString(*o_pbs);
-    *o_pbs = pravel::com::BstrAlloc(i_s.View());
-}
-
-template <class T>
-void Put(T* o_p, T i_v) {
-    if (o_p != nullptr)
-        *o_p = i_v;
-}
-
 } // namespace
 
 HRESULT CKvDbDimRough::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
-    CComPtr<IKvGrip> grip;
-    HRESULT hr = KvCreateDbObject(DoGrip, &grip);
-    if (FAILED(hr) || grip == nullptr)
-        return FAILED(hr) ? hr : E_OUTOFMEMORY;
     const bool lead = m_lHasLeaderLn != 0;
-    grip->put_Object(static_cast<IKvDbObject*>(this));
-    grip->put_ID(lead ? kGripStart : kGripTip);
-    grip->put_Position(CalcPtOf(lead ? m_ipStaRefPt : m_ipLocPt));
-    return io_ipGrips->AddTail(grip, nullptr);
+    return pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), lead ? kGripStart : kGripTip,
+                                           pravel::symbol::KvCalcPtOf(lead ? m_ipStaRefPt : m_ipLocPt),
+                                           io_ipGrips);
 }
 
 HRESULT CKvDbDimRough::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
@@ -96,7 +71,7 @@ HRESULT CKvDbDimRough::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGri
     if (FAILED(hr))
         return hr;
     if (id == kGripStart || id == kGripTip)
-        if (CComPtr<IXYZ> pt = CalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipLocPt))
+        if (CComPtr<IXYZ> pt = pravel::symbol::KvCalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipLocPt))
             i_ipGrip->put_Position(pt);
     return S_OK;
 }
@@ -147,16 +122,11 @@ HRESULT CKvDbDimRough::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropTxtHeight:
     case kPropScale: {
         CComPtr<IKvRoughStyle> self;
-        double d = 0.0;
-        if (BuildSelfRoughStyle(&self) != S_OK || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               BuildSelfRoughStyle(&self) == S_OK ? self.p : nullptr);
     }
     case kPropPoint: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        CComPtr<IXYZ> pt = CalcPtOf(m_lHasLeaderLn != 0 ? m_ipStaRefPt : m_ipLocPt);
-        return point != nullptr && pt != nullptr ? point->SetPoint(pt) : S_OK;
+        return pravel::symbol::KvGivePointProp(io_ipProp, m_lHasLeaderLn != 0 ? m_ipStaRefPt : m_ipLocPt);
     }
     default:
         return io_ipProp->put_PropValue(CComVariant(m_dAngle * 180.0 / std::numbers::pi));
@@ -187,11 +157,8 @@ HRESULT CKvDbDimRough::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io
     }
     case kPropTxtHeight:
     case kPropScale:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kRoughOvrTxtHeight : kRoughOvrScale, value);
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kRoughOvrTxtHeight : kRoughOvrScale);
         break;
     case kPropPoint: {
         CComQIPtr<IKvDbPointProperty> point(i_ipProp);
@@ -296,11 +263,7 @@ HRESULT CKvDbDimRough::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWo
         {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kFindNone)
-        PutBstr(o_pbsContent, result->sContent);
+    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
     return S_OK;
 }
 
@@ -323,13 +286,8 @@ HRESULT CKvDbDimRough::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMa
         });
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kFindNone) {
-        PutBstr(o_pbsFindContent, result->sBefore);
-        PutBstr(o_pbsReplaceContent, result->sAfter);
-    }
+    pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
+                                        o_pbsReplaceContent);
     // The drawing shows what the replacement left.
     if (changed)
         Generate();

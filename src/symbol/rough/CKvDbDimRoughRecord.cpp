@@ -13,7 +13,6 @@
 namespace {
 
 // A point's record through the filer is three doubles.
-constexpr ULONG kPointRecordBytes = 24;
 
 // What a record gives the symbol, applied at the commit.
 struct RoughRecord {
@@ -25,13 +24,6 @@ struct RoughRecord {
     LONG lHasLeaderLn = 0;
     CKvSymbolOverrideMap::Entries overrides;
 };
-
-HRESULT LoadPoint(IKvFiler* i_ipFiler, CComPtr<IXYZ>& o_Pt) {
-    HRESULT hr = KvCreateMathObject(MoXYZ, &o_Pt);
-    if (SUCCEEDED(hr) && o_Pt == nullptr)
-        hr = E_OUTOFMEMORY;
-    return SUCCEEDED(hr) ? o_Pt->Load(i_ipFiler) : hr;
-}
 
 } // namespace
 
@@ -47,19 +39,8 @@ HRESULT CKvDbDimRough::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     for (const std::u16string& text : m_Texts)
         if (SUCCEEDED(hr))
             hr = KvWriteSymbolString(i_ipStream, text);
-    std::vector<CComPtr<IXYZ>> points;
     if (SUCCEEDED(hr))
-        hr = KvCollItems<IXYZ>(m_ipLeaderPts, points);
-    if (SUCCEEDED(hr))
-        hr = KvWriteLong(i_ipStream, static_cast<LONG>(points.size()));
-    if (SUCCEEDED(hr) && !points.empty()) {
-        CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
-        if (filer == nullptr)
-            return E_UNEXPECTED;
-        for (const CComPtr<IXYZ>& pt : points)
-            if (SUCCEEDED(hr))
-                hr = pt->Save(filer);
-    }
+        hr = KvSaveLeaderPoints(i_ipStream, m_ipLeaderPts);
     if (SUCCEEDED(hr))
         hr = m_ipStyleRef->Save(nullptr, i_ipStream, i_ipDb);
     if (SUCCEEDED(hr))
@@ -95,20 +76,8 @@ HRESULT CKvDbDimRough::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     for (std::u16string& text : record->texts)
         if (SUCCEEDED(hr))
             hr = KvReadSymbolString(i_ipStream, text);
-    LONG count = 0;
     if (SUCCEEDED(hr))
-        hr = KvReadSymbolCount(i_ipStream, kPointRecordBytes, count);
-    if (SUCCEEDED(hr) && count > 0) {
-        CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
-        if (filer == nullptr)
-            return E_UNEXPECTED;
-        for (LONG i = 0; i < count && SUCCEEDED(hr); ++i) {
-            CComPtr<IXYZ> pt;
-            hr = LoadPoint(filer, pt);
-            if (SUCCEEDED(hr))
-                record->points.push_back(pt);
-        }
-    }
+        hr = KvLoadLeaderPoints(i_ipStream, record->points);
     if (SUCCEEDED(hr))
         hr = KvLoadSubObject<StyleRef>(m_ipStyleRef, i_ipStream, i_ipDb, m_LoadCommit);
     if (SUCCEEDED(hr))

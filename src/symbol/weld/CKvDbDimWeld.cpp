@@ -21,7 +21,6 @@ using namespace pravel::symbol;
 
 namespace {
 
-constexpr UINT kWeldCategoryString = 42378;
 constexpr LONG kStatusInitialStyle = 0x200000;
 // The scale of a matrix that counts as a scaling.
 constexpr double kScaleTolerance = 1e-10;
@@ -38,7 +37,7 @@ std::span<const KvOverrideKey> KvWeldOverrideKeys() {
     return kWeldKeys;
 }
 
-CKvDbDimWeld::CKvDbDimWeld() : m_OverrideMap(kWeldKeys) {}
+CKvDbDimWeld::CKvDbDimWeld() : KvSymbolHideFlag(kWeldKeys) {}
 
 CKvDbDimWeld::~CKvDbDimWeld() {
     if (m_psaFindTextList != nullptr) {
@@ -134,58 +133,6 @@ HRESULT CKvDbDimWeld::put_Welds(IKvWeldColl* i_ipWelds) {
     return m_ipWelds->AddHeadColl(taken);
 }
 
-HRESULT CKvDbDimWeld::SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Set(i_lKey, i_varVal);
-}
-
-HRESULT CKvDbDimWeld::GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.Get(i_lKey, o_pvarVal);
-}
-
-HRESULT CKvDbDimWeld::SetOverrideMap(LONG_PTR i_lMapAddress) {
-    const CKvLibraryLock lock;
-    return m_OverrideMap.CopyFromAddress(i_lMapAddress);
-}
-
-HRESULT CKvDbDimWeld::GetOverrideMap(LONG_PTR* o_plMapAddress) {
-    if (o_plMapAddress == nullptr)
-        return E_INVALIDARG;
-    *o_plMapAddress = m_OverrideMap.Address();
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::put_PaperScale(double i_dScale) {
-    m_dPaperScale = i_dScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::get_PaperScale(double* o_pdScale) {
-    if (o_pdScale == nullptr)
-        return E_INVALIDARG;
-    *o_pdScale = m_dPaperScale;
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::SetScaleChange(double i_dFactor) {
-    if (i_dFactor > 0.0)
-        m_dPaperScale *= i_dFactor;
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::GetHideFlag(BYTE* o_pbyHide) {
-    if (o_pbyHide == nullptr)
-        return E_INVALIDARG;
-    *o_pbyHide = m_byUnHide;
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::SetHideFlag(BYTE i_byHide) {
-    m_byUnHide = i_byHide != 0 ? 1 : 0;
-    return S_OK;
-}
-
 HRESULT CKvDbDimWeld::BuildSelfWeldStyle(IKvWeldStyle** o_ppStyle) {
     const CKvLibraryLock lock;
     if (o_ppStyle == nullptr)
@@ -240,48 +187,6 @@ HRESULT CKvDbDimWeld::ApplyWeldOverrideMap(IKvWeldStyle* io_ipStyle) const {
     return S_OK;
 }
 
-HRESULT CKvDbDimWeld::GetClassID(CLSID* o_pClsid) {
-    if (o_pClsid == nullptr)
-        return E_POINTER;
-    *o_pClsid = CLSID_KvDbDimWeld;
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::GetCategoryName(BSTR* o_pbsName) {
-    return pravel::entity::KvGiveCategoryName(o_pbsName, kWeldCategoryString, E_POINTER);
-}
-
-HRESULT CKvDbDimWeld::CreateQelWrapper(QelObject** o_ppWrapper) {
-    if (o_ppWrapper == nullptr)
-        return E_POINTER;
-    *o_ppWrapper = new QelDbDimWeld(this);
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, {m_ipStaRefPt});
-    return IKvDbEntityImpl<IKvDbEntity>::GetRelations(i_lRelnType, io_ipColl);
-}
-
-HRESULT CKvDbDimWeld::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    IKvDbEntityImpl<IKvDbEntity>::UpdateRelation(i_lpIdMap, i_ipDb);
-    pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, {m_ipStyleRef, m_ipStaRefPt});
-    return S_OK;
-}
-
-HRESULT CKvDbDimWeld::IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
-    if (FAILED(hr) || *o_pbRelate)
-        return hr;
-    pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, {m_ipStaRefPt}, o_pbRelate);
-    return S_OK;
-}
-
 HRESULT CKvDbDimWeld::DiffuseStatus(LONG i_lStatus) {
     const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
@@ -293,15 +198,6 @@ HRESULT CKvDbDimWeld::AssertValid() {
     const CKvLibraryLock lock;
     IKvDbEntityImpl<IKvDbEntity>::AssertValid();
     return SUCCEEDED(AssertRefPtValid(m_ipStaRefPt)) ? S_OK : S_FALSE;
-}
-
-HRESULT CKvDbDimWeld::DeduceStatusFromRelations() {
-    const CKvLibraryLock lock;
-    CComVariant textStyle;
-    m_OverrideMap.Get(kWeldOvrTxtStyle, &textStyle);
-    const bool modified = KvTakeModifiedStatus({m_ipStyleRef, m_ipStaRefPt, KvStyleRefOf(textStyle)});
-    SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
-    return S_OK;
 }
 
 HRESULT CKvDbDimWeld::Trans(IMatrix* i_ipMat) {

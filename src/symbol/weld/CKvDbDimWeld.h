@@ -37,9 +37,11 @@
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/CKvSymbolPieces.h"
 #include "src/symbol/KvFrameMetrics.h"
+#include "src/symbol/KvSymbolEntity.h"
 #include "src/symbol/weld/KvWeldLayout.h"
 #include "src/symbol/weld/KvWeldShapes.h"
 
+#include <array>
 #include <map>
 #include <span>
 #include <vector>
@@ -49,10 +51,12 @@ inline constexpr unsigned IDR_KVDBDIMWELD = 135;
 // The override keys of the weld symbol and the kind of value each holds.
 std::span<const KvOverrideKey> KvWeldOverrideKeys();
 
-class CKvDbDimWeld : public IKvDbEntityToProxyImpl<IKvDbEntity>,
-                     public IDispatchImpl<IKvDbDimWeld>,
-                     public CComObjectRootEx<CComSingleThreadModel>,
-                     public CComCoClass<CKvDbDimWeld, &CLSID_KvDbDimWeld> {
+inline constexpr UINT kWeldCategoryString = 42378;
+
+class CKvDbDimWeld
+    : public KvSymbolHideFlag<KvSymbolEntity<CKvDbDimWeld, IKvDbDimWeld, QelDbDimWeld, kWeldCategoryString>>,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimWeld, &CLSID_KvDbDimWeld> {
 public:
     CKvDbDimWeld();
     ~CKvDbDimWeld() override;
@@ -81,25 +85,8 @@ public:
     HRESULT put_WeldStyle(IKvWeldStyle* i_ipStyle) override;
     HRESULT get_Welds(IKvWeldColl** o_ppWelds) override;
     HRESULT put_Welds(IKvWeldColl* i_ipWelds) override;
-    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override;
-    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override;
-    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override;
-    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override;
-    HRESULT put_PaperScale(double i_dScale) override;
-    HRESULT get_PaperScale(double* o_pdScale) override;
-    HRESULT SetScaleChange(double i_dFactor) override;
-    HRESULT GetHideFlag(BYTE* o_pbyHide) override;
-    HRESULT SetHideFlag(BYTE i_byHide) override;
-    // The attribute data's hide flag of every entity.
-    using IKvDbEntityImpl<IKvDbEntity>::GetHideFlag;
-    using IKvDbEntityImpl<IKvDbEntity>::SetHideFlag;
 
     // IKvDbObject.
-    HRESULT GetClassID(CLSID* o_pClsid) override;
-    HRESULT GetCategoryName(BSTR* o_pbsName) override;
-    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
-    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
-    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override;
     HRESULT DiffuseStatus(LONG i_lStatus) override;
     // The attribute and display data's checks, then the start point's: S_FALSE when it is bound to an
     // object that no longer exists.
@@ -107,8 +94,6 @@ public:
     // The style reference, the start point and the text style of override key 1, in this order: the first
     // that has the modified status gives it to the entity; when none has it the entity records that nothing
     // was deduced.
-    HRESULT DeduceStatusFromRelations() override;
-    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another weld symbol) copies of the leader points, the same style, the
@@ -170,10 +155,14 @@ public:
     IKvDbEntColl* SymbolPieces() const { return m_ipSymbolPieces; }
     const std::map<int, CComPtr<IKvDbText>>& FindTextObjs() const { return m_FindTextObjs; }
     SAFEARRAY* FindTextList() const { return m_psaFindTextList; }
-    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
     double PaperScale() const { return m_dPaperScale; }
 
 private:
+    template <class, class, class, UINT, class>
+    friend class KvSymbolEntity;
+    static constexpr LONG kTxtStyleOverride = kWeldOvrTxtStyle;
+    std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipStaRefPt}; }
+
     // The pieces of the shape at the origin, in symbol height units, reflected in the horizontal line
     // through the origin when asked, appended to SymbolPieces.
     void DrawWeldShape(std::span<const pravel::symbol::KvWeldPiece> i_Shape, IXYZ* i_ipOrigin,
@@ -189,11 +178,7 @@ private:
 
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
-    CComPtr<StyleRef> m_ipStyleRef;
     CComPtr<IKvWeldColl> m_ipWelds;
-    CKvSymbolOverrideMap m_OverrideMap;
-    BYTE m_byUnHide = 0;
-    double m_dPaperScale = 1.0;
     CComPtr<IKvDbEntColl> m_ipSymbolPieces;
     std::map<int, CComPtr<IKvDbText>> m_FindTextObjs;
     SAFEARRAY* m_psaFindTextList = nullptr;

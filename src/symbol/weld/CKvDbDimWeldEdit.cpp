@@ -16,6 +16,7 @@
 #include "src/entity/KvPropGroups.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
+#include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <cmath>
@@ -47,13 +48,6 @@ bool IsFilterKey(LONG i_lKey) {
            (i_lKey >= 15 && i_lKey <= 19);
 }
 
-void PutBstr(BSTR* o_pbs, const CString& i_s) {
-    if (o_pbs == nullptr)
-        return;
-    SysFreeString(*o_pbs);
-    *o_pbs = pravel::com::BstrAlloc(i_s.View());
-}
-
 template <class T>
 void Put(T* o_p, T i_v) {
     if (o_p != nullptr)
@@ -66,14 +60,9 @@ HRESULT CKvDbDimWeld::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
+    // A grip that cannot be made is left out.
     auto add = [&](LONG i_lId, IXYZ* i_ipAt) {
-        CComPtr<IKvGrip> grip;
-        if (FAILED(KvCreateDbObject(DoGrip, &grip)) || grip == nullptr)
-            return;
-        grip->put_Object(static_cast<IKvDbObject*>(this));
-        grip->put_ID(i_lId);
-        grip->put_Position(i_ipAt);
-        io_ipGrips->AddTail(grip, nullptr);
+        pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), i_lId, i_ipAt, io_ipGrips);
     };
     CComPtr<IXYZ> start;
     m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
@@ -119,24 +108,11 @@ HRESULT CKvDbDimWeld::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL
     if (id == 0) {
         CComPtr<IXYZ> start;
         m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
-        const XYZ s = KvDimGeom::PtOf(start);
-        CComPtr<IMatrix> mat;
-        CComPtr<IXYZ> d = KvDimGeom::NewPt(XYZ(target.x - s.x, target.y - s.y, target.z - s.z));
-        if (FAILED(hr = KvCreateMathObject(MoMatrix, &mat)) || mat == nullptr || d == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        mat->Move(d);
-        return Trans(mat);
+        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(start), target);
     }
     std::vector<CComPtr<IXYZ>> pts;
     KvCollItems<IXYZ>(m_ipLeaderPts, pts);
-    const std::size_t k = static_cast<std::size_t>(id - 1);
-    if (k < pts.size()) {
-        const XYZ old = KvDimGeom::PtOf(pts[k]);
-        for (std::size_t i = k; i < pts.size(); ++i) {
-            const XYZ p = KvDimGeom::PtOf(pts[i]);
-            pts[i]->PutXYZ(p.x + target.x - old.x, p.y + target.y - old.y, p.z + target.z - old.z);
-        }
-    }
+    pravel::symbol::KvDragLeaderFrom(pts, static_cast<std::size_t>(id - 1), target);
     Generate();
     return S_OK;
 }
@@ -163,18 +139,11 @@ HRESULT CKvDbDimWeld::GetPropVal(IKvDbProperty* io_ipProp) {
     case kPropTxtHeight:
     case kPropScale: {
         CComPtr<IKvWeldStyle> self;
-        double d = 0.0;
-        if (FAILED(BuildSelfWeldStyle(&self)) || self == nullptr ||
-            FAILED(key == kPropTxtHeight ? self->get_TxtHeight(0, &d) : self->get_Scale(&d)))
-            return S_OK;
-        return io_ipProp->put_PropValue(CComVariant(d));
+        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
+                                               SUCCEEDED(BuildSelfWeldStyle(&self)) ? self.p : nullptr);
     }
     default: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        CComPtr<IXYZ> pt;
-        if (point != nullptr && SUCCEEDED(m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &pt)) && pt != nullptr)
-            return point->SetPoint(pt);
-        return S_OK;
+        return pravel::symbol::KvGivePointProp(io_ipProp, m_ipStaRefPt);
     }
     }
 }
@@ -188,7 +157,6 @@ HRESULT CKvDbDimWeld::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_
     if (!IsOwnKey(key))
         return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
     HRESULT hr = S_OK;
-    CComVariant value;
     switch (key) {
     case kPropStyle: {
         // Without a style there is no owner to choose among: refused.
@@ -202,22 +170,13 @@ HRESULT CKvDbDimWeld::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_
     }
     case kPropTxtHeight:
     case kPropScale:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal) || value.dblVal < 0.0)
-            return E_INVALIDARG;
-        hr = m_OverrideMap.Set(key == kPropTxtHeight ? kWeldOvrTxtHeight : kWeldOvrScale, value);
+        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
+                                               key == kPropTxtHeight ? kWeldOvrTxtHeight : kWeldOvrScale);
         break;
     default: {
-        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
-        CComPtr<IXYZ> pt;
         CComPtr<IKvDbRefPt> ref;
-        if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr)
-            return E_INVALIDARG;
-        if (FAILED(hr = KvCreateDbObject(DoDbRefPt, &ref)) || ref == nullptr)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        ref->put_type(0);
-        ref->SetCalcPt(pt);
+        if (FAILED(hr = pravel::symbol::KvFreeRefPtOfProp(i_ipProp, ref)))
+            return hr;
         hr = put_StaRefPt(ref);
         break;
     }
@@ -302,11 +261,7 @@ HRESULT CKvDbDimWeld::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWor
         {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kFindNone)
-        PutBstr(o_pbsContent, result->sContent);
+    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
     return S_OK;
 }
 
@@ -334,12 +289,8 @@ HRESULT CKvDbDimWeld::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMat
         [&](int i_iEntry, int, const CString& i_sText) { SetWeldText(head, i_iEntry, i_sText.View()); });
     if (!result)
         return S_OK;
-    Put(o_plVal, result->lCode);
-    Put(o_piInxStrNext, result->iInxStrNext);
-    Put(o_iInxNext, result->iInxNext);
-    if (result->lCode != kFindNone) {
-        PutBstr(o_pbsFindContent, result->sBefore);
-        PutBstr(o_pbsReplaceContent, result->sAfter);
+    if (pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
+                                            o_pbsReplaceContent)) {
         // The text list and the drawing show the replacement at once.
         Generate();
     }

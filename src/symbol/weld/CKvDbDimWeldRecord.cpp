@@ -14,7 +14,6 @@ namespace {
 
 // The smallest records of the counted elements: a point is three doubles; a weld record its six codes, the
 // dashed line's code, thirteen string lengths, the frame flag and the side.
-constexpr ULONG kPointRecordBytes = 24;
 constexpr ULONG kWeldRecordBytes = 6 * 4 + 2 + 13 * 4 + 4 + 4;
 
 struct WeldRecord {
@@ -31,18 +30,7 @@ HRESULT CKvDbDimWeld::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::SaveData(i_ipStream, i_ipDb);
     if (FAILED(hr))
         return hr;
-    std::vector<CComPtr<IXYZ>> points;
-    hr = KvCollItems<IXYZ>(m_ipLeaderPts, points);
-    if (SUCCEEDED(hr))
-        hr = KvWriteLong(i_ipStream, static_cast<LONG>(points.size()));
-    if (SUCCEEDED(hr) && !points.empty()) {
-        CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
-        if (filer == nullptr)
-            return E_UNEXPECTED;
-        for (const CComPtr<IXYZ>& pt : points)
-            if (SUCCEEDED(hr))
-                hr = pt->Save(filer);
-    }
+    hr = KvSaveLeaderPoints(i_ipStream, m_ipLeaderPts);
     if (SUCCEEDED(hr))
         hr = m_ipStaRefPt->Save(nullptr, i_ipStream, i_ipDb);
     if (SUCCEEDED(hr))
@@ -58,10 +46,7 @@ HRESULT CKvDbDimWeld::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
             welds.push_back(weld);
     }
     if (SUCCEEDED(hr))
-        hr = KvWriteLong(i_ipStream, static_cast<LONG>(welds.size()));
-    for (const CComPtr<IKvWeld>& weld : welds)
-        if (SUCCEEDED(hr))
-            hr = weld->Save(nullptr, i_ipStream, i_ipDb);
+        hr = KvSaveObjectList(i_ipStream, i_ipDb, welds);
     if (SUCCEEDED(hr))
         hr = KvWriteDouble(i_ipStream, m_dPaperScale);
     if (SUCCEEDED(hr))
@@ -76,22 +61,7 @@ HRESULT CKvDbDimWeld::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
         return hr;
     auto record = std::make_shared<WeldRecord>();
     LONG count = 0;
-    hr = KvReadSymbolCount(i_ipStream, kPointRecordBytes, count);
-    if (SUCCEEDED(hr) && count > 0) {
-        CComPtr<IKvFiler> filer = KvFilerOf(i_ipStream);
-        if (filer == nullptr)
-            return E_UNEXPECTED;
-        for (LONG i = 0; i < count && SUCCEEDED(hr); ++i) {
-            CComPtr<IXYZ> pt;
-            hr = KvCreateMathObject(MoXYZ, &pt);
-            if (SUCCEEDED(hr) && pt == nullptr)
-                hr = E_OUTOFMEMORY;
-            if (SUCCEEDED(hr))
-                hr = pt->Load(filer);
-            if (SUCCEEDED(hr))
-                record->points.push_back(pt);
-        }
-    }
+    hr = KvLoadLeaderPoints(i_ipStream, record->points);
     if (SUCCEEDED(hr))
         hr = KvLoadSubObject<IKvDbRefPt>(m_ipStaRefPt, i_ipStream, i_ipDb, m_LoadCommit);
     if (SUCCEEDED(hr))

@@ -1,0 +1,138 @@
+// KvSymbolEntity<T, Itf, Qel, Category, EntityBase>, what every drafting-symbol entity T holds and answers
+// alike over its entity base and its own interface Itf: the override map on the kind's key table, the paper
+// scale, the style reference, its class id (T's coclass), its category name (the Mirrol string Category),
+// its run-time wrapper Qel, and the relations that run through the style reference and the members T binds
+// (T::BoundMembers(), with the text style's override key T::kTxtStyleOverride). KvSymbolHideFlag<Base> adds
+// the symbol's own hide flag for the kinds whose interface has one.
+#pragma once
+
+#include "host/idl/StyleRef.h"
+#include "host/qel/QelDbDimensions.h"
+#include "platform/com/AtlCom.h"
+#include "platform/com/CComVariant.h"
+#include "platform/com/LibraryLock.h"
+#include "src/entity/IKvDbEntityToProxyImpl.h"
+#include "src/entity/KvCategoryName.h"
+#include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/KvSymbolMembers.h"
+
+#include <span>
+
+template <class T, class Itf, class Qel, UINT Category,
+          class EntityBase = IKvDbEntityToProxyImpl<IKvDbEntity>>
+class KvSymbolEntity : public EntityBase, public IDispatchImpl<Itf> {
+public:
+    using Entity = EntityBase;
+
+    HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override {
+        const CKvLibraryLock lock;
+        return m_OverrideMap.Set(i_lKey, i_varVal);
+    }
+    HRESULT GetOverrideProperty(LONG i_lKey, VARIANT* o_pvarVal) override {
+        const CKvLibraryLock lock;
+        return m_OverrideMap.Get(i_lKey, o_pvarVal);
+    }
+    HRESULT SetOverrideMap(LONG_PTR i_lMapAddress) override {
+        const CKvLibraryLock lock;
+        return m_OverrideMap.CopyFromAddress(i_lMapAddress);
+    }
+    HRESULT GetOverrideMap(LONG_PTR* o_plMapAddress) override {
+        return pravel::symbol::KvGiveValue(m_OverrideMap.Address(), o_plMapAddress);
+    }
+
+    HRESULT put_PaperScale(double i_dScale) override {
+        m_dPaperScale = i_dScale;
+        return S_OK;
+    }
+    HRESULT get_PaperScale(double* o_pdScale) override {
+        return pravel::symbol::KvGiveValue(m_dPaperScale, o_pdScale);
+    }
+    // A factor that is not positive changes nothing.
+    HRESULT SetScaleChange(double i_dFactor) override {
+        if (i_dFactor > 0.0)
+            m_dPaperScale *= i_dFactor;
+        return S_OK;
+    }
+
+    // IKvDbObject.
+    HRESULT GetClassID(CLSID* o_pClsid) override {
+        if (o_pClsid == nullptr)
+            return E_POINTER;
+        *o_pClsid = T::GetObjectCLSID();
+        return S_OK;
+    }
+    HRESULT GetCategoryName(BSTR* o_pbsName) override {
+        return pravel::entity::KvGiveCategoryName(o_pbsName, Category, E_POINTER);
+    }
+    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override {
+        if (o_ppWrapper == nullptr)
+            return E_POINTER;
+        *o_ppWrapper = new Qel(static_cast<T*>(this));
+        return S_OK;
+    }
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override {
+        const CKvLibraryLock lock;
+        if (io_ipColl == nullptr)
+            return E_INVALIDARG;
+        pravel::symbol::KvAddSymbolRelations(i_lRelnType, io_ipColl, m_ipStyleRef, Self().BoundMembers());
+        return EntityBase::GetRelations(i_lRelnType, io_ipColl);
+    }
+    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override {
+        const CKvLibraryLock lock;
+        EntityBase::UpdateRelation(i_lpIdMap, i_ipDb);
+        pravel::symbol::KvUpdateSymbolRelations(i_lpIdMap, i_ipDb, m_ipStyleRef, Self().BoundMembers());
+        return S_OK;
+    }
+    HRESULT IsDirectRelateTo(LONG i_lStatus, IKvDbObject* i_ipObj, BOOL* o_pbRelate) override {
+        const CKvLibraryLock lock;
+        const HRESULT hr = EntityBase::IsDirectRelateTo(i_lStatus, i_ipObj, o_pbRelate);
+        if (FAILED(hr) || *o_pbRelate)
+            return hr;
+        pravel::symbol::KvSymbolRelatesTo(i_lStatus, i_ipObj, m_ipStyleRef, Self().BoundMembers(),
+                                          o_pbRelate);
+        return S_OK;
+    }
+    HRESULT DeduceStatusFromRelations() override {
+        const CKvLibraryLock lock;
+        CComVariant textStyle;
+        m_OverrideMap.Get(T::kTxtStyleOverride, &textStyle);
+        const bool modified = pravel::symbol::KvTakeModifiedStatus(m_ipStyleRef, Self().BoundMembers(),
+                                                                   pravel::symbol::KvStyleRefOf(textStyle));
+        this->SetStatus(modified ? KVDB_MODIFIED : KVDB_NOTHING_DEDUCED);
+        return S_OK;
+    }
+
+    // For tests.
+    const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
+
+protected:
+    // The key table lives as long as the program (the kind's constant table).
+    explicit KvSymbolEntity(std::span<const KvOverrideKey> i_Keys) : m_OverrideMap(i_Keys) {}
+
+    CKvSymbolOverrideMap m_OverrideMap;
+    double m_dPaperScale = 1.0;
+    CComPtr<StyleRef> m_ipStyleRef;
+
+private:
+    const T& Self() const { return static_cast<const T&>(*this); }
+};
+
+// The symbol's own hide flag (0 or 1) besides the attribute data's hide flag of every entity.
+template <class Base>
+class KvSymbolHideFlag : public Base {
+public:
+    HRESULT GetHideFlag(BYTE* o_pbyHide) override {
+        return pravel::symbol::KvGiveValue(m_byUnHide, o_pbyHide);
+    }
+    HRESULT SetHideFlag(BYTE i_byHide) override {
+        m_byUnHide = i_byHide != 0 ? 1 : 0;
+        return S_OK;
+    }
+    using Base::Entity::GetHideFlag;
+    using Base::Entity::SetHideFlag;
+
+protected:
+    using Base::Base;
+
+    BYTE m_byUnHide = 0;
+};
