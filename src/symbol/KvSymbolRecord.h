@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+struct IKvDataBase;
+
 // The text up to its first null character: what a symbol stores of a string it is given.
 std::u16string KvSymbolText(BSTR i_bsText);
 // A new BSTR of the text (never null for a stored text); E_INVALIDARG for a null out-pointer, E_OUTOFMEMORY.
