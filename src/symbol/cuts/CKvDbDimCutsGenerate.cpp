@@ -188,10 +188,8 @@ HRESULT CKvDbDimCuts::Generate() {
         att->put_LineWidth(static_cast<float>(StyleValue(s, &IKvCutsStyle::get_BaseLnWidth, 0.0)));
     }
     CComPtr<IKvDbObject> planeType;
-    if (s->get_PlaneLineType(&planeType) == S_OK && planeType != nullptr && d.thin.Att() != nullptr) {
+    if (s->get_PlaneLineType(&planeType) == S_OK)
         d.thin.LineType(planeType);
-        d.thin.Att()->put_LineTypeFlag(2);
-    }
     if (IKvAttribData* att = d.thin.Att())
         att->put_LineWidthFlag(3);
     colour.Release();
