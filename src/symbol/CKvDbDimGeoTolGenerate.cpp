@@ -15,7 +15,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/CKvSymbolLeader.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 
 #include <cmath>
 #include <map>
@@ -23,7 +23,7 @@
 
 using pravel::symbol::CKvFrameBuilder;
 using pravel::symbol::CKvSymbolLeader;
-using pravel::symbol::CKvSymbolPieces;
+using pravel::symbol::CKvSymbolPen;
 using pravel::symbol::KvFrameBlock;
 
 namespace {
@@ -139,7 +139,7 @@ HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
     KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
     for (const CComPtr<IKvDbEntity>& piece : frame) {
         piece->Trans(i_ipMat);
-        CKvSymbolPieces::AddTo(m_ipDispData, piece);
+        CKvSymbolPen::AddTo(m_ipDispData, piece);
     }
     m_ipFrameUnplace = inverse;
     return S_OK;
@@ -150,7 +150,7 @@ void CKvDbDimGeoTol::DrawGravitySymbol(IKvGeoTolStyle* i_ipStyle, const XYZ& i_P
         return;
     const double s = UnitOf(i_ipStyle, m_dPaperScale);
     const double x = i_Pt.x, y = i_Pt.y, z = i_Pt.z;
-    CKvSymbolPieces pen(m_ipAttData);
+    CKvSymbolPen pen(m_ipAttData);
     CComPtr<IKvColor> colour;
     if (i_ipStyle->get_FrmColor(&colour) == S_OK)
         pen.Colour(colour);
@@ -164,7 +164,7 @@ void CKvDbDimGeoTol::DrawGravitySymbol(IKvGeoTolStyle* i_ipStyle, const XYZ& i_P
         {XYZ(x + 2 * s, y - 1.7 * s, z), XYZ(x, y - 3.8 * s, z)},
     };
     for (const auto& line : lines)
-        CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(line[0], line[1]));
+        CKvSymbolPen::AddTo(m_ipDispData, pen.Line(line[0], line[1]));
     pen.Reset();
     colour.Release();
     if (i_ipStyle->get_TxtColor(&colour) == S_OK)
@@ -176,7 +176,7 @@ void CKvDbDimGeoTol::DrawGravitySymbol(IKvGeoTolStyle* i_ipStyle, const XYZ& i_P
         if (CComPtr<IKvDbText> text = pen.Text({XYZ(x, y - 4.3 * s, z), s, 0.0, 0.0, txtStyle, 4})) {
             text->AddString(pravel::symbol::KvBstr(u"G"));
             pen.Finish(text);
-            CKvSymbolPieces::AddTo(m_ipDispData, text);
+            CKvSymbolPen::AddTo(m_ipDispData, text);
         }
     }
     m_ipDispData->ResetBox();

@@ -11,7 +11,7 @@
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "src/idl/IKvGeoTol.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 #include "src/symbol/KvFrameMetrics.h"
 
 #include <initializer_list>
@@ -141,7 +141,7 @@ private:
     const KvFrameMetrics& m_Metrics;
     CComPtr<IKvDbEntColl> m_ipPieces;
     KvCellTextIndex& m_Index;
-    CKvSymbolPieces m_LinePen, m_TextPen, m_SymbolPen;
+    CKvSymbolPen m_LinePen, m_TextPen, m_SymbolPen;
     double m_dH = 0.0;
     bool m_bHasTol2 = false;
     std::u16string m_EFontName;

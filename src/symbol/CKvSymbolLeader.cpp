@@ -8,7 +8,7 @@
 #include "src/dim/geom/KvBoundCurve.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 
 #include <cmath>
 
@@ -68,8 +68,8 @@ void CKvSymbolLeader::DrawLeader(IKvDispData* io_ipDisp, const XYZ& i_Start,
                                  const std::vector<XYZ>& i_Pts) const {
     if (m_ipStyle == nullptr || i_Pts.empty() || io_ipDisp == nullptr)
         return;
-    CKvSymbolPieces pen(m_ipAtt);
-    CKvSymbolPieces::AddTo(io_ipDisp, pen.Line(i_Start, i_Pts.front()));
+    CKvSymbolPen pen(m_ipAtt);
+    CKvSymbolPen::AddTo(io_ipDisp, pen.Line(i_Start, i_Pts.front()));
     CComPtr<IXYZ> s = KvDimGeom::NewPt(i_Start), a = KvDimGeom::NewPt(i_Pts.front());
     CComPtr<IKvDbObjColl> arrow;
     if (s != nullptr && a != nullptr)
@@ -83,10 +83,10 @@ void CKvSymbolLeader::DrawLeader(IKvDispData* io_ipDisp, const XYZ& i_Start,
         // The arrow's body after its first piece keeps its own drawing attributes.
         if (i > 0)
             pieces[i]->EscapeDrawAttrib(TRUE);
-        CKvSymbolPieces::AddTo(io_ipDisp, pieces[i]);
+        CKvSymbolPen::AddTo(io_ipDisp, pieces[i]);
     }
     for (std::size_t i = 0; i + 1 < i_Pts.size(); ++i)
-        CKvSymbolPieces::AddTo(io_ipDisp, pen.Line(i_Pts[i], i_Pts[i + 1]));
+        CKvSymbolPen::AddTo(io_ipDisp, pen.Line(i_Pts[i], i_Pts[i + 1]));
 }
 
 CComPtr<IGeCurve> CKvSymbolLeader::BoundCurve(IKvDbRefPt* i_ipPt) {
@@ -116,7 +116,7 @@ std::optional<std::pair<XYZ, XYZ>> CKvSymbolLeader::ExtensionLine(IKvDbRefPt* i_
 void CKvSymbolLeader::DrawExtensionLine(IKvDispData* io_ipDisp, IKvDbRefPt* i_ipStart,
                                         const XYZ& i_Start) const {
     if (const auto line = ExtensionLine(i_ipStart, i_Start))
-        CKvSymbolPieces::AddTo(io_ipDisp, CKvSymbolPieces(m_ipAtt).Line(line->first, line->second));
+        CKvSymbolPen::AddTo(io_ipDisp, CKvSymbolPen(m_ipAtt).Line(line->first, line->second));
 }
 
 double CKvSymbolLeader::AllRoundRadius(double i_dH) const {
@@ -130,9 +130,9 @@ double CKvSymbolLeader::AllRoundRadius(double i_dH) const {
 
 void CKvSymbolLeader::DrawAllRound(IKvDispData* io_ipDisp, const XYZ& i_Centre, double i_dH,
                                    IKvColor* i_ipColour) const {
-    CKvSymbolPieces pen(m_ipEntityAtt);
+    CKvSymbolPen pen(m_ipEntityAtt);
     pen.Colour(i_ipColour);
-    CKvSymbolPieces::AddTo(io_ipDisp, pen.Circle(i_Centre, AllRoundRadius(i_dH)));
+    CKvSymbolPen::AddTo(io_ipDisp, pen.Circle(i_Centre, AllRoundRadius(i_dH)));
 }
 
 } // namespace pravel::symbol

@@ -9,12 +9,12 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/geom/GenLineArrow.h"
 #include "src/dim/geom/KvDimGeomHost.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 #include "src/symbol/cuts/CKvDbDimCuts.h"
 
 #include <cmath>
 
-using pravel::symbol::CKvSymbolPieces;
+using pravel::symbol::CKvSymbolPen;
 
 namespace pravel::symbol {
 
@@ -23,7 +23,7 @@ namespace pravel::symbol {
 struct KvCutsDrawing {
     CComPtr<IKvCutsStyle> ipStyle;
     IKvDispData* ipDisp = nullptr;
-    CKvSymbolPieces piece, thick, thin, arrow;
+    CKvSymbolPen piece, thick, thin, arrow;
     double dStroke = 0.0;     // L, the length of a thick stroke
     double dStem = 0.0;       // 2A, the length of an arrow's stem
     double dArrowSize = 0.0;  // the style's ArrowSize
@@ -37,7 +37,7 @@ struct KvCutsDrawing {
     explicit KvCutsDrawing(IKvAttribData* i_ipEntityAtt)
         : piece(i_ipEntityAtt), thick(i_ipEntityAtt), thin(i_ipEntityAtt), arrow(i_ipEntityAtt) {}
 
-    void Add(IUnknown* i_ipPiece) const { CKvSymbolPieces::AddTo(ipDisp, i_ipPiece); }
+    void Add(IUnknown* i_ipPiece) const { CKvSymbolPen::AddTo(ipDisp, i_ipPiece); }
     // The terminators of the segment from the first to the second point, in the collection's order.
     void AddArrow(SHORT i_sEndKind, const XYZ& i_From, const XYZ& i_To, IKvAttribData* i_ipAtt) const {
         CComPtr<IXYZ> from = KvDimGeom::NewPt(i_From), to = KvDimGeom::NewPt(i_To);

@@ -15,7 +15,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvPropGroups.h"
 #include "src/idl/IKvDbText.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
 #include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolRecord.h"

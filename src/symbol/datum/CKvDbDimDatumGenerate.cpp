@@ -16,7 +16,7 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/CKvSymbolLeader.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 #include "src/symbol/KvSymbolRefPoints.h"
 #include "src/symbol/datum/CKvDbDimDatum.h"
 
@@ -26,7 +26,7 @@
 #include <vector>
 
 using pravel::symbol::CKvSymbolLeader;
-using pravel::symbol::CKvSymbolPieces;
+using pravel::symbol::CKvSymbolPen;
 
 namespace {
 
@@ -74,7 +74,7 @@ void AddArrow(IKvDispData* io_ipDisp, double i_dSize, const XYZ& i_Tip, const XY
     if (arrow != nullptr)
         KvCollItems<IKvDbObject>(arrow, pieces);
     for (const CComPtr<IKvDbObject>& piece : pieces)
-        CKvSymbolPieces::AddTo(io_ipDisp, piece);
+        CKvSymbolPen::AddTo(io_ipDisp, piece);
 }
 
 } // namespace
@@ -136,13 +136,13 @@ void CKvDbDimDatum::GenerateTarget(Geometry& io_G) {
         dy = std::sin(ang);
     }
     const XYZ k = Along(l, dx, dy, 2.0 * U);
-    CKvSymbolPieces pen(m_ipAttData);
+    CKvSymbolPen pen(m_ipAttData);
     pen.Colour(io_G.ipLnColor);
     pen.LineType(io_G.ipLnType);
-    CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(w, l));
+    CKvSymbolPen::AddTo(m_ipDispData, pen.Line(w, l));
     pen.Reset();
     pen.Colour(io_G.ipFrmColor);
-    CKvSymbolPieces::AddTo(m_ipDispData, pen.Circle(k, 2.0 * U));
+    CKvSymbolPen::AddTo(m_ipDispData, pen.Circle(k, 2.0 * U));
     pen.Reset();
     pen.Colour(io_G.ipSymbolColor);
     for (const auto& [dyText, text] :
@@ -154,13 +154,13 @@ void CKvDbDimDatum::GenerateTarget(Geometry& io_G) {
             piece->SetHideFlag(m_byUnHide);
             piece->AddString(pravel::symbol::KvBstr(*text));
             pen.Finish(piece);
-            CKvSymbolPieces::AddTo(m_ipDispData, piece);
+            CKvSymbolPen::AddTo(m_ipDispData, piece);
         }
     }
     pen.Reset();
     pen.Colour(io_G.ipLnColor);
     pen.LineType(io_G.ipLnType);
-    CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(Along(k, -1.0, 0.0, 2.0 * U), Along(k, 1.0, 0.0, 2.0 * U)));
+    CKvSymbolPen::AddTo(m_ipDispData, pen.Line(Along(k, -1.0, 0.0, 2.0 * U), Along(k, 1.0, 0.0, 2.0 * U)));
     pen.Reset();
     pen.Colour(io_G.ipLnColor);
     AddArrow(m_ipDispData, io_G.AS, w, l, pen.Att());
@@ -193,17 +193,17 @@ void CKvDbDimDatum::GenerateFeature(Geometry& io_G) {
         theta = 0.0;
     const double c = std::cos(theta), s = std::sin(theta), nx = -s, ny = c;
 
-    CKvSymbolPieces pen(m_ipAttData);
+    CKvSymbolPen pen(m_ipAttData);
     pen.Colour(io_G.ipFrmColor);
     // Modes other than 1 draw as a given datum.
     const bool arbitrary = m_iDatumMode == kDatumModeArbitrary;
     const XYZ base = arbitrary ? w : Along(w, nx, ny, T);
     if (!arbitrary) {
-        CKvSymbolPieces thick(m_ipAttData);
+        CKvSymbolPen thick(m_ipAttData);
         thick.Colour(io_G.ipFrmColor);
         if (thick.Att() != nullptr)
             thick.Att()->put_LineWidthFlag(kThickLineWidthFlag);
-        CKvSymbolPieces::AddTo(m_ipDispData, thick.Line(Along(base, c, s, -U), Along(base, c, s, U)));
+        CKvSymbolPen::AddTo(m_ipDispData, thick.Line(Along(base, c, s, -U), Along(base, c, s, U)));
     }
     const double e = arbitrary ? 1.5 * U + AS : 1.5 * U;
     const XYZ loc = Along(base, nx, ny, e);
@@ -212,7 +212,7 @@ void CKvDbDimDatum::GenerateFeature(Geometry& io_G) {
     const double d = U / std::max(std::fabs(s), std::fabs(c));
     switch (io_G.sFrame) {
     case kFrameCircle:
-        CKvSymbolPieces::AddTo(m_ipDispData, pen.Circle(m, U));
+        CKvSymbolPen::AddTo(m_ipDispData, pen.Circle(m, U));
         break;
     case kFrameSquare: {
         // Axis-parallel, whatever the angle: its edge touches the connecting line's end.
@@ -224,19 +224,18 @@ void CKvDbDimDatum::GenerateFeature(Geometry& io_G) {
             {XYZ(m.x - U, m.y - U, m.z), XYZ(m.x - U, m.y + U, m.z)},
         };
         for (const auto& edge : corners)
-            CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(edge[0], edge[1]));
+            CKvSymbolPen::AddTo(m_ipDispData, pen.Line(edge[0], edge[1]));
         break;
     }
     case kFrameUnderline: {
         const XYZ g = Along(base, nx, ny, e + d);
-        CKvSymbolPieces::AddTo(m_ipDispData,
-                               pen.Line(XYZ(g.x - U, g.y - U, g.z), XYZ(g.x + U, g.y - U, g.z)));
+        CKvSymbolPen::AddTo(m_ipDispData, pen.Line(XYZ(g.x - U, g.y - U, g.z), XYZ(g.x + U, g.y - U, g.z)));
         break;
     }
     default:
         break;
     }
-    CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(base, loc));
+    CKvSymbolPen::AddTo(m_ipDispData, pen.Line(base, loc));
     pen.Reset();
     pen.Colour(io_G.ipSymbolColor);
     if (U > 0.0)
@@ -244,7 +243,7 @@ void CKvDbDimDatum::GenerateFeature(Geometry& io_G) {
             letter->SetHideFlag(m_byUnHide);
             letter->AddString(pravel::symbol::KvBstr(m_sDatumName));
             pen.Finish(letter);
-            CKvSymbolPieces::AddTo(m_ipDispData, letter);
+            CKvSymbolPen::AddTo(m_ipDispData, letter);
         }
     if (m_iDatumAim != kDatumAimFeature || arbitrary) {
         pen.Reset();

@@ -18,7 +18,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/glyph/KvEmbeddedEntity.h"
 #include "src/symbol/CKvSymbolLeader.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 #include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRefPoints.h"
 #include "src/symbol/rough/CKvDbDimRough.h"
@@ -30,7 +30,7 @@
 #include <vector>
 
 using pravel::symbol::CKvSymbolLeader;
-using pravel::symbol::CKvSymbolPieces;
+using pravel::symbol::CKvSymbolPen;
 
 namespace {
 
@@ -71,7 +71,7 @@ struct CKvDbDimRough::Geometry {
     CComPtr<IKvColor> ipTxtColor, ipSymbolColor;
     CComPtr<IKvDbObject> ipSymbolLnType;
     CComPtr<IKvLeaderStyle> ipLeader;
-    CKvSymbolPieces* pPen = nullptr;
+    CKvSymbolPen* pPen = nullptr;
 };
 
 bool CKvDbDimRough::IsEmptyDisp() const {
@@ -158,7 +158,7 @@ void CKvDbDimRough::MakeText(Geometry& io_G, const std::u16string& i_sText, cons
     ApplyRoughTextOverrides(text);
     text->AddString(pravel::symbol::KvBstr(i_sText));
     io_G.pPen->Finish(text);
-    CKvSymbolPieces::AddTo(m_ipDispData, text);
+    CKvSymbolPen::AddTo(m_ipDispData, text);
 }
 
 HRESULT CKvDbDimRough::Generate() {
@@ -210,10 +210,10 @@ HRESULT CKvDbDimRough::Generate() {
     const bool withLeader = m_lHasLeaderLn != 0 && leader.HasStyle() && !pts.empty();
     const XYZ start = CalcOf(m_ipStaRefPt);
     if (withLeader) {
-        CKvSymbolPieces pen(leader.Att());
-        CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(start, pts.front()));
+        CKvSymbolPen pen(leader.Att());
+        CKvSymbolPen::AddTo(m_ipDispData, pen.Line(start, pts.front()));
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            CKvSymbolPieces::AddTo(m_ipDispData, pen.Line(pts[i], pts[i + 1]));
+            CKvSymbolPen::AddTo(m_ipDispData, pen.Line(pts[i], pts[i + 1]));
     }
 
     // The point bound to a curve: the extension line beyond a line's end, and (without a leader) the angle
@@ -235,14 +235,14 @@ HRESULT CKvDbDimRough::Generate() {
 
     const XYZ E1 = Polar(T, A + 2.0 * kPi / 3.0, L1), E2 = Polar(T, A + kPi / 3.0, L2),
               K = Polar(T, A + kPi / 3.0, L1);
-    CKvSymbolPieces symbolPen(m_ipAttData);
+    CKvSymbolPen symbolPen(m_ipAttData);
     symbolPen.Colour(g.ipSymbolColor);
     symbolPen.LineType(g.ipSymbolLnType);
-    CKvSymbolPieces textPen(m_ipAttData);
+    CKvSymbolPen textPen(m_ipAttData);
     textPen.Colour(g.ipTxtColor);
     g.pPen = &textPen;
-    CKvSymbolPieces::AddTo(m_ipDispData, symbolPen.Line(T, E1));
-    CKvSymbolPieces::AddTo(m_ipDispData, symbolPen.Line(T, E2));
+    CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(T, E1));
+    CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(T, E2));
     CComPtr<IKvDbEntity> variant;
     if (m_sSymbol == kRoughSymbolBar)
         variant = symbolPen.Line(E1, K);
@@ -261,7 +261,7 @@ HRESULT CKvDbDimRough::Generate() {
         MakeText(g, m_Texts[kDownVal], lower, g.valueAlign);
         w = boxHeight(m_Texts[kDownVal]);
     }
-    CKvSymbolPieces::AddTo(m_ipDispData, variant);
+    CKvSymbolPen::AddTo(m_ipDispData, variant);
     if (h > 0.0 && !m_Texts[kUpVal].empty())
         MakeText(g, m_Texts[kUpVal], Polar(lower, up, 0.3 * h + w), g.valueAlign);
 
@@ -279,7 +279,7 @@ HRESULT CKvDbDimRough::Generate() {
         return XYZ((i_A.x + i_B.x) / 2.0, (i_A.y + i_B.y) / 2.0, (i_A.z + i_B.z) / 2.0);
     };
     if (m_bySameRequirement == 1) {
-        CKvSymbolPieces::AddTo(m_ipDispData, symbolPen.Circle(E2, h / 2.0));
+        CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Circle(E2, h / 2.0));
         extEnd = Polar(E2, A, (captions ? 0.8 * h : 3.0 * h) + r);
         // The minimum roughness alone is written under the line it lengthens.
         if (captions || !minRough.empty())
@@ -309,14 +309,13 @@ HRESULT CKvDbDimRough::Generate() {
         }
     }
     if (extEnd)
-        CKvSymbolPieces::AddTo(m_ipDispData, symbolPen.Line(E2, *extEnd));
+        CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(E2, *extEnd));
 
     // The lay direction mark right of the tip.
     const XYZ C0 = Polar(Polar(T, A, 1.6 * h), up, 0.9 * h);
     const double a = g.textAng;
     auto centred = [&](const XYZ& i_Mid) {
-        CKvSymbolPieces::AddTo(m_ipDispData,
-                               textPen.Line(Polar(i_Mid, a, -h / 2.0), Polar(i_Mid, a, h / 2.0)));
+        CKvSymbolPen::AddTo(m_ipDispData, textPen.Line(Polar(i_Mid, a, -h / 2.0), Polar(i_Mid, a, h / 2.0)));
     };
     if (h > 0.0) {
         if (m_sVein == 0) {
@@ -324,7 +323,7 @@ HRESULT CKvDbDimRough::Generate() {
             centred(Polar(C0, up, 0.15 * h));
         } else if (m_sVein == 1) {
             const XYZ lo = Polar(C0, up, -0.5 * h), hi = Polar(C0, up, 0.5 * h);
-            CKvSymbolPieces::AddTo(m_ipDispData, textPen.Line(lo, hi));
+            CKvSymbolPen::AddTo(m_ipDispData, textPen.Line(lo, hi));
             // The foot stands on the end that is lower as the texts read.
             centred(g.upright ? lo : hi);
         } else if (m_sVein >= 2 && m_sVein <= 6) {
@@ -348,7 +347,7 @@ HRESULT CKvDbDimRough::Generate() {
         }
     }
     if (withLeader) {
-        CKvSymbolPieces arrowPen(leader.Att());
+        CKvSymbolPen arrowPen(leader.Att());
         SHORT kind = 1;
         double size = 0.0;
         g.ipLeader->get_ArrowStyle(&kind);
@@ -364,7 +363,7 @@ HRESULT CKvDbDimRough::Generate() {
             // The arrow's body after its first piece keeps its own drawing attributes.
             if (i > 0)
                 pieces[i]->EscapeDrawAttrib(TRUE);
-            CKvSymbolPieces::AddTo(m_ipDispData, pieces[i]);
+            CKvSymbolPen::AddTo(m_ipDispData, pieces[i]);
         }
         RecalcBox();
     }

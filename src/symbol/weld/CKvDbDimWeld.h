@@ -35,7 +35,7 @@
 #include "src/idl/IKvDbDimWeld.h"
 #include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 #include "src/symbol/KvFrameMetrics.h"
 #include "src/symbol/KvSymbolEntity.h"
 #include "src/symbol/weld/KvWeldLayout.h"
@@ -170,7 +170,7 @@ private:
     // The StyleRef's referenced style as IKvWeldStyle, or null.
     CComPtr<IKvWeldStyle> ReferencedStyle() const;
     // The flag's pennant as a solid with the pen's attributes, appended to SymbolPieces.
-    void AddWeldPennant(const pravel::symbol::CKvSymbolPieces& i_Pen, double i_dTipX, double i_dS);
+    void AddWeldPennant(const pravel::symbol::CKvSymbolPen& i_Pen, double i_dTipX, double i_dS);
     // The head record, or null.
     CComPtr<IKvWeld> HeadWeld() const;
     // The texts of the list (empty without one).

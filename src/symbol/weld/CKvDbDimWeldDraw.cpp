@@ -13,7 +13,7 @@
 #include "host/idl/MathConstService.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 
 #include <vector>
 
@@ -98,7 +98,7 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
         return;
     auto at = [&](double i_dA, double i_dB) { return XYZ(o.x + i_dA * h, o.y + i_dB * h, o.z); };
 
-    pravel::symbol::CKvSymbolPieces maker(m_ipAttData);
+    pravel::symbol::CKvSymbolPen maker(m_ipAttData);
     maker.Colour(colour);
     std::vector<CComPtr<IKvDbEntity>> pieces;
     pieces.reserve(i_Shape.size());

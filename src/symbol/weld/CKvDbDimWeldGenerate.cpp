@@ -12,7 +12,7 @@
 #include <vector>
 
 using pravel::symbol::CKvSymbolLeader;
-using pravel::symbol::CKvSymbolPieces;
+using pravel::symbol::CKvSymbolPen;
 
 HRESULT CKvDbDimWeld::Generate() {
     const CKvLibraryLock lock;
@@ -51,7 +51,7 @@ HRESULT CKvDbDimWeld::Generate() {
             KvCollItems<IKvDbEntity>(m_ipSymbolPieces, pieces);
             for (const CComPtr<IKvDbEntity>& piece : pieces) {
                 piece->Trans(place);
-                CKvSymbolPieces::AddTo(m_ipDispData, piece);
+                CKvSymbolPen::AddTo(m_ipDispData, piece);
             }
         }
     }

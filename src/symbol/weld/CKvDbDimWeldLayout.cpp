@@ -13,12 +13,12 @@
 #include "platform/com/LibraryLock.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 
 #include <algorithm>
 #include <vector>
 
-using pravel::symbol::CKvSymbolPieces;
+using pravel::symbol::CKvSymbolPen;
 using pravel::symbol::KvWeldMeasures;
 using pravel::symbol::KvWeldValues;
 using namespace pravel::symbol;
@@ -108,7 +108,7 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
             m_ipSymbolPieces->AddTail(entity, nullptr);
     };
     CComPtr<IKvColor> colour;
-    CKvSymbolPieces pen(m_ipAttData);
+    CKvSymbolPen pen(m_ipAttData);
     if (style->get_SymbolColor(&colour) == S_OK)
         pen.Colour(colour);
     auto line = [&](double x1, double y1, double x2, double y2) {
@@ -262,7 +262,7 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
         text(tx(kWeldDownInSymbol), X0, yL - 0.7 * S, inScale * T, 4, {kWeldDownInSymbol}, true);
 }
 
-void CKvDbDimWeld::AddWeldPennant(const CKvSymbolPieces& i_Pen, double i_dTipX, double S) {
+void CKvDbDimWeld::AddWeldPennant(const CKvSymbolPen& i_Pen, double i_dTipX, double S) {
     // The flag's filled pennant: (0, 1.5 S), the tip at (tip, 0.5 S), (0, 0.5 S).
     CComPtr<IKvDbSolid> solid;
     CComPtr<IKvGeCurveColl> loops;

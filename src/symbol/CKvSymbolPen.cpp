@@ -1,4 +1,4 @@
-#include "src/symbol/CKvSymbolPieces.h"
+#include "src/symbol/CKvSymbolPen.h"
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"
@@ -23,25 +23,25 @@ CComBSTR KvBstr(const std::u16string& i_Text) {
     return CComBSTR(static_cast<int>(i_Text.size()), i_Text.c_str());
 }
 
-CKvSymbolPieces::CKvSymbolPieces(IKvAttribData* i_ipEntityAtt) : m_ipEntityAtt(i_ipEntityAtt) {
+CKvSymbolPen::CKvSymbolPen(IKvAttribData* i_ipEntityAtt) : m_ipEntityAtt(i_ipEntityAtt) {
     Reset();
 }
 
-void CKvSymbolPieces::Reset() {
+void CKvSymbolPen::Reset() {
     m_ipAtt = KvGeneratedPieceAtt(m_ipEntityAtt);
 }
 
-void CKvSymbolPieces::Colour(IKvColor* i_ipColour) {
+void CKvSymbolPen::Colour(IKvColor* i_ipColour) {
     if (m_ipAtt != nullptr && i_ipColour != nullptr)
         m_ipAtt->put_Color(i_ipColour);
 }
 
-void CKvSymbolPieces::LineType(IKvDbObject* i_ipLineType) {
+void CKvSymbolPen::LineType(IKvDbObject* i_ipLineType) {
     if (m_ipAtt != nullptr && i_ipLineType != nullptr && SUCCEEDED(m_ipAtt->put_LineType(i_ipLineType)))
         m_ipAtt->put_LineTypeFlag(kKvLineTypeFlagOwn);
 }
 
-CComPtr<IKvDbEntity> CKvSymbolPieces::Line(const XYZ& i_A, const XYZ& i_B) const {
+CComPtr<IKvDbEntity> CKvSymbolPen::Line(const XYZ& i_A, const XYZ& i_B) const {
     const double dx = i_B.x - i_A.x, dy = i_B.y - i_A.y, dz = i_B.z - i_A.z;
     if (!(dx * dx + dy * dy + dz * dz > 0.0))
         return nullptr;
@@ -55,7 +55,7 @@ CComPtr<IKvDbEntity> CKvSymbolPieces::Line(const XYZ& i_A, const XYZ& i_B) const
     return entity;
 }
 
-CComPtr<IKvDbEntity> CKvSymbolPieces::Circle(const XYZ& i_Centre, double i_dRadius) const {
+CComPtr<IKvDbEntity> CKvSymbolPen::Circle(const XYZ& i_Centre, double i_dRadius) const {
     if (!(i_dRadius > 0.0))
         return nullptr;
     CComPtr<IGeCircle> circle;
@@ -70,7 +70,7 @@ CComPtr<IKvDbEntity> CKvSymbolPieces::Circle(const XYZ& i_Centre, double i_dRadi
     return entity;
 }
 
-CComPtr<IKvDbEntity> CKvSymbolPieces::Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_End) const {
+CComPtr<IKvDbEntity> CKvSymbolPen::Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_End) const {
     CComPtr<IGeArc> arc;
     CComPtr<IXYZ> centre = KvDimGeom::NewPt(i_Centre), start = KvDimGeom::NewPt(i_Start),
                   end = KvDimGeom::NewPt(i_End);
@@ -83,8 +83,8 @@ CComPtr<IKvDbEntity> CKvSymbolPieces::Arc(const XYZ& i_Centre, const XYZ& i_Star
     return entity;
 }
 
-CComPtr<IKvDbEntity> CKvSymbolPieces::Arc(const XYZ& i_Centre, double i_dRadius, double i_dStartAng,
-                                          double i_dEndAng) const {
+CComPtr<IKvDbEntity> CKvSymbolPen::Arc(const XYZ& i_Centre, double i_dRadius, double i_dStartAng,
+                                       double i_dEndAng) const {
     if (!(i_dRadius > 0.0))
         return nullptr;
     CComPtr<IGeArc> arc;
@@ -98,7 +98,7 @@ CComPtr<IKvDbEntity> CKvSymbolPieces::Arc(const XYZ& i_Centre, double i_dRadius,
     return entity;
 }
 
-CComPtr<IKvDbText> CKvSymbolPieces::Text(const KvSymbolTextSetup& i_Setup) const {
+CComPtr<IKvDbText> CKvSymbolPen::Text(const KvSymbolTextSetup& i_Setup) const {
     CComPtr<IKvDbText> text;
     CComPtr<IXYZ> at = KvDimGeom::NewPt(i_Setup.at);
     if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr || at == nullptr)
@@ -112,7 +112,7 @@ CComPtr<IKvDbText> CKvSymbolPieces::Text(const KvSymbolTextSetup& i_Setup) const
     return text;
 }
 
-void CKvSymbolPieces::Finish(IKvDbText* i_ipText) const {
+void CKvSymbolPen::Finish(IKvDbText* i_ipText) const {
     CComPtr<IKvDbEntity> entity = AsEntity(i_ipText);
     if (entity == nullptr)
         return;
@@ -121,7 +121,7 @@ void CKvSymbolPieces::Finish(IKvDbText* i_ipText) const {
     entity->Generate();
 }
 
-void CKvSymbolPieces::AddTo(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
+void CKvSymbolPen::AddTo(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
     CComPtr<IKvDispDataPieces> pieces;
     CComPtr<IKvDisplay> display;
     if (i_ipDisp == nullptr || i_ipPiece == nullptr ||

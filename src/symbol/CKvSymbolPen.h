@@ -1,7 +1,7 @@
-// The pieces a drafting symbol generates: one working attribute object, refilled from the entity's
-// attributes before each kind of piece (with the line type that the owner of the entity's line type hands
-// out for generated pieces) and given a colour and a line type, and the lines, circles and texts made with
-// it. A line of no length is not made.
+// CKvSymbolPen, the pen a drafting symbol generates its pieces with: one working attribute object, refilled
+// from the entity's attributes before each kind of piece (with the line type that the owner of the entity's
+// line type hands out for generated pieces) and given a colour and a line type, and the lines, circles and
+// texts made with it. A line of no length is not made.
 #pragma once
 
 #include "host/idl/IKvAttribData.h"
@@ -28,9 +28,9 @@ struct KvSymbolTextSetup {
     int align = 0;
 };
 
-class CKvSymbolPieces {
+class CKvSymbolPen {
 public:
-    explicit CKvSymbolPieces(IKvAttribData* i_ipEntityAtt);
+    explicit CKvSymbolPen(IKvAttribData* i_ipEntityAtt);
 
     // The attributes copied from the entity again.
     void Reset();
