@@ -92,9 +92,10 @@ private:
                                    : std::u16string_view(m_pUnits->Text(), m_pUnits->uText);
     }
 
+    // First: it fills the bytes after the glyph's kinds.
+    LONG m_lLength = -1;
     double m_dRunWidth = -1.0;
     double m_dLeftBearing = 0.0;
     UnitsPtr m_pUnits;
     std::unique_ptr<Extra> m_pExtra;
-    LONG m_lLength = -1;
 };
