@@ -138,11 +138,10 @@ CKvGlyph* CKvStringGlyph::Copy() {
     copy->m_lLength = m_lLength;
     copy->m_dRunWidth = m_dRunWidth;
     copy->m_dLeftBearing = m_dLeftBearing;
-    if (m_pUnits != nullptr) {
-        const std::span<const float> shares = CharWidthShares();
-        copy->m_pUnits = MakeUnits(shares.size(), Text());
+    const std::span<const float> shares = CharWidthShares();
+    copy->m_pUnits = MakeUnits(shares.size(), Text());
+    if (copy->m_pUnits != nullptr)
         std::copy(shares.begin(), shares.end(), copy->m_pUnits->Shares());
-    }
     if (m_pExtra != nullptr)
         copy->m_pExtra = std::make_unique<Extra>(*m_pExtra);
     if (m_pAttMap != nullptr)
