@@ -283,6 +283,8 @@ std::pair<double, double> CKvDbText::AppendRowCorners(const std::vector<KvTextRo
 
     const double c = std::cos(m_dRotation), sn = std::sin(m_dRotation);
     const bool rotated = std::fabs(m_dRotation) >= kNoRotation;
+    // The text keeps its border as long as it is held: room for the corners alone, not a doubled capacity.
+    m_Border.reserve(m_Border.size() + 4 * i_Rows.size());
     for (const KvTextRowBox& row : i_Rows) {
         double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
         if (framed) {

@@ -16,7 +16,7 @@ void AddDrawn(CKvGlyph* i_pGlyph, KvDrawnLayout& io_Layout) {
     i_pGlyph->GetRootCache(x, y);
     if (const auto* run = KvGlyphCast<CKvStringGlyph>(i_pGlyph)) {
         // The device draws character i over its share of the run width.
-        const std::vector<float>& shares = run->GetCharWidths();
+        const std::span<const float> shares = run->CharWidthShares();
         double share = 0.0;
         for (int i = 0; i < run->GetString().GetLength(); ++i) {
             io_Layout.chars.emplace_back(x + share * run->GetRunWidth(), y, 0.0);

@@ -34,7 +34,8 @@ class CKvGlyphCompParagraph;
 // The classes of the glyph tree that the layout and the tools tell apart, one bit each: a glyph answers the
 // bits of its own class and of every class it derives from (GetGlyphKinds), so that a kind is asked rather
 // than found by a cast. A new glyph class that others must recognise takes the next bit, and its constructors
-// pass it to its base (the base adds its own bits), so that the glyph carries its kinds as a tag.
+// pass it to its base (the base adds its own bits), so that the glyph carries its kinds as a tag. The tag is
+// 16 bits wide (CKvGlyph::KindTag): a seventeenth kind widens it.
 enum eKvGlyphKind : unsigned {
     GLYPHKIND_CHAR = 1u << 0,      // CKvCharGlyph
     GLYPHKIND_SHAPECHAR = 1u << 1, // CKvShapeCharGlyph
@@ -200,10 +201,6 @@ protected:
     double m_dWidth = 0.0;
     double m_dHeight = 0.0;
     double m_dBaseRatio = 0.0;
-    bool m_bHighlight = false;
-    // The eKvGlyphKind bits, fixed by the constructor: a copy is of its original's class, and an assignment
-    // leaves the class as it is.
-    const unsigned m_uGlyphKinds = 0;
     CKvGlyph* m_pParent = nullptr;
     std::unique_ptr<AttributeMap> m_pAttMap;
     double m_dHighlightTop = 0.0;
@@ -217,10 +214,17 @@ private:
     CKvGlyphComp* m_pOwner = nullptr;
     CKvGlyph* m_pPrevSibling = nullptr;
     CKvGlyph* m_pNextSibling = nullptr;
-    // The overrides that hold at this glyph, as the chapter's attribute walk of the epoch met them; copies
-    // start without.
-    std::uint64_t m_uMemoEpoch = 0;
+    // The overrides that hold at this glyph, as the chapter's attribute walk of the run's epoch met them;
+    // copies start without.
     KvAttributeMemo::RunPtr m_pMemo;
+
+protected:
+    using KindTag = std::uint16_t;
+    // The eKvGlyphKind bits, fixed by the constructor: a copy is of its original's class, and an assignment
+    // leaves the class as it is. Last, with the highlight, and narrow: a derived class places a small field
+    // in the bytes after them (the tail of a class with virtual functions is reused).
+    const KindTag m_uGlyphKinds = 0;
+    bool m_bHighlight = false;
 
     friend class CKvGlyphComp;
     friend class KvAttributeMemo;

@@ -9,30 +9,77 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvFontAccess.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <new>
+
+void CKvStringGlyph::UnitsDeleter::operator()(Units* units) const noexcept {
+    KvGlyphPool::Release(units,
+                         sizeof(Units) + units->uShares * sizeof(float) + units->uText * sizeof(char16_t));
+}
+
+CKvStringGlyph::UnitsPtr CKvStringGlyph::MakeUnits(std::size_t shares, std::u16string_view text) {
+    if (shares == 0 && text.empty())
+        return nullptr;
+    void* block =
+        KvGlyphPool::Allocate(sizeof(Units) + shares * sizeof(float) + text.size() * sizeof(char16_t));
+    UnitsPtr units(new (block)
+                       Units{static_cast<std::uint32_t>(shares), static_cast<std::uint32_t>(text.size())});
+    std::copy(text.begin(), text.end(), units->Text());
+    return units;
+}
+
+std::span<const float> CKvStringGlyph::CharWidthShares() const {
+    return m_pUnits == nullptr ? std::span<const float>()
+                               : std::span<const float>(m_pUnits->Shares(), m_pUnits->uShares);
+}
 
 void CKvStringGlyph::GetText(std::u16string& text) {
-    text.assign(m_sText.View());
+    text.assign(Text());
 }
 
 void CKvStringGlyph::SetString(CString text) {
-    m_sText = text;
-    m_lLength = m_sText.GetLength();
+    const std::span<const float> shares = CharWidthShares();
+    UnitsPtr units = MakeUnits(shares.size(), text.View());
+    if (units != nullptr)
+        std::copy(shares.begin(), shares.end(), units->Shares());
+    m_pUnits = std::move(units);
+    m_lLength = text.GetLength();
 }
 
 int CKvStringGlyph::GetCharType() const {
-    return m_sText.IsEmpty() || KvIsERunCode(m_sText[0]) ? 2 : 1;
+    const std::u16string_view text = Text();
+    return text.empty() || KvIsERunCode(text[0]) ? 2 : 1;
 }
 
 void CKvStringGlyph::BuildCharWidths(CKvGlyph* first, double xPress, double yPress) {
-    const int count = m_sText.GetLength();
-    m_CharWidths.assign(static_cast<std::size_t>(count), 0.0f);
+    const std::u16string_view text = Text();
+    const std::size_t count = text.size();
+    if (m_pUnits == nullptr || m_pUnits->uShares != count)
+        m_pUnits = MakeUnits(count, text);
+    if (count == 0)
+        return;
+    float* shares = m_pUnits->Shares();
+    std::fill(shares, shares + count, 0.0f);
     CKvGlyph* glyph = first;
-    for (int i = 0; i < count && glyph != nullptr; ++i) {
-        m_CharWidths[static_cast<std::size_t>(i)] =
-            static_cast<float>(KvSafeDiv(glyph->GetWidth() * xPress * yPress, m_dRunWidth));
+    for (std::size_t i = 0; i < count && glyph != nullptr; ++i) {
+        shares[i] = static_cast<float>(KvSafeDiv(glyph->GetWidth() * xPress * yPress, m_dRunWidth));
         glyph = glyph->Right(false);
     }
+}
+
+void CKvStringGlyph::SetRightBearing(double value) {
+    if (m_pExtra == nullptr)
+        m_pExtra = std::make_unique<Extra>();
+    m_pExtra->m_dRightBearing = value;
+    ReleaseEmptyExtra();
+}
+
+void CKvStringGlyph::ReleaseEmptyExtra() {
+    if (m_pExtra != nullptr && m_pExtra->m_DecorationLines.empty() &&
+        std::bit_cast<std::uint64_t>(m_pExtra->m_dRightBearing) == 0)
+        m_pExtra.reset();
 }
 
 int CKvStringGlyph::GenerateStringStrokes(double, double, double charSpace, GlyphAtt att) {
@@ -42,17 +89,19 @@ int CKvStringGlyph::GenerateStringStrokes(double, double, double charSpace, Glyp
     const double h = m_dHeight;
     std::vector<double> lines = KvBuildDecorationLines(att, charSpace * h, m_dWidth, h, std::fabs(m_dRootY),
                                                        0.0, KvSafeDiv(h, ME.m_dHeight), ME);
-    if (lines.empty())
-        m_pDecorationLines.reset();
-    else
-        m_pDecorationLines = std::make_unique<std::vector<double>>(std::move(lines));
+    if (!lines.empty() && m_pExtra == nullptr)
+        m_pExtra = std::make_unique<Extra>();
+    if (m_pExtra != nullptr) {
+        m_pExtra->m_DecorationLines = std::move(lines);
+        ReleaseEmptyExtra();
+    }
     return -1;
 }
 
 void CKvStringGlyph::TransformDecorationLines(double, double yFac) {
-    if (m_pDecorationLines == nullptr)
+    if (m_pExtra == nullptr)
         return;
-    std::vector<double>& lines = *m_pDecorationLines;
+    std::vector<double>& lines = m_pExtra->m_DecorationLines;
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
         lines[i] += m_dRootX;
         lines[i + 1] = yFac * lines[i + 1] + m_dRootY;
@@ -60,7 +109,7 @@ void CKvStringGlyph::TransformDecorationLines(double, double yFac) {
 }
 
 const std::vector<double>& CKvStringGlyph::GetDecorationLines() const {
-    return m_pDecorationLines == nullptr ? kKvNoDecorationLines : *m_pDecorationLines;
+    return m_pExtra == nullptr ? kKvNoDecorationLines : m_pExtra->m_DecorationLines;
 }
 
 int CKvStringGlyph::ModifyOwner() {
@@ -86,14 +135,15 @@ CKvGlyph* CKvStringGlyph::Copy() {
     copy->m_dHeight = m_dHeight;
     copy->m_dBaseRatio = m_dBaseRatio;
     copy->m_pParent = m_pParent;
-    copy->m_sText = m_sText;
     copy->m_lLength = m_lLength;
     copy->m_dRunWidth = m_dRunWidth;
     copy->m_dLeftBearing = m_dLeftBearing;
-    copy->m_dRightBearing = m_dRightBearing;
-    copy->m_CharWidths = m_CharWidths;
-    if (m_pDecorationLines != nullptr)
-        copy->m_pDecorationLines = std::make_unique<std::vector<double>>(*m_pDecorationLines);
+    const std::span<const float> shares = CharWidthShares();
+    copy->m_pUnits = MakeUnits(shares.size(), Text());
+    if (copy->m_pUnits != nullptr)
+        std::copy(shares.begin(), shares.end(), copy->m_pUnits->Shares());
+    if (m_pExtra != nullptr)
+        copy->m_pExtra = std::make_unique<Extra>(*m_pExtra);
     if (m_pAttMap != nullptr)
         for (const auto& [id, value] : *m_pAttMap)
             copy->SetAttribute(id, value);
@@ -103,13 +153,15 @@ CKvGlyph* CKvStringGlyph::Copy() {
 void CKvStringGlyph::Draw(IKvGiDevice* device) {
     if (device == nullptr)
         return;
-    CComBSTR text(m_sText.GetLength(), m_sText.GetString());
+    const std::u16string_view units = Text();
+    CComBSTR text(static_cast<int>(units.size()), units.data());
+    const std::span<const float> shares = CharWidthShares();
     device->DrawString(text.m_str, m_dRootX, m_dRootY, m_dRunWidth, m_dBaseRatio,
-                       m_CharWidths.empty() ? nullptr : m_CharWidths.data(), m_lLength);
-    if (m_pDecorationLines == nullptr)
+                       shares.empty() ? nullptr : shares.data(), m_lLength);
+    if (m_pExtra == nullptr || m_pExtra->m_DecorationLines.empty())
         return;
     const bool pushed = KvPushGlyphFrame(this, device, 0.0);
-    KvDrawDecorationLines(device, *m_pDecorationLines);
+    KvDrawDecorationLines(device, m_pExtra->m_DecorationLines);
     if (pushed)
         device->PopTransMatrix(0);
 }

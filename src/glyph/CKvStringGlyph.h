@@ -10,7 +10,10 @@
 #include "platform/com/CString.h"
 #include "src/glyph/CKvGlyph.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 class CKvStringGlyph : public CKvGlyph {
@@ -26,7 +29,7 @@ public:
     // A run has nothing to lay out; final, so that the layout's walk may pass runs by.
     void Repair() final {}
 
-    CString GetString() const { return m_sText; }
+    CString GetString() const { return CString(Text()); }
     // Sets the text and the length (the text's length).
     void SetString(CString text);
     LONG GetLength() const { return m_lLength; }
@@ -35,7 +38,12 @@ public:
     // One width share per character: glyph width x xPress x yPress / run width, walking from first to the
     // right once per character.
     void BuildCharWidths(CKvGlyph* first, double xPress, double yPress);
-    const std::vector<float>& GetCharWidths() const { return m_CharWidths; }
+    std::vector<float> GetCharWidths() const {
+        const std::span<const float> shares = CharWidthShares();
+        return std::vector<float>(shares.begin(), shares.end());
+    }
+    // The same shares, read where they are kept.
+    std::span<const float> CharWidthShares() const;
     // 2 when the first character's code is at most 256 (U+2205 is not singled out here), else 1; 2 for an
     // empty run.
     int GetCharType() const;
@@ -49,17 +57,45 @@ public:
 
     double GetLeftBearing() const { return m_dLeftBearing; }
     void SetLeftBearing(double value) { m_dLeftBearing = value; }
-    double GetRightBearing() const { return m_dRightBearing; }
-    void SetRightBearing(double value) { m_dRightBearing = value; }
+    double GetRightBearing() const { return m_pExtra == nullptr ? 0.0 : m_pExtra->m_dRightBearing; }
+    void SetRightBearing(double value);
 
-protected:
-    CString m_sText;
-    double m_dRunWidth = -1.0;
-    std::vector<float> m_CharWidths;
-    // Out of the glyph, since few runs are underlined, struck through or overlined: null when there are
-    // none.
-    std::unique_ptr<std::vector<double>> m_pDecorationLines;
-    double m_dLeftBearing = 0.0;
-    double m_dRightBearing = 0.0;
+private:
+    // The run's width shares and characters in one block of the glyph pool, a header followed by the
+    // shares and then the units: a held text keeps one block per run rather than a string and an array.
+    struct Units {
+        std::uint32_t uShares = 0;
+        std::uint32_t uText = 0;
+        float* Shares() { return reinterpret_cast<float*>(this + 1); }
+        const float* Shares() const { return reinterpret_cast<const float*>(this + 1); }
+        char16_t* Text() { return reinterpret_cast<char16_t*>(Shares() + uShares); }
+        const char16_t* Text() const { return reinterpret_cast<const char16_t*>(Shares() + uShares); }
+    };
+    struct UnitsDeleter {
+        void operator()(Units* units) const noexcept;
+    };
+    using UnitsPtr = std::unique_ptr<Units, UnitsDeleter>;
+    // A block for the shares and the text, the shares uninitialised; null when both are empty.
+    static UnitsPtr MakeUnits(std::size_t shares, std::u16string_view text);
+
+    // What few runs have: decoration lines (few runs are underlined, struck through or overlined) and a
+    // right bearing.
+    struct Extra {
+        std::vector<double> m_DecorationLines;
+        double m_dRightBearing = 0.0;
+    };
+    // Drops the extra record once it holds nothing but the initial values (a bearing of -0.0 is kept).
+    void ReleaseEmptyExtra();
+
+    std::u16string_view Text() const {
+        return m_pUnits == nullptr ? std::u16string_view()
+                                   : std::u16string_view(m_pUnits->Text(), m_pUnits->uText);
+    }
+
+    // First: it fills the bytes after the glyph's kinds.
     LONG m_lLength = -1;
+    double m_dRunWidth = -1.0;
+    double m_dLeftBearing = 0.0;
+    UnitsPtr m_pUnits;
+    std::unique_ptr<Extra> m_pExtra;
 };

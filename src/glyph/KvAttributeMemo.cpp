@@ -55,7 +55,7 @@ void KvAttributeMemo::Invalidate() {
 }
 
 bool KvAttributeMemo::HasMet(const CKvGlyph* glyph) const {
-    return m_bStarted && glyph != nullptr && glyph->m_uMemoEpoch == m_uEpoch;
+    return m_bStarted && glyph != nullptr && glyph->m_pMemo != nullptr && glyph->m_pMemo->uEpoch == m_uEpoch;
 }
 
 namespace {
@@ -75,18 +75,21 @@ void KvAttributeMemo::Meet(CKvGlyph* glyph) {
     if (own != nullptr && !own->empty()) {
         auto run = m_At != nullptr ? MakeRun(*m_At) : MakeRun();
         run->Take(*own);
+        run->uEpoch = m_uEpoch;
         m_Before = std::move(m_At);
         m_At = std::move(run);
         m_bAtIsBefore = false;
     } else {
         // A glyph without overrides of its own shares the run before it: the pointer is not copied again.
-        if (m_At == nullptr)
-            m_At = MakeRun();
+        if (m_At == nullptr) {
+            auto run = MakeRun();
+            run->uEpoch = m_uEpoch;
+            m_At = std::move(run);
+        }
         if (m_Before != nullptr)
             m_Before.reset();
         m_bAtIsBefore = true;
     }
-    glyph->m_uMemoEpoch = m_uEpoch;
     glyph->m_pMemo = m_At;
     m_pFrontier = glyph;
 }

@@ -29,6 +29,9 @@ class CKvGlyphCompChapter;
 struct KvAttributeRun {
     std::uint32_t uMask = 0;
     GlyphAtt values;
+    // The epoch of the walk that made the run: a glyph holds the run its walk met it with, so that the run
+    // tells whether the glyph was met in the current epoch. Not part of the comparison.
+    std::uint64_t uEpoch = 0;
 
     // Applies a glyph's overrides in ascending id order; ids outside 0 to 16 change nothing.
     void Take(const KvAttributeOverrides& overrides) {

@@ -19,12 +19,23 @@
 
 namespace {
 
-std::size_t Rounded(std::size_t size) {
-    return (size + KvGlyphPool::kGrain - 1) / KvGlyphPool::kGrain * KvGlyphPool::kGrain;
+// The heap's word of bookkeeping in front of each chunk.
+constexpr std::size_t kHeapWord = sizeof(void*);
+
+// The heap hands out chunks of a multiple of the grain that hold its word of bookkeeping and the block: a
+// block of a whole number of grains would take a chunk one grain larger than it needs.
+constexpr std::size_t Rounded(std::size_t size) {
+    constexpr std::size_t grain = KvGlyphPool::kGrain, word = kHeapWord;
+    return (size + word + grain - 1) / grain * grain - word;
 }
 
 #if PRAVEL_GLYPH_POOL
-constexpr std::size_t kClasses = KvGlyphPool::kLargest / KvGlyphPool::kGrain;
+constexpr std::size_t kClasses = (Rounded(KvGlyphPool::kLargest) + kHeapWord) / KvGlyphPool::kGrain;
+
+// The stack of a rounded size.
+constexpr std::size_t ClassOf(std::size_t rounded) {
+    return (rounded + kHeapWord) / KvGlyphPool::kGrain - 1;
+}
 
 // One size's kept blocks: their addresses on a stack. Taking a block reads the stack, not the block, so that
 // making the glyphs of a large text does not wait on the memory of each block in turn, as a list threaded
@@ -110,9 +121,9 @@ bool KvGlyphPool::IsPooling() noexcept {
 void* KvGlyphPool::Allocate(std::size_t size) {
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
 #if PRAVEL_GLYPH_POOL
-    if (rounded <= kLargest) {
+    if (size <= kLargest) {
         KeptBlocks& kept = Kept();
-        KeptStack& stack = kept.stacks[rounded / kGrain - 1];
+        KeptStack& stack = kept.stacks[ClassOf(rounded)];
         if (stack.uCount != 0) {
             void* const block = stack.pBlocks[--stack.uCount];
             // The block that goes out next, every line of it, is asked for the constructor's writes.
@@ -131,9 +142,9 @@ void KvGlyphPool::Release(void* block, std::size_t size) noexcept {
         return;
 #if PRAVEL_GLYPH_POOL
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
-    if (rounded <= kLargest) {
+    if (size <= kLargest) {
         KeptBlocks& kept = Kept();
-        KeptStack& stack = kept.stacks[rounded / kGrain - 1];
+        KeptStack& stack = kept.stacks[ClassOf(rounded)];
         if (!kept.bEnded && kept.uBytes + rounded + sizeof(void*) <= kKeptBytes && MakeRoom(stack)) {
             stack.pBlocks[stack.uCount++] = block;
             kept.uBytes += rounded + sizeof(void*);

@@ -82,6 +82,90 @@ TEST(StringGlyphWidthsTest, EachCharacterTakesItsShareOfTheRunWidth) {
     }
 }
 
+// The text and the shares are kept together: a new text keeps the shares built for the old one until they
+// are built again, and every step reads the same through the glyph, its copy and its drawing.
+TEST(StringGlyphWidthsTest, TextAndSharesChangeApartThroughEveryEdit) {
+    KvTestTree tree;
+    CKvGlyphCompParagraph* paragraph = tree.AddLine(u"abcdef");
+    double width = 1.0;
+    for (CKvGlyph* glyph : paragraph->GetChildList())
+        glyph->SetWidth(width++);
+    CKvGlyph* first = paragraph->GetChildList().front();
+
+    enum Step { Text, Build };
+    const struct {
+        Step step;
+        const char16_t* text;
+        LONG length;
+        std::vector<float> shares;
+    } steps[] = {
+        {Text, u"abc", 3, {}},
+        {Build, nullptr, 3, {0.1f, 0.2f, 0.3f}},
+        {Text, u"\u4E2D\u6587abcd", 6, {0.1f, 0.2f, 0.3f}},
+        {Build, nullptr, 6, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+        {Text, u"", 0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+        {Build, nullptr, 0, {}},
+        {Text, u"ab", 2, {}},
+        {Build, nullptr, 2, {0.1f, 0.2f}},
+    };
+    CKvStringGlyph run;
+    run.SetRunWidth(10.0);
+    EXPECT_EQ(run.GetLength(), -1);
+    EXPECT_TRUE(run.GetCharWidths().empty());
+    std::u16string text;
+    for (const auto& s : steps) {
+        if (s.step == Text) {
+            run.SetString(CString(s.text));
+            text = s.text;
+        } else {
+            run.BuildCharWidths(first, 1.0, 1.0);
+        }
+        SCOPED_TRACE(pravel::win::Utf16ToUtf8(text) + (s.step == Build ? " built" : ""));
+        const std::unique_ptr<CKvGlyph> copied(run.Copy());
+        const auto* copy = static_cast<const CKvStringGlyph*>(copied.get());
+        for (const CKvStringGlyph* glyph : {static_cast<const CKvStringGlyph*>(&run), copy}) {
+            EXPECT_EQ(glyph->GetLength(), s.length);
+            EXPECT_EQ(glyph->GetString(), CString(text.c_str()));
+            EXPECT_EQ(glyph->GetCharWidths(), s.shares);
+            std::u16string got;
+            const_cast<CKvStringGlyph*>(glyph)->GetText(got);
+            EXPECT_EQ(got, text);
+        }
+        // The device reads a share per character drawn: only a run whose shares match its text is drawn.
+        if (!s.shares.empty() && static_cast<LONG>(s.shares.size()) != s.length)
+            continue;
+        KvTestDevice<CKvRecordingDevice> device;
+        device.Obj().Clear();
+        run.Draw(device.Itf());
+        std::string shares = s.shares.empty() ? "null" : "[";
+        for (std::size_t i = 0; i < s.shares.size(); ++i)
+            shares += (i == 0 ? "" : " ") + CKvGiTraceLine::Number(static_cast<double>(s.shares[i])) +
+                      (i + 1 == s.shares.size() ? "]" : "");
+        const std::string drawn = text.empty() ? "null" : "\"" + pravel::win::Utf16ToUtf8(text) + "\"";
+        EXPECT_TRUE(KvCallsAre(device.Obj(), {"DrawString " + drawn + " -1 -1 10 0 " + shares + " " +
+                                              std::to_string(s.length)}));
+    }
+}
+
+// A right bearing is kept bit for bit, whether or not the run has decoration lines beside it.
+TEST_F(StringGlyphTest, RightBearingKeepsItsBitsThroughLinesAndCopies) {
+    for (const double bearing : {0.0, -0.0, 0.25}) {
+        for (const bool under : {false, true}) {
+            const auto run = Run(under, false, false);
+            run->SetRightBearing(bearing);
+            run->GenerateStringStrokes(2.0, 3.0, 0.25, GlyphAtt());
+            EXPECT_EQ(run->GetDecorationValueCount(), 0);
+            const std::unique_ptr<CKvGlyph> copied(run->Copy());
+            for (const CKvGlyph* glyph :
+                 {static_cast<const CKvGlyph*>(run.get()), static_cast<const CKvGlyph*>(copied.get())}) {
+                const double got = static_cast<const CKvStringGlyph*>(glyph)->GetRightBearing();
+                EXPECT_EQ(std::signbit(got), std::signbit(bearing)) << bearing << " under " << under;
+                EXPECT_EQ(got, bearing);
+            }
+        }
+    }
+}
+
 TEST(StringGlyphTypeTest, TypeFollowsTheFirstCharacterWithoutTheDiameterException) {
     const struct {
         const char16_t* text;

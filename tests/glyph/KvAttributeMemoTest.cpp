@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +171,53 @@ TEST(AttributeMemo, ResolvesAsThePlainWalkUnderRandomEdits) {
             text.Check(round % 2 == 0);
             if (HasFatalFailure())
                 return;
+        }
+    }
+}
+
+// A glyph that one chapter's walk met keeps the run of that walk when it moves to another chapter: the other
+// chapter resolves it from its own walk, whichever glyphs moved and wherever they went.
+TEST(AttributeMemo, GlyphsMovedToAnotherChapterResolveByItsWalk) {
+    const struct {
+        int first;    // the first of the glyphs moved, to the end of the source paragraph
+        int position; // the target glyph they follow; -1 to the front
+    } cases[] = {{0, -1}, {2, -1}, {0, 0}, {3, 1}, {4, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.first << " after " << c.position);
+        KvTestTree source, target;
+        CKvGlyphCompParagraph* from = source.AddParagraph();
+        CKvGlyphCompParagraph* to = target.AddParagraph();
+        for (int i = 0; i < 5; ++i) {
+            CKvGlyph* glyph = source.AddChar(from, static_cast<char16_t>(u'a' + i));
+            if (i % 2 == 0)
+                glyph->SetAttribute(GAID_XINTFAC, CComVariant(0.125 * (i + 1)));
+        }
+        for (int i = 0; i < 3; ++i) {
+            CKvGlyph* glyph = target.AddChar(to, static_cast<char16_t>(u'x' + i));
+            if (i == 1)
+                glyph->SetAttribute(GAID_XINTFAC, CComVariant(2.0));
+        }
+        // Both walks meet every glyph before the move.
+        for (const CKvGlyphCompParagraph* paragraph : {from, to}) {
+            for (CKvGlyph* glyph : paragraph->GetChildList()) {
+                GlyphAtt att;
+                glyph->GetAllAttribute(att);
+            }
+        }
+        CKvGlyph* first = *std::next(from->GetChildList().begin(), c.first);
+        CKvGlyph* position = c.position < 0 ? nullptr : *std::next(to->GetChildList().begin(), c.position);
+        to->TakeChildren(from, first, position);
+
+        const std::pair<KvTestTree*, CKvGlyphCompParagraph*> sides[] = {{&source, from}, {&target, to}};
+        for (const auto& [tree, paragraph] : sides) {
+            int n = 0;
+            for (CKvGlyph* glyph : paragraph->GetChildList()) {
+                GlyphAtt all;
+                glyph->GetAllAttribute(all);
+                EXPECT_TRUE(SameAttributes(PlainWalk(tree->Chapter(), glyph), all))
+                    << (tree == &source ? "source" : "target") << " glyph " << n;
+                ++n;
+            }
         }
     }
 }
