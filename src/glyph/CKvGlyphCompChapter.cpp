@@ -473,10 +473,11 @@ CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
     return paragraph;
 }
 
-CKvGlyph* CKvGlyphCompChapter::MakeCharacter(WCHAR unit, const CString& font, const GlyphAtt& att) {
-    if (m_sLastCharFont.IsEmpty() || m_sLastCharFont != font) {
+CKvGlyph* CKvGlyphCompChapter::MakeCharacter(WCHAR unit, const KvFontNameField& font, const GlyphAtt& att) {
+    // The kind of the font asked for last is kept; the same interned name needs no look at its units.
+    if (m_LastCharFont.IsEmpty() || !(m_LastCharFont == font)) {
         m_bLastCharFontTrueType = KvDrawsAsTrueType(font);
-        m_sLastCharFont = font;
+        m_LastCharFont = font;
     }
     if (m_bsCharacter.Length() != 1)
         m_bsCharacter = CComBSTR(1, &unit);

@@ -213,7 +213,7 @@ private:
     // HitTest of a vertical text: the block its paragraphs' columns cover.
     bool ColumnHitTest(const double& x, const double& y);
     // The one maker of character glyphs: the owning text's TrueType or shape-font creator by the font's kind.
-    CKvGlyph* MakeCharacter(WCHAR unit, const CString& font, const GlyphAtt& att);
+    CKvGlyph* MakeCharacter(WCHAR unit, const KvFontNameField& font, const GlyphAtt& att);
 
     std::unique_ptr<CKvChapterSelection> m_pSelection;
     // The editor's class of the same selection, handed to the folders above the model.
@@ -261,7 +261,7 @@ private:
     std::shared_ptr<KvEmbeddedShelf> m_pEmbeddedShelf;
     // The kind of the font the last character was made in: a text is typed in few fonts, so the name is
     // compared rather than examined again for every character.
-    CString m_sLastCharFont;
+    KvFontNameField m_LastCharFont;
     bool m_bLastCharFontTrueType = true;
     // The character handed to the creators, one unit long, allocated once for all the characters made.
     CComBSTR m_bsCharacter;

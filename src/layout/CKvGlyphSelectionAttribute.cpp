@@ -9,6 +9,7 @@
 #include "src/glyph/KvFontAccess.h"
 #include "src/layout/KvHostTolerance.h"
 
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -187,10 +188,16 @@ void CKvGlyphSelection::SetOverrides(std::uint32_t changed, const GlyphAtt& valu
                                       GAID_CFONTNAME,    GAID_IFOBLIQUE,  GAID_IFTHICK,    GAID_EHEIGHTRATIO,
                                       GAID_CHEIGHTRATIO, GAID_IFOVERLINE, GAID_IFMIDLINE,  GAID_IFDOWNLINE,
                                       GAID_EWIDFAC,      GAID_CWIDFAC,    GAID_TABLEWIDE,  GAID_XINTFAC};
-    for (LONG id : kOrder) {
-        if ((changed >> GlyphAttExt::FlagOfId(id) & 1u) == 0)
-            continue;
-        glyph->SetAttributeFrom(id, values);
+    // The flag bit of each id of the order, found once: typing asks this for every glyph with overrides.
+    static const auto kBits = [] {
+        std::array<std::uint32_t, std::size(kOrder)> bits{};
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            bits[i] = 1u << GlyphAttExt::FlagOfId(kOrder[i]);
+        return bits;
+    }();
+    for (std::size_t i = 0; i < kBits.size(); ++i) {
+        if ((changed & kBits[i]) != 0)
+            glyph->SetAttributeFrom(kOrder[i], values);
     }
 }
 

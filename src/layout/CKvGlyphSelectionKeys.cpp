@@ -205,8 +205,14 @@ bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
 void CKvGlyphSelection::KeyInsertRun(std::u16string_view units, int heightFlag) {
     std::size_t index = 0;
     while (index < units.size()) {
+        // A unit typed at the tail with the attribute it took goes with the run at once; the key's way is
+        // for the one that follows an attribute change.
+        if (const std::size_t typed = AppendRunToTail(units.substr(index), heightFlag); typed != 0) {
+            m_pAnchor = nullptr;
+            index += typed;
+            continue;
+        }
         KeyInsert(units[index++], heightFlag);
-        index += AppendRunToTail(units.substr(index), heightFlag);
     }
 }
 
@@ -732,11 +738,19 @@ bool CKvGlyphSelection::ProcessInsertIPSpecific(CKvGlyph* glyph) {
         delete glyph;
         return false;
     }
-    GlyphAttExt flags = m_CurAttExt;
-    GlyphAtt inherited;
-    GetInheritedAttrib(caret, inherited);
-    SetChangeFlags(flags, inherited);
-    const bool atEnd = InsertAtCaret(caret, glyph, flags);
+    bool atEnd = true;
+    if (IsTypingTail(caret)) {
+        // After the tail no glyph follows and its attributes are at hand: the glyph takes what the current
+        // attribute changes from them, as InsertAtCaret would give it.
+        SetOverrides(GlyphAttExt::DifferFlags(m_CurAttExt, m_Tail.att, 0.0), m_CurAttExt, glyph);
+        m_Tail.pParent->Insert(caret, glyph);
+    } else {
+        GlyphAttExt flags = m_CurAttExt;
+        GlyphAtt inherited;
+        GetInheritedAttrib(caret, inherited);
+        SetChangeFlags(flags, inherited);
+        atEnd = InsertAtCaret(caret, glyph, flags);
+    }
     glyph->Update();
     glyph->Select(CARETPOS_AUTO);
     IntCurAttExtState();
