@@ -168,22 +168,28 @@ bool CKvRoughGlyph::TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText*
     // Only a host that could make the glyph's own objects builds it from kept ones.
     if (m_bMade || Factory() == nullptr)
         return false;
-    if (TakeKeptItem(owner, InputKey(style, att, owner, ColorOf(att, owner), hidden)))
+    std::u16string key = InputKey(style, att, owner, ColorOf(att, owner), hidden);
+    if (TakeKeptItem(owner, key))
         return true;
-    m_bShelfTried = true;
+    // The claim on the shelf waits for Generate: a glyph that is not built leaves nothing there.
+    m_Ticket.Void();
+    m_sShelfKey = std::move(key);
     return false;
 }
 
 int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int) {
-    const bool shelfTried = std::exchange(m_bShelfTried, false);
+    std::u16string key = std::exchange(m_sShelfKey, std::u16string());
     CComQIPtr<IKvDbEntity> entity(GetDimRough());
     if (entity == nullptr)
         return -1;
     // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
     const DWORD color = ColorOf(att, owner);
-    BYTE hidden = 0;
-    m_ipDimRough->GetHideFlag(&hidden);
-    if (!shelfTried && TakeKeptItem(owner, InputKey(style, att, owner, color, hidden)))
+    if (key.empty()) {
+        BYTE hidden = 0;
+        m_ipDimRough->GetHideFlag(&hidden);
+        key = InputKey(style, att, owner, color, hidden);
+    }
+    if (TakeKeptItem(owner, std::move(key)))
         return -1;
     m_ipDimRough->put_Symbol(m_sSymbol);
     m_ipDimRough->put_SameReqirement(m_bySameRequirement != 0 ? VARIANT_TRUE : VARIANT_FALSE);

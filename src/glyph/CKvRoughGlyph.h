@@ -106,10 +106,10 @@ private:
     SHORT m_sVein = 0;
     // Whether the symbol's display data is pressed.
     bool m_bPressed = false;
-    // Whether the embedded objects were made (or taken), and whether the shelf was already looked at for
-    // the generation to come.
+    // Whether the embedded objects were made (or taken), and the key the shelf was already looked at under
+    // for the generation to come (empty when it was not).
     mutable bool m_bMade = false;
-    bool m_bShelfTried = false;
+    std::u16string m_sShelfKey;
     CString m_sUpVal, m_sDownVal, m_sUpCaption, m_sDownCaption, m_sExcess, m_sMinRough;
     CComPtr<IKvRoughStyle> m_ipRoughStyle;
     mutable CComPtr<IKvDbDimRough> m_ipDimRough;

@@ -101,22 +101,28 @@ bool CKvWeldGlyph::TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* 
     // Only a host that could make the glyph's own objects builds it from kept ones.
     if (m_bMade || !KvHasHostFactory())
         return false;
-    if (TakeKeptItem(owner, InputKey(style, owner, KvEmbeddedColorOf(att, owner), hidden)))
+    std::u16string key = InputKey(style, owner, KvEmbeddedColorOf(att, owner), hidden);
+    if (TakeKeptItem(owner, key))
         return true;
-    m_bShelfTried = true;
+    // The claim on the shelf waits for Generate: a glyph that is not built leaves nothing there.
+    m_Ticket.Void();
+    m_sShelfKey = std::move(key);
     return false;
 }
 
 int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
-    const bool shelfTried = std::exchange(m_bShelfTried, false);
+    std::u16string key = std::exchange(m_sShelfKey, std::u16string());
     CComQIPtr<IKvDbEntity> entity(GetDimWeld());
     if (!IsComplete() || entity == nullptr)
         return 0;
     // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
     const DWORD colorValue = KvEmbeddedColorOf(att, owner);
-    BYTE hidden = 0;
-    m_ipDimWeld->GetHideFlag(&hidden);
-    if (!shelfTried && TakeKeptItem(owner, InputKey(style, owner, colorValue, hidden)))
+    if (key.empty()) {
+        BYTE hidden = 0;
+        m_ipDimWeld->GetHideFlag(&hidden);
+        key = InputKey(style, owner, colorValue, hidden);
+    }
+    if (TakeKeptItem(owner, std::move(key)))
         return -1;
     const WeldGlyphInfo& w = m_Info;
     m_ipWeld->put_UpBasicSymbol(w.iUpBasicSymbol);

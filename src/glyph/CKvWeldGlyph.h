@@ -16,6 +16,8 @@
 #include "src/idl/IKvDbDimWeld.h"
 #include "src/idl/IKvWeld.h"
 
+#include <string>
+
 struct IKvDbText;
 struct IKvTxtStyle;
 
@@ -121,10 +123,10 @@ private:
     // The fields start at the record's defaults (no special symbol); the height ratio is the glyph's own.
     WeldGlyphInfo m_Info;
     bool m_bPressed = false;
-    // Whether the embedded objects were made (or taken), and whether the shelf was already looked at for
-    // the generation to come.
+    // Whether the embedded objects were made (or taken), and the key the shelf was already looked at under
+    // for the generation to come (empty when it was not).
     mutable bool m_bMade = false;
-    bool m_bShelfTried = false;
+    std::u16string m_sShelfKey;
     mutable CComPtr<IKvWeld> m_ipWeld;
     mutable CComPtr<IKvWeldColl> m_ipWelds;
     mutable CComPtr<IKvDbDimWeld> m_ipDimWeld;
