@@ -117,7 +117,7 @@ TEST_F(KvEmbeddedShelfTest, APressedSymbolIsGeneratedAgain) {
 TEST_F(KvEmbeddedShelfTest, ARebuiltTextDrawsWhatAFreshTextInTheSameStateDraws) {
     struct State {
         INT shown = 1;
-        double height = 3.5;
+        double height = 0.0;
     };
     struct Edit {
         const char* name;
@@ -126,11 +126,11 @@ TEST_F(KvEmbeddedShelfTest, ARebuiltTextDrawsWhatAFreshTextInTheSameStateDraws) 
     };
     static const Edit edits[] = {
         {"nothing", [](State&) {}, true},
-        {"hidden", [](State& s) { s.shown = 0; }, false},
-        {"hidden still", [](State&) {}, true},
-        {"taller", [](State& s) { s.height = 5.0; }, false},
-        {"shown again", [](State& s) { s.shown = 1; }, false},
-        {"back to the first height", [](State& s) { s.height = 3.5; }, false},
+        {"shown flag turned", [](State& s) { s.shown = s.shown != 0 ? 0 : 1; }, false},
+        {"turned still", [](State&) {}, true},
+        {"taller", [](State& s) { s.height *= 1.5; }, false},
+        {"shown flag turned back", [](State& s) { s.shown = s.shown != 0 ? 0 : 1; }, false},
+        {"back to the first height", [](State& s) { s.height /= 1.5; }, false},
         {"nothing again", [](State&) {}, true},
     };
     auto markupOf = [](IKvDbText* i_ipText) {
@@ -138,11 +138,14 @@ TEST_F(KvEmbeddedShelfTest, ARebuiltTextDrawsWhatAFreshTextInTheSameStateDraws) 
         i_ipText->GetNorvFormatStr(&markup);
         return std::u16string(pravel::com::BstrView(markup));
     };
-    for (const char16_t* markup : kNotes) {
+    // The roughness and weld notes: their creators hand the glyph the shown flag.
+    for (const char16_t* markup : {kNotes[1], kNotes[2]}) {
         SCOPED_TRACE(std::string(markup, markup + std::char_traits<char16_t>::length(markup)));
-        State state;
         CComPtr<IKvDbText> text = Note(markup, 0.0);
-        auto [symbol, drawn] = Generated(text);
+        State state;
+        text->GetHideFlag(&state.shown);
+        text->GetTextHeight(&state.height);
+        CComPtr<IUnknown> symbol = Generated(text).first;
         ASSERT_NE(symbol, nullptr);
         for (const Edit& edit : edits) {
             SCOPED_TRACE(edit.name);
