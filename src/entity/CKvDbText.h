@@ -312,9 +312,11 @@ private:
     void InstallCompositors(std::unique_ptr<CKvCompositor> i_pPara,
                             std::unique_ptr<CKvCompositor> i_pChapter);
     void DestroyCompositors();
-    // Runs one reader over the markup (steps shared by the GenFrom operations).
+    // Runs one reader over the markup (steps shared by the GenFrom operations); a caller that has just made
+    // the style's fonts current says so, and they are not looked up again.
     template <class Reader>
-    HRESULT GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read);
+    HRESULT GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read,
+                         bool i_bFontsCurrent = false);
     // The answer of a writer of a united text: the contents rebuilt in a temporary text and written there.
     HRESULT WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR*), bool i_bFramed, bool i_bQuiet,
                                       BSTR* o_pbsOut);

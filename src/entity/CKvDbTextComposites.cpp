@@ -125,11 +125,11 @@ HRESULT CKvDbText::CreatRoughGlyph(SHORT i_iSymbol, BOOL i_bSameRequirement, SHO
         [&](CKvRoughGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
             // A glyph without its symbol would draw nothing and lose what it holds; one of no height ratio
             // would be written in a code that no reader takes back.
-            if (!glyph.IsMade() || !(std::isfinite(i_dHighRatio) && i_dHighRatio != 0.0))
+            if (!(std::isfinite(i_dHighRatio) && i_dHighRatio != 0.0))
                 return 0;
             INT shown = 0;
             static_cast<IKvDbText*>(this)->GetHideFlag(&shown);
-            glyph.GetDimRough()->SetHideFlag(static_cast<BYTE>(shown != 0 ? 1 : 0));
+            const BYTE hide = shown != 0 ? 1 : 0;
             glyph.SetSymbol(i_iSymbol);
             // The flag is the BOOL's low 16 bits: 1 and -1 both set it.
             glyph.SetSameRequirement((i_bSameRequirement & 0xFFFF) != 0 ? 1 : 0);
@@ -140,6 +140,13 @@ HRESULT CKvDbText::CreatRoughGlyph(SHORT i_iSymbol, BOOL i_bSameRequirement, SHO
             glyph.SetDownCaption(CString(pravel::com::BstrView(i_sDownCaption)));
             glyph.SetExcess(CString(pravel::com::BstrView(i_sExcess)));
             glyph.SetMinRough(CString(pravel::com::BstrView(i_sMinRough)));
+            // A symbol the text's previous tree generated from these inputs is taken before the glyph
+            // makes objects of its own.
+            if (glyph.TakeKept(style, att, this, hide))
+                return -1;
+            if (!glyph.IsMade())
+                return 0;
+            glyph.GetDimRough()->SetHideFlag(hide);
             return glyph.Generate(style, att, this, 0);
         });
 }
@@ -168,12 +175,10 @@ HRESULT CKvDbText::CreateWeldGryph(INT i_iUpBasicSymbol, INT i_iDownBasicSymbol,
     const CKvLibraryLock lock;
     return CreateComposite<CKvWeldGlyph>(
         i_GlyphAtt, o_Glyph, i_dHighRatio, [&](CKvWeldGlyph& glyph, const GlyphAtt& att, IKvTxtStyle* style) {
-            if (!glyph.IsComplete())
-                return 0;
             auto text = [](BSTR s) { return CString(pravel::com::BstrView(s)); };
             INT hidden = 0;
             static_cast<IKvDbText*>(this)->GetHideFlag(&hidden);
-            glyph.GetDimWeld()->SetHideFlag(static_cast<BYTE>(hidden != 0 ? 1 : 0));
+            const BYTE hide = hidden != 0 ? 1 : 0;
             glyph.SetUpBasicSymbol(i_iUpBasicSymbol);
             glyph.SetDownBasicSymbol(i_iDownBasicSymbol);
             glyph.SetUpAuxiliarySymbol(i_iUpAuxiliarySymbol);
@@ -196,6 +201,13 @@ HRESULT CKvDbText::CreateWeldGryph(INT i_iUpBasicSymbol, INT i_iDownBasicSymbol,
             glyph.SetDownTextInSymbol(text(i_sDownTextInSymbol));
             glyph.SetCaptionFrm(i_bCaptionFrm != 0);
             glyph.SetLocation(i_iLocation);
+            // A symbol the text's previous tree generated from these inputs is taken before the glyph
+            // makes objects of its own.
+            if (glyph.TakeKept(style, att, this, hide))
+                return -1;
+            if (!glyph.IsComplete())
+                return 0;
+            glyph.GetDimWeld()->SetHideFlag(hide);
             return glyph.Generate(style, att, this);
         });
 }

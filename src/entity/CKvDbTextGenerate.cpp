@@ -43,6 +43,14 @@ bool UsableHeight(double i_dHeight) {
     return !(i_dHeight < 0.0 || std::fabs(i_dHeight) < kMinLength);
 }
 
+// The reader of the library markup into the text.
+auto ReadNorvMarkup(IKvDbText* i_ipText) {
+    return [i_ipText](const std::u16string& markup) {
+        CTxt_Parser parser;
+        parser.GenFromNorvFormatStr(markup, i_ipText, 1, nullptr);
+    };
+}
+
 } // namespace
 
 bool CKvDbText::RootHasContent() const {
@@ -133,7 +141,8 @@ HRESULT CKvDbText::Generate() {
         m_pRoot->Init();
     ResetCompositors();
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
-    const HRESULT hr = GenFromNorvFormatStr(contents, 1);
+    // The fonts were made current above: the reading does not look them up a second time.
+    const HRESULT hr = GenerateFrom(contents, 1, false, ReadNorvMarkup(this), true);
     delete m_pCurAttribute;
     m_pCurAttribute = nullptr;
     return hr;
@@ -155,12 +164,13 @@ void CKvDbText::ReopenMergedTree() {
 }
 
 template <class Reader>
-HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read) {
+HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read,
+                                bool i_bFontsCurrent) {
     const CKvLibraryLock lock;
     if (i_sFormatStr == nullptr || SysStringLen(i_sFormatStr) == 0 || !UsableHeight(m_dTextHeight) ||
         m_pRoot == nullptr)
         return S_FALSE;
-    if (!CanMeasure())
+    if (!i_bFontsCurrent && !CanMeasure())
         return E_FAIL;
     if (!i_bAdd) {
         ClearContents();
@@ -183,18 +193,12 @@ HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, R
 
 HRESULT CKvDbText::GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
     const CKvLibraryLock lock;
-    return GenerateFrom(i_sFormatStr, i_bUnite, false, [this](const std::u16string& markup) {
-        CTxt_Parser parser;
-        parser.GenFromNorvFormatStr(markup, this, 1, nullptr);
-    });
+    return GenerateFrom(i_sFormatStr, i_bUnite, false, ReadNorvMarkup(this));
 }
 
 HRESULT CKvDbText::GenFromNorvFormatStrAdd(BSTR i_sFormatStr, LONG i_bUnite) {
     const CKvLibraryLock lock;
-    return GenerateFrom(i_sFormatStr, i_bUnite, true, [this](const std::u16string& markup) {
-        CTxt_Parser parser;
-        parser.GenFromNorvFormatStr(markup, this, 1, nullptr);
-    });
+    return GenerateFrom(i_sFormatStr, i_bUnite, true, ReadNorvMarkup(this));
 }
 
 HRESULT CKvDbText::GenFromOyrFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {

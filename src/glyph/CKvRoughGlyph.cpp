@@ -11,6 +11,7 @@
 #include "src/idl/IKvDbText.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -66,15 +67,23 @@ DWORD ColorOf(const GlyphAtt& att, IKvDbText* owner) {
 
 } // namespace
 
-CKvRoughGlyph::CKvRoughGlyph()
-    : CKvCompChar(kGlyphKind), m_ipDimRough(NewDimRough()), m_ipLocPt(NewHostObject<IXYZ>(true, MoXYZ)),
-      m_ipLocRefPt(NewHostObject<IKvDbRefPt>(false, DoDbRefPt)) {
+CKvRoughGlyph::CKvRoughGlyph() : CKvCompChar(kGlyphKind) {}
+
+void CKvRoughGlyph::MakeMembers() const {
+    if (m_bMade)
+        return;
+    m_bMade = true;
+    m_ipDimRough = NewDimRough();
+    m_ipLocPt = NewHostObject<IXYZ>(true, MoXYZ);
+    m_ipLocRefPt = NewHostObject<IKvDbRefPt>(false, DoDbRefPt);
     if (m_ipLocRefPt != nullptr)
         m_ipLocRefPt->put_type(0);
 }
 
 CKvGlyph* CKvRoughGlyph::Copy() {
+    MakeMembers();
     auto* copy = new CKvRoughGlyph();
+    copy->MakeMembers();
     CopyCompFieldsTo(*copy);
     copy->m_sSymbol = m_sSymbol;
     copy->m_bySameRequirement = m_bySameRequirement;
@@ -116,6 +125,7 @@ RoughGlyphInfo CKvRoughGlyph::GetRoughInfo() const {
 }
 
 XYZ CKvRoughGlyph::GetLocation() const {
+    MakeMembers();
     double x = 0.0, y = 0.0, z = 0.0;
     if (m_ipLocPt != nullptr)
         m_ipLocPt->GetXYZ(&x, &y, &z);
@@ -128,8 +138,8 @@ CKvRoughGlyph::~CKvRoughGlyph() {
         m_Ticket.Leave({m_ipDimRough.p, m_ipLocPt.p, m_ipLocRefPt.p});
 }
 
-std::u16string CKvRoughGlyph::InputKey(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner,
-                                       DWORD color) const {
+std::u16string CKvRoughGlyph::InputKey(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, DWORD color,
+                                       BYTE hidden) const {
     KvEmbeddedKey key;
     key.Add(static_cast<LONG>(m_sSymbol))
         .Add(static_cast<LONG>(m_bySameRequirement))
@@ -142,31 +152,45 @@ std::u16string CKvRoughGlyph::InputKey(IKvTxtStyle* style, const GlyphAtt& att, 
     INT mirror = 0;
     if (owner == nullptr || FAILED(owner->GetMirrState(&mirror)))
         mirror = -1;
-    BYTE hidden = 0;
-    m_ipDimRough->GetHideFlag(&hidden);
     key.Add(static_cast<LONG>(mirror)).Add(static_cast<LONG>(hidden)).Add(KvOwnerLineType(owner).p);
     return key.Str();
 }
 
+bool CKvRoughGlyph::TakeKeptItem(IKvDbText* owner, std::u16string key) {
+    if (!m_Ticket.TakeInto(owner, std::move(key), m_ipDimRough, m_ipLocPt, m_ipLocRefPt))
+        return false;
+    m_bMade = true;
+    m_bPressed = false;
+    return true;
+}
+
+bool CKvRoughGlyph::TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, BYTE hidden) {
+    // Only a host that could make the glyph's own objects builds it from kept ones.
+    if (m_bMade || Factory() == nullptr)
+        return false;
+    std::u16string key = InputKey(style, att, owner, ColorOf(att, owner), hidden);
+    if (TakeKeptItem(owner, key))
+        return true;
+    // The claim on the shelf waits for Generate: a glyph that is not built leaves nothing there.
+    m_Ticket.Void();
+    m_sShelfKey = std::move(key);
+    return false;
+}
+
 int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int) {
-    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
+    std::u16string key = std::exchange(m_sShelfKey, std::u16string());
+    CComQIPtr<IKvDbEntity> entity(GetDimRough());
     if (entity == nullptr)
         return -1;
     // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
     const DWORD color = ColorOf(att, owner);
-    KvEmbeddedShelf::Item kept;
-    if (m_Ticket.Take(owner, InputKey(style, att, owner, color), kept)) {
-        CComQIPtr<IKvDbDimRough> rough(kept.objects[0]);
-        CComQIPtr<IXYZ> point(kept.objects[1]);
-        CComQIPtr<IKvDbRefPt> refPt(kept.objects[2]);
-        if (rough != nullptr && point != nullptr && refPt != nullptr) {
-            m_ipDimRough = rough;
-            m_ipLocPt = point;
-            m_ipLocRefPt = refPt;
-            m_bPressed = false;
-            return -1;
-        }
+    if (key.empty()) {
+        BYTE hidden = 0;
+        m_ipDimRough->GetHideFlag(&hidden);
+        key = InputKey(style, att, owner, color, hidden);
     }
+    if (TakeKeptItem(owner, std::move(key)))
+        return -1;
     m_ipDimRough->put_Symbol(m_sSymbol);
     m_ipDimRough->put_SameReqirement(m_bySameRequirement != 0 ? VARIANT_TRUE : VARIANT_FALSE);
     m_ipDimRough->put_Vein(m_sVein);
@@ -205,7 +229,7 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
 }
 
 void CKvRoughGlyph::Compose(int mode, double xScale, double yScale) {
-    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
+    CComQIPtr<IKvDbEntity> entity(GetDimRough());
     if (entity == nullptr)
         return;
     // A pressed symbol generates again before it is measured, so that its natural size is measured.
@@ -245,7 +269,7 @@ void CKvRoughGlyph::StartBoxAtOrigin(double& o_dWidth, double& o_dHeight) {
 
 void CKvRoughGlyph::Draw(IKvGiDevice* device) {
     SetOpenFlag(1);
-    KvDrawEmbedded(*this, CComQIPtr<IKvDisplay>(m_ipDimRough), device);
+    KvDrawEmbedded(*this, CComQIPtr<IKvDisplay>(GetDimRough()), device);
     SetOpenFlag(0);
     CKvGlyph::Draw(device);
 }

@@ -22,8 +22,9 @@ struct IKvTxtStyle;
 
 class CKvRoughGlyph : public CKvCompChar {
 public:
-    // Creates the symbol (the host's list "DuradeziviDA" 28), its location point and a free reference point;
-    // IsMade tells whether all three could be made.
+    // The symbol (the host's list "DuradeziviDA" 28), its location point and a free reference point are
+    // made when first needed, so that a glyph that takes its predecessor's symbol from the shelf makes none
+    // of its own; IsMade tells whether all three could be made.
     CKvRoughGlyph();
     // Leaves its symbol, unless pressed, on the owner text's shelf for the next tree.
     ~CKvRoughGlyph() override;
@@ -31,7 +32,10 @@ public:
     CKvRoughGlyph& operator=(const CKvRoughGlyph&) = delete;
 
     static constexpr unsigned kGlyphKind = GLYPHKIND_ROUGH;
-    bool IsMade() const { return m_ipDimRough != nullptr && m_ipLocPt != nullptr && m_ipLocRefPt != nullptr; }
+    bool IsMade() const {
+        MakeMembers();
+        return m_ipDimRough != nullptr && m_ipLocPt != nullptr && m_ipLocRefPt != nullptr;
+    }
 
     // The fields and a new symbol that copies the source's; the copy keeps its own point and reference point.
     CKvGlyph* Copy() override;
@@ -46,6 +50,10 @@ public:
     // state, and generates it; -1. A symbol that a glyph of the owner's previous tree generated from the
     // same inputs is taken instead.
     virtual int Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int list);
+    // Takes the symbol that a glyph of the owner's previous tree generated from the same inputs, the symbol's
+    // hide flag given, before the glyph makes any embedded object; false when there is none, and the next
+    // Generate does not look again.
+    bool TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, BYTE hidden);
     // Mirrors the glyph's place within its row: the relative x changes sign; -1.
     int Turn();
 
@@ -71,7 +79,10 @@ public:
     // A counted reference (null: nothing in the library sets it).
     CComPtr<IKvRoughStyle> GetRoughStyle() const { return m_ipRoughStyle; }
     // The embedded symbol, a counted reference.
-    CComPtr<IKvDbDimRough> GetDimRough() const { return m_ipDimRough; }
+    CComPtr<IKvDbDimRough> GetDimRough() const {
+        MakeMembers();
+        return m_ipDimRough;
+    }
     // The glyph's fields as the markup writers and the editor's dialog take them.
     RoughGlyphInfo GetRoughInfo() const;
     // The location point handed to the symbol (for tests).
@@ -79,8 +90,13 @@ public:
 
 private:
     void PlaceAt(double i_dX, double i_dY);
+    // Makes the embedded objects that are still missing, once.
+    void MakeMembers() const;
     // Every input of the symbol's generation, spelled as a key.
-    std::u16string InputKey(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, DWORD color) const;
+    std::u16string InputKey(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, DWORD color,
+                            BYTE hidden) const;
+    // Takes the item kept under the key into the glyph; false when there is none.
+    bool TakeKeptItem(IKvDbText* owner, std::u16string key);
     // Measures the symbol's box and moves the symbol so that its box starts at x = 0 with its top on the
     // row's line, generating it again when it moved.
     void StartBoxAtOrigin(double& o_dWidth, double& o_dHeight);
@@ -90,10 +106,14 @@ private:
     SHORT m_sVein = 0;
     // Whether the symbol's display data is pressed.
     bool m_bPressed = false;
+    // Whether the embedded objects were made (or taken), and the key the shelf was already looked at under
+    // for the generation to come (empty when it was not).
+    mutable bool m_bMade = false;
+    std::u16string m_sShelfKey;
     CString m_sUpVal, m_sDownVal, m_sUpCaption, m_sDownCaption, m_sExcess, m_sMinRough;
     CComPtr<IKvRoughStyle> m_ipRoughStyle;
-    CComPtr<IKvDbDimRough> m_ipDimRough;
-    CComPtr<IXYZ> m_ipLocPt;
-    CComPtr<IKvDbRefPt> m_ipLocRefPt;
+    mutable CComPtr<IKvDbDimRough> m_ipDimRough;
+    mutable CComPtr<IXYZ> m_ipLocPt;
+    mutable CComPtr<IKvDbRefPt> m_ipLocRefPt;
     KvShelfTicket m_Ticket;
 };

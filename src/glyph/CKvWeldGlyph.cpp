@@ -12,6 +12,8 @@
 #include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbText.h"
 
+#include <utility>
+
 namespace {
 
 CComBSTR Bstr(const CString& s) {
@@ -20,12 +22,22 @@ CComBSTR Bstr(const CString& s) {
 
 } // namespace
 
-CKvWeldGlyph::CKvWeldGlyph()
-    : CKvCompChar(kGlyphKind), m_ipWeld(KvNewListObject<IKvWeld>(McfWeld)),
-      m_ipWelds(KvNewListObject<IKvWeldColl>(McfWeldColl)),
-      m_ipDimWeld(KvNewListObject<IKvDbDimWeld>(McfDbDimWeld)) {}
+CKvWeldGlyph::CKvWeldGlyph() : CKvCompChar(kGlyphKind) {}
+
+void CKvWeldGlyph::MakeMembers() const {
+    if (m_bMade)
+        return;
+    m_bMade = true;
+    if (m_ipWeld == nullptr)
+        m_ipWeld = KvNewListObject<IKvWeld>(McfWeld);
+    if (m_ipWelds == nullptr)
+        m_ipWelds = KvNewListObject<IKvWeldColl>(McfWeldColl);
+    if (m_ipDimWeld == nullptr)
+        m_ipDimWeld = KvNewListObject<IKvDbDimWeld>(McfDbDimWeld);
+}
 
 CKvGlyph* CKvWeldGlyph::Copy() {
+    MakeMembers();
     auto* copy = new CKvWeldGlyph();
     CopyCompFieldsTo(*copy);
     copy->m_Info = m_Info;
@@ -60,7 +72,7 @@ CKvWeldGlyph::~CKvWeldGlyph() {
         m_Ticket.Leave({m_ipDimWeld.p, m_ipWeld.p, m_ipWelds.p});
 }
 
-std::u16string CKvWeldGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color) const {
+std::u16string CKvWeldGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color, BYTE hidden) const {
     const WeldGlyphInfo& w = m_Info;
     KvEmbeddedKey key;
     for (INT code :
@@ -72,32 +84,46 @@ std::u16string CKvWeldGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DWOR
           &w.sDownRightText2, &w.sUpMiddleText, &w.sDownMiddleText, &w.sCaption, &w.sUpSpace, &w.sDownSpace,
           &w.sUpTextInSymbol, &w.sDownTextInSymbol})
         key.Add(text->View());
-    BYTE hidden = 0;
-    m_ipDimWeld->GetHideFlag(&hidden);
     key.Add(GetHeightRatio()).Add(GetHeight()).AddStyle(style).Add(static_cast<LONG>(color));
     key.Add(static_cast<LONG>(hidden)).Add(KvOwnerLineType(owner).p);
     return key.Str();
 }
 
+bool CKvWeldGlyph::TakeKeptItem(IKvDbText* owner, std::u16string key) {
+    if (!m_Ticket.TakeInto(owner, std::move(key), m_ipDimWeld, m_ipWeld, m_ipWelds))
+        return false;
+    m_bMade = true;
+    m_bPressed = false;
+    return true;
+}
+
+bool CKvWeldGlyph::TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, BYTE hidden) {
+    // Only a host that could make the glyph's own objects builds it from kept ones.
+    if (m_bMade || !KvHasHostFactory())
+        return false;
+    std::u16string key = InputKey(style, owner, KvEmbeddedColorOf(att, owner), hidden);
+    if (TakeKeptItem(owner, key))
+        return true;
+    // The claim on the shelf waits for Generate: a glyph that is not built leaves nothing there.
+    m_Ticket.Void();
+    m_sShelfKey = std::move(key);
+    return false;
+}
+
 int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
-    CComQIPtr<IKvDbEntity> entity(m_ipDimWeld);
+    std::u16string key = std::exchange(m_sShelfKey, std::u16string());
+    CComQIPtr<IKvDbEntity> entity(GetDimWeld());
     if (!IsComplete() || entity == nullptr)
         return 0;
     // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
     const DWORD colorValue = KvEmbeddedColorOf(att, owner);
-    KvEmbeddedShelf::Item kept;
-    if (m_Ticket.Take(owner, InputKey(style, owner, colorValue), kept)) {
-        CComQIPtr<IKvDbDimWeld> weld(kept.objects[0]);
-        CComQIPtr<IKvWeld> record(kept.objects[1]);
-        CComQIPtr<IKvWeldColl> records(kept.objects[2]);
-        if (weld != nullptr && record != nullptr && records != nullptr) {
-            m_ipDimWeld = weld;
-            m_ipWeld = record;
-            m_ipWelds = records;
-            m_bPressed = false;
-            return -1;
-        }
+    if (key.empty()) {
+        BYTE hidden = 0;
+        m_ipDimWeld->GetHideFlag(&hidden);
+        key = InputKey(style, owner, colorValue, hidden);
     }
+    if (TakeKeptItem(owner, std::move(key)))
+        return -1;
     const WeldGlyphInfo& w = m_Info;
     m_ipWeld->put_UpBasicSymbol(w.iUpBasicSymbol);
     m_ipWeld->put_DownBasicSymbol(w.iDownBasicSymbol);
@@ -151,7 +177,7 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
 }
 
 void CKvWeldGlyph::Compose(int mode, double xScale, double yScale) {
-    CComQIPtr<IKvDbEntity> entity(m_ipDimWeld);
+    CComQIPtr<IKvDbEntity> entity(GetDimWeld());
     if (entity == nullptr)
         return;
     // A pressed symbol generates again before it is measured, so that its natural size is measured.
@@ -177,7 +203,7 @@ void CKvWeldGlyph::Measure() {
 
 void CKvWeldGlyph::Draw(IKvGiDevice* device) {
     SetOpenFlag(1);
-    KvDrawEmbeddedByBox(*this, CComQIPtr<IKvDbEntity>(m_ipDimWeld), device);
+    KvDrawEmbeddedByBox(*this, CComQIPtr<IKvDbEntity>(GetDimWeld()), device);
     SetOpenFlag(0);
     CKvGlyph::Draw(device);
 }

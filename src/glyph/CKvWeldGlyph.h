@@ -16,12 +16,15 @@
 #include "src/idl/IKvDbDimWeld.h"
 #include "src/idl/IKvWeld.h"
 
+#include <string>
+
 struct IKvDbText;
 struct IKvTxtStyle;
 
 class CKvWeldGlyph : public CKvCompChar, public KvWeldGlyphFace {
 public:
-    // Makes the record, the collection and the entity through the host's factory.
+    // The record, the collection and the entity are made through the host's factory when first needed, so
+    // that a glyph that takes its predecessor's symbol from the shelf makes none of its own.
     CKvWeldGlyph();
     // Leaves its symbol, unless pressed, on the owner text's shelf for the next tree.
     ~CKvWeldGlyph() override;
@@ -44,11 +47,21 @@ public:
     // the embedded objects are missing.
     // A symbol that a glyph of the owner's previous tree generated from the same inputs is taken instead.
     virtual int Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner);
+    // Takes the symbol that a glyph of the owner's previous tree generated from the same inputs, the entity's
+    // hide flag given, before the glyph makes any embedded object; false when there is none, and the next
+    // Generate does not look again.
+    bool TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* owner, BYTE hidden);
 
     // True when the record, the collection and the entity were all made.
-    bool IsComplete() const { return m_ipWeld != nullptr && m_ipWelds != nullptr && m_ipDimWeld != nullptr; }
+    bool IsComplete() const {
+        MakeMembers();
+        return m_ipWeld != nullptr && m_ipWelds != nullptr && m_ipDimWeld != nullptr;
+    }
     // The embedded entity, a counted reference.
-    CComPtr<IKvDbDimWeld> GetDimWeld() const { return m_ipDimWeld; }
+    CComPtr<IKvDbDimWeld> GetDimWeld() const {
+        MakeMembers();
+        return m_ipDimWeld;
+    }
     // The fields as the argument record that builds the glyph (with its height ratio), as the markup writers,
     // the editor and the process-planning layout read them.
     WeldGlyphInfo GetWeldInfo() const override;
@@ -100,14 +113,22 @@ public:
 
 private:
     void Measure();
+    // Makes the embedded objects that are still missing, once.
+    void MakeMembers() const;
     // Every input of the symbol's generation, spelled as a key.
-    std::u16string InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color) const;
+    std::u16string InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color, BYTE hidden) const;
+    // Takes the item kept under the key into the glyph; false when there is none.
+    bool TakeKeptItem(IKvDbText* owner, std::u16string key);
 
     // The fields start at the record's defaults (no special symbol); the height ratio is the glyph's own.
     WeldGlyphInfo m_Info;
     bool m_bPressed = false;
-    CComPtr<IKvWeld> m_ipWeld;
-    CComPtr<IKvWeldColl> m_ipWelds;
-    CComPtr<IKvDbDimWeld> m_ipDimWeld;
+    // Whether the embedded objects were made (or taken), and the key the shelf was already looked at under
+    // for the generation to come (empty when it was not).
+    mutable bool m_bMade = false;
+    std::u16string m_sShelfKey;
+    mutable CComPtr<IKvWeld> m_ipWeld;
+    mutable CComPtr<IKvWeldColl> m_ipWelds;
+    mutable CComPtr<IKvDbDimWeld> m_ipDimWeld;
     KvShelfTicket m_Ticket;
 };

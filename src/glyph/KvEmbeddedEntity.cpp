@@ -72,6 +72,10 @@ CComPtr<IUnknown> KvNewHostObject(bool i_bMath, LONG i_lNumber) {
     return created;
 }
 
+bool KvHasHostFactory() {
+    return Factory() != nullptr;
+}
+
 CComPtr<IUnknown> KvNewListObject(LONG i_lNumber) {
     CComPtr<IUnknown> created;
     CComPtr<IKvClassFactoryList> factory = Factory();

@@ -30,6 +30,8 @@ CComPtr<Q> KvNewHostObject(bool i_bMath, LONG i_lNumber) {
         created->QueryInterface(&obj);
     return obj;
 }
+// Whether the host's factory is installed, so that embedded objects can be made at all.
+bool KvHasHostFactory();
 // A new object of the host's factory list "DuradeziviDA" by its number, queried for the interface; null
 // without a factory or when it cannot be made.
 CComPtr<IUnknown> KvNewListObject(LONG i_lNumber);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct IKvDbText;
 struct IKvTxtStyle;
@@ -64,6 +65,26 @@ public:
     // Remembers the owner's shelf and the key, and takes the item kept under the key; false when there is
     // none (or no shelf: a glyph without an owner in a chapter keeps nothing).
     bool Take(IKvDbText* i_ipOwner, std::u16string i_sKey, KvEmbeddedShelf::Item& o_Item);
+    // The same, the kept objects queried for the three interfaces and put in their places; false, and the
+    // places unchanged, when there is none or an object does not answer.
+    template <class A, class B, class C>
+    bool TakeInto(IKvDbText* i_ipOwner, std::u16string i_sKey, CComPtr<A>& o_A, CComPtr<B>& o_B,
+                  CComPtr<C>& o_C) {
+        KvEmbeddedShelf::Item kept;
+        if (!Take(i_ipOwner, std::move(i_sKey), kept))
+            return false;
+        CComPtr<A> a;
+        CComPtr<B> b;
+        CComPtr<C> c;
+        if (kept.objects[0] == nullptr || kept.objects[1] == nullptr || kept.objects[2] == nullptr ||
+            FAILED(kept.objects[0]->QueryInterface(&a)) || FAILED(kept.objects[1]->QueryInterface(&b)) ||
+            FAILED(kept.objects[2]->QueryInterface(&c)) || a == nullptr || b == nullptr || c == nullptr)
+            return false;
+        o_A = a;
+        o_B = b;
+        o_C = c;
+        return true;
+    }
     // Leaves the objects on the shelf under the key of the last generation; nothing when the shelf is gone
     // or the ticket was voided.
     void Leave(std::array<CComPtr<IUnknown>, 3> i_Objects);

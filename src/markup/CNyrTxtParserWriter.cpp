@@ -345,6 +345,9 @@ void CNyrTxtParser::WriteGlyph4Find() {
 }
 
 CString CNyrTxtParser::Field(const CString& text, bool dollarEnded) {
+    // Most fields of a composite are empty, and an empty field escapes and encodes to nothing.
+    if (text.IsEmpty())
+        return CString();
     CString escaped;
     EscapeChars(text, escaped, dollarEnded ? kDollarFieldEscapes : kFieldEscapes);
     EncodeSpecialChars(escaped, m_CurAtt.sEFontName);

@@ -58,8 +58,10 @@ void CTxt_ParserBase::EncodeSpecialChars(CString& text, CString fontName) {
     // No code holds a special character, so one pass gives what replacing character after character gives.
     std::u16string out;
     out.reserve(static_cast<std::size_t>(text.GetLength()));
+    // The font's kind is looked up once for the whole text.
+    const bool trueType = CKvGlyphTools::IsTrueFile(fontName);
     for (const WCHAR ch : text.View()) {
-        if (const SpecialChar* special = SpecialOf(ch, fontName))
+        if (const SpecialChar* special = trueType ? Find(kTrueTypeChars, ch) : Find(kShapeChars, ch))
             out += special->code;
         else
             out += ch;

@@ -4,6 +4,8 @@
 
 #include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IKvDbEntity.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/CComBSTR.h"
 #include "src/glyph/CKvGeoTolGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvRoughGlyph.h"
@@ -105,6 +107,62 @@ TEST_F(KvEmbeddedShelfTest, APressedSymbolIsGeneratedAgain) {
         const auto [again, drawnAgain] = Generated(text);
         EXPECT_NE(again.p, first.p);
         EXPECT_EQ(drawnAgain, drawn);
+    }
+}
+
+// The glyphs of a rebuilt text take their symbols before making objects of their own, keyed among the rest by
+// the shown flag that their creator hands them: after every edit the rebuilt text draws and writes what a
+// text built afresh in the same state does, and it keeps its symbol exactly when the edit left the inputs
+// alone.
+TEST_F(KvEmbeddedShelfTest, ARebuiltTextDrawsWhatAFreshTextInTheSameStateDraws) {
+    struct State {
+        INT shown = 1;
+        double height = 0.0;
+    };
+    struct Edit {
+        const char* name;
+        void (*apply)(State&);
+        bool keeps;
+    };
+    static const Edit edits[] = {
+        {"nothing", [](State&) {}, true},
+        {"shown flag turned", [](State& s) { s.shown = s.shown != 0 ? 0 : 1; }, false},
+        {"turned still", [](State&) {}, true},
+        {"taller", [](State& s) { s.height *= 1.5; }, false},
+        {"shown flag turned back", [](State& s) { s.shown = s.shown != 0 ? 0 : 1; }, false},
+        {"back to the first height", [](State& s) { s.height /= 1.5; }, false},
+        {"nothing again", [](State&) {}, true},
+    };
+    auto markupOf = [](IKvDbText* i_ipText) {
+        CComBSTR markup;
+        i_ipText->GetNorvFormatStr(&markup);
+        return std::u16string(pravel::com::BstrView(markup));
+    };
+    // The roughness and weld notes: their creators hand the glyph the shown flag.
+    for (const char16_t* markup : {kNotes[1], kNotes[2]}) {
+        SCOPED_TRACE(std::string(markup, markup + std::char_traits<char16_t>::length(markup)));
+        CComPtr<IKvDbText> text = Note(markup, 0.0);
+        State state;
+        text->GetHideFlag(&state.shown);
+        text->GetTextHeight(&state.height);
+        CComPtr<IUnknown> symbol = Generated(text).first;
+        ASSERT_NE(symbol, nullptr);
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.name);
+            edit.apply(state);
+            text->SetHideFlag(state.shown);
+            text->SetTextHeight(state.height);
+            const auto [now, drawnNow] = Generated(text);
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now.p == symbol.p, edit.keeps);
+            CComPtr<IKvDbText> fresh = NewText();
+            fresh->SetHideFlag(state.shown);
+            fresh->SetTextHeight(state.height);
+            fresh->GenFromNorvFormatStr(CComBSTR(markup), 1);
+            EXPECT_EQ(drawnNow, Generated(fresh).second);
+            EXPECT_EQ(markupOf(text), markupOf(fresh));
+            symbol = now;
+        }
     }
 }
 
