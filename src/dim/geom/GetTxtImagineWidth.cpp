@@ -12,9 +12,9 @@
 #include "src/idl/IKvDbText.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -23,6 +23,35 @@ namespace {
 // factors, slant, character spacing and indent. Font names are kept folded, as fonts are found regardless of
 // case. A layout does not scale linearly with its height (hinting, shape fonts), so heights are not folded
 // together.
+// A multiply-and-fold hash over strings and the bits of numbers. Zeros of either sign hash alike, as they
+// compare equal.
+struct KvMixHash {
+    std::uint64_t h = 0;
+    void Mix(std::uint64_t v) noexcept {
+        h ^= v;
+        h *= 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
+    }
+    void Mix(std::u16string_view i_s) noexcept {
+        Mix(i_s.size());
+        const char16_t* p = i_s.data();
+        std::size_t n = i_s.size();
+        for (; n >= 4; n -= 4, p += 4)
+            Mix(std::uint64_t(p[0]) | std::uint64_t(p[1]) << 16 | std::uint64_t(p[2]) << 32 |
+                std::uint64_t(p[3]) << 48);
+        std::uint64_t tail = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            tail |= std::uint64_t(p[i]) << (16 * i);
+        Mix(tail);
+    }
+    void Mix(double d) noexcept { Mix(d == 0.0 ? std::uint64_t(0) : std::bit_cast<std::uint64_t>(d)); }
+};
+
+// What decides a measurement: the markup, the height, the caller's font, and the text style's fonts, width
+// factors, slant, character spacing and indent. Font names are kept folded, as fonts are found regardless of
+// case. A layout does not scale linearly with its height (hinting, shape fonts), so heights are not folded
+// together. The key carries its hash, made once per lookup by Rehash from the fonts' part (FontHash, which
+// changes only with the names) and the rest.
 struct TxtImagineKey {
     std::u16string Content;
     std::u16string EFontName;
@@ -35,22 +64,28 @@ struct TxtImagineKey {
     double XIntFac = 0.0;
     double Indent = 0.0;
     bool HasBox = false;
+    std::uint64_t FontHash = 0;
+    std::size_t Hash = 0;
 
+    void RehashFonts() noexcept {
+        KvMixHash f;
+        for (const std::u16string* s : {&EFontName, &CFontName, &CurFontName})
+            f.Mix(std::u16string_view(*s));
+        FontHash = f.h;
+    }
+    void Rehash() noexcept {
+        KvMixHash k{FontHash};
+        k.Mix(std::u16string_view(Content));
+        for (double d : {Height, EWidFac, CWidFac, ObliqueAng, XIntFac, Indent})
+            k.Mix(d);
+        k.Mix(std::uint64_t(HasBox ? 1 : 0));
+        Hash = static_cast<std::size_t>(k.h);
+    }
     bool operator==(const TxtImagineKey&) const = default;
 };
 
 struct TxtImagineKeyHash {
-    std::size_t operator()(const TxtImagineKey& i_Key) const noexcept {
-        std::size_t h = std::hash<std::u16string>()(i_Key.Content);
-        auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-        for (const std::u16string* s : {&i_Key.EFontName, &i_Key.CFontName, &i_Key.CurFontName})
-            mix(std::hash<std::u16string>()(*s));
-        for (double d :
-             {i_Key.Height, i_Key.EWidFac, i_Key.CWidFac, i_Key.ObliqueAng, i_Key.XIntFac, i_Key.Indent})
-            mix(std::hash<double>()(d));
-        mix(i_Key.HasBox ? 1 : 0);
-        return h;
-    }
+    std::size_t operator()(const TxtImagineKey& i_Key) const noexcept { return i_Key.Hash; }
 };
 
 // The smallest height a text is laid out at; below it the text takes its style's height.
@@ -83,15 +118,23 @@ std::u16string Str(BSTR i_bs) {
 // Folds into the key's string in place, so that a key kept for the next lookup reuses its buffers.
 void AssignFolded(std::u16string& o_Folded, std::u16string_view i_Name) {
     o_Folded.assign(i_Name);
+    // Font names are mostly ASCII, folded here without the call.
     for (char16_t& c : o_Folded)
-        c = pravel::com::ToLowerUnit(c);
+        c = c >= 0x80 ? pravel::com::ToLowerUnit(c) : c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
-void AssignFoldedName(std::u16string& o_Folded, IKvTxtStyle* i_ipStyle,
-                      HRESULT (IKvTxtStyle::*i_Get)(BSTR*)) {
-    CComBSTR name;
-    (i_ipStyle->*i_Get)(&name);
-    AssignFolded(o_Folded, pravel::com::BstrView(name));
+// One key per thread, refilled for each lookup: a hit then allocates nothing for it. With it, the names the
+// last lookup was given: the same names keep their folded forms and hash.
+struct TxtImagineLookup {
+    TxtImagineKey key;
+    std::u16string rawE, rawC, rawCur;
+    bool namedCur = false;
+};
+
+// Out of line, so that the thread's storage is found once per lookup rather than at every use.
+[[gnu::noinline]] TxtImagineLookup& ThreadLookup() {
+    thread_local TxtImagineLookup t_Lookup;
+    return t_Lookup;
 }
 
 // Lays the text out on a scratch text entity; false when it cannot be laid out.
@@ -154,8 +197,8 @@ double MeasureInStyle(const std::u16string& i_Content, double i_dHeight, IKvTxtS
         return 0.0;
     }
     const CKvLibraryLock lock;
-    // One key per thread, refilled for each lookup: a hit then allocates nothing for it.
-    thread_local TxtImagineKey key;
+    TxtImagineLookup& last = ThreadLookup();
+    TxtImagineKey& key = last.key;
     key.Content.assign(i_Content);
     key.Height = i_dHeight;
     key.HasBox = wantBox;
@@ -164,14 +207,26 @@ double MeasureInStyle(const std::u16string& i_Content, double i_dHeight, IKvTxtS
     i_ipStyle->get_ObliqueAng(&key.ObliqueAng);
     i_ipStyle->get_XIntFac(&key.XIntFac);
     i_ipStyle->get_Indent(&key.Indent);
-    CComBSTR eFont;
+    CComBSTR eFont, cFont;
     i_ipStyle->get_EFontName(&eFont);
-    AssignFolded(key.EFontName, pravel::com::BstrView(eFont));
-    AssignFoldedName(key.CFontName, i_ipStyle, &IKvTxtStyle::get_CFontName);
-    if (i_pEFontName != nullptr)
-        AssignFolded(key.CurFontName, *i_pEFontName);
-    else
-        key.CurFontName.assign(key.EFontName);
+    i_ipStyle->get_CFontName(&cFont);
+    const std::u16string_view rawE = pravel::com::BstrView(eFont), rawC = pravel::com::BstrView(cFont);
+    const bool namedCur = i_pEFontName != nullptr;
+    if (rawE != last.rawE || rawC != last.rawC || namedCur != last.namedCur ||
+        (namedCur && *i_pEFontName != last.rawCur)) {
+        last.rawE.assign(rawE);
+        last.rawC.assign(rawC);
+        last.namedCur = namedCur;
+        last.rawCur.assign(namedCur ? std::u16string_view(*i_pEFontName) : std::u16string_view());
+        AssignFolded(key.EFontName, rawE);
+        AssignFolded(key.CFontName, rawC);
+        if (namedCur)
+            AssignFolded(key.CurFontName, *i_pEFontName);
+        else
+            key.CurFontName.assign(key.EFontName);
+        key.RehashFonts();
+    }
+    key.Rehash();
 
     TxtImagineWidthCache& cache = Cache();
     const CKvFontManager* engine = KvGetFontManager();

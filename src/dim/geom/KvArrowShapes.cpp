@@ -55,9 +55,11 @@ void Append(const ArrowBuild& b, IUnknown* i_ipPiece, ArrowAtt i_How) {
 
 void SetVertices(IGePolyline* i_ipPoly, const std::vector<XYZ>& i_Pts, bool i_bClosed) {
     i_ipPoly->SetVertexCount(static_cast<LONG>(i_Pts.size()));
-    for (size_t i = 0; i < i_Pts.size(); ++i) {
-        if (CComPtr<IXYZ> pt = NewPt(i_Pts[i]))
-            i_ipPoly->SetVertexAt(static_cast<LONG>(i), pt);
+    // The polyline takes a vertex's coordinates, so one point carries them all.
+    CComPtr<IXYZ> pt = i_Pts.empty() ? nullptr : NewPt(i_Pts.front());
+    for (size_t i = 0; i < i_Pts.size() && pt != nullptr; ++i) {
+        pt->PutXYZ(i_Pts[i].x, i_Pts[i].y, i_Pts[i].z);
+        i_ipPoly->SetVertexAt(static_cast<LONG>(i), pt);
     }
     if (i_bClosed)
         i_ipPoly->SetClosed(VARIANT_TRUE);

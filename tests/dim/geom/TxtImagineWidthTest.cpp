@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +130,65 @@ TEST_F(TxtImagineWidthTest, CacheKeyHoldsEveryInputOfTheLayout) {
     m_ipStyle->put_Indent(2.0);
     WithBox(u"abc", 5.0, m_ipStyle);
     EXPECT_EQ(KvTxtImagineMeasureCount(), ++count);
+}
+
+// A lookup keeps the names the last one was given and reuses their folded forms: served from the cache, a
+// mix of styles, named fonts and font edits in between measures each step as a fresh layout of it does.
+TEST_F(TxtImagineWidthTest, ServedMeasuresEqualFreshLayoutsAcrossStylesAndFontEdits) {
+    CComPtr<IKvTxtStyle> other = m_host.Db<IKvTxtStyle>(DoTxtStyle);
+    other->put_EFontName(CComBSTR(u"DejaVu Serif"));
+    other->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+    struct Step {
+        const char16_t* text;
+        double height;
+        int style;                // 0 the fixture's, 1 the serif one
+        const char16_t* named;    // the caller's Western font, or none
+        const char16_t* renameTo; // the fixture style's Western font before the step, or none
+    } const steps[] = {
+        {u"R12", 2.5, 0, nullptr, nullptr},         {u"R12", 2.5, 1, nullptr, nullptr},
+        {u"R12", 2.5, 0, nullptr, nullptr},         {u"R12", 2.5, 0, u"DejaVu Serif", nullptr},
+        {u"R12", 2.5, 0, u"dejavu serif", nullptr}, {u"R12", 2.5, 0, nullptr, nullptr},
+        {u"R12", 2.5, 0, nullptr, u"DEJAVU SANS"},  {u"R12", 2.5, 0, nullptr, u"DejaVu Serif"},
+        {u"R12", 2.5, 1, nullptr, nullptr},         {u"R12", 2.5, 0, nullptr, u"DejaVu Sans"},
+        {u"%%c8", 3.5, 1, u"DejaVu Sans", nullptr}, {u"%%c8", 3.5, 1, u"DejaVu Serif", nullptr},
+        {u"%%c8", 3.5, 1, nullptr, nullptr},        {u"R12", 2.5, 0, u"DejaVu Sans", nullptr},
+        {u"R12", 2.5, 0, nullptr, nullptr},
+    };
+    auto measure = [&](const Step& i_Step) {
+        IKvTxtStyle* style = i_Step.style == 0 ? m_ipStyle.p : other.p;
+        Measured m{};
+        if (i_Step.named != nullptr)
+            m.width = GetTxtImagineWidthImpl(i_Step.text, i_Step.height, style, i_Step.named, &m.maxX,
+                                             &m.minX, &m.maxY, &m.minY);
+        else
+            m = WithBox(i_Step.text, i_Step.height, style);
+        return m;
+    };
+    // Twice through the steps with the cache kept (the second time served from the first's entries), then
+    // each step alone on an emptied cache.
+    std::vector<Measured> served;
+    m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
+    for (int round = 0; round < 2; ++round)
+        for (const Step& step : steps) {
+            if (step.renameTo != nullptr)
+                m_ipStyle->put_EFontName(CComBSTR(step.renameTo));
+            served.push_back(measure(step));
+        }
+    m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
+    std::size_t at = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const Step& step : steps) {
+            if (step.renameTo != nullptr)
+                m_ipStyle->put_EFontName(CComBSTR(step.renameTo));
+            KvTxtImagineCacheReset();
+            const Measured fresh = measure(step);
+            const Measured& kept = served[at++];
+            EXPECT_EQ(kept.width, fresh.width) << "step " << at;
+            EXPECT_EQ(kept.minX, fresh.minX) << "step " << at;
+            EXPECT_EQ(kept.maxY, fresh.maxY) << "step " << at;
+        }
+    // The serif and sans entries did not serve each other.
+    EXPECT_NE(served[0].width, served[1].width);
 }
 
 // The scratch text once had a 1000-unit area, so a longer text wrapped and measured as the area's width.
