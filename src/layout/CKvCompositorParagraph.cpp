@@ -585,26 +585,8 @@ struct CKvCompositorParagraph::CellGlyph {
     bool first = false; // the paragraph's first glyph
 };
 
-void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
-    m_Rows.m_CurSub.clear();
-    BeginRows(v);
-    m_Cells.Fill(v.paragraph->GetChildList());
-    m_Cells.m_Spans.emplace_back();
-    Walk walk;
-    for (std::size_t k = 0; k < m_Cells.size(); ++k) {
-        const CellGlyph glyph = MeasureAcadCell(v, walk, k);
-        const int before = walk.prev;
-        const int cls = ClassifyCell<true>(v, walk, k);
-        if (walk.flag == BREAKFLAG_BREAK)
-            AcadCellBreakBefore(v, walk, glyph);
-        else
-            AcadCellStayWith(v, walk, glyph, before, cls);
-    }
-    AcadCellFinishRows(v, walk);
-}
-
-inline CKvCompositorParagraph::CellGlyph CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk,
-                                                                                 std::size_t k) {
+[[gnu::always_inline]] inline CKvCompositorParagraph::CellGlyph
+CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t k) {
     const KvRowCell& c = m_Cells[k];
     CellGlyph glyph;
     glyph.k = k;
@@ -638,7 +620,8 @@ void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk, const CellGlyph& g
     ++walk.i;
 }
 
-inline void CKvCompositorParagraph::AcadCellBreakBefore(const Values& v, Walk& walk, const CellGlyph& glyph) {
+[[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellBreakBefore(const Values& v, Walk& walk,
+                                                                               const CellGlyph& glyph) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     const KvRowCell& c = m_Cells[glyph.k];
     const double x = walk.x;
@@ -662,8 +645,9 @@ inline void CKvCompositorParagraph::AcadCellBreakBefore(const Values& v, Walk& w
     }
 }
 
-inline void CKvCompositorParagraph::AcadCellStayWith(const Values& v, Walk& walk, const CellGlyph& glyph,
-                                                     int before, int cls) {
+[[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellStayWith(const Values& v, Walk& walk,
+                                                                            const CellGlyph& glyph,
+                                                                            int before, int cls) {
     const KvRowCell& c = m_Cells[glyph.k];
     walk.x += glyph.adv;
     walk.pendingHeight = std::max(walk.pendingHeight, c.gh);
@@ -696,6 +680,24 @@ inline void CKvCompositorParagraph::AcadCellStayWith(const Values& v, Walk& walk
     }
     // Otherwise spaces hang beyond the edge, and a word that fills the whole row is not cut: the glyph joins
     // the pending run.
+}
+
+void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
+    m_Rows.m_CurSub.clear();
+    BeginRows(v);
+    m_Cells.Fill(v.paragraph->GetChildList());
+    m_Cells.m_Spans.emplace_back();
+    Walk walk;
+    for (std::size_t k = 0; k < m_Cells.size(); ++k) {
+        const CellGlyph glyph = MeasureAcadCell(v, walk, k);
+        const int before = walk.prev;
+        const int cls = ClassifyCell<true>(v, walk, k);
+        if (walk.flag == BREAKFLAG_BREAK)
+            AcadCellBreakBefore(v, walk, glyph);
+        else
+            AcadCellStayWith(v, walk, glyph, before, cls);
+    }
+    AcadCellFinishRows(v, walk);
 }
 
 void CKvCompositorParagraph::AcadCellFinishRows(const Values& v, Walk& walk) {
