@@ -492,9 +492,11 @@ template <bool acad>
     if (!c.IsChar())
         cls = JudgeCharState(m_Cells.Glyph(k), walk.prev, walk.prevPrev, walk.flag, v.flag);
     else if constexpr (acad)
-        cls = KvJudgeCodeByAcadRule(c.code, c.type, c.symbol, walk.prev, walk.flag);
+        cls = KvJudgeCodeByAcadRule(
+            c.code, c.type, [&c] { return int{c.symbol}; }, walk.prev, walk.flag);
     else
-        cls = KvJudgeCodeByOYRRule(c.code, c.type, c.symbol, walk.prev, walk.prevPrev, walk.flag);
+        cls = KvJudgeCodeByOYRRule(
+            c.code, c.type, [&c] { return int{c.symbol}; }, walk.prev, walk.prevPrev, walk.flag);
     walk.prevPrev = walk.prev;
     walk.prev = cls;
     return cls;

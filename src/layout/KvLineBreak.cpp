@@ -66,12 +66,14 @@ int KvJudgeCharByOYRRule(CKvCharGlyph* glyph, int prev, int prevPrev, int& flag)
     WCHAR c = 0;
     glyph->GetChar(c);
     const int type = glyph->GetCharType();
-    return KvJudgeCodeByOYRRule(c, type, KvDraftSymbolOf(glyph, c, type), prev, prevPrev, flag);
+    return KvJudgeCodeByOYRRule(
+        c, type, [glyph, c, type] { return KvDraftSymbolOf(glyph, c, type); }, prev, prevPrev, flag);
 }
 
 int KvJudgeCharByAcadRule(CKvCharGlyph* glyph, int prev, int& flag) {
     WCHAR c = 0;
     glyph->GetChar(c);
     const int type = glyph->GetCharType();
-    return KvJudgeCodeByAcadRule(c, type, KvDraftSymbolOf(glyph, c, type), prev, flag);
+    return KvJudgeCodeByAcadRule(
+        c, type, [glyph, c, type] { return KvDraftSymbolOf(glyph, c, type); }, prev, flag);
 }

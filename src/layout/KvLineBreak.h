@@ -120,9 +120,9 @@ inline int KvDraftSymbolOf(CKvGlyph* glyph, WCHAR code, int type) {
     return type == 2 && candidate ? KvReadDraftSymbol(glyph) : 0;
 }
 
-// The two rules by what they read of a character glyph: its code, its kind and its KvDraftSymbolOf. Always
-// inline, so that a splitter that holds these of every glyph classifies them with no call (the compiler
-// would find them too long to inline).
+// The two rules by what they read of a character glyph: its code, its kind and its KvDraftSymbolOf, asked of
+// symbolOf only where a rule needs it. Always inline, so that a splitter that holds these of every glyph
+// classifies them with no call (the compiler would find them too long to inline).
 namespace KvLineBreakRules {
 
 // The wide symbols that the AutoCAD rule treats as Western symbols.
@@ -244,8 +244,9 @@ inline int AcadPunctClass(WCHAR code) {
 
 } // namespace KvLineBreakRules
 
-[[gnu::always_inline]] inline int KvJudgeCodeByOYRRule(WCHAR c, int type, int symbol, int prev, int prevPrev,
-                                                       int& flag) {
+template <class Symbol>
+[[gnu::always_inline]] inline int KvJudgeCodeByOYRRule(WCHAR c, int type, Symbol symbolOf, int prev,
+                                                       int prevPrev, int& flag) {
     using namespace KvLineBreakRules;
     if (type == 2) {
         if (IsAsciiDigit(c)) {
@@ -289,7 +290,7 @@ inline int AcadPunctClass(WCHAR code) {
             flag = StayWhen(prev != BREAKCLASS_CLOSING);
             return BREAKCLASS_CLOSING;
         }
-        if (symbol != 0) {
+        if (const int symbol = symbolOf(); symbol != 0) {
             switch (symbol) {
             case DRAFTSYMBOL_DEGREE:
                 flag = BREAKFLAG_STAY;
@@ -320,7 +321,9 @@ inline int AcadPunctClass(WCHAR code) {
     return BREAKCLASS_WIDE;
 }
 
-[[gnu::always_inline]] inline int KvJudgeCodeByAcadRule(WCHAR c, int type, int symbol, int prev, int& flag) {
+template <class Symbol>
+[[gnu::always_inline]] inline int KvJudgeCodeByAcadRule(WCHAR c, int type, Symbol symbolOf, int prev,
+                                                        int& flag) {
     using namespace KvLineBreakRules;
     if (type == 2) {
         const int afterWide = StayWhen(prev != BREAKCLASS_WIDE);
@@ -344,7 +347,7 @@ inline int AcadPunctClass(WCHAR code) {
             flag = BREAKFLAG_STAY;
             return BREAKCLASS_SPACE;
         }
-        if (symbol != 0) {
+        if (const int symbol = symbolOf(); symbol != 0) {
             flag = afterWide;
             return symbol;
         }

@@ -43,18 +43,18 @@ private:
 };
 
 // One glyph as the splitters read it. For a glyph that is no character glyph the bearings and the code are
-// 0 and the kind is 0.
+// 0 and the kind is 0. Without member initialisers: a buffer that grows only clears its new memory.
 struct KvRowCell {
-    double w = 0.0;    // the width
-    double gh = 0.0;   // the height
-    double adv = 0.0;  // GetAdvance
-    double lb = 0.0;   // the left bearing
-    double rb = 0.0;   // the right bearing
-    double up = 0.0;   // height x base ratio: the ascent, the top of the glyph above its baseline
-    double down = 0.0; // height x (1 - base ratio): the descent
-    WCHAR code = 0;
-    BYTE type = 0;   // GetCharType of a character glyph, 0 for any other glyph
-    BYTE symbol = 0; // KvDraftSymbolOf
+    double w;    // the width
+    double gh;   // the height
+    double adv;  // GetAdvance
+    double lb;   // the left bearing
+    double rb;   // the right bearing
+    double up;   // height x base ratio: the ascent, the top of the glyph above its baseline
+    double down; // height x (1 - base ratio): the descent
+    WCHAR code;
+    BYTE type;   // GetCharType of a character glyph, 0 for any other glyph
+    BYTE symbol; // KvDraftSymbolOf
     bool IsChar() const { return type != 0; }
     // A space (" " or U+3000) of a character glyph.
     bool IsSpace() const { return type != 0 && (code == u' ' || code == 0x3000); }
