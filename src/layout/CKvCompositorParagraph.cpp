@@ -8,7 +8,6 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/GlyphAtt.h"
-#include "src/glyph/KvPrefetch.h"
 #include "src/layout/KvLineBreak.h"
 
 #include <algorithm>
@@ -96,31 +95,6 @@ inline bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, b
     return ch != nullptr && CodeOf(ch) == kTab && TabStopWidth(ch, glyph, x, wrap, wraps, h, tw);
 }
 
-// Runs a few glyphs ahead of a splitter's walk over a child list and asks the processor for each glyph's
-// memory: a splitter is the first to read the glyphs of a layout, so they are rarely in the cache, and a
-// glyph asked for early arrives while the ones before it are split. Only a hint: no result depends on it.
-class GlyphPrefetch {
-public:
-    explicit GlyphPrefetch(const KvGlyphChildren& glyphs) : m_Ahead(glyphs.begin()), m_End(glyphs.end()) {
-        for (int k = 0; k < kDistance && m_Ahead != m_End; ++k)
-            ++m_Ahead;
-    }
-    // Once for every glyph the walk reads.
-    void Next() {
-        if (m_Ahead == m_End)
-            return;
-        const char* glyph = reinterpret_cast<const char*>(*m_Ahead);
-        for (std::size_t line = 0; line < sizeof(CKvCharGlyph); line += kKvCacheLine)
-            __builtin_prefetch(glyph + line);
-        ++m_Ahead;
-    }
-
-private:
-    static constexpr int kDistance = 3;
-    KvGlyphChildren::const_iterator m_Ahead;
-    KvGlyphChildren::const_iterator m_End;
-};
-
 void UpdateWidest(double x, std::size_t row, double& widest, std::size_t& widestRow) {
     if (x > widest) {
         widest = x;
@@ -147,12 +121,15 @@ void CKvCompositorParagraph::BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGl
 
 void CKvCompositorParagraph::SplitRows(Fit fit) {
     const Values& v = m_Values;
+    // The cell walks start from an empty pending run and always wrap; the glyph walks do the rest.
+    const bool cells = m_bCellWalk && v.wraps && m_Rows.m_CurSub.empty();
+    m_Cells.m_bRowsFromCells = false;
     if (fit == Fit::OneRow)
         NotWrapSplitePara2Row(v);
     else if (v.flag == COMPOSITOR_ACAD)
-        SplitePara2RowACAD(v);
+        cells ? SplitCellsACAD(v) : SplitePara2RowACAD(v);
     else
-        SplitePara2RowNORV(v);
+        cells ? SplitCellsNORV(v) : SplitePara2RowNORV(v);
 }
 
 void CKvCompositorParagraph::PlaceRows(Fit) {
@@ -190,6 +167,8 @@ struct CKvCompositorParagraph::Walk {
     int flag = BREAKFLAG_NONE;
     bool first = true;
     double prevRight = 0.0; // the AutoCAD splitter: the right bearing of the glyph before
+    // The cell walks: the pending run is the cells from this one up to the cell being read.
+    std::size_t pendingFirst = 0;
 
     void Widen(double width, std::size_t row) { UpdateWidest(width, row, widest, widestRow); }
 };
@@ -235,7 +214,7 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     Walk walk;
     double& x = walk.x;
     std::size_t& i = walk.i;
-    GlyphPrefetch prefetch(v.paragraph->GetChildList());
+    KvGlyphPrefetch prefetch(v.paragraph->GetChildList());
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
         prefetch.Next();
         const bool first = walk.first;
@@ -322,7 +301,7 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
     m_Rows.m_CurSub.clear();
     BeginRows(v);
     Walk walk;
-    GlyphPrefetch prefetch(v.paragraph->GetChildList());
+    KvGlyphPrefetch prefetch(v.paragraph->GetChildList());
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
         prefetch.Next();
         const AcadGlyph glyph = MeasureAcadGlyph(v, walk, g);
@@ -505,6 +484,288 @@ void CKvCompositorParagraph::GetRowWide(const Values& v, const std::vector<CKvGl
     width = total;
 }
 
+template <bool acad>
+[[gnu::always_inline]] inline int CKvCompositorParagraph::ClassifyCell(const Values& v, Walk& walk,
+                                                                       std::size_t k) {
+    const KvRowCell& c = m_Cells[k];
+    int cls = 0;
+    if (!c.IsChar())
+        cls = JudgeCharState(m_Cells.Glyph(k), walk.prev, walk.prevPrev, walk.flag, v.flag);
+    else if constexpr (acad)
+        cls = KvJudgeCodeByAcadRule(
+            c.code, c.type, [&c] { return int{c.symbol}; }, walk.prev, walk.flag);
+    else
+        cls = KvJudgeCodeByOYRRule(
+            c.code, c.type, [&c] { return int{c.symbol}; }, walk.prev, walk.prevPrev, walk.flag);
+    walk.prevPrev = walk.prev;
+    walk.prev = cls;
+    return cls;
+}
+
+void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    BeginRows(v);
+    KvRowCells& cells = m_Cells;
+    cells.Fill(v.paragraph->GetChildList());
+    std::vector<KvRowSpan>& spans = cells.m_Spans;
+    spans.emplace_back();
+    Walk walk;
+    double& x = walk.x;
+    std::size_t& i = walk.i;
+    std::size_t& pending = walk.pendingFirst;
+    const std::size_t n = cells.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const KvRowCell& c = cells[k];
+        const bool first = k == 0;
+        double w = c.w;
+        const double gh = c.gh;
+        double adv = w + v.sp;
+        if (first)
+            adv -= c.lb;
+        double tw = 0.0;
+        if (c.code == kTab && TabStopWidth(cells.Char(k), cells.Glyph(k), x, v.wrap, v.wraps, v.h, tw)) {
+            w = tw;
+            adv = tw + v.sp;
+            cells.Reread(k);
+        }
+        ClassifyCell<false>(v, walk, k);
+        if (walk.flag == BREAKFLAG_BREAK) {
+            cells.AddRun(i, pending, k);
+            if (x + w <= v.wrap || first || std::fabs(x + w - v.wrap) < kKvLayoutZero) {
+                x += adv;
+                heights[i] = std::max({heights[i], walk.pendingHeight, gh});
+                walk.Widen(x, i);
+                walk.canBreak = true;
+            } else {
+                walk.Widen(x, i);
+                heights[i] = std::max(heights[i], walk.pendingHeight);
+                spans.emplace_back();
+                x = adv - c.lb;
+                heights.push_back(gh);
+                walk.canBreak = false;
+                ++i;
+            }
+            pending = k;
+            walk.pendingHeight = gh;
+        } else {
+            x += adv;
+            walk.Widen(x, i);
+            walk.pendingHeight = std::max(walk.pendingHeight, gh);
+            if (x > v.wrap && walk.canBreak) {
+                spans.emplace_back();
+                x = 0.0;
+                for (std::size_t p = pending; p < k; ++p)
+                    x += v.sp + cells[p].w;
+                if (pending < k)
+                    x -= cells[pending].lb;
+                x += adv;
+                heights.push_back(walk.pendingHeight);
+                walk.canBreak = false;
+                ++i;
+            }
+        }
+    }
+
+    if (x - v.sp > v.wrap && !spans[i].empty()) {
+        spans.emplace_back();
+        heights.push_back(walk.pendingHeight);
+        ++i;
+    }
+    cells.AddRun(i, pending, n);
+    heights[i] = std::max(heights[i], walk.pendingHeight);
+    walk.Widen(x, i);
+    cells.CopyRows(m_Rows);
+    cells.m_bRowsFromCells = true;
+    SetParagraphWidth(v, walk.widest, walk.widestRow, walk.widest - v.sp);
+}
+
+// One cell as the AutoCAD splitter measures it.
+struct CKvCompositorParagraph::CellGlyph {
+    std::size_t k = 0;
+    double w = 0.0;     // its width (a tab's up to its stop)
+    double adv = 0.0;   // how far it moves the row on
+    bool first = false; // the paragraph's first glyph
+};
+
+[[gnu::always_inline]] inline CKvCompositorParagraph::CellGlyph
+CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t k) {
+    const KvRowCell& c = m_Cells[k];
+    CellGlyph glyph;
+    glyph.k = k;
+    glyph.first = walk.first;
+    walk.first = false;
+    glyph.w = c.w;
+    glyph.adv = c.IsChar() ? c.adv : c.w + v.sp;
+    if (glyph.first)
+        glyph.adv -= c.lb;
+    // The right bearing of the glyph before is no part of the row until a glyph follows it.
+    if (std::fabs(walk.x) > kKvLayoutZero)
+        walk.x += walk.prevRight;
+    glyph.adv -= c.rb;
+    walk.prevRight = c.rb;
+    double tw = 0.0;
+    if (c.code == kTab && TabStopWidth(m_Cells.Char(k), m_Cells.Glyph(k), walk.x, v.wrap, v.wraps, v.h, tw)) {
+        glyph.w = tw;
+        glyph.adv = tw + v.sp;
+        m_Cells.Reread(k);
+    }
+    return glyph;
+}
+
+void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk, const CellGlyph& glyph) {
+    const KvRowCell& c = m_Cells[glyph.k];
+    m_Cells.m_Spans.emplace_back();
+    walk.pendingFirst = glyph.k;
+    walk.x = glyph.adv - c.lb;
+    m_Rows.m_RowHeights.push_back(c.gh);
+    walk.pendingHeight = c.gh;
+    ++walk.i;
+}
+
+[[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellBreakBefore(const Values& v, Walk& walk,
+                                                                               const CellGlyph& glyph) {
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    const KvRowCell& c = m_Cells[glyph.k];
+    const double x = walk.x;
+    const bool ideographicSpaceInside =
+        c.IsChar() && c.code == kIdeographicSpace && x < v.wrap && v.wrap < x + glyph.w;
+    m_Cells.AddRun(walk.i, walk.pendingFirst, glyph.k);
+    if (x + glyph.w <= v.wrap || glyph.first || ideographicSpaceInside ||
+        std::fabs(x + glyph.w - v.wrap) < kKvLayoutZero) {
+        walk.x += glyph.adv;
+        heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, c.gh});
+        walk.pendingFirst = glyph.k;
+        walk.pendingHeight = c.gh;
+        walk.canBreak = true;
+    } else {
+        double rw = 0.0;
+        GetCellsWide(v, m_Cells.m_Spans[walk.i], rw, true, true);
+        walk.Widen(rw, walk.i);
+        heights[walk.i] = std::max(heights[walk.i], walk.pendingHeight);
+        AcadCellStartRowWith(walk, glyph);
+        walk.canBreak = false;
+    }
+}
+
+[[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellStayWith(const Values& v, Walk& walk,
+                                                                            const CellGlyph& glyph,
+                                                                            int before, int cls) {
+    const KvRowCell& c = m_Cells[glyph.k];
+    walk.x += glyph.adv;
+    walk.pendingHeight = std::max(walk.pendingHeight, c.gh);
+    const bool beyond = walk.x - walk.prevRight > v.wrap;
+    if (!beyond || cls == BREAKCLASS_SPACE)
+        return;
+    if (walk.canBreak) {
+        // The row ends before the pending run, which opens the next row.
+        double rw = 0.0;
+        GetCellsWide(v, m_Cells.m_Spans[walk.i], rw, true, true);
+        walk.Widen(rw, walk.i);
+        m_Cells.m_Spans.emplace_back();
+        double x = 0.0;
+        for (std::size_t p = walk.pendingFirst; p < glyph.k; ++p)
+            x += m_Cells[p].adv;
+        if (walk.pendingFirst < glyph.k)
+            x -= m_Cells[walk.pendingFirst].lb;
+        walk.x = x + glyph.adv;
+        m_Rows.m_RowHeights.push_back(walk.pendingHeight);
+        walk.canBreak = false;
+        ++walk.i;
+    } else if (before == BREAKCLASS_SPACE) {
+        // The row ends after the spaces that hang beyond the edge.
+        m_Cells.AddRun(walk.i, walk.pendingFirst, glyph.k);
+        double rw = 0.0;
+        GetCellsWide(v, m_Cells.m_Spans[walk.i], rw, true, true);
+        walk.Widen(rw, walk.i);
+        m_Rows.m_RowHeights[walk.i] = std::max(m_Rows.m_RowHeights[walk.i], walk.pendingHeight);
+        AcadCellStartRowWith(walk, glyph);
+    }
+    // Otherwise spaces hang beyond the edge, and a word that fills the whole row is not cut: the glyph joins
+    // the pending run.
+}
+
+void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
+    m_Rows.m_CurSub.clear();
+    BeginRows(v);
+    m_Cells.Fill(v.paragraph->GetChildList());
+    m_Cells.m_Spans.emplace_back();
+    Walk walk;
+    for (std::size_t k = 0; k < m_Cells.size(); ++k) {
+        const CellGlyph glyph = MeasureAcadCell(v, walk, k);
+        const int before = walk.prev;
+        const int cls = ClassifyCell<true>(v, walk, k);
+        if (walk.flag == BREAKFLAG_BREAK)
+            AcadCellBreakBefore(v, walk, glyph);
+        else
+            AcadCellStayWith(v, walk, glyph, before, cls);
+    }
+    AcadCellFinishRows(v, walk);
+}
+
+void CKvCompositorParagraph::AcadCellFinishRows(const Values& v, Walk& walk) {
+    std::vector<KvRowSpan>& spans = m_Cells.m_Spans;
+    std::vector<double>& heights = m_Rows.m_RowHeights;
+    const KvRowSpan pending{walk.pendingFirst, m_Cells.size()};
+    std::size_t& i = walk.i;
+    double& x = walk.x;
+    if (!pending.empty()) {
+        bool allSpaces = true;
+        for (std::size_t p = pending.first; p < pending.last; ++p) {
+            if (m_Cells[p].IsChar() && !m_Cells[p].IsSpace())
+                allSpaces = false;
+        }
+        double rw = 0.0;
+        GetCellsWide(v, spans[i], rw, true, allSpaces);
+        double pw = 0.0;
+        GetCellsWide(v, pending, pw, std::fabs(rw) < 0.00001, true);
+        if (rw + pw - walk.prevRight <= v.wrap) {
+            m_Cells.AddRun(i, pending.first, pending.last);
+            x = rw + pw;
+        } else {
+            if (!spans[i].empty()) {
+                spans.emplace_back();
+                heights.push_back(walk.pendingHeight);
+                ++i;
+            }
+            m_Cells.AddRun(i, pending.first, pending.last);
+            GetCellsWide(v, spans[i], x, true, true);
+        }
+    } else {
+        GetCellsWide(v, spans[i], x, true, true);
+    }
+    heights[i] = std::max(heights[i], walk.pendingHeight);
+    walk.Widen(x, i);
+    m_Cells.CopyRows(m_Rows);
+    m_Cells.m_bRowsFromCells = true;
+    SetParagraphWidth(v, walk.widest, walk.widestRow, walk.widest);
+}
+
+void CKvCompositorParagraph::GetCellsWide(const Values& v, const KvRowSpan& run, double& width,
+                                          bool withoutBearing, bool withoutTrailingSpaces) const {
+    if (run.empty())
+        return;
+    double total = 0.0;
+    bool skipping = withoutTrailingSpaces;
+    bool last = true;
+    for (std::size_t k = run.last; k-- > run.first;) {
+        const KvRowCell& c = m_Cells[k];
+        if (skipping && c.IsSpace())
+            continue;
+        if (c.IsChar())
+            skipping = false;
+        const bool advance = v.flag == COMPOSITOR_ACAD && c.IsChar();
+        double part = advance ? c.adv : c.w + v.sp;
+        // The spacing after the row's last glyph is no part of the row.
+        if (last && !advance)
+            part -= v.sp;
+        if (k == run.first && withoutBearing)
+            part -= c.lb;
+        total += part;
+        last = false;
+    }
+    width = total;
+}
+
 void CKvCompositorParagraph::CompressSplitePara2Row(const Values& v) {
     std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
     std::vector<double>& heights = m_Rows.m_RowHeights;
@@ -584,9 +845,12 @@ void CKvCompositorParagraph::CalcGlyphPos(const Values& v, RowRule rule) {
     CKvGlyphCompParagraph* p = v.paragraph;
     double base = 0.0;
     double descent = 0.0;
+    const bool cells = m_Cells.m_bRowsFromCells && m_Cells.m_Spans.size() == rows.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rule == RowRule::Exactly)
             SortPerRowExactly(v, rows[i], base, descent);
+        else if (cells)
+            SortCellsAtLeast(v, i, base, descent, rule);
         else
             SortPerRowAtLeast(v, rows[i], base, descent, rule);
         if (i == 0) {
@@ -653,6 +917,52 @@ void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvG
     }
     descent = rowDescent;
     KvParagraphRows::SetRowHighlightBox(row, top, ascent + rowDescent);
+}
+
+void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, double& base, double& descent,
+                                              RowRule rule) {
+    const KvRowSpan span = m_Cells.m_Spans[row];
+    if (span.empty())
+        return;
+    // Locals and plain pointers: the compiler cannot tell the glyphs' doubles written below from the cells'
+    // and the values' doubles, and would read those again after every store.
+    const KvRowCell* const first = &m_Cells[span.first];
+    const KvRowCell* const last = first + (span.last - span.first);
+    CKvGlyph* const* glyph = m_Cells.GlyphsFrom(span.first);
+    double ascent = -1000000.0;
+    double rowDescent = -1000000.0;
+    for (const KvRowCell* c = first; c != last; ++c) {
+        ascent = std::max(ascent, c->up);
+        rowDescent = std::max(rowDescent, c->down);
+    }
+    double b = base;
+    if (std::fabs(b) < kKvLayoutZero) {
+        b = ascent;
+    } else {
+        const double need = descent + ascent + kKvLeadingFactor * v.h;
+        if (need > v.pitch)
+            b += KvMinimumGap(need, v.pitch, v.ls, v.h) - v.pitch;
+    }
+    base = b;
+    // The selection box's top before the glyphs are written, so that each glyph is written once.
+    double top = -9999.0;
+    for (const KvRowCell* c = first; c != last; ++c)
+        top = std::max(top, c->up - b);
+    const double boxHeight = ascent + rowDescent;
+    const double sp = v.sp;
+    const bool byWidth = rule == RowRule::ByOYRRule;
+    const bool acad = v.flag == COMPOSITOR_ACAD;
+    double x = -first->lb;
+    for (const KvRowCell* c = first; c != last; ++c, ++glyph) {
+        const double y = c->up - b;
+        const double step = byWidth ? c->w + sp : acad && c->IsChar() ? c->adv : c->w + 0.0;
+        CKvGlyph* g = *glyph;
+        g->SetRelativePos(x, y);
+        g->SetHighlightTop(top);
+        g->SetHighlightHeight(boxHeight);
+        x += step;
+    }
+    descent = rowDescent;
 }
 
 void CKvCompositorParagraph::CompressCalcGlyphPos(const Values& v) {

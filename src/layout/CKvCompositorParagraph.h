@@ -19,6 +19,7 @@
 #pragma once
 
 #include "src/layout/KvParagraphCompositor.h"
+#include "src/layout/KvRowCells.h"
 
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
     // glyphs (starting from -9999.0), its height the given height.
     void CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height);
+
+    // Whether the wrapping splitters walk the cells (the default) or the glyphs themselves, the reference
+    // the cell walk must agree with to the last bit.
+    void SetCellWalk(bool on) { m_bCellWalk = on; }
 
 protected:
     void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;
@@ -78,6 +83,21 @@ private:
 
     void SplitePara2RowNORV(const Values& v);
     void SplitePara2RowACAD(const Values& v);
+    // The same splitters over the cells of the paragraph's glyphs, for a paragraph that wraps.
+    struct CellGlyph;
+    void SplitCellsNORV(const Values& v);
+    void SplitCellsACAD(const Values& v);
+    inline CellGlyph MeasureAcadCell(const Values& v, Walk& walk, std::size_t k);
+    // Classifies the next cell by the AutoCAD rule (acad) or the product rule and shifts the classes.
+    template <bool acad>
+    int ClassifyCell(const Values& v, Walk& walk, std::size_t k);
+    inline void AcadCellBreakBefore(const Values& v, Walk& walk, const CellGlyph& glyph);
+    inline void AcadCellStayWith(const Values& v, Walk& walk, const CellGlyph& glyph, int before, int cls);
+    void AcadCellFinishRows(const Values& v, Walk& walk);
+    void AcadCellStartRowWith(Walk& walk, const CellGlyph& glyph);
+    // GetRowWide of a run of cells.
+    void GetCellsWide(const Values& v, const KvRowSpan& run, double& width, bool withoutBearing,
+                      bool withoutTrailingSpaces) const;
     // The steps of the AutoCAD splitter: what the next glyph measures and moves the row on by; the glyph
     // after which a row may end (it joins the row or opens the next); the glyph that stays with the one
     // before it (the pending run moves on to the next row, the row ends after hanging spaces, or the glyph
@@ -108,10 +128,14 @@ private:
     void SortPerRowExactly(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent);
     void SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent,
                            RowRule rule);
+    // SortPerRowAtLeast of the row of the index from its cells, the glyphs written once.
+    void SortCellsAtLeast(const Values& v, std::size_t row, double& base, double& descent, RowRule rule);
     void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent);
 
     int OYRJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
     int AutoCadJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);
 
     Values m_Values;
+    KvRowCells m_Cells;
+    bool m_bCellWalk = true;
 };

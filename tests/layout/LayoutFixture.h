@@ -95,6 +95,7 @@ public:
     static std::u16string RowTexts(const CKvGlyphCompParagraph* paragraph);
 
     KvTestText& Text() { return tree.Text(); }
+    CKvCompositorParagraph& ParagraphCompositor() { return m_ParagraphCompositor; }
 
 private:
     CKvCompositor* ChapterCompositorOf(LayoutPair pair);

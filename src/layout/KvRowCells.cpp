@@ -1,0 +1,74 @@
+#include "src/layout/KvRowCells.h"
+
+#include "src/glyph/CKvCharGlyph.h"
+#include "src/glyph/CKvCompChar.h"
+#include "src/glyph/CKvGlyph.h"
+#include "src/layout/KvLineBreak.h"
+#include "src/layout/KvParagraphRows.h"
+
+namespace {
+
+// As KvParagraphRows::RowExtent measures a glyph.
+double Up(const CKvGlyph* glyph) {
+    return glyph->GetHeight() * glyph->GetBaseRatio();
+}
+
+double Down(const CKvGlyph* glyph) {
+    return glyph->GetHeight() * (1.0 - glyph->GetBaseRatio());
+}
+
+} // namespace
+
+void KvRowCells::Fill(const KvGlyphChildren& glyphs) {
+    m_Spans.clear();
+    m_bRowsFromCells = false;
+    const std::size_t n = glyphs.size();
+    // Every cell and glyph slot is written below.
+    m_Cells.resize(n);
+    m_Glyphs.resize(n);
+    KvRowCell* cell = m_Cells.data();
+    CKvGlyph** slot = m_Glyphs.data();
+    KvGlyphPrefetch prefetch(glyphs);
+    for (CKvGlyph* g : glyphs) {
+        prefetch.Next();
+        *slot++ = g;
+        KvRowCell& c = *cell++;
+        CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(g);
+        if (ch == nullptr) {
+            if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(g))
+                comp->Compose(0, 1.0, 1.0);
+            c = KvRowCell{g->GetWidth(), g->GetHeight(), g->GetAdvance(), 0.0, 0.0, Up(g), Down(g), 0, 0, 0};
+            continue;
+        }
+        WCHAR code = 0;
+        ch->GetChar(code);
+        const int type = ch->GetCharType();
+        c = KvRowCell{ch->GetWidth(),
+                      ch->GetHeight(),
+                      ch->GetAdvance(),
+                      ch->GetLeftBearing(),
+                      ch->GetRightBearing(),
+                      Up(ch),
+                      Down(ch),
+                      code,
+                      static_cast<BYTE>(type == 2 ? 2 : 1),
+                      static_cast<BYTE>(KvDraftSymbolOf(g, code, type))};
+    }
+}
+
+void KvRowCells::Reread(std::size_t k) {
+    m_Cells[k].w = m_Glyphs[k]->GetWidth();
+    m_Cells[k].adv = m_Glyphs[k]->GetAdvance();
+}
+
+CKvCharGlyph* KvRowCells::Char(std::size_t k) const {
+    return static_cast<CKvCharGlyph*>(m_Glyphs[k]);
+}
+
+void KvRowCells::CopyRows(KvParagraphRows& rows) const {
+    for (std::size_t r = 0; r < m_Spans.size(); ++r) {
+        std::vector<CKvGlyph*>& row = r == 0 ? rows.m_Rows.front() : rows.OpenRow();
+        row.assign(m_Glyphs.begin() + static_cast<std::ptrdiff_t>(m_Spans[r].first),
+                   m_Glyphs.begin() + static_cast<std::ptrdiff_t>(m_Spans[r].last));
+    }
+}
