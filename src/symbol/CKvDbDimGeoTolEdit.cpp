@@ -197,8 +197,11 @@ HRESULT CKvDbDimGeoTol::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
     if (o_ppObj == nullptr)
         return E_POINTER;
     const auto it = m_CellTextIndex.find(i_iInxStr);
-    if (it != m_CellTextIndex.end() && it->second != nullptr)
+    if (it != m_CellTextIndex.end() && it->second != nullptr) {
+        // The caller may change the text it is given.
+        m_CellMemo.Forget();
         it->second->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
+    }
     return S_OK;
 }
 
@@ -207,6 +210,7 @@ HRESULT CKvDbDimGeoTol::GetInnerObj(SAFEARRAY* i_pPara, IGeCurve** o_ppCur) {
     if (o_ppCur == nullptr)
         return E_POINTER;
     *o_ppCur = nullptr;
+    m_CellMemo.Forget();
     return pravel::dim::InnerObjOf(this, m_ipDispData, i_pPara, o_ppCur);
 }
 
