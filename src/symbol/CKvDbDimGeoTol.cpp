@@ -61,10 +61,6 @@ std::span<const KvOverrideKey> KvGeoTolOverrideKeys() {
 CKvDbDimGeoTol::CKvDbDimGeoTol() : KvSymbolHideFlag(kGeoTolKeys) {}
 
 CKvDbDimGeoTol::~CKvDbDimGeoTol() {
-    if (m_psaFindTextList != nullptr) {
-        SafeArrayUnlock(m_psaFindTextList);
-        SafeArrayDestroy(m_psaFindTextList);
-    }
     m_CellTextIndex.clear();
     m_ipFrameUnplace.Release();
     m_ipFramePieces.Release();
@@ -100,10 +96,6 @@ HRESULT CKvDbDimGeoTol::FinalConstruct() {
     hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
     if (FAILED(hr))
         return hr;
-    m_psaFindTextList = SafeArrayCreateVector(VT_BSTR, 0, 0);
-    if (m_psaFindTextList == nullptr)
-        return E_OUTOFMEMORY;
-    SafeArrayLock(m_psaFindTextList);
     m_lBlankingEnabled = 1;
     m_byUnHide = 0;
     return S_OK;

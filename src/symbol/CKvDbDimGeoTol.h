@@ -201,7 +201,6 @@ private:
     void BuildBorder();
     std::vector<CComPtr<IKvGeoTol>> Rows() const;
     std::vector<pravel::symbol::KvFindEntry> FindEntries() const;
-    void FillFindTextList();
     void WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText);
     // The box of the display data; an empty box for no pieces.
     void RecalcBox();
@@ -228,7 +227,6 @@ private:
     // The inverse of the last placement of the frame block.
     CComPtr<IMatrix> m_ipFrameUnplace;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
-    SAFEARRAY* m_psaFindTextList = nullptr;
     // The texts of the last generation, for the next one from the same inputs.
     mutable pravel::symbol::KvCellTextMemo m_CellMemo;
 };

@@ -119,25 +119,6 @@ std::vector<KvFindEntry> CKvDbDimGeoTol::FindEntries() const {
     return entries;
 }
 
-void CKvDbDimGeoTol::FillFindTextList() {
-    const std::vector<KvFindEntry> entries = FindEntries();
-    SAFEARRAY* list = SafeArrayCreateVector(VT_BSTR, 0, kFindEntries);
-    if (list == nullptr)
-        return;
-    for (LONG i = 0; i < kFindEntries; ++i) {
-        const CString text = CKvSymbolFindWalk::Joined(entries[static_cast<std::size_t>(i)]);
-        BSTR bs = pravel::com::BstrAlloc(text.View());
-        SafeArrayPutElement(list, &i, bs);
-        SysFreeString(bs);
-    }
-    SafeArrayLock(list);
-    if (m_psaFindTextList != nullptr) {
-        SafeArrayUnlock(m_psaFindTextList);
-        SafeArrayDestroy(m_psaFindTextList);
-    }
-    m_psaFindTextList = list;
-}
-
 void CKvDbDimGeoTol::WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText) {
     const std::u16string text(i_sText.View());
     if (i_iEntry == 0) {

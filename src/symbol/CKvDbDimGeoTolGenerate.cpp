@@ -246,7 +246,6 @@ HRESULT CKvDbDimGeoTol::Generate() {
     m_ipGeoTols->GetCount(&rows);
     if (rows == 0 || get_SelfGeoTolStyle(&style) != S_OK || style == nullptr)
         return S_OK;
-    FillFindTextList();
     const double h = UnitOf(style, m_dPaperScale);
     double scale = 0.0;
     style->get_Scale(&scale);
