@@ -114,44 +114,48 @@ TEST_F(FrameRegenerateTest, AGenerationFromKeptTextsEqualsOneFromNewTexts) {
     struct Case {
         const char* name;
         Apply edit;
-        // Whether the generation after the edit takes a kept text.
-        bool takes;
+        // Whether the generation after the edit takes a kept text: always, or unless the frame stands to
+        // the left of its leader's end, where the block's new width moves every text.
+        enum { kNone, kAlways, kUnlessLeft } takes;
     };
     const Case cases[] = {
-        {"nothing changed", [](IKvDbDimGeoTol*) {}, true},
-        {"drawn in between", [](IKvDbDimGeoTol* f) { Drawn(f); }, true},
-        {"saved in between", [](IKvDbDimGeoTol* f) { SavedRecord(CComQIPtr<IKvDbObject>(f)); }, true},
+        {"nothing changed", [](IKvDbDimGeoTol*) {}, Case::kAlways},
+        {"drawn in between", [](IKvDbDimGeoTol* f) { Drawn(f); }, Case::kAlways},
+        {"saved in between", [](IKvDbDimGeoTol* f) { SavedRecord(CComQIPtr<IKvDbObject>(f)); },
+         Case::kAlways},
         {"the first tolerance", [](IKvDbDimGeoTol* f) { HeadRow(f)->put_ToleVal1(CComBSTR(u"0.125")); },
-         true},
-        {"a datum", [](IKvDbDimGeoTol* f) { HeadRow(f)->put_Datum2(CComBSTR(u"D")); }, true},
-        {"the symbol", [](IKvDbDimGeoTol* f) { HeadRow(f)->put_Symbol(3); }, true},
+         Case::kUnlessLeft},
+        {"a datum", [](IKvDbDimGeoTol* f) { HeadRow(f)->put_Datum2(CComBSTR(u"D")); }, Case::kUnlessLeft},
+        {"the symbol", [](IKvDbDimGeoTol* f) { HeadRow(f)->put_Symbol(3); }, Case::kAlways},
         {"the notes",
          [](IKvDbDimGeoTol* f) {
              f->put_TopNote(CComBSTR(u"4x"));
              f->put_BottomNote(CComBSTR(u""));
          },
-         true},
-        {"upright", [](IKvDbDimGeoTol* f) { f->put_Direction(1); }, false},
+         Case::kAlways},
+        {"upright", [](IKvDbDimGeoTol* f) { f->put_Direction(1); }, Case::kNone},
         {"the leader",
          [this](IKvDbDimGeoTol* f) {
              f->put_LeaderPts(Points({{0, 0}, {15, 7}, {30, 7}}));
          },
-         false},
+         Case::kNone},
         {"the text style's font",
-         [](IKvDbDimGeoTol* f) { TextStyle(f)->put_EFontName(CComBSTR(u"WenQuanYi Micro Hei")); }, false},
-        {"the text style's width", [](IKvDbDimGeoTol* f) { TextStyle(f)->put_EWidFac(0.8); }, false},
+         [](IKvDbDimGeoTol* f) { TextStyle(f)->put_EFontName(CComBSTR(u"WenQuanYi Micro Hei")); },
+         Case::kNone},
+        {"the text style's width", [](IKvDbDimGeoTol* f) { TextStyle(f)->put_EWidFac(0.8); }, Case::kNone},
         {"the text height",
-         [](IKvDbDimGeoTol* f) { f->SetOverrideProperty(kGeoTolOvrTxtHeight, CComVariant(5.0)); }, false},
+         [](IKvDbDimGeoTol* f) { f->SetOverrideProperty(kGeoTolOvrTxtHeight, CComVariant(5.0)); },
+         Case::kNone},
         {"the text colour",
          [this](IKvDbDimGeoTol* f) {
              f->SetOverrideProperty(kGeoTolOvrTxtColor, CComVariant(static_cast<IUnknown*>(Colour(3))));
          },
-         true},
+         Case::kAlways},
         {"the symbol colour",
          [this](IKvDbDimGeoTol* f) {
              f->SetOverrideProperty(kGeoTolOvrSymbolColor, CComVariant(static_cast<IUnknown*>(Colour(5))));
          },
-         true},
+         Case::kAlways},
         {"the frame's attributes",
          [this](IKvDbDimGeoTol* f) {
              CComPtr<IKvAttribData> att;
@@ -159,9 +163,9 @@ TEST_F(FrameRegenerateTest, AGenerationFromKeptTextsEqualsOneFromNewTexts) {
              att->put_Color(Colour(2));
              att->put_ColorFlag(kKvColorFlagRGB);
          },
-         true},
-        {"the paper scale", [](IKvDbDimGeoTol* f) { f->put_PaperScale(2.0); }, false},
-        {"moved", [this](IKvDbDimGeoTol* f) { Ent(f)->Trans(Move(5, 3)); }, false},
+         Case::kAlways},
+        {"the paper scale", [](IKvDbDimGeoTol* f) { f->put_PaperScale(2.0); }, Case::kNone},
+        {"moved", [this](IKvDbDimGeoTol* f) { Ent(f)->Trans(Move(5, 3)); }, Case::kNone},
         {"replaced",
          [](IKvDbDimGeoTol* f) {
              int strNext = 0, next = 0;
@@ -170,7 +174,7 @@ TEST_F(FrameRegenerateTest, AGenerationFromKeptTextsEqualsOneFromNewTexts) {
              Ent(f)->ReplaceText(CComBSTR(u"B"), CComBSTR(u"Q"), FALSE, FALSE, 4, 0, &strNext, &next, &before,
                                  &after, &code);
          },
-         false},
+         Case::kNone},
         {"loaded",
          [this](IKvDbDimGeoTol* f) {
              CComPtr<IKvDbDimGeoTol> other = Make(kRight);
@@ -178,14 +182,14 @@ TEST_F(FrameRegenerateTest, AGenerationFromKeptTextsEqualsOneFromNewTexts) {
              const Bytes record = SavedRecord(CComQIPtr<IKvDbObject>(other));
              CComQIPtr<IKvDbObject>(f)->Load(nullptr, HostStreamOf(record), nullptr);
          },
-         false},
+         Case::kNone},
         {"a failed load",
          [this](IKvDbDimGeoTol* f) {
              Bytes record = SavedRecord(CComQIPtr<IKvDbObject>(Make(kLeft)));
              record.resize(record.size() / 2);
              CComQIPtr<IKvDbObject>(f)->Load(nullptr, HostStreamOf(record), nullptr);
          },
-         false},
+         Case::kNone},
         {"a find text changed",
          [](IKvDbDimGeoTol* f) {
              CComPtr<IKvDbObject> obj;
@@ -193,7 +197,7 @@ TEST_F(FrameRegenerateTest, AGenerationFromKeptTextsEqualsOneFromNewTexts) {
              CComQIPtr<IKvDbText>(obj)->SetTextHeight(9.0);
              CComQIPtr<IKvDbEntity>(obj)->Generate();
          },
-         false},
+         Case::kNone},
         {"a piece moved in the display data",
          [this](IKvDbDimGeoTol* f) {
              CComPtr<IKvDispData> disp;
@@ -209,8 +213,8 @@ TEST_F(FrameRegenerateTest, AGenerationFromKeptTextsEqualsOneFromNewTexts) {
                      piece->Trans(Move(1, 1));
              }
          },
-         false},
-        {"the frame block placed again", [](IKvDbDimGeoTol* f) { Impl(f).TransFrameBlock(); }, false},
+         Case::kNone},
+        {"the frame block placed again", [](IKvDbDimGeoTol* f) { Impl(f).TransFrameBlock(); }, Case::kNone},
     };
     for (Shape shape : {kRight, kLeft, kColumns}) {
         for (const Case& c : cases) {
@@ -222,7 +226,7 @@ TEST_F(FrameRegenerateTest, AGenerationFromKeptTextsEqualsOneFromNewTexts) {
             c.edit(anew);
             ASSERT_EQ(Ent(kept)->Generate(), S_OK);
             GenerateAnew(anew);
-            if (c.takes)
+            if (c.takes == Case::kAlways || (c.takes == Case::kUnlessLeft && shape != kLeft))
                 EXPECT_GT(Impl(kept).CellMemo().TakenCount(), 0u);
             EXPECT_TRUE(SameBytes(SavedRecord(CComQIPtr<IKvDbObject>(anew)),
                                   SavedRecord(CComQIPtr<IKvDbObject>(kept))));
