@@ -61,10 +61,6 @@ std::span<const KvOverrideKey> KvGeoTolOverrideKeys() {
 CKvDbDimGeoTol::CKvDbDimGeoTol() : KvSymbolHideFlag(kGeoTolKeys) {}
 
 CKvDbDimGeoTol::~CKvDbDimGeoTol() {
-    if (m_psaFindTextList != nullptr) {
-        SafeArrayUnlock(m_psaFindTextList);
-        SafeArrayDestroy(m_psaFindTextList);
-    }
     m_CellTextIndex.clear();
     m_ipFrameUnplace.Release();
     m_ipFramePieces.Release();
@@ -100,10 +96,6 @@ HRESULT CKvDbDimGeoTol::FinalConstruct() {
     hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
     if (FAILED(hr))
         return hr;
-    m_psaFindTextList = SafeArrayCreateVector(VT_BSTR, 0, 0);
-    if (m_psaFindTextList == nullptr)
-        return E_OUTOFMEMORY;
-    SafeArrayLock(m_psaFindTextList);
     m_lBlankingEnabled = 1;
     m_byUnHide = 0;
     return S_OK;
@@ -326,8 +318,29 @@ HRESULT CKvDbDimGeoTol::DiffuseStatus(LONG i_lStatus) {
     return S_OK;
 }
 
+HRESULT CKvDbDimGeoTol::ClearStatus(LONG i_lStatus) {
+    const CKvLibraryLock lock;
+    // The pieces' states change with the frame's.
+    m_CellMemo.Forget();
+    return FrameBase::ClearStatus(i_lStatus);
+}
+
+HRESULT CKvDbDimGeoTol::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
+    const CKvLibraryLock lock;
+    // The pieces' relations are handed out with the frame's.
+    m_CellMemo.Forget();
+    return FrameBase::GetRelations(i_lRelnType, io_ipColl);
+}
+
+HRESULT CKvDbDimGeoTol::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
+    const CKvLibraryLock lock;
+    m_CellMemo.Forget();
+    return FrameBase::UpdateRelation(i_lpIdMap, i_ipDb);
+}
+
 HRESULT CKvDbDimGeoTol::AssertValid() {
     const CKvLibraryLock lock;
+    m_CellMemo.Forget();
     IKvDbEntityImpl<IKvDbEntity>::AssertValid();
     const bool start = SUCCEEDED(AssertRefPtValid(m_ipStaRefPt));
     const bool gravity = SUCCEEDED(AssertRefPtValid(m_ipGDirLocPt));
@@ -340,6 +353,7 @@ HRESULT CKvDbDimGeoTol::FilterMatchProp(IKvDbProperty* i_ipProp) {
 
 HRESULT CKvDbDimGeoTol::CopyFrom(IKvDbObject* i_ipSource) {
     const CKvLibraryLock lock;
+    m_CellMemo.Forget();
     HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
     if (FAILED(hr))
         return hr;
@@ -423,5 +437,6 @@ HRESULT CKvDbDimGeoTol::Trans(IMatrix* i_ipMat) {
 
 HRESULT CKvDbDimGeoTol::EmitDisplayData(IKvDisplayDataSink* i_ipSink) {
     const CKvLibraryLock lock;
+    m_CellMemo.Forget();
     return pravel::dim::EmitPieces(static_cast<IKvDataHost*>(this), m_ipDispData, i_ipSink);
 }

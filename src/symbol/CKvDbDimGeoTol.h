@@ -28,6 +28,7 @@
 #include "src/symbol/CKvFrameBuilder.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/KvCellTextMemo.h"
 #include "src/symbol/KvFrameMetrics.h"
 #include "src/symbol/KvSymbolEntity.h"
 
@@ -98,7 +99,10 @@ public:
 
     // IKvDbObject.
     HRESULT DiffuseStatus(LONG i_lStatus) override;
+    HRESULT ClearStatus(LONG i_lStatus) override;
     HRESULT AssertValid() override;
+    HRESULT GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) override;
+    HRESULT UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another frame) every value of the frame through the interfaces: copies of
     // the leader points and the rows, the same style, the override map with its objects shared, the display
@@ -111,6 +115,9 @@ public:
     // the leader's end, the gravity mark and the blanking border; Draw paints the border before the pieces.
     HRESULT Generate() override;
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
+    HRESULT Regenerate(IKvGiDevice* i_ipDevice) override;
+    // The display data; its pieces are then the caller's to change, so no text of them is taken again.
+    HRESULT GetDispData(IKvDispData** o_ppDispData) override;
     HRESULT Trans(IMatrix* i_ipMat) override;
     // The piece that carries the part number as a curve: S_OK, or S_FALSE and null when no piece does.
     HRESULT GetInnerObj(SAFEARRAY* i_pPara, IGeCurve** o_ppCur) override;
@@ -156,15 +163,24 @@ public:
     // Applies the overrides to a copy of the style, in ascending key order.
     HRESULT ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const;
 
-    // For the frame builders and tests.
+    // For the frame builders and tests (the pieces and cell texts handed out are not taken again).
     const std::u16string& SymbolFontName() const { return m_sSymbolFontName; }
     LONG BlankingEnabled() const { return m_lBlankingEnabled; }
-    IKvDbEntColl* FramePieces() const { return m_ipFramePieces; }
+    IKvDbEntColl* FramePieces() const {
+        m_CellMemo.Forget();
+        return m_ipFramePieces;
+    }
     const std::u16string& SymbolShapeFontName() const { return m_sSymbolShapeFontName; }
-    const pravel::symbol::KvCellTextIndex& CellTextIndex() const { return m_CellTextIndex; }
+    const pravel::symbol::KvCellTextIndex& CellTextIndex() const {
+        m_CellMemo.Forget();
+        return m_CellTextIndex;
+    }
     pravel::symbol::KvFrameBlock FrameBlock() const { return m_FrameBlock; }
+    const pravel::symbol::KvCellTextMemo& CellMemo() const { return m_CellMemo; }
 
 private:
+    using FrameBase = KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, QelDbDimGeoTol,
+                                                      kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>;
     template <class, class, class, UINT, class>
     friend class KvSymbolEntity;
     static constexpr LONG kTxtStyleOverride = kGeoTolOvrTxtStyle;
@@ -175,12 +191,16 @@ private:
     // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
     // points.
     HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, IMatrix** o_ppMat);
-    // Places the frame block's pieces by the matrix and shows them.
+    // The frame block as BuildFrameBlock makes it, taking the cell texts of the memo where they are
+    // unchanged.
+    pravel::symbol::KvFrameBlock BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
+                                                 pravel::symbol::KvCellTextMemo* io_pMemo);
+    // Places the frame block's pieces by the matrix (the texts taken from the memo stand placed already) and
+    // shows them.
     HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
     void BuildBorder();
     std::vector<CComPtr<IKvGeoTol>> Rows() const;
     std::vector<pravel::symbol::KvFindEntry> FindEntries() const;
-    void FillFindTextList();
     void WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText);
     // The box of the display data; an empty box for no pieces.
     void RecalcBox();
@@ -207,5 +227,6 @@ private:
     // The inverse of the last placement of the frame block.
     CComPtr<IMatrix> m_ipFrameUnplace;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
-    SAFEARRAY* m_psaFindTextList = nullptr;
+    // The texts of the last generation, for the next one from the same inputs.
+    mutable pravel::symbol::KvCellTextMemo m_CellMemo;
 };

@@ -119,25 +119,6 @@ std::vector<KvFindEntry> CKvDbDimGeoTol::FindEntries() const {
     return entries;
 }
 
-void CKvDbDimGeoTol::FillFindTextList() {
-    const std::vector<KvFindEntry> entries = FindEntries();
-    SAFEARRAY* list = SafeArrayCreateVector(VT_BSTR, 0, kFindEntries);
-    if (list == nullptr)
-        return;
-    for (LONG i = 0; i < kFindEntries; ++i) {
-        const CString text = CKvSymbolFindWalk::Joined(entries[static_cast<std::size_t>(i)]);
-        BSTR bs = pravel::com::BstrAlloc(text.View());
-        SafeArrayPutElement(list, &i, bs);
-        SysFreeString(bs);
-    }
-    SafeArrayLock(list);
-    if (m_psaFindTextList != nullptr) {
-        SafeArrayUnlock(m_psaFindTextList);
-        SafeArrayDestroy(m_psaFindTextList);
-    }
-    m_psaFindTextList = list;
-}
-
 void CKvDbDimGeoTol::WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText) {
     const std::u16string text(i_sText.View());
     if (i_iEntry == 0) {
@@ -197,8 +178,11 @@ HRESULT CKvDbDimGeoTol::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
     if (o_ppObj == nullptr)
         return E_POINTER;
     const auto it = m_CellTextIndex.find(i_iInxStr);
-    if (it != m_CellTextIndex.end() && it->second != nullptr)
+    if (it != m_CellTextIndex.end() && it->second != nullptr) {
+        // The caller may change the text it is given.
+        m_CellMemo.Forget();
         it->second->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
+    }
     return S_OK;
 }
 
@@ -207,6 +191,7 @@ HRESULT CKvDbDimGeoTol::GetInnerObj(SAFEARRAY* i_pPara, IGeCurve** o_ppCur) {
     if (o_ppCur == nullptr)
         return E_POINTER;
     *o_ppCur = nullptr;
+    m_CellMemo.Forget();
     return pravel::dim::InnerObjOf(this, m_ipDispData, i_pPara, o_ppCur);
 }
 

@@ -9,10 +9,12 @@
 #include "host/idl/IXYZ.h"
 #include "host/idl/MathConstService.h"
 #include "host/kv/CKvHostCollectionImpl.h"
+#include "host/math/CMatrix.h"
 #include "platform/com/LibraryLock.h"
 #include "src/dim/geom/KvBlankingBorder.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/CKvSymbolLeader.h"
 #include "src/symbol/CKvSymbolPen.h"
@@ -44,6 +46,18 @@ XYZ CalcOf(IKvDbRefPt* i_ipPt) {
     return KvDimGeom::PtOf(pt);
 }
 
+// The placement's matrix spelled, element by element.
+std::u16string PlacementKey(IMatrix* i_ipMat) {
+    CMatrix m;
+    if (i_ipMat == nullptr || FAILED(i_ipMat->GetCMatrix(&m)))
+        return {};
+    KvEmbeddedKey key;
+    for (int32_t row = 0; row < 4; ++row)
+        for (int32_t col = 0; col < 4; ++col)
+            key.Add(m.GetAt(row, col));
+    return key.Str();
+}
+
 // Text height x Scale of the style copy x the paper scale; 0 unless a positive finite length.
 double UnitOf(IKvGeoTolStyle* i_ipStyle, double i_dPaperScale) {
     double height = 0.0, scale = 0.0;
@@ -60,6 +74,11 @@ void CKvDbDimGeoTol::UseMetrics(const pravel::symbol::KvFrameMetrics* i_pMetrics
 }
 
 KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle) {
+    return BuildFrameBlock(i_ipStyle, nullptr);
+}
+
+KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
+                                             pravel::symbol::KvCellTextMemo* io_pMemo) {
     m_ipFramePieces->RemoveAll();
     m_ipFrameUnplace.Release();
     ULONG rows = 0;
@@ -68,7 +87,8 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle) {
         return {};
     CComPtr<IKvAttribData> att;
     GetAttData(&att);
-    CKvFrameBuilder builder(i_ipStyle, att, m_dPaperScale, *m_pMetrics, m_ipFramePieces, m_CellTextIndex);
+    CKvFrameBuilder builder(i_ipStyle, att, m_dPaperScale, *m_pMetrics, m_ipFramePieces, m_CellTextIndex,
+                            io_pMemo);
     m_sSymbolFontName = builder.SymbolFontName();
     m_sSymbolShapeFontName = builder.SymbolShapeFontName();
     return builder.BuildFrameBlock(m_ipGeoTols, m_sTopNote, m_sBottomNote);
@@ -138,7 +158,8 @@ HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
     std::vector<CComPtr<IKvDbEntity>> frame;
     KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
     for (const CComPtr<IKvDbEntity>& piece : frame) {
-        piece->Trans(i_ipMat);
+        if (!m_CellMemo.WasTaken(piece))
+            piece->Trans(i_ipMat);
         CKvSymbolPen::AddTo(m_ipDispData, piece);
     }
     m_ipFrameUnplace = inverse;
@@ -225,7 +246,6 @@ HRESULT CKvDbDimGeoTol::Generate() {
     m_ipGeoTols->GetCount(&rows);
     if (rows == 0 || get_SelfGeoTolStyle(&style) != S_OK || style == nullptr)
         return S_OK;
-    FillFindTextList();
     const double h = UnitOf(style, m_dPaperScale);
     double scale = 0.0;
     style->get_Scale(&scale);
@@ -248,10 +268,26 @@ HRESULT CKvDbDimGeoTol::Generate() {
             colour.Release();
         leader.DrawAllRound(m_ipDispData, pts[pts.size() - 2], h, colour);
     }
-    m_FrameBlock = BuildFrameBlock(style);
+    m_FrameBlock = BuildFrameBlock(style, &m_CellMemo);
     CComPtr<IMatrix> mat;
-    if (FrameMatrix(m_FrameBlock, &mat) == S_OK)
-        PlaceFrameBlock(mat);
+    if (FrameMatrix(m_FrameBlock, &mat) == S_OK) {
+        // A text taken from the last generation stands where that one placed it; at another place the
+        // block is made again from new texts.
+        if (!m_CellMemo.Settle(PlacementKey(mat))) {
+            m_CellMemo.Forget();
+            m_FrameBlock = BuildFrameBlock(style, &m_CellMemo);
+            mat.Release();
+            if (FrameMatrix(m_FrameBlock, &mat) != S_OK)
+                mat.Release();
+            m_CellMemo.Settle(mat != nullptr ? PlacementKey(mat) : std::u16string());
+        }
+        if (mat != nullptr)
+            PlaceFrameBlock(mat);
+        else
+            m_CellMemo.Forget();
+    } else {
+        m_CellMemo.Forget();
+    }
     if (m_lIsDrawGDir != 0)
         DrawGravitySymbol(style, CalcOf(m_ipGDirLocPt));
     RecalcBox();
@@ -267,10 +303,24 @@ HRESULT CKvDbDimGeoTol::TransFrameBlock() {
     HRESULT hr = FrameMatrix(m_FrameBlock, &mat);
     if (hr != S_OK)
         return FAILED(hr) ? hr : S_OK;
+    // The pieces move in place: none of their texts is what a generation would make.
+    m_CellMemo.Forget();
     // Back to frame coordinates, then to the new place.
     if (m_ipFrameUnplace != nullptr && FAILED(hr = mat->Multi(m_ipFrameUnplace, &step)))
         return hr;
     return PlaceFrameBlock(step != nullptr ? step : mat);
+}
+
+HRESULT CKvDbDimGeoTol::Regenerate(IKvGiDevice* i_ipDevice) {
+    const CKvLibraryLock lock;
+    m_CellMemo.Forget();
+    return FrameBase::Regenerate(i_ipDevice);
+}
+
+HRESULT CKvDbDimGeoTol::GetDispData(IKvDispData** o_ppDispData) {
+    const CKvLibraryLock lock;
+    m_CellMemo.Forget();
+    return FrameBase::GetDispData(o_ppDispData);
 }
 
 HRESULT CKvDbDimGeoTol::Draw(IKvGiDevice* i_ipDevice) {

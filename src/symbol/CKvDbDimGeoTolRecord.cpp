@@ -73,6 +73,7 @@ HRESULT CKvDbDimGeoTol::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
 
 HRESULT CKvDbDimGeoTol::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
+    m_CellMemo.Forget();
     HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::LoadData(i_ipStream, i_ipDb);
     if (FAILED(hr))
         return hr;

@@ -3,6 +3,8 @@
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/SetInnerPathCode.h"
+#include "src/font/engine/CKvFontManager.h"
+#include "src/glyph/KvEmbeddedShelf.h"
 #include "src/symbol/KvFrameCellText.h"
 #include "src/symbol/KvSymbolFontNames.h"
 #include "src/symbol/KvSymbolRecord.h"
@@ -31,6 +33,15 @@ std::u16string RowText(IKvGeoTol* i_ipRow, HRESULT (IKvGeoTol::*i_fn)(BSTR*)) {
 
 constexpr HRESULT (IKvGeoTol::*kDatums[3])(BSTR*) = {&IKvGeoTol::get_Datum1, &IKvGeoTol::get_Datum2,
                                                      &IKvGeoTol::get_Datum3};
+
+// The kinds of text a frame makes, as their keys spell them.
+enum : LONG {
+    kTextValueCell = 1,
+    kTextDatumCell = 2,
+    kTextSymbolInCell = 3,
+    kTextSymbolFree = 4,
+    kTextNote = 5,
+};
 
 } // namespace
 
@@ -63,6 +74,49 @@ CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipE
     m_bTrueType = IsTrueTypeTextStyle(m_ipTxtStyle);
     m_SymbolFontName = m_bTrueType ? kSymbolFontTrueType : kSymbolFontShape;
     m_SymbolShapeFontName = m_bTrueType ? kSecondSymbolFontTrueType : kSecondSymbolFontShape;
+}
+
+CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipEntityAtt,
+                                 double i_dPaperScale, const KvFrameMetrics& i_Metrics,
+                                 IKvDbEntColl* io_ipPieces, KvCellTextIndex& io_Index,
+                                 KvCellTextMemo* io_pMemo)
+    : CKvFrameBuilder(i_ipStyle, i_ipEntityAtt, i_dPaperScale, i_Metrics, io_ipPieces, io_Index) {
+    m_pMemo = io_pMemo;
+    if (m_pMemo == nullptr)
+        return;
+    // What every text reads besides its own inputs: the fonts there are, the measuring, the text style with
+    // its properties, the frame unit and whether the pens' attributes could be made.
+    const CKvFontManager* engine = KvGetFontManager();
+    KvEmbeddedKey state;
+    state.Add(static_cast<const void*>(engine))
+        .Add(static_cast<double>(engine != nullptr ? engine->GetFontSetSerial() : 0))
+        .Add(static_cast<const void*>(&m_Metrics))
+        .AddStyle(m_ipTxtStyle)
+        .Add(m_dH)
+        .Add(static_cast<LONG>(m_TextPen.Att() != nullptr ? 1 : 0))
+        .Add(static_cast<LONG>(m_SymbolPen.Att() != nullptr ? 1 : 0));
+    m_pMemo->Begin(state.Str());
+}
+
+std::u16string CKvFrameBuilder::TextKey(LONG i_lKind, const XYZ& i_At, std::u16string_view i_Text,
+                                        std::u16string_view i_Font) const {
+    KvEmbeddedKey key;
+    key.Add(i_lKind).Add(i_At.x).Add(i_At.y).Add(i_At.z).Add(i_Text).Add(i_Font);
+    return key.Str();
+}
+
+CComPtr<IKvDbEntity> CKvFrameBuilder::TakeKept(const std::u16string& i_Key, const CKvSymbolPen& i_Pen,
+                                               double& o_dWidth) {
+    CComPtr<IKvDbEntity> text = m_pMemo != nullptr ? m_pMemo->Take(i_Key, o_dWidth) : nullptr;
+    // The attributes are all a new text would take from its pen besides its generation, which reads none.
+    if (text != nullptr && i_Pen.Att() != nullptr)
+        text->SetAttData(i_Pen.Att());
+    return text;
+}
+
+void CKvFrameBuilder::KeepMade(std::u16string i_Key, IKvDbEntity* i_ipText, double i_dWidth) {
+    if (m_pMemo != nullptr)
+        m_pMemo->Keep(std::move(i_Key), i_ipText, i_dWidth);
 }
 
 bool KvStackedRow::HasSymbol() const {
@@ -118,17 +172,27 @@ double CKvFrameBuilder::AddCell(const std::u16string& i_Text, const XYZ& i_Corne
     if (i_Text.empty() || m_dH <= 0.0)
         return 0.0;
     const double h = m_dH;
-    CComPtr<IKvDbText> text =
-        m_TextPen.Text({XYZ(i_Corner.x + h / 2.0, i_Corner.y - h, i_Corner.z), h, 0.0, 0.0, m_ipTxtStyle, 3});
-    if (text == nullptr)
-        return 0.0;
+    const XYZ at(i_Corner.x + h / 2.0, i_Corner.y - h, i_Corner.z);
     // A style without a font name has no font of its own to differ from.
-    if (!m_EFontName.empty() && i_Font != m_EFontName)
-        text->SetCurFontEName(KvBstr(i_Font));
-    text->AddString(KvBstr(i_Text));
-    m_TextPen.Finish(text);
-    const double width = m_Metrics.GeneratedWidth(text, i_Text, h) + h;
-    CComQIPtr<IKvDbEntity> entity(text);
+    const bool ownFont = !m_EFontName.empty() && i_Font != m_EFontName;
+    std::u16string key;
+    if (m_pMemo != nullptr)
+        key = TextKey(kTextValueCell, at, i_Text,
+                      ownFont ? std::u16string_view(i_Font) : std::u16string_view());
+    double width = 0.0;
+    CComPtr<IKvDbEntity> entity = TakeKept(key, m_TextPen, width);
+    if (entity == nullptr) {
+        CComPtr<IKvDbText> text = m_TextPen.Text({at, h, 0.0, 0.0, m_ipTxtStyle, 3});
+        if (text == nullptr)
+            return 0.0;
+        if (ownFont)
+            text->SetCurFontEName(KvBstr(i_Font));
+        text->AddString(KvBstr(i_Text));
+        m_TextPen.Finish(text);
+        width = m_Metrics.GeneratedWidth(text, i_Text, h) + h;
+        entity = CComQIPtr<IKvDbEntity>(text);
+        KeepMade(std::move(key), entity, width);
+    }
     Append(entity, 0);
     for (std::size_t i = 0; i < i_nKeys; ++i)
         m_Index[i_pKeys[i]] = entity;
@@ -179,13 +243,21 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, in
         if (datum.empty() || h <= 0.0)
             continue;
         const double w = std::max(m_Metrics.LaidOut(datum, h, m_ipTxtStyle).width + h, 2.0 * h);
-        CComPtr<IKvDbText> text =
-            m_TextPen.Text({XYZ(x + width + w / 2.0, y - h, z), h, 0.0, 0.0, m_ipTxtStyle, 4});
-        if (text == nullptr)
-            continue;
-        text->AddString(KvBstr(datum));
-        m_TextPen.Finish(text);
-        CComQIPtr<IKvDbEntity> entity(text);
+        const XYZ at(x + width + w / 2.0, y - h, z);
+        std::u16string key;
+        if (m_pMemo != nullptr)
+            key = TextKey(kTextDatumCell, at, datum, {});
+        double kept = 0.0;
+        CComPtr<IKvDbEntity> entity = TakeKept(key, m_TextPen, kept);
+        if (entity == nullptr) {
+            CComPtr<IKvDbText> text = m_TextPen.Text({at, h, 0.0, 0.0, m_ipTxtStyle, 4});
+            if (text == nullptr)
+                continue;
+            text->AddString(KvBstr(datum));
+            m_TextPen.Finish(text);
+            entity = CComQIPtr<IKvDbEntity>(text);
+            KeepMade(std::move(key), entity, 0.0);
+        }
         Append(entity, 0);
         if (indexed)
             m_Index[base + 3 + k] = entity;
@@ -214,19 +286,28 @@ void CKvFrameBuilder::AddSymbolLetter(LONG i_lSymbol, const XYZ& i_At, bool i_bI
     std::u16string letter;
     if (!GetSymbolLetter(i_lSymbol, letter) || letter.empty())
         return;
-    CComPtr<IKvDbText> text = m_SymbolPen.Text({i_At, h, 0.0, 0.0, m_ipTxtStyle, i_bInCell ? 0 : 4});
-    if (text == nullptr)
-        return;
-    if (i_bInCell) {
-        text->SetAreaWidth(2.0 * h);
-        text->SetAreaHeight(2.0 * h);
-        text->SetTextAlign(4);
+    std::u16string key;
+    if (m_pMemo != nullptr)
+        key = TextKey(i_bInCell ? kTextSymbolInCell : kTextSymbolFree, i_At, letter, m_SymbolFontName);
+    double width = 0.0;
+    CComPtr<IKvDbEntity> entity = TakeKept(key, m_SymbolPen, width);
+    if (entity == nullptr) {
+        CComPtr<IKvDbText> text = m_SymbolPen.Text({i_At, h, 0.0, 0.0, m_ipTxtStyle, i_bInCell ? 0 : 4});
+        if (text == nullptr)
+            return;
+        if (i_bInCell) {
+            text->SetAreaWidth(2.0 * h);
+            text->SetAreaHeight(2.0 * h);
+            text->SetTextAlign(4);
+        }
+        text->SetCurTxtEWidFac(1.0);
+        text->SetCurFontEName(KvBstr(m_SymbolFontName));
+        text->AddString(KvBstr(letter));
+        m_SymbolPen.Finish(text);
+        entity = CComQIPtr<IKvDbEntity>(text);
+        KeepMade(std::move(key), entity, 0.0);
     }
-    text->SetCurTxtEWidFac(1.0);
-    text->SetCurFontEName(KvBstr(m_SymbolFontName));
-    text->AddString(KvBstr(letter));
-    m_SymbolPen.Finish(text);
-    Append(CComQIPtr<IKvDbEntity>(text), 0);
+    Append(entity, 0);
 }
 
 double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHeight, ULONG i_ulIndex) {
@@ -279,12 +360,22 @@ void CKvFrameBuilder::AddNote(const std::u16string& i_Note, double i_dFrameHeigh
         return;
     const double n = m_Metrics.LaidOut(i_Note, h, m_ipTxtStyle).height;
     const double y = i_bTop ? n / 2.0 + 0.2 * h : -i_dFrameHeight - n / 2.0 - 0.2 * h;
-    CComPtr<IKvDbText> text = m_TextPen.Text({XYZ(0, y, 0), h, 0.0, 0.0, m_ipTxtStyle, 3});
-    if (text == nullptr)
-        return;
-    text->AddString(KvBstr(i_Note));
-    m_TextPen.Finish(text);
-    Append(CComQIPtr<IKvDbEntity>(text), 0);
+    const XYZ at(0, y, 0);
+    std::u16string key;
+    if (m_pMemo != nullptr)
+        key = TextKey(kTextNote, at, i_Note, {});
+    double width = 0.0;
+    CComPtr<IKvDbEntity> entity = TakeKept(key, m_TextPen, width);
+    if (entity == nullptr) {
+        CComPtr<IKvDbText> text = m_TextPen.Text({at, h, 0.0, 0.0, m_ipTxtStyle, 3});
+        if (text == nullptr)
+            return;
+        text->AddString(KvBstr(i_Note));
+        m_TextPen.Finish(text);
+        entity = CComQIPtr<IKvDbEntity>(text);
+        KeepMade(std::move(key), entity, 0.0);
+    }
+    Append(entity, 0);
 }
 
 KvFrameBlock CKvFrameBuilder::BuildFrameBlock(IKvGeoTolColl* i_ipRows, const std::u16string& i_TopNote,

@@ -12,11 +12,13 @@
 #include "host/idl/IKvSymbolStyles.h"
 #include "src/idl/IKvGeoTol.h"
 #include "src/symbol/CKvSymbolPen.h"
+#include "src/symbol/KvCellTextMemo.h"
 #include "src/symbol/KvFrameMetrics.h"
 
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pravel::symbol {
@@ -80,6 +82,11 @@ public:
     // cell texts go.
     CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipEntityAtt, double i_dPaperScale,
                     const KvFrameMetrics& i_Metrics, IKvDbEntColl* io_ipPieces, KvCellTextIndex& io_Index);
+    // The same, taking the texts of the memo's last build where their inputs are unchanged and keeping the
+    // texts it makes there.
+    CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipEntityAtt, double i_dPaperScale,
+                    const KvFrameMetrics& i_Metrics, IKvDbEntColl* io_ipPieces, KvCellTextIndex& io_Index,
+                    KvCellTextMemo* io_pMemo);
 
     // The frame unit: the text height x the style's scale x the paper scale (0 when that is no positive
     // finite length).
@@ -133,6 +140,14 @@ private:
     void Append(IKvDbEntity* i_ipPiece, LONG i_lCode);
     // The note at the height of its own laid-out box above or below the frame.
     void AddNote(const std::u16string& i_Note, double i_dFrameHeight, bool i_bTop);
+    // The key of a text of the kind at the point, with its contents and font: with the state the memo
+    // began with, every input of its making.
+    std::u16string TextKey(LONG i_lKind, const XYZ& i_At, std::u16string_view i_Text,
+                           std::u16string_view i_Font) const;
+    // The text kept under the key, given the pen's attributes as a new text gets them; null when the memo
+    // keeps none. The width it was measured with goes to o_dWidth.
+    CComPtr<IKvDbEntity> TakeKept(const std::u16string& i_Key, const CKvSymbolPen& i_Pen, double& o_dWidth);
+    void KeepMade(std::u16string i_Key, IKvDbEntity* i_ipText, double i_dWidth);
 
     CComPtr<IKvGeoTolStyle> m_ipStyle;
     CComPtr<IKvTxtStyle> m_ipTxtStyle;
@@ -148,6 +163,7 @@ private:
     bool m_bTrueType = true;
     std::u16string m_SymbolFontName;
     std::u16string m_SymbolShapeFontName;
+    KvCellTextMemo* m_pMemo = nullptr;
 };
 
 } // namespace pravel::symbol
