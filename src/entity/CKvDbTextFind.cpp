@@ -432,7 +432,9 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         TypeReplacementString(replacement);
     else
         selection->KeyDelete();
-    m_pRoot->Repair();
+    // Typing outside the edit state lays nothing out: the text is laid out once, as reading it does, so that
+    // the replaced glyphs stand where the contents put them.
+    m_pRoot->Update();
     CComBSTR markup;
     GetNorvFormatStr(&markup);
     *o_piInxNext =

@@ -309,4 +309,45 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
     }
 }
 
+// A replaced text is what its contents say: it draws, boxes and saves as a text read afresh from them. The
+// glyphs typed for a replacement were once left unplaced after the first of them, and the merged run that
+// held them came out narrower.
+TEST_F(TextFindTest, AReplacedTextIsWhatItsContentsSay) {
+    struct Case {
+        const char16_t* markup;
+        const char16_t* pattern;
+        const char16_t* by;
+        bool all;
+    };
+    const Case cases[] = {
+        {u"ab {\\C1;ab}\\Pab {\\H2x;ab} ab", u"ab", u"a word", false},
+        {u"ab {\\C1;ab}\\Pab {\\H2x;ab} ab", u"ab", u"a word", true},
+        {u"x{\\W0.6;ab}y {\\H0.5x;ab}", u"ab", u"%dwide", true},
+        {u"{\\T2;ab} ab\\P{\\Q15;ab}", u"ab", u"M%%N", true},
+        {u"\u5B54 ab \u5B54", u"ab", u"\u5B54 hole", false},
+        {u"t = ab\\P{\\fDejaVu Serif|b0|i0;ab}", u"ab", u"", true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = Narrow(c.markup) + (c.all ? " (all)" : "");
+        CComPtr<IKvDbText> text = TextOf(c.markup);
+        int next = 0;
+        for (int call = 0; call < 16; ++call) {
+            const FindAnswer a = Replace(text, c.pattern, c.by, next);
+            next = a.next;
+            if (!c.all || a.val != -93)
+                break;
+        }
+        const std::u16string contents = Contents(text);
+        CComPtr<IKvDbText> fresh = TextOf(contents.c_str());
+        EXPECT_EQ(Contents(fresh), contents) << name;
+        EXPECT_EQ(DrawnCalls(text), DrawnCalls(fresh)) << name << ": " << Narrow(contents);
+        double a[4] = {}, b[4] = {};
+        CComQIPtr<IKvDisplay>(text)->GetBoxCoord(&a[0], &a[1], &a[2], &a[3]);
+        CComQIPtr<IKvDisplay>(fresh)->GetBoxCoord(&b[0], &b[1], &b[2], &b[3]);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(a[i], b[i], 1e-9) << name << ", box " << i;
+        EXPECT_EQ(Saved(text), Saved(fresh)) << name;
+    }
+}
+
 } // namespace
