@@ -376,7 +376,8 @@ inline void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk,
         heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, glyph.gh});
         m_Rows.m_CurSub.assign(1, glyph.glyph);
         walk.pendingHeight = glyph.gh;
-        walk.canBreak = true;
+        // An empty row may not end before the pending run: the run stays on it, beyond the edge if it must.
+        walk.canBreak = !m_Rows.m_Rows[walk.i].empty();
     } else {
         m_Rows.AddRowFromCurSub(static_cast<int>(walk.i));
         AcadWidenByRow(v, walk, walk.i);
@@ -636,7 +637,8 @@ void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk, const CellGlyph& g
         heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, c.gh});
         walk.pendingFirst = glyph.k;
         walk.pendingHeight = c.gh;
-        walk.canBreak = true;
+        // An empty row may not end before the pending run: the run stays on it, beyond the edge if it must.
+        walk.canBreak = !m_Cells.m_Spans[walk.i].empty();
     } else {
         double rw = 0.0;
         GetCellsWide(v, m_Cells.m_Spans[walk.i], rw, true, true);
