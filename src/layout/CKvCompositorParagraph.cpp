@@ -241,7 +241,9 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
                 m_Rows.AddRowFromCurSub(static_cast<int>(i));
                 heights[i] = std::max({heights[i], walk.pendingHeight, gh});
                 walk.Widen(x, i);
-                walk.canBreak = true;
+                // An empty row may not end before the pending run: the run stays on it, beyond the edge if it
+                // must.
+                walk.canBreak = !m_Rows.m_Rows[i].empty();
             } else {
                 m_Rows.AddRowFromCurSub(static_cast<int>(i));
                 walk.Widen(x, i);
@@ -536,7 +538,9 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
                 x += adv;
                 heights[i] = std::max({heights[i], walk.pendingHeight, gh});
                 walk.Widen(x, i);
-                walk.canBreak = true;
+                // An empty row may not end before the pending run: the run stays on it, beyond the edge if it
+                // must.
+                walk.canBreak = !spans[i].empty();
             } else {
                 walk.Widen(x, i);
                 heights[i] = std::max(heights[i], walk.pendingHeight);

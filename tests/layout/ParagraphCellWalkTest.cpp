@@ -298,6 +298,9 @@ TEST(ParagraphCellWalk, RowsOfTheClassAndPunctuationCases) {
         {0, 15, u"ab\u201C中\u201D", u"ab|\u201C中\u201D"},
         {0, 15, u"中，", u"中，"},
         {0, 15, u"中、文。字", u"中、|文。|字"},
+        // A first Western glyph the rule may break before keeps its punctuation on the first row.
+        {0, 1, u"\u00E9,", u"\u00E9,"},
+        {0, 1, u"#.", u"#."},
         // The AutoCAD rule.
         {1, 25, u"中文abc中文", u"中文|abc中|文"},
         {1, 20, u"$5 ab", u"$5 |ab"},
