@@ -241,7 +241,9 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
                 m_Rows.AddRowFromCurSub(static_cast<int>(i));
                 heights[i] = std::max({heights[i], walk.pendingHeight, gh});
                 walk.Widen(x, i);
-                walk.canBreak = true;
+                // An empty row may not end before the pending run: the run stays on it, beyond the edge if it
+                // must.
+                walk.canBreak = !m_Rows.m_Rows[i].empty();
             } else {
                 m_Rows.AddRowFromCurSub(static_cast<int>(i));
                 walk.Widen(x, i);
@@ -376,7 +378,8 @@ inline void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk,
         heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, glyph.gh});
         m_Rows.m_CurSub.assign(1, glyph.glyph);
         walk.pendingHeight = glyph.gh;
-        walk.canBreak = true;
+        // An empty row may not end before the pending run: the run stays on it, beyond the edge if it must.
+        walk.canBreak = !m_Rows.m_Rows[walk.i].empty();
     } else {
         m_Rows.AddRowFromCurSub(static_cast<int>(walk.i));
         AcadWidenByRow(v, walk, walk.i);
@@ -535,7 +538,9 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
                 x += adv;
                 heights[i] = std::max({heights[i], walk.pendingHeight, gh});
                 walk.Widen(x, i);
-                walk.canBreak = true;
+                // An empty row may not end before the pending run: the run stays on it, beyond the edge if it
+                // must.
+                walk.canBreak = !spans[i].empty();
             } else {
                 walk.Widen(x, i);
                 heights[i] = std::max(heights[i], walk.pendingHeight);
@@ -636,7 +641,8 @@ void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk, const CellGlyph& g
         heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, c.gh});
         walk.pendingFirst = glyph.k;
         walk.pendingHeight = c.gh;
-        walk.canBreak = true;
+        // An empty row may not end before the pending run: the run stays on it, beyond the edge if it must.
+        walk.canBreak = !m_Cells.m_Spans[walk.i].empty();
     } else {
         double rw = 0.0;
         GetCellsWide(v, m_Cells.m_Spans[walk.i], rw, true, true);

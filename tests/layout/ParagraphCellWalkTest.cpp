@@ -296,6 +296,11 @@ TEST(ParagraphCellWalk, RowsOfTheClassAndPunctuationCases) {
         {0, 20, u"1.5 2.25", u"1.5 |2.25"},
         {0, 20, u"中《文》字", u"中|《文》|字"},
         {0, 15, u"ab\u201C中\u201D", u"ab|\u201C中\u201D"},
+        {0, 15, u"中，", u"中，"},
+        {0, 15, u"中、文。字", u"中、|文。|字"},
+        // A first Western glyph the rule may break before keeps its punctuation on the first row.
+        {0, 1, u"\u00E9,", u"\u00E9,"},
+        {0, 1, u"#.", u"#."},
         // The AutoCAD rule.
         {1, 25, u"中文abc中文", u"中文|abc中|文"},
         {1, 20, u"$5 ab", u"$5 |ab"},
@@ -306,6 +311,11 @@ TEST(ParagraphCellWalk, RowsOfTheClassAndPunctuationCases) {
         {1, 20, u"12.5% R3", u"12.5% |R3"},
         {1, 15, u"中\u00B2文字", u"中\u00B2|文|字"},
         {1, 20, u"(ab) cd", u"(ab) |cd"},
+        // A first glyph and the punctuation that stays with it share the first row even beyond its edge.
+        {1, 15, u"中，", u"中，"},
+        {1, 15, u"中、文。字", u"中、|文。|字"},
+        {1, 15, u"中\u201C文\u201D字", u"中\u201C文\u201D字"},
+        {1, 25, u"中文，字", u"中|文，|字"},
     };
     for (const Case& c : cases) {
         for (bool cellWalk : {true, false}) {
