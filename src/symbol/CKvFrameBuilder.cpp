@@ -100,6 +100,8 @@ CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipE
 
 std::u16string CKvFrameBuilder::TextKey(LONG i_lKind, const XYZ& i_At, std::u16string_view i_Text,
                                         std::u16string_view i_Font) const {
+    if (m_pMemo == nullptr)
+        return {};
     KvEmbeddedKey key;
     key.Add(i_lKind).Add(i_At.x).Add(i_At.y).Add(i_At.z).Add(i_Text).Add(i_Font);
     return key.Str();
@@ -175,10 +177,8 @@ double CKvFrameBuilder::AddCell(const std::u16string& i_Text, const XYZ& i_Corne
     const XYZ at(i_Corner.x + h / 2.0, i_Corner.y - h, i_Corner.z);
     // A style without a font name has no font of its own to differ from.
     const bool ownFont = !m_EFontName.empty() && i_Font != m_EFontName;
-    std::u16string key;
-    if (m_pMemo != nullptr)
-        key = TextKey(kTextValueCell, at, i_Text,
-                      ownFont ? std::u16string_view(i_Font) : std::u16string_view());
+    std::u16string key =
+        TextKey(kTextValueCell, at, i_Text, ownFont ? std::u16string_view(i_Font) : std::u16string_view());
     double width = 0.0;
     CComPtr<IKvDbEntity> entity = TakeKept(key, m_TextPen, width);
     if (entity == nullptr) {
@@ -244,9 +244,7 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, in
             continue;
         const double w = std::max(m_Metrics.LaidOut(datum, h, m_ipTxtStyle).width + h, 2.0 * h);
         const XYZ at(x + width + w / 2.0, y - h, z);
-        std::u16string key;
-        if (m_pMemo != nullptr)
-            key = TextKey(kTextDatumCell, at, datum, {});
+        std::u16string key = TextKey(kTextDatumCell, at, datum, {});
         double kept = 0.0;
         CComPtr<IKvDbEntity> entity = TakeKept(key, m_TextPen, kept);
         if (entity == nullptr) {
@@ -286,9 +284,8 @@ void CKvFrameBuilder::AddSymbolLetter(LONG i_lSymbol, const XYZ& i_At, bool i_bI
     std::u16string letter;
     if (!GetSymbolLetter(i_lSymbol, letter) || letter.empty())
         return;
-    std::u16string key;
-    if (m_pMemo != nullptr)
-        key = TextKey(i_bInCell ? kTextSymbolInCell : kTextSymbolFree, i_At, letter, m_SymbolFontName);
+    std::u16string key =
+        TextKey(i_bInCell ? kTextSymbolInCell : kTextSymbolFree, i_At, letter, m_SymbolFontName);
     double width = 0.0;
     CComPtr<IKvDbEntity> entity = TakeKept(key, m_SymbolPen, width);
     if (entity == nullptr) {
@@ -361,9 +358,7 @@ void CKvFrameBuilder::AddNote(const std::u16string& i_Note, double i_dFrameHeigh
     const double n = m_Metrics.LaidOut(i_Note, h, m_ipTxtStyle).height;
     const double y = i_bTop ? n / 2.0 + 0.2 * h : -i_dFrameHeight - n / 2.0 - 0.2 * h;
     const XYZ at(0, y, 0);
-    std::u16string key;
-    if (m_pMemo != nullptr)
-        key = TextKey(kTextNote, at, i_Note, {});
+    std::u16string key = TextKey(kTextNote, at, i_Note, {});
     double width = 0.0;
     CComPtr<IKvDbEntity> entity = TakeKept(key, m_TextPen, width);
     if (entity == nullptr) {

@@ -141,7 +141,7 @@ private:
     // The note at the height of its own laid-out box above or below the frame.
     void AddNote(const std::u16string& i_Note, double i_dFrameHeight, bool i_bTop);
     // The key of a text of the kind at the point, with its contents and font: with the state the memo
-    // began with, every input of its making.
+    // began with, every input of its making. Empty for a builder without a memo, which keeps nothing.
     std::u16string TextKey(LONG i_lKind, const XYZ& i_At, std::u16string_view i_Text,
                            std::u16string_view i_Font) const;
     // The text kept under the key, given the pen's attributes as a new text gets them; null when the memo
