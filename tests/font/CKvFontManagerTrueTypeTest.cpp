@@ -5,6 +5,8 @@
 
 #include "platform/com/CComBSTR.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr const char16_t* kWestern = kKvTestWesternFont;
@@ -100,13 +102,27 @@ TEST_F(TrueTypeTest, CurrentFontHasTheMetricBlockOfItsOutlineMetrics) {
     EXPECT_GT(m.m_lSuperscriptOffsetY, 0);
     EXPECT_GT(m.m_lSubscriptSizeX, 0);
 
-    // Switching among TrueType fonts measures each again; the same name in other letter case changes nothing.
-    const double western = m.m_dAveCharWidth;
+    // Switching among TrueType fonts gives each its own block; the same name in other letter case changes
+    // nothing.
+    const FontMetric western = m;
     ASSERT_EQ(m_engine->SetCurEFont(CString(kChinese)), KVFONT_OK);
     EXPECT_EQ(m_engine->GetCurEFontMetric().m_dHeight, 2048);
-    EXPECT_NE(m_engine->GetCurEFontMetric().m_dAveCharWidth, western);
+    EXPECT_NE(m_engine->GetCurEFontMetric().m_dAveCharWidth, western.m_dAveCharWidth);
+    const FontMetric chinese = m_engine->GetCurEFontMetric();
     EXPECT_EQ(m_engine->SetCurEFont(CString(u"WENQUANYI MICRO HEI")), KVFONT_OK);
     EXPECT_EQ(m_engine->GetShapeFontCacheCount(), 0u) << "TrueType fonts are not cached";
+    // A font current once before, in either list, comes back with the block it was measured to, bit for bit.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(m_engine->SetCurEFont(CString(kWestern)), KVFONT_OK);
+        EXPECT_EQ(std::memcmp(&m_engine->GetCurEFontMetric(), &western, sizeof(FontMetric)), 0);
+        ASSERT_EQ(m_engine->SetCurEFont(CString(kChinese)), KVFONT_OK);
+        EXPECT_EQ(std::memcmp(&m_engine->GetCurEFontMetric(), &chinese, sizeof(FontMetric)), 0);
+    }
+    ASSERT_EQ(m_engine->SetCurCFont(CString(kChinese)), KVFONT_OK);
+    const FontMetric chineseC = m_engine->GetCurCFontMetric();
+    ASSERT_EQ(m_engine->SetCurCFont(CString(kWestern)), KVFONT_OK);
+    ASSERT_EQ(m_engine->SetCurCFont(CString(kChinese)), KVFONT_OK);
+    EXPECT_EQ(std::memcmp(&m_engine->GetCurCFontMetric(), &chineseC, sizeof(FontMetric)), 0);
 }
 
 TEST_F(TrueTypeTest, CodePagesComeFromTheCharacterSetOfTheRecord) {

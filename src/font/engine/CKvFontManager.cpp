@@ -481,6 +481,10 @@ int CKvFontManager::SetCurFont(const CString& name, int kind) {
 }
 
 int CKvFontManager::MeasureTrueType(const FontItemInfo& info, FontMetric& o_Metric) {
+    if (info.m_TrueTypeMetric) {
+        o_Metric = *info.m_TrueTypeMetric;
+        return KVFONT_OK;
+    }
     const SelectedFont font(m_hDisplayDC, MakeLogFont(info));
     if (!font.IsSelected())
         return 0;
@@ -494,6 +498,7 @@ int CKvFontManager::MeasureTrueType(const FontItemInfo& info, FontMetric& o_Metr
     if (GetOutlineTextMetricsW(m_hDisplayDC, size, otm) == 0)
         return 0;
     o_Metric = MetricFromOutline(*otm, info.m_dHeightRatio);
+    info.m_TrueTypeMetric = o_Metric;
     return KVFONT_OK;
 }
 

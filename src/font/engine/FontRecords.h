@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // How a font's file is read.
@@ -19,20 +20,6 @@ enum eShapeFontType : std::int16_t {
     SHAPEFONT_SHAPES = 1,   // SHX shapes file (and the built-in E fonts)
     SHAPEFONT_BIGFONT = 2,  // SHX big font (and the built-in C fonts)
     SHAPEFONT_UNIFONT = 3,  // SHX Unicode font (the two built-in symbol fonts)
-};
-
-// One usable font of an E or C list, owned by the list that holds it. An empty file path is how a TrueType
-// record is told from a shape-font record.
-struct FontItemInfo {
-    CString m_sName;      // unique name (TrueType) or file name (shape font), as listed
-    LONG m_lEmSize = 0;   // TrueType: em-square size from the enumeration, the height fonts are made at
-    BYTE m_byCharSet = 0; // TrueType character set from the enumeration
-    BYTE m_byPitchAndFamily = 0;   // TrueType pitch and family from the enumeration
-    CString m_sFilePath;           // full path of a shape font's file
-    std::int16_t m_nShapeType = 0; // eShapeFontType
-    double m_dHeightRatio = 1.0;   // cell height over the height of a capital E
-
-    bool IsTrueType() const { return m_sFilePath.IsEmpty(); }
 };
 
 // The metrics of one current font. The glyph builders copy the block as a plain value: the order and widths
@@ -58,6 +45,24 @@ struct FontMetric {
     double m_dHeightRatio = 0.0;
 };
 static_assert(sizeof(FontMetric) == 88, "FontMetric is copied as a plain block");
+
+// One usable font of an E or C list, owned by the list that holds it. An empty file path is how a TrueType
+// record is told from a shape-font record.
+struct FontItemInfo {
+    CString m_sName;      // unique name (TrueType) or file name (shape font), as listed
+    LONG m_lEmSize = 0;   // TrueType: em-square size from the enumeration, the height fonts are made at
+    BYTE m_byCharSet = 0; // TrueType character set from the enumeration
+    BYTE m_byPitchAndFamily = 0;   // TrueType pitch and family from the enumeration
+    CString m_sFilePath;           // full path of a shape font's file
+    std::int16_t m_nShapeType = 0; // eShapeFontType
+    double m_dHeightRatio = 1.0;   // cell height over the height of a capital E
+    // A TrueType font's metric block, measured the first time it became current: the record and its font
+    // do not change while the record is listed, and fonts change in and out of current for every glyph
+    // that switches between a note's font and a symbol's.
+    mutable std::optional<FontMetric> m_TrueTypeMetric;
+
+    bool IsTrueType() const { return m_sFilePath.IsEmpty(); }
+};
 
 // The index of a shape-font file: where each shape's definition starts. Offsets are file offsets; -1 marks a
 // code without a shape.

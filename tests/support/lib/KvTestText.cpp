@@ -128,9 +128,10 @@ HRESULT KvTestText::CreatShapCharGlyph(BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PT
     return MakeChar(true, i_Char, i_GlyphAtt, o_Glyph);
 }
 
-HRESULT KvTestText::MakeComposite(int kind, const std::string& call, LONG_PTR* o_Glyph) {
+template <class MakeCall>
+HRESULT KvTestText::MakeComposite(int kind, MakeCall&& i_MakeCall, LONG_PTR* o_Glyph) {
     if (m_bLogCalls)
-        m_Calls.push_back(call);
+        m_Calls.push_back(i_MakeCall());
     if (m_bMakeGlyphs)
         *o_Glyph = reinterpret_cast<LONG_PTR>(static_cast<CKvGlyph*>(new KvTestCompChar(kind)));
     return S_OK;
@@ -140,34 +141,44 @@ HRESULT KvTestText::CreatDeviGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LON
                                    double i_dHighRatio, LONG_PTR* o_Glyph) {
     return MakeComposite(
         COMPCHAR_DEVIATION,
-        Call("CreatDeviGlyph", i_UpStr, i_DownStr, i_Type, AttOf(i_GlyphAtt).dHeight, i_dHighRatio), o_Glyph);
+        [&] {
+            return Call("CreatDeviGlyph", i_UpStr, i_DownStr, i_Type, AttOf(i_GlyphAtt).dHeight,
+                        i_dHighRatio);
+        },
+        o_Glyph);
 }
 
 HRESULT KvTestText::CreatFractionGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
                                        double i_dHighRatio, LONG_PTR* o_Glyph) {
     return MakeComposite(
         COMPCHAR_FRACTION,
-        Call("CreatFractionGlyph", i_UpStr, i_DownStr, i_Type, AttOf(i_GlyphAtt).dHeight, i_dHighRatio),
+        [&] {
+            return Call("CreatFractionGlyph", i_UpStr, i_DownStr, i_Type, AttOf(i_GlyphAtt).dHeight,
+                        i_dHighRatio);
+        },
         o_Glyph);
 }
 
 HRESULT KvTestText::CreatSuperGlyph(BSTR i_UpStr, BSTR i_DownStr, INT i_Type, LONG_PTR i_GlyphAtt,
                                     LONG_PTR* o_Glyph) {
-    return MakeComposite(COMPCHAR_SUPER,
-                         Call("CreatSuperGlyph", i_UpStr, i_DownStr, i_Type, AttOf(i_GlyphAtt).dHeight),
-                         o_Glyph);
+    return MakeComposite(
+        COMPCHAR_SUPER,
+        [&] { return Call("CreatSuperGlyph", i_UpStr, i_DownStr, i_Type, AttOf(i_GlyphAtt).dHeight); },
+        o_Glyph);
 }
 
 HRESULT KvTestText::CreatRoughGlyph(SHORT i_iSymbol, BOOL i_bSameRequirement, SHORT i_iVein, BSTR i_sUpVal,
                                     BSTR i_sDownVal, BSTR i_sUpCaption, BSTR i_sDownCaption, BSTR i_sExcess,
                                     BSTR i_sMinRough, IKvRoughStyle* i_ipRoughStyle, LONG_PTR i_GlyphAtt,
                                     double i_dHighRatio, LONG_PTR* o_Glyph) {
-    return MakeComposite(COMPCHAR_ROUGH,
-                         Call("CreatRoughGlyph", LONG(i_iSymbol), i_bSameRequirement, LONG(i_iVein), i_sUpVal,
-                              i_sDownVal, i_sUpCaption, i_sDownCaption, i_sExcess, i_sMinRough,
-                              static_cast<const void*>(i_ipRoughStyle), AttOf(i_GlyphAtt).dHeight,
-                              i_dHighRatio),
-                         o_Glyph);
+    return MakeComposite(
+        COMPCHAR_ROUGH,
+        [&] {
+            return Call("CreatRoughGlyph", LONG(i_iSymbol), i_bSameRequirement, LONG(i_iVein), i_sUpVal,
+                        i_sDownVal, i_sUpCaption, i_sDownCaption, i_sExcess, i_sMinRough,
+                        static_cast<const void*>(i_ipRoughStyle), AttOf(i_GlyphAtt).dHeight, i_dHighRatio);
+        },
+        o_Glyph);
 }
 
 HRESULT KvTestText::CreatRoughGlyph2(SHORT i_iSymbol, BOOL i_bSameRequirement, SHORT i_iVein, BSTR i_sUpVal,
@@ -189,12 +200,15 @@ HRESULT KvTestText::CreateTolGryph(double i_dBaseVal, BSTR i_sBaseVal, BOOL i_bU
                                    LONG i_lTolInput, LONG i_lTolOutPut, INT i_iFitBase, INT i_iFitMode,
                                    BSTR i_sHoleSign, BSTR i_sShaftSign, IKvDimStyle* i_ipDimStyle,
                                    LONG_PTR i_GlyphAtt, double i_dHighRatio, LONG_PTR* o_Glyph) {
-    return MakeComposite(COMPCHAR_TOL,
-                         Call("CreateTolGryph", i_dBaseVal, i_sBaseVal, i_bUserText, i_sPrefix, i_sPostfix,
-                              i_sTolSign, i_sUpTol, i_sDownTol, i_lTolInput, i_lTolOutPut, i_iFitBase,
-                              i_iFitMode, i_sHoleSign, i_sShaftSign, static_cast<const void*>(i_ipDimStyle),
-                              AttOf(i_GlyphAtt).dHeight, i_dHighRatio),
-                         o_Glyph);
+    return MakeComposite(
+        COMPCHAR_TOL,
+        [&] {
+            return Call("CreateTolGryph", i_dBaseVal, i_sBaseVal, i_bUserText, i_sPrefix, i_sPostfix,
+                        i_sTolSign, i_sUpTol, i_sDownTol, i_lTolInput, i_lTolOutPut, i_iFitBase, i_iFitMode,
+                        i_sHoleSign, i_sShaftSign, static_cast<const void*>(i_ipDimStyle),
+                        AttOf(i_GlyphAtt).dHeight, i_dHighRatio);
+        },
+        o_Glyph);
 }
 
 HRESULT KvTestText::CreateWeldGryph(INT i_iUpBasicSymbol, INT i_iDownBasicSymbol, INT i_iUpAuxiliarySymbol,
@@ -206,14 +220,17 @@ HRESULT KvTestText::CreateWeldGryph(INT i_iUpBasicSymbol, INT i_iDownBasicSymbol
                                     BSTR i_sUpTextInSymbol, BSTR i_sDownTextInSymbol, BOOL i_bCaptionFrm,
                                     INT i_iLocation, LONG_PTR i_GlyphAtt, double i_dHighRatio,
                                     LONG_PTR* o_Glyph) {
-    return MakeComposite(COMPCHAR_WELD,
-                         Call("CreateWeldGryph", i_iUpBasicSymbol, i_iDownBasicSymbol, i_iUpAuxiliarySymbol,
-                              i_iDownAuxiliarySymbol, i_iSupplementSymbol, i_iSpecialSymbol, LONG(i_iDotLine),
-                              i_sUpRightText1, i_sUpLeftText, i_sDownLeftText, i_sUpRightText2,
-                              i_sDownRightText1, i_sDownRightText2, i_sUpMiddleText, i_sDownMiddleText,
-                              i_sCaption, i_sUpSpace, i_sDownSpace, i_sUpTextInSymbol, i_sDownTextInSymbol,
-                              i_bCaptionFrm, i_iLocation, AttOf(i_GlyphAtt).dHeight, i_dHighRatio),
-                         o_Glyph);
+    return MakeComposite(
+        COMPCHAR_WELD,
+        [&] {
+            return Call("CreateWeldGryph", i_iUpBasicSymbol, i_iDownBasicSymbol, i_iUpAuxiliarySymbol,
+                        i_iDownAuxiliarySymbol, i_iSupplementSymbol, i_iSpecialSymbol, LONG(i_iDotLine),
+                        i_sUpRightText1, i_sUpLeftText, i_sDownLeftText, i_sUpRightText2, i_sDownRightText1,
+                        i_sDownRightText2, i_sUpMiddleText, i_sDownMiddleText, i_sCaption, i_sUpSpace,
+                        i_sDownSpace, i_sUpTextInSymbol, i_sDownTextInSymbol, i_bCaptionFrm, i_iLocation,
+                        AttOf(i_GlyphAtt).dHeight, i_dHighRatio);
+        },
+        o_Glyph);
 }
 
 HRESULT KvTestText::CreateGeoTolGryph(LONG i_lSymbol, BSTR i_sVal1, BSTR i_sVal2, BSTR i_sTolePrefix1,
@@ -222,18 +239,24 @@ HRESULT KvTestText::CreateGeoTolGryph(LONG i_lSymbol, BSTR i_sVal1, BSTR i_sVal2
                                       BSTR i_sBase3, BOOL i_bAllRoundSymbol, INT i_iRank, double i_dBaseVal,
                                       BOOL i_bIfSelF, LONG_PTR i_GlyphAtt, double i_dHighRatio,
                                       LONG_PTR* o_Glyph) {
-    return MakeComposite(COMPCHAR_GEOTOL,
-                         Call("CreateGeoTolGryph", i_lSymbol, i_sVal1, i_sVal2, i_sTolePrefix1,
-                              i_sTolePrefix2, i_sTolePostfix1, i_sTolePostfix2, i_sTopNote, i_sDownNote,
-                              i_sBase1, i_sBase2, i_sBase3, i_bAllRoundSymbol, i_iRank, i_dBaseVal, i_bIfSelF,
-                              AttOf(i_GlyphAtt).dHeight, i_dHighRatio),
-                         o_Glyph);
+    return MakeComposite(
+        COMPCHAR_GEOTOL,
+        [&] {
+            return Call("CreateGeoTolGryph", i_lSymbol, i_sVal1, i_sVal2, i_sTolePrefix1, i_sTolePrefix2,
+                        i_sTolePostfix1, i_sTolePostfix2, i_sTopNote, i_sDownNote, i_sBase1, i_sBase2,
+                        i_sBase3, i_bAllRoundSymbol, i_iRank, i_dBaseVal, i_bIfSelF,
+                        AttOf(i_GlyphAtt).dHeight, i_dHighRatio);
+        },
+        o_Glyph);
 }
 
 HRESULT KvTestText::CreatSpecialGlyph(LONG_PTR i_GlyphAtt, IKvTxtStyle* i_pStyle, BSTR i_sContent,
                                       double i_dHeight, INT i_Type, LONG_PTR* o_Glyph) {
-    return MakeComposite(COMPCHAR_SPECIAL,
-                         Call("CreatSpecialGlyph", AttOf(i_GlyphAtt).dHeight,
-                              static_cast<const void*>(i_pStyle), i_sContent, i_dHeight, i_Type),
-                         o_Glyph);
+    return MakeComposite(
+        COMPCHAR_SPECIAL,
+        [&] {
+            return Call("CreatSpecialGlyph", AttOf(i_GlyphAtt).dHeight, static_cast<const void*>(i_pStyle),
+                        i_sContent, i_dHeight, i_Type);
+        },
+        o_Glyph);
 }

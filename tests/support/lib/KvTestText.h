@@ -220,7 +220,9 @@ private:
         *out = value;
         return S_OK;
     }
-    // Logs the call and, when glyphs are made, hands out a composite of the kind.
-    HRESULT MakeComposite(int kind, const std::string& call, LONG_PTR* o_Glyph);
+    // Logs the call (spelled only while calls are logged) and, when glyphs are made, hands out a composite of
+    // the kind.
+    template <class MakeCall>
+    HRESULT MakeComposite(int kind, MakeCall&& i_MakeCall, LONG_PTR* o_Glyph);
     HRESULT MakeChar(bool shape, BSTR i_Char, LONG_PTR i_GlyphAtt, LONG_PTR* o_Glyph);
 };
