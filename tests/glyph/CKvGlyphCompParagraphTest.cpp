@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A compositor that counts how many of its kind were destroyed.
@@ -164,6 +166,21 @@ TEST_F(GlyphParagraphRows, RowOrdersOfOddRows) {
         EXPECT_EQ(c.orders, p->RowOrders());
         for (std::size_t i = 0; i < c.orders.size(); ++i)
             EXPECT_EQ(c.orders[i], p->GetRowOrder(G(0, i))) << "child " << i;
+        const std::vector<std::vector<CKvGlyph*>> items = p->EveryRowItems();
+        // Rows of another paragraph appended hold nothing: the same answers come from a paragraph of a few
+        // rows and from one of many, which are walked differently.
+        for (std::size_t pad = 1; pad <= 8; ++pad) {
+            p->GetRowStarts() = glyphs(c.starts);
+            p->GetRowEnds() = glyphs(c.ends);
+            for (std::size_t i = 0; i < pad; ++i) {
+                p->GetRowStarts().push_back(stranger);
+                p->GetRowEnds().push_back(i % 2 == 0 ? stranger : G(0, 5));
+            }
+            EXPECT_EQ(c.orders, p->RowOrders()) << pad << " rows appended";
+            std::vector<std::vector<CKvGlyph*>> padded = items;
+            padded.resize(std::min(p->GetRowStarts().size(), p->GetRowEnds().size()));
+            EXPECT_EQ(padded, p->EveryRowItems()) << pad << " rows appended";
+        }
     }
 }
 
