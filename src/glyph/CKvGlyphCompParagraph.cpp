@@ -322,12 +322,23 @@ std::vector<LONG> CKvGlyphCompParagraph::RowOrders() const {
 std::vector<std::vector<CKvGlyph*>> CKvGlyphCompParagraph::EveryRowItems() const {
     std::size_t count = 0;
     const auto spans = RowSpans(count);
-    const std::vector<CKvGlyph*> children(m_Children.begin(), m_Children.end());
     std::vector<std::vector<CKvGlyph*>> rows(spans.size());
+    // Each row's run is read off the children where it starts, walking on from the row before (rows come in
+    // order; one that starts further back walks from the first child): no copy of the children is made.
+    auto at = m_Children.begin();
+    std::size_t place = 0;
     for (std::size_t r = 0; r < spans.size(); ++r) {
-        if (spans[r].first != kNoRow)
-            rows[r].assign(children.begin() + static_cast<std::ptrdiff_t>(spans[r].first),
-                           children.begin() + static_cast<std::ptrdiff_t>(spans[r].second) + 1);
+        if (spans[r].first == kNoRow)
+            continue;
+        if (spans[r].first < place) {
+            at = m_Children.begin();
+            place = 0;
+        }
+        std::advance(at, static_cast<std::ptrdiff_t>(spans[r].first - place));
+        place = spans[r].first;
+        auto last = at;
+        std::advance(last, static_cast<std::ptrdiff_t>(spans[r].second - spans[r].first) + 1);
+        rows[r].assign(at, last);
     }
     return rows;
 }

@@ -172,12 +172,17 @@ bool KvMakeFontsCurrent(CString& eName, CString& cName) {
 }
 
 bool KvAreCurEAndCFont(const CString& eName, const CString& cName) {
+    return KvAreCurEAndCFont(eName.View(), cName.View());
+}
+
+bool KvAreCurEAndCFont(std::u16string_view eName, std::u16string_view cName) {
     const CKvFontManager* engine = KvGetFontManager();
     if (engine == nullptr)
         return false;
     const FontItemInfo* e = engine->GetCurEFont();
     const FontItemInfo* c = engine->GetCurCFont();
-    return e != nullptr && c != nullptr && e->m_sName == eName && c->m_sName == cName;
+    return e != nullptr && c != nullptr && pravel::com::SameUnits(e->m_sName.View(), eName) &&
+           pravel::com::SameUnits(c->m_sName.View(), cName);
 }
 
 bool KvGetCurFont(int kind, CString* o_pName, BYTE* o_pbyCharSet) {
