@@ -775,6 +775,9 @@ char16_t FoldedUnit(char16_t c) noexcept {
 }
 
 int CompareFolded(std::u16string_view a, std::u16string_view b) {
+    // Names compared are mostly the same name spelt alike, which need no folding.
+    if (pravel::com::SameUnits(a, b))
+        return 0;
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t x = FoldedUnit(a[i]), y = FoldedUnit(b[i]);

@@ -28,6 +28,7 @@
 #include <compare>
 #include <cstdarg>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ namespace pravel::com {
 // The locale-independent case mapping of CString (ranges listed above).
 char16_t ToUpperUnit(char16_t c) noexcept;
 char16_t ToLowerUnit(char16_t c) noexcept;
+
+// Whether two runs of units are the same, their bytes compared at once: the units' own loop is several
+// times slower on the font names that a text compares for each of its characters.
+inline bool SameUnits(std::u16string_view a, std::u16string_view b) noexcept {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 } // namespace pravel::com
 
@@ -203,7 +211,9 @@ public:
     friend CString operator+(const CString& a, XCHAR b);
     friend CString operator+(XCHAR a, const CString& b);
 
-    friend bool operator==(const CString& a, const CString& b) noexcept { return a.m_str == b.m_str; }
+    friend bool operator==(const CString& a, const CString& b) noexcept {
+        return pravel::com::SameUnits(a.m_str, b.m_str);
+    }
     friend bool operator==(const CString& a, PCXSTR b) noexcept { return a.Compare(b) == 0; }
     friend std::strong_ordering operator<=>(const CString& a, const CString& b) noexcept {
         return a.Compare(b) <=> 0;

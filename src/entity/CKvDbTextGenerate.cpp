@@ -67,6 +67,9 @@ bool CKvDbText::CanMeasure() {
         style->get_EFontName(&e);
         style->get_CFontName(&c);
     }
+    // Fonts current by exactly these names stay so, and measure: no name is copied for the engine.
+    if (KvAreCurEAndCFont(pravel::com::BstrView(e), pravel::com::BstrView(c)))
+        return true;
     CString eName = CString(pravel::com::BstrView(e));
     CString cName = CString(pravel::com::BstrView(c));
     return KvMakeFontsCurrent(eName, cName);

@@ -21,6 +21,7 @@
 #include "src/idl/IKvDbText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -82,6 +83,9 @@ CComPtr<IKvColor> NewHostColor() {
         created->QueryInterface(&color);
     return color;
 }
+
+// Up to this many row entries, DropDeadRowItems looks for them instead of building a set of the tree.
+constexpr std::size_t kFewRowItems = 8;
 
 void AddLiveGlyphs(const CKvGlyph* glyph, std::unordered_set<const CKvGlyph*>& live) {
     live.insert(glyph);
@@ -368,6 +372,43 @@ void CKvGlyphCompChapter::SplitStringGlyph() {
 }
 
 void CKvGlyphCompChapter::DropDeadRowItems() {
+    const std::size_t entries = m_RowStarts.size() + m_RowEnds.size();
+    if (entries == 0)
+        return;
+    if (entries <= kFewRowItems) {
+        // A few row entries (a short text's) are looked for in one walk of the tree instead of building a
+        // set of every glyph in it.
+        std::array<const CKvGlyph*, kFewRowItems> wanted{};
+        std::array<bool, kFewRowItems> alive{};
+        std::size_t n = 0;
+        for (auto* rows : {&m_RowStarts, &m_RowEnds})
+            for (const CKvGlyph* glyph : *rows)
+                wanted[n++] = glyph;
+        const auto mark = [&](const CKvGlyph* glyph) {
+            for (std::size_t i = 0; i < n; ++i)
+                alive[i] = alive[i] || wanted[i] == glyph;
+        };
+        const auto walk = [&](const auto& self, const CKvGlyph* glyph) -> void {
+            mark(glyph);
+            if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(glyph)) {
+                for (const CKvGlyph* child : comp->GetChildList())
+                    self(self, child);
+            }
+        };
+        walk(walk, this);
+        for (const CKvGlyph* glyph : m_TextList)
+            walk(walk, glyph);
+        for (const CKvGlyph* glyph : m_ShapeList)
+            walk(walk, glyph);
+        std::size_t i = 0;
+        for (auto* rows : {&m_RowStarts, &m_RowEnds}) {
+            for (CKvGlyph*& glyph : *rows) {
+                if (!alive[i++])
+                    glyph = nullptr;
+            }
+        }
+        return;
+    }
     std::unordered_set<const CKvGlyph*> live;
     AddLiveGlyphs(this, live);
     for (const CKvGlyph* glyph : m_TextList)

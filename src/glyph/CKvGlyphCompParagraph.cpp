@@ -6,6 +6,7 @@
 #include "src/idl/IKvDbText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -255,6 +256,31 @@ CKvGlyphCompParagraph::RowSpans(std::size_t& o_nChildren) const {
     // is no longer a child hold nothing. Only the rows' ends are looked up, by their first place among the
     // children.
     const std::size_t rows = std::min(m_RowStarts.size(), m_RowEnds.size());
+    std::vector<std::pair<std::size_t, std::size_t>> spans(rows, {kNoRow, kNoRow});
+    if (rows <= kFewRows) {
+        // A paragraph of a few rows (a short text has one) compares each child with the rows' ends instead
+        // of building a map of them.
+        std::array<std::size_t, kFewRows> starts;
+        std::array<std::size_t, kFewRows> ends;
+        starts.fill(kNoRow);
+        ends.fill(kNoRow);
+        std::size_t count = 0;
+        for (const CKvGlyph* child : m_Children) {
+            for (std::size_t r = 0; r < rows; ++r) {
+                if (starts[r] == kNoRow && m_RowStarts[r] == child)
+                    starts[r] = count;
+                if (ends[r] == kNoRow && m_RowEnds[r] == child)
+                    ends[r] = count;
+            }
+            ++count;
+        }
+        o_nChildren = count;
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (starts[r] != kNoRow && ends[r] != kNoRow && ends[r] >= starts[r])
+                spans[r] = {starts[r], ends[r]};
+        }
+        return spans;
+    }
     std::unordered_map<const CKvGlyph*, std::size_t> position;
     position.reserve(2 * rows);
     for (std::size_t r = 0; r < rows; ++r) {
@@ -268,7 +294,6 @@ CKvGlyphCompParagraph::RowSpans(std::size_t& o_nChildren) const {
         ++count;
     }
     o_nChildren = count;
-    std::vector<std::pair<std::size_t, std::size_t>> spans(rows, {kNoRow, kNoRow});
     for (std::size_t r = 0; r < rows; ++r) {
         const std::size_t start = position.at(m_RowStarts[r]);
         const std::size_t end = position.at(m_RowEnds[r]);
@@ -297,12 +322,23 @@ std::vector<LONG> CKvGlyphCompParagraph::RowOrders() const {
 std::vector<std::vector<CKvGlyph*>> CKvGlyphCompParagraph::EveryRowItems() const {
     std::size_t count = 0;
     const auto spans = RowSpans(count);
-    const std::vector<CKvGlyph*> children(m_Children.begin(), m_Children.end());
     std::vector<std::vector<CKvGlyph*>> rows(spans.size());
+    // Each row's run is read off the children where it starts, walking on from the row before (rows come in
+    // order; one that starts further back walks from the first child): no copy of the children is made.
+    auto at = m_Children.begin();
+    std::size_t place = 0;
     for (std::size_t r = 0; r < spans.size(); ++r) {
-        if (spans[r].first != kNoRow)
-            rows[r].assign(children.begin() + static_cast<std::ptrdiff_t>(spans[r].first),
-                           children.begin() + static_cast<std::ptrdiff_t>(spans[r].second) + 1);
+        if (spans[r].first == kNoRow)
+            continue;
+        if (spans[r].first < place) {
+            at = m_Children.begin();
+            place = 0;
+        }
+        std::advance(at, static_cast<std::ptrdiff_t>(spans[r].first - place));
+        place = spans[r].first;
+        auto last = at;
+        std::advance(last, static_cast<std::ptrdiff_t>(spans[r].second - spans[r].first) + 1);
+        rows[r].assign(at, last);
     }
     return rows;
 }

@@ -112,6 +112,8 @@ private:
     // The first and last child places of each row; kNoRow for a row whose start or end is no longer a child
     // or whose end comes before its start.
     static constexpr std::size_t kNoRow = ~std::size_t{0};
+    // Up to this many rows, RowSpans compares instead of looking up.
+    static constexpr std::size_t kFewRows = 4;
     std::vector<std::pair<std::size_t, std::size_t>> RowSpans(std::size_t& o_nChildren) const;
 
     // The row of every child as GetRowOrder answers it, kept from one question to the next while neither

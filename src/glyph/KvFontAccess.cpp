@@ -27,20 +27,22 @@ void PutName(KvFontNameField* o_pName, std::u16string_view name) {
     o_pName->Set(name);
 }
 
+// False, the names left alone, when the library does not answer.
 template <class Name>
-void DefaultFontNames(Name* o_pEName, Name* o_pCName) {
+bool DefaultFontNames(Name* o_pEName, Name* o_pCName) {
     CComPtr<IKvFontLib> fontLib = KvGetFontLib();
     if (!fontLib)
-        return;
+        return false;
     CComBSTR eName;
     CComBSTR cName;
     if (FAILED(fontLib->GetDefaultFontName(o_pEName != nullptr ? &eName : nullptr,
                                            o_pCName != nullptr ? &cName : nullptr)))
-        return;
+        return false;
     if (o_pEName != nullptr)
         PutName(o_pEName, pravel::com::BstrView(eName));
     if (o_pCName != nullptr)
         PutName(o_pCName, pravel::com::BstrView(cName));
+    return true;
 }
 
 } // namespace
@@ -50,7 +52,34 @@ void KvGetDefaultFontNames(CString* o_pEName, CString* o_pCName) {
 }
 
 void KvGetDefaultFontNames(KvFontNameField* o_pEName, KvFontNameField* o_pCName) {
-    DefaultFontNames(o_pEName, o_pCName);
+    // Every new text asks; with the font engine behind the library the answer is kept per thread while the
+    // engine's font set (which its default names are part of) stays the same.
+    struct Memo {
+        std::uint64_t serial = 0;
+        KvFontNameField e;
+        KvFontNameField c;
+    };
+    thread_local Memo memo;
+    const CKvFontManager* engine = KvGetFontManager();
+    const std::uint64_t serial = engine != nullptr ? engine->GetFontSetSerial() : 0;
+    if (serial == 0) {
+        DefaultFontNames(o_pEName, o_pCName);
+        return;
+    }
+    if (memo.serial != serial) {
+        // Both names are kept, whichever the caller wants; a library that does not answer leaves the names
+        // as they were, and nothing is kept.
+        Memo asked{serial, {}, {}};
+        if (!DefaultFontNames(&asked.e, &asked.c)) {
+            memo.serial = 0;
+            return;
+        }
+        memo = asked;
+    }
+    if (o_pEName != nullptr)
+        *o_pEName = memo.e.Handle();
+    if (o_pCName != nullptr)
+        *o_pCName = memo.c.Handle();
 }
 
 bool KvGetHightRatio(const CString& fontName, int kind, double& ratio) {
@@ -132,19 +161,28 @@ bool KvSetCurEAndCFont(KvFontNameField& eName, KvFontNameField& cName) {
 bool KvMakeFontsCurrent(CString& eName, CString& cName) {
     if (!KvSetCurEAndCFont(eName, cName))
         return false;
-    CString e;
-    CString c;
-    return KvGetCurFont(FONTKIND_E, &e, nullptr) && KvGetCurFont(FONTKIND_C, &c, nullptr) &&
-           e.CompareNoCase(eName) == 0 && c.CompareNoCase(cName) == 0;
-}
-
-bool KvAreCurEAndCFont(const CString& eName, const CString& cName) {
+    // The current fonts' own names are compared: no copy of them is made.
     const CKvFontManager* engine = KvGetFontManager();
     if (engine == nullptr)
         return false;
     const FontItemInfo* e = engine->GetCurEFont();
     const FontItemInfo* c = engine->GetCurCFont();
-    return e != nullptr && c != nullptr && e->m_sName == eName && c->m_sName == cName;
+    return e != nullptr && c != nullptr && e->m_sName.CompareNoCase(eName) == 0 &&
+           c->m_sName.CompareNoCase(cName) == 0;
+}
+
+bool KvAreCurEAndCFont(const CString& eName, const CString& cName) {
+    return KvAreCurEAndCFont(eName.View(), cName.View());
+}
+
+bool KvAreCurEAndCFont(std::u16string_view eName, std::u16string_view cName) {
+    const CKvFontManager* engine = KvGetFontManager();
+    if (engine == nullptr)
+        return false;
+    const FontItemInfo* e = engine->GetCurEFont();
+    const FontItemInfo* c = engine->GetCurCFont();
+    return e != nullptr && c != nullptr && pravel::com::SameUnits(e->m_sName.View(), eName) &&
+           pravel::com::SameUnits(c->m_sName.View(), cName);
 }
 
 bool KvGetCurFont(int kind, CString* o_pName, BYTE* o_pbyCharSet) {

@@ -38,6 +38,7 @@ bool KvSetCurEAndCFont(KvFontNameField& eName, KvFontNameField& cName);
 // Whether the engine's current E and C fonts are the ones of exactly these names (making them current again
 // changes nothing). False without a font engine.
 bool KvAreCurEAndCFont(const CString& eName, const CString& cName);
+bool KvAreCurEAndCFont(std::u16string_view eName, std::u16string_view cName);
 // KvSetCurEAndCFont, and whether both fonts (or the defaults put in their place) are now current, so that
 // text can be measured. False without a font engine or when either font cannot be made current.
 bool KvMakeFontsCurrent(CString& eName, CString& cName);

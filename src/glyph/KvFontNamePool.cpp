@@ -9,7 +9,7 @@ KvFontName KvFontNamePool::Intern(std::u16string_view name) {
     };
     thread_local Kept kept;
     for (const KvFontName& known : kept.names) {
-        if (known != nullptr && known->View() == name)
+        if (known != nullptr && pravel::com::SameUnits(known->View(), name))
             return known;
     }
     KvFontName made = std::make_shared<const CString>(name);
@@ -26,6 +26,6 @@ const CString& KvFontNameField::NoName() noexcept {
 void KvFontNameField::Assign(std::u16string_view name) {
     if (name.empty())
         m_name.reset();
-    else if (m_name == nullptr || m_name->View() != name)
+    else if (m_name == nullptr || !pravel::com::SameUnits(m_name->View(), name))
         m_name = KvFontNamePool::Intern(name);
 }

@@ -63,13 +63,13 @@ public:
     int CompareNoCase(CString::PCXSTR other) const noexcept { return Str().CompareNoCase(other); }
 
     friend bool operator==(const KvFontNameField& a, const KvFontNameField& b) noexcept {
-        return a.Shares(b) || a.View() == b.View();
+        return a.Shares(b) || pravel::com::SameUnits(a.View(), b.View());
     }
     friend bool operator==(const KvFontNameField& a, const CString& b) noexcept {
-        return a.View() == b.View();
+        return pravel::com::SameUnits(a.View(), b.View());
     }
     friend bool operator==(const KvFontNameField& a, CString::PCXSTR b) noexcept {
-        return a.View() == ViewOf(b);
+        return pravel::com::SameUnits(a.View(), ViewOf(b));
     }
 
 private:

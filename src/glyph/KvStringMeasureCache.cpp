@@ -8,6 +8,7 @@
 #include "src/glyph/KvCompCharText.h"
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -20,9 +21,11 @@ struct KeyHash {
         auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
         mix(std::hash<std::u16string>()(i_Key.EFontName));
         mix(std::hash<std::u16string>()(i_Key.CFontName));
+        // A double mixes in by its bits (both zeros alike, as they compare equal): hashing each as bytes
+        // cost more than the rest of a lookup.
         for (double d : {i_Key.Height, i_Key.AreaFactor, i_Key.EWidFac, i_Key.CWidFac, i_Key.ObliqueAng,
                          i_Key.XIntFac, i_Key.YIntFac, i_Key.StyleHeight, i_Key.Indent})
-            mix(std::hash<double>()(d));
+            mix(d == 0.0 ? 0 : static_cast<std::size_t>(std::bit_cast<std::uint64_t>(d)));
         mix(i_Key.HasStyle ? 1 : 0);
         return h;
     }
@@ -58,8 +61,10 @@ std::u16string FoldedName(IKvTxtStyle* i_ipStyle, HRESULT (IKvTxtStyle::*i_Get)(
     CComBSTR name;
     (i_ipStyle->*i_Get)(&name);
     std::u16string s(pravel::com::BstrView(name));
+    // ASCII, the units of nearly every font name, folds without the call.
     for (char16_t& c : s)
-        c = pravel::com::ToLowerUnit(c);
+        c = c < 0x80 ? (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c)
+                     : pravel::com::ToLowerUnit(c);
     return s;
 }
 

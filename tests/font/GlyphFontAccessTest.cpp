@@ -2,6 +2,8 @@
 // become current, and the current fonts and the device's outline test answer from the engine.
 #include "src/glyph/KvFontAccess.h"
 
+#include "platform/com/CComBSTR.h"
+
 #include "tests/font/FontEngineFixture.h"
 #include "tests/support/lib/KvSymbolShapeFont.h"
 
@@ -74,6 +76,58 @@ TEST_F(GlyphFontAccessTest, HeightRatiosFollowTheEnginesFonts) {
     KvGetHeightRatios(unlisted, chinese, e, c);
     EXPECT_EQ(otherRatio, e);
     EXPECT_EQ(cAlone, c);
+}
+
+// The default names a new text takes are kept between texts: after every change of the engine's defaults,
+// through the library, on the engine, by a new Init or with a new library, they answer as the library does.
+TEST_F(GlyphFontAccessTest, DefaultNamesFollowTheEngine) {
+    const auto expectAsTheLibrary = [](const char* i_pStep) {
+        CString e;
+        CString c;
+        KvGetDefaultFontNames(&e, &c);
+        for (int round = 0; round < 2; ++round) {
+            KvFontNameField eField;
+            KvFontNameField cField(u"kept");
+            KvGetDefaultFontNames(&eField, &cField);
+            EXPECT_EQ(e, eField.Str()) << i_pStep << ", round " << round;
+            EXPECT_EQ(c, cField.Str()) << i_pStep << ", round " << round;
+            KvFontNameField only(u"kept");
+            KvGetDefaultFontNames(nullptr, &only);
+            EXPECT_EQ(c, only.Str()) << i_pStep << ", round " << round;
+            KvGetDefaultFontNames(&only, nullptr);
+            EXPECT_EQ(e, only.Str()) << i_pStep << ", round " << round;
+        }
+    };
+    expectAsTheLibrary("as opened");
+    struct Change {
+        const char* step;
+        const char16_t* e;
+        const char16_t* c;
+        bool onEngine;
+    };
+    const Change changes[] = {
+        {"through the library", u"DejaVu Serif", u"WenQuanYi Micro Hei", false},
+        {"on the engine", u"iso9.fnt", u"norvdx.fnt", true},
+        {"an empty pair", u"", u"", false},
+        {"back to a listed pair", u"DejaVu Sans", u"WenQuanYi Micro Hei", true},
+    };
+    for (const Change& change : changes) {
+        if (change.onEngine)
+            m_engine->SetDefaultFontName(change.e, change.c);
+        else
+            m_lib->SetDefaultFontName(CComBSTR(change.e), CComBSTR(change.c));
+        KvFontNameField e;
+        KvFontNameField c;
+        KvGetDefaultFontNames(&e, &c);
+        EXPECT_EQ(CString(change.e), e.Str()) << change.step;
+        EXPECT_EQ(CString(change.c), c.Str()) << change.step;
+        expectAsTheLibrary(change.step);
+    }
+    Reinit();
+    expectAsTheLibrary("after Init");
+    m_engine->SetDefaultFontName(u"DejaVu Serif", u"DejaVu Serif");
+    Open();
+    expectAsTheLibrary("with a new library");
 }
 
 } // namespace

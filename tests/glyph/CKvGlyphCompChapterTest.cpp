@@ -661,6 +661,25 @@ TEST(GlyphChapter, UniteGlyphCollectsTheRowsOnce) {
     EXPECT_FALSE(empty.GetDrawDataState());
 }
 
+// The rows that outlive a merge are found the same way for a chapter of a few rows as for one of many:
+// runs merged into strings leave null entries, runs of one glyph keep theirs.
+TEST(GlyphChapter, UniteGlyphDropsTheMergedRowsOfFewAndManyRows) {
+    for (std::size_t singles : {0u, 1u, 2u, 3u, 5u, 8u}) {
+        KvTestTree tree;
+        tree.Chapter().SetLineWidth(3.0);
+        tree.AddLine(u"abc");
+        for (std::size_t i = 0; i < singles; ++i)
+            tree.AddLine(u"d");
+        tree.Layout();
+        std::vector<CKvGlyph*> expected{nullptr, tree.Glyph(0, 2)};
+        for (std::size_t i = 0; i < singles; ++i)
+            expected.push_back(tree.Glyph(i + 1, 0));
+        tree.Chapter().UniteGlyph();
+        EXPECT_EQ(expected, tree.Chapter().GetRowStartItems()) << singles << " rows of one glyph";
+        EXPECT_EQ(expected, tree.Chapter().GetRowEndItems()) << singles << " rows of one glyph";
+    }
+}
+
 TEST(GlyphChapter, CopyFromTakesTheSideListsAndBindsTheRowsToTheCopies) {
     KvTestTree source;
     source.Chapter().SetLineWidth(3.0);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A compositor that counts how many of its kind were destroyed.
@@ -151,6 +153,7 @@ TEST_F(GlyphParagraphRows, RowOrdersOfOddRows) {
         {{kStranger, 2}, {1, 4}, {0, 0, 2, 2, 2, 0}}, // a start of another paragraph
         {{1, 3}, {kStranger, 3}, {0, 0, 0, 2, 0, 0}}, // an end of another paragraph
         {{0, 2, 4}, {1, 3}, {1, 1, 2, 2, 0, 0}},      // a start without an end
+        {{3, 0}, {5, 2}, {2, 2, 2, 1, 1, 1}},         // the second row comes before the first
     };
     for (const Case& c : cases) {
         const auto glyphs = [&](const std::vector<std::size_t>& at) {
@@ -164,6 +167,26 @@ TEST_F(GlyphParagraphRows, RowOrdersOfOddRows) {
         EXPECT_EQ(c.orders, p->RowOrders());
         for (std::size_t i = 0; i < c.orders.size(); ++i)
             EXPECT_EQ(c.orders[i], p->GetRowOrder(G(0, i))) << "child " << i;
+        const std::vector<std::vector<CKvGlyph*>> items = p->EveryRowItems();
+        for (std::size_t r = 0; r < items.size(); ++r) {
+            std::vector<CKvGlyph*> row;
+            p->GetRowItem(static_cast<int>(r + 1), row);
+            EXPECT_EQ(row, items[r]) << "row " << r + 1 << " read alone";
+        }
+        // Rows of another paragraph appended hold nothing: the same answers come from a paragraph of a few
+        // rows and from one of many, which are walked differently.
+        for (std::size_t pad = 1; pad <= 8; ++pad) {
+            p->GetRowStarts() = glyphs(c.starts);
+            p->GetRowEnds() = glyphs(c.ends);
+            for (std::size_t i = 0; i < pad; ++i) {
+                p->GetRowStarts().push_back(stranger);
+                p->GetRowEnds().push_back(i % 2 == 0 ? stranger : G(0, 5));
+            }
+            EXPECT_EQ(c.orders, p->RowOrders()) << pad << " rows appended";
+            std::vector<std::vector<CKvGlyph*>> padded = items;
+            padded.resize(std::min(p->GetRowStarts().size(), p->GetRowEnds().size()));
+            EXPECT_EQ(padded, p->EveryRowItems()) << pad << " rows appended";
+        }
     }
 }
 
