@@ -199,7 +199,9 @@ std::uint32_t CKvGlyphSelection::TailDiffer() {
 void CKvGlyphSelection::LinkAtTail(CKvGlyph* glyph) {
     // What InsertAtCaret does after a caret with no glyph after it: the flags against the attributes the
     // caret hands on, the changed ones set on the new glyph.
-    SetOverrides(TailDiffer(), m_CurAttExt, glyph);
+    const bool known = m_Tail.bDifferKnown && m_Tail.uDifferEdits == m_uCurAttEdits;
+    if (const std::uint32_t differ = known ? m_Tail.uDiffer : TailDiffer(); differ != 0)
+        SetOverrides(differ, m_CurAttExt, glyph);
     CKvGlyph* caret = m_Tail.pGlyph;
     KvAttributeMemo& memo = m_pChapter->AttributeMemo();
     m_Tail.pParent->Insert(caret, glyph, memo);
@@ -208,7 +210,16 @@ void CKvGlyphSelection::LinkAtTail(CKvGlyph* glyph) {
     memo.MeetAfterFrontier(caret, glyph);
     if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap()) {
         own->ApplyTo(m_Tail.att);
-        m_Tail.bDifferKnown = false;
+        // Only the fields the glyph overrides changed at the tail: the others compare as they did.
+        for (std::uint32_t mask = own->GetMask(); mask != 0; mask &= mask - 1) {
+            const auto id = static_cast<LONG>(__builtin_ctz(mask));
+            const int flag = GlyphAttExt::FlagOfId(id);
+            if (flag < 0)
+                continue;
+            const std::uint32_t bit = 1u << flag;
+            m_Tail.uDiffer =
+                m_CurAttExt.IsFieldDiffer(m_Tail.att, id, 0.0) ? m_Tail.uDiffer | bit : m_Tail.uDiffer & ~bit;
+        }
     }
     m_Tail.pGlyph = glyph;
     m_Tail.uChanges = memo.GetChangeCount();
