@@ -344,15 +344,26 @@ void CKvGlyphComp::Adopt(CKvGlyph* glyph) {
     glyph->SetParent(this);
 }
 
-void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
-    if (glyph == nullptr)
-        return;
+void CKvGlyphComp::Link(CKvGlyph* position, CKvGlyph* glyph) {
     m_Children.insert(InsertPlace(position), glyph);
     Adopt(glyph);
     ++m_uChildEdits;
     m_uRepairChildren += RepairVisits(glyph) ? 1 : 0;
+}
+
+void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph) {
+    if (glyph == nullptr)
+        return;
+    Link(position, glyph);
     if (KvAttributeMemo* memo = FindMemo())
         memo->Inserted(this, position, glyph);
+}
+
+void CKvGlyphComp::Insert(CKvGlyph* position, CKvGlyph* glyph, KvAttributeMemo& memo) {
+    if (glyph == nullptr)
+        return;
+    Link(position, glyph);
+    memo.Inserted(this, position, glyph);
 }
 
 void CKvGlyphComp::Remove(CKvGlyph* child) {

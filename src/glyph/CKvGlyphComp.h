@@ -50,6 +50,9 @@ public:
     // or the composite itself, and as the last child when the position is no child; the composite becomes the
     // glyph's parent and owner. A null glyph is not inserted; the glyph must be no other composite's child.
     void Insert(CKvGlyph* position, CKvGlyph* glyph);
+    // Insert for a caller that holds the chapter's attribute memo already (typing at a reader's tail, which
+    // asks for it once rather than for every glyph); it must be the memo of this composite's chapter.
+    void Insert(CKvGlyph* position, CKvGlyph* glyph, KvAttributeMemo& memo);
     // Unlinks and destroys the child; nothing when it is no child.
     void Remove(CKvGlyph* child);
     void Remove(KvGlyphChildren::const_iterator it);
@@ -112,6 +115,8 @@ private:
     void TreeChanged();
     // Makes the glyph a child of this composite.
     void Adopt(CKvGlyph* glyph);
+    // Insert's steps on the child list, without telling the chapter.
+    void Link(CKvGlyph* position, CKvGlyph* glyph);
     // Where Insert puts a glyph for the position.
     KvGlyphChildren::const_iterator InsertPlace(const CKvGlyph* position) const;
     template <class Glyphs>

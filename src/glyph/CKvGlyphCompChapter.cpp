@@ -520,7 +520,8 @@ CKvGlyph* CKvGlyphCompChapter::MakeCharacter(WCHAR unit, const KvFontNameField& 
         m_bLastCharFontTrueType = KvDrawsAsTrueType(font);
         m_LastCharFont = font;
     }
-    if (m_bsCharacter.Length() != 1)
+    // Made once, one unit long, and only ever written here.
+    if (m_bsCharacter.m_str == nullptr)
         m_bsCharacter = CComBSTR(1, &unit);
     else
         m_bsCharacter.m_str[0] = unit;

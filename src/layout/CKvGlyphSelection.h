@@ -349,8 +349,10 @@ private:
     CKvGlyph* InsertionCaret() const;
     // What a glyph typed after the caret glyph shows before it has overrides of its own: the caret glyph's
     // attributes, and at a paragraph's start those the text has reached there, not the paragraph node's own
-    // answer (its last glyph's, or the chapter's when it is empty).
-    void GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const;
+    // answer (its last glyph's, or the chapter's when it is empty). False when a paragraph node on the way
+    // back has overrides of its own, which the walk from the text's first glyph may pass by: then the
+    // attributes of the glyph typed there need not follow from these.
+    bool GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const;
     // Sets each flag of the record to 1 where its value equals the reference's, else 0; exactly.
     static void SetChangeFlags(GlyphAttExt& att, const GlyphAtt& reference);
     // Inserts the glyph after the caret glyph with the overrides that keep the look of the glyph after it;
@@ -359,30 +361,41 @@ private:
     // Sets on the glyph, as overrides, the attributes of the flags whose bit is set, with the record's
     // values.
     static void SetOverrides(std::uint32_t changed, const GlyphAtt& values, CKvGlyph* glyph);
-    // The end of a reader's batch: the glyph typed last while no text glyph followed it, its parent and its
-    // effective attributes, valid while the chapter's attribute memo counts no change since (the batch's own
-    // typing keeps it up to date). Typing after it then needs no attribute resolution and no look at a
-    // following glyph.
-    // bCurAttSame: the current attribute, as it stood at uCurAttEdits, differs from att in no field that
-    // DifferFlags compares, so that a glyph typed before the next edit of it gets no overrides.
+    // The end of a reader's batch: the glyph typed last while no text glyph followed it (or the paragraph a
+    // break at the end opened), the paragraph typing goes on in and the attributes a glyph typed next
+    // inherits, valid while the chapter's attribute memo counts no change since (the batch's own typing
+    // keeps it up to date). Typing after it then needs no attribute resolution and no look at a following
+    // glyph: each glyph's attributes follow from the tail's and its own overrides, as the walk from the
+    // text's first glyph meets it right after the tail.
+    // uDiffer: the flags of the fields in which the current attribute, as it stood at uDifferEdits, differs
+    // from att (DifferFlags), while bDifferKnown.
     struct TypingTail {
         CKvGlyph* pGlyph = nullptr;
         CKvGlyphComp* pParent = nullptr;
         std::uint64_t uChanges = 0;
         GlyphAtt att;
-        bool bCurAttSame = false;
-        std::uint64_t uCurAttEdits = 0;
+        bool bDifferKnown = false;
+        std::uint32_t uDiffer = 0;
+        std::uint64_t uDifferEdits = 0;
     };
-    // Whether typing after the caret can go through AppendToTail.
+    // Whether typing after the caret can go on at the tail.
     bool IsTypingTail(const CKvGlyph* caret) const;
-    // ProcessInsertIP after the tail glyph; the effective attributes of the typed glyph follow from the
-    // tail's and its own overrides.
+    // The overrides a glyph typed at the tail gets: the fields the current attribute changes from the tail's.
+    std::uint32_t TailDiffer();
+    // Puts a glyph made with the current attribute after the tail glyph with those overrides, and moves the
+    // tail onto it. The selection is left to the caller.
+    void LinkAtTail(CKvGlyph* glyph);
+    // ProcessInsertIP after the tail glyph.
     bool AppendToTail(unsigned int code, int heightFlag);
-    // AppendToTail for each of the units while the tail holds and the current attribute is the one the tail
-    // glyph took; the number of units typed.
+    // KeyInsert of each of the units while the tail holds: the glyphs made and put after one another, the
+    // selection placed once, after the last; the number of units typed.
     std::size_t AppendRunToTail(std::u16string_view units, int heightFlag);
-    // The glyph just typed becomes the tail when the tree lets its attributes be carried forward.
-    void RememberTail(CKvGlyph* glyph, bool atEnd);
+    // The glyph typed at the caret becomes the tail when nothing followed it and the tree lets its attributes
+    // be carried forward: those it inherited (plain: as GetInheritedAttrib answered) and its own.
+    void RememberTail(CKvGlyph* glyph, bool atEnd, const GlyphAtt& inherited, bool plain);
+    // Whether typing can go on after the glyph at the tail: a leaf, or a closed composite character, which
+    // the walk passes as one.
+    static bool CanFollow(const CKvGlyph* glyph);
     // The current attribute changes (its values, not only its flags): counted, so that the typing tail can
     // tell that it still holds what it compared.
     void CurAttEdited() { ++m_uCurAttEdits; }

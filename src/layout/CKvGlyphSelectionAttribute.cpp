@@ -43,8 +43,9 @@ void CKvGlyphSelection::SetCurAttExtAt(LONG id, VARIANT value, bool flag) {
 }
 
 void CKvGlyphSelection::GetCurAttrib(GlyphAtt& att) {
-    // The glyph a reader's batch typed last holds its attributes at hand: they are what the walk gives.
-    if (m_pStart != nullptr && IsTypingTail(m_pStart))
+    // The glyph a reader's batch typed last holds its attributes at hand: they are what the walk gives. A
+    // paragraph at the tail answers for itself (an empty one the chapter's attributes).
+    if (m_pStart != nullptr && IsTypingTail(m_pStart) && !CKvGlyphTools::IsParagraph(m_pStart))
         att = m_Tail.att;
     else if (m_pStart != nullptr)
         m_pStart->GetAllAttribute(att);

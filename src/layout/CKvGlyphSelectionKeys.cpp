@@ -2,6 +2,7 @@
 // All, and the insertion of composite glyphs.
 #include "src/layout/CKvGlyphSelection.h"
 
+#include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -81,11 +82,11 @@ CKvGlyph* CKvGlyphSelection::InsertionCaret() const {
     return nullptr;
 }
 
-void CKvGlyphSelection::GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const {
+bool CKvGlyphSelection::GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const {
     att = GlyphAtt();
     if (!CKvGlyphTools::IsParagraph(caret)) {
         caret->GetAllAttribute(att);
-        return;
+        return true;
     }
     // Back over the empty paragraphs before this one to the glyph before them: the text reaches the
     // paragraph's start with that glyph's attributes and the paragraph nodes' own overrides.
@@ -99,10 +100,14 @@ void CKvGlyphSelection::GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const
         before->GetAllAttribute(att);
     else
         m_pChapter->GetAllAttribute(att);
+    bool plain = true;
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-        if (const CKvGlyph::AttributeMap* own = (*node)->GetAttributeMap())
+        if (const CKvGlyph::AttributeMap* own = (*node)->GetAttributeMap()) {
             own->ApplyTo(att);
+            plain = false;
+        }
     }
+    return plain;
 }
 
 bool CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags) {
@@ -143,14 +148,14 @@ bool CKvGlyphSelection::ProcessInsertIP(unsigned int const& code, int heightFlag
         return false;
     GlyphAttExt flags = m_CurAttExt;
     GlyphAtt inherited;
-    GetInheritedAttrib(caret, inherited);
+    const bool plain = GetInheritedAttrib(caret, inherited);
     SetChangeFlags(flags, inherited);
     CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
     if (glyph == nullptr)
         return false;
     const bool atEnd = InsertAtCaret(caret, glyph, flags);
     AfterInsertIP(glyph);
-    RememberTail(glyph, atEnd);
+    RememberTail(glyph, atEnd, inherited, plain);
     return true;
 }
 
@@ -169,78 +174,96 @@ bool CKvGlyphSelection::IsTypingTail(const CKvGlyph* caret) const {
     if (!m_bTypingBatch || caret == nullptr || caret != m_Tail.pGlyph)
         return false;
     const KvAttributeMemo& memo = m_pChapter->AttributeMemo();
-    // The glyphs answer the chapter's attributes while nothing was changed outside the edit state: the tail's
-    // record holds only while they resolve through the memo.
+    // The glyphs answer the chapter's attributes while nothing was changed outside the edit state, and walk
+    // through the parts of an open composite: the tail's record holds only while neither is so.
     return memo.GetChangeCount() == m_Tail.uChanges && !memo.IsWalking() &&
            (m_pChapter->GetEditState() || m_iAttChange != 0);
 }
 
-bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
+bool CKvGlyphSelection::CanFollow(const CKvGlyph* glyph) {
+    if (!glyph->IsGlyphKind(GLYPHKIND_COMP))
+        return true;
+    const CKvCompChar* comp = KvGlyphCast<CKvCompChar>(glyph);
+    return comp != nullptr && comp->GetOpenFlag() == 0;
+}
+
+std::uint32_t CKvGlyphSelection::TailDiffer() {
+    if (!m_Tail.bDifferKnown || m_Tail.uDifferEdits != m_uCurAttEdits) {
+        m_Tail.uDiffer = GlyphAttExt::DifferFlags(m_CurAttExt, m_Tail.att, 0.0);
+        m_Tail.bDifferKnown = true;
+        m_Tail.uDifferEdits = m_uCurAttEdits;
+    }
+    return m_Tail.uDiffer;
+}
+
+void CKvGlyphSelection::LinkAtTail(CKvGlyph* glyph) {
+    // What InsertAtCaret does after a caret with no glyph after it: the flags against the attributes the
+    // caret hands on, the changed ones set on the new glyph.
+    const bool known = m_Tail.bDifferKnown && m_Tail.uDifferEdits == m_uCurAttEdits;
+    if (const std::uint32_t differ = known ? m_Tail.uDiffer : TailDiffer(); differ != 0)
+        SetOverrides(differ, m_CurAttExt, glyph);
     CKvGlyph* caret = m_Tail.pGlyph;
-    // What ProcessInsertIP does after a caret with no glyph after it: the flags against the caret glyph's
-    // attributes, the changed ones set on the new glyph. Where the current attribute is unchanged since the
-    // last glyph typed here, that glyph took every value it differed in, so that the flags are all clear.
-    const bool same = m_Tail.bCurAttSame && m_Tail.uCurAttEdits == m_uCurAttEdits;
-    const std::uint32_t changed = same ? 0u : GlyphAttExt::DifferFlags(m_CurAttExt, m_Tail.att, 0.0);
+    KvAttributeMemo& memo = m_pChapter->AttributeMemo();
+    m_Tail.pParent->Insert(caret, glyph, memo);
+    // A memo that walked up to the caret takes the step onto the new glyph; one that has not started stays
+    // so, and the glyphs resolve through it once something asks.
+    memo.MeetAfterFrontier(caret, glyph);
+    if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap()) {
+        own->ApplyTo(m_Tail.att);
+        // Only the fields the glyph overrides changed at the tail: the others compare as they did.
+        for (std::uint32_t mask = own->GetMask(); mask != 0; mask &= mask - 1) {
+            const auto id = static_cast<LONG>(__builtin_ctz(mask));
+            const int flag = GlyphAttExt::FlagOfId(id);
+            if (flag < 0)
+                continue;
+            const std::uint32_t bit = 1u << flag;
+            m_Tail.uDiffer =
+                m_CurAttExt.IsFieldDiffer(m_Tail.att, id, 0.0) ? m_Tail.uDiffer | bit : m_Tail.uDiffer & ~bit;
+        }
+    }
+    m_Tail.pGlyph = glyph;
+    m_Tail.uChanges = memo.GetChangeCount();
+}
+
+bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
     CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
     if (glyph == nullptr)
         return false;
-    SetOverrides(changed, m_CurAttExt, glyph);
-    m_Tail.pParent->Insert(caret, glyph);
+    LinkAtTail(glyph);
     AfterInsertIP(glyph);
-    // The walk meets the new glyph right after the caret glyph: its attributes are the caret's with its own
-    // overrides applied, and the memo takes the step too, so that later questions do not walk again.
-    if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap())
-        own->ApplyTo(m_Tail.att);
-    KvAttributeMemo& memo = m_pChapter->AttributeMemo();
-    if (!memo.MeetAfterFrontier(caret, glyph))
-        memo.RunAt(m_pChapter, glyph);
-    m_Tail.pGlyph = glyph;
-    m_Tail.uChanges = memo.GetChangeCount();
-    m_Tail.bCurAttSame = true;
-    m_Tail.uCurAttEdits = m_uCurAttEdits;
     return true;
 }
 
 void CKvGlyphSelection::KeyInsertRun(std::u16string_view units, int heightFlag) {
     std::size_t index = 0;
     while (index < units.size()) {
-        // A unit typed at the tail with the attribute it took goes with the run at once; the key's way is
-        // for the one that follows an attribute change.
         if (const std::size_t typed = AppendRunToTail(units.substr(index), heightFlag); typed != 0) {
-            m_pAnchor = nullptr;
             index += typed;
             continue;
         }
+        // The key's way finds the tail for the units that follow.
         KeyInsert(units[index++], heightFlag);
     }
 }
 
 std::size_t CKvGlyphSelection::AppendRunToTail(std::u16string_view units, int heightFlag) {
-    // What KeyInsert then AppendToTail do for each unit where the flags are all clear and the edit state lays
-    // out nothing; the caret moves once, to the last glyph.
-    if (m_pChapter == nullptr || m_lSelType != SELTYPE_IP || m_pChapter->GetEditState() || heightFlag == 0)
+    // KeyInsert's steps for an insertion point with a paragraph, each unit then typed after the one before;
+    // the selection, the caret and the flags of the current attribute end as the last key leaves them.
+    if (m_pChapter == nullptr || m_lSelType != SELTYPE_IP || !IsTypingTail(InsertionCaret()))
         return 0;
-    KvAttributeMemo& memo = m_pChapter->AttributeMemo();
+    m_pAnchor = nullptr;
+    const KvAttributeMemo& memo = m_pChapter->AttributeMemo();
     CKvGlyph* last = nullptr;
     std::size_t typed = 0;
     for (const WCHAR unit : units) {
-        CKvGlyph* caret = m_Tail.pGlyph;
-        if (!m_Tail.bCurAttSame || m_Tail.uCurAttEdits != m_uCurAttEdits || !IsTypingTail(caret) ||
-            (last == nullptr && InsertionCaret() != caret))
+        // Only what a glyph's maker does could have changed the tree since the last step.
+        if (memo.GetChangeCount() != m_Tail.uChanges)
             break;
         ++typed;
-        CKvGlyph* glyph = m_pChapter->CreateGlyph(unit, m_CurAttExt, heightFlag);
-        if (glyph == nullptr)
-            continue;
-        m_Tail.pParent->Insert(caret, glyph);
-        if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap())
-            own->ApplyTo(m_Tail.att);
-        if (!memo.MeetAfterFrontier(caret, glyph))
-            memo.RunAt(m_pChapter, glyph);
-        m_Tail.pGlyph = glyph;
-        m_Tail.uChanges = memo.GetChangeCount();
-        last = glyph;
+        if (CKvGlyph* glyph = m_pChapter->CreateGlyph(unit, m_CurAttExt, heightFlag)) {
+            LinkAtTail(glyph);
+            last = glyph;
+        }
     }
     if (last != nullptr)
         AfterInsertIP(last);
@@ -258,24 +281,26 @@ void CKvGlyphSelection::PinCurAttribute(CKvGlyph* glyph, LONG id) {
     // The tail's attributes are its own overrides over those before it: the new one replaces its value.
     own->ApplyTo(m_Tail.att, id);
     m_Tail.uChanges = m_pChapter->AttributeMemo().GetChangeCount();
-    m_Tail.bCurAttSame = false;
+    m_Tail.bDifferKnown = false;
 }
 
-void CKvGlyphSelection::RememberTail(CKvGlyph* glyph, bool atEnd) {
+void CKvGlyphSelection::RememberTail(CKvGlyph* glyph, bool atEnd, const GlyphAtt& inherited, bool plain) {
     m_Tail.pGlyph = nullptr;
-    if (!m_bTypingBatch || !atEnd || glyph->IsGlyphKind(GLYPHKIND_COMP))
+    if (!m_bTypingBatch || !atEnd || !plain || !CanFollow(glyph))
         return;
-    KvAttributeMemo& memo = m_pChapter->AttributeMemo();
     CKvGlyphComp* parent = ParentOf(glyph);
-    if (parent == nullptr || memo.IsWalking() || (!m_pChapter->GetEditState() && m_iAttChange == 0))
+    if (parent == nullptr || !CKvGlyphTools::IsParagraph(parent) || m_pChapter->AttributeMemo().IsWalking() ||
+        (!m_pChapter->GetEditState() && m_iAttChange == 0))
         return;
-    glyph->GetAllAttribute(m_Tail.att);
-    if (!memo.HasMet(glyph))
-        return;
-    m_Tail.bCurAttSame = false;
+    // The walk meets the glyph right after the caret it was typed at: the caret's attributes with the
+    // glyph's own overrides.
+    m_Tail.att = inherited;
+    if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap())
+        own->ApplyTo(m_Tail.att);
+    m_Tail.bDifferKnown = false;
     m_Tail.pGlyph = glyph;
     m_Tail.pParent = parent;
-    m_Tail.uChanges = memo.GetChangeCount();
+    m_Tail.uChanges = m_pChapter->AttributeMemo().GetChangeCount();
 }
 
 bool CKvGlyphSelection::ProcessInsertExt(unsigned int const& code, int heightFlag) {
@@ -497,7 +522,10 @@ bool CKvGlyphSelection::ProcessEnterIP() {
     CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(caret);
     if (paragraph == nullptr)
         return false;
+    const bool tail = IsTypingTail(caret);
+    // The new paragraph asks for the caret's attributes, which the tail holds.
     CKvGlyphCompParagraph* created = m_pChapter->CreateParagraph();
+    m_Tail.pGlyph = nullptr;
     // The glyphs after the caret, all of them for a caret at the paragraph's start.
     const auto& glyphs = paragraph->GetChildList();
     auto from = glyphs.begin();
@@ -528,6 +556,13 @@ bool CKvGlyphSelection::ProcessEnterIP() {
     m_pChapter->Insert(paragraph, created);
     m_pChapter->Update();
     created->Select(CARETPOS_AUTO);
+    if (tail && created->GetChildList().empty() && created->GetAttributeMap() == nullptr) {
+        // A break at the tail: the walk passes the new paragraph, which overrides nothing, and typing goes
+        // on at its start with the attributes the tail handed on.
+        m_Tail.pGlyph = created;
+        m_Tail.pParent = created;
+        m_Tail.uChanges = m_pChapter->AttributeMemo().GetChangeCount();
+    }
     return true;
 }
 
@@ -738,23 +773,26 @@ bool CKvGlyphSelection::ProcessInsertIPSpecific(CKvGlyph* glyph) {
         delete glyph;
         return false;
     }
-    bool atEnd = true;
     if (IsTypingTail(caret)) {
         // After the tail no glyph follows and its attributes are at hand: the glyph takes what the current
         // attribute changes from them, as InsertAtCaret would give it.
-        SetOverrides(GlyphAttExt::DifferFlags(m_CurAttExt, m_Tail.att, 0.0), m_CurAttExt, glyph);
-        m_Tail.pParent->Insert(caret, glyph);
-    } else {
-        GlyphAttExt flags = m_CurAttExt;
-        GlyphAtt inherited;
-        GetInheritedAttrib(caret, inherited);
-        SetChangeFlags(flags, inherited);
-        atEnd = InsertAtCaret(caret, glyph, flags);
+        LinkAtTail(glyph);
+        glyph->Update();
+        glyph->Select(CARETPOS_AUTO);
+        IntCurAttExtState();
+        if (!CanFollow(glyph))
+            m_Tail.pGlyph = nullptr;
+        return true;
     }
+    GlyphAttExt flags = m_CurAttExt;
+    GlyphAtt inherited;
+    const bool plain = GetInheritedAttrib(caret, inherited);
+    SetChangeFlags(flags, inherited);
+    const bool atEnd = InsertAtCaret(caret, glyph, flags);
     glyph->Update();
     glyph->Select(CARETPOS_AUTO);
     IntCurAttExtState();
-    RememberTail(glyph, atEnd);
+    RememberTail(glyph, atEnd, inherited, plain);
     return true;
 }
 

@@ -196,16 +196,20 @@ void CNyrTxtParser::ReadChar() {
     CKvGlyphSelection* selection = Selection();
     const WCHAR unit = Unit(m_iIndex);
     if (unit != u'%') {
-        selection->KeyInsert(unit, -1);
-        AfterTyped(0);
-        // The plain units that follow are typed in one run; the loop steps past the last of them.
+        // The plain units from here are typed in one run; the loop steps past the last of them.
         int end = m_iIndex + 1;
         while (end < m_iLength && IsPlainUnit(Unit(end)))
             ++end;
-        if (end > m_iIndex + 1)
-            selection->KeyInsertRun(m_Source.substr(static_cast<std::size_t>(m_iIndex) + 1,
-                                                    static_cast<std::size_t>(end - m_iIndex - 1)),
-                                    -1);
+        int from = m_iIndex;
+        if (m_iAfterComposite != 0) {
+            // The glyph right after a composite takes the current height of its own: it is typed alone.
+            selection->KeyInsert(unit, -1);
+            AfterTyped(0);
+            ++from;
+        }
+        if (end > from)
+            selection->KeyInsertRun(
+                m_Source.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(end - from)), -1);
         m_iIndex = end - 1;
         return;
     }

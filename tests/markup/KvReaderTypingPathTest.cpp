@@ -1,9 +1,11 @@
-// The library markup reader's short ways of typing (a run of plain units put after the batch's tail at once,
-// characters and composites typed after the tail with the attributes it holds, the kind of the last font
-// asked for kept by the chapter) against the editor's full typing path: the same markup read into two texts,
-// one of them with its attribute memo held open, so that no typing tail holds and every glyph is typed
-// after a caret resolved by walking the text. Both trees must match glyph by glyph (kind, code, own
-// overrides, effective attributes, geometry), write the same markup and leave the same selection.
+// The markup readers' typing at the end of the text (runs of plain units put after the batch's tail at once,
+// characters, composites and paragraph breaks typed after the tail with the attributes it holds, the kind of
+// the last font asked for kept by the chapter) against the editor's full typing path: the same markup read
+// into two texts, one of them with its attribute memo held open, so that no typing tail holds and every
+// glyph is typed after a caret resolved by walking the text. Both trees must match glyph by glyph (kind,
+// code, own overrides, effective attributes, geometry), write the same markup and leave the same selection,
+// for each dialect's reader, in and out of the edit state.
+#include "platform/com/CComBSTR.h"
 #include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,16 +143,64 @@ Snapshot SnapshotOf(CKvGlyphCompChapter& chapter) {
     return snapshot;
 }
 
+// The readers, the AutoCAD-style one for a single-line text and for a text box.
+enum class Dialect { Library, Old, AutoCadLine, AutoCadBox };
+
+const Dialect kDialects[] = {Dialect::Library, Dialect::Old, Dialect::AutoCadLine, Dialect::AutoCadBox};
+
+const char* NameOf(Dialect dialect) {
+    switch (dialect) {
+    case Dialect::Library:
+        return "library";
+    case Dialect::Old:
+        return "old";
+    case Dialect::AutoCadLine:
+        return "AutoCAD line";
+    default:
+        return "AutoCAD box";
+    }
+}
+
 // One step of a session: markup read at the caret, after the caret went left the given number of times.
 struct Step {
     std::u16string markup;
     int left = 0;
+    Dialect dialect = Dialect::Library;
 };
 
+// The text a session reads into: in the edit state or not, and with contents of its own before the first
+// read (so that the reader keeps the current attribute it finds).
+struct TextSetup {
+    bool editState = false;
+    bool contents = false;
+};
+
+void ReadStep(const Step& step, IKvDbText* text) {
+    CTxt_Parser reader;
+    switch (step.dialect) {
+    case Dialect::Library:
+        reader.GenFromNorvFormatStr(step.markup, text, 0, nullptr);
+        break;
+    case Dialect::Old:
+        reader.GenFromOyrFormatStr(step.markup, text, nullptr);
+        break;
+    case Dialect::AutoCadLine:
+    case Dialect::AutoCadBox:
+        reader.GenFromAutoCadFormatStr(step.markup, step.dialect == Dialect::AutoCadBox ? 1 : 0, text,
+                                       nullptr);
+        break;
+    }
+}
+
 // Reads the steps into a new text; with the memo held open during each read, the full typing path.
-std::vector<Snapshot> Session(const std::vector<Step>& steps, bool fullPath) {
+std::vector<Snapshot> Session(const std::vector<Step>& steps, const TextSetup& setup, bool fullPath) {
     KvTestKindTree tree;
     tree.Text().m_bLogCalls = false;
+    tree.Chapter().SetEditState(setup.editState);
+    if (setup.contents) {
+        CComBSTR contents(u"kept");
+        tree.Text().SetContents(contents);
+    }
     std::vector<Snapshot> snapshots;
     for (const Step& step : steps) {
         CKvGlyphSelection* selection = tree.Chapter().GetSelection();
@@ -158,8 +209,7 @@ std::vector<Snapshot> Session(const std::vector<Step>& steps, bool fullPath) {
         KvAttributeMemo& memo = tree.Chapter().AttributeMemo();
         if (fullPath)
             memo.OpenComposite(true);
-        CTxt_Parser reader;
-        reader.GenFromNorvFormatStr(step.markup, &tree.Text(), 0, nullptr);
+        ReadStep(step, &tree.Text());
         if (fullPath)
             memo.OpenComposite(false);
         snapshots.push_back(SnapshotOf(tree.Chapter()));
@@ -167,15 +217,16 @@ std::vector<Snapshot> Session(const std::vector<Step>& steps, bool fullPath) {
     return snapshots;
 }
 
-::testing::AssertionResult SameBothWays(const std::vector<Step>& steps) {
-    const std::vector<Snapshot> fast = Session(steps, false);
-    const std::vector<Snapshot> full = Session(steps, true);
+::testing::AssertionResult SameBothWays(const std::vector<Step>& steps, const TextSetup& setup = {}) {
+    const std::vector<Snapshot> fast = Session(steps, setup, false);
+    const std::vector<Snapshot> full = Session(steps, setup, true);
     for (std::size_t s = 0; s < steps.size(); ++s) {
         const Snapshot& a = fast[s];
         const Snapshot& b = full[s];
-        const std::string where = "step " + std::to_string(s) + " (" +
-                                  ::testing::PrintToString(steps[s].markup) + ", " +
-                                  std::to_string(steps[s].left) + " left)";
+        const std::string where =
+            std::string(NameOf(steps[s].dialect)) + " step " + std::to_string(s) + " (" +
+            ::testing::PrintToString(steps[s].markup) + ", " + std::to_string(steps[s].left) + " left" +
+            (setup.editState ? ", edit state" : "") + (setup.contents ? ", with contents" : "") + ")";
         if (a.markup != b.markup)
             return ::testing::AssertionFailure()
                    << where << ": written " << ::testing::PrintToString(a.markup) << " against "
@@ -196,29 +247,112 @@ std::vector<Snapshot> Session(const std::vector<Step>& steps, bool fullPath) {
     return ::testing::AssertionSuccess();
 }
 
-// The markup of the fuzz corpus of the library reader, as the fuzz target reads it (UTF-16, little-endian).
-std::vector<std::u16string> CorpusMarkups() {
-    std::vector<std::u16string> markups;
+// The folder of the tests' sources and data; empty when the test runs outside ctest.
+std::filesystem::path SourceRoot() {
     const char* data = std::getenv("PRAVEL_TEST_DATA");
-    if (data == nullptr)
+    return data != nullptr ? std::filesystem::path(data) / ".." / ".." : std::filesystem::path();
+}
+
+std::string BytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The markup of a fuzz corpus, as its fuzz target reads it (UTF-16, little-endian, after the given number of
+// leading bytes).
+std::vector<std::u16string> CorpusMarkups(const char* corpus, std::size_t skip) {
+    std::vector<std::u16string> markups;
+    if (SourceRoot().empty())
         return markups;
-    const std::filesystem::path folder =
-        std::filesystem::path(data) / ".." / ".." / "fuzz" / "corpus" / "library_markup";
     std::error_code error;
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(SourceRoot() / "fuzz" / "corpus" / corpus, error))
         files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes = BytesOf(file);
         std::u16string markup;
-        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        for (std::size_t i = skip; i + 1 < bytes.size(); i += 2)
             markup += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                             static_cast<unsigned char>(bytes[i + 1]) << 8);
         markups.push_back(markup);
     }
     return markups;
+}
+
+// The UTF-16 string literals of a test source of the markup readers, their escapes decoded; a literal with
+// an escape this does not know is left out.
+std::vector<std::u16string> SourceLiterals(const char* source) {
+    std::vector<std::u16string> literals;
+    if (SourceRoot().empty())
+        return literals;
+    const std::string text = BytesOf(SourceRoot() / "tests" / "markup" / source);
+    const auto hex = [&](std::size_t at, std::size_t digits, char32_t& value) {
+        value = 0;
+        for (std::size_t k = 0; k < digits; ++k) {
+            if (at + k >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[at + k])))
+                return false;
+            value = value * 16 + static_cast<char32_t>(std::stoi(text.substr(at + k, 1), nullptr, 16));
+        }
+        return true;
+    };
+    for (std::size_t at = text.find("u\""); at != std::string::npos; at = text.find("u\"", at + 1)) {
+        // The prefix of a literal, not the end of a word inside one.
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
+            continue;
+        std::u16string literal;
+        bool known = true;
+        std::size_t i = at + 2;
+        for (; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] != '\\') {
+                // UTF-8 of the source: continuation bytes join their lead byte.
+                const auto lead = static_cast<unsigned char>(text[i]);
+                std::size_t more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+                char32_t code = more == 0 ? lead : lead & (0x3F >> more);
+                for (; more > 0 && i + 1 < text.size(); --more)
+                    code = code << 6 | (static_cast<unsigned char>(text[++i]) & 0x3F);
+                if (code > 0xFFFF)
+                    known = false;
+                literal += static_cast<char16_t>(code);
+                continue;
+            }
+            const char escaped = i + 1 < text.size() ? text[++i] : 0;
+            char32_t code = 0;
+            switch (escaped) {
+            case 'n':
+                literal += u'\n';
+                break;
+            case 'r':
+                literal += u'\r';
+                break;
+            case 't':
+                literal += u'\t';
+                break;
+            case '0':
+                literal += u'\0';
+                break;
+            case '\\':
+            case '"':
+            case '\'':
+            case '?':
+                literal += static_cast<char16_t>(escaped);
+                break;
+            case 'u':
+                known = known && hex(i + 1, 4, code);
+                literal += static_cast<char16_t>(code);
+                i += 4;
+                break;
+            default:
+                known = false;
+                break;
+            }
+        }
+        if (known)
+            literals.push_back(literal);
+        at = i + 1;
+    }
+    return literals;
 }
 
 // Markup that reaches each short way and each place where it must give way to the full path: runs after
@@ -250,18 +384,36 @@ const char16_t* const kMarkups[] = {
     u"{\\fArial|b1|i0;\\T0.2;Bold spaced} %@A%1%b end.",
 };
 
+// Each reader over its fuzz corpus, the markups above and the strings of the markup readers' own tests, every
+// string read by every reader (what is no markup of a dialect is still read as it reads), in and out of the
+// edit state.
 TEST(LibraryMarkupTypingPaths, ReadTheSameAsTypedTheFullWay) {
     KvTestFontLibScope fonts;
     std::vector<std::u16string> markups(std::begin(kMarkups), std::end(kMarkups));
-    const std::vector<std::u16string> corpus = CorpusMarkups();
-    ASSERT_FALSE(corpus.empty()) << "the fuzz corpus of the library markup is not found";
-    markups.insert(markups.end(), corpus.begin(), corpus.end());
-    for (const std::u16string& markup : markups)
-        EXPECT_TRUE(SameBothWays({{markup, 0}})) << ::testing::PrintToString(markup);
+    const std::pair<const char*, std::size_t> corpora[] = {
+        {"library_markup", 0}, {"old_markup", 0}, {"autocad_markup", 1}};
+    for (const auto& [corpus, skip] : corpora) {
+        const std::vector<std::u16string> read = CorpusMarkups(corpus, skip);
+        ASSERT_FALSE(read.empty()) << "the fuzz corpus " << corpus << " is not found";
+        markups.insert(markups.end(), read.begin(), read.end());
+    }
+    for (const char* source :
+         {"CNyrTxtParserTest.cpp", "COyrTxtParserTest.cpp", "CKvAutoCadTxtParserTest.cpp"}) {
+        const std::vector<std::u16string> literals = SourceLiterals(source);
+        ASSERT_FALSE(literals.empty()) << "the strings of " << source << " are not found";
+        markups.insert(markups.end(), literals.begin(), literals.end());
+    }
+    for (const std::u16string& markup : markups) {
+        for (const Dialect dialect : kDialects) {
+            for (const bool editState : {false, true})
+                EXPECT_TRUE(SameBothWays({{markup, 0, dialect}}, {editState, false}));
+        }
+    }
 }
 
 // A text read into again: at its end, where the tail of the first read no longer holds, and inside it, where
-// a glyph follows the caret and keeps its look.
+// a glyph follows the caret and keeps its look; and a text with contents of its own, whose glyphs answer the
+// text's attributes until the current attribute changes.
 TEST(LibraryMarkupTypingPaths, ReadIntoATextTheSameAsTypedTheFullWay) {
     KvTestFontLibScope fonts;
     const std::vector<Step> sessions[] = {
@@ -270,9 +422,17 @@ TEST(LibraryMarkupTypingPaths, ReadIntoATextTheSameAsTypedTheFullWay) {
         {{u"line one\\Pline two", 0}, {u"\\P{\\Q15;mid}dle", 5}, {u"end", 0}},
         {{u"\\S1^2;", 0}, {u"after", 0}, {u"{\\H3x;big}", 2}},
         {{u"%%c%%c", 0}, {u"xx", 1}, {u"\\Pyy", 0}},
+        {{u"a\\P\\P", 0}, {u"b{\\H2x;c\\Pd}", 2}, {u"e", 0}},
+        {{u"one\\P", 0}, {u"%%uTwo%%d\\P\\fArial|b1;x", 0, Dialect::Old}},
+        {{u"{\\H2x;a}", 0}, {u"\\C1;b\\Pc\\S1/2;d", 0, Dialect::AutoCadBox}, {u"e\\Pf", 3}},
     };
-    for (const std::vector<Step>& steps : sessions)
-        EXPECT_TRUE(SameBothWays(steps)) << ::testing::PrintToString(steps.front().markup);
+    for (const TextSetup setup :
+         {TextSetup{false, false}, TextSetup{true, false}, TextSetup{false, true}, TextSetup{true, true}}) {
+        for (const std::vector<Step>& steps : sessions)
+            EXPECT_TRUE(SameBothWays(steps, setup));
+        for (const char16_t* markup : kMarkups)
+            EXPECT_TRUE(SameBothWays({{markup, 0}}, setup));
+    }
 }
 
 // The chapter keeps the kind of the font it made a character for last: each character must still be made
