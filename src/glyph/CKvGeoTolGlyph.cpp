@@ -14,6 +14,8 @@
 #include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbText.h"
 
+#include <utility>
+
 namespace {
 
 // The frame's override keys that the glyph sets: the frame unit, the text style, the colours of the
@@ -38,12 +40,22 @@ void SetOverride(IKvDbDimGeoTol* i_ipFrame, LONG i_lKey, const CComVariant& i_Va
 
 } // namespace
 
-CKvGeoTolGlyph::CKvGeoTolGlyph()
-    : CKvCompChar(kGlyphKind), m_ipRow(KvNewHostObject<IKvGeoTol>(false, DoGeoTol)),
-      m_ipRows(KvNewHostObject<IKvGeoTolColl>(false, DoGeoTolColl)),
-      m_ipFrame(KvNewHostObject<IKvDbDimGeoTol>(false, DoDbDimGeoTol)) {}
+CKvGeoTolGlyph::CKvGeoTolGlyph() : CKvCompChar(kGlyphKind) {}
+
+void CKvGeoTolGlyph::MakeMembers() const {
+    if (m_bMade)
+        return;
+    m_bMade = true;
+    if (m_ipRow == nullptr)
+        m_ipRow = KvNewHostObject<IKvGeoTol>(false, DoGeoTol);
+    if (m_ipRows == nullptr)
+        m_ipRows = KvNewHostObject<IKvGeoTolColl>(false, DoGeoTolColl);
+    if (m_ipFrame == nullptr)
+        m_ipFrame = KvNewHostObject<IKvDbDimGeoTol>(false, DoDbDimGeoTol);
+}
 
 CKvGlyph* CKvGeoTolGlyph::Copy() {
+    MakeMembers();
     auto* copy = new CKvGeoTolGlyph();
     CopyCompFieldsTo(*copy);
     copy->m_lSymbol = m_lSymbol;
@@ -68,6 +80,7 @@ CKvGlyph* CKvGeoTolGlyph::Copy() {
         source != nullptr && SUCCEEDED(source->Clone(&clone)) && clone != nullptr)
         if (CComQIPtr<IKvDbDimGeoTol> frame(clone); frame != nullptr)
             copy->m_ipFrame = frame;
+    copy->MakeMembers();
     return copy;
 }
 
@@ -110,25 +123,32 @@ std::u16string CKvGeoTolGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DW
     return key.Str();
 }
 
+bool CKvGeoTolGlyph::TakeKept(IKvDbText* owner, std::u16string key) {
+    if (!m_Ticket.TakeInto(owner, std::move(key), m_ipFrame, m_ipRow, m_ipRows))
+        return false;
+    m_bMade = true;
+    m_bPressed = false;
+    return true;
+}
+
 int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
-    CComQIPtr<IKvDbEntity> entity(m_ipFrame);
-    if (!IsComplete() || entity == nullptr)
-        return 0;
-    // A glyph of the text's previous tree made from the same inputs left its frame generated: take it.
+    // A glyph of the text's previous tree made from the same inputs left its frame generated: take it, before
+    // making objects of its own when a host could make them.
     const DWORD colorValue = KvEmbeddedColorOf(att, owner);
-    KvEmbeddedShelf::Item kept;
-    if (m_Ticket.Take(owner, InputKey(style, owner, colorValue), kept)) {
-        CComQIPtr<IKvDbDimGeoTol> frame(kept.objects[0]);
-        CComQIPtr<IKvGeoTol> row(kept.objects[1]);
-        CComQIPtr<IKvGeoTolColl> rows(kept.objects[2]);
-        if (frame != nullptr && row != nullptr && rows != nullptr) {
-            m_ipFrame = frame;
-            m_ipRow = row;
-            m_ipRows = rows;
-            m_bPressed = false;
+    std::u16string key;
+    if (!m_bMade && KvHasHostFactory()) {
+        key = InputKey(style, owner, colorValue);
+        if (TakeKept(owner, key))
             return -1;
-        }
     }
+    CComQIPtr<IKvDbEntity> entity(GetFrame());
+    if (!IsComplete() || entity == nullptr) {
+        // A glyph that is not built leaves nothing on the shelf.
+        m_Ticket.Void();
+        return 0;
+    }
+    if (key.empty() && TakeKept(owner, InputKey(style, owner, colorValue)))
+        return -1;
     m_ipRow->put_Symbol(m_lSymbol);
     m_ipRow->put_ToleVal1(Bstr(m_sVal1));
     m_ipRow->put_ToleVal2(Bstr(m_sVal2));
@@ -170,7 +190,6 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
     hasTol2.vt = VT_BOOL;
     hasTol2.boolVal = m_sVal2.IsEmpty() ? VARIANT_FALSE : VARIANT_TRUE;
     SetOverride(m_ipFrame, kKeyHasTol2, hasTol2);
-    SetOverride(m_ipFrame, kKeySymbolColor, colorObject);
 
     if (data != nullptr)
         entity->SetAttData(data);
@@ -179,7 +198,7 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
 }
 
 void CKvGeoTolGlyph::Compose(int mode, double xScale, double yScale) {
-    CComQIPtr<IKvDbEntity> entity(m_ipFrame);
+    CComQIPtr<IKvDbEntity> entity(GetFrame());
     if (entity == nullptr)
         return;
     // A pressed frame generates again before it is measured, so that its natural size is measured.
@@ -204,7 +223,7 @@ void CKvGeoTolGlyph::Compose(int mode, double xScale, double yScale) {
 
 void CKvGeoTolGlyph::Measure() {
     double width = 0.0, height = 0.0;
-    if (!KvMeasureEmbedded(CComQIPtr<IKvDbEntity>(m_ipFrame), width, height))
+    if (!KvMeasureEmbedded(CComQIPtr<IKvDbEntity>(GetFrame()), width, height))
         return;
     SetHeight(height);
     SetWidth(width);
@@ -212,7 +231,7 @@ void CKvGeoTolGlyph::Measure() {
 
 void CKvGeoTolGlyph::Draw(IKvGiDevice* device) {
     SetOpenFlag(1);
-    KvDrawEmbeddedByBox(*this, CComQIPtr<IKvDbEntity>(m_ipFrame), device);
+    KvDrawEmbeddedByBox(*this, CComQIPtr<IKvDbEntity>(GetFrame()), device);
     SetOpenFlag(0);
     CKvGlyph::Draw(device);
 }

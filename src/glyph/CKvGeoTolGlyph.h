@@ -22,7 +22,7 @@ struct IKvTxtStyle;
 
 class CKvGeoTolGlyph : public CKvCompChar, public KvGeoTolGlyphFace {
 public:
-    // Makes the row, the collection and the frame through the host's factory.
+    // The row, the collection and the frame are made through the host's factory when first needed.
     CKvGeoTolGlyph();
     // Leaves its symbol, unless pressed, on the owner text's shelf for the next tree.
     ~CKvGeoTolGlyph() override;
@@ -46,8 +46,14 @@ public:
     virtual int Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner);
 
     // True when the row, the collection and the frame were all made.
-    bool IsComplete() const { return m_ipRow != nullptr && m_ipRows != nullptr && m_ipFrame != nullptr; }
-    IKvDbDimGeoTol* GetFrame() const { return m_ipFrame; }
+    bool IsComplete() const {
+        MakeMembers();
+        return m_ipRow != nullptr && m_ipRows != nullptr && m_ipFrame != nullptr;
+    }
+    IKvDbDimGeoTol* GetFrame() const {
+        MakeMembers();
+        return m_ipFrame;
+    }
     // The fields as the argument record that builds the glyph (with its height ratio), as the markup
     // writers and the editor read them.
     GeoTolGlyphInfo GetGeoTolInfo() const;
@@ -87,8 +93,12 @@ public:
 
 private:
     void Measure();
+    // Makes the embedded objects that are still missing, once.
+    void MakeMembers() const;
     // Every input of the symbol's generation, spelled as a key.
     std::u16string InputKey(IKvTxtStyle* style, IKvDbText* owner, DWORD color) const;
+    // Takes the frame kept under the key with its row and collection; false when there is none.
+    bool TakeKept(IKvDbText* owner, std::u16string key);
 
     LONG m_lSymbol = 0;
     CString m_sVal1, m_sVal2;
@@ -101,8 +111,10 @@ private:
     double m_dBaseVal = 0.0;
     int m_iIfSelF = 0;
     bool m_bPressed = false;
-    CComPtr<IKvGeoTol> m_ipRow;
-    CComPtr<IKvGeoTolColl> m_ipRows;
-    CComPtr<IKvDbDimGeoTol> m_ipFrame;
+    // Whether the embedded objects were made (or taken): a glyph that takes a kept frame makes none.
+    mutable bool m_bMade = false;
+    mutable CComPtr<IKvGeoTol> m_ipRow;
+    mutable CComPtr<IKvGeoTolColl> m_ipRows;
+    mutable CComPtr<IKvDbDimGeoTol> m_ipFrame;
     KvShelfTicket m_Ticket;
 };

@@ -216,6 +216,14 @@ double CKvFrameBuilder::AddCellText(const std::u16string& i_Text, const XYZ& i_C
 
 double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, int i_iRow,
                                       IKvDbEntity** o_ppLastEdge) {
+    return BuildFrameRow(i_ipRow, GetTolCellText(i_ipRow, m_ipStyle, 1),
+                         m_bHasTol2 ? GetTolCellText(i_ipRow, m_ipStyle, 2) : std::u16string(), i_Start,
+                         i_iRow, o_ppLastEdge);
+}
+
+double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const std::u16string& i_Tol1,
+                                      const std::u16string& i_Tol2, const XYZ& i_Start, int i_iRow,
+                                      IKvDbEntity** o_ppLastEdge) {
     const double h = m_dH;
     const double x = i_Start.x, y = i_Start.y, z = i_Start.z;
     // The find list knows the cells of three rows.
@@ -231,8 +239,8 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const XYZ& i_Start, in
         if (which == 2 && !m_bHasTol2)
             break;
         const LONG key = base + which;
-        const double w = AddCell(GetTolCellText(i_ipRow, m_ipStyle, which), XYZ(x + width, y, z), &key,
-                                 indexed ? 1 : 0, m_EFontName);
+        const double w =
+            AddCell(which == 1 ? i_Tol1 : i_Tol2, XYZ(x + width, y, z), &key, indexed ? 1 : 0, m_EFontName);
         if (w > 0.0) {
             width += w;
             rightEdge(x + width);
@@ -320,9 +328,10 @@ double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHe
         return 0.0;
     LONG symbol = kGeoTolNoSymbol;
     row->get_Symbol(&symbol);
-    // Every cell that will be drawn counts.
-    bool content = !GetTolCellText(row, m_ipStyle, 1).empty() ||
-                   (m_bHasTol2 && !GetTolCellText(row, m_ipStyle, 2).empty());
+    // Every cell that will be drawn counts; the row's cells are built from the same texts.
+    const std::u16string tols[2] = {GetTolCellText(row, m_ipStyle, 1),
+                                    m_bHasTol2 ? GetTolCellText(row, m_ipStyle, 2) : std::u16string()};
+    bool content = !tols[0].empty() || !tols[1].empty();
     for (auto datum : kDatums)
         content = content || !RowText(row, datum).empty();
     const bool symbolCell = symbol != kGeoTolNoSymbol;
@@ -342,7 +351,7 @@ double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHe
         return FrameWidth(symbolCell, 0.0);
     CComPtr<IKvDbEntity> lastEdge;
     // The cells keep the keys of the row's place among the frame's rows, as the find list has them.
-    const double w = BuildFrameRow(row, start, static_cast<int>(i_ulIndex), &lastEdge);
+    const double w = BuildFrameRow(row, tols[0], tols[1], start, static_cast<int>(i_ulIndex), &lastEdge);
     if (lastEdge != nullptr)
         SetInnerPathCode(lastEdge, u"KV_INNERPATH", kFramePartRowEnd);
     AddLine(start, XYZ(start.x + w, start.y, 0), kFramePartValueTop);

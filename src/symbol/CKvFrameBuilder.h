@@ -125,6 +125,10 @@ public:
     double FrameWidth(bool i_bSymbolCell, double i_dRowWidth) const;
 
 private:
+    // BuildFrameRow with the texts of the row's two tolerance cells already read (the second one empty
+    // without the style's HasTol2).
+    double BuildFrameRow(IKvGeoTol* i_ipRow, const std::u16string& i_Tol1, const std::u16string& i_Tol2,
+                         const XYZ& i_Start, int i_iRow, IKvDbEntity** o_ppLastEdge);
     double AddCell(const std::u16string& i_Text, const XYZ& i_Corner, const LONG* i_pKeys,
                    std::size_t i_nKeys, const std::u16string& i_Font);
     // The symbol letter of the code at the point; in a cell of its own (the one-row frame) or standing free.

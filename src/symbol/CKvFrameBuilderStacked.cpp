@@ -240,8 +240,10 @@ double CKvFrameBuilder::LayoutRowByRow(const std::vector<KvStackedRow>& i_Rows, 
         starts[i] = ends[i] = i_Rows[i].HasSymbol() ? 2.0 * h : 0.0;
         if (i_Rows[i].HasCells()) {
             CComPtr<IKvDbEntity> lastEdge;
-            ends[i] += BuildFrameRow(i_Rows[i].ipRow, XYZ(starts[i], RowTop(i, h), 0),
-                                     static_cast<int>(i_Rows[i].ulIndex), &lastEdge);
+            // The row's tolerance cells as it was read.
+            ends[i] += BuildFrameRow(i_Rows[i].ipRow, i_Rows[i].Cells[0], i_Rows[i].Cells[1],
+                                     XYZ(starts[i], RowTop(i, h), 0), static_cast<int>(i_Rows[i].ulIndex),
+                                     &lastEdge);
             Tag(lastEdge, RowEndCode(i));
         }
         width = std::max(width, ends[i]);

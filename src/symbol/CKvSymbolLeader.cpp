@@ -11,6 +11,7 @@
 #include "src/symbol/CKvSymbolPen.h"
 
 #include <cmath>
+#include <optional>
 
 namespace pravel::symbol {
 
@@ -68,8 +69,16 @@ void CKvSymbolLeader::DrawLeader(IKvDispData* io_ipDisp, const XYZ& i_Start,
                                  const std::vector<XYZ>& i_Pts) const {
     if (m_ipStyle == nullptr || i_Pts.empty() || io_ipDisp == nullptr)
         return;
-    CKvSymbolPen pen(m_ipAtt);
-    CKvSymbolPen::AddTo(io_ipDisp, pen.Line(i_Start, i_Pts.front()));
+    // The pen is made for the first line of some length: a leader whose points coincide draws no line.
+    std::optional<CKvSymbolPen> pen;
+    auto line = [&](const XYZ& i_A, const XYZ& i_B) -> CComPtr<IKvDbEntity> {
+        if (!(Dist(i_A, i_B) > 0.0))
+            return nullptr;
+        if (!pen)
+            pen.emplace(m_ipAtt);
+        return pen->Line(i_A, i_B);
+    };
+    CKvSymbolPen::AddTo(io_ipDisp, line(i_Start, i_Pts.front()));
     CComPtr<IXYZ> s = KvDimGeom::NewPt(i_Start), a = KvDimGeom::NewPt(i_Pts.front());
     CComPtr<IKvDbObjColl> arrow;
     if (s != nullptr && a != nullptr)
@@ -86,7 +95,7 @@ void CKvSymbolLeader::DrawLeader(IKvDispData* io_ipDisp, const XYZ& i_Start,
         CKvSymbolPen::AddTo(io_ipDisp, pieces[i]);
     }
     for (std::size_t i = 0; i + 1 < i_Pts.size(); ++i)
-        CKvSymbolPen::AddTo(io_ipDisp, pen.Line(i_Pts[i], i_Pts[i + 1]));
+        CKvSymbolPen::AddTo(io_ipDisp, line(i_Pts[i], i_Pts[i + 1]));
 }
 
 CComPtr<IGeCurve> CKvSymbolLeader::BoundCurve(IKvDbRefPt* i_ipPt) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,15 @@ protected:
         for (KvGlyphList* list : {&root->GetTextList(), &root->GetShapeList()})
             for (const CKvGlyph* glyph : *list)
                 if (IUnknown* found = SymbolOf(glyph))
+                    return found;
+        return nullptr;
+    }
+    static const CKvGeoTolGlyph* FrameGlyphOf(const CKvGlyph* i_pGlyph) {
+        if (const auto* frame = KvGlyphCast<CKvGeoTolGlyph>(i_pGlyph))
+            return frame;
+        if (const auto* comp = KvGlyphCast<CKvGlyphComp>(i_pGlyph))
+            for (const CKvGlyph* child : comp->GetChildList())
+                if (const CKvGeoTolGlyph* found = FrameGlyphOf(child))
                     return found;
         return nullptr;
     }
@@ -164,6 +174,63 @@ TEST_F(KvEmbeddedShelfTest, ARebuiltTextDrawsWhatAFreshTextInTheSameStateDraws) 
             symbol = now;
         }
     }
+}
+
+// A frame glyph makes its row, collection and frame only when it does not take a kept frame: after every edit
+// the rebuilt note draws and writes what a note built afresh does, keeps its frame exactly when the edit left
+// the inputs alone, and a copy of its glyph draws the same frame with objects of its own.
+TEST_F(KvEmbeddedShelfTest, ARebuiltFrameNoteDrawsWhatAFreshNoteDraws) {
+    struct Edit {
+        const char* name;
+        double factor;
+        bool keeps;
+    };
+    static const Edit edits[] = {
+        {"nothing", 1.0, true},     {"taller", 1.5, false},       {"nothing after taller", 1.0, true},
+        {"back", 1.0 / 1.5, false}, {"nothing again", 1.0, true},
+    };
+    auto markupOf = [](IKvDbText* i_ipText) {
+        CComBSTR markup;
+        i_ipText->GetNorvFormatStr(&markup);
+        return std::u16string(pravel::com::BstrView(markup));
+    };
+    CComPtr<IKvDbText> text = Note(kNotes[0], 0.0);
+    double height = 0.0;
+    text->GetTextHeight(&height);
+    CComPtr<IUnknown> frame = Generated(text).first;
+    ASSERT_NE(frame, nullptr);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        height *= edit.factor;
+        text->SetTextHeight(height);
+        const auto [now, drawnNow] = Generated(text);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now.p == frame.p, edit.keeps);
+        CComPtr<IKvDbText> fresh = NewText();
+        fresh->SetTextHeight(height);
+        fresh->GenFromNorvFormatStr(CComBSTR(kNotes[0]), 1);
+        EXPECT_EQ(drawnNow, Generated(fresh).second);
+        EXPECT_EQ(markupOf(text), markupOf(fresh));
+        frame = now;
+    }
+    // The glyph that took the kept frame copies it into a glyph of its own.
+    const CKvGeoTolGlyph* glyph = FrameGlyphOf(Impl(text).Root());
+    for (const CKvGlyph* drawn : Impl(text).Root()->GetTextList())
+        if (glyph == nullptr)
+            glyph = FrameGlyphOf(drawn);
+    ASSERT_NE(glyph, nullptr);
+    std::unique_ptr<CKvGlyph> copy(const_cast<CKvGeoTolGlyph*>(glyph)->Copy());
+    const auto* copied = KvGlyphCast<CKvGeoTolGlyph>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_TRUE(copied->IsComplete());
+    EXPECT_NE(static_cast<IUnknown*>(copied->GetFrame()), static_cast<IUnknown*>(glyph->GetFrame()));
+    auto drawnFrame = [](IKvDbDimGeoTol* i_ipFrame) {
+        KvTestDevice<CKvRecordingDevice> dev;
+        dev.Obj().SetWorldWindow(-500, -500, 500, 500);
+        CComQIPtr<IKvDisplay>(i_ipFrame)->Draw(dev.Itf());
+        return dev.Obj().GetTrace();
+    };
+    EXPECT_EQ(drawnFrame(copied->GetFrame()), drawnFrame(glyph->GetFrame()));
 }
 
 } // namespace
