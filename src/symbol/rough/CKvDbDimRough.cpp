@@ -272,11 +272,13 @@ HRESULT CKvDbDimRough::ApplyRoughOverrideMap(IKvRoughStyle* io_ipStyle) const {
     return S_OK;
 }
 
-void CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
+bool CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
     if (io_ipText == nullptr)
-        return;
+        return false;
+    bool any = false;
     for (const auto& [key, value] : m_OverrideMap.Items()) {
         double factor = 0.0;
+        any = any || (key >= kRoughOvrFontCName && key <= kRoughOvrEWidFac);
         switch (key) {
         case kRoughOvrFontCName:
             if (value.vt == VT_BSTR)
@@ -298,6 +300,7 @@ void CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
             break;
         }
     }
+    return any;
 }
 
 HRESULT CKvDbDimRough::AssertValid() {

@@ -72,6 +72,9 @@ struct CKvDbDimRough::Geometry {
     CComPtr<IKvDbObject> ipSymbolLnType;
     CComPtr<IKvLeaderStyle> ipLeader;
     CKvSymbolPen* pPen = nullptr;
+    // The markup the overrides put before the contents of a new text, taken from the generation's first
+    // text: the override commands do not depend on the text they are given to.
+    std::optional<std::u16string> textPrefix;
 };
 
 bool CKvDbDimRough::IsEmptyDisp() const {
@@ -155,8 +158,19 @@ void CKvDbDimRough::MakeText(Geometry& io_G, const std::u16string& i_sText, cons
     GetMirrState(&mirror);
     text->SetMirrState(mirror);
     text->SetHideFlag(m_byUnHide);
-    ApplyRoughTextOverrides(text);
-    text->AddString(pravel::symbol::KvBstr(i_sText));
+    if (!io_G.textPrefix) {
+        // The set-up above writes no markup: the contents are the override commands alone.
+        CComBSTR prefix;
+        if (!ApplyRoughTextOverrides(text))
+            io_G.textPrefix.emplace();
+        else if (SUCCEEDED(text->GetContents(&prefix)))
+            io_G.textPrefix = std::u16string(pravel::com::BstrView(prefix));
+        text->AddString(pravel::symbol::KvBstr(i_sText));
+    } else if (io_G.textPrefix->empty()) {
+        text->AddString(pravel::symbol::KvBstr(i_sText));
+    } else {
+        text->AddString(pravel::symbol::KvBstr(*io_G.textPrefix + i_sText));
+    }
     io_G.pPen->Finish(text);
     CKvSymbolPen::AddTo(m_ipDispData, text);
 }

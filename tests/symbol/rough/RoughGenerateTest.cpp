@@ -454,4 +454,90 @@ TEST_F(RoughGenerateTest, TheBorderIsDrawnFirst) {
     EXPECT_EQ(Impl(rough).BlankingEnabled(), 0);
 }
 
+// Every text of a generation takes the override commands of the first one; each must come out as a text
+// made on its own with the overrides applied to it: the same markup, box and drawing.
+TEST_F(RoughGenerateTest, EveryTextTakesTheOverridesOfAFreshText) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<LONG, CComVariant>> overrides;
+    } const cases[] = {
+        {"no overrides", {}},
+        {"the style's own fonts and widths",
+         {{kRoughOvrFontEName, CComVariant(u"DejaVu Sans")},
+          {kRoughOvrFontCName, CComVariant(u"WenQuanYi Micro Hei")},
+          {kRoughOvrEWidFac, CComVariant(1.0)},
+          {kRoughOvrCWidFac, CComVariant(1.0)}}},
+        {"other widths and a Western font only",
+         {{kRoughOvrFontEName, CComVariant(u"DejaVu Sans")},
+          {kRoughOvrEWidFac, CComVariant(0.7)},
+          {kRoughOvrCWidFac, CComVariant(1.25)}}},
+    };
+    // The texts in the order the generation makes them: values, captions, minimum roughness, lay letter,
+    // machining allowance.
+    const std::u16string texts[] = {u"Rz 6.3", u"Ra 1.6", u"a", u"b", u"c", u"M", u"0.2"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2));
+        rough->put_UpVal(CComBSTR(texts[1].c_str()));
+        rough->put_DownVal(CComBSTR(texts[0].c_str()));
+        rough->put_UpCaption(CComBSTR(texts[2].c_str()));
+        rough->put_DownCaption(CComBSTR(texts[3].c_str()));
+        rough->put_MinRough(CComBSTR(texts[4].c_str()));
+        rough->put_Vein(3);
+        rough->put_Excess(CComBSTR(texts[6].c_str()));
+        for (const auto& [key, value] : c.overrides)
+            ASSERT_EQ(rough->SetOverrideProperty(key, value), S_OK) << key;
+        ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+        std::vector<Piece> got;
+        for (const Piece& p : DispPieces(rough))
+            if (p.kind == X)
+                got.push_back(p);
+        ASSERT_EQ(got.size(), std::size(texts));
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            CComQIPtr<IKvDbText> piece(got[i].ipEnt);
+            CComPtr<IKvDbText> alone = m_host.Db<IKvDbText>(DoDbText);
+            CComPtr<IXYZ> at;
+            CComPtr<IKvTxtStyle> style;
+            double height = 0, rotation = 0;
+            piece->GetInsertPt(&at);
+            piece->GetTextHeight(&height);
+            piece->GetTxtStyle(&style);
+            piece->GetRotation(&rotation);
+            alone->SetInsertPt(at);
+            alone->SetTextHeight(height);
+            alone->SetAreaHeight(0.0);
+            alone->SetAreaWidth(0.0);
+            alone->SetTxtStyle(style);
+            alone->SetTextAlign(got[i].iAlign);
+            alone->SetRotation(rotation);
+            INT mirror = -1, shown = -1;
+            piece->GetMirrState(&mirror);
+            piece->GetHideFlag(&shown);
+            alone->SetMirrState(mirror);
+            alone->SetHideFlag(shown);
+            Impl(rough).ApplyRoughTextOverrides(alone);
+            alone->AddString(CComBSTR(texts[i].c_str()));
+            CComPtr<IKvAttribData> att;
+            got[i].ipEnt->GetAttData(&att);
+            Ent(alone)->SetAttData(att);
+            ASSERT_EQ(Ent(alone)->Generate(), S_OK);
+            EXPECT_EQ(Read(Ent(alone)).text, got[i].text);
+            double a[4] = {}, b[4] = {};
+            got[i].ipEnt->GetBoxCoord(&a[0], &a[1], &a[2], &a[3]);
+            Ent(alone)->GetBoxCoord(&b[0], &b[1], &b[2], &b[3]);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(a[k], b[k]) << k;
+            KvTestDevice<CKvRecordingDevice> one, other;
+            for (auto* device : {&one, &other}) {
+                device->Obj().SetWorldWindow(-100, -100, 100, 100);
+                device->Obj().Clear();
+            }
+            CComQIPtr<IKvDisplay>(got[i].ipEnt)->Draw(one.Itf());
+            CComQIPtr<IKvDisplay>(alone)->Draw(other.Itf());
+            EXPECT_EQ(one.Obj().GetTrace(), other.Obj().GetTrace());
+        }
+    }
+}
+
 } // namespace
