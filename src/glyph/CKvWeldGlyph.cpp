@@ -16,8 +16,9 @@
 
 namespace {
 
+// A new BSTR of the text; none for an empty text, which the record reads as empty all the same.
 CComBSTR Bstr(const CString& s) {
-    return CComBSTR(s.GetLength(), s.GetString());
+    return s.IsEmpty() ? CComBSTR() : CComBSTR(s.GetLength(), s.GetString());
 }
 
 } // namespace
@@ -30,10 +31,12 @@ void CKvWeldGlyph::MakeMembers() const {
     m_bMade = true;
     if (m_ipWeld == nullptr)
         m_ipWeld = KvNewListObject<IKvWeld>(McfWeld);
-    if (m_ipWelds == nullptr)
-        m_ipWelds = KvNewListObject<IKvWeldColl>(McfWeldColl);
     if (m_ipDimWeld == nullptr)
         m_ipDimWeld = KvNewListObject<IKvDbDimWeld>(McfDbDimWeld);
+    // The entity's own collection holds the record: handing the entity a collection of the glyph's would
+    // only have it copied into that one.
+    if (m_ipWelds == nullptr && m_ipDimWeld != nullptr && FAILED(m_ipDimWeld->get_Welds(&m_ipWelds)))
+        m_ipWelds.Release();
 }
 
 CKvGlyph* CKvWeldGlyph::Copy() {

@@ -23,8 +23,9 @@ struct IKvTxtStyle;
 
 class CKvWeldGlyph : public CKvCompChar, public KvWeldGlyphFace {
 public:
-    // The record, the collection and the entity are made through the host's factory when first needed, so
-    // that a glyph that takes its predecessor's symbol from the shelf makes none of its own.
+    // The record and the entity are made through the host's factory when first needed (the collection is
+    // the entity's own), so that a glyph that takes its predecessor's symbol from the shelf makes none of its
+    // own.
     CKvWeldGlyph();
     // Leaves its symbol, unless pressed, on the owner text's shelf for the next tree.
     ~CKvWeldGlyph() override;
@@ -33,7 +34,7 @@ public:
 
     static constexpr unsigned kGlyphKind = GLYPHKIND_WELD;
     // The composite fields, every own field and clones of the entity and the record; the copy's collection is
-    // its own, so that the copy and its source never change each other.
+    // its entity's own, so that the copy and its source never change each other.
     CKvGlyph* Copy() override;
     int GetCompCharType() const override { return COMPCHAR_WELD; }
     // The entity is measured at its natural size (a pressed entity generates again first); mode 1 generates

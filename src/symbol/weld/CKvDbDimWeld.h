@@ -43,6 +43,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -154,7 +155,8 @@ public:
     // For the layout and tests.
     IKvDbEntColl* SymbolPieces() const { return m_ipSymbolPieces; }
     const std::map<int, CComPtr<IKvDbText>>& FindTextObjs() const { return m_FindTextObjs; }
-    SAFEARRAY* FindTextList() const { return m_psaFindTextList; }
+    // The list of RebuildFindTextList, made from its texts when first asked for.
+    SAFEARRAY* FindTextList() const;
     double PaperScale() const { return m_dPaperScale; }
 
 private:
@@ -163,10 +165,39 @@ private:
     static constexpr LONG kTxtStyleOverride = kWeldOvrTxtStyle;
     std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipStaRefPt}; }
 
+    // What the drawings of one layout share, made at its first drawing: the style copy's symbol size, pi and
+    // the pen in the symbol colour. A drawer called alone makes its own from a style copy of its own; a
+    // kit given the layout's copy takes an identity on it for every drawing, as the copy each drawing once
+    // made took one (see TakeStyleCopyId).
+    struct KvShapeKit {
+        IKvWeldStyle* ipStyle = nullptr;
+        bool bCopyTakesId = false;
+        bool bMade = false;
+        bool bUsable = false;
+        double dSize = 0.0;
+        double dPi = 0.0;
+        std::optional<pravel::symbol::CKvSymbolPen> pen;
+    };
+    void DrawWeldBasicSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide, KvShapeKit& io_Kit);
+    void DrawWeldSpecialSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide, KvShapeKit& io_Kit);
+    void DrawWeldAuxiliarySymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide, KvShapeKit& io_Kit);
     // The pieces of the shape at the origin, in symbol height units, reflected in the horizontal line
     // through the origin when asked, appended to SymbolPieces.
-    void DrawWeldShape(std::span<const pravel::symbol::KvWeldPiece> i_Shape, IXYZ* i_ipOrigin,
-                       bool i_bMirror);
+    void DrawWeldShape(std::span<const pravel::symbol::KvWeldPiece> i_Shape, IXYZ* i_ipOrigin, bool i_bMirror,
+                       KvShapeKit& io_Kit);
+    // The layout of LayoutWeldSymbols from the style copy and the head record's values it is given (it
+    // draws nothing without either).
+    void LayoutWeldSymbolsWith(int i_iDirection, IKvWeldStyle* i_ipStyle,
+                               const pravel::symbol::KvWeldValues* i_pValues);
+    // Whether a style copy takes an identity: the copy of a referenced style is a registered clone, the
+    // default style made without one is not.
+    bool StyleCopyTakesId() const;
+    // Registers the copy again under a fresh identity, for a style copy that is no longer made: the objects
+    // registered after the symbol keep the identities (and the records the ids) they always had.
+    static void TakeStyleCopyId(IKvWeldStyle* io_ipCopy);
+    // Takes the values' texts for the find list (none without a record); the list itself waits for
+    // FindTextList.
+    void KeepFindTexts(pravel::symbol::KvWeldValues* io_pValues);
     // The StyleRef's referenced style as IKvWeldStyle, or null.
     CComPtr<IKvWeldStyle> ReferencedStyle() const;
     // The flag's pennant as a solid with the pen's attributes, appended to SymbolPieces.
@@ -181,6 +212,11 @@ private:
     CComPtr<IKvWeldColl> m_ipWelds;
     CComPtr<IKvDbEntColl> m_ipSymbolPieces;
     std::map<int, CComPtr<IKvDbText>> m_FindTextObjs;
-    SAFEARRAY* m_psaFindTextList = nullptr;
+    // The texts of the find list kept by the last generation (m_nFindTexts of them), and the list made
+    // from them when first asked for: a symbol that nobody searches makes none.
+    std::array<std::u16string, pravel::symbol::kWeldTextCount> m_FindTextSource;
+    std::size_t m_nFindTexts = 0;
+    mutable bool m_bFindListDue = false;
+    mutable SAFEARRAY* m_psaFindTextList = nullptr;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
 };

@@ -2,6 +2,7 @@
 // line, in the symbol's colour, standing above the line or reflected below it.
 #include "src/symbol/weld/CKvDbDimWeld.h"
 
+#include "host/dorrin/CPIDManager.h"
 #include "host/idl/GeomCalcService.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
@@ -58,48 +59,95 @@ void KeepCounterclockwise(IKvDbEntity* i_ipPiece) {
 
 } // namespace
 
+bool CKvDbDimWeld::StyleCopyTakesId() const {
+    CComPtr<IKvDbObject> referenced;
+    return m_ipStyleRef != nullptr && SUCCEEDED(m_ipStyleRef->GetRefObj(&referenced)) &&
+           referenced != nullptr;
+}
+
+void CKvDbDimWeld::TakeStyleCopyId(IKvWeldStyle* io_ipCopy) {
+    CComQIPtr<IKvDbObject> copy(io_ipCopy);
+    if (copy == nullptr)
+        return;
+    LONG none = 0;
+    CPIDManager::SetObjSelfID(copy, none);
+    CPIDManager::SetSelfPID(copy);
+}
+
 void CKvDbDimWeld::DrawWeldBasicSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide) {
+    KvShapeKit kit;
+    DrawWeldBasicSymbol(i_iKind, i_ipOrigin, i_iSide, kit);
+}
+
+void CKvDbDimWeld::DrawWeldSpecialSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide) {
+    KvShapeKit kit;
+    DrawWeldSpecialSymbol(i_iKind, i_ipOrigin, i_iSide, kit);
+}
+
+void CKvDbDimWeld::DrawWeldAuxiliarySymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide) {
+    KvShapeKit kit;
+    DrawWeldAuxiliarySymbol(i_iKind, i_ipOrigin, i_iSide, kit);
+}
+
+void CKvDbDimWeld::DrawWeldBasicSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide, KvShapeKit& io_Kit) {
     if (i_ipOrigin == nullptr || !pravel::symbol::KvIsWeldBasicKind(i_iKind))
         return;
     // The spot and seam welds centred on the line are the same on either side.
     const bool onLine =
         i_iKind == pravel::symbol::kWeldSpotOnLine || i_iKind == pravel::symbol::kWeldSeamOnLine;
-    DrawWeldShape(pravel::symbol::KvWeldBasicShape(i_iKind), i_ipOrigin, i_iSide != 0 && !onLine);
+    DrawWeldShape(pravel::symbol::KvWeldBasicShape(i_iKind), i_ipOrigin, i_iSide != 0 && !onLine, io_Kit);
 }
 
-void CKvDbDimWeld::DrawWeldSpecialSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide) {
+void CKvDbDimWeld::DrawWeldSpecialSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide, KvShapeKit& io_Kit) {
     if (i_ipOrigin == nullptr || !pravel::symbol::KvIsWeldSpecialKind(i_iKind))
         return;
-    DrawWeldShape(pravel::symbol::KvWeldSpecialShape(i_iKind), i_ipOrigin, i_iSide != 0);
+    DrawWeldShape(pravel::symbol::KvWeldSpecialShape(i_iKind), i_ipOrigin, i_iSide != 0, io_Kit);
 }
 
-void CKvDbDimWeld::DrawWeldAuxiliarySymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide) {
+void CKvDbDimWeld::DrawWeldAuxiliarySymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide, KvShapeKit& io_Kit) {
     if (i_ipOrigin == nullptr || !pravel::symbol::KvIsWeldAuxKind(i_iKind))
         return;
-    DrawWeldShape(pravel::symbol::KvWeldAuxShape(i_iKind), i_ipOrigin, i_iSide != 0);
+    DrawWeldShape(pravel::symbol::KvWeldAuxShape(i_iKind), i_ipOrigin, i_iSide != 0, io_Kit);
 }
 
-void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_ipOrigin, bool i_bMirror) {
+void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_ipOrigin, bool i_bMirror,
+                                 KvShapeKit& io_Kit) {
     const CKvLibraryLock lock;
-    // The symbol height: SymbolScale x (Scale x TxtHeight x PaperScale) of the style copy, as the layout
-    // spaces the symbol.
-    CComPtr<IKvWeldStyle> style;
-    if (FAILED(BuildSelfWeldStyle(&style)) || style == nullptr)
-        return;
-    CComPtr<IKvColor> colour;
-    style->get_SymbolColor(&colour);
-    // The layout's symbol size.
-    const double h = pravel::symbol::KvWeldSizesOf(style, m_dPaperScale).S;
-    CComPtr<MathConstService> constants;
-    double pi = 0.0;
+    if (io_Kit.bMade) {
+        if (io_Kit.bCopyTakesId)
+            TakeStyleCopyId(io_Kit.ipStyle);
+    } else {
+        io_Kit.bMade = true;
+        // The symbol height: SymbolScale x (Scale x TxtHeight x PaperScale) of the style copy, as the
+        // layout spaces the symbol.
+        CComPtr<IKvWeldStyle> own;
+        IKvWeldStyle* style = io_Kit.ipStyle;
+        if (style == nullptr) {
+            if (SUCCEEDED(BuildSelfWeldStyle(&own)))
+                style = own;
+        } else if (io_Kit.bCopyTakesId) {
+            TakeStyleCopyId(style);
+        }
+        if (style == nullptr)
+            return;
+        CComPtr<IKvColor> colour;
+        style->get_SymbolColor(&colour);
+        // The layout's symbol size.
+        io_Kit.dSize = pravel::symbol::KvWeldSizesOf(style, m_dPaperScale).S;
+        CComPtr<MathConstService> constants;
+        if (FAILED(KvCreateMathObject(MoMathConst, &constants)) || FAILED(constants->GetPI(&io_Kit.dPi)))
+            return;
+        io_Kit.pen.emplace(m_ipAttData);
+        io_Kit.pen->Colour(colour);
+        io_Kit.bUsable = true;
+    }
     XYZ o;
-    if (FAILED(KvCreateMathObject(MoMathConst, &constants)) || FAILED(constants->GetPI(&pi)) ||
-        FAILED(i_ipOrigin->GetXYZ(&o.x, &o.y, &o.z)))
+    if (i_Shape.empty() || !io_Kit.bUsable || FAILED(i_ipOrigin->GetXYZ(&o.x, &o.y, &o.z)))
         return;
+    const double h = io_Kit.dSize, pi = io_Kit.dPi;
     auto at = [&](double i_dA, double i_dB) { return XYZ(o.x + i_dA * h, o.y + i_dB * h, o.z); };
 
-    pravel::symbol::CKvSymbolPen maker(m_ipAttData);
-    maker.Colour(colour);
+    const pravel::symbol::CKvSymbolPen& maker = *io_Kit.pen;
     std::vector<CComPtr<IKvDbEntity>> pieces;
     pieces.reserve(i_Shape.size());
     for (const KvWeldPiece& p : i_Shape) {

@@ -9,6 +9,8 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/CKvSymbolLeader.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 using pravel::symbol::CKvSymbolLeader;
@@ -41,8 +43,17 @@ HRESULT CKvDbDimWeld::Generate() {
     if (!pts.empty()) {
         const XYZ& last = pts.back();
         const XYZ& prev = pts.size() > 1 ? pts[pts.size() - 2] : start;
-        LayoutWeldSymbols(last.x < prev.x ? 1 : 0);
-        RebuildFindTextList();
+        // The style copy and the record's values are read once, for the layout and the find list alike.
+        CComPtr<IKvWeld> head = HeadWeld();
+        std::optional<pravel::symbol::KvWeldValues> values;
+        if (head != nullptr) {
+            values = pravel::symbol::KvReadWeldValues(head);
+            // The layout made a copy of its own here.
+            if (style != nullptr && StyleCopyTakesId())
+                TakeStyleCopyId(style);
+        }
+        LayoutWeldSymbolsWith(last.x < prev.x ? 1 : 0, style, values ? &*values : nullptr);
+        KeepFindTexts(values ? &*values : nullptr);
         CComPtr<IMatrix> place;
         CComPtr<IXYZ> to = KvDimGeom::NewPt(last);
         if (SUCCEEDED(KvCreateMathObject(MoMatrix, &place)) && place != nullptr && to != nullptr &&
@@ -66,38 +77,54 @@ HRESULT CKvDbDimWeld::Generate() {
 }
 
 void CKvDbDimWeld::RebuildFindTextList() {
+    CComPtr<IKvWeld> head = HeadWeld();
+    std::optional<pravel::symbol::KvWeldValues> values;
+    if (head != nullptr)
+        values = pravel::symbol::KvReadWeldValues(head);
+    KeepFindTexts(values ? &*values : nullptr);
+}
+
+void CKvDbDimWeld::KeepFindTexts(pravel::symbol::KvWeldValues* io_pValues) {
+    m_nFindTexts = io_pValues != nullptr ? pravel::symbol::kWeldTextCount : 0;
+    for (std::size_t i = 0; i < m_nFindTexts; ++i)
+        m_FindTextSource[i] = std::move(io_pValues->texts[i]);
+    m_bFindListDue = true;
+}
+
+SAFEARRAY* CKvDbDimWeld::FindTextList() const {
+    const CKvLibraryLock lock;
+    if (!m_bFindListDue)
+        return m_psaFindTextList;
+    m_bFindListDue = false;
     if (m_psaFindTextList != nullptr) {
         SafeArrayUnlock(m_psaFindTextList);
         SafeArrayDestroy(m_psaFindTextList);
         m_psaFindTextList = nullptr;
     }
-    CComPtr<IKvWeld> head = HeadWeld();
-    const ULONG count = head != nullptr ? pravel::symbol::kWeldTextCount : 0;
-    SAFEARRAY* list = SafeArrayCreateVector(VT_BSTR, 0, count);
+    SAFEARRAY* list = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(m_nFindTexts));
     if (list == nullptr)
-        return;
-    if (head != nullptr) {
-        const pravel::symbol::KvWeldValues v = pravel::symbol::KvReadWeldValues(head);
-        for (LONG i = 0; i < static_cast<LONG>(count); ++i) {
-            BSTR bs = pravel::com::BstrAlloc(v.texts[static_cast<std::size_t>(i)]);
-            SafeArrayPutElement(list, &i, bs);
-            SysFreeString(bs);
-        }
+        return nullptr;
+    for (LONG i = 0; i < static_cast<LONG>(m_nFindTexts); ++i) {
+        BSTR bs = pravel::com::BstrAlloc(m_FindTextSource[static_cast<std::size_t>(i)]);
+        SafeArrayPutElement(list, &i, bs);
+        SysFreeString(bs);
     }
     SafeArrayLock(list);
     m_psaFindTextList = list;
+    return list;
 }
 
 std::vector<CString> CKvDbDimWeld::FindTexts() const {
     std::vector<CString> texts;
-    if (m_psaFindTextList == nullptr)
+    SAFEARRAY* list = FindTextList();
+    if (list == nullptr)
         return texts;
     LONG lo = 0, hi = -1;
-    SafeArrayGetLBound(m_psaFindTextList, 1, &lo);
-    SafeArrayGetUBound(m_psaFindTextList, 1, &hi);
+    SafeArrayGetLBound(list, 1, &lo);
+    SafeArrayGetUBound(list, 1, &hi);
     for (LONG i = lo; i <= hi; ++i) {
         BSTR bs = nullptr;
-        SafeArrayGetElement(m_psaFindTextList, &i, &bs);
+        SafeArrayGetElement(list, &i, &bs);
         texts.emplace_back(pravel::com::BstrView(bs));
         SysFreeString(bs);
     }

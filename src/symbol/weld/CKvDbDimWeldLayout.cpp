@@ -16,6 +16,8 @@
 #include "src/symbol/CKvSymbolPen.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 using pravel::symbol::CKvSymbolPen;
@@ -55,6 +57,35 @@ CComPtr<IKvDbObject> DashedLineType(IKvWeldStyle* i_ipStyle, IKvAttribData* i_ip
     return dashed;
 }
 
+// The pens of one layout, each made when first drawn with: in the symbol colour, in the text colour, or
+// with the entity's own attributes alone. A piece takes a copy of its pen's attributes, so that every piece
+// drawn with one pen shows what a pen made afresh for it would.
+class KvLayoutPens {
+public:
+    enum class eKind { Symbol, Text, Plain };
+    KvLayoutPens(IKvAttribData* i_ipEntityAtt, IKvWeldStyle* i_ipStyle)
+        : m_ipEntityAtt(i_ipEntityAtt), m_ipStyle(i_ipStyle) {}
+
+    void Use(eKind i_eKind) { m_eKind = i_eKind; }
+    CKvSymbolPen& Get() {
+        std::optional<CKvSymbolPen>& pen = m_Pens[static_cast<std::size_t>(m_eKind)];
+        if (!pen) {
+            pen.emplace(m_ipEntityAtt);
+            CComPtr<IKvColor> colour;
+            if ((m_eKind == eKind::Symbol && m_ipStyle->get_SymbolColor(&colour) == S_OK) ||
+                (m_eKind == eKind::Text && m_ipStyle->get_TxtColor(&colour) == S_OK))
+                pen->Colour(colour);
+        }
+        return *pen;
+    }
+
+private:
+    IKvAttribData* m_ipEntityAtt;
+    IKvWeldStyle* m_ipStyle;
+    eKind m_eKind = eKind::Symbol;
+    std::array<std::optional<CKvSymbolPen>, 3> m_Pens;
+};
+
 } // namespace
 
 void CKvDbDimWeld::UseMetrics(const KvFrameMetrics* i_pMetrics) {
@@ -71,14 +102,26 @@ CComPtr<IKvWeld> CKvDbDimWeld::HeadWeld() const {
 
 void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
     const CKvLibraryLock lock;
+    CComPtr<IKvWeldStyle> style;
+    CComPtr<IKvWeld> head = HeadWeld();
+    if (head == nullptr || FAILED(BuildSelfWeldStyle(&style)))
+        style.Release();
+    std::optional<KvWeldValues> values;
+    if (style != nullptr)
+        values = KvReadWeldValues(head);
+    LayoutWeldSymbolsWith(i_iDirection, style, values ? &*values : nullptr);
+}
+
+void CKvDbDimWeld::LayoutWeldSymbolsWith(int i_iDirection, IKvWeldStyle* i_ipStyle,
+                                         const KvWeldValues* i_pValues) {
+    const CKvLibraryLock lock;
     m_ipSymbolPieces->RemoveAll();
     // A text emptied since the last layout hands out nothing.
     m_FindTextObjs.clear();
-    CComPtr<IKvWeldStyle> style;
-    CComPtr<IKvWeld> head = HeadWeld();
-    if (head == nullptr || FAILED(BuildSelfWeldStyle(&style)) || style == nullptr)
+    if (i_ipStyle == nullptr || i_pValues == nullptr)
         return;
-    const KvWeldValues v = KvReadWeldValues(head);
+    IKvWeldStyle* const style = i_ipStyle;
+    const KvWeldValues& v = *i_pValues;
     const int dir = i_iDirection == 1 ? 1 : 0;
     const double sgn = dir == 0 ? 1.0 : -1.0;
     CComPtr<IKvTxtStyle> txtStyle;
@@ -91,15 +134,18 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
     const double S = m.S, T = m.T;
 
     // The symbols; both surface shapes stand at the special symbol's point.
+    KvShapeKit kit;
+    kit.ipStyle = style;
+    kit.bCopyTakesId = StyleCopyTakesId();
     if (CComPtr<IXYZ> at = KvDimGeom::NewPt(XYZ(m.X0, m.yU, 0.0))) {
-        DrawWeldBasicSymbol(v.iUpBasic, at, 0);
+        DrawWeldBasicSymbol(v.iUpBasic, at, 0, kit);
         at->PutXYZ(m.X0, m.yL, 0.0);
-        DrawWeldBasicSymbol(v.iDownBasic, at, 1);
+        DrawWeldBasicSymbol(v.iDownBasic, at, 1, kit);
         at->PutXYZ(m.X0, m.ys, 0.0);
         if (v.iLocation == 0 || v.iLocation == 1)
-            DrawWeldSpecialSymbol(v.iSpecial, at, v.iLocation);
-        DrawWeldAuxiliarySymbol(v.iUpAux, at, 0);
-        DrawWeldAuxiliarySymbol(v.iDownAux, at, 1);
+            DrawWeldSpecialSymbol(v.iSpecial, at, v.iLocation, kit);
+        DrawWeldAuxiliarySymbol(v.iUpAux, at, 0, kit);
+        DrawWeldAuxiliarySymbol(v.iDownAux, at, 1, kit);
     }
 
     auto add = [this](IUnknown* i_ipPiece) {
@@ -107,12 +153,9 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
         if (entity != nullptr)
             m_ipSymbolPieces->AddTail(entity, nullptr);
     };
-    CComPtr<IKvColor> colour;
-    CKvSymbolPen pen(m_ipAttData);
-    if (style->get_SymbolColor(&colour) == S_OK)
-        pen.Colour(colour);
+    KvLayoutPens pens(m_ipAttData, style);
     auto line = [&](double x1, double y1, double x2, double y2) {
-        add(pen.Line(XYZ(x1, y1, 0.0), XYZ(x2, y2, 0.0)));
+        add(pens.Get().Line(XYZ(x1, y1, 0.0), XYZ(x2, y2, 0.0)));
     };
 
     // The supplementary marks in bit order.
@@ -130,10 +173,10 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
         line(xb - 0.6 * S, yU + 1.15 * S, xb + 0.6 * S, yU + 1.15 * S);
     }
     if (bits & kWeldMarkAllAround)
-        add(pen.Circle(XYZ(0.0, 0.0, 0.0), 0.5 * T));
+        add(pens.Get().Circle(XYZ(0.0, 0.0, 0.0), 0.5 * T));
     if (bits & kWeldMarkFieldFlag) {
         line(0.0, 0.0, 0.0, 1.5 * S);
-        AddWeldPennant(pen, sgn * 1.5 * S, S);
+        AddWeldPennant(pens.Get(), sgn * 1.5 * S, S);
     }
     if (bits & kWeldMarkTail) {
         const double xt = sgn * m.L;
@@ -163,15 +206,13 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
     }
 
     // The texts, in the text colour.
-    pen.Reset();
-    colour.Release();
-    if (style->get_TxtColor(&colour) == S_OK)
-        pen.Colour(colour);
+    pens.Use(KvLayoutPens::eKind::Text);
     BYTE hide = m_byUnHide;
     auto text = [&](const std::u16string& i_Text, double x, double y, double h, int align,
                     std::initializer_list<int> i_Index, bool i_bHide) -> CComPtr<IKvDbText> {
         if (i_Text.empty())
             return nullptr;
+        CKvSymbolPen& pen = pens.Get();
         CComPtr<IKvDbText> t = pen.Text({XYZ(x, y, 0.0), h, 0.0, 0.0, txtStyle, align});
         if (t == nullptr)
             return nullptr;
@@ -227,7 +268,7 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
             maxY = any ? std::max(maxY, y2) : y2;
             any = true;
         }
-        pen.Reset();
+        pens.Use(KvLayoutPens::eKind::Plain);
         if (v.bCaptionFrm && any) {
             // The frame leaves 0.5 S on both sides of the note, and holds every line.
             const double x0 = minX - 0.5 * S, w = (maxX - minX) + S;
@@ -239,20 +280,18 @@ void CKvDbDimWeld::LayoutWeldSymbols(int i_iDirection) {
         }
     }
 
-    // The reference line and the dashed identification line.
-    pen.Reset();
+    // The reference line and the dashed identification line; the plain pen is not drawn with after them.
+    pens.Use(KvLayoutPens::eKind::Plain);
     line(0.0, 0.0, sgn * m.L, 0.0);
     if (v.sDotLine == 0 || v.sDotLine == 1) {
+        CKvSymbolPen& pen = pens.Get();
         pen.LineType(DashedLineType(style, pen.Att()));
         const double y = v.sDotLine == 0 ? m.D : -m.D;
         line(0.0, y, sgn * m.L, y);
     }
 
     // The texts inside the symbols, for the grooves that hold one.
-    pen.Reset();
-    colour.Release();
-    if (style->get_TxtColor(&colour) == S_OK)
-        pen.Colour(colour);
+    pens.Use(KvLayoutPens::eKind::Text);
     double inScale = 0.7;
     style->get_TxtScaleInSymbol(&inScale);
     auto holdsText = [](int i_iBasic) { return i_iBasic >= 2 && i_iBasic <= 6; };

@@ -4,6 +4,8 @@
 #include "src/symbol/KvSymbolRecord.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace pravel::symbol {
 
@@ -69,7 +71,21 @@ std::u16string KvWeldRightText(const std::u16string& i_s1, const std::u16string&
 
 KvWeldMeasures KvMeasureWeld(const KvWeldValues& v, const KvWeldSizes& i_Sizes, int i_iDirection,
                              const std::function<double(const std::u16string&)>& i_Width) {
-    auto w = [&](const std::u16string& t) { return t.empty() ? 0.0 : i_Width(t); };
+    // Equal texts measure alike (the two sides often carry the same sizes): each is measured once.
+    const std::u16string times = u"%x";
+    std::array<std::pair<const std::u16string*, double>, kWeldTextCount + 1> measured{};
+    std::size_t nMeasured = 0;
+    auto w = [&](const std::u16string& t) {
+        if (t.empty())
+            return 0.0;
+        for (std::size_t i = 0; i < nMeasured; ++i)
+            if (*measured[i].first == t)
+                return measured[i].second;
+        const double width = i_Width(t);
+        if (nMeasured < measured.size())
+            measured[nMeasured++] = {&t, width};
+        return width;
+    };
     auto text = [&](int i) -> const std::u16string& { return v.texts[static_cast<std::size_t>(i)]; };
     auto has = [&](int i_iBits) { return (v.iSupplement & i_iBits) != 0; };
     KvWeldMeasures m;
@@ -87,7 +103,7 @@ KvWeldMeasures KvMeasureWeld(const KvWeldValues& v, const KvWeldSizes& i_Sizes, 
     m.LW = std::max(w(text(kWeldUpLeft)), w(text(kWeldDownLeft)));
     m.RW = std::max(w(text(kWeldUpRight1)) + w(text(kWeldUpRight2)),
                     w(text(kWeldDownRight1)) + w(text(kWeldDownRight2))) +
-           w(u"%x") + 0.2 * S;
+           w(times) + 0.2 * S;
     switch (v.iSpecial) {
     case 16:
         m.W = 2.5 * S;

@@ -735,4 +735,171 @@ TEST_F(WeldLayoutTest, ABoundLeaderFollowsItsLineThroughAnInsertion) {
     }
 }
 
+// A piece takes its colour from its kind: the drawings and the marks the symbol colour, every text the text
+// colour, the note's frame, the reference line and the identification line the symbol's own; only the
+// identification line has a line type of its own.
+TEST_F(WeldLayoutTest, EveryPieceIsDrawnInTheColourOfItsKind) {
+    const auto colour = [this](LONG i_lRgb) {
+        CComPtr<IKvColor> c = m_host.Db<IKvColor>(DoColor);
+        c->put_Color(i_lRgb);
+        return c;
+    };
+    constexpr LONG kSymbolRgb = 0x00FF00, kTextRgb = 0xFF0000, kOwnRgb = 0x0000FF;
+    CComPtr<IKvDbObject> dashed;
+    ASSERT_EQ(KvCreateByClsid(CLSID_KvLineType, &dashed), S_OK);
+    CPIDManager::SetSelfPID(dashed);
+    for (const int direction : {0, 1}) {
+        CComPtr<IKvWeld> rec = Record({{kWeldUpLeft, u"a5"},
+                                       {kWeldDownLeft, u"a5"},
+                                       {kWeldUpRight1, u"300"},
+                                       {kWeldCaption, u"N1\r\nN2"},
+                                       {kWeldUpSpace, u"50"},
+                                       {kWeldUpInSymbol, u"x"}});
+        rec->put_UpBasicSymbol(2);
+        rec->put_DownBasicSymbol(9);
+        rec->put_UpAuxiliarySymbol(1);
+        rec->put_SpecialSymbol(17);
+        rec->put_SupplementSymbol(0x1ff);
+        rec->put_DotLine(0);
+        rec->put_CaptionFrm(VARIANT_TRUE);
+        CComPtr<IKvDbDimWeld> weld = Symbol(rec);
+        CComPtr<IKvWeldStyle> style;
+        weld->get_WeldStyle(&style);
+        style->put_SymbolColor(colour(kSymbolRgb));
+        style->put_TxtColor(colour(kTextRgb));
+        style->put_BaseLnType(dashed);
+        weld->put_WeldStyle(style);
+        CComPtr<IKvAttribData> own;
+        CComQIPtr<IKvDbEntity>(weld)->GetAttData(&own);
+        own->put_Color(colour(kOwnRgb));
+        Laid(weld, direction);
+        std::vector<CComPtr<IKvDbEntity>> items;
+        KvCollItems<IKvDbEntity>(Impl(weld).SymbolPieces(), items);
+        ASSERT_FALSE(items.empty());
+        bool textSeen = false;
+        std::size_t texts = 0, owns = 0, ownType = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            CComPtr<IKvAttribData> att;
+            items[i]->GetAttData(&att);
+            CComPtr<IKvColor> c;
+            att->get_Color(&c);
+            LONG rgb = -1, typeFlag = -1;
+            c->get_Color(&rgb);
+            att->get_LineTypeFlag(&typeFlag);
+            const bool text = CComQIPtr<IKvDbText>(items[i]) != nullptr;
+            textSeen = textSeen || text;
+            const LONG expected = text ? kTextRgb : textSeen ? kOwnRgb : kSymbolRgb;
+            EXPECT_EQ(rgb, expected) << "piece " << i << " in direction " << direction;
+            texts += text ? 1 : 0;
+            owns += rgb == kOwnRgb ? 1 : 0;
+            if (typeFlag == kKvLineTypeFlagOwn) {
+                ++ownType;
+                EXPECT_EQ(i + 2, items.size()) << "the identification line, before the text in the groove";
+            }
+        }
+        EXPECT_EQ(texts, 7u) << "left twice, right, space, two note lines, in the groove";
+        EXPECT_EQ(owns, 6u) << "the frame's four lines, the reference line and the identification line";
+        EXPECT_EQ(ownType, 1u);
+    }
+}
+
+// The find list holds the record's texts as the last generation read them: a text written since shows in
+// it once the symbol is generated again.
+TEST_F(WeldLayoutTest, TheFindListShowsTheTextsOfTheLastGeneration) {
+    CComPtr<IKvWeld> head = Record({{kWeldUpLeft, u"a5"}, {kWeldDownInSymbol, u"x5"}});
+    CComPtr<IKvDbDimWeld> weld = Symbol(head, {{0, 0}, {10, 0}});
+    CComQIPtr<IKvDbEntity> ent(weld);
+    const auto listed = [&] {
+        std::vector<std::u16string> texts;
+        SAFEARRAY* list = Impl(weld).FindTextList();
+        BSTR* items = nullptr;
+        if (list != nullptr && SUCCEEDED(SafeArrayAccessData(list, reinterpret_cast<void**>(&items)))) {
+            for (ULONG i = 0; i < list->rgsabound[0].cElements; ++i)
+                texts.emplace_back(pravel::com::BstrView(items[i]));
+            SafeArrayUnaccessData(list);
+        }
+        return texts;
+    };
+    const auto recorded = [&] {
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < kWeldTextCount; ++i)
+            texts.push_back(Text(head, i));
+        return texts;
+    };
+    // A find that answers nothing has found nothing.
+    const auto finds = [&](const char16_t* i_sText) {
+        int next = -1, pos = -1;
+        LONG code = -99;
+        CComBSTR content;
+        ent->FindText(CComBSTR(i_sText), FALSE, FALSE, 0, 0, &next, &pos, &content, &code);
+        return code != -99;
+    };
+    EXPECT_TRUE(listed().empty()) << "no list before the first generation";
+    ASSERT_EQ(ent->Generate(), S_OK);
+    const std::vector<std::u16string> first = recorded();
+    EXPECT_EQ(listed(), first);
+    EXPECT_EQ(listed(), first) << "asked for again";
+    head->put_UpMiddleText(CComBSTR(u"q7"));
+    EXPECT_EQ(listed(), first);
+    EXPECT_FALSE(finds(u"q7"));
+    EXPECT_TRUE(finds(u"a5"));
+    ASSERT_EQ(ent->Generate(), S_OK);
+    EXPECT_TRUE(finds(u"q7"));
+    EXPECT_EQ(listed(), recorded());
+    // Without a record the list is empty, and find finds nothing.
+    CComPtr<IKvWeldColl> welds;
+    weld->get_Welds(&welds);
+    welds->RemoveAll();
+    ASSERT_EQ(ent->Generate(), S_OK);
+    ASSERT_NE(Impl(weld).FindTextList(), nullptr);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_FALSE(finds(u"a5"));
+}
+
+// A generation registers a style copy for itself, one for the layout (with a record) and one for every
+// drawing it asks for, whether the kind has pieces or not (none when the style refers to nothing): the
+// objects registered after it, and the records that name them, keep their identities however the pieces
+// are made.
+TEST_F(WeldLayoutTest, AGenerationTakesTheIdentitiesItAlwaysTook) {
+    struct Case {
+        int iUp, iDown, iUpAux, iDownAux, iSpecial, iLocation;
+        bool bStyled, bRecord;
+        LONG lIds;
+    } const cases[] = {
+        {15, 15, 7, 7, -1, 0, true, true, 4},  {9, 9, 7, 7, -1, 0, true, true, 4},
+        {2, 6, 1, 3, 17, 0, true, true, 7},    {15, 15, 0, 0, 19, 1, true, true, 7},
+        {-1, 16, 9, -2, 16, 2, true, true, 2}, {9, 9, 7, 7, -1, 0, false, true, 0},
+        {9, 9, 7, 7, -1, 0, true, false, 1},   {3, 11, 2, 2, 20, 1, true, true, 7},
+    };
+    const auto probe = [this] {
+        CComPtr<IKvDbObject> line = m_host.Db<IKvDbObject>(DoDbLine);
+        CPIDManager::SetSelfPID(line);
+        return CPIDManager::GetSelfPID(line)->m_lID;
+    };
+    for (const Case& c : cases) {
+        CComPtr<IKvWeld> rec = Record({{kWeldUpLeft, u"a5"}, {kWeldCaption, u"N1\r\nN2"}});
+        rec->put_UpBasicSymbol(c.iUp);
+        rec->put_DownBasicSymbol(c.iDown);
+        rec->put_UpAuxiliarySymbol(c.iUpAux);
+        rec->put_DownAuxiliarySymbol(c.iDownAux);
+        rec->put_SpecialSymbol(c.iSpecial);
+        rec->put_Location(c.iLocation);
+        rec->put_SupplementSymbol(0x10);
+        CComPtr<IKvDbDimWeld> weld =
+            c.bStyled ? Symbol(c.bRecord ? rec.p : nullptr, {{0, 0}, {10, 5}}) : NewWeldSymbol();
+        if (!c.bStyled) {
+            CComPtr<IKvWeldColl> welds;
+            weld->get_Welds(&welds);
+            welds->AddTail(rec, nullptr);
+            weld->put_LeaderPts(Points({{10, 5}}));
+        }
+        for (int round = 0; round < 2; ++round) {
+            const LONG before = probe();
+            ASSERT_EQ(CComQIPtr<IKvDbEntity>(weld)->Generate(), S_OK);
+            EXPECT_EQ(probe() - before - 1, c.lIds)
+                << c.iUp << " " << c.iDown << " " << c.iSpecial << " round " << round;
+        }
+    }
+}
+
 } // namespace
