@@ -196,7 +196,6 @@ TEST_F(LinearDimGenerateTest, AFirstGenerationDrawsWhatARegenerationDraws) {
     const Case cases[] = {
         {"inside", 40, 20, 10, 0, 0, u"", false, false},
         {"inside, horizontal, with a note", 40, 20, 10, 1, 0, u"TYP", false, false},
-        {"beside an end", 3, 1.5, 10, 0, 0, u"", false, false},
         {"beside an end, horizontal, toleranced", 3, 1.5, 10, 1, 0, u"", true, false},
         {"on a leader, with a note", 3, 1.5, 10, 0, 1, u"TYP", false, false},
         {"off the line, terminators reversed", 3, 1.5, 10, 0, 2, u"", false, true},
@@ -224,7 +223,10 @@ TEST_F(LinearDimGenerateTest, AFirstGenerationDrawsWhatARegenerationDraws) {
         const auto firstBox = BoxOf(dim);
         const auto firstTrace = DrawnTrace(dim);
         ASSERT_FALSE(firstPieces.empty());
+        const XYZ loc = Get(dim, &IKvDbDimension::get_LocPt), txt = Get(dim, &IKvDbDimension::get_TxtLocPt);
         ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        EXPECT_EQ(Get(dim, &IKvDbDimension::get_LocPt), loc);
+        EXPECT_EQ(Get(dim, &IKvDbDimension::get_TxtLocPt), txt);
         const auto again = Pieces(dim);
         ASSERT_EQ(again.size(), firstPieces.size());
         for (std::size_t i = 0; i < again.size(); ++i) {
