@@ -570,7 +570,10 @@ protected:
             const LONG reuse = m_lTextSwitch;
             if (pass > 0)
                 m_lTextSwitch = 0;
+            m_PassStartPts = before;
+            m_bPassMayRepeat = pass + 1 < kKvDimMaxGeneratePasses;
             hr = i_fnGenerate();
+            m_bPassMayRepeat = false;
             if (pass > 0 && m_lTextSwitch == 0)
                 m_lTextSwitch = reuse;
             if (FAILED(hr) || PlacedPts() == before)
@@ -578,6 +581,10 @@ protected:
         }
         return hr;
     }
+    // Whether the pass of GenerateSettled now running is sure to be run again: it has moved its points and
+    // a pass is left. The next pass clears what this one drew, so a kind whose later steps move no point may
+    // leave its pieces and box out, once it knows that the next pass gets as far as drawing its own.
+    bool PassRunsAgain() const { return m_bPassMayRepeat && PlacedPts() != m_PassStartPts; }
     std::array<XYZ, 3> PlacedPts() const {
         std::array<XYZ, 3> pts;
         const std::array<IXYZ*, 3> members = {m_ipLocPt, m_ipTxtLocPt, m_ipNoteLocPt};
@@ -800,4 +807,9 @@ protected:
     CKvDimOverrideMap m_OverrideMap;
     // Whether a cached text entity may be reused (set to 0 before a regeneration asked by Update).
     LONG m_lTextSwitch = 1;
+
+private:
+    // The points the running pass of GenerateSettled started from, and whether another pass may follow it.
+    std::array<XYZ, 3> m_PassStartPts;
+    bool m_bPassMayRepeat = false;
 };

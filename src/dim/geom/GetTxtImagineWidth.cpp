@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -46,6 +47,13 @@ struct KvMixHash {
     }
     void Mix(double d) noexcept { Mix(d == 0.0 ? std::uint64_t(0) : std::bit_cast<std::uint64_t>(d)); }
 };
+
+// Whether two strings hold the same units, compared as bytes: the character traits of char16_t compare one
+// unit at a time.
+bool SameUnits(std::u16string_view i_A, std::u16string_view i_B) noexcept {
+    return i_A.size() == i_B.size() &&
+           (i_A.empty() || std::memcmp(i_A.data(), i_B.data(), i_A.size() * sizeof(char16_t)) == 0);
+}
 
 // What decides a measurement: the markup, the height, the caller's font, and the text style's fonts, width
 // factors, slant, character spacing and indent. Font names are kept folded, as fonts are found regardless of
@@ -81,7 +89,15 @@ struct TxtImagineKey {
         k.Mix(std::uint64_t(HasBox ? 1 : 0));
         Hash = static_cast<std::size_t>(k.h);
     }
-    bool operator==(const TxtImagineKey&) const = default;
+    // Member by member, as the defaulted comparison goes, but the strings a block at a time: every lookup
+    // compares its key with the one it finds.
+    bool operator==(const TxtImagineKey& i_Other) const noexcept {
+        return Hash == i_Other.Hash && FontHash == i_Other.FontHash && Height == i_Other.Height &&
+               EWidFac == i_Other.EWidFac && CWidFac == i_Other.CWidFac && ObliqueAng == i_Other.ObliqueAng &&
+               XIntFac == i_Other.XIntFac && Indent == i_Other.Indent && HasBox == i_Other.HasBox &&
+               SameUnits(Content, i_Other.Content) && SameUnits(EFontName, i_Other.EFontName) &&
+               SameUnits(CFontName, i_Other.CFontName) && SameUnits(CurFontName, i_Other.CurFontName);
+    }
 };
 
 struct TxtImagineKeyHash {
@@ -212,8 +228,8 @@ double MeasureInStyle(const std::u16string& i_Content, double i_dHeight, IKvTxtS
     i_ipStyle->get_CFontName(&cFont);
     const std::u16string_view rawE = pravel::com::BstrView(eFont), rawC = pravel::com::BstrView(cFont);
     const bool namedCur = i_pEFontName != nullptr;
-    if (rawE != last.rawE || rawC != last.rawC || namedCur != last.namedCur ||
-        (namedCur && *i_pEFontName != last.rawCur)) {
+    if (!SameUnits(rawE, last.rawE) || !SameUnits(rawC, last.rawC) || namedCur != last.namedCur ||
+        (namedCur && !SameUnits(*i_pEFontName, last.rawCur))) {
         last.rawE.assign(rawE);
         last.rawC.assign(rawC);
         last.namedCur = namedCur;

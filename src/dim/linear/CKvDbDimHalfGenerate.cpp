@@ -83,6 +83,10 @@ HRESULT CKvDbDimHalf::GenerateOnce() {
             r = Polar(l, m_dDimLnAngle, 200.0);
         PlaceTextGroup(run, run.vpos, PtOf(m_ipTxtLocPt), l, r, m_dDimLnAngle, broken);
     }
+    // Nothing below moves a point; the next pass finds its intersection points from where this one leaves
+    // the location point, so it gets as far as its own pieces.
+    if (XYZ l, r; PassRunsAgain() && IntPts(run.dL, DrawnRightPt(run.dL, run.dR), PtOf(m_ipLocPt), l, r))
+        return S_OK;
 
     pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
     if (broken) {

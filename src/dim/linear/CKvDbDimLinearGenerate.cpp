@@ -112,6 +112,12 @@ HRESULT CKvDbDimLinear::GenerateOnce() {
 
     AddTexts(m_ipDispData, run);
 
+    // Nothing below moves a point unless the lead line is drawn; the next pass finds its intersection
+    // points from where this one leaves the location point, so it gets as far as its own pieces.
+    if (XYZ l, r;
+        m_Data.lHasTextLeadLn == 0 && PassRunsAgain() && IntPts(run.dL, run.dR, PtOf(m_ipLocPt), l, r))
+        return S_OK;
+
     GenDimLinePieces(run);
     if (m_Data.lHasTextLeadLn != 0)
         GenLeadLine(run);

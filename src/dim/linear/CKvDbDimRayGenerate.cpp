@@ -74,7 +74,11 @@ HRESULT CKvDbDimRay::GenerateOnce() {
     PlaceLeaderTxtAligned(run.style, run.paper, run.text, run.note, place, 0, run.dir, m_ipTxtLocPt, a, b, c1,
                           c2);
     const XYZ b1 = PtOf(c1), b2 = PtOf(c2);
-    if (StyleFlag(run.style, &IKvDimStyle::IsLDLOn) || StyleFlag(run.style, &IKvDimStyle::IsRDLOn)) {
+    // Nothing below moves a point, and the next pass always gets as far as its pieces: a pass that runs again
+    // only stacks its texts, as the next pass finds them.
+    const bool drawn = !PassRunsAgain();
+    if (drawn &&
+        (StyleFlag(run.style, &IKvDimStyle::IsLDLOn) || StyleFlag(run.style, &IKvDimStyle::IsRDLOn))) {
         auto line = [&](const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
             pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, i_A, i_B, i_lCode);
         };
@@ -91,11 +95,16 @@ HRESULT CKvDbDimRay::GenerateOnce() {
             line(p1, b2, kRayPieceDimLine);
         }
     }
-    pravel::dim::AddArrowPieces(m_ipDispData, run.pieceAttrib, run.style, 1, 0,
-                                StyleShort(run.style, &IKvDimStyle::GetRArrowStyle), run.paper * run.scale,
-                                p1, p2);
-    pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, p1, PtOf(m_ipLocPt));
+    if (drawn) {
+        pravel::dim::AddArrowPieces(m_ipDispData, run.pieceAttrib, run.style, 1, 0,
+                                    StyleShort(run.style, &IKvDimStyle::GetRArrowStyle),
+                                    run.paper * run.scale, p1, p2);
+        pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, p1,
+                                  PtOf(m_ipLocPt));
+    }
     PlaceTextGroup(run, run.vpos, PtOf(m_ipTxtLocPt), p1, lineEnd, run.dir, false);
+    if (!drawn)
+        return S_OK;
     AddTexts(m_ipDispData, run);
     CalBox();
     return S_OK;

@@ -51,4 +51,22 @@ TEST_F(DimRegenerateTest, EveryKindGeneratesTheRecordItWasGeneratedFrom) {
     }
 }
 
+// A new dimension is generated again until its points stay, and a pass that runs again leaves its pieces
+// out: every kind draws, generated the first time, what it draws generated again, within the same box.
+TEST_F(DimRegenerateTest, EveryKindDrawsAtItsFirstGenerationWhatItDrawsAgain) {
+    for (const KvDimKind& kind : KvDimKinds()) {
+        SCOPED_TRACE(kind.sName);
+        CComPtr<IKvDbDimension> dim = kind.pfnMake(m_ipDim);
+        ASSERT_NE(dim, nullptr);
+        CComQIPtr<IKvDbEntity> ent(dim);
+        ASSERT_TRUE(ent != nullptr && SUCCEEDED(ent->Generate()));
+        const auto firstTrace = DrawnTrace(dim);
+        const auto firstBox = BoxOf(dim);
+        EXPECT_FALSE(firstTrace.empty());
+        ASSERT_TRUE(SUCCEEDED(ent->Generate()));
+        EXPECT_EQ(DrawnTrace(dim), firstTrace);
+        EXPECT_EQ(BoxOf(dim), firstBox);
+    }
+}
+
 } // namespace

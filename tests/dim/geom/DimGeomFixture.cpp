@@ -2,13 +2,16 @@
 
 #include "host/db/RefPtObjects.h"
 #include "host/dorrin/CPIDManager.h"
+#include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvDbEntity.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/InsertedObject.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/entity/KvHostObjects.h"
+#include "tests/support/DeviceTrace.h"
 
 #include <cmath>
 
@@ -106,4 +109,20 @@ HRESULT KvDimGeomTest::BindInInsertion(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipInse
     const HRESULT hr = i_ipPt->SetReltnObj(path, i_ipObj);
     VariantClear(&path);
     return hr;
+}
+
+std::vector<std::string> KvDimGeomTest::DrawnTrace(IUnknown* i_ipEnt) {
+    KvTestDevice<CKvRecordingDevice> device;
+    device.Obj().SetWorldWindow(-500, -500, 500, 500);
+    device.Obj().Clear();
+    CComQIPtr<IKvDisplay> display(i_ipEnt);
+    EXPECT_TRUE(display != nullptr && display->Draw(device.Itf()) == S_OK);
+    return device.Obj().GetTrace();
+}
+
+std::array<double, 4> KvDimGeomTest::BoxOf(IUnknown* i_ipEnt) {
+    std::array<double, 4> box{};
+    CComQIPtr<IKvDbEntity> ent(i_ipEnt);
+    EXPECT_TRUE(ent != nullptr && ent->GetBoxCoord(&box[0], &box[1], &box[2], &box[3]) == S_OK);
+    return box;
 }

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 class KvDimGeomTest : public KvTextTest {
 protected:
@@ -32,6 +34,9 @@ protected:
     CComPtr<IKvDbObject> RegisteredLine(double i_dX1, double i_dY1, double i_dX2, double i_dY2) const;
     // Binds the point to the object of the block that the insertion places (a path of the insertion's id).
     static HRESULT BindInInsertion(IKvDbRefPt* i_ipPt, IKvDbObject* i_ipInsert, IKvDbObject* i_ipObj);
+    // The trace of what the entity draws on a recording device, and its box (min x, min y, max x, max y).
+    static std::vector<std::string> DrawnTrace(IUnknown* i_ipEnt);
+    static std::array<double, 4> BoxOf(IUnknown* i_ipEnt);
 
     CComPtr<IKvDimStyle> m_ipDim;
 };

@@ -183,4 +183,59 @@ TEST_F(LinearDimGenerateTest, ToleranceSwitchesTheFrameOffAndTextsOfAltUnits) {
     EXPECT_EQ(untaggedLines(), framed - 4) << "no frame around a toleranced text";
 }
 
+// A new dimension is generated again until its points stay, and only its last pass needs its pieces: what a
+// first generation draws, its pieces and its box are what the settled dimension generates again.
+TEST_F(LinearDimGenerateTest, AFirstGenerationDrawsWhatARegenerationDraws) {
+    struct Case {
+        const char* name;
+        double x2, locX, locY; // right derive point (x2, 0), location point
+        SHORT align, place;
+        const char16_t* note;
+        bool tol, reverse;
+    };
+    const Case cases[] = {
+        {"inside", 40, 20, 10, 0, 0, u"", false, false},
+        {"inside, horizontal, with a note", 40, 20, 10, 1, 0, u"TYP", false, false},
+        {"beside an end, horizontal, toleranced", 3, 1.5, 10, 1, 0, u"", true, false},
+        {"on a leader, with a note", 3, 1.5, 10, 0, 1, u"TYP", false, false},
+        {"off the line, terminators reversed", 3, 1.5, 10, 0, 2, u"", false, true},
+        {"location far along, terminators reversed", 40, 90, -15, 0, 0, u"", false, true},
+        {"zero length", 0, 0, 10, 0, 0, u"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ipDim->SetTxtAlign(c.align);
+        m_ipDim->SetTxtPlace(c.place);
+        CComPtr<IKvDbDimLinear> dim = NewLinear(0, 0, c.x2, 0, c.locX, c.locY);
+        dim->ReCalVal();
+        dim->put_NoteText(CComBSTR(c.note));
+        dim->put_IsArrowReverse(c.reverse ? VARIANT_TRUE : VARIANT_FALSE);
+        if (c.tol) {
+            CComPtr<IKvDbDimDevTol> tol;
+            ASSERT_EQ(
+                KvCreateByClsid(pravel::com::GuidLiteral("{58F36DA0-DD58-49C2-9AAB-AE71B69084A7}"), &tol),
+                S_OK);
+            tol->SetPara(0.0, 0.1, -0.1, 1);
+            dim->put_Tolerance(CComQIPtr<IKvDbDimTol>(tol));
+        }
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        const auto firstPieces = Pieces(dim);
+        const auto firstBox = BoxOf(dim);
+        const auto firstTrace = DrawnTrace(dim);
+        ASSERT_FALSE(firstPieces.empty());
+        const XYZ loc = Get(dim, &IKvDbDimension::get_LocPt), txt = Get(dim, &IKvDbDimension::get_TxtLocPt);
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        EXPECT_EQ(Get(dim, &IKvDbDimension::get_LocPt), loc);
+        EXPECT_EQ(Get(dim, &IKvDbDimension::get_TxtLocPt), txt);
+        const auto again = Pieces(dim);
+        ASSERT_EQ(again.size(), firstPieces.size());
+        for (std::size_t i = 0; i < again.size(); ++i) {
+            EXPECT_EQ(again[i].lCode, firstPieces[i].lCode) << "piece " << i;
+            EXPECT_TRUE(again[i].a == firstPieces[i].a && again[i].b == firstPieces[i].b) << "piece " << i;
+        }
+        EXPECT_EQ(BoxOf(dim), firstBox);
+        EXPECT_EQ(DrawnTrace(dim), firstTrace);
+    }
+}
+
 } // namespace
