@@ -21,9 +21,10 @@
 #include "src/idl/IKvDbText.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <unordered_set>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,14 +85,13 @@ CComPtr<IKvColor> NewHostColor() {
     return color;
 }
 
-// Up to this many row entries, DropDeadRowItems looks for them instead of building a set of the tree.
-constexpr std::size_t kFewRowItems = 8;
-
-void AddLiveGlyphs(const CKvGlyph* glyph, std::unordered_set<const CKvGlyph*>& live) {
-    live.insert(glyph);
+// Calls the function for the glyph and every glyph below it.
+template <class Visit>
+void VisitTree(const CKvGlyph* glyph, const Visit& visit) {
+    visit(glyph);
     if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(glyph)) {
         for (const CKvGlyph* child : comp->GetChildList())
-            AddLiveGlyphs(child, live);
+            VisitTree(child, visit);
     }
 }
 
@@ -372,52 +372,38 @@ void CKvGlyphCompChapter::SplitStringGlyph() {
 }
 
 void CKvGlyphCompChapter::DropDeadRowItems() {
-    const std::size_t entries = m_RowStarts.size() + m_RowEnds.size();
-    if (entries == 0)
-        return;
-    if (entries <= kFewRowItems) {
-        // A few row entries (a short text's) are looked for in one walk of the tree instead of building a
-        // set of every glyph in it.
-        std::array<const CKvGlyph*, kFewRowItems> wanted{};
-        std::array<bool, kFewRowItems> alive{};
-        std::size_t n = 0;
-        for (auto* rows : {&m_RowStarts, &m_RowEnds})
-            for (const CKvGlyph* glyph : *rows)
-                wanted[n++] = glyph;
-        const auto mark = [&](const CKvGlyph* glyph) {
-            for (std::size_t i = 0; i < n; ++i)
-                alive[i] = alive[i] || wanted[i] == glyph;
-        };
-        const auto walk = [&](const auto& self, const CKvGlyph* glyph) -> void {
-            mark(glyph);
-            if (const CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(glyph)) {
-                for (const CKvGlyph* child : comp->GetChildList())
-                    self(self, child);
-            }
-        };
-        walk(walk, this);
-        for (const CKvGlyph* glyph : m_TextList)
-            walk(walk, glyph);
-        for (const CKvGlyph* glyph : m_ShapeList)
-            walk(walk, glyph);
-        std::size_t i = 0;
-        for (auto* rows : {&m_RowStarts, &m_RowEnds}) {
-            for (CKvGlyph*& glyph : *rows) {
-                if (!alive[i++])
-                    glyph = nullptr;
-            }
-        }
-        return;
+    // The row entries, sorted, each marked when the walk of the tree meets it: a short text's few entries
+    // and a long text's thousands are looked up alike, without a set of every glyph in the tree.
+    std::vector<std::pair<const CKvGlyph*, bool>> entries;
+    entries.reserve(m_RowStarts.size() + m_RowEnds.size());
+    for (auto* rows : {&m_RowStarts, &m_RowEnds}) {
+        for (const CKvGlyph* glyph : *rows)
+            entries.emplace_back(glyph, false);
     }
-    std::unordered_set<const CKvGlyph*> live;
-    AddLiveGlyphs(this, live);
+    if (entries.empty())
+        return;
+    const auto before = [](const std::pair<const CKvGlyph*, bool>& entry, const CKvGlyph* glyph) {
+        return std::less<const CKvGlyph*>()(entry.first, glyph);
+    };
+    const auto find = [&](const CKvGlyph* glyph) {
+        const auto it = std::lower_bound(entries.begin(), entries.end(), glyph, before);
+        return it != entries.end() && it->first == glyph ? it : entries.end();
+    };
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return std::less<const CKvGlyph*>()(a.first, b.first); });
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    const auto mark = [&](const CKvGlyph* glyph) {
+        if (const auto it = find(glyph); it != entries.end())
+            it->second = true;
+    };
+    VisitTree(this, mark);
     for (const CKvGlyph* glyph : m_TextList)
-        AddLiveGlyphs(glyph, live);
+        VisitTree(glyph, mark);
     for (const CKvGlyph* glyph : m_ShapeList)
-        AddLiveGlyphs(glyph, live);
+        VisitTree(glyph, mark);
     for (auto* rows : {&m_RowStarts, &m_RowEnds}) {
         for (CKvGlyph*& glyph : *rows) {
-            if (live.count(glyph) == 0)
+            if (const auto it = find(glyph); it == entries.end() || !it->second)
                 glyph = nullptr;
         }
     }
