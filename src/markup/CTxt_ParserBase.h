@@ -11,7 +11,6 @@
 #include "platform/com/Types.h"
 #include "src/glyph/GlyphAtt.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -65,7 +64,8 @@ protected:
     GlyphAtt m_BaseAtt;
     GlyphAtt m_PrevAtt;
     GlyphAtt m_CurAtt;
-    std::deque<GlyphAtt> m_AttStack;
+    // Used as a stack only; most markup opens no group, and an empty vector holds no memory.
+    std::vector<GlyphAtt> m_AttStack;
     int m_iComplete = 1;
     int m_iNotEmpty = 1;
     int m_iAfterComposite = 0;
