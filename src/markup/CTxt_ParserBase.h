@@ -37,7 +37,7 @@ public:
     static bool IsSpecialInAnyFont(WCHAR ch);
     // output = input with every occurrence of each listed character, list by list in order over the result
     // of the previous step, preceded by the escape character "%".
-    virtual void EscapeChars(CString input, CString& output, std::vector<WCHAR> chars);
+    virtual void EscapeChars(const CString& input, CString& output, const std::vector<WCHAR>& chars);
 
     // The step after each typed glyph (1 after a composite): after a composite, the next typed glyph gets the
     // current height as an explicit override.
