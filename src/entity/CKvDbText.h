@@ -309,6 +309,10 @@ private:
     // A merged tree has no paragraphs to type into: it is read again, unmerged, from the contents.
     void ReopenMergedTree();
     void ResetCompositors();
+    // Installs a new pair of the two kinds; a pair of exactly these kinds, installed or set aside by the last
+    // merge, is brought back to the state of a new one and installed instead.
+    template <class Para, class Chapter>
+    void RenewCompositors();
     void InstallCompositors(std::unique_ptr<CKvCompositor> i_pPara,
                             std::unique_ptr<CKvCompositor> i_pChapter);
     void DestroyCompositors();
@@ -429,6 +433,10 @@ private:
     // The text owns its compositor pair; the root lays out with it.
     std::unique_ptr<CKvCompositor> m_pParaCompositor;
     std::unique_ptr<CKvCompositor> m_pChapterCompositor;
+    // The pair a merge took from the root, kept for the next generation to renew rather than make again;
+    // never lent to the root.
+    std::unique_ptr<CKvCompositor> m_pSpareParaCompositor;
+    std::unique_ptr<CKvCompositor> m_pSpareChapterCompositor;
     GlyphAttExt* m_pCurAttribute = nullptr;
     BYTE m_byUnited = 0;
     BYTE m_byFindLookAhead = 1;

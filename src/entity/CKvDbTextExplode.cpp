@@ -65,7 +65,7 @@ HRESULT CKvDbText::Explode(IKvDbEntColl** o_ppColl) {
     if (m_byUnited == 1 && m_pRoot != nullptr && RowCountInAll() == 1)
         return m_iSingleExplode != 0 ? ExplodeSingleLine(o_ppColl) : S_OK;
     if (m_byUnited == 0 && m_pRoot != nullptr) {
-        const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+        const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
         if (paragraphs.size() == 1 && paragraphs.front()->GetRowCount() == 1)
             return S_OK;
     }
@@ -76,7 +76,7 @@ HRESULT CKvDbText::ExplodeRows(IKvDbEntColl** o_ppColl) {
     const ExplodeSnapshot snap = TakeExplodeSnapshot();
     const bool split = SplitBySpaces();
     RebuildUnmerged();
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
     if (paragraphs.empty()) {
         RestoreAfterExplode(snap);
         return S_OK;

@@ -31,7 +31,7 @@ HRESULT CKvDbText::Explode2AutoCad(IKvDbEntColl** o_ppColl) {
         parser.GenFromNorvFormatStr(std::u16string(m_sContents.GetString(), m_sContents.GetLength()), this, 1,
                                     nullptr);
     }
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
     if (paragraphs.empty()) {
         RestoreAfterExplode(snap);
         return S_OK;

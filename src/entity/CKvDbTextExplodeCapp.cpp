@@ -55,7 +55,7 @@ HRESULT CKvDbText::ExplodeForCapp(IKvDbEntColl** o_ppColl) {
     *o_ppColl = nullptr;
     const ExplodeSnapshot snap = TakeExplodeSnapshot();
     RebuildUnmerged();
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
     if (paragraphs.empty()) {
         RestoreAfterExplode(snap);
         return S_OK;

@@ -153,7 +153,7 @@ HRESULT CKvDbText::ExplodeSingleLine(IKvDbEntColl** o_ppColl) {
     }
     double actWidth = 0.0;
     GetActWidth(&actWidth);
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
     const bool composite =
         paragraphs.size() == 1 &&
         std::any_of(paragraphs.front()->GetChildList().begin(), paragraphs.front()->GetChildList().end(),

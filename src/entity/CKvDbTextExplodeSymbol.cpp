@@ -72,7 +72,7 @@ HRESULT CKvDbText::ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* 
     ResetCompositors();
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
     GenFromNorvFormatStr(contents, 0);
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
     std::vector<CKvGlyph*> row;
     if (!paragraphs.empty())
         paragraphs.front()->GetRowItem(1, row);
@@ -146,7 +146,7 @@ HRESULT CKvDbText::ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* 
 
 HRESULT CKvDbText::ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl) {
     RebuildUnmerged();
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
     if (paragraphs.empty())
         return S_FALSE;
     const KvTurnAbout turn(KvPointOf(m_ipInsertPt), m_dRotation);

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -49,6 +50,15 @@ auto ReadNorvMarkup(IKvDbText* i_ipText) {
         CTxt_Parser parser;
         parser.GenFromNorvFormatStr(markup, i_ipText, 1, nullptr);
     };
+}
+
+// Whether the compositor is one of exactly the class T, not of a class derived from it.
+template <class T>
+bool IsExactly(const std::unique_ptr<CKvCompositor>& i_pCompositor) {
+    if (i_pCompositor == nullptr)
+        return false;
+    const CKvCompositor& compositor = *i_pCompositor;
+    return typeid(compositor) == typeid(T);
 }
 
 } // namespace
@@ -98,21 +108,42 @@ void CKvDbText::InstallCompositors(std::unique_ptr<CKvCompositor> i_pPara,
 }
 
 void CKvDbText::DestroyCompositors() {
+    // The root lets go of the pair, which is kept aside for the next generation.
+    std::unique_ptr<CKvCompositor> para = std::move(m_pParaCompositor);
+    std::unique_ptr<CKvCompositor> chapter = std::move(m_pChapterCompositor);
     InstallCompositors(nullptr, nullptr);
+    if (para != nullptr && chapter != nullptr) {
+        m_pSpareParaCompositor = std::move(para);
+        m_pSpareChapterCompositor = std::move(chapter);
+    }
+}
+
+template <class Para, class Chapter>
+void CKvDbText::RenewCompositors() {
+    // Every generation resets the pair, most often to the kinds it had: the objects are kept, not made again.
+    const bool installed = m_pParaCompositor != nullptr || m_pChapterCompositor != nullptr;
+    std::unique_ptr<CKvCompositor>& para = installed ? m_pParaCompositor : m_pSpareParaCompositor;
+    std::unique_ptr<CKvCompositor>& chapter = installed ? m_pChapterCompositor : m_pSpareChapterCompositor;
+    if (IsExactly<Para>(para) && IsExactly<Chapter>(chapter)) {
+        static_cast<Para&>(*para) = Para();
+        static_cast<Chapter&>(*chapter) = Chapter();
+        InstallCompositors(std::move(para), std::move(chapter));
+    } else {
+        InstallCompositors(std::make_unique<Para>(), std::make_unique<Chapter>());
+    }
+    m_pSpareParaCompositor.reset();
+    m_pSpareChapterCompositor.reset();
 }
 
 void CKvDbText::ResetCompositors() {
     INT direction = -1;
     GetTextDirection(&direction);
     if (m_pRoot != nullptr && m_pRoot->GetCompositorFlag() == COMPOSITOR_CAPP)
-        InstallCompositors(std::make_unique<CKvCappCompositorParagraph>(),
-                           std::make_unique<CKvCappCompositorChapter>());
+        RenewCompositors<CKvCappCompositorParagraph, CKvCappCompositorChapter>();
     else if (direction != 0)
-        InstallCompositors(std::make_unique<CKvCompositorParagraphVer>(),
-                           std::make_unique<CKvCompositorChapterVer>());
+        RenewCompositors<CKvCompositorParagraphVer, CKvCompositorChapterVer>();
     else
-        InstallCompositors(std::make_unique<CKvCompositorParagraph>(),
-                           std::make_unique<CKvCompositorChapter>());
+        RenewCompositors<CKvCompositorParagraph, CKvCompositorChapter>();
 }
 
 // The pair follows the flag it sets (3 the process-planning pair), so that the flag and the layout agree.

@@ -12,7 +12,7 @@
 
 void CKvDbText::GetFramelessAnchorOffset(double* o_pdX, double* o_pdY) {
     double dx = 0.0, dy = 0.0;
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(m_pRoot);
+    const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
     if (m_dAreaHeight == 0.0 && m_dAreaWidth == 0.0 && m_Border.size() >= 2 && !paragraphs.empty()) {
         const double W = m_Border[0].GetDistToPt(m_Border[1]);
         const double H = m_Border[0].GetDistToPt(m_Border.back());

@@ -377,32 +377,25 @@ void CKvDbText::FlattenIntoDrawList() {
     }
     const bool shapes = m_pRoot->GetUseShapeList() == 1;
     KvGlyphList& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
-    std::list<std::unique_ptr<CKvGlyph>> children = m_pRoot->ReleaseChildren();
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        CKvGlyph* child = it->get();
+    const bool wasEmpty = target.empty();
+    const auto before = wasEmpty ? target.end() : std::prev(target.end());
+    // The chapter's draw list owns its glyphs.
+    m_pRoot->ReleaseChildren(
+        [&target](std::unique_ptr<CKvGlyph> child) { target.push_back(child.release()); });
+    if (!shapes) {
         // The fractions and deviations of a tolerance glyph draw with it; as entries of their own they would
-        // be drawn twice.
-        if (!shapes && CKvGlyphTools::CompCharType(child) == COMPCHAR_TOL) {
-            if (const auto* tol = KvGlyphCast<CKvGlyphComp>(child)) {
+        // be drawn twice. The tolerance glyph owns its parts.
+        for (auto it = wasEmpty ? target.begin() : std::next(before); it != target.end(); ++it) {
+            if (CKvGlyphTools::CompCharType(*it) != COMPCHAR_TOL)
+                continue;
+            if (const auto* tol = KvGlyphCast<CKvGlyphComp>(*it)) {
                 for (const CKvGlyph* part : tol->GetChildList()) {
                     const int kind = CKvGlyphTools::CompCharType(part);
-                    if (kind != COMPCHAR_FRACTION && kind != COMPCHAR_DEVIATION)
-                        continue;
-                    target.remove(const_cast<CKvGlyph*>(part));
-                    // The tolerance glyph owns its parts.
-                    for (auto later = std::next(it); later != children.end();) {
-                        if (later->get() != part) {
-                            ++later;
-                            continue;
-                        }
-                        static_cast<void>(later->release());
-                        later = children.erase(later);
-                    }
+                    if (kind == COMPCHAR_FRACTION || kind == COMPCHAR_DEVIATION)
+                        target.remove(const_cast<CKvGlyph*>(part));
                 }
             }
         }
-        // The chapter's draw list owns its glyphs.
-        target.push_back(it->release());
     }
     m_pRoot->SetDrawDataState(true);
 }

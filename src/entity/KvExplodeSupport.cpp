@@ -13,7 +13,7 @@ CKvGlyphCompParagraph* KvEnsureParagraph(IKvDbText* i_ipText) {
     if (i_ipText == nullptr || FAILED(i_ipText->GetRoot(&handle)) || handle == 0)
         return nullptr;
     auto* root = reinterpret_cast<CKvGlyphCompChapter*>(handle);
-    std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(root);
+    const KvParagraphs paragraphs = KvParagraphsOf(root);
     if (!paragraphs.empty())
         return paragraphs.front();
     CKvGlyphCompParagraph* paragraph = root->CreateParagraph();

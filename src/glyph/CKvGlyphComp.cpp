@@ -403,18 +403,8 @@ void CKvGlyphComp::TakeChildren(CKvGlyphComp* from, CKvGlyph* first, CKvGlyph* p
 }
 
 std::list<std::unique_ptr<CKvGlyph>> CKvGlyphComp::ReleaseChildren() {
-    TreeChanged();
     std::list<std::unique_ptr<CKvGlyph>> released;
-    for (CKvGlyph* child = m_Children.front(); child != nullptr;) {
-        CKvGlyph* next = child->m_pNextSibling;
-        child->m_pOwner = nullptr;
-        child->m_pPrevSibling = child->m_pNextSibling = nullptr;
-        released.emplace_back(child);
-        child = next;
-    }
-    m_Children.clear();
-    ++m_uChildEdits;
-    m_uRepairChildren = 0;
+    ReleaseChildren([&released](std::unique_ptr<CKvGlyph> child) { released.push_back(std::move(child)); });
     return released;
 }
 

@@ -64,6 +64,11 @@ public:
     // Hands every child over to the caller, who owns them from then on, and leaves the composite empty; the
     // glyphs keep their parent.
     std::list<std::unique_ptr<CKvGlyph>> ReleaseChildren();
+    // The same hand-over one child at a time, in order, to a taker called with each child's std::unique_ptr,
+    // for a caller that keeps no list of them (the merge, whose output owns the glyphs already). The
+    // composite is empty before the first call.
+    template <class Taker>
+    void ReleaseChildren(Taker&& take);
     // Appends all descendants in post-order: a composite child's descendants before the child itself.
     void GetChildren(KvGlyphList& descendants) const {
         VisitDescendants([&descendants](CKvGlyph* glyph) { descendants.push_back(glyph); });
@@ -122,6 +127,25 @@ private:
     template <class Glyphs>
     void DrawGlyphRange(const Glyphs& glyphs, IKvGiDevice* device);
 };
+
+template <class Taker>
+void CKvGlyphComp::ReleaseChildren(Taker&& take) {
+    TreeChanged();
+    CKvGlyph* child = m_Children.front();
+    m_Children.clear();
+    ++m_uChildEdits;
+    m_uRepairChildren = 0;
+    while (child != nullptr) {
+        CKvGlyph* next = child->m_pNextSibling;
+        child->m_pOwner = nullptr;
+        child->m_pPrevSibling = child->m_pNextSibling = nullptr;
+        // The taker may destroy the child: no glyph keeps a link to it.
+        if (next != nullptr)
+            next->m_pPrevSibling = nullptr;
+        take(std::unique_ptr<CKvGlyph>(child));
+        child = next;
+    }
+}
 
 inline CKvGlyphComp* CKvGlyph::ParentComposite() const {
     if (m_pOwner != nullptr && m_pOwner == m_pParent)

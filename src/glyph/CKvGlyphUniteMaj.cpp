@@ -464,8 +464,7 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
 
 void CKvGlyphUniteMaj::TakeOutput(CKvGlyphCompExt* node) {
     // The node's glyphs already stand in the merge output or on the list of the destroyed, which own them.
-    for (std::unique_ptr<CKvGlyph>& child : node->ReleaseChildren())
-        static_cast<void>(child.release());
+    node->ReleaseChildren([](std::unique_ptr<CKvGlyph> child) { static_cast<void>(child.release()); });
     CKvGlyph* last = nullptr;
     for (CKvGlyph* glyph : m_ParList) {
         node->Insert(last, glyph);
@@ -490,15 +489,15 @@ void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
     if (root == nullptr)
         return;
     // The paragraphs go; their glyphs now stand in the merge output or on the list of the destroyed.
-    for (std::unique_ptr<CKvGlyph>& child : root->ReleaseChildren()) {
+    root->ReleaseChildren([](std::unique_ptr<CKvGlyph> child) {
         if (auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child.get())) {
-            for (std::unique_ptr<CKvGlyph>& glyph : paragraph->ReleaseChildren())
-                static_cast<void>(glyph.release());
+            paragraph->ReleaseChildren(
+                [](std::unique_ptr<CKvGlyph> glyph) { static_cast<void>(glyph.release()); });
         } else {
             // Anything else the root held is in the merge output already.
             static_cast<void>(child.release());
         }
-    }
+    });
     TakeOutput(root);
 }
 

@@ -37,7 +37,7 @@ double CKvCappCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node) {
     const double h = chapter->GetTxtHeight() * chapter->GetPaperScale();
     const double yp = chapter->GetYPressRatio();
     const double R = RowHeightOf(chapter);
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(chapter);
+    const KvParagraphs paragraphs = KvParagraphsOf(chapter);
     double height = 0.0;
     if (chapter->GetTxtFitMode() == 1) {
         const double pitch = h * yp / kPressedPitchDivisor;
@@ -56,7 +56,7 @@ bool CKvCappCompositorChapter::Compose(CKvGlyphCompExt* node) {
     CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr)
         return false;
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(chapter);
+    const KvParagraphs paragraphs = KvParagraphsOf(chapter);
     if (paragraphs.empty())
         return false;
     const KvChapterFrame frame(chapter);

@@ -91,7 +91,7 @@ double CKvCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node, bool acad) 
     const double ls = chapter->GetTxtLineSpace();
     const double lineDist = ls * h;
     const bool exact = chapter->GetYIntStyle() != 0;
-    const std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(chapter);
+    const KvParagraphs paragraphs = KvParagraphsOf(chapter);
     if (paragraphs.empty())
         return 0.0;
     double q = 0.0;
@@ -120,7 +120,7 @@ bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
     CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr)
         return false;
-    std::vector<CKvGlyphCompParagraph*> paragraphs = KvParagraphsOf(chapter);
+    const KvParagraphs paragraphs = KvParagraphsOf(chapter);
     if (paragraphs.empty())
         return false;
     const KvChapterFrame frame(chapter);

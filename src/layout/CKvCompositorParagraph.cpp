@@ -177,6 +177,10 @@ void CKvCompositorParagraph::BeginRows(const Values& v) {
     m_Rows.OpenRow();
     m_Rows.m_RowHeights.push_back(0.0);
     const KvGlyphChildren& children = v.paragraph->GetChildList();
+    // Without wrapping every glyph joins the one pending run: its room is taken once, not doubled glyph by
+    // glyph.
+    if (!v.wraps)
+        m_Rows.m_CurSub.reserve(children.size());
     if (!children.empty())
         children.front()->DeletAttribute(GAID_RATIO);
 }

@@ -169,7 +169,8 @@ bool CKvAutoCadTxtParser::GetSpecialCharCode(WCHAR ch, CString& code, CString fo
     return true;
 }
 
-void CKvAutoCadTxtParser::EscapeChars(CString input, CString& output, std::vector<WCHAR> chars) {
+void CKvAutoCadTxtParser::EscapeChars(const CString& input, CString& output,
+                                      const std::vector<WCHAR>& chars) {
     std::u16string text(input.View());
     for (const WCHAR listed : chars) {
         std::u16string step;

@@ -46,7 +46,7 @@ public:
     void EncodeSpecialChars(CString& text, CString fontName) override;
     bool GetSpecialCharCode(WCHAR ch, CString& code, CString fontName) override;
     // As the base's, with "\" as the escape character.
-    void EscapeChars(CString input, CString& output, std::vector<WCHAR> chars) override;
+    void EscapeChars(const CString& input, CString& output, const std::vector<WCHAR>& chars) override;
 
     // Reading. Fills the text's tree at its selection; true when the chapter has a child afterwards. The
     // area flag is 1 for a text box (then only "%%d", "%%c", "%%p" and the "%\M+" and "%\U+" forms of the

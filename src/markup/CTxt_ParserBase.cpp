@@ -5,6 +5,8 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/layout/CKvGlyphSelection.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr WCHAR kEscape = u'%';
@@ -81,8 +83,17 @@ bool CTxt_ParserBase::IsSpecialInAnyFont(WCHAR ch) {
     return Find(kTrueTypeChars, ch) != nullptr || Find(kShapeChars, ch) != nullptr;
 }
 
-void CTxt_ParserBase::EscapeChars(CString input, CString& output, std::vector<WCHAR> chars) {
-    std::u16string text(input.View());
+void CTxt_ParserBase::EscapeChars(const CString& input, CString& output, const std::vector<WCHAR>& chars) {
+    // A step escapes only a listed character, so a text holding none of them passes every step unchanged:
+    // most names and fields are such a text.
+    const std::u16string_view view = input.View();
+    if (std::none_of(view.begin(), view.end(), [&chars](WCHAR ch) {
+            return std::find(chars.begin(), chars.end(), ch) != chars.end();
+        })) {
+        output = input;
+        return;
+    }
+    std::u16string text(view);
     for (const WCHAR listed : chars) {
         std::u16string step;
         step.reserve(text.size());

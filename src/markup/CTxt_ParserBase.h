@@ -11,7 +11,6 @@
 #include "platform/com/Types.h"
 #include "src/glyph/GlyphAtt.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,7 @@ public:
     static bool IsSpecialInAnyFont(WCHAR ch);
     // output = input with every occurrence of each listed character, list by list in order over the result
     // of the previous step, preceded by the escape character "%".
-    virtual void EscapeChars(CString input, CString& output, std::vector<WCHAR> chars);
+    virtual void EscapeChars(const CString& input, CString& output, const std::vector<WCHAR>& chars);
 
     // The step after each typed glyph (1 after a composite): after a composite, the next typed glyph gets the
     // current height as an explicit override.
@@ -65,7 +64,8 @@ protected:
     GlyphAtt m_BaseAtt;
     GlyphAtt m_PrevAtt;
     GlyphAtt m_CurAtt;
-    std::deque<GlyphAtt> m_AttStack;
+    // Used as a stack only; most markup opens no group, and an empty vector holds no memory.
+    std::vector<GlyphAtt> m_AttStack;
     int m_iComplete = 1;
     int m_iNotEmpty = 1;
     int m_iAfterComposite = 0;

@@ -12,6 +12,7 @@
 #include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorChapter.h"
 #include "src/layout/CKvGlyphSelection.h"
+#include "tests/support/DeviceTrace.h"
 
 #include <functional>
 #include <limits>
@@ -155,6 +156,67 @@ TEST_F(KvTextTest, CompositorFlagThreeInstallsTheProcessPlanningPair) {
     EXPECT_NE(dynamic_cast<CKvCompositorChapter*>(Impl(text).Root()->GetCompositor()), nullptr);
     text->GetCompositor(&flag);
     EXPECT_EQ(flag, 5);
+}
+
+// A text generated again and again keeps its compositor pair when the kind stays: each generation, whatever
+// the layouts before it left in the pair, must lay out and draw as a new text given the same state at once.
+TEST_F(KvTextTest, AGenerationAgainLaysOutAsANewText) {
+    struct Step {
+        const char16_t* markup;
+        double width, height;
+        INT vertical, compositor;
+        LONG unite;
+    };
+    const Step steps[] = {
+        {u"Wrapped words in a narrow frame\\Pand a second paragraph of them", 12.0, 40.0, 0, 1, 1},
+        {u"A", 0.0, 0.0, 0, 1, 1},
+        {u"{\\H2x;big} and small\\Pnext", 0.0, 0.0, 0, 1, 0},
+        {u"Long row pressed into a low frame\\Ptwo\\Pthree", 30.0, 3.0, 0, 1, 1},
+        {u"0.05", 0.0, 0.0, 0, 1, 1},
+        {u"Upright\\Pcolumns", 0.0, 0.0, 1, 1, 1},
+        {u"Upright again, wrapped", 20.0, 6.0, 1, 1, 1},
+        {u"Planning rows\\Pof a process sheet", 25.0, 20.0, 0, 3, 1},
+        {u"Planning", 0.0, 0.0, 0, 3, 1},
+        {u"Back to rows, wrapped in a frame", 10.0, 30.0, 0, 1, 1},
+        {u"x", 0.0, 0.0, 0, 1, 1},
+    };
+    auto apply = [](IKvDbText* text, const Step& step) {
+        text->SetAreaWidth(step.width);
+        text->SetAreaHeight(step.height);
+        text->SetTextDirection(step.vertical);
+        text->SetCompositor(step.compositor);
+    };
+    struct Result {
+        std::u16string markup;
+        std::vector<std::string> drawn;
+    };
+    auto generate = [](IKvDbText* text, const Step& step) {
+        EXPECT_EQ(text->GenFromNorvFormatStr(CComBSTR(step.markup), step.unite), S_OK);
+        EXPECT_EQ(CComQIPtr<IKvDbEntity>(text)->Generate(), S_OK);
+        KvTestDevice<CKvRecordingDevice> device;
+        device.Obj().SetWorldWindow(-50, -50, 50, 50);
+        CComQIPtr<IKvDisplay>(text)->Draw(device.Itf());
+        // A text that once had a single row keeps asking the device whether it may draw it simply, whatever
+        // its rows are now; that question is left out here, the drawing itself is compared.
+        std::vector<std::string> drawn;
+        for (const std::string& line : device.Obj().GetTrace())
+            if (line.rfind("IsDrawSimpleText ", 0) != 0)
+                drawn.push_back(line);
+        return Result{Markup(text), drawn};
+    };
+    CComPtr<IKvDbText> reused = NewText();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << pravel::win::Utf16ToUtf8(step.markup) << " vertical "
+                                          << step.vertical << " compositor " << step.compositor);
+        apply(reused, step);
+        const Result again = generate(reused, step);
+        CComPtr<IKvDbText> fresh = NewText();
+        apply(fresh, step);
+        const Result once = generate(fresh, step);
+        EXPECT_EQ(again.markup, once.markup);
+        EXPECT_FALSE(once.drawn.empty());
+        EXPECT_EQ(again.drawn, once.drawn);
+    }
 }
 
 TEST_F(KvTextTest, MarkupWritersOfAUnitedTextRebuildTheTreeForTheSearchText) {

@@ -9,6 +9,7 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/CKvShapeCharGlyph.h"
+#include "src/glyph/KvParagraphsOf.h"
 #include "src/layout/CKvCappCompositorChapter.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
 #include "src/layout/CKvCompositorParagraph.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -315,6 +317,44 @@ TEST(GlyphChapter, DefaultCompositorsByDirectionAndFlag) {
             EXPECT_EQ(-1.0, paragraph->GetHeight()) << "the height of the selection's glyph, the chapter";
         }
         text->ReleaseText();
+    }
+}
+
+// The paragraph list holds a few paragraphs in place and the rest in memory of its own: whatever the count,
+// on either side of that limit and in copies, it must list the paragraph children of the root in order.
+TEST(GlyphChapter, ParagraphsOfListTheParagraphChildrenInOrder) {
+    EXPECT_TRUE(KvParagraphsOf(nullptr).empty());
+    for (const std::size_t count : {0u, 1u, 3u, 4u, 5u, 8u, 9u}) {
+        SCOPED_TRACE(count);
+        KvTestParagraphCompositor lent;
+        CKvGlyphCompChapter chapter(nullptr, &lent);
+        CKvGlyph* last = nullptr;
+        std::vector<CKvGlyphCompParagraph*> expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            // A glyph that is no paragraph stands between them, and is passed by.
+            CKvGlyph* other = new CKvGlyph();
+            chapter.Insert(last, other);
+            CKvGlyphCompParagraph* paragraph = chapter.CreateParagraph();
+            chapter.Insert(other, paragraph);
+            expected.push_back(paragraph);
+            last = paragraph;
+        }
+        const KvParagraphs paragraphs = KvParagraphsOf(&chapter);
+        EXPECT_EQ(expected, std::vector<CKvGlyphCompParagraph*>(paragraphs.begin(), paragraphs.end()));
+        ASSERT_EQ(expected.size(), paragraphs.size());
+        EXPECT_EQ(expected.empty(), paragraphs.empty());
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(expected[i], paragraphs[i]);
+        if (count != 0) {
+            EXPECT_EQ(expected.front(), paragraphs.front());
+            EXPECT_EQ(expected.back(), paragraphs.back());
+        }
+        KvParagraphs copy = paragraphs;
+        EXPECT_EQ(expected, static_cast<std::vector<CKvGlyphCompParagraph*>>(copy));
+        copy = KvParagraphs();
+        EXPECT_TRUE(copy.empty());
+        copy = paragraphs;
+        EXPECT_EQ(expected, static_cast<std::vector<CKvGlyphCompParagraph*>>(copy));
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The base's protected state, reached for the escape reader.
@@ -36,6 +39,51 @@ TEST(ParserBase, EscapingFollowsTheListOrder) {
         CString out = u"old";
         parser.EscapeChars(c.input, out, c.chars);
         EXPECT_EQ(CString(c.output), out) << Narrow(c.input);
+    }
+}
+
+// Escaping passes a text that holds none of the listed characters by: whatever the text and the list, the
+// result must be that of escaping step by step, list by list, even when the output is the input itself.
+TEST(ParserBase, EscapingMatchesTheStepByStepResult) {
+    auto stepByStep = [](std::u16string text, const std::vector<WCHAR>& chars) {
+        for (const WCHAR listed : chars) {
+            std::u16string step;
+            for (const WCHAR ch : text) {
+                if (ch == listed)
+                    step += u'%';
+                step += ch;
+            }
+            text = step;
+        }
+        return text;
+    };
+    const std::vector<WCHAR> field = {u'%', u'^', u'{', u'}', u'\\', u'|', u';'};
+    const std::vector<std::vector<WCHAR>> lists = {field, {u'{', u'%'}, {u'$'}, {}};
+    const char16_t* const inputs[] = {
+        u"",
+        u"A",
+        u"0.05",
+        u"DejaVu Sans",
+        u"WenQuanYi Micro Hei and more than a short string holds",
+        u"50%",
+        u"{",
+        u"a;b",
+        u"tail\\",
+        u"$$",
+        u"\u4E2D\u6587 %c25",
+    };
+    CTxt_ParserBase parser;
+    for (const std::vector<WCHAR>& chars : lists) {
+        for (const char16_t* input : inputs) {
+            SCOPED_TRACE(Narrow(input));
+            const CString expected(std::u16string_view(stepByStep(input, chars)));
+            CString out = u"old";
+            parser.EscapeChars(CString(input), out, chars);
+            EXPECT_EQ(expected, out);
+            CString same = input;
+            parser.EscapeChars(same, same, chars);
+            EXPECT_EQ(expected, same) << "the output given as the input";
+        }
     }
 }
 
