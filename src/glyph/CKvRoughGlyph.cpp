@@ -26,9 +26,8 @@ CComPtr<IKvClassFactoryList> Factory() {
     return factory;
 }
 
-CComPtr<IKvDbDimRough> NewDimRough() {
+CComPtr<IKvDbDimRough> NewDimRough(IKvClassFactoryList* factory) {
     CComPtr<IKvDbDimRough> rough;
-    CComPtr<IKvClassFactoryList> factory = Factory();
     CComPtr<IUnknown> made;
     const CComBSTR list(kCcflListName);
     if (factory != nullptr && list.m_str != nullptr &&
@@ -38,9 +37,8 @@ CComPtr<IKvDbDimRough> NewDimRough() {
 }
 
 template <class Q>
-CComPtr<Q> NewHostObject(bool i_bMath, LONG i_lNumber) {
+CComPtr<Q> NewHostObject(IKvClassFactoryList* factory, bool i_bMath, LONG i_lNumber) {
     CComPtr<Q> obj;
-    CComPtr<IKvClassFactoryList> factory = Factory();
     CComPtr<IUnknown> made;
     if (factory == nullptr)
         return obj;
@@ -53,6 +51,20 @@ CComPtr<Q> NewHostObject(bool i_bMath, LONG i_lNumber) {
 
 CComBSTR Bstr(const CString& s) {
     return CComBSTR(s.GetLength(), s.GetString());
+}
+
+// A string variant that holds the string made for it rather than a copy of that string.
+CComVariant BstrVariant(const CString& s) {
+    CComVariant value;
+    value.vt = VT_BSTR;
+    value.bstrVal = Bstr(s).Detach();
+    return value;
+}
+
+// A field for the symbol's text setters, which take a null string as the empty one: no string is made for an
+// empty field.
+CComBSTR FieldBstr(const CString& s) {
+    return s.IsEmpty() ? CComBSTR() : Bstr(s);
 }
 
 // The attribute's colour; an unset one is the owner's text colour.
@@ -73,9 +85,10 @@ void CKvRoughGlyph::MakeMembers() const {
     if (m_bMade)
         return;
     m_bMade = true;
-    m_ipDimRough = NewDimRough();
-    m_ipLocPt = NewHostObject<IXYZ>(true, MoXYZ);
-    m_ipLocRefPt = NewHostObject<IKvDbRefPt>(false, DoDbRefPt);
+    const CComPtr<IKvClassFactoryList> factory = Factory();
+    m_ipDimRough = NewDimRough(factory);
+    m_ipLocPt = NewHostObject<IXYZ>(factory, true, MoXYZ);
+    m_ipLocRefPt = NewHostObject<IKvDbRefPt>(factory, false, DoDbRefPt);
     if (m_ipLocRefPt != nullptr)
         m_ipLocRefPt->put_type(0);
 }
@@ -179,7 +192,8 @@ bool CKvRoughGlyph::TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText*
 
 int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, int) {
     std::u16string key = std::exchange(m_sShelfKey, std::u16string());
-    CComQIPtr<IKvDbEntity> entity(GetDimRough());
+    MakeMembers();
+    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
     if (entity == nullptr)
         return -1;
     // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
@@ -194,12 +208,12 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
     m_ipDimRough->put_Symbol(m_sSymbol);
     m_ipDimRough->put_SameReqirement(m_bySameRequirement != 0 ? VARIANT_TRUE : VARIANT_FALSE);
     m_ipDimRough->put_Vein(m_sVein);
-    m_ipDimRough->put_UpVal(Bstr(m_sUpVal));
-    m_ipDimRough->put_DownVal(Bstr(m_sDownVal));
-    m_ipDimRough->put_UpCaption(Bstr(m_sUpCaption));
-    m_ipDimRough->put_DownCaption(Bstr(m_sDownCaption));
-    m_ipDimRough->put_Excess(Bstr(m_sExcess));
-    m_ipDimRough->put_MinRough(Bstr(m_sMinRough));
+    m_ipDimRough->put_UpVal(FieldBstr(m_sUpVal));
+    m_ipDimRough->put_DownVal(FieldBstr(m_sDownVal));
+    m_ipDimRough->put_UpCaption(FieldBstr(m_sUpCaption));
+    m_ipDimRough->put_DownCaption(FieldBstr(m_sDownCaption));
+    m_ipDimRough->put_Excess(FieldBstr(m_sExcess));
+    m_ipDimRough->put_MinRough(FieldBstr(m_sMinRough));
     m_ipDimRough->put_Angle(0.0);
     CComPtr<IKvColor> colorObject = KvNewEncodedColor(color);
     PlaceAt(0.0, 0.0);
@@ -217,8 +231,8 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
     if (style != nullptr)
         m_ipDimRough->SetOverrideProperty(kRoughOvrTxtStyle, CComVariant(static_cast<IUnknown*>(style)));
     m_ipDimRough->SetOverrideProperty(kRoughOvrScale, CComVariant(1.0));
-    m_ipDimRough->SetOverrideProperty(kRoughOvrFontEName, CComVariant(Bstr(att.sEFontName)));
-    m_ipDimRough->SetOverrideProperty(kRoughOvrFontCName, CComVariant(Bstr(att.sCFontName)));
+    m_ipDimRough->SetOverrideProperty(kRoughOvrFontEName, BstrVariant(att.sEFontName));
+    m_ipDimRough->SetOverrideProperty(kRoughOvrFontCName, BstrVariant(att.sCFontName));
     // An unset width factor (negative) leaves the text style's own.
     if (att.dEWidFac > 0.0)
         m_ipDimRough->SetOverrideProperty(kRoughOvrEWidFac, CComVariant(att.dEWidFac));
@@ -229,7 +243,8 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
 }
 
 void CKvRoughGlyph::Compose(int mode, double xScale, double yScale) {
-    CComQIPtr<IKvDbEntity> entity(GetDimRough());
+    MakeMembers();
+    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
     if (entity == nullptr)
         return;
     // A pressed symbol generates again before it is measured, so that its natural size is measured.
@@ -239,7 +254,7 @@ void CKvRoughGlyph::Compose(int mode, double xScale, double yScale) {
     // The glyph keeps its natural size in a compressed row too: the row presses the places of its glyphs
     // by the same factors, as for every composite.
     double width = 0.0, height = 0.0;
-    StartBoxAtOrigin(width, height);
+    StartBoxAtOrigin(entity, width, height);
     SetHeight(height);
     SetWidth(width);
     SetBaseRatio(1.0);
@@ -250,8 +265,7 @@ void CKvRoughGlyph::Compose(int mode, double xScale, double yScale) {
     m_bPressed = true;
 }
 
-void CKvRoughGlyph::StartBoxAtOrigin(double& o_dWidth, double& o_dHeight) {
-    CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
+void CKvRoughGlyph::StartBoxAtOrigin(IKvDbEntity* entity, double& o_dWidth, double& o_dHeight) {
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
     entity->GetBoxCoord(&minX, &minY, &maxX, &maxY);
     o_dWidth = std::fabs(maxX - minX);
@@ -269,7 +283,8 @@ void CKvRoughGlyph::StartBoxAtOrigin(double& o_dWidth, double& o_dHeight) {
 
 void CKvRoughGlyph::Draw(IKvGiDevice* device) {
     SetOpenFlag(1);
-    KvDrawEmbedded(*this, CComQIPtr<IKvDisplay>(GetDimRough()), device);
+    MakeMembers();
+    KvDrawEmbedded(*this, CComQIPtr<IKvDisplay>(m_ipDimRough), device);
     SetOpenFlag(0);
     CKvGlyph::Draw(device);
 }

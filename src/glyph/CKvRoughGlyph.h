@@ -17,6 +17,7 @@
 
 #include <string>
 
+struct IKvDbEntity;
 struct IKvDbText;
 struct IKvTxtStyle;
 
@@ -99,7 +100,7 @@ private:
     bool TakeKeptItem(IKvDbText* owner, std::u16string key);
     // Measures the symbol's box and moves the symbol so that its box starts at x = 0 with its top on the
     // row's line, generating it again when it moved.
-    void StartBoxAtOrigin(double& o_dWidth, double& o_dHeight);
+    void StartBoxAtOrigin(IKvDbEntity* entity, double& o_dWidth, double& o_dHeight);
 
     SHORT m_sSymbol = 0;
     BYTE m_bySameRequirement = 0;

@@ -7,6 +7,9 @@
 #include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbEntity.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/CComBSTR.h"
+#include "platform/com/CComVariant.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "tests/entity/TextFixture.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -204,6 +208,55 @@ TEST_F(KvRoughGlyphTest, KeepsItsNaturalSizeInACompressedRow) {
     const Box natural = box();
     EXPECT_NEAR(rough->GetWidth(), w, 1e-9);
     EXPECT_NEAR(natural.maxX - natural.minX, w, 1e-9);
+}
+
+// The symbol takes every field, empty or not, and the attribute's font names as its string overrides: an
+// empty field reaches it as the empty text, and a field given after an empty one is not lost.
+TEST_F(KvRoughGlyphTest, TheSymbolTakesEveryFieldAndTheFontNames) {
+    struct Case {
+        const char16_t* markup;
+        const char16_t* fields[6]; // upper and lower value, upper and lower caption, allowance, minimum
+        const char16_t* eFont;
+        const char16_t* cFont;
+    } const cases[] = {
+        {u"\\R\\H1x;0^0^2^^^^^^;", {u"", u"", u"", u"", u"", u""}, u"", u""},
+        {u"\\R\\H1x;0^1^2^Ra 3.2^Ra 0.8^ground^lapped^0.3^Rz 25;",
+         {u"Ra 3.2", u"Ra 0.8", u"ground", u"lapped", u"0.3", u"Rz 25"},
+         u"DejaVu Sans",
+         u"WenQuanYi Micro Hei"},
+        {u"\\R\\H1x;1^0^3^^Ra 0.8^^lapped^^Rz 25;",
+         {u"", u"Ra 0.8", u"", u"lapped", u"", u"Rz 25"},
+         u"",
+         u"WenQuanYi Micro Hei"},
+    };
+    using Getter = HRESULT (IKvDbDimRough::*)(BSTR*);
+    const Getter getters[] = {&IKvDbDimRough::get_UpVal,     &IKvDbDimRough::get_DownVal,
+                              &IKvDbDimRough::get_UpCaption, &IKvDbDimRough::get_DownCaption,
+                              &IKvDbDimRough::get_Excess,    &IKvDbDimRough::get_MinRough};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.markup, c.markup + std::char_traits<char16_t>::length(c.markup)));
+        CComPtr<IKvDbText> text = NewText();
+        Fill(text, c.markup, 0);
+        CKvRoughGlyph* rough = RoughAt(text, 0);
+        ASSERT_NE(rough, nullptr);
+        GlyphAtt att;
+        att.sEFontName = CString(c.eFont);
+        att.sCFontName = CString(c.cFont);
+        rough->Generate(nullptr, att, nullptr, 0);
+        CComPtr<IKvDbDimRough> entity = rough->GetDimRough();
+        for (std::size_t i = 0; i < std::size(getters); ++i) {
+            CComBSTR got;
+            ASSERT_EQ((entity->*getters[i])(&got), S_OK);
+            EXPECT_EQ(Str(got), c.fields[i]) << "field " << i;
+        }
+        for (const auto& [key, name] :
+             {std::pair(kRoughOvrFontEName, c.eFont), std::pair(kRoughOvrFontCName, c.cFont)}) {
+            CComVariant value;
+            ASSERT_EQ(entity->GetOverrideProperty(key, &value), S_OK);
+            ASSERT_EQ(value.vt, VT_BSTR);
+            EXPECT_EQ(std::u16string(pravel::com::BstrView(value.bstrVal)), name) << "key " << key;
+        }
+    }
 }
 
 TEST_F(KvRoughGlyphTest, TheSameRequirementFlagOfTheCreator) {

@@ -209,22 +209,34 @@ HRESULT CKvDbDimRough::Generate() {
         g.ipSymbolColor.Release();
     if (style->get_SymbolLnType(&g.ipSymbolLnType) != S_OK)
         g.ipSymbolLnType.Release();
-    if (style->get_LeaderStyle(&g.ipLeader) != S_OK)
-        g.ipLeader.Release();
+    // A symbol with no leader whose tip is free (a symbol inside a text) draws neither leader lines nor an
+    // extension line: it takes no leader style and fills no leader pen.
+    const bool hasLeader = m_lHasLeaderLn != 0;
+    BOOL tipBound = FALSE;
+    if (!hasLeader && FAILED(m_ipLocPt->JudgeStatus(kKvRefPtStatusBound, &tipBound)))
+        tipBound = FALSE;
+    std::optional<CKvSymbolLeader> leader;
+    if (hasLeader || tipBound != FALSE) {
+        if (style->get_LeaderStyle(&g.ipLeader) != S_OK)
+            g.ipLeader.Release();
+        leader.emplace(m_ipAttData, g.ipLeader, g.dScale);
+    }
     const double h = g.h, H1s = g.H1s, H2s = g.H2s;
     const double L1 = 2.0 * H1s / kSqrt3, L2 = 2.0 * H2s / kSqrt3;
 
     // Leader lines (the arrow comes last, after the blanking border).
-    const CKvSymbolLeader leader(m_ipAttData, g.ipLeader, g.dScale);
-    std::vector<CComPtr<IXYZ>> items;
-    KvCollItems<IXYZ>(m_ipLeaderPts, items);
     std::vector<XYZ> pts;
-    for (const CComPtr<IXYZ>& pt : items)
-        pts.push_back(KvDimGeom::PtOf(pt));
-    const bool withLeader = m_lHasLeaderLn != 0 && leader.HasStyle() && !pts.empty();
-    const XYZ start = CalcOf(m_ipStaRefPt);
+    XYZ start;
+    if (hasLeader) {
+        std::vector<CComPtr<IXYZ>> items;
+        KvCollItems<IXYZ>(m_ipLeaderPts, items);
+        for (const CComPtr<IXYZ>& pt : items)
+            pts.push_back(KvDimGeom::PtOf(pt));
+        start = CalcOf(m_ipStaRefPt);
+    }
+    const bool withLeader = hasLeader && leader->HasStyle() && !pts.empty();
     if (withLeader) {
-        CKvSymbolPen pen(leader.Att());
+        CKvSymbolPen pen(leader->Att());
         CKvSymbolPen::AddTo(m_ipDispData, pen.Line(start, pts.front()));
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
             CKvSymbolPen::AddTo(m_ipDispData, pen.Line(pts[i], pts[i + 1]));
@@ -233,10 +245,11 @@ HRESULT CKvDbDimRough::Generate() {
     // The point bound to a curve: the extension line beyond a line's end, and (without a leader) the angle
     // perpendicular to the curve.
     const XYZ T = CalcOf(m_ipLocPt);
-    if (m_lHasLeaderLn != 0) {
-        leader.DrawExtensionLine(m_ipDispData, m_ipStaRefPt, start);
+    if (hasLeader) {
+        leader->DrawExtensionLine(m_ipDispData, m_ipStaRefPt, start);
     } else {
-        leader.DrawExtensionLine(m_ipDispData, m_ipLocPt, T);
+        if (leader)
+            leader->DrawExtensionLine(m_ipDispData, m_ipLocPt, T);
         AngleFromCurve(m_ipLocPt, T, t);
     }
     g.A = m_lHasLeaderLn != 0 ? 0.0 : KvRoughNormalAngle(m_dAngle);
@@ -361,7 +374,7 @@ HRESULT CKvDbDimRough::Generate() {
         }
     }
     if (withLeader) {
-        CKvSymbolPen arrowPen(leader.Att());
+        CKvSymbolPen arrowPen(leader->Att());
         SHORT kind = 1;
         double size = 0.0;
         g.ipLeader->get_ArrowStyle(&kind);

@@ -5,6 +5,8 @@
 #include "host/dorrin/CPIDManager.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvAttribData.h"
+#include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbSolid.h"
 #include "tests/support/DeviceTrace.h"
 #include "tests/symbol/rough/RoughFixture.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -428,6 +431,76 @@ TEST_F(RoughGenerateTest, BoundToALineOrAnArcItStandsOnTheNormal) {
     const double a = 1.75 * kPi + kPi / 3, l2 = 2 * H2 / s3;
     EXPECT_TRUE(
         Matches(got[1], {L, 10 * r2, 10 * r2, 10 * r2 + l2 * std::cos(a), 10 * r2 + l2 * std::sin(a)}));
+}
+
+// The leader's pen draws the leader lines and the extension line beyond a line's end to the bound point
+// (the start point on a leader, else the tip); a symbol without a leader whose tip is free draws neither,
+// and every case keeps the lines of the leader's colour in their places.
+TEST_F(RoughGenerateTest, TheLeaderLinesAndTheExtensionLineTakeTheLeadersColour) {
+    constexpr LONG kLeaderRgb = 0x00FF00, kSymbolRgb = 0x0000FF;
+    CComPtr<IKvRoughStyle> style = RoughStyle(h, H1, H2);
+    CComPtr<IKvLeaderStyle> leaderStyle;
+    ASSERT_EQ(style->get_LeaderStyle(&leaderStyle), S_OK);
+    leaderStyle->put_LnColor(NewColorOf(kLeaderRgb));
+    style->put_LeaderStyle(leaderStyle);
+    style->put_SymbolColor(NewColorOf(kSymbolRgb));
+    struct Case {
+        const char* name;
+        bool leader, bound;
+        // The lines drawn in the leader's colour, first in the pieces, then the symbol's first leg.
+        std::vector<Want> leaderLines;
+        Want firstLeg;
+    };
+    const Case cases[] = {
+        {"a free tip", false, false, {}, {L, 15, 0, 15 + E1x, H1}},
+        {"a tip beyond the line's end", false, true, {{L, 11, 0, 17, 0}}, {L, 15, 0, 15 + E1x, H1}},
+        {"a leader from a free start",
+         true,
+         false,
+         {{L, 15, 0, 25, 10}, {L, 25, 10, 35, 10}},
+         {L, 35, 10, 35 + E1x, 10 + H1}},
+        {"a leader from a start beyond the line's end",
+         true,
+         true,
+         {{L, 15, 0, 25, 10}, {L, 25, 10, 35, 10}, {L, 11, 0, 17, 0}},
+         {L, 35, 10, 35 + E1x, 10 + H1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IKvDbDimRough> rough = NewRough(style, c.leader ? 35 : 15, c.leader ? 10 : 0);
+        CComPtr<IKvDbRefPt> bound;
+        if (c.leader) {
+            rough->get_StaRefPt(&bound);
+            bound->SetCalcPt(Pt(15, 0));
+            rough->put_LeaderPts(Points({{25, 10}, {35, 10}}));
+            rough->put_HasLeaderLn(VARIANT_TRUE);
+        } else {
+            rough->get_LocPt(&bound);
+        }
+        // The line lives as long as the generation that follows it.
+        CComPtr<IKvDbObject> line;
+        if (c.bound) {
+            line = RegisteredLine(0, 0, 10, 0);
+            VARIANT none;
+            VariantInit(&none);
+            ASSERT_EQ(bound->SetReltnObj(none, line), S_OK);
+        }
+        ASSERT_EQ(Ent(rough)->Generate(), S_OK);
+        const std::vector<Piece> got = DispPieces(rough);
+        ASSERT_GT(got.size(), c.leaderLines.size());
+        for (std::size_t i = 0; i <= c.leaderLines.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool ofLeader = i < c.leaderLines.size();
+            EXPECT_TRUE(Matches(got[i], ofLeader ? c.leaderLines[i] : c.firstLeg));
+            CComPtr<IKvAttribData> att;
+            CComPtr<IKvColor> colour;
+            LONG rgb = -1;
+            ASSERT_EQ(got[i].ipEnt->GetAttData(&att), S_OK);
+            ASSERT_EQ(att->get_Color(&colour), S_OK);
+            colour->get_Color(&rgb);
+            EXPECT_EQ(rgb, ofLeader ? kLeaderRgb : kSymbolRgb);
+        }
+    }
 }
 
 TEST_F(RoughGenerateTest, TheBorderIsDrawnFirst) {
