@@ -53,8 +53,12 @@ void CKvGlyphDrawMaj::SetIfOblique(bool italic, IKvGiDevice* device) {
 BYTE CKvGlyphDrawMaj::GetCharSet(const WCHAR* fontName, int kind) {
     CString eName;
     CString cName;
-    KvGetDefaultFontNames(&eName, &cName);
-    (kind == FONTKIND_E ? eName : cName) = CString(fontName);
+    // The other kind keeps the engine's current font where there is one: making its default current only to
+    // read this kind's character set had the next text switch it back.
+    const bool isE = kind == FONTKIND_E;
+    if (!KvGetCurFont(isE ? FONTKIND_C : FONTKIND_E, isE ? &cName : &eName, nullptr))
+        KvGetDefaultFontNames(&eName, &cName);
+    (isE ? eName : cName) = CString(fontName);
     BYTE charSet = kDefaultCharSet;
     if (KvSetCurEAndCFont(eName, cName))
         KvGetCurFont(kind, nullptr, &charSet);

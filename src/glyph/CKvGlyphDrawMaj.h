@@ -32,9 +32,10 @@ public:
     static void SetFontWidthRatio(double ratio, IKvGiDevice* device);
     static void SetIfThick(LONG thick, IKvGiDevice* device);
     static void SetIfOblique(bool italic, IKvGiDevice* device);
-    // The character set of the named font of the given kind (eFontKind: 2 E, 1 C): the font library's default
-    // pair with the name in place of the one of that kind is made current in the font engine (which stays
-    // so), and the current font's character set is returned. kDefaultCharSet without a font engine.
+    // The character set of the named font of the given kind (eFontKind: 2 E, 1 C): the name is made current
+    // in the font engine for its kind (which stays so) beside the engine's current font of the other kind
+    // (the font library's default of that kind while there is none), and the current font's character set
+    // is returned. kDefaultCharSet without a font engine.
     static BYTE GetCharSet(const WCHAR* fontName, int kind);
     // The device's character set from GetCharSet, then its font name.
     static void SetFont(const WCHAR* fontName, int kind, IKvGiDevice* device);

@@ -157,12 +157,7 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     m_ipDimWeld->put_Welds(m_ipWelds);
 
     CComPtr<IKvColor> color = KvNewEncodedColor(colorValue);
-    // The symbol's leader: its start and both leader points at the origin.
-    const KvOriginLeader leader = KvNewOriginLeader();
-    if (leader.start != nullptr)
-        m_ipDimWeld->put_StaRefPt(leader.start);
-    if (leader.points != nullptr)
-        m_ipDimWeld->put_LeaderPts(leader.points);
+    SetOriginLeader();
     KvSetEmbeddedRGB(entity, color);
     KvSetEmbeddedAttData(entity, color, owner);
 
@@ -177,6 +172,28 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     m_ipDimWeld->SetOverrideProperty(kWeldOvrScale, CComVariant(1.0));
     entity->Generate();
     return -1;
+}
+
+void CKvWeldGlyph::SetOriginLeader() {
+    CComPtr<IXYZ> points[3];
+    for (CComPtr<IXYZ>& point : points)
+        if ((point = KvNewHostObject<IXYZ>(true, MoXYZ)) != nullptr)
+            point->PutXYZ(0.0, 0.0, 0.0);
+    if (CComPtr<IKvDbRefPt> start;
+        points[0] != nullptr && (start = KvNewHostObject<IKvDbRefPt>(false, DoDbRefPt)) != nullptr) {
+        start->put_type(0);
+        start->SetCalcPt(points[0]);
+        m_ipDimWeld->put_StaRefPt(start);
+    }
+    // The entity's own points become the new ones: handing it a collection of them would only have them
+    // copied into its own.
+    CComPtr<IKvIXYZColl> own;
+    if (FAILED(m_ipDimWeld->get_LeaderPts(&own)) || own == nullptr)
+        return;
+    own->RemoveAll();
+    for (int i = 1; i < 3; ++i)
+        if (points[i] != nullptr)
+            own->AddTail(points[i], nullptr);
 }
 
 void CKvWeldGlyph::Compose(int mode, double xScale, double yScale) {

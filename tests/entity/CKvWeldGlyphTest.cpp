@@ -7,7 +7,10 @@
 #include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
+#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDispData.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IXYZ.h"
 #include "host/kv/CKvGlobalData.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -154,6 +157,8 @@ TEST_F(KvWeldGlyphTest, ReadsAndWritesTheOldMarkupThePlainContentAndTheSearchTex
 }
 
 // The record takes every field, the frame flag as the record's true; generating twice leaves one record.
+// The glyph sets its entity's own leader, two points and the start at the origin: a generation that added
+// its points to an earlier one's, or left the start where an edit put it, would move the symbol in the row.
 TEST_F(KvWeldGlyphTest, FillsTheRecordAndTheOverridesOfItsEntity) {
     CComPtr<IKvDbText> text = NewText();
     Fill(text, kFullWeld, 0);
@@ -194,11 +199,51 @@ TEST_F(KvWeldGlyphTest, FillsTheRecordAndTheOverridesOfItsEntity) {
         EXPECT_EQ(entity->GetOverrideProperty(key, &value), S_OK) << key;
     }
 
+    auto expectAtOrigin = [&](const char* i_pWhen) {
+        SCOPED_TRACE(i_pWhen);
+        CComPtr<IKvIXYZColl> points;
+        ASSERT_EQ(entity->get_LeaderPts(&points), S_OK);
+        std::vector<XYZ> at;
+        LONG_PTR pos = 0;
+        points->GetHeadPosition(&pos);
+        while (pos != 0) {
+            CComPtr<IXYZ> pt;
+            if (FAILED(points->GetNext(&pos, &pt)) || pt == nullptr)
+                break;
+            XYZ p;
+            pt->GetXYZ(&p.x, &p.y, &p.z);
+            at.push_back(p);
+        }
+        ASSERT_EQ(at.size(), 2u);
+        for (const XYZ& p : at)
+            EXPECT_TRUE(p.x == 0.0 && p.y == 0.0 && p.z == 0.0) << p.x << " " << p.y << " " << p.z;
+        CComPtr<IKvDbRefPt> start;
+        ASSERT_EQ(entity->get_StaRefPt(&start), S_OK);
+        CComPtr<IXYZ> calc;
+        ASSERT_EQ(start->GetCalcPt(VARIANT_TRUE, &calc), S_OK);
+        XYZ c(1, 1, 1);
+        calc->GetXYZ(&c.x, &c.y, &c.z);
+        EXPECT_TRUE(c.x == 0.0 && c.y == 0.0 && c.z == 0.0) << c.x << " " << c.y << " " << c.z;
+    };
+    expectAtOrigin("filled");
+
+    // An edit of the entity's leader, then two generations.
+    CComPtr<IKvIXYZColl> points;
+    ASSERT_EQ(entity->get_LeaderPts(&points), S_OK);
+    CComPtr<IXYZ> extra = m_host.Math<IXYZ>(MoXYZ), moved = m_host.Math<IXYZ>(MoXYZ);
+    extra->PutXYZ(5, 6, 0);
+    moved->PutXYZ(-4, 2, 0);
+    points->AddTail(extra, nullptr);
+    CComPtr<IKvDbRefPt> start;
+    ASSERT_EQ(entity->get_StaRefPt(&start), S_OK);
+    start->SetCalcPt(moved);
     GlyphAtt att;
     weld->GetAllAttribute(att);
     weld->SetCaptionFrm(false);
     EXPECT_EQ(weld->Generate(nullptr, att, text), -1);
+    expectAtOrigin("generated again");
     EXPECT_EQ(weld->Generate(nullptr, att, text), -1);
+    expectAtOrigin("generated twice");
     records = Records(entity);
     ASSERT_EQ(records.size(), 1u);
     records[0]->get_CaptionFrm(&frame);

@@ -3,13 +3,20 @@
 #include "src/glyph/KvFontAccess.h"
 
 #include "platform/com/CComBSTR.h"
+#include "src/glyph/CKvGlyphDrawMaj.h"
 
 #include "tests/font/FontEngineFixture.h"
 #include "tests/support/lib/KvSymbolShapeFont.h"
 
+#include <string>
+
 namespace {
 
 class GlyphFontAccessTest : public FontEngineTest {};
+
+std::string Narrow(const char16_t* i_s) {
+    return std::string(i_s, i_s + std::char_traits<char16_t>::length(i_s));
+}
 
 TEST_F(GlyphFontAccessTest, MakesFontsCurrentAndAnswersFromTheEngine) {
     CString e(u"DejaVu Sans"), c(u"WenQuanYi Micro Hei");
@@ -36,6 +43,48 @@ TEST_F(GlyphFontAccessTest, AShapeFontListedUnderATrueTypeNameDrawsAsAShapeFont)
     // Fonts the engine does not list go by their names.
     EXPECT_TRUE(KvDrawsAsTrueType(u"No Such Face"));
     EXPECT_FALSE(KvDrawsAsTrueType(u"nosuch.shx"));
+}
+
+// A drawing asks for the character set of a font of one kind; the answer is the one the font library's
+// default pair with that name in its place gave, and the engine's current font of the other kind stays, so
+// that the next text does not switch its fonts back. Fonts of both kinds, listed and not, TrueType and
+// shape, from current pairs of listed fonts and of the defaults.
+TEST_F(GlyphFontAccessTest, ACharacterSetIsAskedForWithoutTheOtherKindsFontChanging) {
+    ASSERT_TRUE(pravel::test::KvInstallSymbolFont(m_lib, m_fonts.Extra()));
+    CString defE;
+    CString defC;
+    KvGetDefaultFontNames(&defE, &defC);
+    struct Pair {
+        const char16_t* e;
+        const char16_t* c;
+    };
+    const Pair currents[] = {{u"DejaVu Sans", u"WenQuanYi Micro Hei"}, {u"iso9.fnt", u"DejaVu Sans"}};
+    const char16_t* names[] = {u"DejaVu Sans", u"WenQuanYi Micro Hei", u"No Such Face", u"KVGDT.shx",
+                               u"iso9.fnt"};
+    auto makeCurrent = [](const CString& i_e, const CString& i_c) {
+        CString e = i_e, c = i_c;
+        return KvSetCurEAndCFont(e, c);
+    };
+    for (const Pair& current : currents)
+        for (const char16_t* name : names)
+            for (int kind : {FONTKIND_E, FONTKIND_C}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " font " << Narrow(name) << " beside "
+                                                << Narrow(current.e) << ", " << Narrow(current.c));
+                // The answer with the default pair.
+                CString e = kind == FONTKIND_E ? CString(name) : defE;
+                CString c = kind == FONTKIND_E ? defC : CString(name);
+                BYTE want = kDefaultCharSet;
+                if (KvSetCurEAndCFont(e, c))
+                    KvGetCurFont(kind, nullptr, &want);
+
+                ASSERT_TRUE(makeCurrent(current.e, current.c));
+                CString otherBefore;
+                KvGetCurFont(kind == FONTKIND_E ? FONTKIND_C : FONTKIND_E, &otherBefore, nullptr);
+                EXPECT_EQ(CKvGlyphDrawMaj::GetCharSet(name, kind), want);
+                CString otherAfter;
+                KvGetCurFont(kind == FONTKIND_E ? FONTKIND_C : FONTKIND_E, &otherAfter, nullptr);
+                EXPECT_EQ(otherAfter, otherBefore);
+            }
 }
 
 // The E and C height ratios asked together answer as each query alone does, and a change of the engine's

@@ -3,43 +3,30 @@
 #include "src/symbol/weld/CKvDbDimWeld.h"
 
 #include "host/dorrin/CPIDManager.h"
-#include "host/idl/GeomCalcService.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
-#include "host/idl/IGeLineSeg.h"
 #include "host/idl/IKvColor.h"
 #include "host/idl/IMatrix.h"
-#include "host/idl/IPlane.h"
 #include "host/idl/IVector.h"
 #include "host/idl/MathConstService.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/CKvSymbolPen.h"
 
-#include <vector>
-
 using pravel::symbol::eKvWeldPieceKind;
 using pravel::symbol::KvWeldPiece;
 
 namespace {
 
-// The matrix that reflects in the horizontal line through the origin, made as the host makes a mirror: the
-// normal of the line from the origin to the point 10 units along +x, the plane through the origin with that
-// normal, and the mirror in that plane.
+// The matrix that reflects in the horizontal line through the origin, as the host makes a mirror; the
+// matrix is computed here rather than through the host's line, vector and plane objects.
 CComPtr<IMatrix> MirrorAtOrigin(IXYZ* i_ipOrigin) {
-    CComPtr<GeomCalcService> calc;
-    CComPtr<IXYZ> polar;
-    CComPtr<IGeLineSeg> line;
-    CComPtr<IGeCurve> curve;
-    CComPtr<IVector> normal;
-    CComPtr<IPlane> plane;
+    XYZ origin;
+    CMatrix mat;
     CComPtr<IMatrix> mirror;
-    if (FAILED(KvCreateMathObject(MoGeomCalc, &calc)) ||
-        FAILED(calc->PolarPt(i_ipOrigin, 0.0, 10.0, &polar)) || FAILED(KvCreateMathObject(MoGeLine, &line)) ||
-        FAILED(line->SetEndPts(i_ipOrigin, polar)) || FAILED(line->QueryInterface(&curve)) ||
-        FAILED(curve->GetNorm(0.0, &normal)) || FAILED(KvCreateMathObject(MoPlane, &plane)) ||
-        FAILED(plane->Set(i_ipOrigin, normal)) || FAILED(KvCreateMathObject(MoMatrix, &mirror)) ||
-        FAILED(mirror->InitToPlnMirrorMat(plane)))
+    if (FAILED(i_ipOrigin->GetXYZ(&origin.x, &origin.y, &origin.z)) ||
+        !pravel::symbol::KvWeldMirrorAtOrigin(origin, mat) || FAILED(KvCreateMathObject(MoMatrix, &mirror)) ||
+        mirror == nullptr || FAILED(mirror->SetCMatrix(&mat)))
         return nullptr;
     return mirror;
 }
@@ -147,9 +134,12 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
     const double h = io_Kit.dSize, pi = io_Kit.dPi;
     auto at = [&](double i_dA, double i_dB) { return XYZ(o.x + i_dA * h, o.y + i_dB * h, o.z); };
 
+    // The mirror first: a shape that cannot be mirrored leaves no piece, and every piece goes to the list
+    // as it is made.
+    CComPtr<IMatrix> mirror;
+    if (i_bMirror && (mirror = MirrorAtOrigin(i_ipOrigin)) == nullptr)
+        return;
     const pravel::symbol::CKvSymbolPen& maker = *io_Kit.pen;
-    std::vector<CComPtr<IKvDbEntity>> pieces;
-    pieces.reserve(i_Shape.size());
     for (const KvWeldPiece& p : i_Shape) {
         CComPtr<IKvDbEntity> piece;
         switch (p.eKind) {
@@ -167,18 +157,14 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
             break;
         }
         // A piece the host cannot make (or one of no size) is left out.
-        if (piece != nullptr)
-            pieces.push_back(piece);
-    }
-    if (i_bMirror && !pieces.empty()) {
-        const CComPtr<IMatrix> mirror = MirrorAtOrigin(i_ipOrigin);
-        if (mirror == nullptr)
-            return;
-        for (const CComPtr<IKvDbEntity>& piece : pieces) {
+        if (piece == nullptr)
+            continue;
+        if (mirror != nullptr) {
             piece->Trans(mirror);
-            KeepCounterclockwise(piece);
+            // Only an arc turns round; a line is never one.
+            if (p.eKind != eKvWeldPieceKind::Line)
+                KeepCounterclockwise(piece);
         }
-    }
-    for (const CComPtr<IKvDbEntity>& piece : pieces)
         m_ipSymbolPieces->AddTail(piece, nullptr);
+    }
 }

@@ -58,11 +58,23 @@ HRESULT CKvDbDimWeld::Generate() {
         CComPtr<IXYZ> to = KvDimGeom::NewPt(last);
         if (SUCCEEDED(KvCreateMathObject(MoMatrix, &place)) && place != nullptr && to != nullptr &&
             SUCCEEDED(place->InitToXYPlnMat()) && SUCCEEDED(place->Move(to))) {
-            std::vector<CComPtr<IKvDbEntity>> pieces;
-            KvCollItems<IKvDbEntity>(m_ipSymbolPieces, pieces);
-            for (const CComPtr<IKvDbEntity>& piece : pieces) {
+            // The display's own piece list takes each piece as it is placed: appending there is what the
+            // display's AddPiece does, without asking every piece for two more interfaces.
+            CComPtr<IKvDispDataPieces> display;
+            CComPtr<IKvDbEntColl> shown;
+            if (FAILED(m_ipDispData->QueryInterface(&display)) || display == nullptr ||
+                FAILED(display->GetPieceColl(&shown)))
+                shown.Release();
+            LONG_PTR pos = 0;
+            HRESULT hr = m_ipSymbolPieces->GetHeadPosition(&pos);
+            while (SUCCEEDED(hr) && pos != 0) {
+                CComPtr<IKvDbEntity> piece;
+                hr = m_ipSymbolPieces->GetNext(&pos, &piece);
+                if (FAILED(hr) || piece == nullptr)
+                    continue;
                 piece->Trans(place);
-                CKvSymbolPen::AddTo(m_ipDispData, piece);
+                if (shown != nullptr)
+                    shown->AddTail(piece, nullptr);
             }
         }
     }

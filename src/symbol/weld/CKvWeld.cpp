@@ -6,6 +6,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/KvSymbolRecord.h"
 
+#include <iterator>
 #include <utility>
 
 OBJECT_ENTRY_AUTO(CLSID_KvWeld, CKvWeld)
@@ -29,6 +30,26 @@ HRESULT CKvWeld::GetText(eText i_eText, BSTR* o_pbsValue) const {
 HRESULT CKvWeld::PutText(eText i_eText, BSTR i_bsValue) {
     m_Data.texts[i_eText] = KvSymbolText(i_bsValue);
     return S_OK;
+}
+
+void CKvWeld::ReadValues(pravel::symbol::KvWeldValues& o_Values) const {
+    // The texts in weld text index order.
+    static constexpr eText kOrder[pravel::symbol::kWeldTextCount] = {
+        kUpLeft,     kUpMiddle, kUpRight1, kUpRight2,  kDownLeft,   kDownMiddle,  kDownRight1,
+        kDownRight2, kCaption,  kUpSpace,  kDownSpace, kUpInSymbol, kDownInSymbol};
+    o_Values.iUpBasic = m_Data.codes[kUpBasic];
+    o_Values.iDownBasic = m_Data.codes[kDownBasic];
+    o_Values.iUpAux = m_Data.codes[kUpAux];
+    o_Values.iDownAux = m_Data.codes[kDownAux];
+    o_Values.iSupplement = m_Data.codes[kSupplement];
+    o_Values.iSpecial = m_Data.codes[kSpecial];
+    o_Values.sDotLine = m_Data.sDotLine;
+    for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+        const std::u16string& text = m_Data.texts[kOrder[i]];
+        o_Values.texts[i].assign(text, 0, text.find(u'\0'));
+    }
+    o_Values.bCaptionFrm = m_Data.iCaptionFrm == 1;
+    o_Values.iLocation = m_Data.iLocation;
 }
 
 HRESULT CKvWeld::get_DotLine(SHORT* o_psValue) {

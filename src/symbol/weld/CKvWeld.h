@@ -7,6 +7,7 @@
 #include "platform/com/AtlCom.h"
 #include "platform/com/Dispatch.h"
 #include "src/idl/IKvWeld.h"
+#include "src/symbol/weld/KvWeldLayout.h"
 
 #include <array>
 #include <string>
@@ -75,6 +76,10 @@ public:
     HRESULT Load(IStorage* i_pStg, IStream* i_pStm, IKvDataBase* i_pDataBase) override;
     HRESULT CopyFrom(IKvWeld* i_ipWeld) override;
     HRESULT Clone(IKvWeld** o_ippWeld) override;
+
+    // What the layout reads of the record (KvReadWeldValues), as the getters hand it out but without a
+    // string made for every text.
+    void ReadValues(pravel::symbol::KvWeldValues& o_Values) const;
 
 private:
     // The six symbol codes in record order.

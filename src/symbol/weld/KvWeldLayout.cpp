@@ -2,6 +2,7 @@
 
 #include "platform/com/CComBSTR.h"
 #include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/weld/CKvWeld.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,16 @@ const KvWeldTextField kWeldTextFields[kWeldTextCount] = {
 };
 
 KvWeldValues KvReadWeldValues(IKvWeld* i_ipWeld) {
+    // A record of this library is read in place.
+    if (const auto* own = dynamic_cast<const CKvWeld*>(i_ipWeld)) {
+        KvWeldValues v;
+        own->ReadValues(v);
+        return v;
+    }
+    return KvReadWeldValuesByGetters(i_ipWeld);
+}
+
+KvWeldValues KvReadWeldValuesByGetters(IKvWeld* i_ipWeld) {
     KvWeldValues v;
     if (i_ipWeld == nullptr)
         return v;

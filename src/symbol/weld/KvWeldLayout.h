@@ -60,6 +60,8 @@ struct KvWeldValues {
 };
 // The record's values (the defaults for a null record).
 KvWeldValues KvReadWeldValues(IKvWeld* i_ipWeld);
+// The same through the record's getters, as a record of another implementation of the interface is read.
+KvWeldValues KvReadWeldValuesByGetters(IKvWeld* i_ipWeld);
 
 // The text height T and the symbol size S = T x SymbolScale, one size for the layout and the drawings.
 struct KvWeldSizes {

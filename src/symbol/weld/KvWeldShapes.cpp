@@ -1,5 +1,8 @@
 #include "src/symbol/weld/KvWeldShapes.h"
 
+#include "host/math/CVector.h"
+#include "host/math/KvFinite.h"
+
 #include <cmath>
 #include <vector>
 
@@ -126,6 +129,22 @@ bool KvIsWeldSpecialKind(int i_iKind) {
 
 bool KvIsWeldAuxKind(int i_iKind) {
     return static_cast<unsigned>(i_iKind) < static_cast<unsigned>(kWeldAuxKinds);
+}
+
+bool KvWeldMirrorAtOrigin(const XYZ& i_Origin, CMatrix& o_Mirror) {
+    // The polar point, and the line through both, which takes finite end points only.
+    const XYZ polar = i_Origin + CVector(std::cos(0.0), std::sin(0.0), 0.0) * 10.0;
+    if (!KvIsFinitePt(i_Origin) || !KvIsFinitePt(polar))
+        return false;
+    // The line's unit tangent (none for a line of no length), and its normal normalised as the normal vector
+    // is handed out and again as the plane takes it.
+    CVector tangent = polar - i_Origin;
+    if (!tangent.Normalize())
+        tangent = CVector();
+    CVector normal(-tangent.y, tangent.x, 0.0);
+    if (!normal.Normalize() || !normal.Normalize())
+        return false;
+    return o_Mirror.InitToPlnMirrorMat(i_Origin, normal);
 }
 
 std::span<const KvWeldPiece> KvWeldBasicShape(int i_iKind) {

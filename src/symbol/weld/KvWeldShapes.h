@@ -4,6 +4,9 @@
 // kinds 0 to 6; a kind outside its range has no shape.
 #pragma once
 
+#include "host/math/CMatrix.h"
+#include "host/math/XYZ.h"
+
 #include <span>
 
 namespace pravel::symbol {
@@ -37,5 +40,11 @@ std::span<const KvWeldPiece> KvWeldAuxShape(int i_iKind);
 bool KvIsWeldBasicKind(int i_iKind);
 bool KvIsWeldSpecialKind(int i_iKind);
 bool KvIsWeldAuxKind(int i_iKind);
+
+// The reflection in the horizontal line through the origin that a drawer mirrors a shape with, the matrix
+// the host's objects build for it (a line from the origin to the point 10 units along +x, its normal, the
+// plane through the origin with that normal, the plane's mirror), computed as they compute it; false where
+// they refuse one (an origin that is not finite).
+bool KvWeldMirrorAtOrigin(const XYZ& i_Origin, CMatrix& o_Mirror);
 
 } // namespace pravel::symbol

@@ -13,12 +13,15 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/IPlane.h"
 #include "host/idl/IVector.h"
+#include "host/math/CMatrix.h"
 #include "src/symbol/weld/CKvDbDimWeld.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -435,6 +438,48 @@ TEST_F(WeldDrawTest, TheHostsLineNormalAndPlaneMirrorReflectAcrossTheLine) {
     arc->GetMidPt(&mid);
     EXPECT_TRUE(KvNearXy(Xy(centre), 2, 2));
     EXPECT_TRUE(KvNearXy(Xy(mid), 2, 1.5));
+}
+
+// The drawers compute the mirror themselves rather than through the host's line, vector and plane objects;
+// a mirror off by one unit in the last place in any element would move every lower symbol. Origins with
+// signed zeros, a far one whose polar point rounds and ones the host refuses (not finite, or so far that
+// the polar point does not move) are compared element by element, bit for bit.
+TEST_F(WeldDrawTest, TheMirrorIsTheOneTheHostsObjectsBuild) {
+    auto hosts = [&](const XYZ& i_O, CMatrix& o_Mat) {
+        CComPtr<IXYZ> origin = m_host.Math<IXYZ>(MoXYZ);
+        origin->PutXYZ(i_O.x, i_O.y, i_O.z);
+        CComPtr<GeomCalcService> calc = m_host.Math<GeomCalcService>(MoGeomCalc);
+        CComPtr<IXYZ> polar;
+        CComPtr<IGeLineSeg> line = m_host.Math<IGeLineSeg>(MoGeLine);
+        CComPtr<IVector> normal;
+        CComPtr<IPlane> plane = m_host.Math<IPlane>(MoPlane);
+        CComPtr<IMatrix> mirror = m_host.Math<IMatrix>(MoMatrix);
+        return SUCCEEDED(calc->PolarPt(origin, 0.0, 10.0, &polar)) &&
+               SUCCEEDED(line->SetEndPts(origin, polar)) &&
+               SUCCEEDED(CComQIPtr<IGeCurve>(line)->GetNorm(0.0, &normal)) &&
+               SUCCEEDED(plane->Set(origin, normal)) && SUCCEEDED(mirror->InitToPlnMirrorMat(plane)) &&
+               SUCCEEDED(mirror->GetCMatrix(&o_Mat));
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double big = std::numeric_limits<double>::max();
+    const XYZ origins[] = {XYZ(2, 3, 0),          XYZ(0, 0, 0),      XYZ(-0.0, -0.0, -0.0),
+                           XYZ(-7.25, 1e-300, 0), XYZ(0.1, -0.2, 5), XYZ(1e17 + 3, -3.3, 0),
+                           XYZ(-1e300, 1e300, 0), XYZ(big, 1, 0),    XYZ(1, 2.5e-7, -1e-9),
+                           XYZ(inf, 0, 0),        XYZ(0, nan, 0),    XYZ(0, 0, -inf)};
+    for (const XYZ& o : origins) {
+        SCOPED_TRACE(testing::Message() << "origin " << o.x << " " << o.y << " " << o.z);
+        CMatrix want, got;
+        const bool made = hosts(o, want);
+        ASSERT_EQ(pravel::symbol::KvWeldMirrorAtOrigin(o, got), made);
+        if (!made)
+            continue;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const double a = want.GetAt(r, c), b = got.GetAt(r, c);
+                EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "element " << r << c << ": " << a << " " << b;
+            }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/symbol/weld/WeldFixture.h"
 
 #include "host/kv/CKvGlobalData.h"
+#include "src/symbol/weld/KvWeldLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,57 @@ TEST_F(WeldRecordTest, AStoredInnerNullCutsTheStringButNotTheRecord) {
     EXPECT_EQ(TextOf(weld, &IKvWeld::get_UpLeftText), u"left");
     texts[0] = u"A";
     EXPECT_TRUE(SameBytes(RecordOf({1, 2, 3, 4, 5, 16}, 0, texts, 1, 1), OwnRecord(weld.p)));
+}
+
+// The layout reads a record of its own class in place; what it reads must be what the getters hand out,
+// field by field, for records of every code, frame flag and text (inner nulls stored by another writer,
+// long texts, none), and after the record is changed again.
+TEST_F(WeldRecordTest, TheLayoutReadsWhatTheGettersHandOut) {
+    using pravel::symbol::KvWeldValues;
+    auto same = [](const KvWeldValues& a, const KvWeldValues& b) {
+        EXPECT_EQ(a.iUpBasic, b.iUpBasic);
+        EXPECT_EQ(a.iDownBasic, b.iDownBasic);
+        EXPECT_EQ(a.iUpAux, b.iUpAux);
+        EXPECT_EQ(a.iDownAux, b.iDownAux);
+        EXPECT_EQ(a.iSupplement, b.iSupplement);
+        EXPECT_EQ(a.iSpecial, b.iSpecial);
+        EXPECT_EQ(a.sDotLine, b.sDotLine);
+        EXPECT_EQ(a.bCaptionFrm, b.bCaptionFrm);
+        EXPECT_EQ(a.iLocation, b.iLocation);
+        for (std::size_t i = 0; i < a.texts.size(); ++i)
+            EXPECT_TRUE(a.texts[i] == b.texts[i]) << "text " << i;
+    };
+    struct Case {
+        INT codes[6];
+        SHORT sDotLine;
+        INT iFrame;
+        INT iLocation;
+    } const cases[] = {
+        {{15, 15, 7, 7, 0, -1}, 2, 0, 0},    {{1, 2, 3, 4, 5, 16}, 0, 1, 1},
+        {{9, 9, 0, 6, 0x1FF, 20}, 1, -1, 2}, {{-3, 99, -1, 8, -7, 21}, -5, 7, -4},
+        {{0, 14, 6, 0, 0x10, 19}, 3, 1, 0},
+    };
+    std::u16string texts[13];
+    for (std::size_t i = 0; i < 13; ++i)
+        texts[i] = std::u16string(i, static_cast<char16_t>(u'a' + i));
+    texts[2] = std::u16string(u"x\0y", 3);
+    texts[8] = u"N1\r\nN2 with a note long enough to leave the short string";
+    texts[12] = std::u16string(1, u'\0');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "codes " << c.codes[0] << " frame " << c.iFrame);
+        CComPtr<IKvWeld> weld = NewWeld();
+        ASSERT_EQ(weld->Load(nullptr,
+                             HostStreamOf(RecordOf(c.codes, c.sDotLine, texts, c.iFrame, c.iLocation)),
+                             nullptr),
+                  S_OK);
+        same(pravel::symbol::KvReadWeldValues(weld), pravel::symbol::KvReadWeldValuesByGetters(weld));
+        weld->put_UpLeftText(CComBSTR(u"changed"));
+        weld->put_Caption(CComBSTR(u""));
+        weld->put_CaptionFrm(VARIANT_TRUE);
+        weld->put_SpecialSymbol(c.codes[0]);
+        same(pravel::symbol::KvReadWeldValues(weld), pravel::symbol::KvReadWeldValuesByGetters(weld));
+    }
+    same(pravel::symbol::KvReadWeldValues(nullptr), KvWeldValues());
 }
 
 TEST_F(WeldRecordTest, CopyAndCloneGiveIndependentRecordsThatSaveAlike) {
