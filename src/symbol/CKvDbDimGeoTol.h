@@ -191,6 +191,9 @@ private:
     // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
     // points.
     HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, IMatrix** o_ppMat);
+    // The same with the leader points read already.
+    HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, const std::vector<XYZ>& i_Pts,
+                        IMatrix** o_ppMat);
     // The frame block as BuildFrameBlock makes it, taking the cell texts of the memo where they are
     // unchanged.
     pravel::symbol::KvFrameBlock BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
@@ -198,7 +201,12 @@ private:
     // Places the frame block's pieces by the matrix (the texts taken from the memo stand placed already) and
     // shows them.
     HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
+    // The inverse of the last placement, made now; null (S_OK) when the block was not placed.
+    HRESULT FrameUnplace(IMatrix** o_ppInverse) const;
     void BuildBorder();
+    // GetBlankingRefPoint and BuildBorder with the leader points read already.
+    XYZ GetBlankingRefPoint(const std::vector<XYZ>& i_Pts);
+    void BuildBorder(const std::vector<XYZ>& i_Pts);
     std::vector<CComPtr<IKvGeoTol>> Rows() const;
     std::vector<pravel::symbol::KvFindEntry> FindEntries() const;
     void WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText);
@@ -224,8 +232,8 @@ private:
     CComPtr<IKvDbEntColl> m_ipFramePieces;
     pravel::symbol::KvCellTextIndex m_CellTextIndex;
     pravel::symbol::KvFrameBlock m_FrameBlock;
-    // The inverse of the last placement of the frame block.
-    CComPtr<IMatrix> m_ipFrameUnplace;
+    // The last placement of the frame block (no other holder changes it).
+    CComPtr<IMatrix> m_ipFramePlace;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     // The texts of the last generation, for the next one from the same inputs.
     mutable pravel::symbol::KvCellTextMemo m_CellMemo;

@@ -80,7 +80,7 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle) {
 KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
                                              pravel::symbol::KvCellTextMemo* io_pMemo) {
     m_ipFramePieces->RemoveAll();
-    m_ipFrameUnplace.Release();
+    m_ipFramePlace.Release();
     ULONG rows = 0;
     m_ipGeoTols->GetCount(&rows);
     if (rows == 0 || i_ipStyle == nullptr)
@@ -95,12 +95,16 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
 }
 
 HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, IMatrix** o_ppMat) {
+    return FrameMatrix(i_Block, PointsOf(m_ipLeaderPts), o_ppMat);
+}
+
+HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, const std::vector<XYZ>& i_Pts,
+                                    IMatrix** o_ppMat) {
     *o_ppMat = nullptr;
-    const std::vector<XYZ> pts = PointsOf(m_ipLeaderPts);
-    if (pts.size() < 2)
+    if (i_Pts.size() < 2)
         return S_FALSE;
-    const XYZ& last = pts[pts.size() - 1];
-    const XYZ& prev = pts[pts.size() - 2];
+    const XYZ& last = i_Pts[i_Pts.size() - 1];
+    const XYZ& prev = i_Pts[i_Pts.size() - 2];
     const double w = i_Block.width, half = i_Block.height / 2.0;
     const bool upright = m_sDirection != 0;
     const XYZ origin = !upright ? XYZ(last.x > prev.x ? last.x : last.x - w, last.y + half, 0.0)
@@ -142,27 +146,38 @@ HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, IMatrix** o_ppM
     return S_OK;
 }
 
-HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
-    // The frame block's pieces are placed where they stand and shown; the inverse of their placement is
-    // kept, so that placing them again starts from frame coordinates.
+HRESULT CKvDbDimGeoTol::FrameUnplace(IMatrix** o_ppInverse) const {
+    *o_ppInverse = nullptr;
+    if (m_ipFramePlace == nullptr)
+        return S_OK;
     CComPtr<IMatrix> identity, inverse;
     HRESULT hr = KvCreateMathObject(MoMatrix, &identity);
     if (SUCCEEDED(hr) && identity == nullptr)
         hr = E_OUTOFMEMORY;
     if (SUCCEEDED(hr))
-        hr = i_ipMat->Multi(identity, &inverse);
+        hr = m_ipFramePlace->Multi(identity, &inverse);
     if (SUCCEEDED(hr) && inverse != nullptr)
         hr = inverse->Inverse();
     if (FAILED(hr) || inverse == nullptr)
         return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    *o_ppInverse = inverse.Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
+    // The frame block's pieces are placed where they stand and shown; the placement is kept, so that placing
+    // them again starts from frame coordinates. Its inverse is worked out only when they move in place.
     std::vector<CComPtr<IKvDbEntity>> frame;
     KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
+    CComPtr<IKvDispDataPieces> shown;
+    if (m_ipDispData != nullptr)
+        m_ipDispData.QueryInterface(&shown);
     for (const CComPtr<IKvDbEntity>& piece : frame) {
         if (!m_CellMemo.WasTaken(piece))
             piece->Trans(i_ipMat);
-        CKvSymbolPen::AddTo(m_ipDispData, piece);
+        CKvSymbolPen::AddTo(shown, piece);
     }
-    m_ipFrameUnplace = inverse;
+    m_ipFramePlace = i_ipMat;
     return S_OK;
 }
 
@@ -204,14 +219,17 @@ void CKvDbDimGeoTol::DrawGravitySymbol(IKvGeoTolStyle* i_ipStyle, const XYZ& i_P
 }
 
 XYZ CKvDbDimGeoTol::GetBlankingRefPoint() {
+    return GetBlankingRefPoint(PointsOf(m_ipLeaderPts));
+}
+
+XYZ CKvDbDimGeoTol::GetBlankingRefPoint(const std::vector<XYZ>& i_Pts) {
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
     GetBoxCoord(&minX, &minY, &maxX, &maxY);
-    const std::vector<XYZ> pts = PointsOf(m_ipLeaderPts);
-    const double y = pts.empty() ? (minY + maxY) / 2.0 : pts.back().y + 0.5;
+    const double y = i_Pts.empty() ? (minY + maxY) / 2.0 : i_Pts.back().y + 0.5;
     // Seen from the side the frame stands on: a frame placed to the left of its leader's end (as FrameMatrix
     // places it) has the leader and its arrowhead to its right, and the outline seen from the right would be
     // the arrowhead's.
-    if (m_sDirection == 0 && pts.size() >= 2 && !(pts.back().x > pts[pts.size() - 2].x))
+    if (m_sDirection == 0 && i_Pts.size() >= 2 && !(i_Pts.back().x > i_Pts[i_Pts.size() - 2].x))
         return XYZ(minX - 200.0, y, 0.0);
     return XYZ(minX + std::fabs(maxX - minX) + 200.0, y, 0.0);
 }
@@ -227,10 +245,14 @@ void CKvDbDimGeoTol::RecalcBox() {
 }
 
 void CKvDbDimGeoTol::BuildBorder() {
+    BuildBorder(PointsOf(m_ipLeaderPts));
+}
+
+void CKvDbDimGeoTol::BuildBorder(const std::vector<XYZ>& i_Pts) {
     m_ipHideBorder.Release();
     m_lBlankingEnabled = 1;
     CComPtr<IKvDispDataPieces> pieces;
-    CComPtr<IXYZ> ref = KvDimGeom::NewPt(GetBlankingRefPoint());
+    CComPtr<IXYZ> ref = KvDimGeom::NewPt(GetBlankingRefPoint(i_Pts));
     if (FAILED(m_ipDispData.QueryInterface(&pieces)) || pieces == nullptr ||
         BuildBlankingBorder(pieces, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
         m_ipHideBorder.Release();
@@ -270,14 +292,14 @@ HRESULT CKvDbDimGeoTol::Generate() {
     }
     m_FrameBlock = BuildFrameBlock(style, &m_CellMemo);
     CComPtr<IMatrix> mat;
-    if (FrameMatrix(m_FrameBlock, &mat) == S_OK) {
+    if (FrameMatrix(m_FrameBlock, pts, &mat) == S_OK) {
         // A text taken from the last generation stands where that one placed it; at another place the
         // block is made again from new texts.
         if (!m_CellMemo.Settle(PlacementKey(mat))) {
             m_CellMemo.Forget();
             m_FrameBlock = BuildFrameBlock(style, &m_CellMemo);
             mat.Release();
-            if (FrameMatrix(m_FrameBlock, &mat) != S_OK)
+            if (FrameMatrix(m_FrameBlock, pts, &mat) != S_OK)
                 mat.Release();
             m_CellMemo.Settle(mat != nullptr ? PlacementKey(mat) : std::u16string());
         }
@@ -292,7 +314,7 @@ HRESULT CKvDbDimGeoTol::Generate() {
         DrawGravitySymbol(style, CalcOf(m_ipGDirLocPt));
     RecalcBox();
     if (m_byUnHide == 0)
-        BuildBorder();
+        BuildBorder(pts);
     return S_OK;
 }
 
@@ -306,7 +328,10 @@ HRESULT CKvDbDimGeoTol::TransFrameBlock() {
     // The pieces move in place: none of their texts is what a generation would make.
     m_CellMemo.Forget();
     // Back to frame coordinates, then to the new place.
-    if (m_ipFrameUnplace != nullptr && FAILED(hr = mat->Multi(m_ipFrameUnplace, &step)))
+    CComPtr<IMatrix> unplace;
+    if (FAILED(hr = FrameUnplace(&unplace)))
+        return hr;
+    if (unplace != nullptr && FAILED(hr = mat->Multi(unplace, &step)))
         return hr;
     return PlaceFrameBlock(step != nullptr ? step : mat);
 }

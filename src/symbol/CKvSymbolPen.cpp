@@ -123,13 +123,19 @@ void CKvSymbolPen::Finish(IKvDbText* i_ipText) const {
 
 void CKvSymbolPen::AddTo(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
     CComPtr<IKvDispDataPieces> pieces;
-    CComPtr<IKvDisplay> display;
     if (i_ipDisp == nullptr || i_ipPiece == nullptr ||
-        FAILED(i_ipDisp->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))) ||
-        FAILED(i_ipPiece->QueryInterface(uuidof<IKvDisplay>(), reinterpret_cast<void**>(&display))) ||
-        pieces == nullptr || display == nullptr)
+        FAILED(i_ipDisp->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))))
         return;
-    pieces->AddPiece(display);
+    AddTo(pieces, i_ipPiece);
+}
+
+void CKvSymbolPen::AddTo(IKvDispDataPieces* i_ipPieces, IUnknown* i_ipPiece) {
+    CComPtr<IKvDisplay> display;
+    if (i_ipPieces == nullptr || i_ipPiece == nullptr ||
+        FAILED(i_ipPiece->QueryInterface(uuidof<IKvDisplay>(), reinterpret_cast<void**>(&display))) ||
+        display == nullptr)
+        return;
+    i_ipPieces->AddPiece(display);
 }
 
 } // namespace pravel::symbol
