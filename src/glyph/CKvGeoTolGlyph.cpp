@@ -124,7 +124,7 @@ std::u16string CKvGeoTolGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DW
         key.Add(text->View());
     key.Add(GetHeightRatio()).Add(GetHeight()).AddStyle(style).Add(static_cast<LONG>(color));
     key.Add(KvOwnerLineType(owner).p);
-    return key.Str();
+    return key.Take();
 }
 
 bool CKvGeoTolGlyph::TakeKept(IKvDbText* owner, std::u16string key) {

@@ -55,7 +55,7 @@ std::u16string PlacementKey(IMatrix* i_ipMat) {
     for (int32_t row = 0; row < 4; ++row)
         for (int32_t col = 0; col < 4; ++col)
             key.Add(m.GetAt(row, col));
-    return key.Str();
+    return key.Take();
 }
 
 // Text height x Scale of the style copy x the paper scale; 0 unless a positive finite length.

@@ -95,7 +95,7 @@ CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipE
         .Add(m_dH)
         .Add(static_cast<LONG>(m_TextPen.Att() != nullptr ? 1 : 0))
         .Add(static_cast<LONG>(m_SymbolPen.Att() != nullptr ? 1 : 0));
-    m_pMemo->Begin(state.Str());
+    m_pMemo->Begin(state.Take());
 }
 
 std::u16string CKvFrameBuilder::TextKey(LONG i_lKind, const XYZ& i_At, std::u16string_view i_Text,
@@ -104,7 +104,7 @@ std::u16string CKvFrameBuilder::TextKey(LONG i_lKind, const XYZ& i_At, std::u16s
         return {};
     KvEmbeddedKey key;
     key.Add(i_lKind).Add(i_At.x).Add(i_At.y).Add(i_At.z).Add(i_Text).Add(i_Font);
-    return key.Str();
+    return key.Take();
 }
 
 CComPtr<IKvDbEntity> CKvFrameBuilder::TakeKept(const std::u16string& i_Key, const CKvSymbolPen& i_Pen,
@@ -247,7 +247,9 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const std::u16string& 
         }
     }
     for (int k = 0; k < 3; ++k) {
-        const std::u16string datum = SwitchGdtFontForm(m_ipTxtStyle, RowText(i_ipRow, kDatums[k]));
+        // The text font's kind was read once for the whole frame.
+        const std::u16string read = RowText(i_ipRow, kDatums[k]);
+        const std::u16string datum = m_ipTxtStyle == nullptr ? read : SwitchGdtFontForm(m_bTrueType, read);
         if (datum.empty() || h <= 0.0)
             continue;
         const double w = std::max(m_Metrics.LaidOut(datum, h, m_ipTxtStyle).width + h, 2.0 * h);
