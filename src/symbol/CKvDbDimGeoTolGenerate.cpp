@@ -167,12 +167,16 @@ HRESULT CKvDbDimGeoTol::FrameUnplace(IMatrix** o_ppInverse) const {
 HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
     // The frame block's pieces are placed where they stand and shown; the placement is kept, so that placing
     // them again starts from frame coordinates. Its inverse is worked out only when they move in place.
-    std::vector<CComPtr<IKvDbEntity>> frame;
-    KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
     CComPtr<IKvDispDataPieces> shown;
     if (m_ipDispData != nullptr)
         m_ipDispData.QueryInterface(&shown);
-    for (const CComPtr<IKvDbEntity>& piece : frame) {
+    // The pieces are walked in place: placing and showing them leaves the frame's own list as it is.
+    LONG_PTR pos = 0;
+    HRESULT hr = m_ipFramePieces->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvDbEntity> piece;
+        if (FAILED(hr = m_ipFramePieces->GetNext(&pos, &piece)) || piece == nullptr)
+            continue;
         if (!m_CellMemo.WasTaken(piece))
             piece->Trans(i_ipMat);
         CKvSymbolPen::AddTo(shown, piece);

@@ -34,6 +34,12 @@ std::u16string RowText(IKvGeoTol* i_ipRow, HRESULT (IKvGeoTol::*i_fn)(BSTR*)) {
 constexpr HRESULT (IKvGeoTol::*kDatums[3])(BSTR*) = {&IKvGeoTol::get_Datum1, &IKvGeoTol::get_Datum2,
                                                      &IKvGeoTol::get_Datum3};
 
+// The name of the record that tags a piece with its part number, spelled once.
+const std::u16string& InnerPathName() {
+    static const std::u16string name = u"KV_INNERPATH";
+    return name;
+}
+
 // The kinds of text a frame makes, as their keys spell them.
 enum : LONG {
     kTextValueCell = 1,
@@ -159,7 +165,7 @@ void CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
     if (i_ipPiece == nullptr || m_ipPieces == nullptr)
         return;
     if (i_lCode != 0)
-        SetInnerPathCode(i_ipPiece, u"KV_INNERPATH", i_lCode);
+        SetInnerPathCode(i_ipPiece, InnerPathName(), i_lCode);
     m_ipPieces->AddTail(i_ipPiece, nullptr);
 }
 
@@ -355,7 +361,7 @@ double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHe
     // The cells keep the keys of the row's place among the frame's rows, as the find list has them.
     const double w = BuildFrameRow(row, tols[0], tols[1], start, static_cast<int>(i_ulIndex), &lastEdge);
     if (lastEdge != nullptr)
-        SetInnerPathCode(lastEdge, u"KV_INNERPATH", kFramePartRowEnd);
+        SetInnerPathCode(lastEdge, InnerPathName(), kFramePartRowEnd);
     AddLine(start, XYZ(start.x + w, start.y, 0), kFramePartValueTop);
     AddLine(XYZ(start.x, start.y - 2.0 * h, 0), XYZ(start.x + w, start.y - 2.0 * h, 0),
             kFramePartValueBottom);
