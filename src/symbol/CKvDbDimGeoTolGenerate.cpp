@@ -15,9 +15,11 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/glyph/KvEmbeddedShelf.h"
+#include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/CKvSymbolLeader.h"
 #include "src/symbol/CKvSymbolPen.h"
+#include "src/symbol/KvFrameRowBorder.h"
 
 #include <cmath>
 #include <map>
@@ -27,6 +29,7 @@ using pravel::symbol::CKvFrameBuilder;
 using pravel::symbol::CKvSymbolLeader;
 using pravel::symbol::CKvSymbolPen;
 using pravel::symbol::KvFrameBlock;
+using pravel::symbol::KvFrameLine;
 
 namespace {
 
@@ -81,6 +84,7 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
                                              pravel::symbol::KvCellTextMemo* io_pMemo) {
     m_ipFramePieces->RemoveAll();
     m_ipFramePlace.Release();
+    m_FrameLines.clear();
     ULONG rows = 0;
     m_ipGeoTols->GetCount(&rows);
     if (rows == 0 || i_ipStyle == nullptr)
@@ -91,6 +95,7 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
                             io_pMemo);
     m_sSymbolFontName = builder.SymbolFontName();
     m_sSymbolShapeFontName = builder.SymbolShapeFontName();
+    builder.RecordLines(&m_FrameLines);
     return builder.BuildFrameBlock(m_ipGeoTols, m_sTopNote, m_sBottomNote);
 }
 
@@ -249,14 +254,58 @@ void CKvDbDimGeoTol::RecalcBox() {
 }
 
 void CKvDbDimGeoTol::BuildBorder() {
-    BuildBorder(PointsOf(m_ipLeaderPts));
+    BuildBorder(PointsOf(m_ipLeaderPts), nullptr);
 }
 
-void CKvDbDimGeoTol::BuildBorder(const std::vector<XYZ>& i_Pts) {
+bool CKvDbDimGeoTol::BuildRowBorder(IMatrix* i_ipPlaced, const XYZ& i_Outside) {
+    // The tracer takes its general path for an outside point that is not finite.
+    if (!std::isfinite(i_Outside.x) || !std::isfinite(i_Outside.y))
+        return false;
+    // Only the frame's pieces are shown (no leader, mark or circle), and those that are not texts are the
+    // lines the build recorded.
+    CComPtr<IKvDispDataPieces> shown;
+    CComPtr<IKvDbEntColl> shownPieces;
+    ULONG shownCount = 0, count = 0, texts = 0;
+    if (FAILED(m_ipDispData.QueryInterface(&shown)) || shown == nullptr ||
+        FAILED(shown->GetPieceColl(&shownPieces)) || shownPieces == nullptr ||
+        FAILED(shownPieces->GetCount(&shownCount)))
+        return false;
+    LONG_PTR pos = 0;
+    HRESULT hr = m_ipFramePieces->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvDbEntity> piece;
+        if (FAILED(hr = m_ipFramePieces->GetNext(&pos, &piece)))
+            return false;
+        ++count;
+        texts += CComQIPtr<IKvDbText>(piece) != nullptr ? 1 : 0;
+    }
+    CMatrix mat;
+    if (FAILED(hr) || shownCount != count || texts + m_FrameLines.size() != count ||
+        FAILED(i_ipPlaced->GetCMatrix(&mat)))
+        return false;
+    // The lines stand where placing moved them, as a line transforms its ends.
+    std::vector<KvFrameLine> placed;
+    placed.reserve(m_FrameLines.size());
+    for (const KvFrameLine& line : m_FrameLines)
+        placed.push_back({mat.TransPt(line.a), mat.TransPt(line.b)});
+    std::vector<XYZ> ring;
+    CComPtr<IKvDbSolid> border;
+    if (!pravel::symbol::KvFrameRowOutline(placed, ring) ||
+        pravel::symbol::KvNewRowBorder(ring, &border) != S_OK || border == nullptr)
+        return false;
+    m_ipHideBorder = border;
+    return true;
+}
+
+void CKvDbDimGeoTol::BuildBorder(const std::vector<XYZ>& i_Pts, IMatrix* i_ipPlaced) {
     m_ipHideBorder.Release();
     m_lBlankingEnabled = 1;
+    const XYZ outside = GetBlankingRefPoint(i_Pts);
+    // A row of cells placed in this generation has the outline a trace of its lines would give.
+    if (i_ipPlaced != nullptr && BuildRowBorder(i_ipPlaced, outside))
+        return;
     CComPtr<IKvDispDataPieces> pieces;
-    CComPtr<IXYZ> ref = KvDimGeom::NewPt(GetBlankingRefPoint(i_Pts));
+    CComPtr<IXYZ> ref = KvDimGeom::NewPt(outside);
     if (FAILED(m_ipDispData.QueryInterface(&pieces)) || pieces == nullptr ||
         BuildBlankingBorder(pieces, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
         m_ipHideBorder.Release();
@@ -318,7 +367,7 @@ HRESULT CKvDbDimGeoTol::Generate() {
         DrawGravitySymbol(style, CalcOf(m_ipGDirLocPt));
     RecalcBox();
     if (m_byUnHide == 0)
-        BuildBorder(pts);
+        BuildBorder(pts, mat);
     return S_OK;
 }
 

@@ -172,6 +172,8 @@ void CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
 CComPtr<IKvDbEntity> CKvFrameBuilder::AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
     CComPtr<IKvDbEntity> line = m_LinePen.Line(i_A, i_B);
     Append(line, i_lCode);
+    if (m_pLines != nullptr && line != nullptr && m_ipPieces != nullptr)
+        m_pLines->push_back({i_A, i_B});
     return line;
 }
 
