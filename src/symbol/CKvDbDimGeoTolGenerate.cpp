@@ -268,8 +268,10 @@ bool CKvDbDimGeoTol::BuildRowBorder(IMatrix* i_ipPlaced, const XYZ& i_Outside) {
     ULONG shownCount = 0, count = 0, texts = 0;
     if (FAILED(m_ipDispData.QueryInterface(&shown)) || shown == nullptr ||
         FAILED(shown->GetPieceColl(&shownPieces)) || shownPieces == nullptr ||
-        FAILED(shownPieces->GetCount(&shownCount)))
+        FAILED(shownPieces->GetCount(&shownCount)) || FAILED(m_ipFramePieces->GetCount(&count)) ||
+        shownCount != count || m_FrameLines.size() > count)
         return false;
+    count = 0;
     LONG_PTR pos = 0;
     HRESULT hr = m_ipFramePieces->GetHeadPosition(&pos);
     while (SUCCEEDED(hr) && pos != 0) {
