@@ -184,7 +184,9 @@ HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
             continue;
         if (!m_CellMemo.WasTaken(piece))
             piece->Trans(i_ipMat);
-        CKvSymbolPen::AddTo(shown, piece);
+        // An entity is a display piece already: it is shown without asking for that interface again.
+        if (shown != nullptr)
+            shown->AddPiece(piece);
     }
     m_ipFramePlace = i_ipMat;
     return S_OK;

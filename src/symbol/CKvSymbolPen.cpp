@@ -123,19 +123,13 @@ void CKvSymbolPen::Finish(IKvDbText* i_ipText) const {
 
 void CKvSymbolPen::AddTo(IKvDispData* i_ipDisp, IUnknown* i_ipPiece) {
     CComPtr<IKvDispDataPieces> pieces;
-    if (i_ipDisp == nullptr || i_ipPiece == nullptr ||
-        FAILED(i_ipDisp->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))))
-        return;
-    AddTo(pieces, i_ipPiece);
-}
-
-void CKvSymbolPen::AddTo(IKvDispDataPieces* i_ipPieces, IUnknown* i_ipPiece) {
     CComPtr<IKvDisplay> display;
-    if (i_ipPieces == nullptr || i_ipPiece == nullptr ||
+    if (i_ipDisp == nullptr || i_ipPiece == nullptr ||
+        FAILED(i_ipDisp->QueryInterface(uuidof<IKvDispDataPieces>(), reinterpret_cast<void**>(&pieces))) ||
         FAILED(i_ipPiece->QueryInterface(uuidof<IKvDisplay>(), reinterpret_cast<void**>(&display))) ||
-        display == nullptr)
+        pieces == nullptr || display == nullptr)
         return;
-    i_ipPieces->AddPiece(display);
+    pieces->AddPiece(display);
 }
 
 } // namespace pravel::symbol

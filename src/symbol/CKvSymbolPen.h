@@ -55,8 +55,6 @@ public:
 
     // Appends a piece to display data (nothing for a null piece).
     static void AddTo(IKvDispData* i_ipDisp, IUnknown* i_ipPiece);
-    // The same, to the pieces of display data queried once for many pieces.
-    static void AddTo(IKvDispDataPieces* i_ipPieces, IUnknown* i_ipPiece);
 
 private:
     CComPtr<IKvAttribData> m_ipEntityAtt;
