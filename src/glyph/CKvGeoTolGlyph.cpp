@@ -48,10 +48,14 @@ void CKvGeoTolGlyph::MakeMembers() const {
     m_bMade = true;
     if (m_ipRow == nullptr)
         m_ipRow = KvNewHostObject<IKvGeoTol>(false, DoGeoTol);
-    if (m_ipRows == nullptr)
-        m_ipRows = KvNewHostObject<IKvGeoTolColl>(false, DoGeoTolColl);
     if (m_ipFrame == nullptr)
         m_ipFrame = KvNewHostObject<IKvDbDimGeoTol>(false, DoDbDimGeoTol);
+    // The frame's own row list is filled in place: handing it a list of the glyph's would only copy the
+    // row over.
+    if (m_ipRows == nullptr && m_ipFrame != nullptr && FAILED(m_ipFrame->get_GeoTols(&m_ipRows)))
+        m_ipRows.Release();
+    if (m_ipRows == nullptr)
+        m_ipRows = KvNewHostObject<IKvGeoTolColl>(false, DoGeoTolColl);
 }
 
 CKvGlyph* CKvGeoTolGlyph::Copy() {
@@ -120,7 +124,7 @@ std::u16string CKvGeoTolGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DW
         key.Add(text->View());
     key.Add(GetHeightRatio()).Add(GetHeight()).AddStyle(style).Add(static_cast<LONG>(color));
     key.Add(KvOwnerLineType(owner).p);
-    return key.Str();
+    return key.Take();
 }
 
 bool CKvGeoTolGlyph::TakeKept(IKvDbText* owner, std::u16string key) {
@@ -169,12 +173,12 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
     if (CComPtr<IKvDbSolid> border = KvNewHostObject<IKvDbSolid>(false, DoDbSolid))
         m_ipFrame->put_HideBorder(border);
     CComPtr<IKvColor> color = KvNewEncodedColor(colorValue);
-    // The frame's leader: its start and both leader points at the origin.
-    const KvOriginLeader leader = KvNewOriginLeader();
-    if (leader.start != nullptr)
-        m_ipFrame->put_StaRefPt(leader.start);
-    if (leader.points != nullptr)
-        m_ipFrame->put_LeaderPts(leader.points);
+    // The frame's leader: its start and both leader points at the origin, the points put straight into the
+    // frame's own list.
+    if (CComPtr<IKvDbRefPt> start = KvNewOriginStart(); start != nullptr)
+        m_ipFrame->put_StaRefPt(start);
+    if (CComPtr<IKvIXYZColl> points; SUCCEEDED(m_ipFrame->get_LeaderPts(&points)) && points != nullptr)
+        KvPutOriginPoints(points);
     CComPtr<IKvAttribData> data = KvSetEmbeddedRGB(entity, color);
     KvSetEmbeddedAttData(entity, color, owner);
 

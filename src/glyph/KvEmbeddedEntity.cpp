@@ -1,6 +1,5 @@
 #include "src/glyph/KvEmbeddedEntity.h"
 
-#include "host/idl/IBox.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvClassFactoryList.h"
@@ -136,20 +135,35 @@ void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor, IKvDbTex
     i_ipEntity->SetAttData(att);
 }
 
-KvOriginLeader KvNewOriginLeader() {
-    KvOriginLeader leader;
-    CComPtr<IXYZ> points[3];
+CComPtr<IKvDbRefPt> KvNewOriginStart() {
+    CComPtr<IXYZ> point = NewObject<IXYZ>(true, MoXYZ);
+    CComPtr<IKvDbRefPt> start;
+    if (point == nullptr || (start = NewObject<IKvDbRefPt>(false, DoDbRefPt)) == nullptr)
+        return nullptr;
+    point->PutXYZ(0.0, 0.0, 0.0);
+    start->put_type(0);
+    start->SetCalcPt(point);
+    return start;
+}
+
+void KvPutOriginPoints(IKvIXYZColl* io_ipPoints) {
+    if (io_ipPoints == nullptr)
+        return;
+    CComPtr<IXYZ> points[2];
     for (CComPtr<IXYZ>& point : points)
         if ((point = NewObject<IXYZ>(true, MoXYZ)) != nullptr)
             point->PutXYZ(0.0, 0.0, 0.0);
-    if (points[0] != nullptr && (leader.start = NewObject<IKvDbRefPt>(false, DoDbRefPt)) != nullptr) {
-        leader.start->put_type(0);
-        leader.start->SetCalcPt(points[0]);
-    }
+    io_ipPoints->RemoveAll();
+    for (const CComPtr<IXYZ>& point : points)
+        if (point != nullptr)
+            io_ipPoints->AddTail(point, nullptr);
+}
+
+KvOriginLeader KvNewOriginLeader() {
+    KvOriginLeader leader;
+    leader.start = KvNewOriginStart();
     if ((leader.points = NewObject<IKvIXYZColl>(true, MoIXYZColl)) != nullptr)
-        for (int i = 1; i < 3; ++i)
-            if (points[i] != nullptr)
-                leader.points->AddTail(points[i], nullptr);
+        KvPutOriginPoints(leader.points);
     return leader;
 }
 
@@ -166,12 +180,10 @@ CComPtr<IKvAttribData> KvSetEmbeddedRGB(IKvDbEntity* i_ipEntity, IKvColor* i_ipC
 
 bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHeight) {
     o_dWidth = o_dHeight = 0.0;
-    CComPtr<IBox> box;
-    if (i_ipEntity == nullptr || FAILED(i_ipEntity->GetBox(&box)) || box == nullptr)
+    // The corners are read as they stand: a box object would only carry the same four numbers.
+    double maxX = 0.0, maxY = 0.0, minX = 0.0, minY = 0.0;
+    if (i_ipEntity == nullptr || FAILED(i_ipEntity->GetBoxCoord(&minX, &minY, &maxX, &maxY)))
         return false;
-    double maxX = 0.0, maxY = 0.0, minX = 0.0, minY = 0.0, z = 0.0;
-    box->GetMaxPosCoord(&maxX, &maxY, &z);
-    box->GetMinPosCoord(&minX, &minY, &z);
     o_dWidth = std::fabs(maxX - minX);
     o_dHeight = std::fabs(maxY - minY);
     return true;

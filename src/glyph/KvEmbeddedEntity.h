@@ -60,6 +60,11 @@ struct KvOriginLeader {
     CComPtr<IKvIXYZColl> points;
 };
 KvOriginLeader KvNewOriginLeader();
+// The start of such a leader alone; null when it cannot be made.
+CComPtr<IKvDbRefPt> KvNewOriginStart();
+// The list takes two new points at the origin in place of what it held (a point that cannot be made is left
+// out), as copying KvNewOriginLeader's points into it would leave it.
+void KvPutOriginPoints(IKvIXYZColl* io_ipPoints);
 // The entity's attribute data takes the colour object's RGB value and goes back to the entity; the data, or
 // null when the entity or the colour has none.
 CComPtr<IKvAttribData> KvSetEmbeddedRGB(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor);

@@ -47,6 +47,8 @@ private:
 // inputs spell the same key only when they are equal.
 class KvEmbeddedKey {
 public:
+    // Room for the inputs of a whole symbol up front, so that the key is not copied as it grows.
+    KvEmbeddedKey() { m_sKey.reserve(kReserved); }
     KvEmbeddedKey& Add(double i_dValue);
     KvEmbeddedKey& Add(LONG i_lValue);
     KvEmbeddedKey& Add(std::u16string_view i_sText);
@@ -54,8 +56,11 @@ public:
     // The text style's identity and every property a text reads from it; nothing for null.
     KvEmbeddedKey& AddStyle(IKvTxtStyle* i_ipStyle);
     const std::u16string& Str() const { return m_sKey; }
+    // The key handed over, the spelling left empty.
+    std::u16string Take() { return std::move(m_sKey); }
 
 private:
+    static constexpr std::size_t kReserved = 192;
     std::u16string m_sKey;
 };
 

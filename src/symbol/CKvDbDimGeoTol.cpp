@@ -62,7 +62,7 @@ CKvDbDimGeoTol::CKvDbDimGeoTol() : KvSymbolHideFlag(kGeoTolKeys) {}
 
 CKvDbDimGeoTol::~CKvDbDimGeoTol() {
     m_CellTextIndex.clear();
-    m_ipFrameUnplace.Release();
+    m_ipFramePlace.Release();
     m_ipFramePieces.Release();
     m_ipGeoTols.Release();
     m_ipHideBorder.Release();

@@ -30,6 +30,7 @@
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvCellTextMemo.h"
 #include "src/symbol/KvFrameMetrics.h"
+#include "src/symbol/KvFrameRowBorder.h"
 #include "src/symbol/KvSymbolEntity.h"
 
 #include <array>
@@ -191,6 +192,9 @@ private:
     // other Direction turned a quarter turn to run upward. S_FALSE, no matrix, with fewer than two leader
     // points.
     HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, IMatrix** o_ppMat);
+    // The same with the leader points read already.
+    HRESULT FrameMatrix(const pravel::symbol::KvFrameBlock& i_Block, const std::vector<XYZ>& i_Pts,
+                        IMatrix** o_ppMat);
     // The frame block as BuildFrameBlock makes it, taking the cell texts of the memo where they are
     // unchanged.
     pravel::symbol::KvFrameBlock BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
@@ -198,7 +202,16 @@ private:
     // Places the frame block's pieces by the matrix (the texts taken from the memo stand placed already) and
     // shows them.
     HRESULT PlaceFrameBlock(IMatrix* i_ipMat);
+    // The inverse of the last placement, made now; null (S_OK) when the block was not placed.
+    HRESULT FrameUnplace(IMatrix** o_ppInverse) const;
     void BuildBorder();
+    // GetBlankingRefPoint and BuildBorder with the leader points read already; the border of a generation
+    // that placed its frame block by the matrix given.
+    XYZ GetBlankingRefPoint(const std::vector<XYZ>& i_Pts);
+    void BuildBorder(const std::vector<XYZ>& i_Pts, IMatrix* i_ipPlaced);
+    // The border of a frame block whose lines, placed by the matrix, form one row of cells and are all the
+    // shown pieces besides its texts; false, nothing made, for any other.
+    bool BuildRowBorder(IMatrix* i_ipPlaced, const XYZ& i_Outside);
     std::vector<CComPtr<IKvGeoTol>> Rows() const;
     std::vector<pravel::symbol::KvFindEntry> FindEntries() const;
     void WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText);
@@ -224,8 +237,10 @@ private:
     CComPtr<IKvDbEntColl> m_ipFramePieces;
     pravel::symbol::KvCellTextIndex m_CellTextIndex;
     pravel::symbol::KvFrameBlock m_FrameBlock;
-    // The inverse of the last placement of the frame block.
-    CComPtr<IMatrix> m_ipFrameUnplace;
+    // The last placement of the frame block (no other holder changes it).
+    CComPtr<IMatrix> m_ipFramePlace;
+    // The lines of the last frame block in frame coordinates, in the order of its pieces.
+    std::vector<pravel::symbol::KvFrameLine> m_FrameLines;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     // The texts of the last generation, for the next one from the same inputs.
     mutable pravel::symbol::KvCellTextMemo m_CellMemo;

@@ -15,9 +15,11 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/glyph/KvEmbeddedShelf.h"
+#include "src/idl/IKvDbText.h"
 #include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/CKvSymbolLeader.h"
 #include "src/symbol/CKvSymbolPen.h"
+#include "src/symbol/KvFrameRowBorder.h"
 
 #include <cmath>
 #include <map>
@@ -27,6 +29,7 @@ using pravel::symbol::CKvFrameBuilder;
 using pravel::symbol::CKvSymbolLeader;
 using pravel::symbol::CKvSymbolPen;
 using pravel::symbol::KvFrameBlock;
+using pravel::symbol::KvFrameLine;
 
 namespace {
 
@@ -55,7 +58,7 @@ std::u16string PlacementKey(IMatrix* i_ipMat) {
     for (int32_t row = 0; row < 4; ++row)
         for (int32_t col = 0; col < 4; ++col)
             key.Add(m.GetAt(row, col));
-    return key.Str();
+    return key.Take();
 }
 
 // Text height x Scale of the style copy x the paper scale; 0 unless a positive finite length.
@@ -80,7 +83,8 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle) {
 KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
                                              pravel::symbol::KvCellTextMemo* io_pMemo) {
     m_ipFramePieces->RemoveAll();
-    m_ipFrameUnplace.Release();
+    m_ipFramePlace.Release();
+    m_FrameLines.clear();
     ULONG rows = 0;
     m_ipGeoTols->GetCount(&rows);
     if (rows == 0 || i_ipStyle == nullptr)
@@ -91,16 +95,21 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
                             io_pMemo);
     m_sSymbolFontName = builder.SymbolFontName();
     m_sSymbolShapeFontName = builder.SymbolShapeFontName();
+    builder.RecordLines(&m_FrameLines);
     return builder.BuildFrameBlock(m_ipGeoTols, m_sTopNote, m_sBottomNote);
 }
 
 HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, IMatrix** o_ppMat) {
+    return FrameMatrix(i_Block, PointsOf(m_ipLeaderPts), o_ppMat);
+}
+
+HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, const std::vector<XYZ>& i_Pts,
+                                    IMatrix** o_ppMat) {
     *o_ppMat = nullptr;
-    const std::vector<XYZ> pts = PointsOf(m_ipLeaderPts);
-    if (pts.size() < 2)
+    if (i_Pts.size() < 2)
         return S_FALSE;
-    const XYZ& last = pts[pts.size() - 1];
-    const XYZ& prev = pts[pts.size() - 2];
+    const XYZ& last = i_Pts[i_Pts.size() - 1];
+    const XYZ& prev = i_Pts[i_Pts.size() - 2];
     const double w = i_Block.width, half = i_Block.height / 2.0;
     const bool upright = m_sDirection != 0;
     const XYZ origin = !upright ? XYZ(last.x > prev.x ? last.x : last.x - w, last.y + half, 0.0)
@@ -142,27 +151,44 @@ HRESULT CKvDbDimGeoTol::FrameMatrix(const KvFrameBlock& i_Block, IMatrix** o_ppM
     return S_OK;
 }
 
-HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
-    // The frame block's pieces are placed where they stand and shown; the inverse of their placement is
-    // kept, so that placing them again starts from frame coordinates.
+HRESULT CKvDbDimGeoTol::FrameUnplace(IMatrix** o_ppInverse) const {
+    *o_ppInverse = nullptr;
+    if (m_ipFramePlace == nullptr)
+        return S_OK;
     CComPtr<IMatrix> identity, inverse;
     HRESULT hr = KvCreateMathObject(MoMatrix, &identity);
     if (SUCCEEDED(hr) && identity == nullptr)
         hr = E_OUTOFMEMORY;
     if (SUCCEEDED(hr))
-        hr = i_ipMat->Multi(identity, &inverse);
+        hr = m_ipFramePlace->Multi(identity, &inverse);
     if (SUCCEEDED(hr) && inverse != nullptr)
         hr = inverse->Inverse();
     if (FAILED(hr) || inverse == nullptr)
         return FAILED(hr) ? hr : E_OUTOFMEMORY;
-    std::vector<CComPtr<IKvDbEntity>> frame;
-    KvCollItems<IKvDbEntity>(m_ipFramePieces, frame);
-    for (const CComPtr<IKvDbEntity>& piece : frame) {
+    *o_ppInverse = inverse.Detach();
+    return S_OK;
+}
+
+HRESULT CKvDbDimGeoTol::PlaceFrameBlock(IMatrix* i_ipMat) {
+    // The frame block's pieces are placed where they stand and shown; the placement is kept, so that placing
+    // them again starts from frame coordinates. Its inverse is worked out only when they move in place.
+    CComPtr<IKvDispDataPieces> shown;
+    if (m_ipDispData != nullptr)
+        m_ipDispData.QueryInterface(&shown);
+    // The pieces are walked in place: placing and showing them leaves the frame's own list as it is.
+    LONG_PTR pos = 0;
+    HRESULT hr = m_ipFramePieces->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvDbEntity> piece;
+        if (FAILED(hr = m_ipFramePieces->GetNext(&pos, &piece)) || piece == nullptr)
+            continue;
         if (!m_CellMemo.WasTaken(piece))
             piece->Trans(i_ipMat);
-        CKvSymbolPen::AddTo(m_ipDispData, piece);
+        // An entity is a display piece already: it is shown without asking for that interface again.
+        if (shown != nullptr)
+            shown->AddPiece(piece);
     }
-    m_ipFrameUnplace = inverse;
+    m_ipFramePlace = i_ipMat;
     return S_OK;
 }
 
@@ -204,14 +230,17 @@ void CKvDbDimGeoTol::DrawGravitySymbol(IKvGeoTolStyle* i_ipStyle, const XYZ& i_P
 }
 
 XYZ CKvDbDimGeoTol::GetBlankingRefPoint() {
+    return GetBlankingRefPoint(PointsOf(m_ipLeaderPts));
+}
+
+XYZ CKvDbDimGeoTol::GetBlankingRefPoint(const std::vector<XYZ>& i_Pts) {
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
     GetBoxCoord(&minX, &minY, &maxX, &maxY);
-    const std::vector<XYZ> pts = PointsOf(m_ipLeaderPts);
-    const double y = pts.empty() ? (minY + maxY) / 2.0 : pts.back().y + 0.5;
+    const double y = i_Pts.empty() ? (minY + maxY) / 2.0 : i_Pts.back().y + 0.5;
     // Seen from the side the frame stands on: a frame placed to the left of its leader's end (as FrameMatrix
     // places it) has the leader and its arrowhead to its right, and the outline seen from the right would be
     // the arrowhead's.
-    if (m_sDirection == 0 && pts.size() >= 2 && !(pts.back().x > pts[pts.size() - 2].x))
+    if (m_sDirection == 0 && i_Pts.size() >= 2 && !(i_Pts.back().x > i_Pts[i_Pts.size() - 2].x))
         return XYZ(minX - 200.0, y, 0.0);
     return XYZ(minX + std::fabs(maxX - minX) + 200.0, y, 0.0);
 }
@@ -227,10 +256,60 @@ void CKvDbDimGeoTol::RecalcBox() {
 }
 
 void CKvDbDimGeoTol::BuildBorder() {
+    BuildBorder(PointsOf(m_ipLeaderPts), nullptr);
+}
+
+bool CKvDbDimGeoTol::BuildRowBorder(IMatrix* i_ipPlaced, const XYZ& i_Outside) {
+    // The tracer takes its general path for an outside point that is not finite.
+    if (!std::isfinite(i_Outside.x) || !std::isfinite(i_Outside.y))
+        return false;
+    // Only the frame's pieces are shown (no leader, mark or circle), and those that are not texts are the
+    // lines the build recorded.
+    CComPtr<IKvDispDataPieces> shown;
+    CComPtr<IKvDbEntColl> shownPieces;
+    ULONG shownCount = 0, count = 0, texts = 0;
+    if (FAILED(m_ipDispData.QueryInterface(&shown)) || shown == nullptr ||
+        FAILED(shown->GetPieceColl(&shownPieces)) || shownPieces == nullptr ||
+        FAILED(shownPieces->GetCount(&shownCount)) || FAILED(m_ipFramePieces->GetCount(&count)) ||
+        shownCount != count || m_FrameLines.size() > count)
+        return false;
+    count = 0;
+    LONG_PTR pos = 0;
+    HRESULT hr = m_ipFramePieces->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<IKvDbEntity> piece;
+        if (FAILED(hr = m_ipFramePieces->GetNext(&pos, &piece)))
+            return false;
+        ++count;
+        texts += CComQIPtr<IKvDbText>(piece) != nullptr ? 1 : 0;
+    }
+    CMatrix mat;
+    if (FAILED(hr) || shownCount != count || texts + m_FrameLines.size() != count ||
+        FAILED(i_ipPlaced->GetCMatrix(&mat)))
+        return false;
+    // The lines stand where placing moved them, as a line transforms its ends.
+    std::vector<KvFrameLine> placed;
+    placed.reserve(m_FrameLines.size());
+    for (const KvFrameLine& line : m_FrameLines)
+        placed.push_back({mat.TransPt(line.a), mat.TransPt(line.b)});
+    std::vector<XYZ> ring;
+    CComPtr<IKvDbSolid> border;
+    if (!pravel::symbol::KvFrameRowOutline(placed, ring) ||
+        pravel::symbol::KvNewRowBorder(ring, &border) != S_OK || border == nullptr)
+        return false;
+    m_ipHideBorder = border;
+    return true;
+}
+
+void CKvDbDimGeoTol::BuildBorder(const std::vector<XYZ>& i_Pts, IMatrix* i_ipPlaced) {
     m_ipHideBorder.Release();
     m_lBlankingEnabled = 1;
+    const XYZ outside = GetBlankingRefPoint(i_Pts);
+    // A row of cells placed in this generation has the outline a trace of its lines would give.
+    if (i_ipPlaced != nullptr && BuildRowBorder(i_ipPlaced, outside))
+        return;
     CComPtr<IKvDispDataPieces> pieces;
-    CComPtr<IXYZ> ref = KvDimGeom::NewPt(GetBlankingRefPoint());
+    CComPtr<IXYZ> ref = KvDimGeom::NewPt(outside);
     if (FAILED(m_ipDispData.QueryInterface(&pieces)) || pieces == nullptr ||
         BuildBlankingBorder(pieces, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
         m_ipHideBorder.Release();
@@ -270,14 +349,14 @@ HRESULT CKvDbDimGeoTol::Generate() {
     }
     m_FrameBlock = BuildFrameBlock(style, &m_CellMemo);
     CComPtr<IMatrix> mat;
-    if (FrameMatrix(m_FrameBlock, &mat) == S_OK) {
+    if (FrameMatrix(m_FrameBlock, pts, &mat) == S_OK) {
         // A text taken from the last generation stands where that one placed it; at another place the
         // block is made again from new texts.
         if (!m_CellMemo.Settle(PlacementKey(mat))) {
             m_CellMemo.Forget();
             m_FrameBlock = BuildFrameBlock(style, &m_CellMemo);
             mat.Release();
-            if (FrameMatrix(m_FrameBlock, &mat) != S_OK)
+            if (FrameMatrix(m_FrameBlock, pts, &mat) != S_OK)
                 mat.Release();
             m_CellMemo.Settle(mat != nullptr ? PlacementKey(mat) : std::u16string());
         }
@@ -292,7 +371,7 @@ HRESULT CKvDbDimGeoTol::Generate() {
         DrawGravitySymbol(style, CalcOf(m_ipGDirLocPt));
     RecalcBox();
     if (m_byUnHide == 0)
-        BuildBorder();
+        BuildBorder(pts, mat);
     return S_OK;
 }
 
@@ -306,7 +385,10 @@ HRESULT CKvDbDimGeoTol::TransFrameBlock() {
     // The pieces move in place: none of their texts is what a generation would make.
     m_CellMemo.Forget();
     // Back to frame coordinates, then to the new place.
-    if (m_ipFrameUnplace != nullptr && FAILED(hr = mat->Multi(m_ipFrameUnplace, &step)))
+    CComPtr<IMatrix> unplace;
+    if (FAILED(hr = FrameUnplace(&unplace)))
+        return hr;
+    if (unplace != nullptr && FAILED(hr = mat->Multi(unplace, &step)))
         return hr;
     return PlaceFrameBlock(step != nullptr ? step : mat);
 }

@@ -34,6 +34,12 @@ std::u16string RowText(IKvGeoTol* i_ipRow, HRESULT (IKvGeoTol::*i_fn)(BSTR*)) {
 constexpr HRESULT (IKvGeoTol::*kDatums[3])(BSTR*) = {&IKvGeoTol::get_Datum1, &IKvGeoTol::get_Datum2,
                                                      &IKvGeoTol::get_Datum3};
 
+// The name of the record that tags a piece with its part number, spelled once.
+const std::u16string& InnerPathName() {
+    static const std::u16string name = u"KV_INNERPATH";
+    return name;
+}
+
 // The kinds of text a frame makes, as their keys spell them.
 enum : LONG {
     kTextValueCell = 1,
@@ -95,7 +101,7 @@ CKvFrameBuilder::CKvFrameBuilder(IKvGeoTolStyle* i_ipStyle, IKvAttribData* i_ipE
         .Add(m_dH)
         .Add(static_cast<LONG>(m_TextPen.Att() != nullptr ? 1 : 0))
         .Add(static_cast<LONG>(m_SymbolPen.Att() != nullptr ? 1 : 0));
-    m_pMemo->Begin(state.Str());
+    m_pMemo->Begin(state.Take());
 }
 
 std::u16string CKvFrameBuilder::TextKey(LONG i_lKind, const XYZ& i_At, std::u16string_view i_Text,
@@ -104,7 +110,7 @@ std::u16string CKvFrameBuilder::TextKey(LONG i_lKind, const XYZ& i_At, std::u16s
         return {};
     KvEmbeddedKey key;
     key.Add(i_lKind).Add(i_At.x).Add(i_At.y).Add(i_At.z).Add(i_Text).Add(i_Font);
-    return key.Str();
+    return key.Take();
 }
 
 CComPtr<IKvDbEntity> CKvFrameBuilder::TakeKept(const std::u16string& i_Key, const CKvSymbolPen& i_Pen,
@@ -159,13 +165,15 @@ void CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
     if (i_ipPiece == nullptr || m_ipPieces == nullptr)
         return;
     if (i_lCode != 0)
-        SetInnerPathCode(i_ipPiece, u"KV_INNERPATH", i_lCode);
+        SetInnerPathCode(i_ipPiece, InnerPathName(), i_lCode);
     m_ipPieces->AddTail(i_ipPiece, nullptr);
 }
 
 CComPtr<IKvDbEntity> CKvFrameBuilder::AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
     CComPtr<IKvDbEntity> line = m_LinePen.Line(i_A, i_B);
     Append(line, i_lCode);
+    if (m_pLines != nullptr && line != nullptr && m_ipPieces != nullptr)
+        m_pLines->push_back({i_A, i_B});
     return line;
 }
 
@@ -247,7 +255,9 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const std::u16string& 
         }
     }
     for (int k = 0; k < 3; ++k) {
-        const std::u16string datum = SwitchGdtFontForm(m_ipTxtStyle, RowText(i_ipRow, kDatums[k]));
+        // The text font's kind was read once for the whole frame.
+        const std::u16string read = RowText(i_ipRow, kDatums[k]);
+        const std::u16string datum = m_ipTxtStyle == nullptr ? read : SwitchGdtFontForm(m_bTrueType, read);
         if (datum.empty() || h <= 0.0)
             continue;
         const double w = std::max(m_Metrics.LaidOut(datum, h, m_ipTxtStyle).width + h, 2.0 * h);
@@ -353,7 +363,7 @@ double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHe
     // The cells keep the keys of the row's place among the frame's rows, as the find list has them.
     const double w = BuildFrameRow(row, tols[0], tols[1], start, static_cast<int>(i_ulIndex), &lastEdge);
     if (lastEdge != nullptr)
-        SetInnerPathCode(lastEdge, u"KV_INNERPATH", kFramePartRowEnd);
+        SetInnerPathCode(lastEdge, InnerPathName(), kFramePartRowEnd);
     AddLine(start, XYZ(start.x + w, start.y, 0), kFramePartValueTop);
     AddLine(XYZ(start.x, start.y - 2.0 * h, 0), XYZ(start.x + w, start.y - 2.0 * h, 0),
             kFramePartValueBottom);

@@ -14,6 +14,7 @@
 #include "src/symbol/CKvSymbolPen.h"
 #include "src/symbol/KvCellTextMemo.h"
 #include "src/symbol/KvFrameMetrics.h"
+#include "src/symbol/KvFrameRowBorder.h"
 
 #include <initializer_list>
 #include <map>
@@ -95,6 +96,9 @@ public:
     const std::u16string& SymbolFontName() const { return m_SymbolFontName; }
     const std::u16string& SymbolShapeFontName() const { return m_SymbolShapeFontName; }
 
+    // Every line the builder appends from now on goes to the list too, in the order of the pieces.
+    void RecordLines(std::vector<KvFrameLine>* io_pLines) { m_pLines = io_pLines; }
+
     // The whole block: the top note, the layout of the rows (one, two, or three and more), the bottom note.
     // The piece list and the cell index are emptied first.
     KvFrameBlock BuildFrameBlock(IKvGeoTolColl* i_ipRows, const std::u16string& i_TopNote,
@@ -168,6 +172,7 @@ private:
     std::u16string m_SymbolFontName;
     std::u16string m_SymbolShapeFontName;
     KvCellTextMemo* m_pMemo = nullptr;
+    std::vector<KvFrameLine>* m_pLines = nullptr;
 };
 
 } // namespace pravel::symbol

@@ -1,6 +1,6 @@
 #include "src/symbol/KvFrameMetrics.h"
 
-#include "host/idl/IBox.h"
+#include "host/idl/IKvDbEntity.h"
 #include "platform/com/ComPtr.h"
 #include "src/dim/geom/GetTxtImagineWidth.h"
 
@@ -9,12 +9,11 @@
 namespace pravel::symbol {
 
 double KvFrameMetrics::GeneratedWidth(IKvDbText* i_ipText, const std::u16string&, double) const {
-    CComPtr<IBox> box;
-    if (i_ipText == nullptr || FAILED(i_ipText->GetBox(&box)) || box == nullptr)
+    // The generation left the text's box in the entity: its corners are read without a box object.
+    CComQIPtr<IKvDbEntity> entity(i_ipText);
+    double maxX = 0.0, maxY = 0.0, minX = 0.0, minY = 0.0;
+    if (entity == nullptr || FAILED(entity->GetBoxCoord(&minX, &minY, &maxX, &maxY)))
         return 0.0;
-    double maxX = 0.0, maxY = 0.0, minX = 0.0, minY = 0.0, z = 0.0;
-    box->GetMaxPosCoord(&maxX, &maxY, &z);
-    box->GetMinPosCoord(&minX, &minY, &z);
     const double width = std::fabs(maxX - minX);
     return std::isfinite(width) ? width : 0.0;
 }

@@ -12,6 +12,8 @@
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvDispData.h"
+#include "host/idl/IKvIXYZColl.h"
+#include "host/idl/IXYZ.h"
 #include "host/kv/CKvGlobalData.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -221,6 +223,38 @@ TEST_F(KvGeoTolGlyphTest, FillsTheFrameItEmbeds) {
     CComPtr<IKvTxtStyle> style;
     text->GetTxtStyle(&style);
     EXPECT_EQ(glyph->Generate(style, att, text), -1);
+    EXPECT_EQ(rows(), 1u);
+    // Its leader ends at the origin with two points, however often it is generated, and a copy's frame is
+    // filled the same way from its own row.
+    auto leaderAtOrigin = [](IKvDbDimGeoTol* i_ipFrame) -> ::testing::AssertionResult {
+        CComPtr<IKvIXYZColl> pts;
+        ULONG n = 0;
+        if (FAILED(i_ipFrame->get_LeaderPts(&pts)) || pts == nullptr || FAILED(pts->GetCount(&n)) || n != 2)
+            return ::testing::AssertionFailure() << "leader points: " << n;
+        LONG_PTR at = 0;
+        pts->GetHeadPosition(&at);
+        while (at != 0) {
+            CComPtr<IXYZ> pt;
+            double x = 1.0, y = 1.0, z = 1.0;
+            if (FAILED(pts->GetNext(&at, &pt)) || pt == nullptr || FAILED(pt->GetXYZ(&x, &y, &z)) ||
+                x != 0.0 || y != 0.0 || z != 0.0)
+                return ::testing::AssertionFailure() << "a leader point at " << x << ", " << y << ", " << z;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(leaderAtOrigin(frame));
+    std::unique_ptr<CKvGlyph> copied(glyph->Copy());
+    auto* copy = KvGlyphCast<CKvGeoTolGlyph>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(copy->Generate(style, att, text), -1);
+        CComPtr<IKvGeoTolColl> copyRows;
+        ULONG n = 0;
+        copy->GetFrame()->get_GeoTols(&copyRows);
+        copyRows->GetCount(&n);
+        EXPECT_EQ(n, 1u) << pass;
+        EXPECT_TRUE(leaderAtOrigin(copy->GetFrame())) << pass;
+    }
     EXPECT_EQ(rows(), 1u);
 
     // Without a second value and the all-round flag: the flag and the key read false.
