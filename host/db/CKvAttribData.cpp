@@ -1,9 +1,9 @@
 #include "host/db/CKvAttribData.h"
-#include "host/db/CKvStyleRef.h"
 
 #include "host/db/DbEntityObjects.h"
 #include "host/db/DbObjects.h"
 #include "host/db/KvHostRecord.h"
+#include "host/dorrin/CPIDManager.h"
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbReltnColl.h"
@@ -86,15 +86,18 @@ bool LayerFlag(IKvLayer* i_ipLayer, HRESULT (IKvLayer::*i_pfnGet)(VARIANT_BOOL*)
     return SUCCEEDED((i_ipLayer->*i_pfnGet)(&vb)) ? vb != VARIANT_FALSE : i_bDefault;
 }
 
-HRESULT NewStyleRef(StyleRef** o_ppRef) {
-    return KvCreateAs(&KvCreateStyleRef, o_ppRef);
+// A new reference, held by the pointer.
+HRESULT NewStyleRef(CComPtr<CKvStyleRef>& o_ipRef) {
+    CComObject<CKvStyleRef>* p = nullptr;
+    const HRESULT hr = CComObject<CKvStyleRef>::CreateInstance(&p);
+    if (SUCCEEDED(hr))
+        o_ipRef = p;
+    return hr;
 }
 
-HRESULT RefObj(StyleRef* i_ipRef, IKvDbObject** o_ppObj) {
-    if (o_ppObj == nullptr)
-        return E_POINTER;
-    *o_ppObj = nullptr;
-    return SUCCEEDED(i_ipRef->GetRefObj(o_ppObj)) ? S_OK : E_FAIL;
+// Whether a reference that loaded the record answers as a new one does.
+bool IsNewRecord(LONG i_lType, LONG i_lID) {
+    return i_lType == kKvRelnTypeStyleRef && i_lID == 0;
 }
 
 } // namespace
@@ -106,11 +109,53 @@ bool KvIsValidAttribValues(const CKvAttribData::Values& i_Values) {
            std::isfinite(i_Values.lineTypeScale) && i_Values.lineTypeScale > 0.0F;
 }
 
-HRESULT CKvAttribData::FinalConstruct() {
-    HRESULT hr = NewStyleRef(&m_ipLayerRef);
+HRESULT CKvAttribData::Made(RefSlot& io_Slot) {
+    if (io_Slot.ref != nullptr)
+        return S_OK;
+    CComPtr<CKvStyleRef> ref;
+    const HRESULT hr = NewStyleRef(ref);
+    if (FAILED(hr))
+        return hr;
+    if (io_Slot.status != 0)
+        ref->SetStatus(io_Slot.status);
+    io_Slot.ref = std::move(ref);
+    io_Slot.status = 0;
+    return S_OK;
+}
+
+HRESULT CKvAttribData::SetRefObj(RefSlot& io_Slot, IKvDbObject* i_ipObj) {
+    // A new reference set to nothing stays as it was.
+    if (io_Slot.ref == nullptr && i_ipObj == nullptr)
+        return S_OK;
+    const HRESULT hr = Made(io_Slot);
+    return FAILED(hr) ? hr : io_Slot.ref->SetRefObj(i_ipObj);
+}
+
+CComPtr<IKvDbObject> CKvAttribData::RefObj(const RefSlot& i_Slot) {
+    CComPtr<IKvDbObject> obj;
+    if (i_Slot.ref != nullptr)
+        i_Slot.ref->GetRefObj(&obj);
+    return obj;
+}
+
+HRESULT CKvAttribData::RenewAsRecord(RefSlot& io_Slot, LONG i_lType, LONG i_lID) {
+    if (io_Slot.ref == nullptr && IsNewRecord(i_lType, i_lID)) {
+        io_Slot.status = 0;
+        return S_OK;
+    }
+    const HRESULT hr = Made(io_Slot);
     if (SUCCEEDED(hr))
-        hr = NewStyleRef(&m_ipLineTypeRef);
+        io_Slot.ref->RenewAsRecord(i_lType, i_lID);
     return hr;
+}
+
+void CKvAttribData::GetRecord(const RefSlot& i_Slot, LONG& o_lType, LONG& o_lID) {
+    if (i_Slot.ref != nullptr) {
+        i_Slot.ref->GetRecord(o_lType, o_lID);
+    } else {
+        o_lType = kKvRelnTypeStyleRef;
+        o_lID = 0;
+    }
 }
 
 HRESULT CKvAttribData::get_Color(IKvColor** o_ppColor) {
@@ -180,11 +225,14 @@ HRESULT CKvAttribData::put_RGBColor(DWORD i_dwRGB) {
 }
 
 HRESULT CKvAttribData::get_LineType(IKvDbObject** o_ppLineType) {
-    return RefObj(m_ipLineTypeRef, o_ppLineType);
+    if (o_ppLineType == nullptr)
+        return E_POINTER;
+    *o_ppLineType = RefObj(m_LineType).Detach();
+    return S_OK;
 }
 
 HRESULT CKvAttribData::put_LineType(IKvDbObject* i_ipLineType) {
-    return m_ipLineTypeRef->SetRefObj(i_ipLineType);
+    return SetRefObj(m_LineType, i_ipLineType);
 }
 
 HRESULT CKvAttribData::get_LineTypeFlag(LONG* o_plFlag) {
@@ -226,9 +274,9 @@ HRESULT CKvAttribData::put_LineTypeScale(float i_fScale) {
 }
 
 CComPtr<IKvLayer> CKvAttribData::Layer() const {
-    CComPtr<IKvDbObject> obj;
-    m_ipLayerRef->GetRefObj(&obj);
-    return CComQIPtr<IKvLayer>(obj);
+    if (m_Layer.ref == nullptr)
+        return nullptr;
+    return CComQIPtr<IKvLayer>(RefObj(m_Layer));
 }
 
 HRESULT CKvAttribData::get_Layer(IKvLayer** o_ppLayer) {
@@ -242,7 +290,7 @@ HRESULT CKvAttribData::put_Layer(IKvLayer* i_ipLayer) {
     CComQIPtr<IKvDbObject> obj(i_ipLayer);
     if (i_ipLayer != nullptr && !obj)
         return E_INVALIDARG;
-    return m_ipLayerRef->SetRefObj(obj);
+    return SetRefObj(m_Layer, obj);
 }
 
 HRESULT CKvAttribData::GetHideFlag(BOOL* o_pbHide) {
@@ -307,17 +355,19 @@ HRESULT CKvAttribData::CopyFrom(IKvAttribData* i_ipSource) {
     return put_LineType(lineType);
 }
 
-// The references are this object's own (made at construction or load and never handed out), so they are
-// renewed in place as the loaded references would be: nothing can fail half way, and none is made.
+// The references this object holds are renewed in place as the loaded references would be. A reference
+// the record needs and this object does not hold yet is made first, so nothing changes when that fails.
 HRESULT CKvAttribData::CopyRecordOf(CKvAttribData& i_Source) {
-    auto* layer = dynamic_cast<CKvStyleRef*>(m_ipLayerRef.p);
-    auto* lineType = dynamic_cast<CKvStyleRef*>(m_ipLineTypeRef.p);
-    auto* fromLayer = dynamic_cast<CKvStyleRef*>(i_Source.m_ipLayerRef.p);
-    auto* fromLineType = dynamic_cast<CKvStyleRef*>(i_Source.m_ipLineTypeRef.p);
-    if (layer == nullptr || lineType == nullptr || fromLayer == nullptr || fromLineType == nullptr)
-        return E_FAIL;
-    layer->RenewAsRecordOf(*fromLayer);
-    lineType->RenewAsRecordOf(*fromLineType);
+    LONG layerType = 0, layerID = 0, lineType = 0, lineTypeID = 0;
+    GetRecord(i_Source.m_Layer, layerType, layerID);
+    GetRecord(i_Source.m_LineType, lineType, lineTypeID);
+    HRESULT hr = IsNewRecord(layerType, layerID) ? S_OK : Made(m_Layer);
+    if (SUCCEEDED(hr) && !IsNewRecord(lineType, lineTypeID))
+        hr = Made(m_LineType);
+    if (FAILED(hr))
+        return hr;
+    RenewAsRecord(m_Layer, layerType, layerID);
+    RenewAsRecord(m_LineType, lineType, lineTypeID);
     m_Values = i_Source.m_Values;
     return S_OK;
 }
@@ -397,7 +447,7 @@ HRESULT CKvAttribData::SetDrawParaEx(IKvGiDevice* i_ipDevice, BOOL* io_pbDraw) {
     i_ipDevice->SetLineWidth(width);
     CComPtr<IKvDbObject> lineType;
     if (m_Values.lineTypeFlag == kKvLineTypeFlagOwn)
-        m_ipLineTypeRef->GetRefObj(&lineType);
+        lineType = RefObj(m_LineType);
     else if (m_Values.lineTypeFlag == kKvLineTypeFlagByLayer && layer)
         layer->get_LineType(&lineType);
     i_ipDevice->SetLineType(lineType);
@@ -449,25 +499,32 @@ HRESULT CKvAttribData::IsDirectRelateTo(IKvDbObject* i_ipObj, BOOL* o_pbRelate) 
     if (o_pbRelate == nullptr)
         return E_POINTER;
     BOOL layer = FALSE, lineType = FALSE;
-    m_ipLayerRef->IsDirectRelateTo(i_ipObj, &layer);
-    m_ipLineTypeRef->IsDirectRelateTo(i_ipObj, &lineType);
+    if (m_Layer.ref != nullptr)
+        m_Layer.ref->IsDirectRelateTo(i_ipObj, &layer);
+    if (m_LineType.ref != nullptr)
+        m_LineType.ref->IsDirectRelateTo(i_ipObj, &lineType);
     *o_pbRelate = layer == -1 || lineType == -1 ? -1 : 0;
     return S_OK;
 }
 
 HRESULT CKvAttribData::DiffuseStatus(LONG i_lStatus) {
-    m_ipLayerRef->DiffuseStatus(i_lStatus);
-    m_ipLineTypeRef->DiffuseStatus(i_lStatus);
+    for (RefSlot* slot : {&m_Layer, &m_LineType}) {
+        if (slot->ref != nullptr)
+            slot->ref->DiffuseStatus(i_lStatus);
+        else
+            slot->status |= i_lStatus;
+    }
     return S_OK;
 }
 
 HRESULT CKvAttribData::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl) {
     if (io_ipColl == nullptr)
         return E_INVALIDARG;
-    for (StyleRef* ref : {m_ipLayerRef.p, m_ipLineTypeRef.p}) {
+    for (CKvStyleRef* ref : {m_Layer.ref.p, m_LineType.ref.p}) {
         LONG type = 0;
         CComPtr<IKvDbObject> obj;
-        if (SUCCEEDED(ref->get_RelnType(&type)) && (type & i_lRelnType) != 0 &&
+        // A reference not made yet refers to nothing.
+        if (ref != nullptr && SUCCEEDED(ref->get_RelnType(&type)) && (type & i_lRelnType) != 0 &&
             ref->GetRefObj(&obj) == S_OK) {
             const HRESULT hr = io_ipColl->AddTail(ref, nullptr);
             if (FAILED(hr))
@@ -478,54 +535,67 @@ HRESULT CKvAttribData::GetRelations(LONG i_lRelnType, IKvDbReltnColl* io_ipColl)
 }
 
 HRESULT CKvAttribData::UpdateRelation(LONG_PTR i_lpIdMap, IKvDataBase* i_ipDb) {
-    const HRESULT hr = m_ipLayerRef->UpdateRelation(i_lpIdMap, i_ipDb);
-    const HRESULT hr2 = m_ipLineTypeRef->UpdateRelation(i_lpIdMap, i_ipDb);
-    return FAILED(hr) ? hr : hr2;
+    // A reference not made yet (id 0, nothing referred) changes only when the map gives id 0 another id.
+    const auto* map = reinterpret_cast<const KvIdMap*>(i_lpIdMap);
+    const auto renamed = map != nullptr ? map->find(0) : KvIdMap::const_iterator{};
+    const bool bZeroRenamed = map != nullptr && renamed != map->end() && renamed->second != 0;
+    HRESULT hrs[2] = {S_OK, S_OK};
+    RefSlot* slots[2] = {&m_Layer, &m_LineType};
+    for (int i = 0; i < 2; ++i) {
+        if (bZeroRenamed)
+            hrs[i] = Made(*slots[i]);
+        if (SUCCEEDED(hrs[i]) && slots[i]->ref != nullptr)
+            hrs[i] = slots[i]->ref->UpdateRelation(i_lpIdMap, i_ipDb);
+    }
+    return FAILED(hrs[0]) ? hrs[0] : hrs[1];
 }
 
 HRESULT CKvAttribData::AssertValid() {
     return KvIsValidAttribValues(m_Values) ? S_OK : E_FAIL;
 }
 
-HRESULT CKvAttribData::Load(IStorage*, IStream* i_ipStream, IKvDataBase* i_ipDb) {
+HRESULT CKvAttribData::Load(IStorage*, IStream* i_ipStream, IKvDataBase*) {
     CKvStreamRecordIn in(i_ipStream);
     HRESULT hr = in.Start();
     if (FAILED(hr))
         return hr;
     std::vector<BYTE> bytes;
     Values v;
-    CComPtr<StyleRef> layerRef, lineTypeRef;
+    LONG types[2] = {0, 0}, ids[2] = {0, 0};
     hr = in.Read(bytes, kValueBytes);
     if (SUCCEEDED(hr)) {
         CKvRecordReader r(bytes);
         hr = ReadValues(r, v) ? S_OK : E_FAIL;
     }
     if (SUCCEEDED(hr))
-        hr = NewStyleRef(&layerRef);
+        hr = CKvStyleRef::ReadRecord(i_ipStream, types[0], ids[0]);
     if (SUCCEEDED(hr))
-        hr = layerRef->Load(nullptr, i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = NewStyleRef(&lineTypeRef);
-    if (SUCCEEDED(hr))
-        hr = lineTypeRef->Load(nullptr, i_ipStream, i_ipDb);
+        hr = CKvStyleRef::ReadRecord(i_ipStream, types[1], ids[1]);
+    // The loaded references are new ones; one that loads a new reference's record is not made.
+    RefSlot loaded[2];
+    for (int i = 0; i < 2 && SUCCEEDED(hr); ++i)
+        if (!IsNewRecord(types[i], ids[i]) && SUCCEEDED(hr = NewStyleRef(loaded[i].ref)))
+            loaded[i].ref->TakeRecord(types[i], ids[i]);
     if (FAILED(hr))
         return in.Fail(E_FAIL);
     m_Values = v;
-    m_ipLayerRef = layerRef;
-    m_ipLineTypeRef = lineTypeRef;
+    m_Layer = std::move(loaded[0]);
+    m_LineType = std::move(loaded[1]);
     return S_OK;
 }
 
-HRESULT CKvAttribData::Save(IStorage*, IStream* i_ipStream, IKvDataBase* i_ipDb) {
+HRESULT CKvAttribData::Save(IStorage*, IStream* i_ipStream, IKvDataBase*) {
     if (i_ipStream == nullptr)
         return E_POINTER;
     CKvRecordWriter w;
     WriteValues(m_Values, w);
     HRESULT hr = w.WriteTo(i_ipStream);
-    if (SUCCEEDED(hr))
-        hr = m_ipLayerRef->Save(nullptr, i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = m_ipLineTypeRef->Save(nullptr, i_ipStream, i_ipDb);
+    for (const RefSlot* slot : {&m_Layer, &m_LineType}) {
+        LONG type = 0, id = 0;
+        GetRecord(*slot, type, id);
+        if (SUCCEEDED(hr))
+            hr = CKvStyleRef::WriteRecord(i_ipStream, type, id);
+    }
     return hr;
 }
 

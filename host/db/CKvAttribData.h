@@ -1,10 +1,11 @@
 // CKvAttribData: the host's attribute data DoAttribData (IKvAttribData; codings, drawing rules and record in
 // host/idl/IKvAttribData.h). The layer and the line type are held through two style references (StyleRef),
-// which also carry them in the record by id.
+// which also carry them in the record by id. Most attribute data never refer to a layer or line type, so a
+// reference is made only when it has something to hold; until then it answers as a new reference does.
 #pragma once
 
+#include "host/db/CKvStyleRef.h"
 #include "host/idl/IKvAttribData.h"
-#include "host/idl/StyleRef.h"
 #include "host/kv/CKvHostObjectRoot.h"
 #include "platform/com/ComPtr.h"
 
@@ -14,8 +15,6 @@ public:
     COM_INTERFACE_ENTRY(IKvAttribData)
     COM_INTERFACE_ENTRY(IDispatch)
     END_COM_MAP()
-
-    HRESULT FinalConstruct();
 
     HRESULT get_Color(IKvColor** o_ppColor) override;
     HRESULT put_Color(IKvColor* i_ipColor) override;
@@ -73,10 +72,23 @@ private:
     CComPtr<IKvLayer> Layer() const;
     void SetPenColor(IKvGiDevice* i_ipDevice) const;
 
+    // A style reference, or none yet with the status bits a new one would have been given.
+    struct RefSlot {
+        CComPtr<CKvStyleRef> ref;
+        LONG status = 0;
+    };
+    // The slot's reference, made (with the slot's status bits) when there is none yet.
+    static HRESULT Made(RefSlot& io_Slot);
+    static HRESULT SetRefObj(RefSlot& io_Slot, IKvDbObject* i_ipObj);
+    static CComPtr<IKvDbObject> RefObj(const RefSlot& i_Slot);
+    // The slot as a new reference that loaded the record would be (none when that is a new reference).
+    static HRESULT RenewAsRecord(RefSlot& io_Slot, LONG i_lType, LONG i_lID);
+    static void GetRecord(const RefSlot& i_Slot, LONG& o_lType, LONG& o_lID);
+
     Values m_Values;
     bool m_bEscape = false;
-    CComPtr<StyleRef> m_ipLayerRef;
-    CComPtr<StyleRef> m_ipLineTypeRef;
+    RefSlot m_Layer;
+    RefSlot m_LineType;
 };
 
 // Whether each value lies within its coding.

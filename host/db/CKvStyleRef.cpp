@@ -28,14 +28,40 @@ void CKvStyleRef::Resolve(LONG i_lID) {
     Refer(p != nullptr ? p->m_pObject : nullptr, i_lID);
 }
 
-void CKvStyleRef::TakeRecordOf(CKvStyleRef& i_Source) {
-    m_lRelnType = i_Source.m_lRelnType;
-    Resolve(i_Source.RefID());
+HRESULT CKvStyleRef::ReadRecord(IStream* i_ipStream, LONG& o_lType, LONG& o_lID) {
+    std::vector<BYTE> bytes;
+    const HRESULT hr = CKvStreamRecordIn(i_ipStream).ReadFixed(bytes, kRecordBytes);
+    CKvRecordReader r(bytes);
+    o_lType = 0;
+    o_lID = 0;
+    // A record of its full length holds both values.
+    return FAILED(hr) || (r.I32(o_lType) && r.I32(o_lID)) ? hr : E_FAIL;
 }
 
-void CKvStyleRef::RenewAsRecordOf(CKvStyleRef& i_Source) {
-    TakeRecordOf(i_Source);
+HRESULT CKvStyleRef::WriteRecord(IStream* i_ipStream, LONG i_lType, LONG i_lID) {
+    CKvRecordWriter w;
+    w.I32(i_lType);
+    w.I32(i_lID);
+    return w.WriteTo(i_ipStream);
+}
+
+void CKvStyleRef::GetRecord(LONG& o_lType, LONG& o_lID) const {
+    o_lType = m_lRelnType;
+    o_lID = RefID();
+}
+
+void CKvStyleRef::TakeRecord(LONG i_lType, LONG i_lID) {
+    m_lRelnType = i_lType;
+    Resolve(i_lID);
+}
+
+void CKvStyleRef::RenewAsRecord(LONG i_lType, LONG i_lID) {
+    TakeRecord(i_lType, i_lID);
     m_lStatus = 0;
+}
+
+bool CKvStyleRef::IsNew() const {
+    return m_lRelnType == kKvRelnTypeStyleRef && m_ipObj == nullptr && m_lPendingID == 0 && m_lStatus == 0;
 }
 
 HRESULT CKvStyleRef::SetRefObj(IKvDbObject* i_ipObj) {
@@ -90,25 +116,15 @@ HRESULT CKvStyleRef::Clone(IKvDbRelation** o_ppClone) {
 }
 
 HRESULT CKvStyleRef::Load(IStorage*, IStream* i_ipStream, IKvDataBase*) {
-    CKvStreamRecordIn in(i_ipStream);
-    std::vector<BYTE> bytes;
-    HRESULT hr = in.ReadFixed(bytes, kRecordBytes);
-    if (FAILED(hr))
-        return hr;
-    CKvRecordReader r(bytes);
     LONG type = 0, id = 0;
-    r.I32(type);
-    r.I32(id);
-    m_lRelnType = type;
-    Resolve(id);
-    return S_OK;
+    const HRESULT hr = ReadRecord(i_ipStream, type, id);
+    if (SUCCEEDED(hr))
+        TakeRecord(type, id);
+    return hr;
 }
 
 HRESULT CKvStyleRef::Save(IStorage*, IStream* i_ipStream, IKvDataBase*) {
-    CKvRecordWriter w;
-    w.I32(m_lRelnType);
-    w.I32(RefID());
-    return w.WriteTo(i_ipStream);
+    return WriteRecord(i_ipStream, m_lRelnType, RefID());
 }
 
 HRESULT CKvStyleRef::GetClassID(CLSID* o_pClsid) {

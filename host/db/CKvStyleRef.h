@@ -50,11 +50,19 @@ public:
     HRESULT get_RelnType(LONG* o_plType) override;
     HRESULT put_RelnType(LONG i_lType) override;
 
-    // What Load makes of the record the source saves, without the record: the source's relation type, and the
-    // object registered under the source's id (or that id kept to be resolved later).
-    void TakeRecordOf(CKvStyleRef& i_Source);
-    // This reference made what a new one that loaded the source's record is: TakeRecordOf, and status 0.
-    void RenewAsRecordOf(CKvStyleRef& i_Source);
+    // The record's two values, read (ReadFixed: on failure the stream is back where it was) and written
+    // without a reference, for an owner that holds a reference only once it has something to refer to.
+    static HRESULT ReadRecord(IStream* i_ipStream, LONG& o_lType, LONG& o_lID);
+    static HRESULT WriteRecord(IStream* i_ipStream, LONG i_lType, LONG i_lID);
+    // The values this reference's record carries.
+    void GetRecord(LONG& o_lType, LONG& o_lID) const;
+    // What Load makes of a record: its relation type, and the object registered under its id (or that id
+    // kept to be resolved later).
+    void TakeRecord(LONG i_lType, LONG i_lID);
+    // This reference made what a new one that loaded the record is: TakeRecord, and status 0.
+    void RenewAsRecord(LONG i_lType, LONG i_lID);
+    // Whether the reference answers as a new one does: a style reference to nothing, without status bits.
+    bool IsNew() const;
 
 private:
     // The referenced object, or the id of one not found yet (0 when the reference is empty).

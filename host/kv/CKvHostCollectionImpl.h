@@ -10,7 +10,9 @@
 #include "host/idl/IKvHostCollection.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/KvBlockPool.h"
 
+#include <functional>
 #include <iterator>
 #include <list>
 #include <new>
@@ -172,7 +174,8 @@ private:
         LONG_PTR pos;
         CComPtr<TItem> item;
     };
-    using NodeList = std::list<Node>;
+    // Elements come and go by the dozen while an entity generates: their nodes are the thread's kept blocks.
+    using NodeList = std::list<Node, KvBlockPoolAllocator<Node>>;
 
     static HRESULT HandOut(TItem* i_ipItem, TItem** o_ppItem) {
         if (o_ppItem == nullptr)
@@ -247,6 +250,8 @@ private:
     }
 
     NodeList m_Nodes;
-    std::unordered_map<LONG_PTR, typename NodeList::iterator> m_Index;
+    std::unordered_map<LONG_PTR, typename NodeList::iterator, std::hash<LONG_PTR>, std::equal_to<LONG_PTR>,
+                       KvBlockPoolAllocator<std::pair<const LONG_PTR, typename NodeList::iterator>>>
+        m_Index;
     LONG_PTR m_lpLastPos = 0;
 };

@@ -153,6 +153,18 @@ void PruneDangling(const std::vector<std::vector<XYZ>>& i_Lines, std::vector<uns
     }
 }
 
+// The thread's working sets, reached through one pointer in the initial thread storage: the library's other
+// thread-local variables are found by a call for their address at every use. A pointer keeps the initial
+// storage small, since the library may be loaded after the program started.
+Scratch& ThreadScratch() {
+    [[gnu::tls_model("initial-exec")]] thread_local Scratch* t_pScratch = nullptr;
+    if (t_pScratch == nullptr) [[unlikely]] {
+        thread_local Scratch scratch;
+        t_pScratch = &scratch;
+    }
+    return *t_pScratch;
+}
+
 std::size_t IndexOf(const std::vector<double>& i_Values, double v) {
     return std::size_t(std::lower_bound(i_Values.begin(), i_Values.end(), v) - i_Values.begin());
 }
@@ -168,7 +180,7 @@ bool KvTraceRectilinearOutline(const std::vector<std::vector<XYZ>>& i_Lines, con
                                KvCoreOutline& o_Core) {
     if (!std::isfinite(i_OutsidePt.x) || !std::isfinite(i_OutsidePt.y))
         return false;
-    thread_local Scratch s;
+    Scratch& s = ThreadScratch();
     s.kind.assign(i_Lines.size(), kUnused);
     const double z = KvOutlineHeight(i_Lines);
     std::size_t coreLines = 0;

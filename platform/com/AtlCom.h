@@ -7,7 +7,9 @@
 
 #include "platform/com/AtlBase.h"
 #include "platform/com/AtlModule.h"
+#include "platform/com/KvBlockPool.h"
 
+#include <cstddef>
 #include <new>
 
 template <class Base>
@@ -33,6 +35,25 @@ public:
     template <class Q>
     HRESULT QueryInterface(Q** pp) {
         return QueryInterface(uuidof<Q>(), reinterpret_cast<void**>(pp));
+    }
+
+    // Objects are made and destroyed by the hundred while an entity generates: their memory is the thread's
+    // kept blocks, not a trip through the heap's bookkeeping for each.
+    static void* operator new(std::size_t size) {
+        static_assert(alignof(CComObject) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        return KvBlockPool::Allocate(size);
+    }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+        try {
+            return operator new(size);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    static void operator delete(void* block, std::size_t size) noexcept { KvBlockPool::Release(block, size); }
+    // Only when the constructor of a nothrow new throws, for the object that expression made.
+    static void operator delete(void* block, const std::nothrow_t&) noexcept {
+        KvBlockPool::Release(block, sizeof(CComObject));
     }
 
     // Creates an object with a reference count of 0 after FinalConstruct; the caller takes the first

@@ -1,6 +1,6 @@
 #include "src/glyph/KvGlyphChildren.h"
 
-#include "src/glyph/KvPrefetch.h"
+#include "platform/com/KvPrefetch.h"
 
 #include <cstdint>
 

@@ -7,10 +7,10 @@
 // layout to the next, so that a steady stream of layouts allocates nothing; a paragraph keeps none of it.
 #pragma once
 
+#include "platform/com/KvPrefetch.h"
 #include "platform/com/Types.h"
 #include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/KvGlyphChildren.h"
-#include "src/glyph/KvPrefetch.h"
 
 #include <cstddef>
 #include <vector>

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 struct ITestA : IUnknown {
@@ -126,6 +129,62 @@ TEST_F(AtlObjectTest, LastReleaseDestroysAndUnlocks) {
     EXPECT_EQ(a->Release(), 0u);
     EXPECT_EQ(g_alive, 0);
     EXPECT_EQ(m_module.DllCanUnloadNow(), S_OK);
+}
+
+// An object with state of its own, to see that a block the thread kept is made a new object.
+class CTestTally : public CComObjectRootEx<CComSingleThreadModel>, public ITestA {
+public:
+    BEGIN_COM_MAP(CTestTally)
+    COM_INTERFACE_ENTRY(ITestA)
+    END_COM_MAP()
+    LONG GetA() override { return m_lTally; }
+    LONG m_lTally = 3;
+    double m_dPad[5] = {};
+};
+
+// Objects take their memory from the thread's kept blocks: the block of a destroyed object serves the next
+// object of its size as a new object, and objects destroyed on another thread than their own, and objects of
+// every size, are made and freed whole.
+TEST_F(AtlObjectTest, ObjectsAreMadeNewInKeptBlocksOnEveryThread) {
+    CComObject<CTestTally>* first = nullptr;
+    ASSERT_EQ(CComObject<CTestTally>::CreateInstance(&first), S_OK);
+    first->AddRef();
+    first->m_lTally = 99;
+    void* const block = first;
+    first->Release();
+    CComObject<CTestTally>* second = nullptr;
+    ASSERT_EQ(CComObject<CTestTally>::CreateInstance(&second), S_OK);
+    if (KvBlockPool::IsPooling())
+        EXPECT_EQ(static_cast<void*>(second), block);
+    EXPECT_EQ(second->GetA(), 3);
+    EXPECT_EQ(second->AddRef(), 1u);
+    EXPECT_EQ(m_module.GetLockCount(), 1);
+
+    // Made here, destroyed there, and the other way round, for two sizes.
+    std::vector<ITestA*> things, tallies;
+    for (int i = 0; i < 300; ++i) {
+        things.push_back(nullptr);
+        ASSERT_EQ(CTestThing::CreateInstance(&things.back()), S_OK);
+    }
+    std::thread([&] {
+        for (ITestA* t : things)
+            t->Release();
+        for (int i = 0; i < 300; ++i) {
+            CComObject<CTestTally>* p = nullptr;
+            if (FAILED(CComObject<CTestTally>::CreateInstance(&p)))
+                break;
+            p->AddRef();
+            tallies.push_back(p);
+        }
+    }).join();
+    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(tallies.size(), 300u);
+    for (ITestA* t : tallies) {
+        EXPECT_EQ(t->GetA(), 3);
+        t->Release();
+    }
+    EXPECT_EQ(second->Release(), 0u);
+    EXPECT_EQ(m_module.GetLockCount(), 0);
 }
 
 TEST_F(AtlObjectTest, ClassFactoryFromTheObjectMap) {

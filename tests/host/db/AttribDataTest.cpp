@@ -13,6 +13,10 @@
 #include "tests/support/DeviceTrace.h"
 #include "tests/support/HostFixture.h"
 
+#include "host/dorrin/CPIDManager.h"
+
+#include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -367,6 +371,139 @@ TEST_F(AttribData, RelationsAreTheReferencesToLayerAndLineType) {
     m_att->GetRelations(0x40000000, coll);
     coll->GetCount(&count);
     EXPECT_EQ(count, 3U);
+}
+
+// An attribute data makes a style reference only once the reference has something to hold. One whose two
+// references were made (set and cleared again) must answer every question as one that made none, after each
+// step of a script of sets, loads, copies, status bits and relation updates; a fault shows as the first step
+// where the two differ.
+TEST_F(AttribData, ReferencesMadeOnDemandAnswerAsReferencesMadeAtOnce) {
+    CComPtr<IKvLayer> layer = NewLayer(u"R", 0x00FF00);
+    const CComQIPtr<IKvDbObject> layerObj(layer);
+    CComPtr<IKvDbObject> lt = NewLineType();
+    const LONG layerID = IdOf(layer), ltID = IdOf(lt), pending = 0x7FFF0456, kStyle = 0x40000000;
+    auto name = [&](IUnknown* i_ipObj) -> std::string {
+        return i_ipObj == nullptr                ? "-"
+               : KvIsSameUnknown(i_ipObj, layer) ? "layer"
+               : KvIsSameUnknown(i_ipObj, lt)    ? "linetype"
+                                                 : "other";
+    };
+    // Everything the object answers about its references.
+    auto observe = [&](IKvAttribData* i_ipAtt) {
+        std::ostringstream out;
+        for (BYTE b : SavedBytes([&](IStream* st) { return i_ipAtt->Save(nullptr, st, nullptr); }))
+            out << static_cast<int>(b) << ',';
+        CComPtr<IKvLayer> gotLayer;
+        CComPtr<IKvDbObject> gotLt;
+        out << " get " << i_ipAtt->get_Layer(&gotLayer) << name(gotLayer) << ' '
+            << i_ipAtt->get_LineType(&gotLt) << name(gotLt);
+        for (IKvDbObject* obj : {layerObj.p, lt.p, static_cast<IKvDbObject*>(nullptr)}) {
+            BOOL relate = 7;
+            out << " relate " << i_ipAtt->IsDirectRelateTo(obj, &relate) << ':' << relate;
+        }
+        for (LONG mask : {0x40000000L, 0x40000L, -1L}) {
+            CComPtr<IKvDbReltnColl> coll = m_host.Db<IKvDbReltnColl>(DoReltnColl);
+            out << " relations " << i_ipAtt->GetRelations(mask, coll);
+            std::vector<CComPtr<IKvDbRelation>> items;
+            KvCollItems<IKvDbRelation>(coll, items);
+            for (IKvDbRelation* rel : items) {
+                LONG type = 0, id = 0;
+                BOOL bits = FALSE, other = FALSE;
+                CComPtr<IKvDbObject> obj;
+                rel->get_RelnType(&type);
+                CComQIPtr<StyleRef> ref(rel);
+                ref->GetRefID(&id);
+                ref->GetRefObj(&obj);
+                rel->JudgeStatus(0x10, &bits);
+                rel->JudgeStatus(0x200, &other);
+                out << " [" << type << ' ' << id << ' ' << name(obj) << ' ' << bits << other << ']';
+            }
+        }
+        return out.str();
+    };
+    auto record = [&](LONG i_lLayerType, LONG i_lLayerID, LONG i_lLtType, LONG i_lLtID) {
+        std::vector<BYTE> bytes = kNewRecord;
+        const LONG fields[] = {i_lLayerType, i_lLayerID, i_lLtType, i_lLtID};
+        for (int f = 0; f < 4; ++f)
+            for (int i = 0; i < 4; ++i)
+                bytes[24 + 4 * f + i] = static_cast<BYTE>(static_cast<ULONG>(fields[f]) >> (8 * i));
+        return bytes;
+    };
+    auto load = [](const std::vector<BYTE>& i_Bytes) {
+        return [=](IKvAttribData* a) {
+            CComPtr<IStream> st = NewStream(i_Bytes);
+            return a->Load(nullptr, st, nullptr);
+        };
+    };
+    // A source for copies, with its references made or not.
+    auto source = [&](bool i_bMade, const std::function<void(IKvAttribData*)>& i_Set) {
+        CComPtr<IKvAttribData> src = m_host.Db<IKvAttribData>(DoAttribData);
+        if (i_bMade) {
+            src->put_Layer(layer);
+            src->put_Layer(nullptr);
+            src->put_LineType(lt);
+            src->put_LineType(nullptr);
+        }
+        i_Set(src);
+        return src;
+    };
+    auto copyOf = [&](bool i_bMade, const std::function<void(IKvAttribData*)>& i_Set) {
+        return [=](IKvAttribData* a) { return a->CopyFrom(source(i_bMade, i_Set)); };
+    };
+    auto update = [](KvIdMap i_Map, bool i_bWithMap = true) {
+        return [=](IKvAttribData* a) {
+            return a->UpdateRelation(i_bWithMap ? reinterpret_cast<LONG_PTR>(&i_Map) : 0, nullptr);
+        };
+    };
+    auto diffuse = [](LONG i_lBits) { return [=](IKvAttribData* a) { return a->DiffuseStatus(i_lBits); }; };
+    auto setLayer = [&](bool i_bSet) {
+        return [=](IKvAttribData* a) { return a->put_Layer(i_bSet ? layer.p : nullptr); };
+    };
+    auto setLt = [&](bool i_bSet) {
+        return [=](IKvAttribData* a) { return a->put_LineType(i_bSet ? lt.p : nullptr); };
+    };
+    const auto none = [](IKvAttribData*) {};
+    const auto withLayer = [&](IKvAttribData* a) { a->put_Layer(layer); };
+    const auto withStatus = [&](IKvAttribData* a) {
+        a->DiffuseStatus(0x10);
+        a->put_LineType(lt);
+    };
+
+    using Step = std::function<HRESULT(IKvAttribData*)>;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"fresh", {}},
+        {"set and cleared", {setLayer(true), setLt(true), setLayer(false), setLt(false)}},
+        {"status before a reference", {diffuse(0x10), setLayer(true), diffuse(0x200), setLt(true)}},
+        {"status kept through a clear", {setLayer(true), diffuse(0x10), setLayer(false), setLayer(true)}},
+        {"load of references", {load(record(kStyle, layerID, kStyle, ltID))}},
+        {"load of a new record after status",
+         {diffuse(0x10), setLayer(true), load(kNewRecord), setLayer(true), setLt(true)}},
+        {"load of a type without an id", {load(record(0x40000, 0, kStyle, 0)), setLayer(true)}},
+        {"load of a pending id resolved by map",
+         {load(record(kStyle, pending, kStyle, 0)), update({{pending, layerID}})}},
+        {"load refused", {setLayer(true), load(std::vector<BYTE>(kNewRecord.begin(), kNewRecord.end() - 3))}},
+        {"copies of new sources",
+         {copyOf(false, none), copyOf(true, none), setLt(true), copyOf(false, none)}},
+        {"copies of set sources",
+         {diffuse(0x10), copyOf(false, withLayer), copyOf(true, withStatus), copyOf(false, none)}},
+        {"copy after status", {diffuse(0x200), copyOf(false, none), setLayer(true), setLt(true)}},
+        {"id 0 renamed", {update({{0, ltID}}), setLayer(true)}},
+        {"id 0 renamed to 0", {update({{0, 0}}), update({}, false), update({{layerID, ltID}})}},
+        {"references renamed", {setLayer(true), update({{layerID, ltID}}), update({}, false)}},
+    };
+    for (const Case& c : cases) {
+        CComPtr<IKvAttribData> lazy = m_host.Db<IKvAttribData>(DoAttribData);
+        CComPtr<IKvAttribData> made = source(true, none);
+        ASSERT_EQ(observe(lazy), observe(made)) << c.name << ", before any step";
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            EXPECT_EQ(c.steps[i](lazy), c.steps[i](made)) << c.name << ", step " << i;
+            ASSERT_EQ(observe(lazy), observe(made)) << c.name << ", after step " << i;
+        }
+    }
 }
 
 } // namespace

@@ -36,7 +36,8 @@ struct ClassCase {
     pravel::test::KvCreator create;
     std::vector<IID> answers;
     std::vector<IID> refuses;
-    // The host objects a new object holds, itself included (each locks the host's module).
+    // The host objects a new object holds, itself included (each locks the host's module). A new attribute
+    // data holds no style reference until it refers to something.
     LONG objects = 1;
 };
 
@@ -60,8 +61,7 @@ TEST(HostDbInterfaces, EachClassAnswersItsInterfacesOnly) {
         {"AttribData",
          KvCreateAttribData,
          {IID_IDispatch, uuidof<IKvAttribData>()},
-         {uuidof<IKvDbObject>(), uuidof<IKvDispData>(), uuidof<IKvColor>()},
-         3},
+         {uuidof<IKvDbObject>(), uuidof<IKvDispData>(), uuidof<IKvColor>()}},
         {"DispData",
          KvCreateDispData,
          {IID_IDispatch, uuidof<IKvDispData>(), uuidof<IKvDispDataPieces>()},
@@ -137,28 +137,28 @@ TEST(HostDbInterfaces, EachClassAnswersItsInterfacesOnly) {
          {IID_IDispatch, uuidof<IKvDbEntity>(), uuidof<IKvDbObject>(), uuidof<IKvDisplay>(),
           uuidof<IGeCurve>(), uuidof<IGeLineSeg>(), uuidof<IKvHostCurveData>()},
          {uuidof<IGeArc>(), uuidof<IGeCircle>(), uuidof<IGePolyline>(), uuidof<IKvDbSolid>()},
-         4},
+         2},
         {"DbArc",
          KvCreateDbArc,
          {uuidof<IKvDbEntity>(), uuidof<IGeCurve>(), uuidof<IGeArc>()},
          {uuidof<IGeLineSeg>(), uuidof<IGeCircle>(), uuidof<IGePolyline>()},
-         4},
+         2},
         {"DbCircle",
          KvCreateDbCircle,
          {uuidof<IKvDbEntity>(), uuidof<IGeCurve>(), uuidof<IGeCircle>()},
          {uuidof<IGeLineSeg>(), uuidof<IGeArc>(), uuidof<IGePolyline>()},
-         4},
+         2},
         {"DbPolyline",
          KvCreateDbPolyline,
          {uuidof<IKvDbEntity>(), uuidof<IGeCurve>(), uuidof<IGePolyline>()},
          {uuidof<IGeLineSeg>(), uuidof<IGeArc>(), uuidof<IGeCircle>()},
-         4},
+         2},
         {"DbSolid",
          KvCreateDbSolid,
          {IID_IDispatch, uuidof<IKvDbSolid>(), uuidof<IKvDbEntity>(), uuidof<IKvDbObject>(),
           uuidof<IKvDisplay>()},
          {uuidof<IGeCurve>(), uuidof<IKvHostCurveData>(), uuidof<IGePolyline>()},
-         4},
+         2},
         {"PrintManager", KvCreatePrintManager, {uuidof<IKvPrintManager>()}, {uuidof<IKvGiDevice>()}},
     };
     const LONG locks = KvHostModule().GetLockCount();

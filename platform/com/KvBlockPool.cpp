@@ -1,20 +1,20 @@
-#include "src/glyph/KvGlyphPool.h"
+#include "platform/com/KvBlockPool.h"
 
-#include "src/glyph/KvPrefetch.h"
+#include "platform/com/KvPrefetch.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define PRAVEL_GLYPH_POOL 0
+#define PRAVEL_BLOCK_POOL 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define PRAVEL_GLYPH_POOL 0
+#define PRAVEL_BLOCK_POOL 0
 #endif
 #endif
-#ifndef PRAVEL_GLYPH_POOL
-#define PRAVEL_GLYPH_POOL 1
+#ifndef PRAVEL_BLOCK_POOL
+#define PRAVEL_BLOCK_POOL 1
 #endif
 
 namespace {
@@ -25,20 +25,20 @@ constexpr std::size_t kHeapWord = sizeof(void*);
 // The heap hands out chunks of a multiple of the grain that hold its word of bookkeeping and the block: a
 // block of a whole number of grains would take a chunk one grain larger than it needs.
 constexpr std::size_t Rounded(std::size_t size) {
-    constexpr std::size_t grain = KvGlyphPool::kGrain, word = kHeapWord;
+    constexpr std::size_t grain = KvBlockPool::kGrain, word = kHeapWord;
     return (size + word + grain - 1) / grain * grain - word;
 }
 
-#if PRAVEL_GLYPH_POOL
-constexpr std::size_t kClasses = (Rounded(KvGlyphPool::kLargest) + kHeapWord) / KvGlyphPool::kGrain;
+#if PRAVEL_BLOCK_POOL
+constexpr std::size_t kClasses = (Rounded(KvBlockPool::kLargest) + kHeapWord) / KvBlockPool::kGrain;
 
 // The stack of a rounded size.
 constexpr std::size_t ClassOf(std::size_t rounded) {
-    return (rounded + kHeapWord) / KvGlyphPool::kGrain - 1;
+    return (rounded + kHeapWord) / KvBlockPool::kGrain - 1;
 }
 
 // One size's kept blocks: their addresses on a stack. Taking a block reads the stack, not the block, so that
-// making the glyphs of a large text does not wait on the memory of each block in turn, as a list threaded
+// making the objects of a large text does not wait on the memory of each block in turn, as a list threaded
 // through the blocks would.
 struct KeptStack {
     void** pBlocks;
@@ -46,7 +46,7 @@ struct KeptStack {
     std::uint32_t uCapacity;
 };
 
-// One thread's kept blocks, a stack per size, made at the thread's first glyph. The drain below empties it
+// One thread's kept blocks, a stack per size, made at the thread's first block. The drain below empties it
 // once when the thread ends.
 struct KeptBlocks {
     KeptStack stacks[kClasses];
@@ -59,7 +59,7 @@ struct KeptBlocks {
 // nothing taken in. Never written.
 constinit const KeptBlocks kNoneKept{{}, 0, true};
 
-// The thread's record, reached through one pointer in the initial thread storage: every glyph's way in and
+// The thread's record, reached through one pointer in the initial thread storage: every object's way in and
 // out then reads it with one load, not through a call that finds the library's thread storage. A plain
 // pointer without a destructor, so that it stays readable while the thread's other objects are destroyed.
 [[gnu::tls_model("initial-exec")]] thread_local KeptBlocks* t_pKept = nullptr;
@@ -86,8 +86,8 @@ bool MakeRoom(KeptStack& stack) noexcept {
     return true;
 }
 
-// Gives the thread's kept blocks back to the heap when the thread ends; glyphs destroyed after that go to the
-// heap at once.
+// Gives the thread's kept blocks back to the heap when the thread ends; objects destroyed after that go to
+// the heap at once.
 struct Drain {
     ~Drain() {
         KeptBlocks* kept = t_pKept;
@@ -114,13 +114,13 @@ KeptBlocks* StartKeeping() noexcept {
 
 } // namespace
 
-bool KvGlyphPool::IsPooling() noexcept {
-    return PRAVEL_GLYPH_POOL != 0;
+bool KvBlockPool::IsPooling() noexcept {
+    return PRAVEL_BLOCK_POOL != 0;
 }
 
-void* KvGlyphPool::Allocate(std::size_t size) {
+void* KvBlockPool::Allocate(std::size_t size) {
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
-#if PRAVEL_GLYPH_POOL
+#if PRAVEL_BLOCK_POOL
     if (size <= kLargest) {
         KeptBlocks& kept = Kept();
         KeptStack& stack = kept.stacks[ClassOf(rounded)];
@@ -137,10 +137,10 @@ void* KvGlyphPool::Allocate(std::size_t size) {
     return ::operator new(rounded);
 }
 
-void KvGlyphPool::Release(void* block, std::size_t size) noexcept {
+void KvBlockPool::Release(void* block, std::size_t size) noexcept {
     if (block == nullptr)
         return;
-#if PRAVEL_GLYPH_POOL
+#if PRAVEL_BLOCK_POOL
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
     if (size <= kLargest) {
         KeptBlocks& kept = Kept();
