@@ -274,8 +274,6 @@ HRESULT CKvAttribData::put_LineTypeScale(float i_fScale) {
 }
 
 CComPtr<IKvLayer> CKvAttribData::Layer() const {
-    if (m_Layer.ref == nullptr)
-        return nullptr;
     return CComQIPtr<IKvLayer>(RefObj(m_Layer));
 }
 

@@ -171,18 +171,7 @@ bool CKvAutoCadTxtParser::GetSpecialCharCode(WCHAR ch, CString& code, CString fo
 
 void CKvAutoCadTxtParser::EscapeChars(const CString& input, CString& output,
                                       const std::vector<WCHAR>& chars) {
-    std::u16string text(input.View());
-    for (const WCHAR listed : chars) {
-        std::u16string step;
-        step.reserve(text.size());
-        for (const WCHAR ch : text) {
-            if (ch == listed)
-                step += kEscape;
-            step += ch;
-        }
-        text.swap(step);
-    }
-    output = CString(std::u16string_view(text));
+    EscapeCharsWith(kEscape, input, output, chars);
 }
 
 void CKvAutoCadTxtParser::NormalizeSymbols(std::u16string& markup) {

@@ -84,6 +84,11 @@ bool CTxt_ParserBase::IsSpecialInAnyFont(WCHAR ch) {
 }
 
 void CTxt_ParserBase::EscapeChars(const CString& input, CString& output, const std::vector<WCHAR>& chars) {
+    EscapeCharsWith(kEscape, input, output, chars);
+}
+
+void CTxt_ParserBase::EscapeCharsWith(WCHAR escape, const CString& input, CString& output,
+                                      const std::vector<WCHAR>& chars) {
     // A step escapes only a listed character, so a text holding none of them passes every step unchanged:
     // most names and fields are such a text.
     const std::u16string_view view = input.View();
@@ -99,7 +104,7 @@ void CTxt_ParserBase::EscapeChars(const CString& input, CString& output, const s
         step.reserve(text.size());
         for (const WCHAR ch : text) {
             if (ch == listed)
-                step += kEscape;
+                step += escape;
             step += ch;
         }
         text.swap(step);

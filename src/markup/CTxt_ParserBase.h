@@ -38,6 +38,9 @@ public:
     // output = input with every occurrence of each listed character, list by list in order over the result
     // of the previous step, preceded by the escape character "%".
     virtual void EscapeChars(const CString& input, CString& output, const std::vector<WCHAR>& chars);
+    // The same with the dialect's own escape character.
+    static void EscapeCharsWith(WCHAR escape, const CString& input, CString& output,
+                                const std::vector<WCHAR>& chars);
 
     // The step after each typed glyph (1 after a composite): after a composite, the next typed glyph gets the
     // current height as an explicit override.

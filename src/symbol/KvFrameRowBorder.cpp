@@ -1,13 +1,8 @@
 #include "src/symbol/KvFrameRowBorder.h"
 
-#include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
-#include "host/idl/IKvAttribData.h"
-#include "host/idl/IKvDbEntity.h"
-#include "host/idl/IKvDbObjColl.h"
-#include "host/idl/IXYZ.h"
 #include "platform/com/ComPtr.h"
-#include "src/dim/geom/KvDimGeomHost.h"
+#include "src/dim/geom/KvBlankingBorder.h"
 #include "src/entity/KvHostObjects.h"
 
 #include <algorithm>
@@ -101,43 +96,13 @@ HRESULT KvNewRowBorder(const std::vector<XYZ>& i_Ring, IKvDbSolid** o_ppSolid) {
     if (o_ppSolid == nullptr)
         return E_POINTER;
     *o_ppSolid = nullptr;
-    CComPtr<IGePolyline> poly;
     CComPtr<IKvGeCurveColl> loops;
-    HRESULT hr = KvCreateMathObject(MoGePolyline, &poly);
-    if (SUCCEEDED(hr))
-        hr = KvCreateMathObject(MoGeCurveColl, &loops);
-    if (SUCCEEDED(hr) && (poly == nullptr || loops == nullptr))
+    HRESULT hr = KvCreateMathObject(MoGeCurveColl, &loops);
+    if (SUCCEEDED(hr) && loops == nullptr)
         hr = E_OUTOFMEMORY;
     if (SUCCEEDED(hr))
-        hr = poly->SetVertexCount(static_cast<LONG>(i_Ring.size()));
-    // The polyline copies each vertex: one point carries them all.
-    CComPtr<IXYZ> pt;
-    if (SUCCEEDED(hr) && (pt = KvDimGeom::NewPt(XYZ())) == nullptr)
-        hr = E_OUTOFMEMORY;
-    for (std::size_t i = 0; i < i_Ring.size() && SUCCEEDED(hr); ++i)
-        if (SUCCEEDED(hr = pt->PutXYZ(i_Ring[i].x, i_Ring[i].y, i_Ring[i].z)))
-            hr = poly->SetVertexAt(static_cast<LONG>(i), pt);
-    if (SUCCEEDED(hr))
-        hr = poly->SetClosed(VARIANT_TRUE);
-    CComQIPtr<IGeCurve> curve(poly);
-    if (SUCCEEDED(hr))
-        hr = curve != nullptr ? loops->AddTail(curve, nullptr) : E_NOINTERFACE;
-    CComPtr<IKvDbSolid> solid;
-    if (SUCCEEDED(hr))
-        hr = KvCreateDbObject(DoDbSolid, &solid);
-    if (SUCCEEDED(hr) && solid == nullptr)
-        hr = E_OUTOFMEMORY;
-    if (FAILED(hr))
-        return hr;
-    if (CComQIPtr<IKvDbEntity> entity(solid); entity != nullptr) {
-        CComPtr<IKvAttribData> att;
-        if (SUCCEEDED(entity->GetAttData(&att)) && att != nullptr)
-            att->put_RGBColor(0);
-    }
-    if (FAILED(hr = solid->SetLooplist(loops)))
-        return hr;
-    *o_ppSolid = solid.Detach();
-    return S_OK;
+        hr = KvAddRingLoop(loops, i_Ring.data(), i_Ring.size());
+    return FAILED(hr) ? hr : KvNewBlankingSolid(loops, o_ppSolid);
 }
 
 } // namespace pravel::symbol

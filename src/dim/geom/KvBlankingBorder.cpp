@@ -1,5 +1,6 @@
 #include "src/dim/geom/KvBlankingBorder.h"
 
+#include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbEntity.h"
@@ -7,6 +8,7 @@
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvOutlineTracer.h"
 #include "host/idl/IKvPrintManager.h"
+#include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbText.h"
 
@@ -55,6 +57,36 @@ HRESULT BuildBlankingBorder(IKvDispDataPieces* i_ipDispData, IXYZ* i_ipOutsidePt
     CComPtr<IKvGeCurveColl> boundary;
     if (tracer->TraceOutline(i_ipOutsidePt, kKvOutlineOuter, &boundary) != S_OK || boundary == nullptr)
         return E_FAIL;
+    return KvNewBlankingSolid(boundary, o_ppSolid);
+}
+
+HRESULT KvAddRingLoop(IKvGeCurveColl* io_ipLoops, const XYZ* i_pPts, std::size_t i_nPts) {
+    if (io_ipLoops == nullptr || (i_pPts == nullptr && i_nPts != 0))
+        return E_POINTER;
+    CComPtr<IGePolyline> poly;
+    HRESULT hr = KvCreateMathObject(MoGePolyline, &poly);
+    if (SUCCEEDED(hr) && poly == nullptr)
+        hr = E_OUTOFMEMORY;
+    if (SUCCEEDED(hr))
+        hr = poly->SetVertexCount(static_cast<LONG>(i_nPts));
+    // The polyline copies each vertex: one point carries them all.
+    CComPtr<IXYZ> pt;
+    if (SUCCEEDED(hr) && (pt = KvDimGeom::NewPt(XYZ())) == nullptr)
+        hr = E_OUTOFMEMORY;
+    for (std::size_t i = 0; i < i_nPts && SUCCEEDED(hr); ++i)
+        if (SUCCEEDED(hr = pt->PutXYZ(i_pPts[i].x, i_pPts[i].y, i_pPts[i].z)))
+            hr = poly->SetVertexAt(static_cast<LONG>(i), pt);
+    if (SUCCEEDED(hr))
+        hr = poly->SetClosed(VARIANT_TRUE);
+    CComQIPtr<IGeCurve> curve(poly);
+    if (SUCCEEDED(hr))
+        hr = curve != nullptr ? io_ipLoops->AddTail(curve, nullptr) : E_NOINTERFACE;
+    return hr;
+}
+
+HRESULT KvNewBlankingSolid(IKvGeCurveColl* i_ipLoops, IKvDbSolid** o_ppSolid) {
+    if (i_ipLoops == nullptr || o_ppSolid == nullptr)
+        return E_FAIL;
     CComPtr<IKvDbSolid> solid;
     if (FAILED(KvCreateDbObject(DoDbSolid, &solid)) || solid == nullptr)
         return E_FAIL;
@@ -63,7 +95,7 @@ HRESULT BuildBlankingBorder(IKvDispDataPieces* i_ipDispData, IXYZ* i_ipOutsidePt
         if (SUCCEEDED(entity->GetAttData(&att)) && att != nullptr)
             att->put_RGBColor(0);
     }
-    if (FAILED(solid->SetLooplist(boundary)))
+    if (FAILED(solid->SetLooplist(i_ipLoops)))
         return E_FAIL;
     *o_ppSolid = solid.Detach();
     return S_OK;

@@ -402,23 +402,9 @@ HRESULT AddBoxLoop(IKvGeCurveColl* io_ipLoops, double i_dMinX, double i_dMinY, d
     if (!(i_dMaxX > i_dMinX) || !(i_dMaxY > i_dMinY) || !std::isfinite(i_dMaxX - i_dMinX) ||
         !std::isfinite(i_dMaxY - i_dMinY))
         return E_FAIL;
-    CComPtr<IGePolyline> poly;
-    HRESULT hr = KvCreateMathObject(MoGePolyline, &poly);
-    if (SUCCEEDED(hr) && poly == nullptr)
-        hr = E_OUTOFMEMORY;
-    if (SUCCEEDED(hr))
-        hr = poly->SetVertexCount(4);
     const XYZ corners[4] = {XYZ(i_dMinX, i_dMinY, 0), XYZ(i_dMaxX, i_dMinY, 0), XYZ(i_dMaxX, i_dMaxY, 0),
                             XYZ(i_dMinX, i_dMaxY, 0)};
-    for (LONG i = 0; SUCCEEDED(hr) && i < 4; ++i) {
-        CComPtr<IXYZ> pt = KvDimGeom::NewPt(corners[i]);
-        hr = pt == nullptr ? E_OUTOFMEMORY : poly->SetVertexAt(i, pt);
-    }
-    if (SUCCEEDED(hr))
-        hr = poly->SetClosed(VARIANT_TRUE);
-    if (SUCCEEDED(hr))
-        hr = io_ipLoops->AddTail(CComQIPtr<IGeCurve>(poly), nullptr);
-    return hr;
+    return KvAddRingLoop(io_ipLoops, corners, 4);
 }
 
 } // namespace
@@ -449,18 +435,7 @@ HRESULT BuildDatumBlankingBorder(IKvDispData* i_ipDispData, IXYZ* i_ipRefPt, IKv
         hr = AddBoxLoop(loops, minX, minY, maxX, maxY);
     else
         hr = E_FAIL;
-    CComPtr<IKvDbSolid> solid;
-    if (SUCCEEDED(hr))
-        hr = KvCreateDbObject(DoDbSolid, &solid);
-    if (FAILED(hr) || solid == nullptr)
+    if (FAILED(hr))
         return E_FAIL;
-    if (CComQIPtr<IKvDbEntity> entity(solid); entity != nullptr) {
-        CComPtr<IKvAttribData> att;
-        if (SUCCEEDED(entity->GetAttData(&att)) && att != nullptr)
-            att->put_RGBColor(0);
-    }
-    if (FAILED(solid->SetLooplist(loops)))
-        return E_FAIL;
-    *o_ppSolid = solid.Detach();
-    return S_OK;
+    return KvNewBlankingSolid(loops, o_ppSolid);
 }
