@@ -10,41 +10,26 @@ std::string CKvGiTraceLine::Number(double i_dValue) {
     return KvGiFormatNumber(std::fabs(i_dValue) < kZeroBelow ? 0.0 : i_dValue);
 }
 
-CKvGiTraceLine::CKvGiTraceLine(bool i_bActive, std::string_view i_Prefix, std::string_view i_Method)
-    : m_bActive(i_bActive) {
-    if (m_bActive) {
-        m_Head.assign(i_Prefix);
-        m_Head.append(i_Method);
-    }
+void CKvGiTraceLine::Begin(std::string_view i_Prefix, std::string_view i_Method) {
+    m_Head.assign(i_Prefix);
+    m_Head.append(i_Method);
 }
 
-CKvGiTraceLine& CKvGiTraceLine::Word(std::string_view i_Word) {
-    if (m_bActive) {
-        Section() += ' ';
-        Section().append(i_Word);
-    }
+CKvGiTraceLine& CKvGiTraceLine::AddWord(std::string_view i_Word) {
+    Section() += ' ';
+    Section().append(i_Word);
     return *this;
 }
 
-CKvGiTraceLine& CKvGiTraceLine::Num(double i_dValue) {
-    return m_bActive ? Word(Number(i_dValue)) : *this;
+CKvGiTraceLine& CKvGiTraceLine::AddInt(LONG i_lValue) {
+    return Word(std::to_string(i_lValue));
 }
 
-CKvGiTraceLine& CKvGiTraceLine::Int(LONG i_lValue) {
-    return m_bActive ? Word(std::to_string(i_lValue)) : *this;
+CKvGiTraceLine& CKvGiTraceLine::AddColor(DWORD i_dwColor) {
+    return Word(KvGiFormatColorRef(i_dwColor));
 }
 
-CKvGiTraceLine& CKvGiTraceLine::Color(DWORD i_dwColor) {
-    return m_bActive ? Word(KvGiFormatColorRef(i_dwColor)) : *this;
-}
-
-CKvGiTraceLine& CKvGiTraceLine::Text(const OLECHAR* i_szText) {
-    return Text(i_szText, i_szText ? std::char_traits<OLECHAR>::length(i_szText) : 0);
-}
-
-CKvGiTraceLine& CKvGiTraceLine::Text(const OLECHAR* i_szText, std::size_t i_nLen) {
-    if (!m_bActive)
-        return *this;
+CKvGiTraceLine& CKvGiTraceLine::AddText(const OLECHAR* i_szText, std::size_t i_nLen) {
     if (i_szText == nullptr)
         return Word("null");
     std::string quoted = "\"";
@@ -64,13 +49,7 @@ CKvGiTraceLine& CKvGiTraceLine::Text(const OLECHAR* i_szText, std::size_t i_nLen
     return Word(quoted);
 }
 
-CKvGiTraceLine& CKvGiTraceLine::Object(const IUnknown* i_ipObj) {
-    return Word(i_ipObj ? "object" : "null");
-}
-
-CKvGiTraceLine& CKvGiTraceLine::Points(const double* i_pdPts, std::size_t i_nCount) {
-    if (!m_bActive)
-        return *this;
+CKvGiTraceLine& CKvGiTraceLine::AddPoints(const double* i_pdPts, std::size_t i_nCount) {
     if (i_pdPts == nullptr)
         return Word("null");
     for (std::size_t i = 0; i < i_nCount; ++i)
@@ -79,20 +58,13 @@ CKvGiTraceLine& CKvGiTraceLine::Points(const double* i_pdPts, std::size_t i_nCou
     return *this;
 }
 
-CKvGiTraceLine& CKvGiTraceLine::World(const XYZ& i_Pt) {
-    return m_bActive ? Num(i_Pt.x).Num(i_Pt.y) : *this;
-}
-
-CKvGiTraceLine& CKvGiTraceLine::World(const std::vector<XYZ>& i_Pts) {
-    if (m_bActive)
-        for (const XYZ& p : i_Pts)
-            Word("(" + Number(p.x) + " " + Number(p.y) + ")");
+CKvGiTraceLine& CKvGiTraceLine::AddWorld(const std::vector<XYZ>& i_Pts) {
+    for (const XYZ& p : i_Pts)
+        Word("(" + Number(p.x) + " " + Number(p.y) + ")");
     return *this;
 }
 
-CKvGiTraceLine& CKvGiTraceLine::List(const std::vector<double>& i_Values) {
-    if (!m_bActive)
-        return *this;
+CKvGiTraceLine& CKvGiTraceLine::AddList(const std::vector<double>& i_Values) {
     std::string text = "[";
     for (std::size_t i = 0; i < i_Values.size(); ++i) {
         if (i > 0)
@@ -101,11 +73,6 @@ CKvGiTraceLine& CKvGiTraceLine::List(const std::vector<double>& i_Values) {
     }
     text += ']';
     return Word(text);
-}
-
-CKvGiTraceLine& CKvGiTraceLine::Out() {
-    m_bOut = true;
-    return *this;
 }
 
 std::string CKvGiTraceLine::Finish(HRESULT i_hr) const {

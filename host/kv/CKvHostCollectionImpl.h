@@ -17,6 +17,7 @@
 #include <list>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Compares two objects by identity (their IUnknown); false when either is null.
@@ -29,13 +30,17 @@ HRESULT KvCollItems(IKvHostCollection<TItem>* i_ipColl, std::vector<CComPtr<TIte
     o_Items.clear();
     if (i_ipColl == nullptr)
         return E_INVALIDARG;
+    ULONG count = 0;
+    if (SUCCEEDED(i_ipColl->GetCount(&count)))
+        o_Items.reserve(count);
     LONG_PTR pos = 0;
     HRESULT hr = i_ipColl->GetHeadPosition(&pos);
     while (SUCCEEDED(hr) && pos != 0) {
         CComPtr<TItem> item;
         hr = i_ipColl->GetNext(&pos, &item);
+        // The walk's own reference moves into the list: a reference count change is an interlocked one.
         if (SUCCEEDED(hr) && item)
-            o_Items.push_back(item);
+            o_Items.push_back(std::move(item));
     }
     return hr;
 }

@@ -150,15 +150,16 @@ bool CMatrix::InitToPlnMirrorMat(const XYZ& i_Pt, const CVector& i_Normal) {
 }
 
 XYZ CMatrix::TransPt(const XYZ& i_Pt) const {
-    const double v[4] = {i_Pt.x, i_Pt.y, i_Pt.z, 1.0};
-    double out[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out[r] += m_aElem[r][c] * v[c];
+    // Each row summed in column order from 0, written out so that the point stays in registers (drawing
+    // transforms every corner it tests).
+    const auto row = [&](const double(&m)[4]) {
+        return 0.0 + m[0] * i_Pt.x + m[1] * i_Pt.y + m[2] * i_Pt.z + m[3] * 1.0;
+    };
+    const double x = row(m_aElem[0]), y = row(m_aElem[1]), z = row(m_aElem[2]), w = row(m_aElem[3]);
     // Only a projective bottom row makes w differ from 1; w = 0 (a point at infinity) is left undivided.
-    if (out[3] != 1.0 && out[3] != 0.0)
-        return {out[0] / out[3], out[1] / out[3], out[2] / out[3]};
-    return {out[0], out[1], out[2]};
+    if (w != 1.0 && w != 0.0)
+        return {x / w, y / w, z / w};
+    return {x, y, z};
 }
 
 CVector CMatrix::TransVec(const CVector& i_Vec) const {
