@@ -12,6 +12,7 @@
 #include "host/idl/IMatrix.h"
 #include "host/idl/IXYZ.h"
 #include "host/kv/CKvGlobalData.h"
+#include "host/math/CMatrix.h"
 #include "platform/com/CComBSTR.h"
 #include "src/glyph/CKvGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -191,18 +192,19 @@ bool KvMeasureEmbedded(IKvDbEntity* i_ipEntity, double& o_dWidth, double& o_dHei
 
 bool KvMoveEmbedded(IKvDbEntity* i_ipEntity, double i_dDx, double i_dDy) {
     CComPtr<IMatrix> move = NewObject<IMatrix>(true, MoMatrix);
-    CComPtr<IXYZ> offset = NewObject<IXYZ>(true, MoXYZ);
     CComPtr<IKvDispData> disp;
-    if (i_ipEntity == nullptr || move == nullptr || offset == nullptr ||
-        FAILED(i_ipEntity->GetDispData(&disp)) || disp == nullptr)
+    if (i_ipEntity == nullptr || move == nullptr || FAILED(i_ipEntity->GetDispData(&disp)) || disp == nullptr)
         return false;
     CComQIPtr<IKvDispDataPieces> pieces(disp);
     CComPtr<IKvDbEntColl> list;
     if (pieces == nullptr || FAILED(pieces->GetPieceColl(&list)) || list == nullptr)
         return false;
-    move->Init();
-    offset->PutXYZ(i_dDx, i_dDy, 0.0);
-    move->Move(offset);
+    // The unit matrix moved by the offset, as the matrix object's own move makes it, without a point
+    // object to carry the offset.
+    CMatrix translation, unit;
+    translation.InitToMove(CVector(i_dDx, i_dDy, 0.0));
+    const CMatrix moved = translation * unit;
+    move->SetCMatrix(&moved);
     LONG_PTR pos = 0;
     list->GetHeadPosition(&pos);
     while (pos != 0) {

@@ -30,6 +30,7 @@
 #include "host/idl/IKvDataBase.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/KvBlockPool.h"
 #include "platform/com/Stream.h"
 
 #include <map>
@@ -55,7 +56,10 @@ struct KvOverrideKey {
 
 class CKvSymbolOverrideMap {
 public:
-    using Entries = std::map<LONG, CComVariant>;
+    // The nodes come from the thread's kept blocks: a symbol inside a text sets its overrides at every
+    // generation.
+    using Entries = std::map<LONG, CComVariant, std::less<LONG>,
+                             KvBlockPoolAllocator<std::pair<const LONG, CComVariant>>>;
 
     // The key table lives as long as the program (each symbol kind's constant table).
     explicit CKvSymbolOverrideMap(std::span<const KvOverrideKey> i_Keys);

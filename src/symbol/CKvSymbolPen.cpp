@@ -2,6 +2,7 @@
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeLineSeg.h"
+#include "host/math/KvFinite.h"
 #include "src/dim/base/KvGeneratedLineType.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
@@ -100,10 +101,13 @@ CComPtr<IKvDbEntity> CKvSymbolPen::Arc(const XYZ& i_Centre, double i_dRadius, do
 
 CComPtr<IKvDbText> CKvSymbolPen::Text(const KvSymbolTextSetup& i_Setup) const {
     CComPtr<IKvDbText> text;
-    CComPtr<IXYZ> at = KvDimGeom::NewPt(i_Setup.at);
-    if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr || at == nullptr)
+    if (FAILED(KvCreateDbObject(DoDbText, &text)) || text == nullptr)
         return nullptr;
-    text->SetInsertPt(at);
+    // A new text takes its place in its own point, as SetInsertPt would copy it there: no point object is
+    // made for the copy. A point that is not finite is refused, as SetInsertPt refuses it.
+    CComPtr<IXYZ> at;
+    if (KvIsFinitePt(i_Setup.at) && SUCCEEDED(text->GetInsertPt(&at)) && at != nullptr)
+        at->PutXYZ(i_Setup.at.x, i_Setup.at.y, i_Setup.at.z);
     text->SetTextHeight(i_Setup.height);
     text->SetAreaHeight(i_Setup.areaHeight);
     text->SetAreaWidth(i_Setup.areaWidth);
