@@ -241,6 +241,8 @@ private:
     CComPtr<IMatrix> m_ipFramePlace;
     // The lines of the last frame block in frame coordinates, in the order of its pieces.
     std::vector<pravel::symbol::KvFrameLine> m_FrameLines;
+    // The number of the last frame block's pieces that are texts (every other piece is one of its lines).
+    std::size_t m_nFrameTexts = 0;
     const pravel::symbol::KvFrameMetrics* m_pMetrics = &pravel::symbol::KvFrameMetrics::Fonts();
     // The texts of the last generation, for the next one from the same inputs.
     mutable pravel::symbol::KvCellTextMemo m_CellMemo;

@@ -85,6 +85,7 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
     m_ipFramePieces->RemoveAll();
     m_ipFramePlace.Release();
     m_FrameLines.clear();
+    m_nFrameTexts = 0;
     ULONG rows = 0;
     m_ipGeoTols->GetCount(&rows);
     if (rows == 0 || i_ipStyle == nullptr)
@@ -96,6 +97,7 @@ KvFrameBlock CKvDbDimGeoTol::BuildFrameBlock(IKvGeoTolStyle* i_ipStyle,
     m_sSymbolFontName = builder.SymbolFontName();
     m_sSymbolShapeFontName = builder.SymbolShapeFontName();
     builder.RecordLines(&m_FrameLines);
+    builder.CountTexts(&m_nFrameTexts);
     return builder.BuildFrameBlock(m_ipGeoTols, m_sTopNote, m_sBottomNote);
 }
 
@@ -263,29 +265,18 @@ bool CKvDbDimGeoTol::BuildRowBorder(IMatrix* i_ipPlaced, const XYZ& i_Outside) {
     // The tracer takes its general path for an outside point that is not finite.
     if (!std::isfinite(i_Outside.x) || !std::isfinite(i_Outside.y))
         return false;
-    // Only the frame's pieces are shown (no leader, mark or circle), and those that are not texts are the
-    // lines the build recorded.
+    // Only the frame's pieces are shown (no leader, mark or circle), and they are the texts and the lines
+    // the build counted and recorded.
     CComPtr<IKvDispDataPieces> shown;
     CComPtr<IKvDbEntColl> shownPieces;
-    ULONG shownCount = 0, count = 0, texts = 0;
+    ULONG shownCount = 0, count = 0;
     if (FAILED(m_ipDispData.QueryInterface(&shown)) || shown == nullptr ||
         FAILED(shown->GetPieceColl(&shownPieces)) || shownPieces == nullptr ||
         FAILED(shownPieces->GetCount(&shownCount)) || FAILED(m_ipFramePieces->GetCount(&count)) ||
-        shownCount != count || m_FrameLines.size() > count)
+        shownCount != count || m_nFrameTexts + m_FrameLines.size() != count)
         return false;
-    count = 0;
-    LONG_PTR pos = 0;
-    HRESULT hr = m_ipFramePieces->GetHeadPosition(&pos);
-    while (SUCCEEDED(hr) && pos != 0) {
-        CComPtr<IKvDbEntity> piece;
-        if (FAILED(hr = m_ipFramePieces->GetNext(&pos, &piece)))
-            return false;
-        ++count;
-        texts += CComQIPtr<IKvDbText>(piece) != nullptr ? 1 : 0;
-    }
     CMatrix mat;
-    if (FAILED(hr) || shownCount != count || texts + m_FrameLines.size() != count ||
-        FAILED(i_ipPlaced->GetCMatrix(&mat)))
+    if (FAILED(i_ipPlaced->GetCMatrix(&mat)))
         return false;
     // The lines stand where placing moved them, as a line transforms its ends.
     std::vector<KvFrameLine> placed;

@@ -169,6 +169,12 @@ void CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
     m_ipPieces->AddTail(i_ipPiece, nullptr);
 }
 
+void CKvFrameBuilder::AppendText(IKvDbEntity* i_ipText) {
+    Append(i_ipText, 0);
+    if (m_pTexts != nullptr && i_ipText != nullptr && m_ipPieces != nullptr)
+        ++*m_pTexts;
+}
+
 CComPtr<IKvDbEntity> CKvFrameBuilder::AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
     CComPtr<IKvDbEntity> line = m_LinePen.Line(i_A, i_B);
     Append(line, i_lCode);
@@ -201,7 +207,7 @@ double CKvFrameBuilder::AddCell(const std::u16string& i_Text, const XYZ& i_Corne
         entity = CComQIPtr<IKvDbEntity>(text);
         KeepMade(std::move(key), entity, width);
     }
-    Append(entity, 0);
+    AppendText(entity);
     for (std::size_t i = 0; i < i_nKeys; ++i)
         m_Index[i_pKeys[i]] = entity;
     return width;
@@ -274,7 +280,7 @@ double CKvFrameBuilder::BuildFrameRow(IKvGeoTol* i_ipRow, const std::u16string& 
             entity = CComQIPtr<IKvDbEntity>(text);
             KeepMade(std::move(key), entity, 0.0);
         }
-        Append(entity, 0);
+        AppendText(entity);
         if (indexed)
             m_Index[base + 3 + k] = entity;
         width += w;
@@ -322,7 +328,7 @@ void CKvFrameBuilder::AddSymbolLetter(LONG i_lSymbol, const XYZ& i_At, bool i_bI
         entity = CComQIPtr<IKvDbEntity>(text);
         KeepMade(std::move(key), entity, 0.0);
     }
-    Append(entity, 0);
+    AppendText(entity);
 }
 
 double CKvFrameBuilder::LayoutOneRowFrame(IKvGeoTolColl* i_ipRows, double& o_dHeight, ULONG i_ulIndex) {
@@ -389,7 +395,7 @@ void CKvFrameBuilder::AddNote(const std::u16string& i_Note, double i_dFrameHeigh
         entity = CComQIPtr<IKvDbEntity>(text);
         KeepMade(std::move(key), entity, 0.0);
     }
-    Append(entity, 0);
+    AppendText(entity);
 }
 
 KvFrameBlock CKvFrameBuilder::BuildFrameBlock(IKvGeoTolColl* i_ipRows, const std::u16string& i_TopNote,

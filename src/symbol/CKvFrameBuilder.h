@@ -98,6 +98,8 @@ public:
 
     // Every line the builder appends from now on goes to the list too, in the order of the pieces.
     void RecordLines(std::vector<KvFrameLine>* io_pLines) { m_pLines = io_pLines; }
+    // Every text the builder appends from now on is counted there too.
+    void CountTexts(std::size_t* io_pTexts) { m_pTexts = io_pTexts; }
 
     // The whole block: the top note, the layout of the rows (one, two, or three and more), the bottom note.
     // The piece list and the cell index are emptied first.
@@ -146,6 +148,7 @@ private:
     double LayoutRowByRow(const std::vector<KvStackedRow>& i_Rows, bool i_bSymbolColumn);
     CComPtr<IKvDbEntity> AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode);
     void Append(IKvDbEntity* i_ipPiece, LONG i_lCode);
+    void AppendText(IKvDbEntity* i_ipText);
     // The note at the height of its own laid-out box above or below the frame.
     void AddNote(const std::u16string& i_Note, double i_dFrameHeight, bool i_bTop);
     // The key of a text of the kind at the point, with its contents and font: with the state the memo
@@ -173,6 +176,7 @@ private:
     std::u16string m_SymbolShapeFontName;
     KvCellTextMemo* m_pMemo = nullptr;
     std::vector<KvFrameLine>* m_pLines = nullptr;
+    std::size_t* m_pTexts = nullptr;
 };
 
 } // namespace pravel::symbol

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace pravel::symbol;
@@ -244,6 +246,44 @@ TEST_F(FrameLayoutTest, EachBuildRegistersOnlyItsOwnCells) {
     builder.BuildFrameBlock(rows, u"", u"");
     EXPECT_EQ(m_Index.size(), 1u);
     EXPECT_EQ(m_Index.count(3), 0u);
+}
+
+// The frame traces its blanking border from what the build counted and recorded, so the counts must be the
+// block's texts and lines in every layout: one row, two rows (one without a symbol), three rows in
+// columns and row by row, with notes and without.
+TEST_F(FrameLayoutTest, TheCountedTextsAndRecordedLinesAreTheBlocksPieces) {
+    using Case = std::tuple<const char*, int, bool, const char16_t*>;
+    for (const auto& [name, count, columns, note] :
+         {Case{"one row", 1, false, u""}, Case{"one row with notes", 1, false, u"2x"},
+          Case{"two rows", 2, false, u"N"}, Case{"three rows in columns", 3, true, u""},
+          Case{"three rows row by row", 3, false, u"N"}}) {
+        SCOPED_TRACE(name);
+        CComPtr<IKvGeoTolStyle> style = FrameStyle(h);
+        style->put_HasTol2(VARIANT_TRUE);
+        if (columns) {
+            style->put_IsUnitAlign(VARIANT_TRUE);
+            style->put_IsMergeSymbol(VARIANT_TRUE);
+        }
+        CComPtr<IKvGeoTolColl> rows = m_host.Db<IKvGeoTolColl>(DoGeoTolColl);
+        const LONG symbols[] = {9, 14, 3};
+        for (int r = 0; r < count; ++r)
+            rows->AddTail(Row(symbols[r], u"0.1", u"A", r == 0 ? u"B" : u""), nullptr);
+        CKvFrameBuilder builder = Builder(style);
+        std::vector<KvFrameLine> lines;
+        std::size_t texts = 0;
+        builder.RecordLines(&lines);
+        builder.CountTexts(&texts);
+        builder.BuildFrameBlock(rows, note, note);
+        std::size_t textPieces = 0, linePieces = 0;
+        for (const Piece& piece : Built()) {
+            textPieces += piece.kind == Piece::Text ? 1 : 0;
+            linePieces += piece.kind == Piece::Line ? 1 : 0;
+        }
+        EXPECT_GT(textPieces, 0u);
+        EXPECT_EQ(texts, textPieces);
+        EXPECT_EQ(lines.size(), linePieces);
+        EXPECT_EQ(texts + lines.size(), Built().size());
+    }
 }
 
 } // namespace
