@@ -2,6 +2,8 @@
 
 #include <new>
 
+constinit thread_local int t_iKvLibraryLockDepth [[gnu::tls_model("initial-exec")]] = 0;
+
 std::recursive_mutex& KvLibraryMutex() {
     // Never destroyed: objects released by static destructors at exit still take it. It is built in static
     // storage rather than on the heap, so that a module unloaded after its first use (a server whose

@@ -10,10 +10,22 @@
 
 std::recursive_mutex& KvLibraryMutex();
 
+// How deep the calling thread is inside the lock: only the outermost entry point takes and gives back the
+// mutex, so that the calls a public call makes pay no more than a count (a symbol inside a text makes
+// hundreds of them). Initial thread storage, one load, as the block pool reads its own.
+extern constinit thread_local int t_iKvLibraryLockDepth [[gnu::tls_model("initial-exec")]];
+
 class CKvLibraryLock {
 public:
-    CKvLibraryLock() { KvLibraryMutex().lock(); }
-    ~CKvLibraryLock() { KvLibraryMutex().unlock(); }
+    CKvLibraryLock() {
+        if (t_iKvLibraryLockDepth == 0)
+            KvLibraryMutex().lock();
+        ++t_iKvLibraryLockDepth;
+    }
+    ~CKvLibraryLock() {
+        if (--t_iKvLibraryLockDepth == 0)
+            KvLibraryMutex().unlock();
+    }
     CKvLibraryLock(const CKvLibraryLock&) = delete;
     CKvLibraryLock& operator=(const CKvLibraryLock&) = delete;
 };

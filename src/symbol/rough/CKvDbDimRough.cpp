@@ -272,9 +272,15 @@ HRESULT CKvDbDimRough::ApplyRoughOverrideMap(IKvRoughStyle* io_ipStyle) const {
     return S_OK;
 }
 
-bool CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
+bool CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText, IKvTxtStyle* i_ipStyle) const {
     if (io_ipText == nullptr)
         return false;
+    // A width factor that the text's style already gives is read back to what the text has without it: no
+    // command is written for it. A font command always is, since it also sets the weight and the slant.
+    const auto styleFactor = [i_ipStyle](HRESULT (IKvTxtStyle::*i_Get)(double*), double i_dFactor) {
+        double own = 0.0;
+        return i_ipStyle != nullptr && SUCCEEDED((i_ipStyle->*i_Get)(&own)) && own == i_dFactor;
+    };
     bool any = false;
     for (const auto& [key, value] : m_OverrideMap.Items()) {
         double factor = 0.0;
@@ -289,11 +295,13 @@ bool CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText) const {
                 io_ipText->SetCurFontEName(value.bstrVal);
             break;
         case kRoughOvrCWidFac:
-            if (CKvSymbolOverrideMap::AsSize(value, factor))
+            if (CKvSymbolOverrideMap::AsSize(value, factor) &&
+                !styleFactor(&IKvTxtStyle::get_CWidFac, factor))
                 io_ipText->SetCurTxtCWidFac(factor);
             break;
         case kRoughOvrEWidFac:
-            if (CKvSymbolOverrideMap::AsSize(value, factor))
+            if (CKvSymbolOverrideMap::AsSize(value, factor) &&
+                !styleFactor(&IKvTxtStyle::get_EWidFac, factor))
                 io_ipText->SetCurTxtEWidFac(factor);
             break;
         default:

@@ -153,9 +153,10 @@ public:
     virtual HRESULT BuildSelfRoughStyle(IKvRoughStyle** o_ppStyle);
     // Applies overrides 0 to 4 to a copy of the style, in ascending key order.
     HRESULT ApplyRoughOverrideMap(IKvRoughStyle* io_ipStyle) const;
-    // Applies overrides 5 to 8 to a text piece; nothing for null. False when the map holds none of them,
-    // so that the text was given nothing.
-    bool ApplyRoughTextOverrides(IKvDbText* io_ipText) const;
+    // Applies overrides 5 to 8 to a text piece in the text style given, a width factor only when the style
+    // does not already give it; nothing for null. False when the map holds none of them, so that the text
+    // was given nothing.
+    bool ApplyRoughTextOverrides(IKvDbText* io_ipText, IKvTxtStyle* i_ipStyle) const;
 
     // The texts' measures come from the metrics (the fonts' own by default); the metrics outlive the symbol.
     void UseMetrics(const pravel::symbol::KvFrameMetrics* i_pMetrics) {

@@ -161,7 +161,7 @@ void CKvDbDimRough::MakeText(Geometry& io_G, const std::u16string& i_sText, cons
     if (!io_G.textPrefix) {
         // The set-up above writes no markup: the contents are the override commands alone.
         CComBSTR prefix;
-        if (!ApplyRoughTextOverrides(text))
+        if (!ApplyRoughTextOverrides(text, io_G.ipTxtStyle))
             io_G.textPrefix.emplace();
         else if (SUCCEEDED(text->GetContents(&prefix)))
             io_G.textPrefix = std::u16string(pravel::com::BstrView(prefix));

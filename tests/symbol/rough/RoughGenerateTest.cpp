@@ -527,8 +527,9 @@ TEST_F(RoughGenerateTest, TheBorderIsDrawnFirst) {
     EXPECT_EQ(Impl(rough).BlankingEnabled(), 0);
 }
 
-// Every text of a generation takes the override commands of the first one; each must come out as a text
-// made on its own with the overrides applied to it: the same markup, box and drawing.
+// Every text of a generation takes the override commands of the first one, less the width factors the style
+// already gives; each must come out as a text made on its own with every override applied to it as a command:
+// the same markup, box and drawing.
 TEST_F(RoughGenerateTest, EveryTextTakesTheOverridesOfAFreshText) {
     struct Case {
         const char* name;
@@ -589,7 +590,18 @@ TEST_F(RoughGenerateTest, EveryTextTakesTheOverridesOfAFreshText) {
             piece->GetHideFlag(&shown);
             alone->SetMirrState(mirror);
             alone->SetHideFlag(shown);
-            Impl(rough).ApplyRoughTextOverrides(alone);
+            // Every override as a command, also a width factor the style already gives, which the generation
+            // leaves out.
+            for (const auto& [key, value] : c.overrides) {
+                if (key == kRoughOvrFontEName)
+                    alone->SetCurFontEName(value.bstrVal);
+                else if (key == kRoughOvrFontCName)
+                    alone->SetCurFontCName(value.bstrVal);
+                else if (key == kRoughOvrEWidFac)
+                    alone->SetCurTxtEWidFac(value.dblVal);
+                else if (key == kRoughOvrCWidFac)
+                    alone->SetCurTxtCWidFac(value.dblVal);
+            }
             alone->AddString(CComBSTR(texts[i].c_str()));
             CComPtr<IKvAttribData> att;
             got[i].ipEnt->GetAttData(&att);
