@@ -206,11 +206,17 @@ private:
     CComPtr<IKvWeld> HeadWeld() const;
     // The texts of the list (empty without one).
     std::vector<CString> FindTexts() const;
+    // Marks the last layout as holding a piece (an arc, a circle or a solid) that moving by nothing would
+    // still change, since its move computes its shape again.
+    void KeepsMovedShape() { m_bOnlyFixedPieces = false; }
 
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
     CComPtr<IKvWeldColl> m_ipWelds;
     CComPtr<IKvDbEntColl> m_ipSymbolPieces;
+    // Whether every piece of the last layout is a line or a text, which a move by nothing leaves as it is:
+    // their coordinates are laid out without negative zeros, the one thing such a move would change.
+    bool m_bOnlyFixedPieces = true;
     std::map<int, CComPtr<IKvDbText>> m_FindTextObjs;
     // The texts of the find list kept by the last generation (m_nFindTexts of them), and the list made
     // from them when first asked for: a symbol that nobody searches makes none.

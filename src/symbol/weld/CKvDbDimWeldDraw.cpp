@@ -14,6 +14,7 @@
 #include "src/symbol/CKvSymbolPen.h"
 
 using pravel::symbol::eKvWeldPieceKind;
+using pravel::symbol::KvWeldLaidOut;
 using pravel::symbol::KvWeldPiece;
 
 namespace {
@@ -132,7 +133,7 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
     if (i_Shape.empty() || !io_Kit.bUsable || FAILED(i_ipOrigin->GetXYZ(&o.x, &o.y, &o.z)))
         return;
     const double h = io_Kit.dSize, pi = io_Kit.dPi;
-    auto at = [&](double i_dA, double i_dB) { return XYZ(o.x + i_dA * h, o.y + i_dB * h, o.z); };
+    auto at = [&](double i_dA, double i_dB) { return KvWeldLaidOut(o.x + i_dA * h, o.y + i_dB * h, o.z); };
 
     // The mirror first: a shape that cannot be mirrored leaves no piece, and every piece goes to the list
     // as it is made.
@@ -159,6 +160,8 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
         // A piece the host cannot make (or one of no size) is left out.
         if (piece == nullptr)
             continue;
+        if (p.eKind != eKvWeldPieceKind::Line)
+            KeepsMovedShape();
         if (mirror != nullptr) {
             piece->Trans(mirror);
             // Only an arc turns round; a line is never one.
