@@ -165,10 +165,10 @@ private:
     static constexpr LONG kTxtStyleOverride = kWeldOvrTxtStyle;
     std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipStaRefPt}; }
 
-    // What the drawings of one layout share, made at its first drawing: the style copy's symbol size, pi and
-    // the pen in the symbol colour. A drawer called alone makes its own from a style copy of its own; a
-    // kit given the layout's copy takes an identity on it for every drawing, as the copy each drawing once
-    // made took one (see TakeStyleCopyId).
+    // What the drawings of one layout share, made at its first drawing: the style copy's symbol size and
+    // the pen in the symbol colour, and pi from the host once a piece is drawn between two angles. A drawer
+    // called alone makes its own from a style copy of its own; a kit given the layout's copy takes an
+    // identity on it for every drawing, as the copy each drawing once made took one (see TakeStyleCopyId).
     struct KvShapeKit {
         IKvWeldStyle* ipStyle = nullptr;
         bool bCopyTakesId = false;
@@ -176,6 +176,9 @@ private:
         bool bUsable = false;
         double dSize = 0.0;
         double dPi = 0.0;
+        // Whether pi was asked for, and whether the host gave it.
+        bool bPiAsked = false;
+        bool bPiGiven = false;
         std::optional<pravel::symbol::CKvSymbolPen> pen;
     };
     void DrawWeldBasicSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide, KvShapeKit& io_Kit);
