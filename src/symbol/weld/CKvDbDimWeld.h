@@ -165,10 +165,10 @@ private:
     static constexpr LONG kTxtStyleOverride = kWeldOvrTxtStyle;
     std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipStaRefPt}; }
 
-    // What the drawings of one layout share, made at its first drawing: the style copy's symbol size, pi and
-    // the pen in the symbol colour. A drawer called alone makes its own from a style copy of its own; a
-    // kit given the layout's copy takes an identity on it for every drawing, as the copy each drawing once
-    // made took one (see TakeStyleCopyId).
+    // What the drawings of one layout share, made at its first drawing: the style copy's symbol size and
+    // the pen in the symbol colour, and pi from the host once a piece is drawn between two angles. A drawer
+    // called alone makes its own from a style copy of its own; a kit given the layout's copy takes an
+    // identity on it for every drawing, as the copy each drawing once made took one (see TakeStyleCopyId).
     struct KvShapeKit {
         IKvWeldStyle* ipStyle = nullptr;
         bool bCopyTakesId = false;
@@ -176,6 +176,9 @@ private:
         bool bUsable = false;
         double dSize = 0.0;
         double dPi = 0.0;
+        // Whether pi was asked for, and whether the host gave it.
+        bool bPiAsked = false;
+        bool bPiGiven = false;
         std::optional<pravel::symbol::CKvSymbolPen> pen;
     };
     void DrawWeldBasicSymbol(int i_iKind, IXYZ* i_ipOrigin, int i_iSide, KvShapeKit& io_Kit);
@@ -206,11 +209,17 @@ private:
     CComPtr<IKvWeld> HeadWeld() const;
     // The texts of the list (empty without one).
     std::vector<CString> FindTexts() const;
+    // Marks the last layout as holding a piece (an arc, a circle or a solid) that moving by nothing would
+    // still change, since its move computes its shape again.
+    void KeepsMovedShape() { m_bOnlyFixedPieces = false; }
 
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
     CComPtr<IKvWeldColl> m_ipWelds;
     CComPtr<IKvDbEntColl> m_ipSymbolPieces;
+    // Whether every piece of the last layout is a line or a text, which a move by nothing leaves as it is:
+    // their coordinates are laid out without negative zeros, the one thing such a move would change.
+    bool m_bOnlyFixedPieces = true;
     std::map<int, CComPtr<IKvDbText>> m_FindTextObjs;
     // The texts of the find list kept by the last generation (m_nFindTexts of them), and the list made
     // from them when first asked for: a symbol that nobody searches makes none.

@@ -14,6 +14,7 @@
 #include "src/symbol/CKvSymbolPen.h"
 
 using pravel::symbol::eKvWeldPieceKind;
+using pravel::symbol::KvWeldLaidOut;
 using pravel::symbol::KvWeldPiece;
 
 namespace {
@@ -121,9 +122,6 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
         style->get_SymbolColor(&colour);
         // The layout's symbol size.
         io_Kit.dSize = pravel::symbol::KvWeldSizesOf(style, m_dPaperScale).S;
-        CComPtr<MathConstService> constants;
-        if (FAILED(KvCreateMathObject(MoMathConst, &constants)) || FAILED(constants->GetPI(&io_Kit.dPi)))
-            return;
         io_Kit.pen.emplace(m_ipAttData);
         io_Kit.pen->Colour(colour);
         io_Kit.bUsable = true;
@@ -131,8 +129,18 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
     XYZ o;
     if (i_Shape.empty() || !io_Kit.bUsable || FAILED(i_ipOrigin->GetXYZ(&o.x, &o.y, &o.z)))
         return;
-    const double h = io_Kit.dSize, pi = io_Kit.dPi;
-    auto at = [&](double i_dA, double i_dB) { return XYZ(o.x + i_dA * h, o.y + i_dB * h, o.z); };
+    const double h = io_Kit.dSize;
+    // Most shapes have no piece between two angles: the host's constants are asked for by the first one.
+    auto piGiven = [&io_Kit] {
+        if (!io_Kit.bPiAsked) {
+            io_Kit.bPiAsked = true;
+            CComPtr<MathConstService> constants;
+            io_Kit.bPiGiven = SUCCEEDED(KvCreateMathObject(MoMathConst, &constants)) &&
+                              constants != nullptr && SUCCEEDED(constants->GetPI(&io_Kit.dPi));
+        }
+        return io_Kit.bPiGiven;
+    };
+    auto at = [&](double i_dA, double i_dB) { return KvWeldLaidOut(o.x + i_dA * h, o.y + i_dB * h, o.z); };
 
     // The mirror first: a shape that cannot be mirrored leaves no piece, and every piece goes to the list
     // as it is made.
@@ -150,7 +158,8 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
             piece = maker.Arc(at(p.v[0], p.v[1]), at(p.v[2], p.v[3]), at(p.v[4], p.v[5]));
             break;
         case eKvWeldPieceKind::ArcAngles:
-            piece = maker.Arc(at(p.v[0], p.v[1]), p.v[2] * h, p.v[3] * pi, p.v[4] * pi);
+            if (piGiven())
+                piece = maker.Arc(at(p.v[0], p.v[1]), p.v[2] * h, p.v[3] * io_Kit.dPi, p.v[4] * io_Kit.dPi);
             break;
         case eKvWeldPieceKind::Circle:
             piece = maker.Circle(at(p.v[0], p.v[1]), p.v[2] * h);
@@ -159,6 +168,8 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
         // A piece the host cannot make (or one of no size) is left out.
         if (piece == nullptr)
             continue;
+        if (p.eKind != eKvWeldPieceKind::Line)
+            KeepsMovedShape();
         if (mirror != nullptr) {
             piece->Trans(mirror);
             // Only an arc turns round; a line is never one.

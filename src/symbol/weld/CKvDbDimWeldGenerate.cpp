@@ -54,10 +54,14 @@ HRESULT CKvDbDimWeld::Generate() {
         }
         LayoutWeldSymbolsWith(last.x < prev.x ? 1 : 0, style, values ? &*values : nullptr);
         KeepFindTexts(values ? &*values : nullptr);
+        // Lines and texts laid out at a leader that ends at the origin (a symbol standing in a text) are
+        // already in place: moving them by nothing would leave every one as it is.
+        const bool inPlace = m_bOnlyFixedPieces && last.x == 0.0 && last.y == 0.0 && last.z == 0.0;
         CComPtr<IMatrix> place;
-        CComPtr<IXYZ> to = KvDimGeom::NewPt(last);
-        if (SUCCEEDED(KvCreateMathObject(MoMatrix, &place)) && place != nullptr && to != nullptr &&
-            SUCCEEDED(place->InitToXYPlnMat()) && SUCCEEDED(place->Move(to))) {
+        CComPtr<IXYZ> to;
+        if (inPlace || (SUCCEEDED(KvCreateMathObject(MoMatrix, &place)) && place != nullptr &&
+                        (to = KvDimGeom::NewPt(last)) != nullptr && SUCCEEDED(place->InitToXYPlnMat()) &&
+                        SUCCEEDED(place->Move(to)))) {
             // The display's own piece list takes each piece as it is placed: appending there is what the
             // display's AddPiece does, without asking every piece for two more interfaces.
             CComPtr<IKvDispDataPieces> display;
@@ -72,7 +76,8 @@ HRESULT CKvDbDimWeld::Generate() {
                 hr = m_ipSymbolPieces->GetNext(&pos, &piece);
                 if (FAILED(hr) || piece == nullptr)
                     continue;
-                piece->Trans(place);
+                if (place != nullptr)
+                    piece->Trans(place);
                 if (shown != nullptr)
                     shown->AddTail(piece, nullptr);
             }

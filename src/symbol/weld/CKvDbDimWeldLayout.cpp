@@ -116,6 +116,7 @@ void CKvDbDimWeld::LayoutWeldSymbolsWith(int i_iDirection, IKvWeldStyle* i_ipSty
                                          const KvWeldValues* i_pValues) {
     const CKvLibraryLock lock;
     m_ipSymbolPieces->RemoveAll();
+    m_bOnlyFixedPieces = true;
     // A text emptied since the last layout hands out nothing.
     m_FindTextObjs.clear();
     if (i_ipStyle == nullptr || i_pValues == nullptr)
@@ -155,7 +156,7 @@ void CKvDbDimWeld::LayoutWeldSymbolsWith(int i_iDirection, IKvWeldStyle* i_ipSty
     };
     KvLayoutPens pens(m_ipAttData, style);
     auto line = [&](double x1, double y1, double x2, double y2) {
-        add(pens.Get().Line(XYZ(x1, y1, 0.0), XYZ(x2, y2, 0.0)));
+        add(pens.Get().Line(KvWeldLaidOut(x1, y1), KvWeldLaidOut(x2, y2)));
     };
 
     // The supplementary marks in bit order.
@@ -172,8 +173,10 @@ void CKvDbDimWeld::LayoutWeldSymbolsWith(int i_iDirection, IKvWeldStyle* i_ipSty
         line(xb - 0.6 * S, yU + 1.15 * S, xb - 0.6 * S, yU + 0.15 * S);
         line(xb - 0.6 * S, yU + 1.15 * S, xb + 0.6 * S, yU + 1.15 * S);
     }
-    if (bits & kWeldMarkAllAround)
+    if (bits & kWeldMarkAllAround) {
+        KeepsMovedShape();
         add(pens.Get().Circle(XYZ(0.0, 0.0, 0.0), 0.5 * T));
+    }
     if (bits & kWeldMarkFieldFlag) {
         line(0.0, 0.0, 0.0, 1.5 * S);
         AddWeldPennant(pens.Get(), sgn * 1.5 * S, S);
@@ -213,7 +216,7 @@ void CKvDbDimWeld::LayoutWeldSymbolsWith(int i_iDirection, IKvWeldStyle* i_ipSty
         if (i_Text.empty())
             return nullptr;
         CKvSymbolPen& pen = pens.Get();
-        CComPtr<IKvDbText> t = pen.Text({XYZ(x, y, 0.0), h, 0.0, 0.0, txtStyle, align});
+        CComPtr<IKvDbText> t = pen.Text({KvWeldLaidOut(x, y), h, 0.0, 0.0, txtStyle, align});
         if (t == nullptr)
             return nullptr;
         if (i_bHide)
@@ -303,6 +306,7 @@ void CKvDbDimWeld::LayoutWeldSymbolsWith(int i_iDirection, IKvWeldStyle* i_ipSty
 
 void CKvDbDimWeld::AddWeldPennant(const CKvSymbolPen& i_Pen, double i_dTipX, double S) {
     // The flag's filled pennant: (0, 1.5 S), the tip at (tip, 0.5 S), (0, 0.5 S).
+    KeepsMovedShape();
     CComPtr<IKvDbSolid> solid;
     CComPtr<IKvGeCurveColl> loops;
     CComPtr<IGePolyline> poly;

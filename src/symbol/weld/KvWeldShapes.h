@@ -47,4 +47,10 @@ bool KvIsWeldAuxKind(int i_iKind);
 // they refuse one (an origin that is not finite).
 bool KvWeldMirrorAtOrigin(const XYZ& i_Origin, CMatrix& o_Mirror);
 
+// A laid-out point with every negative zero made a positive one, as moving it by any translation (the
+// placing of the symbol) makes it: a piece placed where it was laid out then needs no move at all.
+inline XYZ KvWeldLaidOut(double i_dX, double i_dY, double i_dZ = 0.0) {
+    return XYZ(i_dX + 0.0, i_dY + 0.0, i_dZ + 0.0);
+}
+
 } // namespace pravel::symbol

@@ -559,6 +559,42 @@ TEST_F(WeldLayoutTest, GenerationPlacesTheSymbolAtTheLeadersEnd) {
     }
 }
 
+// A leader that ends at the origin (a symbol standing in a text) leaves its lines and texts exactly where
+// they were laid out, the mirrored symbol below the line and a dashed line on the reference line (no
+// offset) included.
+TEST_F(WeldLayoutTest, ASymbolEndingAtTheOriginStaysWhereItWasLaidOut) {
+    for (const short dotLine : {short(0), short(1)}) {
+        auto make = [&] {
+            CComPtr<IKvWeld> record = Record({{kWeldUpLeft, u"a5"}, {kWeldDownRight1, u"300"}});
+            record->put_UpBasicSymbol(9);
+            record->put_DownBasicSymbol(9);
+            record->put_DotLine(dotLine);
+            CComPtr<IKvDbDimWeld> weld = Symbol(record, {{10, 0}, {0, 0}});
+            CComPtr<IKvWeldStyle> style = NewWeldStyle();
+            style->put_TxtHeight(2.0);
+            style->put_SymbolScale(1.5);
+            style->put_OffsetScale(0.0);
+            weld->put_WeldStyle(style);
+            return weld;
+        };
+        CComPtr<IKvDbDimWeld> weld = make();
+        ASSERT_EQ(CComQIPtr<IKvDbEntity>(weld)->Generate(), S_OK);
+        const std::vector<WeldPiece> shown = WeldDispPieces(weld);
+        // The same symbol laid out to the left and never placed.
+        const std::vector<WeldPiece> laid = Laid(make(), 1);
+        ASSERT_EQ(OfKind(laid, WeldPiece::Line).size(), 8u) << dotLine;
+        ASSERT_EQ(OfKind(laid, WeldPiece::Text).size(), 2u) << dotLine;
+        // The leader's pieces come first; the symbol's follow in their order.
+        ASSERT_GE(shown.size(), laid.size());
+        const std::size_t first = shown.size() - laid.size();
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            const WeldPiece& s = shown[first + i];
+            EXPECT_EQ(s.kind, laid[i].kind) << i;
+            EXPECT_TRUE(s.a == laid[i].a && s.b == laid[i].b) << dotLine << ": piece " << i;
+        }
+    }
+}
+
 // A start point bound 10 units beyond a line's end: the extension line runs from the leader style's gap
 // beyond the near end to its extent beyond the start point; on the line there is none.
 TEST_F(WeldLayoutTest, TheExtensionLineContinuesTheBoundLine) {
