@@ -11,8 +11,9 @@ std::string CKvGiTraceLine::Number(double i_dValue) {
 }
 
 void CKvGiTraceLine::Begin(std::string_view i_Prefix, std::string_view i_Method) {
-    m_Head.assign(i_Prefix);
-    m_Head.append(i_Method);
+    m_pText = std::make_unique<Sections>();
+    m_pText->head.assign(i_Prefix);
+    m_pText->head.append(i_Method);
 }
 
 CKvGiTraceLine& CKvGiTraceLine::AddWord(std::string_view i_Word) {
@@ -76,9 +77,11 @@ CKvGiTraceLine& CKvGiTraceLine::AddList(const std::vector<double>& i_Values) {
 }
 
 std::string CKvGiTraceLine::Finish(HRESULT i_hr) const {
+    if (m_pText == nullptr)
+        return {};
     if (i_hr != S_OK)
-        return m_Head + " => " + KvGiFormatHResult(i_hr);
-    if (m_Results.empty())
-        return m_Head;
-    return m_Head + " =>" + m_Results;
+        return m_pText->head + " => " + KvGiFormatHResult(i_hr);
+    if (m_pText->results.empty())
+        return m_pText->head;
+    return m_pText->head + " =>" + m_pText->results;
 }

@@ -11,6 +11,7 @@
 #include "host/math/XYZ.h"
 #include "platform/com/Unknown.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,44 +22,55 @@ public:
     // A number in the trace's form.
     static std::string Number(double i_dValue);
 
-    // An inactive line (a device without a trace) is checked inline and formats nothing, so that every
-    // device call pays only for the test.
-    CKvGiTraceLine(bool i_bActive, std::string_view i_Prefix, std::string_view i_Method)
-        : m_bActive(i_bActive) {
-        if (m_bActive)
+    // An inactive line (a device without a trace) holds no text, only a null pointer to it: it is made,
+    // copied and destroyed as that pointer, and every call on it is a test, so that a device without a
+    // trace pays next to nothing per call.
+    CKvGiTraceLine(bool i_bActive, std::string_view i_Prefix, std::string_view i_Method) {
+        if (i_bActive)
             Begin(i_Prefix, i_Method);
     }
+    CKvGiTraceLine(const CKvGiTraceLine& i_Other)
+        : m_pText(i_Other.m_pText != nullptr ? std::make_unique<Sections>(*i_Other.m_pText) : nullptr) {}
+    CKvGiTraceLine(CKvGiTraceLine&&) noexcept = default;
+    CKvGiTraceLine& operator=(const CKvGiTraceLine& i_Other) {
+        if (this != &i_Other)
+            m_pText = i_Other.m_pText != nullptr ? std::make_unique<Sections>(*i_Other.m_pText) : nullptr;
+        return *this;
+    }
+    CKvGiTraceLine& operator=(CKvGiTraceLine&&) noexcept = default;
+    ~CKvGiTraceLine() = default;
 
-    bool IsActive() const { return m_bActive; }
+    bool IsActive() const { return m_pText != nullptr; }
 
-    CKvGiTraceLine& Num(double i_dValue) { return m_bActive ? Word(Number(i_dValue)) : *this; }
-    CKvGiTraceLine& Int(LONG i_lValue) { return m_bActive ? AddInt(i_lValue) : *this; }
-    CKvGiTraceLine& Color(DWORD i_dwColor) { return m_bActive ? AddColor(i_dwColor) : *this; }
+    CKvGiTraceLine& Num(double i_dValue) { return IsActive() ? Word(Number(i_dValue)) : *this; }
+    CKvGiTraceLine& Int(LONG i_lValue) { return IsActive() ? AddInt(i_lValue) : *this; }
+    CKvGiTraceLine& Color(DWORD i_dwColor) { return IsActive() ? AddColor(i_dwColor) : *this; }
     CKvGiTraceLine& Text(const OLECHAR* i_szText, std::size_t i_nLen) {
-        return m_bActive ? AddText(i_szText, i_nLen) : *this;
+        return IsActive() ? AddText(i_szText, i_nLen) : *this;
     }
     CKvGiTraceLine& Text(const OLECHAR* i_szText) {
-        return m_bActive ? AddText(i_szText, i_szText ? std::char_traits<OLECHAR>::length(i_szText) : 0)
-                         : *this;
+        return IsActive() ? AddText(i_szText, i_szText ? std::char_traits<OLECHAR>::length(i_szText) : 0)
+                          : *this;
     }
     CKvGiTraceLine& Object(const IUnknown* i_ipObj) {
-        return m_bActive ? Word(i_ipObj ? "object" : "null") : *this;
+        return IsActive() ? Word(i_ipObj ? "object" : "null") : *this;
     }
     // i_nCount points of three doubles; "null" for a null array.
     CKvGiTraceLine& Points(const double* i_pdPts, std::size_t i_nCount) {
-        return m_bActive ? AddPoints(i_pdPts, i_nCount) : *this;
+        return IsActive() ? AddPoints(i_pdPts, i_nCount) : *this;
     }
-    CKvGiTraceLine& World(const XYZ& i_Pt) { return m_bActive ? Num(i_Pt.x).Num(i_Pt.y) : *this; }
-    CKvGiTraceLine& World(const std::vector<XYZ>& i_Pts) { return m_bActive ? AddWorld(i_Pts) : *this; }
+    CKvGiTraceLine& World(const XYZ& i_Pt) { return IsActive() ? Num(i_Pt.x).Num(i_Pt.y) : *this; }
+    CKvGiTraceLine& World(const std::vector<XYZ>& i_Pts) { return IsActive() ? AddWorld(i_Pts) : *this; }
     // A list "[a b c]" of the values.
     CKvGiTraceLine& List(const std::vector<double>& i_Values) {
-        return m_bActive ? AddList(i_Values) : *this;
+        return IsActive() ? AddList(i_Values) : *this;
     }
-    CKvGiTraceLine& Word(std::string_view i_Word) { return m_bActive ? AddWord(i_Word) : *this; }
+    CKvGiTraceLine& Word(std::string_view i_Word) { return IsActive() ? AddWord(i_Word) : *this; }
 
     // What follows goes after " =>".
     CKvGiTraceLine& Out() {
-        m_bOut = true;
+        if (IsActive())
+            m_pText->bOut = true;
         return *this;
     }
 
@@ -66,7 +78,14 @@ public:
     std::string Finish(HRESULT i_hr) const;
 
 private:
-    std::string& Section() { return m_bOut ? m_Results : m_Head; }
+    // The text of an active line: the method and its arguments, then what the device made of the call.
+    struct Sections {
+        bool bOut = false;
+        std::string head;
+        std::string results;
+    };
+
+    std::string& Section() { return m_pText->bOut ? m_pText->results : m_pText->head; }
     // The formatting of an active line.
     void Begin(std::string_view i_Prefix, std::string_view i_Method);
     CKvGiTraceLine& AddWord(std::string_view i_Word);
@@ -77,8 +96,5 @@ private:
     CKvGiTraceLine& AddWorld(const std::vector<XYZ>& i_Pts);
     CKvGiTraceLine& AddList(const std::vector<double>& i_Values);
 
-    bool m_bActive;
-    bool m_bOut = false;
-    std::string m_Head;
-    std::string m_Results;
+    std::unique_ptr<Sections> m_pText;
 };
