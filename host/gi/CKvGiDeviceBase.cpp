@@ -658,6 +658,7 @@ HRESULT CKvGiDeviceBase::DrawText(CKvGiTraceLine& io_Line, std::u16string i_Text
     run.m_dSize = std::fabs(m_Font.m_dHeight) * sy;
     run.m_dStretch = sy > 0.0 ? m_Font.m_dWidthRatio * sx / sy : m_Font.m_dWidthRatio;
     if (i_dLength > 0.0 && !i_Text.empty()) {
+        run.m_Offsets.reserve(i_Text.size());
         double share = 0.0;
         for (std::size_t i = 0; i < i_Text.size(); ++i) {
             run.m_Offsets.push_back(share * i_dLength * sx);
@@ -689,16 +690,15 @@ HRESULT CKvGiDeviceBase::DrawString(BSTR i_bsText, double i_dX, double i_dY, dou
         ++n;
     CKvGiTraceLine line =
         Trace("DrawString").Text(i_bsText, n).Num(i_dX).Num(i_dY).Num(i_dLength).Num(i_dBaseRatio);
-    std::vector<double> widths;
-    for (std::size_t i = 0; i_pfWidths != nullptr && i < n; ++i)
-        widths.push_back(static_cast<double>(i_pfWidths[i]));
-    if (i_pfWidths != nullptr)
-        line.List(widths);
-    else
+    // The widths are listed only for a trace; they are checked in place.
+    if (i_pfWidths == nullptr)
         line.Word("null");
+    else if (line.IsActive())
+        line.List(std::vector<double>(i_pfWidths, i_pfWidths + n));
     line.Int(i_lCount);
     if (i_lCount < 0 || !AllFinite({i_dX, i_dY, i_dLength, i_dBaseRatio}) ||
-        !std::all_of(widths.begin(), widths.end(), [](double w) { return std::isfinite(w); }))
+        (i_pfWidths != nullptr &&
+         !std::all_of(i_pfWidths, i_pfWidths + n, [](float w) { return std::isfinite(w); })))
         return Emit(line, E_INVALIDARG);
     return DrawText(line, std::u16string(i_bsText ? i_bsText : u"", n), i_dX, i_dY, 0.0, i_dLength,
                     i_pfWidths);

@@ -169,15 +169,15 @@ CVector CMatrix::TransVec(const CVector& i_Vec) const {
 }
 
 CMatrix operator*(const CMatrix& i_A, const CMatrix& i_B) {
-    CMatrix prod;
+    // Each element summed in k order from 0, written out into a product that is not made the identity
+    // first (every device transform and piece move composes one).
+    double prod[4][4];
+    const auto& a = i_A.m_aElem;
+    const auto& b = i_B.m_aElem;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k)
-                sum += i_A.m_aElem[r][k] * i_B.m_aElem[k][c];
-            prod.m_aElem[r][c] = sum;
-        }
-    return prod;
+        for (int c = 0; c < 4; ++c)
+            prod[r][c] = 0.0 + a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + a[r][3] * b[3][c];
+    return CMatrix(prod);
 }
 
 double CMatrix::GetDet() const {
