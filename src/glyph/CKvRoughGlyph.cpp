@@ -166,7 +166,7 @@ std::u16string CKvRoughGlyph::InputKey(IKvTxtStyle* style, const GlyphAtt& att, 
     if (owner == nullptr || FAILED(owner->GetMirrState(&mirror)))
         mirror = -1;
     key.Add(static_cast<LONG>(mirror)).Add(static_cast<LONG>(hidden)).Add(KvOwnerLineType(owner).p);
-    return key.Str();
+    return key.Take();
 }
 
 bool CKvRoughGlyph::TakeKeptItem(IKvDbText* owner, std::u16string key) {
@@ -181,12 +181,10 @@ bool CKvRoughGlyph::TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText*
     // Only a host that could make the glyph's own objects builds it from kept ones.
     if (m_bMade || Factory() == nullptr)
         return false;
-    std::u16string key = InputKey(style, att, owner, ColorOf(att, owner), hidden);
-    if (TakeKeptItem(owner, key))
+    if (TakeKeptItem(owner, InputKey(style, att, owner, ColorOf(att, owner), hidden)))
         return true;
     // The claim on the shelf waits for Generate: a glyph that is not built leaves nothing there.
-    m_Ticket.Void();
-    m_sShelfKey = std::move(key);
+    m_sShelfKey = m_Ticket.Withdraw();
     return false;
 }
 

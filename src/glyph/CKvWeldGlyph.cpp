@@ -89,7 +89,7 @@ std::u16string CKvWeldGlyph::InputKey(IKvTxtStyle* style, IKvDbText* owner, DWOR
         key.Add(text->View());
     key.Add(GetHeightRatio()).Add(GetHeight()).AddStyle(style).Add(static_cast<LONG>(color));
     key.Add(static_cast<LONG>(hidden)).Add(KvOwnerLineType(owner).p);
-    return key.Str();
+    return key.Take();
 }
 
 bool CKvWeldGlyph::TakeKeptItem(IKvDbText* owner, std::u16string key) {
@@ -104,12 +104,10 @@ bool CKvWeldGlyph::TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText* 
     // Only a host that could make the glyph's own objects builds it from kept ones.
     if (m_bMade || !KvHasHostFactory())
         return false;
-    std::u16string key = InputKey(style, owner, KvEmbeddedColorOf(att, owner), hidden);
-    if (TakeKeptItem(owner, key))
+    if (TakeKeptItem(owner, InputKey(style, owner, KvEmbeddedColorOf(att, owner), hidden)))
         return true;
     // The claim on the shelf waits for Generate: a glyph that is not built leaves nothing there.
-    m_Ticket.Void();
-    m_sShelfKey = std::move(key);
+    m_sShelfKey = m_Ticket.Withdraw();
     return false;
 }
 

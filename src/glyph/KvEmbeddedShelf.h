@@ -95,6 +95,9 @@ public:
     void Leave(std::array<CComPtr<IUnknown>, 3> i_Objects);
     // The symbol no longer shows what the key spells (it was pressed).
     void Void() { m_sKey.clear(); }
+    // The key of the last take handed back and the ticket void, for a claim that waits for the generation
+    // that builds the symbol.
+    std::u16string Withdraw() { return std::exchange(m_sKey, std::u16string()); }
 
 private:
     std::weak_ptr<KvEmbeddedShelf> m_wpShelf;
