@@ -60,10 +60,6 @@ void CKvStyleRef::RenewAsRecord(LONG i_lType, LONG i_lID) {
     m_lStatus = 0;
 }
 
-bool CKvStyleRef::IsNew() const {
-    return m_lRelnType == kKvRelnTypeStyleRef && m_ipObj == nullptr && m_lPendingID == 0 && m_lStatus == 0;
-}
-
 HRESULT CKvStyleRef::SetRefObj(IKvDbObject* i_ipObj) {
     Refer(i_ipObj, 0);
     return S_OK;

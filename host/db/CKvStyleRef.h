@@ -61,8 +61,6 @@ public:
     void TakeRecord(LONG i_lType, LONG i_lID);
     // This reference made what a new one that loaded the record is: TakeRecord, and status 0.
     void RenewAsRecord(LONG i_lType, LONG i_lID);
-    // Whether the reference answers as a new one does: a style reference to nothing, without status bits.
-    bool IsNew() const;
 
 private:
     // The referenced object, or the id of one not found yet (0 when the reference is empty).

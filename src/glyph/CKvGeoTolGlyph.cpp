@@ -2,12 +2,9 @@
 
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvClassFactoryList.h"
-#include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbSolid.h"
-#include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IMatrix.h"
-#include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/glyph/KvEmbeddedEntity.h"
@@ -173,12 +170,7 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
     if (CComPtr<IKvDbSolid> border = KvNewHostObject<IKvDbSolid>(false, DoDbSolid))
         m_ipFrame->put_HideBorder(border);
     CComPtr<IKvColor> color = KvNewEncodedColor(colorValue);
-    // The frame's leader: its start and both leader points at the origin, the points put straight into the
-    // frame's own list.
-    if (CComPtr<IKvDbRefPt> start = KvNewOriginStart(); start != nullptr)
-        m_ipFrame->put_StaRefPt(start);
-    if (CComPtr<IKvIXYZColl> points; SUCCEEDED(m_ipFrame->get_LeaderPts(&points)) && points != nullptr)
-        KvPutOriginPoints(points);
+    KvSetOriginLeader(m_ipFrame.p);
     CComPtr<IKvAttribData> data = KvSetEmbeddedRGB(entity, color);
     KvSetEmbeddedAttData(entity, color, owner);
 

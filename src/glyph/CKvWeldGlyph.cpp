@@ -2,10 +2,7 @@
 
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvClassFactoryList.h"
-#include "host/idl/IKvDbRefPt.h"
-#include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvTxtStyle.h"
-#include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
 #include "src/glyph/KvEmbeddedEntity.h"
@@ -155,7 +152,7 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     m_ipDimWeld->put_Welds(m_ipWelds);
 
     CComPtr<IKvColor> color = KvNewEncodedColor(colorValue);
-    SetOriginLeader();
+    KvSetOriginLeader(m_ipDimWeld.p);
     KvSetEmbeddedRGB(entity, color);
     KvSetEmbeddedAttData(entity, color, owner);
 
@@ -170,28 +167,6 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     m_ipDimWeld->SetOverrideProperty(kWeldOvrScale, CComVariant(1.0));
     entity->Generate();
     return -1;
-}
-
-void CKvWeldGlyph::SetOriginLeader() {
-    CComPtr<IXYZ> points[3];
-    for (CComPtr<IXYZ>& point : points)
-        if ((point = KvNewHostObject<IXYZ>(true, MoXYZ)) != nullptr)
-            point->PutXYZ(0.0, 0.0, 0.0);
-    if (CComPtr<IKvDbRefPt> start;
-        points[0] != nullptr && (start = KvNewHostObject<IKvDbRefPt>(false, DoDbRefPt)) != nullptr) {
-        start->put_type(0);
-        start->SetCalcPt(points[0]);
-        m_ipDimWeld->put_StaRefPt(start);
-    }
-    // The entity's own points become the new ones: handing it a collection of them would only have them
-    // copied into its own.
-    CComPtr<IKvIXYZColl> own;
-    if (FAILED(m_ipDimWeld->get_LeaderPts(&own)) || own == nullptr)
-        return;
-    own->RemoveAll();
-    for (int i = 1; i < 3; ++i)
-        if (points[i] != nullptr)
-            own->AddTail(points[i], nullptr);
 }
 
 void CKvWeldGlyph::Compose(int mode, double xScale, double yScale) {

@@ -114,8 +114,6 @@ public:
 
 private:
     void Measure();
-    // The entity's leader: its start and both leader points at the origin.
-    void SetOriginLeader();
     // Makes the embedded objects that are still missing, once.
     void MakeMembers() const;
     // Every input of the symbol's generation, spelled as a key.

@@ -160,14 +160,6 @@ void KvPutOriginPoints(IKvIXYZColl* io_ipPoints) {
             io_ipPoints->AddTail(point, nullptr);
 }
 
-KvOriginLeader KvNewOriginLeader() {
-    KvOriginLeader leader;
-    leader.start = KvNewOriginStart();
-    if ((leader.points = NewObject<IKvIXYZColl>(true, MoIXYZColl)) != nullptr)
-        KvPutOriginPoints(leader.points);
-    return leader;
-}
-
 CComPtr<IKvAttribData> KvSetEmbeddedRGB(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor) {
     CComPtr<IKvAttribData> data;
     LONG rgb = 0;

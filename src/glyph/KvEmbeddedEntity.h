@@ -8,14 +8,14 @@
 
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvDbEntity.h"
+#include "host/idl/IKvDbRefPt.h"
+#include "host/idl/IKvIXYZColl.h"
 #include "platform/com/ComPtr.h"
 #include "src/glyph/GlyphAtt.h"
 
 struct IKvGiDevice;
 struct IMatrix;
 struct IKvDbText;
-struct IKvDbRefPt;
-struct IKvIXYZColl;
 struct IKvAttribData;
 struct IKvDbObject;
 class CKvGlyph;
@@ -53,18 +53,20 @@ CComPtr<IKvDbObject> KvOwnerLineType(IKvDbText* i_ipOwner);
 // else 2), the owner text's line type (when an owner is given), line type and line width by block; it is
 // handed back to the entity.
 void KvSetEmbeddedAttData(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor, IKvDbText* i_ipOwner = nullptr);
-// The leader of an entity generated at the origin: its start reference point (type 0) and two leader points,
-// all at the origin; a member that cannot be made is null (a missing start point leaves both null).
-struct KvOriginLeader {
-    CComPtr<IKvDbRefPt> start;
-    CComPtr<IKvIXYZColl> points;
-};
-KvOriginLeader KvNewOriginLeader();
-// The start of such a leader alone; null when it cannot be made.
+// The start reference point (type 0) of a leader at the origin; null when it cannot be made.
 CComPtr<IKvDbRefPt> KvNewOriginStart();
 // The list takes two new points at the origin in place of what it held (a point that cannot be made is left
-// out), as copying KvNewOriginLeader's points into it would leave it.
+// out).
 void KvPutOriginPoints(IKvIXYZColl* io_ipPoints);
+// The leader of a symbol generated at the origin: a new start there, and the two leader points put straight
+// into the symbol's own list (handing it a list of them would only have them copied there).
+template <class Symbol>
+void KvSetOriginLeader(Symbol* io_ipSymbol) {
+    if (CComPtr<IKvDbRefPt> start = KvNewOriginStart(); start != nullptr)
+        io_ipSymbol->put_StaRefPt(start);
+    if (CComPtr<IKvIXYZColl> points; SUCCEEDED(io_ipSymbol->get_LeaderPts(&points)) && points != nullptr)
+        KvPutOriginPoints(points);
+}
 // The entity's attribute data takes the colour object's RGB value and goes back to the entity; the data, or
 // null when the entity or the colour has none.
 CComPtr<IKvAttribData> KvSetEmbeddedRGB(IKvDbEntity* i_ipEntity, IKvColor* i_ipColor);
