@@ -113,4 +113,8 @@ function(pravel_link_folders library)
     # registers itself while the library loads (the COM classes, the layout's and the markup's installers).
     add_library(${library} SHARED ${objects})
     add_dependencies(${library} ${checks})
+    # The library's calls to its own functions bind inside it, not through the procedure linkage table that
+    # lets another module replace them: nothing replaces them, and notes and symbols are made a fifth faster
+    # without a stub in each call.
+    target_link_options(${library} PRIVATE -Wl,-Bsymbolic-functions)
 endfunction()

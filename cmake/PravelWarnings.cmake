@@ -5,6 +5,9 @@ target_include_directories(pravel_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(pravel_options INTERFACE
     -Wall -Wextra -Wshadow -Wcast-align -Wunused -Woverloaded-virtual
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations)
+# The library's functions are not replaced by other modules at load time: the compiler may inline them and
+# call them directly (the link binds them so, see PravelFolders.cmake).
+target_compile_options(pravel_options INTERFACE -fno-semantic-interposition)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # -Wno-restrict: GCC 12 reports false overlaps inside std::basic_string at -O3.
     target_compile_options(pravel_options INTERFACE -Wduplicated-cond -Wlogical-op -Wno-restrict)
