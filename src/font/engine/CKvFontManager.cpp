@@ -874,12 +874,13 @@ CKvFontManager* FindFontManager() {
 
 CKvFontManager* KvGetFontManager() {
     // The engine lives as long as the installed library, which the host holds: each thread keeps the pointer
-    // until the library changes, rather than taking and dropping references on every call.
+    // until the library changes, rather than taking and dropping references on every call. The memo is a
+    // few plain bytes in the initial thread storage, read with one load: every character asks.
     struct Memo {
         std::uint64_t generation = 0;
         CKvFontManager* engine = nullptr;
     };
-    thread_local Memo memo;
+    [[gnu::tls_model("initial-exec")]] thread_local Memo memo;
     const std::uint64_t generation = CKvGlobalData::GetFontlibGeneration();
     if (memo.generation != generation) {
         memo.engine = FindFontManager();
