@@ -1,14 +1,14 @@
-// The library lock: one recursive mutex for the process-wide state the library and its platform layer keep
+// The library lock: one mutex for the process-wide state the library and its platform layer keep
 // (the font engine's current fonts and shape-font state, the static draw and merge lists, the class-factory
 // cache of the object map, the in-process class table). The objects are apartment-threaded, but the
 // apartments of one host share that state; each public call that touches it holds the lock for its whole
-// length, taken once at the entry point (recursive, since public calls call each other), never in inner
-// loops.
+// length, taken once at the entry point (public calls call each other: the thread's depth below lets the
+// inner ones through), never in inner loops.
 #pragma once
 
 #include <mutex>
 
-std::recursive_mutex& KvLibraryMutex();
+std::mutex& KvLibraryMutex();
 
 // How deep the calling thread is inside the lock: only the outermost entry point takes and gives back the
 // mutex, so that the calls a public call makes pay no more than a count (a symbol inside a text makes

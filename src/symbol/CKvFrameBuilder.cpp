@@ -161,24 +161,23 @@ double CKvFrameBuilder::FrameWidth(bool i_bSymbolCell, double i_dRowWidth) const
     return (i_bSymbolCell ? 2.0 * m_dH : 0.0) + i_dRowWidth;
 }
 
-void CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
+bool CKvFrameBuilder::Append(IKvDbEntity* i_ipPiece, LONG i_lCode) {
     if (i_ipPiece == nullptr || m_ipPieces == nullptr)
-        return;
+        return false;
     if (i_lCode != 0)
         SetInnerPathCode(i_ipPiece, InnerPathName(), i_lCode);
     m_ipPieces->AddTail(i_ipPiece, nullptr);
+    return true;
 }
 
 void CKvFrameBuilder::AppendText(IKvDbEntity* i_ipText) {
-    Append(i_ipText, 0);
-    if (m_pTexts != nullptr && i_ipText != nullptr && m_ipPieces != nullptr)
+    if (Append(i_ipText, 0) && m_pTexts != nullptr)
         ++*m_pTexts;
 }
 
 CComPtr<IKvDbEntity> CKvFrameBuilder::AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode) {
     CComPtr<IKvDbEntity> line = m_LinePen.Line(i_A, i_B);
-    Append(line, i_lCode);
-    if (m_pLines != nullptr && line != nullptr && m_ipPieces != nullptr)
+    if (Append(line, i_lCode) && m_pLines != nullptr)
         m_pLines->push_back({i_A, i_B});
     return line;
 }

@@ -147,7 +147,8 @@ private:
                          bool i_bMergeDatum);
     double LayoutRowByRow(const std::vector<KvStackedRow>& i_Rows, bool i_bSymbolColumn);
     CComPtr<IKvDbEntity> AddLine(const XYZ& i_A, const XYZ& i_B, LONG i_lCode);
-    void Append(IKvDbEntity* i_ipPiece, LONG i_lCode);
+    // Whether the piece went to the list (a null piece, or a builder without a list, appends nothing).
+    bool Append(IKvDbEntity* i_ipPiece, LONG i_lCode);
     void AppendText(IKvDbEntity* i_ipText);
     // The note at the height of its own laid-out box above or below the frame.
     void AddNote(const std::u16string& i_Note, double i_dFrameHeight, bool i_bTop);
