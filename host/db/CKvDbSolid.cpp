@@ -90,12 +90,14 @@ bool CKvDbSolid::ReadHostFields(CKvRecordReader& io_Reader, HostFields& o_Fields
 }
 
 bool CKvDbSolid::TransGeom(const CMatrix& i_Mat) {
+    // A point carried out of range fails the whole move; the caller puts the fields back.
     KvSolidGeom& g = m_Fields.geom;
     for (auto& loop : g.loops)
         for (XYZ& p : loop)
-            p = i_Mat.TransPt(p);
-    if (g.hasPick)
-        g.pick = i_Mat.TransPt(g.pick);
+            if (!KvIsFinitePt(p = i_Mat.TransPt(p)))
+                return false;
+    if (g.hasPick && !KvIsFinitePt(g.pick = i_Mat.TransPt(g.pick)))
+        return false;
     return true;
 }
 

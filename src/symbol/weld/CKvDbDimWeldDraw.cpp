@@ -171,7 +171,10 @@ void CKvDbDimWeld::DrawWeldShape(std::span<const KvWeldPiece> i_Shape, IXYZ* i_i
         if (p.eKind != eKvWeldPieceKind::Line)
             KeepsMovedShape();
         if (mirror != nullptr) {
-            piece->Trans(mirror);
+            // A piece that the mirror would carry out of range is left out, as a shape that cannot be
+            // mirrored is.
+            if (FAILED(piece->Trans(mirror)))
+                continue;
             // Only an arc turns round; a line is never one.
             if (p.eKind != eKvWeldPieceKind::Line)
                 KeepCounterclockwise(piece);

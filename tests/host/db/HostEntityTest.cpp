@@ -193,6 +193,37 @@ TEST_F(HostEntity, TransformsMoveRotateScaleAndMirrorTheGeometry) {
     ExpectPt(s2, -1, 0);
 }
 
+// A transform that would carry a coordinate out of range is refused and leaves the entity as it was: a
+// record of it could not be read back.
+TEST_F(HostEntity, ATransformOutOfRangeIsRefusedUnchanged) {
+    CComPtr<IGePolyline> poly = m_host.Db<IGePolyline>(DoDbPolyline);
+    poly->SetVertexCount(3);
+    poly->SetVertexAt(0, Pt(1e10, 0));
+    poly->SetVertexAt(1, Pt(1, 0));
+    poly->SetVertexAt(2, Pt(1, 1));
+    CComPtr<IKvDbSolid> solid = m_host.Db<IKvDbSolid>(DoDbSolid);
+    CComPtr<IKvGeCurveColl> loops = m_host.Math<IKvGeCurveColl>(MoGeCurveColl);
+    loops->AddTail(CComQIPtr<IGeCurve>(poly), nullptr);
+    solid->SetLooplist(loops);
+    // A uniform scale keeps every kind's shape, so that only the range refuses it.
+    CComPtr<IMatrix> huge = m_host.Math<IMatrix>(MoMatrix);
+    huge->SetScaleByPt(Pt(0, 0), 1e300, 1e300, 1e300);
+    const CComPtr<IKvDbEntity> ents[] = {NewLine(1e10, 0, 1, 1), NewArc(1e10, 0, 1, 0, 1),
+                                         CComQIPtr<IKvDbEntity>(poly).p, CComQIPtr<IKvDbEntity>(solid).p};
+    for (const CComPtr<IKvDbEntity>& ent : ents) {
+        const std::vector<BYTE> before = Record(ent);
+        EXPECT_EQ(ent->Trans(huge), E_INVALIDARG);
+        EXPECT_EQ(Record(ent), before);
+    }
+    // A transform in range still applies.
+    CComPtr<IMatrix> twice = m_host.Math<IMatrix>(MoMatrix);
+    twice->SetScaleByPt(Pt(0, 0), 2, 2, 2);
+    EXPECT_EQ(ents[0]->Trans(twice), S_OK);
+    CComPtr<IXYZ> s;
+    CComQIPtr<IGeCurve>(ents[0])->GetStartPt(&s);
+    ExpectPt(s, 2e10, 0);
+}
+
 TEST_F(HostEntity, BoxesAreExact) {
     struct Case {
         double a0, a1;
