@@ -59,7 +59,9 @@ public:
     // One operation for IKvDbEntity::Trans and IGeCurve::Trans.
     HRESULT Trans(IMatrix* i_ipMat) override { return CKvHostEntityImpl<T>::Trans(i_ipMat); }
 
-    bool TransGeom(const CMatrix& i_Mat) { return m_Fields.geom.Trans(i_Mat); }
+    // A matrix that carries the curve out of range fails like one that does not keep its kind (the caller
+    // puts the fields back): a record of such a curve could not be read.
+    bool TransGeom(const CMatrix& i_Mat) { return m_Fields.geom.Trans(i_Mat) && m_Fields.geom.IsFinite(); }
     CBox GeomBox() const { return m_Fields.geom.Box(); }
     void GeomOutlines(std::vector<std::vector<XYZ>>& o_Outlines) const {
         o_Outlines.resize(1);

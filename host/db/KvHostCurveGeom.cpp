@@ -60,11 +60,8 @@ bool KvLineGeom::Foot(const XYZ& i_Pt, XYZ& o_Foot) const {
 }
 
 bool KvLineGeom::Trans(const CMatrix& i_Mat) {
-    // A matrix that carries a point out of range leaves the line as it was: its record could not be read.
-    const KvLineGeom moved(i_Mat.TransPt(m_Start), i_Mat.TransPt(m_End));
-    if (!moved.IsFinite())
-        return false;
-    *this = moved;
+    m_Start = i_Mat.TransPt(m_Start);
+    m_End = i_Mat.TransPt(m_End);
     return true;
 }
 
@@ -150,17 +147,12 @@ bool KvArcGeom::Trans(const CMatrix& i_Mat) {
     const XYZ cen = i_Mat.TransPt(m_Cen);
     const XYZ start = i_Mat.TransPt(PtAt(0.0));
     const bool mirror = ex.x * ey.y - ex.y * ey.x < 0.0;
-    KvArcGeom moved = *this;
-    moved.m_Cen = cen;
-    moved.m_dRadius *= lx;
-    moved.m_dStartAng = moved.m_dRadius > 0.0
-                            ? KvNormAng(std::atan2(start.y - cen.y, start.x - cen.x))
-                            : KvNormAng(std::atan2(ex.y, ex.x) + (mirror ? -1 : 1) * m_dStartAng);
+    m_Cen = cen;
+    m_dRadius *= lx;
+    m_dStartAng = m_dRadius > 0.0 ? KvNormAng(std::atan2(start.y - cen.y, start.x - cen.x))
+                                  : KvNormAng(std::atan2(ex.y, ex.x) + (mirror ? -1 : 1) * m_dStartAng);
     if (mirror)
-        moved.m_iSense = -m_iSense;
-    if (!moved.IsFinite())
-        return false;
-    *this = moved;
+        m_iSense = -m_iSense;
     return true;
 }
 
@@ -291,14 +283,8 @@ void KvPolyGeom::Reverse() {
 }
 
 bool KvPolyGeom::Trans(const CMatrix& i_Mat) {
-    std::vector<XYZ> moved;
-    moved.reserve(m_Pts.size());
-    for (const XYZ& p : m_Pts) {
-        moved.push_back(i_Mat.TransPt(p));
-        if (!KvIsFinitePt(moved.back()))
-            return false;
-    }
-    m_Pts = std::move(moved);
+    for (XYZ& p : m_Pts)
+        p = i_Mat.TransPt(p);
     return true;
 }
 
