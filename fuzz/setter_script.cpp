@@ -1,7 +1,8 @@
 // Runs the fuzzer's bytes as a script of setter calls on one object (every class of the library blank, a
 // filled text and each generated dimension kind): each step calls a setter of a coordinate, length, scale or
 // angle with a hostile value (NaN, inf, huge, negative, a null point) or the script's own double. A value
-// that is not finite must leave the object's record as it was; after the script the object is generated,
+// that is not finite must leave the object's record as it was (as the setter's own recomputation with the
+// value held leaves it, for a setter that recomputes); after the script the object is generated,
 // saved and loaded into a new object of its class, which must take it and save the same bytes.
 #include "fuzz/FuzzObjectRecord.h"
 #include "tests/support/lib/KvDimKinds.h"
@@ -87,10 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             value = (static_cast<double>(pick) - 128.0) * 0.75;
         }
-        const std::vector<BYTE> before =
-            std::isfinite(value) && !null ? std::vector<BYTE>() : KvFuzzSaved(obj);
+        const bool refused = !std::isfinite(value) || null;
+        if (refused && setter.pfnSettle != nullptr)
+            setter.pfnSettle(obj);
+        const std::vector<BYTE> before = refused ? KvFuzzSaved(obj) : std::vector<BYTE>();
         setter.pfnCall(obj, value, null);
-        if ((!std::isfinite(value) || null) && KvFuzzSaved(obj) != before)
+        if (refused && KvFuzzSaved(obj) != before)
             __builtin_trap();
     }
     if (CComQIPtr<IKvDbEntity> ent(obj); ent != nullptr)

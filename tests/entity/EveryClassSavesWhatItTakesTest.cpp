@@ -62,6 +62,8 @@ TEST_F(EveryClassTest, WhatEveryClassTakesItSavesAndLoads) {
             for (const KvHostileSetter& setter : KvHostileSetters()) {
                 for (double value : kKvHostileValues) {
                     CComPtr<IKvDbObject> obj = Make(entry.clsid, filled);
+                    if (!std::isfinite(value) && setter.pfnSettle != nullptr)
+                        setter.pfnSettle(obj);
                     const std::vector<BYTE> before = KvSavedRecord(obj);
                     const HRESULT hr = setter.pfnCall(obj, value, false);
                     if (hr == E_NOINTERFACE)

@@ -45,10 +45,22 @@ KvHostileSetter Value(const char* i_sName) {
 }
 
 template <class Itf, HRESULT (Itf::*Set)(IXYZ*)>
-KvHostileSetter Point(const char* i_sName) {
-    return {i_sName, [](IUnknown* o, double v, bool null) {
+KvHostileSetter Point(const char* i_sName, HRESULT (*i_pfnSettle)(IUnknown*) = nullptr) {
+    return {i_sName,
+            [](IUnknown* o, double v, bool null) {
                 return Through<Itf>(o, [v, null](Itf* p) { return (p->*Set)(null ? nullptr : Pt(v).p); });
-            }};
+            },
+            i_pfnSettle};
+}
+
+// The coordinate, hole position and aligned dimensions measure their value again on every put of the
+// origin, a refused one included: the origin they hold, put back.
+HRESULT PutOwnOrigin(IUnknown* i_ipObj) {
+    return Through<IKvDbDimCoordBase>(i_ipObj, [](IKvDbDimCoordBase* p) {
+        CComPtr<IXYZ> origin;
+        const HRESULT hr = p->get_UCSOrign(&origin);
+        return FAILED(hr) ? hr : p->put_UCSOrign(origin);
+    });
 }
 
 const KvHostileSetter kSetters[] = {
@@ -96,7 +108,7 @@ const KvHostileSetter kSetters[] = {
     Point<IKvDbDimLinearBase, &IKvDbDimLinearBase::put_IntLPt>("put_IntLPt"),
     Point<IKvDbDimLinearBase, &IKvDbDimLinearBase::put_IntRPt>("put_IntRPt"),
     Value<IKvDbDimHalf, &IKvDbDimHalf::put_ExtLen>("put_ExtLen"),
-    Point<IKvDbDimCoordBase, &IKvDbDimCoordBase::put_UCSOrign>("put_UCSOrign"),
+    Point<IKvDbDimCoordBase, &IKvDbDimCoordBase::put_UCSOrign>("put_UCSOrign", &PutOwnOrigin),
     Value<IKvDbDimCoordBase, &IKvDbDimCoordBase::put_UCSAngle>("put_UCSAngle"),
     Point<IKvDbDimTaper, &IKvDbDimTaper::put_EPt>("IKvDbDimTaper::put_EPt"),
     Value<IKvDbDimTaper, &IKvDbDimTaper::put_TxtAng>("put_TxtAng"),

@@ -16,6 +16,10 @@ struct KvHostileSetter {
     // The setter's result; E_NOINTERFACE when the object does not answer the setter's interface.
     // i_bNull: a setter of a point is given a null point instead.
     HRESULT (*pfnCall)(IUnknown* i_ipObj, double i_dValue, bool i_bNull);
+    // For a setter that recomputes what depends on its value even when it refuses the value: the same
+    // recomputation with the value the object holds, so that a refused value can be told from a changed
+    // record; null for the others.
+    HRESULT (*pfnSettle)(IUnknown* i_ipObj) = nullptr;
 };
 
 std::span<const KvHostileSetter> KvHostileSetters();
