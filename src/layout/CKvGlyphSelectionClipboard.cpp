@@ -131,8 +131,21 @@ bool CKvGlyphSelection::Paste() {
     // An empty text gets its paragraph first.
     if (m_pStart == nullptr || CKvGlyphTools::IsChapter(m_pStart))
         EnsureParagraph(true);
-    if (const CKvSelectionMarkup* markup = CKvSelectionMarkup::Installed())
+    const CKvSelectionMarkup* markup = CKvSelectionMarkup::Installed();
+    if (markup == nullptr)
+        return true;
+    if (!m_pChapter->GetEditState()) {
+        // Out of edit state typing does not lay out every glyph it types.
         markup->Read(std::u16string(text.View()), m_pChapter);
+        return true;
+    }
+    // In edit state every typed glyph would lay its paragraph out again, which makes a long paste take the
+    // square of its length: the text is typed as one batch, laid out once and given its caret at the end.
+    TypingBatch batch(this);
+    markup->Read(std::u16string(text.View()), m_pChapter);
+    batch.End();
+    m_pChapter->Update();
+    PlaceBatchCaret();
     return true;
 }
 

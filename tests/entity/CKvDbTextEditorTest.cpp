@@ -344,13 +344,69 @@ TEST_F(KvTextEditor, PasteTakesPlainTextOfAnyLength) {
     Sel(text).Paste();
     EXPECT_EQ(u"ax{\\H5x;y}b", Markup(text)) << "the text after the paste keeps its look";
 
-    for (std::size_t length : {999u, 1000u, 2500u}) {
-        PutClipboard(std::u16string(length, u'q'));
-        CComPtr<IKvDbText> long_text = EditText(u"");
-        // Out of edit state typing lays nothing out, which keeps long pastes quick.
-        long_text->SetEditState(0);
-        Sel(long_text).Paste();
-        EXPECT_EQ(std::u16string(length, u'q'), Markup(long_text)) << length;
+    // Out of edit state typing lays nothing out; in it the paste is laid out once, at its end.
+    for (int edit : {0, 1}) {
+        for (std::size_t length : {999u, 1000u, 2500u}) {
+            PutClipboard(std::u16string(length, u'q'));
+            CComPtr<IKvDbText> long_text = EditText(u"");
+            long_text->SetEditState(edit);
+            Sel(long_text).Paste();
+            long_text->SetEditState(0);
+            EXPECT_EQ(std::u16string(length, u'q'), Markup(long_text))
+                << length << (edit ? " in edit state" : "");
+        }
+    }
+}
+
+// A paste is typed as one batch and laid out once: the text, its layout and the caret come out as typing
+// the same keys one by one gives them, in wrapped rows, at a caret inside the text and over a range.
+TEST_F(KvTextEditor, APasteLaysOutAndPlacesTheCaretAsTypingDoes) {
+    // Where every glyph stands, paragraph by paragraph, and where the caret is.
+    auto layout = [](IKvDbText* text) {
+        std::vector<double> places;
+        for (CKvGlyph* child : Root(text)->GetChildList()) {
+            if (auto* paragraph = dynamic_cast<CKvGlyphCompParagraph*>(child)) {
+                for (CKvGlyph* glyph : paragraph->GetChildList()) {
+                    double x = 0.0, y = 0.0;
+                    glyph->GetRootPos(x, y);
+                    places.insert(places.end(), {x, y});
+                }
+            }
+        }
+        double x = 0.0, y = 0.0;
+        Sel(text).GetCaret().GetLogCaretPos(x, y);
+        places.insert(places.end(), {x, y});
+        return places;
+    };
+    const std::u16string_view lines[] = {u"wrapped words in rows", u"and a second paragraph of them"};
+    const std::u16string clipboard = std::u16string(lines[0]) + u"\\P" + std::u16string(lines[1]);
+    struct Case {
+        const char* name;
+        bool range;
+    };
+    for (const Case& c : {Case{"at a caret", false}, Case{"over a range", true}}) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IKvDbText> pasted = EditText(u"head tail"), typed = EditText(u"head tail");
+        for (IKvDbText* text : {pasted.p, typed.p}) {
+            text->SetAreaWidth(30.0);
+            Root(text)->Update();
+            if (c.range)
+                SelectRange(text, Glyph(text, 0, 2), Glyph(text, 0, 5));
+            else
+                Glyph(text, 0, 4)->Select(CARETPOS_AUTO);
+        }
+        PutClipboard(clipboard);
+        ASSERT_TRUE(Sel(pasted).Paste());
+        for (char16_t key : lines[0])
+            Sel(typed).KeyInsert(key, -1);
+        Sel(typed).KeyEnter();
+        for (char16_t key : lines[1])
+            Sel(typed).KeyInsert(key, -1);
+        EXPECT_EQ(Markup(typed), Markup(pasted));
+        EXPECT_EQ(Caret(typed), Caret(pasted));
+        EXPECT_EQ(layout(typed), layout(pasted));
+        EXPECT_GT(static_cast<CKvGlyphCompParagraph*>(Root(pasted)->GetChildList().front())->GetRowCount(), 1)
+            << "the rows wrap";
     }
 }
 
