@@ -239,7 +239,10 @@ HRESULT CKvDbText::SetScaleChange(double i_dScale) {
     const CKvLibraryLock lock;
     if (!(i_dScale > 0.0))
         return S_OK;
-    if (!KvIsFinite(m_dScaleChange * i_dScale, m_dAreaHeight * m_dScaleChange * i_dScale,
+    // A scale that would leave the range (to infinity, or underflowing to 0, which a load reads as no
+    // scale) is refused.
+    if (!(m_dScaleChange * i_dScale > 0.0) ||
+        !KvIsFinite(m_dScaleChange * i_dScale, m_dAreaHeight * m_dScaleChange * i_dScale,
                     m_dAreaWidth * m_dScaleChange * i_dScale))
         return E_INVALIDARG;
     m_dScaleChange *= i_dScale;

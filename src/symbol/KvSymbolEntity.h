@@ -16,6 +16,7 @@
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvSymbolMembers.h"
 
+#include <cmath>
 #include <span>
 
 template <class T, class Itf, class Qel, UINT Category,
@@ -47,10 +48,15 @@ public:
     HRESULT get_PaperScale(double* o_pdScale) override {
         return pravel::symbol::KvGiveValue(m_dPaperScale, o_pdScale);
     }
-    // A factor that is not positive changes nothing.
+    // A factor that is not positive changes nothing; one that would take the paper scale out of range (to
+    // infinity, or underflowing to 0) is refused.
     HRESULT SetScaleChange(double i_dFactor) override {
-        if (i_dFactor > 0.0)
-            m_dPaperScale *= i_dFactor;
+        if (!(i_dFactor > 0.0))
+            return S_OK;
+        const double scale = m_dPaperScale * i_dFactor;
+        if (!(scale > 0.0) || !std::isfinite(scale))
+            return E_INVALIDARG;
+        m_dPaperScale = scale;
         return S_OK;
     }
 

@@ -12,6 +12,8 @@
 #include "src/idl/PravelCoClasses.h"
 
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace {
 
@@ -96,6 +98,29 @@ TEST_F(EveryClassTest, AFrameThatIsNotFiniteOnceScaledIsRefused) {
     EXPECT_EQ(text->SetAreaHeight(-1e308), E_INVALIDARG);
     EXPECT_EQ(text->SetAreaWidth(1e308), E_INVALIDARG);
     EXPECT_TRUE(LoadsBack(pravel::idl::kCoClasses[0].clsid, obj));
+}
+
+// Found by the setter fuzzer: two scale changes by the smallest factor took a text's scale to 0, which a
+// load reads as no scale, and two by a huge one took a symbol's paper scale to infinity. A change that would
+// take the scale out of range is refused, and the object keeps what it had.
+TEST_F(EveryClassTest, AScaleChangeThatLeavesTheRangeIsRefused) {
+    for (const KvCoClassEntry& entry : pravel::idl::kCoClasses) {
+        for (const KvHostileSetter& setter : KvHostileSetters()) {
+            if (std::string_view(setter.sName).find("SetScaleChange") == std::string_view::npos)
+                continue;
+            for (double factor : {1e200, std::numeric_limits<double>::denorm_min()}) {
+                CComPtr<IKvDbObject> obj = Make(entry.clsid, false);
+                if (obj == nullptr || setter.pfnCall(obj, factor, false) == E_NOINTERFACE)
+                    break;
+                SCOPED_TRACE(testing::Message() << pravel::win::Utf16ToUtf8(entry.szClass) << " "
+                                                << setter.sName << "(" << factor << ") twice");
+                const std::vector<BYTE> before = KvSavedRecord(obj);
+                setter.pfnCall(obj, factor, false);
+                EXPECT_EQ(KvSavedRecord(obj), before);
+                EXPECT_TRUE(LoadsBack(entry.clsid, obj));
+            }
+        }
+    }
 }
 
 } // namespace

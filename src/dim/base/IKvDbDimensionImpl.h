@@ -210,7 +210,8 @@ public:
         return S_OK;
     }
     HRESULT SetScaleChange(double i_dScaleChange) override {
-        if (i_dScaleChange > 0.0 && KvIsFinite(m_Data.dPaperScale * i_dScaleChange))
+        if (i_dScaleChange > 0.0 && m_Data.dPaperScale * i_dScaleChange > 0.0 &&
+            KvIsFinite(m_Data.dPaperScale * i_dScaleChange))
             m_Data.dPaperScale *= i_dScaleChange;
         return S_OK;
     }

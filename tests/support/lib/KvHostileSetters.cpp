@@ -11,11 +11,16 @@
 #include "src/idl/IKvDbDimCenterHole.h"
 #include "src/idl/IKvDbDimChamfer.h"
 #include "src/idl/IKvDbDimCoordBase.h"
+#include "src/idl/IKvDbDimCuts.h"
+#include "src/idl/IKvDbDimDatum.h"
+#include "src/idl/IKvDbDimGeoTol.h"
 #include "src/idl/IKvDbDimHalf.h"
 #include "src/idl/IKvDbDimLeader.h"
 #include "src/idl/IKvDbDimLinear.h"
+#include "src/idl/IKvDbDimRough.h"
 #include "src/idl/IKvDbDimTaper.h"
 #include "src/idl/IKvDbDimTol.h"
+#include "src/idl/IKvDbDimWeld.h"
 #include "src/idl/IKvDbDimension.h"
 #include "src/idl/IKvDbText.h"
 
@@ -124,6 +129,11 @@ const KvHostileSetter kSetters[] = {
     Point<IKvDbDimLeader, &IKvDbDimLeader::put_MidFstPt>("IKvDbDimLeader::put_MidFstPt"),
     Point<IKvDbDimLeader, &IKvDbDimLeader::put_MidSndPt>("IKvDbDimLeader::put_MidSndPt"),
     Point<IKvDbDimLeader, &IKvDbDimLeader::put_EPt>("IKvDbDimLeader::put_EPt"),
+    Value<IKvDbDimGeoTol, &IKvDbDimGeoTol::SetScaleChange>("IKvDbDimGeoTol::SetScaleChange"),
+    Value<IKvDbDimDatum, &IKvDbDimDatum::SetScaleChange>("IKvDbDimDatum::SetScaleChange"),
+    Value<IKvDbDimRough, &IKvDbDimRough::SetScaleChange>("IKvDbDimRough::SetScaleChange"),
+    Value<IKvDbDimWeld, &IKvDbDimWeld::SetScaleChange>("IKvDbDimWeld::SetScaleChange"),
+    Value<IKvDbDimCuts, &IKvDbDimCuts::SetScaleChange>("IKvDbDimCuts::SetScaleChange"),
 };
 
 } // namespace
