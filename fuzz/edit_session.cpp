@@ -1,7 +1,8 @@
 // Runs arbitrary bytes as an editing session (each byte one unit of the session script: keys, commands,
 // composites, range changes and mouse events at the points the following bytes give) on a text of the glyph
-// engine's test tree, then writes the tree as library markup: reading that back and writing it must give it
-// again, so that no session leaves a tree the writer cannot write.
+// engine's test tree, from an empty clipboard, then writes the tree as library markup: reading that back and
+// writing it must give it again, so that no session leaves a tree the writer cannot write.
+#include "platform/win/Clipboard.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/markup/CTxt_Parser.h"
 #include "tests/support/lib/KvEditSession.h"
@@ -31,6 +32,9 @@ std::u16string ReadThenWrite(const std::u16string& markup) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static KvTestFontLibScope fonts;
+    // Each input starts from an empty clipboard: what an earlier one copied would make this one's pastes
+    // depend on the order of the inputs, and copies of copies grow without bound.
+    ClipboardResetForTests();
     std::u16string script;
     for (std::size_t i = 0; i < size && script.size() < kMaxSteps; ++i)
         script += static_cast<char16_t>(data[i]);
