@@ -16,6 +16,9 @@ namespace {
 
 // Every step lays the text out, so sessions are kept short.
 constexpr std::size_t kMaxSteps = 256;
+// Select All, Copy and Paste double the text, so that a short script could make it of any size: pastes
+// beyond these do nothing.
+constexpr std::size_t kMaxPastes = 8;
 
 std::u16string ReadThenWrite(const std::u16string& markup) {
     KvTestTree tree;
@@ -36,8 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // depend on the order of the inputs, and copies of copies grow without bound.
     ClipboardResetForTests();
     std::u16string script;
-    for (std::size_t i = 0; i < size && script.size() < kMaxSteps; ++i)
-        script += static_cast<char16_t>(data[i]);
+    std::size_t pastes = 0;
+    for (std::size_t i = 0; i < size && script.size() < kMaxSteps; ++i) {
+        const char16_t unit = static_cast<char16_t>(data[i]);
+        // A unit that names no step stands in for a paste over the limit.
+        script += unit == u'P' && ++pastes > kMaxPastes ? u'\0' : unit;
+    }
     std::u16string written;
     {
         KvTestTree tree;

@@ -494,9 +494,11 @@ bool CKvGlyphSelection::ProcessDeleteIP() {
     if (following == nullptr)
         return false;
     AppendChildren(following, paragraph);
-    // The emptied paragraph is taken out of the text and destroyed.
+    // The emptied paragraph is taken out of the text and destroyed; the caret is selected again, as after
+    // every other deletion, so that no end of the selection stays on the destroyed paragraph.
     m_pChapter->Remove(following);
     m_pChapter->Update();
+    caret->Select(CARETPOS_AUTO);
     return true;
 }
 

@@ -18,6 +18,8 @@ TEST(KvEditSession, SessionsLeaveAWritableTree) {
         u"{GQ[\u00FFZZuR|{;Z|R|{;Z7K\u00DF",
         // A click beside a paragraph read the row ends of glyphs deleted since the last layout.
         u"Ka[<>P%\u0081H\u0081\u0081>}@\u0081\u0081}X[\u0006>",
+        // A click after Select All, then Delete: a range extended afterwards met a deleted paragraph.
+        u"|A@/K>{",
     };
     for (const std::u16string& script : sessions) {
         KvTestTree tree;
