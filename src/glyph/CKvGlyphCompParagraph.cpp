@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <unordered_set>
 
 namespace {
 
@@ -189,11 +190,13 @@ bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, K
     if (m_RowEnds.empty() || m_Children.empty())
         return hit;
     // The end of the row nearest to the point: by y across rows, by x across the columns of a vertical text.
+    // Row ends may name glyphs deleted since the last layout: only those still children are read.
+    const std::unordered_set<const CKvGlyph*> live(m_Children.begin(), m_Children.end());
     const bool columns = IsColumnLayout();
     CKvGlyph* nearest = nullptr;
     double best = 1e20;
     for (CKvGlyph* end : m_RowEnds) {
-        if (end == nullptr)
+        if (end == nullptr || live.count(end) == 0)
             continue;
         const double distance =
             columns ? std::fabs(RootX(end) + end->GetWidth() * 0.5 - x) : std::fabs(RootY(end) - y);

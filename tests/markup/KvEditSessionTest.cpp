@@ -20,6 +20,9 @@ TEST(KvEditSession, SessionsLeaveAWritableTree) {
         u"Ka[<>P%\u0081H\u0081\u0081>}@\u0081\u0081}X[\u0006>",
         // A click after Select All, then Delete: a range extended afterwards met a deleted paragraph.
         u"|A@/K>{",
+        // The only glyph deleted, one put back from the internal clipboard without a layout, then a click:
+        // the paragraph's lookup of the point read the deleted glyph among its row ends.
+        std::u16string(u"a2BA2[>I@@\0", 11),
     };
     for (const std::u16string& script : sessions) {
         KvTestTree tree;
