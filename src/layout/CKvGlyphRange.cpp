@@ -103,9 +103,12 @@ void CKvGlyphRange::GetRangeParas(KvGlyphList& partly, KvGlyphList& wholly) {
         (whole ? wholly : partly).push_back(first.paragraph);
         return;
     }
-    (first.Empty() || first.pos == first.Begin() ? wholly : partly).push_back(first.paragraph);
+    // A range whose end paragraph does not follow its start paragraph holds no glyphs (GetRangeItems), and no
+    // paragraph either.
     std::list<CKvGlyphCompParagraph*> between;
-    ParagraphsBetween(first.paragraph, last.paragraph, between);
+    if (!ParagraphsBetween(first.paragraph, last.paragraph, between))
+        return;
+    (first.Empty() || first.pos == first.Begin() ? wholly : partly).push_back(first.paragraph);
     wholly.insert(wholly.end(), between.begin(), between.end());
     (last.Empty() || isLastGlyph(last) ? wholly : partly).push_back(last.paragraph);
 }

@@ -23,6 +23,9 @@ TEST(KvEditSession, SessionsLeaveAWritableTree) {
         // The only glyph deleted, one put back from the internal clipboard without a layout, then a click:
         // the paragraph's lookup of the point read the deleted glyph among its row ends.
         std::u16string(u"a2BA2[>I@@\0", 11),
+        // A drag above the anchor left the range's start after its end; typing over it removed the paragraph
+        // both ends had been moved to.
+        u"a|c|@EE}~\u0002@T",
     };
     for (const std::u16string& script : sessions) {
         KvTestTree tree;
