@@ -5,34 +5,18 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
-#include "platform/win/Clipboard.h"
-#include "platform/win/GlobalMemory.h"
 #include "src/entity/CKvDbText.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/layout/CKvGlyphSelection.h"
+#include "tests/support/ClipboardText.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
-
-// Puts the text on the clipboard as another program would.
-void PutClipboard(const std::u16string& i_sText) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (i_sText.size() + 1) * sizeof(WCHAR));
-    auto* data = static_cast<WCHAR*>(GlobalLock(block));
-    std::copy(i_sText.begin(), i_sText.end(), data);
-    data[i_sText.size()] = 0;
-    GlobalUnlock(block);
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        SetClipboardData(CF_UNICODETEXT, block);
-        CloseClipboard();
-    }
-}
 
 // The number of characters pasted, and whether they are words in one paragraph (0) or with a paragraph
 // break after every 120 characters (1).
@@ -55,7 +39,7 @@ void BM_PasteIntoEditedText(benchmark::State& state) {
             clipboard += u"drill ";
     }
     clipboard.resize(static_cast<std::size_t>(state.range(0)));
-    PutClipboard(clipboard);
+    KvPutClipboardText(clipboard);
 
     for (auto _ : state) {
         state.PauseTiming();

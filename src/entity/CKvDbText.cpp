@@ -241,9 +241,8 @@ HRESULT CKvDbText::SetScaleChange(double i_dScale) {
         return S_OK;
     // A scale that would leave the range (to infinity, or underflowing to 0, which a load reads as no
     // scale) is refused.
-    if (!(m_dScaleChange * i_dScale > 0.0) ||
-        !KvIsFinite(m_dScaleChange * i_dScale, m_dAreaHeight * m_dScaleChange * i_dScale,
-                    m_dAreaWidth * m_dScaleChange * i_dScale))
+    if (!KvIsScale(m_dScaleChange * i_dScale) ||
+        !KvIsFinite(m_dAreaHeight * m_dScaleChange * i_dScale, m_dAreaWidth * m_dScaleChange * i_dScale))
         return E_INVALIDARG;
     m_dScaleChange *= i_dScale;
     if (m_pRoot != nullptr)

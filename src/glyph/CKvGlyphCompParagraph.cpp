@@ -190,14 +190,10 @@ bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, K
     if (m_RowEnds.empty() || m_Children.empty())
         return hit;
     // The end of the row nearest to the point: by y across rows, by x across the columns of a vertical text.
-    // Row ends may name glyphs deleted since the last layout: only those still children are read.
-    const std::unordered_set<const CKvGlyph*> live(m_Children.begin(), m_Children.end());
     const bool columns = IsColumnLayout();
     CKvGlyph* nearest = nullptr;
     double best = 1e20;
-    for (CKvGlyph* end : m_RowEnds) {
-        if (end == nullptr || live.count(end) == 0)
-            continue;
+    for (CKvGlyph* end : GetLiveRowEnds()) {
         const double distance =
             columns ? std::fabs(RootX(end) + end->GetWidth() * 0.5 - x) : std::fabs(RootY(end) - y);
         if (distance < best) {
@@ -209,6 +205,16 @@ bool CKvGlyphCompParagraph::GetItemListByPos(const double& x, const double& y, K
         return hit;
     items.push_front(nearest);
     return true;
+}
+
+std::vector<CKvGlyph*> CKvGlyphCompParagraph::GetLiveRowEnds() const {
+    const std::unordered_set<const CKvGlyph*> live(m_Children.begin(), m_Children.end());
+    std::vector<CKvGlyph*> ends;
+    ends.reserve(m_RowEnds.size());
+    for (CKvGlyph* end : m_RowEnds)
+        if (end != nullptr && live.count(end) != 0)
+            ends.push_back(end);
+    return ends;
 }
 
 bool CKvGlyphCompParagraph::IsRowStartItem(CKvGlyph* glyph) const {

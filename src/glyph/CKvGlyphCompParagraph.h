@@ -99,6 +99,9 @@ public:
     }
     const std::vector<CKvGlyph*>& GetRowStarts() const { return m_RowStarts; }
     const std::vector<CKvGlyph*>& GetRowEnds() const { return m_RowEnds; }
+    // The row ends of the last layout that are still children (not null): the glyphs deleted since then are
+    // left out, so that the rest can be read.
+    std::vector<CKvGlyph*> GetLiveRowEnds() const;
 
 private:
     // The glyph of the vector nearest to the coordinate by AcrossOf; of equal distances the earlier wins;

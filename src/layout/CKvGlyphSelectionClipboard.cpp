@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 
 namespace {
 
@@ -237,12 +236,9 @@ void CKvGlyphSelection::LBtnDown(double const& x, double const& y, bool refresh)
         bool replaced = false;
         CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(g);
         if (g == paragraph) {
-            // Row ends may name glyphs deleted since the last layout: only those still children are read.
-            const auto& children = paragraph->GetChildList();
-            const std::unordered_set<const CKvGlyph*> live(children.begin(), children.end());
             double best = 1e20;
-            for (CKvGlyph* end : paragraph->GetRowEnds()) {
-                if (end != nullptr && live.count(end) != 0 && std::fabs(RootY(end) - y) < best) {
+            for (CKvGlyph* end : paragraph->GetLiveRowEnds()) {
+                if (std::fabs(RootY(end) - y) < best) {
                     best = std::fabs(RootY(end) - y);
                     g = end;
                 }

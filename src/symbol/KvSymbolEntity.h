@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/idl/StyleRef.h"
+#include "host/math/KvFinite.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/AtlCom.h"
 #include "platform/com/CComVariant.h"
@@ -16,7 +17,6 @@
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvSymbolMembers.h"
 
-#include <cmath>
 #include <span>
 
 template <class T, class Itf, class Qel, UINT Category,
@@ -53,10 +53,9 @@ public:
     HRESULT SetScaleChange(double i_dFactor) override {
         if (!(i_dFactor > 0.0))
             return S_OK;
-        const double scale = m_dPaperScale * i_dFactor;
-        if (!(scale > 0.0) || !std::isfinite(scale))
+        if (!KvIsScale(m_dPaperScale * i_dFactor))
             return E_INVALIDARG;
-        m_dPaperScale = scale;
+        m_dPaperScale *= i_dFactor;
         return S_OK;
     }
 

@@ -13,6 +13,7 @@
 #include "src/layout/CKvGlyphSelection.h"
 #include "src/layout/CKvTxtUndo.h"
 #include "tests/entity/TextFixture.h"
+#include "tests/support/ClipboardText.h"
 #include "tests/support/lib/KvEditSession.h"
 
 #include <gtest/gtest.h>
@@ -105,17 +106,7 @@ protected:
             return ::testing::AssertionFailure() << "written anew differently";
         return ::testing::AssertionSuccess();
     }
-    static void PutClipboard(std::u16string_view textUnits) {
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (textUnits.size() + 1) * sizeof(WCHAR));
-        auto* data = static_cast<WCHAR*>(GlobalLock(block));
-        std::copy(textUnits.begin(), textUnits.end(), data);
-        data[textUnits.size()] = 0;
-        GlobalUnlock(block);
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        SetClipboardData(CF_UNICODETEXT, block);
-        CloseClipboard();
-    }
+    static void PutClipboard(std::u16string_view textUnits) { ASSERT_TRUE(KvPutClipboardText(textUnits)); }
     CComPtr<IKvTxtStyle> NewStyle() {
         CComPtr<IKvTxtStyle> style = m_host.Db<IKvTxtStyle>(DoTxtStyle);
         style->put_EFontName(CComBSTR(u"DejaVu Sans"));

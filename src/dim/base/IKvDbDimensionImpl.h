@@ -210,8 +210,7 @@ public:
         return S_OK;
     }
     HRESULT SetScaleChange(double i_dScaleChange) override {
-        if (i_dScaleChange > 0.0 && m_Data.dPaperScale * i_dScaleChange > 0.0 &&
-            KvIsFinite(m_Data.dPaperScale * i_dScaleChange))
+        if (i_dScaleChange > 0.0 && KvIsScale(m_Data.dPaperScale * i_dScaleChange))
             m_Data.dPaperScale *= i_dScaleChange;
         return S_OK;
     }
