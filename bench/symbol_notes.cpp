@@ -3,17 +3,12 @@
 // in it as a character, all measured in the same run on the tests' fonts and drafting-symbol font, reported
 // as notes per second; and each symbol note in turns with the plain one, reported as the ratio of their
 // times.
+#include "bench/KvBenchTextHost.h"
 #include "host/gi/CKvGiDeviceBase.h"
 #include "host/idl/IKvDbEntity.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "platform/com/CComBSTR.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 #include "src/idl/IKvDbText.h"
-#include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvSymbolShapeFont.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,29 +17,17 @@
 
 namespace {
 
+// The tests' text host with the drafting-symbol font installed.
 class KvNoteBenchHost {
 public:
-    KvNoteBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        pravel::test::KvInstallSymbolFont(m_ipFontLib, m_fonts.Extra());
-        m_ipTxtStyle = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        m_ipTxtStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        m_ipTxtStyle->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
-    }
-    ~KvNoteBenchHost() {
-        m_ipTxtStyle.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvNoteBenchHost(const KvNoteBenchHost&) = delete;
-    KvNoteBenchHost& operator=(const KvNoteBenchHost&) = delete;
+    KvNoteBenchHost() { pravel::test::KvInstallSymbolFont(m_text.FontLib(), m_text.Fonts().Extra()); }
 
     // A note at height 3.5 in the host's text style, filled from the markup.
     CComPtr<IKvDbText> Note(const CComBSTR& i_Markup) const {
-        CComPtr<IKvDbText> text = m_host.Db<IKvDbText>(DoDbText);
-        CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IKvDbText> text = m_text.Host().Db<IKvDbText>(DoDbText);
+        CComPtr<IXYZ> point = m_text.Host().Math<IXYZ>(MoXYZ);
         point->PutXYZ(10.0, 100.0, 0.0);
-        text->SetTxtStyle(m_ipTxtStyle);
+        text->SetTxtStyle(m_text.Style());
         text->SetTextHeight(3.5);
         text->SetInsertPt(point);
         text->GenFromNorvFormatStr(i_Markup, 1);
@@ -52,11 +35,7 @@ public:
     }
 
 private:
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
-    DWORD m_dwServer = 0;
-    CComPtr<IKvTxtStyle> m_ipTxtStyle;
+    KvBenchTextHost m_text;
 };
 
 // A device that takes every call and draws nothing: the library's own drawing is measured.

@@ -355,9 +355,9 @@ private:
     bool GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const;
     // Sets each flag of the record to 1 where its value equals the reference's, else 0; exactly.
     static void SetChangeFlags(GlyphAttExt& att, const GlyphAtt& reference);
-    // Inserts the glyph after the caret glyph with the overrides that keep the look of the glyph after it;
-    // true when no glyph of the text followed the caret.
-    bool InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags);
+    // Inserts the glyph after the caret glyph, whose attributes are given, with the overrides that keep the
+    // look of the glyph after it; true when no glyph of the text followed the caret.
+    bool InsertAtCaret(CKvGlyph* caret, const GlyphAtt& caretAtt, CKvGlyph* glyph, GlyphAttExt& flags);
     // Sets on the glyph, as overrides, the attributes of the flags whose bit is set, with the record's
     // values.
     static void SetOverrides(std::uint32_t changed, const GlyphAtt& values, CKvGlyph* glyph);
@@ -451,8 +451,9 @@ private:
     // SetAttribute's steps on a collected range; the glyph after it given.
     void SetRangeAttribute(const KvGlyphList& items, CKvGlyph* after, LONG id, CComVariant& value,
                            bool rebuild);
-    // The glyph built anew from a character or composite with its overrides, or null for other glyphs.
-    CKvGlyph* Rebuild(CKvGlyph* glyph);
+    // The glyph built anew with the attributes from a character or composite with its overrides, or null for
+    // other glyphs.
+    CKvGlyph* Rebuild(CKvGlyph* glyph, const GlyphAtt& att);
 
     // The glyph with the character index, or for a paragraph's own index its node when paraNode is true.
     CKvGlyph* FindByIndex(LONG index, bool paraNode) const;

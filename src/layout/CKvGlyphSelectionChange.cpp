@@ -110,9 +110,7 @@ void CKvGlyphSelection::SetAttribute(LONG id, VARIANT value) {
     m_iAttChange = 1;
 }
 
-CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph) {
-    GlyphAtt att;
-    glyph->GetAllAttribute(att);
+CKvGlyph* CKvGlyphSelection::Rebuild(CKvGlyph* glyph, const GlyphAtt& att) {
     CKvGlyph* built = nullptr;
     if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph);
         character != nullptr && CKvGlyphTools::IsChar(glyph)) {
@@ -173,13 +171,26 @@ void CKvGlyphSelection::UpdateforChange(LONG id, VARIANT value) {
         after = nullptr;
     SetRangeAttribute(items, after, id, converted, true);
     if (!CKvGlyphTools::IsParagraph(items.front())) {
+        // Every glyph is built anew before any is put in: a glyph replaced in the text would make the next
+        // one's attributes be resolved by a walk from the text's start again. A new glyph keeps the old one's
+        // overrides but its compression ratio, so the ratio is taken off the old one as soon as its
+        // attributes are read (the last glyph the walk met, which keeps the walk): the next glyph then reads
+        // what it would read with the glyphs before it replaced.
+        std::vector<std::pair<CKvGlyph*, CKvGlyph*>> replaced;
+        for (CKvGlyph* glyph : items) {
+            if (ParentComp(glyph) == nullptr)
+                continue;
+            GlyphAtt att;
+            glyph->GetAllAttribute(att);
+            if (CKvGlyph* built = Rebuild(glyph, att)) {
+                glyph->DeletAttribute(GAID_RATIO);
+                replaced.emplace_back(glyph, built);
+            }
+        }
         CKvGlyph* first = items.front();
         CKvGlyph* last = items.back();
-        for (CKvGlyph* glyph : items) {
+        for (const auto& [glyph, built] : replaced) {
             CKvGlyphComp* parent = ParentComp(glyph);
-            CKvGlyph* built = parent != nullptr ? Rebuild(glyph) : nullptr;
-            if (built == nullptr)
-                continue;
             parent->Insert(glyph, built);
             if (glyph == first)
                 CKvGlyphRange::SetStart(built);

@@ -110,14 +110,27 @@ bool CKvGlyphSelection::GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const
     return plain;
 }
 
-bool CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, CKvGlyph* glyph, GlyphAttExt& flags) {
+bool CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, const GlyphAtt& caretAtt, CKvGlyph* glyph,
+                                      GlyphAttExt& flags) {
     CKvGlyphComp* parent =
         CKvGlyphTools::IsParagraph(caret) ? KvGlyphCast<CKvGlyphComp>(caret) : ParentOf(caret);
     // The glyph after the caret: the paragraph's first glyph for a caret at a paragraph's start.
     CKvGlyph* neighbour = NextTextGlyph(caret);
     GlyphAtt neighbourAtt;
-    if (neighbour != nullptr)
-        neighbour->GetAllAttribute(neighbourAtt);
+    if (neighbour != nullptr) {
+        // The glyph the attribute walk meets right after the caret reads the caret's attributes and its own
+        // overrides. Read so, the walk stays at the caret, where it meets the glyph put in after it without
+        // walking the text from its start again.
+        const KvAttributeMemo& memo = m_pChapter->AttributeMemo();
+        if (!CKvGlyphTools::IsParagraph(caret) && !memo.IsWalking() && memo.HasMet(caret) &&
+            caret->Right(true) == neighbour) {
+            neighbourAtt = caretAtt;
+            if (const CKvGlyph::AttributeMap* own = neighbour->GetAttributeMap())
+                own->ApplyTo(neighbourAtt);
+        } else {
+            neighbour->GetAllAttribute(neighbourAtt);
+        }
+    }
     ChangeAttribute(flags, m_CurAttExt, glyph);
     if (neighbour != nullptr)
         ChangeAttribute(flags, neighbourAtt, neighbour);
@@ -153,7 +166,7 @@ bool CKvGlyphSelection::ProcessInsertIP(unsigned int const& code, int heightFlag
     CKvGlyph* glyph = m_pChapter->CreateGlyph(code, m_CurAttExt, heightFlag);
     if (glyph == nullptr)
         return false;
-    const bool atEnd = InsertAtCaret(caret, glyph, flags);
+    const bool atEnd = InsertAtCaret(caret, inherited, glyph, flags);
     AfterInsertIP(glyph);
     RememberTail(glyph, atEnd, inherited, plain);
     return true;
@@ -790,7 +803,7 @@ bool CKvGlyphSelection::ProcessInsertIPSpecific(CKvGlyph* glyph) {
     GlyphAtt inherited;
     const bool plain = GetInheritedAttrib(caret, inherited);
     SetChangeFlags(flags, inherited);
-    const bool atEnd = InsertAtCaret(caret, glyph, flags);
+    const bool atEnd = InsertAtCaret(caret, inherited, glyph, flags);
     glyph->Update();
     glyph->Select(CARETPOS_AUTO);
     IntCurAttExtState();

@@ -495,6 +495,65 @@ TEST_F(KvTextEditor, RangeChangesTouchExactlyTheRange) {
     EXPECT_TRUE(Writable(two));
 }
 
+// A change over a range builds every glyph anew with what it reads where it stands: the overrides of the
+// glyphs before it, its own, and the change. Several paragraphs, composites and a stored compression ratio.
+TEST_F(KvTextEditor, ARangeChangeBuildsEachGlyphWithItsOwnAttributes) {
+    const char16_t* const source = u"a{\\C1;b}{\\H2x;c}d\\V\\H0.5x;1^2|a;e\\P{\\fDejaVu Serif|b1|i0;f}g\\Phi";
+    struct Case {
+        const char* name;
+        LONG id;
+        CComVariant value;
+        std::size_t fromParagraph, fromGlyph, toParagraph, toGlyph;
+        const char16_t* after;
+    };
+    const Case cases[] = {
+        {"colour, all", GAID_COLOR, CComVariant(static_cast<ULONG>(0x0000FF)), 0, 0, 2, 1,
+         u"{\\C1;ab\\H2x;c\\H0.5x;d\\V\\H0.5x;1^2|a;e\\P\\fDejaVu Serif|b1|i0;f\\fDejaVu Sans|b0|i0;g\\Phi}"},
+        {"height, from inside the first paragraph", GAID_HEIGHT, CComVariant(7.0), 0, 2, 1, 1,
+         u"a{\\C1;b\\H2.8x;\\c536870912;cd\\V\\H0.5x;1^2|a;e\\P\\fDejaVu Serif|b1|i0;f\\fDejaVu "
+         u"Sans|b0|i0;g\\P}hi"},
+        // The weight goes back to normal with the other font code, as the Western font stays.
+        {"Western font, the last two paragraphs", GAID_EFONTNAME, CComVariant(u"DejaVu Serif"), 1, 0, 2, 1,
+         u"a{\\C1;b\\H2x;\\c536870912;c}d\\V\\H0.5x;1^2|a;e\\P{\\fDejaVu Serif|b1|i0;f\\f^WenQuanYi "
+         u"Micro Hei|b0|i0;g\\Phi}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IKvDbText> text = EditText(source);
+        // A compression ratio stored on glyphs of the range, as a compositor stores it on a row's first.
+        Glyph(text, 0, 1)->SetAttribute(GAID_RATIO, CComVariant(0.5));
+        Glyph(text, 1, 0)->SetAttribute(GAID_RATIO, CComVariant(0.75));
+        SelectRange(text, Glyph(text, c.fromParagraph, c.fromGlyph), Glyph(text, c.toParagraph, c.toGlyph));
+        Sel(text).UpdateforChange(c.id, c.value);
+        EXPECT_EQ(std::u16string(c.after), Markup(text));
+        EXPECT_TRUE(Writable(text));
+        // Every glyph as the text's own markup gives it, read anew.
+        CComPtr<IKvDbText> read = NewText();
+        Fill(read, Markup(text).c_str(), 0);
+        read->SetEditState(1);
+        for (std::size_t p = 0; p < 3; ++p) {
+            const auto& got = static_cast<CKvGlyphComp*>(Glyph(text, p, 0)->GetParent())->GetChildList();
+            const auto& want = static_cast<CKvGlyphComp*>(Glyph(read, p, 0)->GetParent())->GetChildList();
+            ASSERT_EQ(got.size(), want.size()) << p;
+            auto w = want.begin();
+            for (CKvGlyph* g : got) {
+                SCOPED_TRACE(PlaceOf(text, g));
+                GlyphAtt a, b;
+                g->GetAllAttribute(a);
+                (*w)->GetAllAttribute(b);
+                EXPECT_EQ(a.sEFontName, b.sEFontName);
+                EXPECT_EQ(a.dHeight, b.dHeight);
+                EXPECT_EQ(a.ulColor, b.ulColor);
+                // The markup tells bold from not bold only.
+                EXPECT_EQ(a.iIfThick >= FW_SEMIBOLD, b.iIfThick >= FW_SEMIBOLD);
+                EXPECT_DOUBLE_EQ(g->GetWidth(), (*w)->GetWidth());
+                EXPECT_DOUBLE_EQ(g->GetHeight(), (*w)->GetHeight());
+                ++w;
+            }
+        }
+    }
+}
+
 TEST_F(KvTextEditor, StyleAlignmentAndFitModeChanges) {
     CComPtr<IKvDbText> text = EditText(u"a{\\H5x;b}");
     CKvGlyphSelection& sel = Sel(text);

@@ -66,6 +66,9 @@ TEST(SelectionKeys, TypingKeepsTheLookOfTheGlyphAfter) {
         // The glyph after the caret is the next paragraph's first, not the paragraph node.
         {u"ab\\Pc{\\H2x;d}", At(0, 1), u"ab{\\H2x;X\\P}c{\\H2x;d}", {5, 5, 10, 5, 10}},
         {u"a\\P\\Pb", Node(1), u"a\\P{\\H2x;X\\P}b", {5, 10, 5}},
+        // The glyph after the caret with overrides of its own, and after a caret with overrides of its own.
+        {u"a{\\H3x;b}c", At(0, 0), u"a{\\H2x;X\\H1.5x;b}c", {5, 10, 15, 5}},
+        {u"{\\H2x;a}{\\C1;b}c", At(0, 0), u"{\\H2x;aX\\H0.5x;\\C1;b}c", {10, 10, 5, 5}},
     };
     for (const Case& c : cases) {
         MarkupTestText text;
