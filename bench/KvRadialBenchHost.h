@@ -1,32 +1,23 @@
-// The host of the radial dimensions' benchmarks: the tests' host and fonts, the library's classes registered,
-// four styles (along the line, horizontal, along the line with a frame, on the line), a deviation and an H7
-// fit tolerance, and points and reference points to set the dimensions up with.
+// The host of the radial dimensions' benchmarks: the tests' text host, four styles (along the line,
+// horizontal, along the line with a frame, on the line), a deviation and an H7 fit tolerance, and points and
+// reference points to set the dimensions up with.
 #pragma once
 
+#include "bench/KvBenchTextHost.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "platform/com/CComBSTR.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 #include "src/tolerance/CKvDbDimDevTol.h"
 #include "src/tolerance/CKvDbDimSymTol.h"
-#include "tests/support/HostFixture.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <array>
 
 class KvRadialBenchHost {
 public:
-    KvRadialBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+    KvRadialBenchHost() {
         for (std::size_t k = 0; k < m_Styles.size(); ++k) {
-            CComPtr<IKvDimStyle> style = m_host.Db<IKvDimStyle>(DoDimStyle);
-            style->SetTxtStyle(txt);
+            CComPtr<IKvDimStyle> style = m_text.Host().Db<IKvDimStyle>(DoDimStyle);
+            style->SetTxtStyle(m_text.Style());
             style->SetTxtHeight(3.5);
             style->SetArrowSize(2.5);
             style->SetPrec(1);
@@ -44,24 +35,14 @@ public:
         fit->SetPara(0.0, CComBSTR(u"H7"), 0.0, 0.0, 1);
         m_ipFitTol = CComQIPtr<IKvDbDimTol>(fit);
     }
-    ~KvRadialBenchHost() {
-        m_ipFitTol.Release();
-        m_ipDevTol.Release();
-        for (CComPtr<IKvDimStyle>& style : m_Styles)
-            style.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvRadialBenchHost(const KvRadialBenchHost&) = delete;
-    KvRadialBenchHost& operator=(const KvRadialBenchHost&) = delete;
 
     CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
-        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> pt = m_text.Host().Math<IXYZ>(MoXYZ);
         pt->PutXYZ(i_dX, i_dY, 0.0);
         return pt;
     }
     CComPtr<IKvDbRefPt> RefPt(double i_dX, double i_dY) const {
-        CComPtr<IKvDbRefPt> pt = m_host.Db<IKvDbRefPt>(DoDbRefPt);
+        CComPtr<IKvDbRefPt> pt = m_text.Host().Db<IKvDbRefPt>(DoDbRefPt);
         pt->SetCalcPt(Pt(i_dX, i_dY));
         return pt;
     }
@@ -75,11 +56,8 @@ public:
     }
 
 private:
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
+    KvBenchTextHost m_text;
     std::array<CComPtr<IKvDimStyle>, 4> m_Styles;
     CComPtr<IKvDbDimTol> m_ipDevTol;
     CComPtr<IKvDbDimTol> m_ipFitTol;
-    DWORD m_dwServer = 0;
 };

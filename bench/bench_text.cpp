@@ -6,22 +6,17 @@
 // second. The torture cases run at growing sizes to show how they scale: characters in one row of a frame of
 // width 0 and stacked fractions in a row, generated, merged and drawn, typing after a row of fractions, a
 // long text wrapped in a frame, and paragraph breaks in each markup dialect.
+#include "bench/KvBenchTextHost.h"
 #include "host/gi/CKvGiDeviceBase.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "platform/com/CComBSTR.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 #include "platform/com/Stream.h"
 #include "src/entity/CKvDbText.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvGlyphSelection.h"
-#include "tests/support/HostFixture.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,26 +51,12 @@ std::u16string Markup(std::size_t units = kMarkupUnits) {
 // A device that takes every call and draws nothing: the library's own drawing is measured.
 class KvNullDevice : public CKvGiDeviceBase {};
 
-// The host with the library served to its factory, a font library and a text style, as the text's tests set
-// them up.
+// The tests' text host, its text style given the line spacing factor the text's tests give it.
 class KvTextBenchHost {
 public:
-    KvTextBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        m_ipStyle = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        m_ipStyle->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
-        m_ipStyle->put_YIntFac(1.667);
-    }
-    ~KvTextBenchHost() {
-        m_ipStyle.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvTextBenchHost(const KvTextBenchHost&) = delete;
-    KvTextBenchHost& operator=(const KvTextBenchHost&) = delete;
+    KvTextBenchHost() { m_text.Style()->put_YIntFac(1.667); }
 
-    CComPtr<IKvDbText> NewText() const { return m_host.Db<IKvDbText>(DoDbText); }
+    CComPtr<IKvDbText> NewText() const { return m_text.Host().Db<IKvDbText>(DoDbText); }
 
     // A new text in a frame of 120 (or the width given) by 80, valid as the host's objects are, filled from
     // the markup.
@@ -87,7 +68,7 @@ public:
     }
 
     CComPtr<IXYZ> Point(double i_dX, double i_dY) const {
-        CComPtr<IXYZ> point = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> point = m_text.Host().Math<IXYZ>(MoXYZ);
         point->PutXYZ(i_dX, i_dY, 0.0);
         return point;
     }
@@ -95,7 +76,7 @@ public:
     // A new text of height 2.5 in the style, at the point, in a frame of the size given.
     CComPtr<IKvDbText> ConfiguredText(IXYZ* i_ipPoint, double i_dWidth, double i_dHeight) const {
         CComPtr<IKvDbText> text = NewText();
-        text->SetTxtStyle(m_ipStyle);
+        text->SetTxtStyle(m_text.Style());
         text->SetTextHeight(2.5);
         text->SetInsertPt(i_ipPoint);
         text->SetAreaWidth(i_dWidth);
@@ -104,11 +85,7 @@ public:
     }
 
 private:
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
-    CComPtr<IKvTxtStyle> m_ipStyle;
-    DWORD m_dwServer = 0;
+    KvBenchTextHost m_text;
 };
 
 void BM_TextGenerateAndDraw(benchmark::State& state) {

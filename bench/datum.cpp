@@ -1,18 +1,13 @@
 // The datum symbols: 10,000 datum feature symbols (one letter and up to six lines each: circle, square and
 // underline frames, given and arbitrary datums, facing four ways) made through the class factory and
 // generated, and generated again, on the tests' fonts; reported as symbols per second.
+#include "bench/KvBenchTextHost.h"
 #include "host/db/StyleObjects.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvSymbolStyles.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "platform/com/CComBSTR.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 #include "src/idl/IKvDbDimDatum.h"
-#include "tests/support/HostFixture.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,27 +20,16 @@ constexpr int kSymbols = 10000;
 
 class KvDatumBenchHost {
 public:
-    KvDatumBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+    KvDatumBenchHost() {
         for (SHORT frame = 1; frame <= 3; ++frame) {
             CComPtr<IUnknown> unk;
             KvCreateDatumStyle(nullptr, &unk);
             CComQIPtr<IKvDatumStyle> style(unk);
-            style->put_TxtStyle(txt);
+            style->put_TxtStyle(m_text.Style());
             style->put_SymbolFrmStyle(frame);
             m_Styles.push_back(style);
         }
     }
-    ~KvDatumBenchHost() {
-        m_Styles.clear();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvDatumBenchHost(const KvDatumBenchHost&) = delete;
-    KvDatumBenchHost& operator=(const KvDatumBenchHost&) = delete;
 
     // Symbol i: frame i % 3, an arbitrary datum every other symbol, facing i % 4 quarter turns.
     CComPtr<IKvDbEntity> Symbol(int i) const {
@@ -56,7 +40,7 @@ public:
         datum->put_DatumMode(i % 2);
         datum->put_SymbolAng((i % 4) * std::numbers::pi / 2);
         datum->put_DatumName(CComBSTR(letters[i % 4]));
-        CComPtr<IXYZ> at = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> at = m_text.Host().Math<IXYZ>(MoXYZ);
         at->PutXYZ((i % 100) * 20.0, (i / 100) * 20.0, 0.0);
         CComPtr<IKvDbRefPt> base;
         datum->get_BasePt(&base);
@@ -65,10 +49,7 @@ public:
     }
 
 private:
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
-    DWORD m_dwServer = 0;
+    KvBenchTextHost m_text;
     std::vector<CComPtr<IKvDatumStyle>> m_Styles;
 };
 

@@ -2,15 +2,12 @@
 // library's own text, cold (the cache emptied before each call) and served from the one-entry cache, and
 // building the terminators of both ends of a dimension line and of a dimension arc, per kind, and placing an
 // angular text on its arc. Each reports calls per second.
+#include "bench/KvBenchTextHost.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "platform/com/CComBSTR.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 #include "src/dim/angular/CKvDbDim2LnsAng.h"
 #include "src/dim/angular/CKvDbDim3PtsAng.h"
 #include "src/dim/angular/CKvDbDimArcLen.h"
@@ -19,8 +16,6 @@
 #include "src/dim/geom/GetTxtImagineWidth.h"
 #include "src/dim/geom/KvPlaceAngDimTxt.h"
 #include "src/entity/KvHostObjects.h"
-#include "tests/support/HostFixture.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,31 +24,17 @@
 
 namespace {
 
-// The host with the library served to its factory, a font library and a text style of DejaVu Sans.
+// The tests' text host and an attribute data object.
 class KvDimBenchHost {
 public:
-    KvDimBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        m_ipStyle = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        m_ipStyle->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        m_ipStyle->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
-        m_ipAtt = m_host.Db<IKvAttribData>(DoAttribData);
-    }
-    ~KvDimBenchHost() {
-        m_ipAtt.Release();
-        m_ipStyle.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvDimBenchHost(const KvDimBenchHost&) = delete;
-    KvDimBenchHost& operator=(const KvDimBenchHost&) = delete;
+    KvDimBenchHost() { m_ipAtt = m_text.Host().Db<IKvAttribData>(DoAttribData); }
 
-    IKvTxtStyle* Style() const { return m_ipStyle; }
+    IKvTxtStyle* Style() const { return m_text.Style(); }
     IKvAttribData* Att() const { return m_ipAtt; }
     // A dimension style of text height 3.5 and arrows 2.5 in the host's text style.
     CComPtr<IKvDimStyle> DimStyle() const {
-        CComPtr<IKvDimStyle> dim = m_host.Db<IKvDimStyle>(DoDimStyle);
-        dim->SetTxtStyle(m_ipStyle);
+        CComPtr<IKvDimStyle> dim = m_text.Host().Db<IKvDimStyle>(DoDimStyle);
+        dim->SetTxtStyle(m_text.Style());
         dim->SetTxtHeight(3.5);
         dim->SetScale(1.0);
         dim->SetArrowSize(2.5);
@@ -63,18 +44,14 @@ public:
         return dim;
     }
     CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
-        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> pt = m_text.Host().Math<IXYZ>(MoXYZ);
         pt->PutXYZ(i_dX, i_dY, 0.0);
         return pt;
     }
 
 private:
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
-    CComPtr<IKvTxtStyle> m_ipStyle;
+    KvBenchTextHost m_text;
     CComPtr<IKvAttribData> m_ipAtt;
-    DWORD m_dwServer = 0;
 };
 
 // A dimension text with a tolerance stack, as the linear dimension composes it.

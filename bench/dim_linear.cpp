@@ -3,20 +3,15 @@
 // host's factory, set up and generated, and the same set generated again with its texts reused. Each reports
 // dimensions per second. Half dimensions (shaft diameters to their centre line) and ray dimensions are
 // created and generated in growing numbers.
+#include "bench/KvBenchTextHost.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDimStyle.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "platform/com/CComBSTR.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 #include "src/idl/IKvDbDimHalf.h"
 #include "src/idl/IKvDbDimLinear.h"
 #include "src/idl/IKvDbDimRay.h"
 #include "src/tolerance/CKvDbDimDevTol.h"
-#include "tests/support/HostFixture.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,13 +25,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 class KvLinearBenchHost {
 public:
-    KvLinearBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
-        m_ipStyle = m_host.Db<IKvDimStyle>(DoDimStyle);
-        m_ipStyle->SetTxtStyle(txt);
+    KvLinearBenchHost() {
+        m_ipStyle = m_text.Host().Db<IKvDimStyle>(DoDimStyle);
+        m_ipStyle->SetTxtStyle(m_text.Style());
         m_ipStyle->SetTxtHeight(3.5);
         m_ipStyle->SetArrowSize(2.5);
         m_ipStyle->SetPrec(1);
@@ -46,28 +37,20 @@ public:
         tol->SetPara(0.0, 0.02, -0.01, 1);
         m_ipTol = CComQIPtr<IKvDbDimTol>(tol);
     }
-    ~KvLinearBenchHost() {
-        m_ipTol.Release();
-        m_ipStyle.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvLinearBenchHost(const KvLinearBenchHost&) = delete;
-    KvLinearBenchHost& operator=(const KvLinearBenchHost&) = delete;
 
     CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
-        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> pt = m_text.Host().Math<IXYZ>(MoXYZ);
         pt->PutXYZ(i_dX, i_dY, 0.0);
         return pt;
     }
     CComPtr<IKvDbRefPt> RefPt(double i_dX, double i_dY) const {
-        CComPtr<IKvDbRefPt> pt = m_host.Db<IKvDbRefPt>(DoDbRefPt);
+        CComPtr<IKvDbRefPt> pt = m_text.Host().Db<IKvDbRefPt>(DoDbRefPt);
         pt->SetCalcPt(Pt(i_dX, i_dY));
         return pt;
     }
     // The i-th dimension of the mix.
     CComPtr<IKvDbDimLinear> Make(int i) const {
-        CComPtr<IKvDbDimLinear> dim = m_host.Db<IKvDbDimLinear>(DoDbDimLinear);
+        CComPtr<IKvDbDimLinear> dim = m_text.Host().Db<IKvDbDimLinear>(DoDbDimLinear);
         const double x = (i % 100) * 60.0, y = (i / 100) * 40.0;
         // Lengths from 2 (text outside, or on a leader) to 50 (text inside).
         const double len = 2.0 + (i * 7) % 49;
@@ -102,7 +85,7 @@ public:
 
     // The i-th half dimension: a diameter from 4 to 52 to its centre line, with and without ExtLen.
     CComPtr<IKvDbDimHalf> MakeHalf(int i) const {
-        CComPtr<IKvDbDimHalf> dim = m_host.Db<IKvDbDimHalf>(DoDbDimHalf);
+        CComPtr<IKvDbDimHalf> dim = m_text.Host().Db<IKvDbDimHalf>(DoDbDimHalf);
         const double x = (i % 100) * 60.0, y = (i / 100) * 40.0;
         const double radius = 2.0 + (i * 7) % 25;
         dim->SetPara(RefPt(x, y + radius), RefPt(x, y), Pt(x + 10, y + radius / 2), 0.0, kPi / 2, i % 2 * 3.0,
@@ -112,7 +95,7 @@ public:
     }
     // The i-th ray dimension: lengths from 2 to 50 in eight directions.
     CComPtr<IKvDbDimRay> MakeRay(int i) const {
-        CComPtr<IKvDbDimRay> dim = m_host.Db<IKvDbDimRay>(DoDbDimRay);
+        CComPtr<IKvDbDimRay> dim = m_text.Host().Db<IKvDbDimRay>(DoDbDimRay);
         const double x = (i % 100) * 60.0, y = (i / 100) * 40.0;
         const double len = 2.0 + (i * 7) % 49, ang = (i % 8) * kPi / 4;
         const double x2 = x + len * std::cos(ang), y2 = y + len * std::sin(ang);
@@ -122,12 +105,9 @@ public:
     }
 
 private:
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
+    KvBenchTextHost m_text;
     CComPtr<IKvDimStyle> m_ipStyle;
     CComPtr<IKvDbDimTol> m_ipTol;
-    DWORD m_dwServer = 0;
 };
 
 void BM_CreateAndGenerate(benchmark::State& state) {

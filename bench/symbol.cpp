@@ -4,12 +4,12 @@
 // one-row feature control frames (symbol, one or two tolerances, one to three datums, leaders to either
 // side) made and generated, and generated again, and 10,000 three-row frames in the column layout made and
 // generated, on the tests' fonts and drafting-symbol font.
+#include "bench/KvBenchTextHost.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvSymbolStyles.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
@@ -19,7 +19,6 @@
 #include "src/idl/IKvDbDimGeoTol.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/lib/KvSymbolShapeFont.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,38 +120,26 @@ constexpr int kFrames = 10000;
 
 class KvFrameBenchHost {
 public:
-    KvFrameBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        pravel::test::KvInstallSymbolFont(m_ipFontLib, m_fonts.Extra());
-        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
-        m_ipStyle = m_host.Db<IKvGeoTolStyle>(DoObj114);
-        m_ipStyle->put_TxtStyle(txt);
+    KvFrameBenchHost() {
+        pravel::test::KvInstallSymbolFont(m_text.FontLib(), m_text.Fonts().Extra());
+        m_ipStyle = m_text.Host().Db<IKvGeoTolStyle>(DoObj114);
+        m_ipStyle->put_TxtStyle(m_text.Style());
         m_ipStyle->put_TxtHeight(3.5);
         m_ipStyle->put_HasTol2(VARIANT_TRUE);
-        m_ipColumns = m_host.Db<IKvGeoTolStyle>(DoObj114);
-        m_ipColumns->put_TxtStyle(txt);
+        m_ipColumns = m_text.Host().Db<IKvGeoTolStyle>(DoObj114);
+        m_ipColumns->put_TxtStyle(m_text.Style());
         m_ipColumns->put_TxtHeight(3.5);
         m_ipColumns->put_IsUnitAlign(VARIANT_TRUE);
         m_ipColumns->put_IsMergeSymbol(VARIANT_TRUE);
         m_ipColumns->put_IsMergeDatum(VARIANT_TRUE);
     }
-    ~KvFrameBenchHost() {
-        m_ipColumns.Release();
-        m_ipStyle.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvFrameBenchHost(const KvFrameBenchHost&) = delete;
-    KvFrameBenchHost& operator=(const KvFrameBenchHost&) = delete;
 
     // Frame i: symbol i % 14, a second tolerance on every other frame, one to three datums, the leader
     // ending to the right or to the left.
     CComPtr<IKvDbEntity> Frame(int i) const {
         static const char16_t* const datums[] = {u"A", u"B", u"C"};
-        CComPtr<IKvDbDimGeoTol> frame = m_host.Db<IKvDbDimGeoTol>(DoDbDimGeoTol);
-        CComPtr<IKvGeoTol> row = m_host.Db<IKvGeoTol>(DoGeoTol);
+        CComPtr<IKvDbDimGeoTol> frame = m_text.Host().Db<IKvDbDimGeoTol>(DoDbDimGeoTol);
+        CComPtr<IKvGeoTol> row = m_text.Host().Db<IKvGeoTol>(DoGeoTol);
         CComPtr<IKvGeoTolColl> rows;
         frame->get_GeoTols(&rows);
         row->put_Symbol(i % 14);
@@ -174,11 +161,11 @@ public:
     // frames and rows apart, datums merged where equal.
     CComPtr<IKvDbEntity> ThreeRowFrame(int i) const {
         static const char16_t* const values[] = {u"0.05", u"0.1", u"0.2"};
-        CComPtr<IKvDbDimGeoTol> frame = m_host.Db<IKvDbDimGeoTol>(DoDbDimGeoTol);
+        CComPtr<IKvDbDimGeoTol> frame = m_text.Host().Db<IKvDbDimGeoTol>(DoDbDimGeoTol);
         CComPtr<IKvGeoTolColl> rows;
         frame->get_GeoTols(&rows);
         for (int r = 0; r < 3; ++r) {
-            CComPtr<IKvGeoTol> row = m_host.Db<IKvGeoTol>(DoGeoTol);
+            CComPtr<IKvGeoTol> row = m_text.Host().Db<IKvGeoTol>(DoGeoTol);
             row->put_Symbol(r == 0 ? i % 14 : 9);
             row->put_ToleVal1(CComBSTR(values[(i + r) % 3]));
             row->put_Datum1(CComBSTR(u"A"));
@@ -194,7 +181,7 @@ public:
 private:
     void Place(IKvDbDimGeoTol* frame, int i) const {
         const double side = i % 2 == 0 ? 1.0 : -1.0, y = (i % 100) * 10.0;
-        CComPtr<IKvIXYZColl> leader = m_host.Math<IKvIXYZColl>(MoIXYZColl);
+        CComPtr<IKvIXYZColl> leader = m_text.Host().Math<IKvIXYZColl>(MoIXYZColl);
         leader->AddTail(Pt(10.0 * side, y + 10.0), nullptr);
         leader->AddTail(Pt(20.0 * side, y + 10.0), nullptr);
         frame->put_LeaderPts(leader);
@@ -204,15 +191,12 @@ private:
     }
 
     CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
-        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> pt = m_text.Host().Math<IXYZ>(MoXYZ);
         pt->PutXYZ(i_dX, i_dY, 0.0);
         return pt;
     }
 
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
-    DWORD m_dwServer = 0;
+    KvBenchTextHost m_text;
     CComPtr<IKvGeoTolStyle> m_ipStyle;
     CComPtr<IKvGeoTolStyle> m_ipColumns;
 };

@@ -1,20 +1,15 @@
 // The section cuts: 10,000 stepped cuts of four points and two letters made by class id, filled through
 // their interface and generated (strokes, the viewing arrows and the letters on the tests' fonts), reported
 // as cuts per second; and the same cuts generated again.
+#include "bench/KvBenchTextHost.h"
 #include "host/db/StyleObjects.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvSymbolStyles.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "platform/com/CComBSTR.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbDimCuts.h"
-#include "tests/support/HostFixture.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,24 +21,13 @@ constexpr int kCuts = 10000;
 
 class KvCutsBenchHost {
 public:
-    KvCutsBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+    KvCutsBenchHost() {
         KvCreateByClsid(CLSID_KvCutsStyle, &m_ipStyle);
-        m_ipStyle->put_TxtStyle(txt);
+        m_ipStyle->put_TxtStyle(m_text.Style());
         m_ipStyle->put_TxtHeight(3.5);
         m_ipStyle->put_PlaneLineVisibleState(1);
         m_ipStyle->put_ArrowOffsetType(1);
     }
-    ~KvCutsBenchHost() {
-        m_ipStyle.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvCutsBenchHost(const KvCutsBenchHost&) = delete;
-    KvCutsBenchHost& operator=(const KvCutsBenchHost&) = delete;
 
     // Cut i: a stepped line of three segments with its letter beyond both ends, arrows left or right.
     CComPtr<IKvDbEntity> Cut(int i) const {
@@ -67,15 +51,12 @@ public:
 
 private:
     CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
-        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> pt = m_text.Host().Math<IXYZ>(MoXYZ);
         pt->PutXYZ(i_dX, i_dY, 0.0);
         return pt;
     }
 
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
-    DWORD m_dwServer = 0;
+    KvBenchTextHost m_text;
     CComPtr<IKvCutsStyle> m_ipStyle;
 };
 

@@ -1,18 +1,13 @@
 // The roughness symbols: 10,000 symbols with two values, a caption and a lay mark, made through the class
 // factory and generated, and generated again, on the tests' fonts; reported as symbols per second.
+#include "bench/KvBenchTextHost.h"
 #include "host/db/StyleObjects.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbRefPt.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvSymbolStyles.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
-#include "platform/com/CComBSTR.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/DllExports.h"
 #include "src/idl/IKvDbDimRough.h"
-#include "tests/support/HostFixture.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,25 +20,12 @@ constexpr int kSymbols = 10000;
 
 class KvRoughBenchHost {
 public:
-    KvRoughBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        m_ipTxt = txt;
-        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+    KvRoughBenchHost() {
         CComPtr<IUnknown> unk;
         KvCreateRoughStyle(nullptr, &unk);
         m_ipStyle = unk;
-        m_ipStyle->put_TxtStyle(txt);
+        m_ipStyle->put_TxtStyle(m_text.Style());
     }
-    ~KvRoughBenchHost() {
-        m_ipStyle.Release();
-        m_ipTxt.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvRoughBenchHost(const KvRoughBenchHost&) = delete;
-    KvRoughBenchHost& operator=(const KvRoughBenchHost&) = delete;
 
     // Symbol i: kind i % 3, lay mark i % 7, turned by i % 4 quarter turns, with two values and a caption.
     CComPtr<IKvDbEntity> Symbol(int i) const {
@@ -57,7 +39,7 @@ public:
         rough->put_UpVal(CComBSTR(values[i % 4]));
         rough->put_DownVal(CComBSTR(values[(i + 1) % 4]));
         rough->put_UpCaption(CComBSTR(u"ground"));
-        CComPtr<IXYZ> at = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> at = m_text.Host().Math<IXYZ>(MoXYZ);
         at->PutXYZ((i % 100) * 30.0, (i / 100) * 30.0, 0.0);
         CComPtr<IKvDbRefPt> tip;
         rough->get_LocPt(&tip);
@@ -66,12 +48,8 @@ public:
     }
 
 private:
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
-    DWORD m_dwServer = 0;
+    KvBenchTextHost m_text;
     CComQIPtr<IKvRoughStyle> m_ipStyle;
-    CComPtr<IKvTxtStyle> m_ipTxt;
 };
 
 void BM_MakeAndGenerateRoughSymbols(benchmark::State& state) {

@@ -3,18 +3,17 @@
 // basic, special and auxiliary kind drawn on both sides of the reference line by a weld symbol entity's
 // drawers (each drawing one to five host lines, arcs and circles, the lower ones mirrored), 10,000 rounds,
 // reported as symbol drawings per second.
+#include "bench/KvBenchTextHost.h"
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IKvSymbolStyles.h"
-#include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IXYZ.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "src/symbol/weld/CKvDbDimWeld.h"
 #include "tests/support/HostFixture.h"
-#include "tests/support/lib/KvTestFontFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,22 +35,11 @@ private:
 
 class KvWeldLeaderBenchHost {
 public:
-    KvWeldLeaderBenchHost() : m_ipFontLib(KvCreateTestFontLib(m_fonts)) {
-        CoRegisterInprocServer(&DllGetClassObject, &m_dwServer);
-        CComPtr<IKvTxtStyle> txt = m_host.Db<IKvTxtStyle>(DoTxtStyle);
-        txt->put_EFontName(CComBSTR(u"DejaVu Sans"));
-        txt->put_CFontName(CComBSTR(u"WenQuanYi Micro Hei"));
+    KvWeldLeaderBenchHost() {
         m_ipStyle = Make<IKvWeldStyle>(McfWeldStyle);
-        m_ipStyle->put_TxtStyle(txt);
+        m_ipStyle->put_TxtStyle(m_text.Style());
         m_ipStyle->put_TxtHeight(3.5);
     }
-    ~KvWeldLeaderBenchHost() {
-        m_ipStyle.Release();
-        m_ipFontLib.Release();
-        CoRevokeInprocServer(m_dwServer);
-    }
-    KvWeldLeaderBenchHost(const KvWeldLeaderBenchHost&) = delete;
-    KvWeldLeaderBenchHost& operator=(const KvWeldLeaderBenchHost&) = delete;
 
     // Symbol i: fillets on both sides with size and length texts, the all-around circle and the tail,
     // leaders ending to the right and to the left.
@@ -82,20 +70,18 @@ private:
     CComPtr<Q> Make(LONG i_lNumber) const {
         CComPtr<IUnknown> unk;
         CComPtr<Q> q;
-        if (SUCCEEDED(m_host.Factory()->CreateFromList(i_lNumber, CComBSTR(kCcflListName), nullptr, &unk)))
+        if (SUCCEEDED(
+                m_text.Host().Factory()->CreateFromList(i_lNumber, CComBSTR(kCcflListName), nullptr, &unk)))
             unk.QueryInterface(&q);
         return q;
     }
     CComPtr<IXYZ> Pt(double i_dX, double i_dY) const {
-        CComPtr<IXYZ> pt = m_host.Math<IXYZ>(MoXYZ);
+        CComPtr<IXYZ> pt = m_text.Host().Math<IXYZ>(MoXYZ);
         pt->PutXYZ(i_dX, i_dY, 0.0);
         return pt;
     }
 
-    KvTestHost m_host;
-    KvTestFontFolder m_fonts;
-    CComPtr<IKvFontLib> m_ipFontLib;
-    DWORD m_dwServer = 0;
+    KvBenchTextHost m_text;
     CComPtr<IKvWeldStyle> m_ipStyle;
 };
 
