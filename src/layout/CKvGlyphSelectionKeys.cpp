@@ -45,6 +45,27 @@ CKvGlyph* NextTextGlyph(CKvGlyph* glyph) {
     return next;
 }
 
+// The attributes of the glyph after the caret as the attribute walk reaches it from the caret, through the
+// paragraph nodes between them: the caret's attributes, then each node's overrides, the glyph's own last.
+// Read so, the walk stays at the caret, where it meets the glyph put in after it without walking the text
+// from its start again. False where the walk does not stand on the caret's glyph, or has met a glyph on the
+// way (it then knows the glyph after the caret).
+bool ReadOnFromCaret(const KvAttributeMemo& i_Memo, CKvGlyph* i_pCaret, const GlyphAtt& i_CaretAtt,
+                     CKvGlyph* i_pNext, GlyphAtt& o_Att) {
+    if (CKvGlyphTools::IsParagraph(i_pCaret) || i_Memo.IsWalking() || !i_Memo.HasMet(i_pCaret))
+        return false;
+    o_Att = i_CaretAtt;
+    // The steps NextTextGlyph took to the glyph.
+    for (CKvGlyph* node = i_pCaret->Right(true);; node = node->Right(true)) {
+        if (i_Memo.HasMet(node))
+            return false;
+        if (const CKvGlyph::AttributeMap* own = node->GetAttributeMap())
+            own->ApplyTo(o_Att);
+        if (node == i_pNext)
+            return true;
+    }
+}
+
 // The glyphs of one row (from 1) of a paragraph, empty for a row that is gone.
 std::vector<CKvGlyph*> RowGlyphs(CKvGlyphCompParagraph* paragraph, LONG row) {
     std::vector<CKvGlyph*> items;
@@ -117,20 +138,9 @@ bool CKvGlyphSelection::InsertAtCaret(CKvGlyph* caret, const GlyphAtt& caretAtt,
     // The glyph after the caret: the paragraph's first glyph for a caret at a paragraph's start.
     CKvGlyph* neighbour = NextTextGlyph(caret);
     GlyphAtt neighbourAtt;
-    if (neighbour != nullptr) {
-        // The glyph the attribute walk meets right after the caret reads the caret's attributes and its own
-        // overrides. Read so, the walk stays at the caret, where it meets the glyph put in after it without
-        // walking the text from its start again.
-        const KvAttributeMemo& memo = m_pChapter->AttributeMemo();
-        if (!CKvGlyphTools::IsParagraph(caret) && !memo.IsWalking() && memo.HasMet(caret) &&
-            caret->Right(true) == neighbour) {
-            neighbourAtt = caretAtt;
-            if (const CKvGlyph::AttributeMap* own = neighbour->GetAttributeMap())
-                own->ApplyTo(neighbourAtt);
-        } else {
-            neighbour->GetAllAttribute(neighbourAtt);
-        }
-    }
+    if (neighbour != nullptr &&
+        !ReadOnFromCaret(m_pChapter->AttributeMemo(), caret, caretAtt, neighbour, neighbourAtt))
+        neighbour->GetAllAttribute(neighbourAtt);
     ChangeAttribute(flags, m_CurAttExt, glyph);
     if (neighbour != nullptr)
         ChangeAttribute(flags, neighbourAtt, neighbour);

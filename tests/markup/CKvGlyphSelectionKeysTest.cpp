@@ -69,6 +69,7 @@ TEST(SelectionKeys, TypingKeepsTheLookOfTheGlyphAfter) {
         // The glyph after the caret with overrides of its own, and after a caret with overrides of its own.
         {u"a{\\H3x;b}c", At(0, 0), u"a{\\H2x;X\\H1.5x;b}c", {5, 10, 15, 5}},
         {u"{\\H2x;a}{\\C1;b}c", At(0, 0), u"{\\H2x;aX\\H0.5x;\\C1;b}c", {10, 10, 5, 5}},
+        {u"ab\\P{\\H3x;c}d", At(0, 1), u"ab{\\H2x;X\\P\\H1.5x;c}d", {5, 5, 10, 15, 5}},
     };
     for (const Case& c : cases) {
         MarkupTestText text;
