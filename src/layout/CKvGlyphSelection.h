@@ -451,8 +451,8 @@ private:
     // SetAttribute's steps on a collected range; the glyph after it given.
     void SetRangeAttribute(const KvGlyphList& items, CKvGlyph* after, LONG id, CComVariant& value,
                            bool rebuild);
-    // The glyph built anew with the attributes from a character or composite with its overrides, or null for
-    // other glyphs.
+    // A character or composite built anew with the attributes given and its own overrides; null for other
+    // glyphs.
     CKvGlyph* Rebuild(CKvGlyph* glyph, const GlyphAtt& att);
 
     // The glyph with the character index, or for a paragraph's own index its node when paraNode is true.

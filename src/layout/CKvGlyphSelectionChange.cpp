@@ -171,26 +171,31 @@ void CKvGlyphSelection::UpdateforChange(LONG id, VARIANT value) {
         after = nullptr;
     SetRangeAttribute(items, after, id, converted, true);
     if (!CKvGlyphTools::IsParagraph(items.front())) {
-        // Every glyph is built anew before any is put in: a glyph replaced in the text would make the next
-        // one's attributes be resolved by a walk from the text's start again. A new glyph keeps the old one's
-        // overrides but its compression ratio, so the ratio is taken off the old one as soon as its
-        // attributes are read (the last glyph the walk met, which keeps the walk): the next glyph then reads
-        // what it would read with the glyphs before it replaced.
-        std::vector<std::pair<CKvGlyph*, CKvGlyph*>> replaced;
+        // Every glyph is built anew before any is put in: a glyph replaced in the text would send the walk
+        // that resolves the next one's attributes back to the text's start. A new glyph keeps the old one's
+        // overrides but its compression ratio, so the ratio is taken off the old glyph once its attributes
+        // are read (the walk's last glyph, which keeps the walk): the next glyph reads what it would read
+        // with the glyphs before it replaced.
+        struct Replacement {
+            CKvGlyphComp* parent;
+            CKvGlyph* glyph;
+            CKvGlyph* built;
+        };
+        std::vector<Replacement> replaced;
         for (CKvGlyph* glyph : items) {
-            if (ParentComp(glyph) == nullptr)
+            CKvGlyphComp* parent = ParentComp(glyph);
+            if (parent == nullptr)
                 continue;
             GlyphAtt att;
             glyph->GetAllAttribute(att);
             if (CKvGlyph* built = Rebuild(glyph, att)) {
                 glyph->DeletAttribute(GAID_RATIO);
-                replaced.emplace_back(glyph, built);
+                replaced.push_back({parent, glyph, built});
             }
         }
         CKvGlyph* first = items.front();
         CKvGlyph* last = items.back();
-        for (const auto& [glyph, built] : replaced) {
-            CKvGlyphComp* parent = ParentComp(glyph);
+        for (const auto& [parent, glyph, built] : replaced) {
             parent->Insert(glyph, built);
             if (glyph == first)
                 CKvGlyphRange::SetStart(built);

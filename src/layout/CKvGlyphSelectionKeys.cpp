@@ -48,8 +48,8 @@ CKvGlyph* NextTextGlyph(CKvGlyph* glyph) {
 // The attributes of the glyph after the caret as the attribute walk reaches it from the caret, through the
 // paragraph nodes between them: the caret's attributes, then each node's overrides, the glyph's own last.
 // Read so, the walk stays at the caret, where it meets the glyph put in after it without walking the text
-// from its start again. False where the walk does not stand on the caret's glyph, or has met a glyph on the
-// way (it then knows the glyph after the caret).
+// from its start again. False for a paragraph caret, while a composite is open, where the walk has not met
+// the caret, or where it has met a glyph on the way (it then knows the glyph after the caret).
 bool ReadOnFromCaret(const KvAttributeMemo& i_Memo, CKvGlyph* i_pCaret, const GlyphAtt& i_CaretAtt,
                      CKvGlyph* i_pNext, GlyphAtt& o_Att) {
     if (CKvGlyphTools::IsParagraph(i_pCaret) || i_Memo.IsWalking() || !i_Memo.HasMet(i_pCaret))
