@@ -5,9 +5,9 @@
 // device) whatever its rows, points and sizes hold.
 #include "fuzz/FuzzObjectRecord.h"
 #include "src/entity/KvHostObjects.h"
-#include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/cuts/CKvDbDimCuts.h"
 #include "src/symbol/datum/CKvDbDimDatum.h"
+#include "src/symbol/frame/CKvDbDimGeoTol.h"
 #include "src/symbol/rough/CKvDbDimRough.h"
 #include "src/symbol/weld/CKvDbDimWeld.h"
 

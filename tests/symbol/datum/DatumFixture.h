@@ -7,7 +7,7 @@
 #include "host/idl/IKvSymbolStyles.h"
 #include "src/idl/IKvDbDimDatum.h"
 #include "src/symbol/datum/CKvDbDimDatum.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include <vector>
 

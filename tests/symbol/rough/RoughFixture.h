@@ -8,7 +8,7 @@
 #include "host/idl/IKvSymbolStyles.h"
 #include "src/idl/IKvDbDimRough.h"
 #include "src/symbol/rough/CKvDbDimRough.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 class KvRoughTest : public KvFrameLayoutTest {
 protected:

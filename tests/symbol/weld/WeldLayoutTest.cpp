@@ -19,7 +19,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/weld/CKvDbDimWeld.h"
 #include "src/symbol/weld/KvWeldLayout.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/StyleRef.h"
-#include "src/symbol/CKvDbDimGeoTol.h"
+#include "src/symbol/frame/CKvDbDimGeoTol.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvPropGroups.h"
-#include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
 #include "src/symbol/KvSymbolGrips.h"
 #include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/frame/CKvDbDimGeoTol.h"
 
 #include <cmath>
 #include <vector>

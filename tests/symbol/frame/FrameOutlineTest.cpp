@@ -11,8 +11,8 @@
 #include "host/mo/CKvOutlineTracerObj.h"
 #include "host/mo/KvOutline.h"
 #include "src/idl/IKvDbText.h"
-#include "src/symbol/KvFrameRowBorder.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "src/symbol/frame/KvFrameRowBorder.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "src/symbol/CKvSymbolLeader.h"
 #include "tests/support/DeviceTrace.h"
 #include "tests/support/RecordBytes.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/symbol/CKvDbDimGeoTol.h"
+#include "src/symbol/frame/CKvDbDimGeoTol.h"
 
 #include "host/idl/IKvColor.h"
 #include "host/idl/IKvCurCoord.h"

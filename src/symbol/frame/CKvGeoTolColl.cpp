@@ -1,4 +1,4 @@
-#include "src/symbol/CKvGeoTolColl.h"
+#include "src/symbol/frame/CKvGeoTolColl.h"
 
 #include "src/entity/CPravelModule.h"
 

@@ -1,4 +1,4 @@
-#include "src/symbol/KvCellTextMemo.h"
+#include "src/symbol/frame/KvCellTextMemo.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "host/idl/IVector.h"
 #include "tests/support/DeviceTrace.h"
 #include "tests/support/RecordBytes.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include "host/gi/CKvRecordingDevice.h"
 

@@ -1,5 +1,5 @@
 // The frame's own record, DbGeoTolData (see CKvDbDimGeoTol.h), written and read after DbEntityCommonData.
-#include "src/symbol/CKvDbDimGeoTol.h"
+#include "src/symbol/frame/CKvDbDimGeoTol.h"
 
 #include "host/idl/IXYZ.h"
 #include "host/kv/CKvHostCollectionImpl.h"

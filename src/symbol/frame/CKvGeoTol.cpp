@@ -1,4 +1,4 @@
-#include "src/symbol/CKvGeoTol.h"
+#include "src/symbol/frame/CKvGeoTol.h"
 
 #include "platform/com/CComBSTR.h"
 #include "src/entity/CPravelModule.h"

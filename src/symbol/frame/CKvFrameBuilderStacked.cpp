@@ -3,11 +3,11 @@
 // in five columns (neighbouring cells of equal text merged into one cell over the rows they span, when the
 // style merges that kind of cell) or laid out row by row. Columns need a symbol in every row or in none, and
 // at most three rows; every other frame is laid out row by row.
-#include "src/symbol/CKvFrameBuilder.h"
+#include "src/symbol/frame/CKvFrameBuilder.h"
 
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/SetInnerPathCode.h"
-#include "src/symbol/KvFrameCellText.h"
+#include "src/symbol/frame/KvFrameCellText.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "host/idl/IKvDbObjColl.h"
 #include "host/idl/IKvSymbolStyles.h"
 #include "src/idl/IKvDbDimGeoTol.h"
-#include "src/symbol/CKvDbDimGeoTol.h"
-#include "src/symbol/CKvFrameBuilder.h"
 #include "src/symbol/KvFrameMetrics.h"
+#include "src/symbol/frame/CKvDbDimGeoTol.h"
+#include "src/symbol/frame/CKvFrameBuilder.h"
 #include "tests/dim/geom/DimGeomFixture.h"
 
 #include <filesystem>

@@ -3,9 +3,9 @@
 #include "host/gi/CKvRecordingDevice.h"
 #include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbEntity.h"
-#include "src/symbol/CKvFrameBuilder.h"
+#include "src/symbol/frame/CKvFrameBuilder.h"
 #include "tests/support/DeviceTrace.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/symbol/KvFrameRowBorder.h"
+#include "src/symbol/frame/KvFrameRowBorder.h"
 
 #include "host/idl/IGeCurve.h"
 #include "platform/com/ComPtr.h"

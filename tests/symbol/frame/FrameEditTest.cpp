@@ -7,8 +7,8 @@
 #include "host/idl/IKvGrip.h"
 #include "platform/com/CComVariant.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
-#include "tests/symbol/FrameLayoutFixture.h"
 #include "tests/symbol/SymbolFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "src/symbol/KvFrameCellText.h"
+#include "src/symbol/frame/KvFrameCellText.h"
 
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CString.h"
 #include "platform/com/ComPtr.h"
 #include "src/glyph/CKvGlyphTools.h"
-#include "src/symbol/KvSymbolFontNames.h"
 #include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/frame/KvSymbolFontNames.h"
 
 #include <array>
 #include <cstdio>

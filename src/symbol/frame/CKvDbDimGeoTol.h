@@ -25,13 +25,13 @@
 #include "platform/com/SafeArray.h"
 #include "src/entity/IKvDbEntityImpl.h"
 #include "src/idl/IKvDbDimGeoTol.h"
-#include "src/symbol/CKvFrameBuilder.h"
 #include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
-#include "src/symbol/KvCellTextMemo.h"
 #include "src/symbol/KvFrameMetrics.h"
-#include "src/symbol/KvFrameRowBorder.h"
 #include "src/symbol/KvSymbolEntity.h"
+#include "src/symbol/frame/CKvFrameBuilder.h"
+#include "src/symbol/frame/KvCellTextMemo.h"
+#include "src/symbol/frame/KvFrameRowBorder.h"
 
 #include <array>
 #include <map>

@@ -3,8 +3,8 @@
 // separators, column codes and cell keys, the row-by-row layout with its codes, the rows that count, and
 // frames of four and five rows. Pieces are compared as lines of text in units of h.
 #include "host/idl/IKvAttribData.h"
-#include "src/symbol/CKvFrameBuilder.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "src/symbol/frame/CKvFrameBuilder.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include <gtest/gtest.h>
 

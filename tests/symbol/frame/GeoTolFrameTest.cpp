@@ -22,7 +22,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/DllExports.h"
 #include "src/dim/base/CKvDimOverrideMap.h"
-#include "src/symbol/CKvDbDimGeoTol.h"
+#include "src/symbol/frame/CKvDbDimGeoTol.h"
 
 #include <gtest/gtest.h>
 

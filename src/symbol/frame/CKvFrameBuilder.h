@@ -12,9 +12,9 @@
 #include "host/idl/IKvSymbolStyles.h"
 #include "src/idl/IKvGeoTol.h"
 #include "src/symbol/CKvSymbolPen.h"
-#include "src/symbol/KvCellTextMemo.h"
 #include "src/symbol/KvFrameMetrics.h"
-#include "src/symbol/KvFrameRowBorder.h"
+#include "src/symbol/frame/KvCellTextMemo.h"
+#include "src/symbol/frame/KvFrameRowBorder.h"
 
 #include <initializer_list>
 #include <map>

@@ -1,4 +1,4 @@
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"

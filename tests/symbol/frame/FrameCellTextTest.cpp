@@ -1,7 +1,7 @@
 // The texts of a frame's cells: symbol letters, unit suffixes, zero suppression, the tolerance cell text and
 // the rewrite of the symbol-font commands.
 #include "host/idl/IKvTxtStyle.h"
-#include "src/symbol/KvFrameCellText.h"
+#include "src/symbol/frame/KvFrameCellText.h"
 #include "tests/symbol/SymbolFixture.h"
 
 #include <gtest/gtest.h>

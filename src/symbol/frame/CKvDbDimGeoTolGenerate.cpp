@@ -16,10 +16,10 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/glyph/KvEmbeddedShelf.h"
 #include "src/idl/IKvDbText.h"
-#include "src/symbol/CKvDbDimGeoTol.h"
 #include "src/symbol/CKvSymbolLeader.h"
 #include "src/symbol/CKvSymbolPen.h"
-#include "src/symbol/KvFrameRowBorder.h"
+#include "src/symbol/frame/CKvDbDimGeoTol.h"
+#include "src/symbol/frame/KvFrameRowBorder.h"
 
 #include <cmath>
 #include <map>

@@ -1,13 +1,13 @@
-#include "src/symbol/CKvFrameBuilder.h"
+#include "src/symbol/frame/CKvFrameBuilder.h"
 
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/SetInnerPathCode.h"
 #include "src/font/engine/CKvFontManager.h"
 #include "src/glyph/KvEmbeddedShelf.h"
-#include "src/symbol/KvFrameCellText.h"
-#include "src/symbol/KvSymbolFontNames.h"
 #include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/frame/KvFrameCellText.h"
+#include "src/symbol/frame/KvSymbolFontNames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "src/idl/IKvDbText.h"
 #include "tests/support/DeviceTrace.h"
 #include "tests/support/RecordBytes.h"
-#include "tests/symbol/FrameLayoutFixture.h"
+#include "tests/symbol/frame/FrameLayoutFixture.h"
 
 #include <gtest/gtest.h>
 
