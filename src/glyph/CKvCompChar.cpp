@@ -194,6 +194,13 @@ double CKvCompChar::RowMinDepth(const std::vector<CKvGlyph*>& row) {
     return e;
 }
 
+double CKvCompChar::RowAscent(const std::vector<CKvGlyph*>& row) {
+    double ascent = 0.0;
+    for (const CKvGlyph* glyph : row)
+        ascent = std::max(ascent, glyph->GetHeight() * glyph->GetBaseRatio());
+    return ascent;
+}
+
 void CKvCompChar::ClearRows() {
     m_Rows.clear();
     m_RowHeights.clear();

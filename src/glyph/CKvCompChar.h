@@ -77,6 +77,8 @@ protected:
     static double RowStartX(const std::vector<CKvGlyph*>& row, double factor);
     // The smallest |relative y| among the row's glyphs; 1000000 for an empty row.
     static double RowMinDepth(const std::vector<CKvGlyph*>& row);
+    // The depth of a placed row's baseline below the row's top: its greatest height above a baseline.
+    static double RowAscent(const std::vector<CKvGlyph*>& row);
     // Empties both row vectors.
     void ClearRows();
 

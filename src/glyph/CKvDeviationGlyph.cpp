@@ -141,6 +141,12 @@ void CKvDeviationGlyph::Compose(int mode, double xScale, double yScale) {
         MeasureSymmetric(gap, base);
     else
         MeasureGeneral(x1, x2, gap, base);
+    // The glyph stands on the baseline of its lower deviation (of its one row when it is a plus-minus
+    // deviation or has no lower deviation), so that its characters share the row's baseline with the plain
+    // ones; the measured descent would raise or drop them by the difference between the font's descent and
+    // theirs.
+    const bool lower = !m_Rows[1].empty();
+    const double baseDepth = (lower ? gap : 0.0) + RowAscent(m_Rows[lower ? 1 : 0]);
     PlaceTwoRows(x1, x2, gap, true);
-    m_dBaseRatio = IsLowerTrueType() ? KvSafeDiv(m_dHeight - base, m_dHeight) : 1.0;
+    m_dBaseRatio = KvSafeDiv(baseDepth, m_dHeight);
 }

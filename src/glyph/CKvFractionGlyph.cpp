@@ -136,12 +136,8 @@ void CKvFractionGlyph::Compose(int mode, double xScale, double yScale) {
     // A slanted fraction stands on its denominator's baseline, and its box holds the whole stroke, so that
     // it lies on the row's baseline and inside the row.
     const bool slanted = m_iType == kSlantedType && !m_Rows[1].empty();
-    if (slanted) {
-        double ascent = 0.0;
-        for (const CKvGlyph* glyph : m_Rows[1])
-            ascent = std::max(ascent, glyph->GetHeight() * glyph->GetBaseRatio());
-        base = gap + ascent;
-    }
+    if (slanted)
+        base = gap + RowAscent(m_Rows[1]);
     PlaceTwoRows(x1, x2, gap, false);
     if (slanted)
         m_dHeight = std::max(m_dHeight, -std::min(m_dLineStartY, m_dLineEndY));

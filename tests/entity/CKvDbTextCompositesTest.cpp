@@ -3,6 +3,7 @@
 #include "src/entity/CKvDbText.h"
 
 #include "host/gi/CKvRecordingDevice.h"
+#include "src/glyph/CKvDeviationGlyph.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
@@ -215,20 +216,48 @@ double BaselineOf(const CKvGlyph* i_pGlyph) {
     return y - i_pGlyph->GetHeight() * i_pGlyph->GetBaseRatio();
 }
 
+// The children of a laid-out composite that stand on its row's baseline: a stacked deviation's lower
+// deviation, all of a plus-minus deviation, a slanted fraction's denominator, a tolerance's nominal size;
+// none of a stacked fraction or a super/subscript, which stand above and below it.
+std::pair<int, int> ChildrenOnTheBaseline(CKvGlyph* i_pGlyph) {
+    const int count = static_cast<int>(static_cast<CKvCompChar*>(i_pGlyph)->GetChildList().size());
+    switch (CKvGlyphTools::CompCharType(i_pGlyph)) {
+    case COMPCHAR_DEVIATION: {
+        auto* deviation = static_cast<CKvDeviationGlyph*>(i_pGlyph);
+        return {deviation->IsSymmetric() ? 0 : deviation->GetUpStr().GetLength(), count};
+    }
+    case COMPCHAR_FRACTION: {
+        auto* fraction = static_cast<CKvFractionGlyph*>(i_pGlyph);
+        return fraction->GetType() == 4 ? std::pair{fraction->GetUpStr().GetLength(), count}
+                                        : std::pair{0, 0};
+    }
+    case COMPCHAR_TOL:
+        return {0, static_cast<CKvTolGlyph*>(i_pGlyph)->GetBaseValStr().GetLength()};
+    default:
+        return {0, 0};
+    }
+}
+
 } // namespace
 
-// The plain characters of a row and the nominal size of a tolerance glyph (with a fit or with deviations)
-// stand on one baseline, and a slanted fraction stands on its denominator's baseline with its stroke inside
-// its box.
+// In every row the plain characters and every composite kind stand on one baseline: each glyph by its own
+// baseline, and the children of each kind that belong on it (ChildrenOnTheBaseline); a fraction's stroke
+// stays inside its box.
 TEST_F(KvTextComposites, CompositesShareTheRowsBaseline) {
     struct Case {
         const char* name;
         const char16_t* markup;
+        int composites;
     };
     const Case cases[] = {
+        {"stacked deviation", u"{\\H4;20\\D\\H0.5x;+0.02^-0.01|a;}", 1},
+        {"plus-minus deviation", u"{\\H4;30\\D\\H1x;+0.1^-0.1|c;}", 1},
+        {"both deviations", u"{\\H4;20\\D\\H0.5x;+0.02^-0.01|a; 30\\D\\H1x;+0.1^-0.1|c;}", 2},
+        {"stacked and slanted fractions", u"{\\H4;a\\V\\H0.5x;1^2|a;b or \\V\\H0.5x;3^4|b;}", 2},
+        {"slanted fraction", u"{\\H4;a\\V\\H0.5x;3^4|b;}", 1},
+        {"super- and subscripts", u"{\\H4;x\\S2^; + y\\S^i; H\\S^2;O}", 3},
         {"fit and deviations",
-         u"{\\H4;A\\$\\H1x;50^50^^^0^^^^2^0^0^0^H7^g6^; \\$\\H1x;50^50^^^0^^+0.1^-0.2^1^1^0^0^^^;}"},
-        {"slanted fraction", u"{\\H4;a\\V\\H0.5x;3^4|b;}"},
+         u"{\\H4;A\\$\\H1x;50^50^^^0^^^^2^0^0^0^H7^g6^; \\$\\H1x;50^50^^^0^^+0.1^-0.2^1^1^0^0^^^;}", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,34 +270,29 @@ TEST_F(KvTextComposites, CompositesShareTheRowsBaseline) {
         const double base = BaselineOf(row.front());
         int composites = 0;
         for (CKvGlyph* glyph : row) {
-            const int kind = CKvGlyphTools::CompCharType(glyph);
-            if (kind == COMPCHAR_TOL) {
-                ++composites;
-                const auto* tol = static_cast<CKvCompChar*>(glyph);
-                // The nominal size "50" opens the glyph.
-                int nominal = 0;
-                for (const CKvGlyph* child : tol->GetChildList()) {
-                    if (nominal++ == 2)
-                        break;
-                    EXPECT_NEAR(BaselineOf(child), base, 1e-9) << nominal;
-                }
-            } else if (kind == COMPCHAR_FRACTION) {
-                ++composites;
-                auto* fraction = static_cast<CKvFractionGlyph*>(glyph);
-                EXPECT_NEAR(BaselineOf(glyph), base, 1e-9);
-                const CKvGlyph* denominator = fraction->GetChildList().back();
-                EXPECT_NEAR(BaselineOf(denominator), base, 1e-9);
+            EXPECT_NEAR(BaselineOf(glyph), base, 1e-9);
+            if (!CKvGlyphTools::IsCompChar(glyph))
+                continue;
+            ++composites;
+            SCOPED_TRACE(testing::Message() << "composite " << composites);
+            const KvGlyphChildren& children = static_cast<CKvCompChar*>(glyph)->GetChildList();
+            const auto [from, to] = ChildrenOnTheBaseline(glyph);
+            int k = 0;
+            for (const CKvGlyph* child : children) {
+                if (k >= from && k < to)
+                    EXPECT_NEAR(BaselineOf(child), base, 1e-9) << "child " << k;
+                ++k;
+            }
+            if (CKvGlyphTools::CompCharType(glyph) == COMPCHAR_FRACTION) {
                 double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-                fraction->GetLinePos(x1, y1, x2, y2);
+                static_cast<CKvFractionGlyph*>(glyph)->GetLinePos(x1, y1, x2, y2);
                 for (double y : {y1, y2}) {
                     EXPECT_LE(y, 1e-9);
-                    EXPECT_GE(y, -fraction->GetHeight() - 1e-9);
+                    EXPECT_GE(y, -glyph->GetHeight() - 1e-9);
                 }
-            } else {
-                EXPECT_NEAR(BaselineOf(glyph), base, 1e-9);
             }
         }
-        EXPECT_GT(composites, 0);
+        EXPECT_EQ(composites, c.composites);
     }
 }
 

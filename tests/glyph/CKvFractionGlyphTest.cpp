@@ -231,7 +231,8 @@ TEST_F(DeviationLayout, TheIntegerPartsEndAtOneX) {
                                        {u'5', 5 * kW, -gap}}));
     EXPECT_DOUBLE_EQ(6 * kW, deviation->GetWidth());
     EXPECT_DOUBLE_EQ(kF + gap, deviation->GetHeight());
-    EXPECT_DOUBLE_EQ(1.0, deviation->GetBaseRatio()) << "no descent without a font engine";
+    // It stands on its lower deviation's baseline, the row's baseline.
+    EXPECT_DOUBLE_EQ((gap + kF * KvTestText::kBaseRatio) / (kF + gap), deviation->GetBaseRatio());
     EXPECT_EQ(kRatio, deviation->GetHeightRatio());
 }
 
