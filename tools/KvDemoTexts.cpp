@@ -63,7 +63,7 @@ std::vector<KvDemoTextLayout> Layouts() {
     for (int k = 0; k < 8; ++k)
         layouts.push_back({u"   turned text", kRosetteX, kRosetteY, 3, 45.0 * kDegree * k});
     layouts.push_back({u"A framed text turned by 20 degrees keeps its frame.\\P旋转的框", 75.0, -132.0, 0,
-                       20.0 * kDegree, 0, 40.0, 16.0});
+                       20.0 * kDegree, 0, 45.0, 20.0});
 
     // Mirrored texts beside their unmirrored twins: the axis is the text's own vertical through the insertion
     // point for left-aligned texts and its right edge for right-aligned ones; a turned text is mirrored in

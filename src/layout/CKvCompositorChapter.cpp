@@ -1,5 +1,6 @@
 #include "src/layout/CKvCompositorChapter.h"
 
+#include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
@@ -116,6 +117,32 @@ double CKvCompositorChapter::GetChapterHeight(CKvGlyphCompExt* node, bool acad) 
     return height;
 }
 
+namespace {
+
+// How far right of its origin a laid-out paragraph's ink reaches: the right edge of the black box of each
+// row's last character that is not a space (of the box of a composite). Its rows start their ink at the
+// origin, a row's first glyph standing back by its left bearing.
+double InkRight(const CKvGlyphCompParagraph* p) {
+    double right = 0.0;
+    for (const std::vector<CKvGlyph*>& row : p->EveryRowItems()) {
+        for (auto it = row.rbegin(); it != row.rend(); ++it) {
+            const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(*it);
+            WCHAR code = 0;
+            if (ch != nullptr)
+                ch->GetChar(code);
+            if (ch != nullptr && (code == u' ' || code == 0x3000))
+                continue;
+            double x = 0.0, y = 0.0;
+            (*it)->GetRelativePos(x, y);
+            right = std::max(right, x + (*it)->GetWidth() - (ch != nullptr ? ch->GetRightBearing() : 0.0));
+            break;
+        }
+    }
+    return right;
+}
+
+} // namespace
+
 bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
     CKvGlyphCompChapter* chapter = KvGlyphCast<CKvGlyphCompChapter>(node);
     if (chapter == nullptr)
@@ -156,8 +183,9 @@ bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
             if (frame.column == 2) {
                 px = frame.left + frame.areaWidth - w;
             } else if (frame.column == 1) {
-                reported = std::fabs(leftSpace) + w;
-                px = frame.left + frame.areaWidth / 2.0 - reported / 2.0;
+                // The paragraph's ink, from its origin to its farthest row's last black box, stands in the
+                // middle of the frame: its bearings at either end leave no room of their own.
+                px = frame.left + frame.areaWidth / 2.0 - InkRight(p) / 2.0;
             } else {
                 px = frame.left;
             }
@@ -171,7 +199,7 @@ bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
                 gap = KvMinimumGap(firstBase + previousDescent + kKvLeadingFactor * h, lineDist, frame.ls, h);
             q += gap - firstBase;
         }
-        p->SetRelativePos(px + (framed && frame.column == 1 ? leftSpace : 0.0), top - q);
+        p->SetRelativePos(px, top - q);
         lastTopDepth = q;
         if (framed && p->GetRowCount() > 1) {
             if (CKvCompositorParagraph* compositor =

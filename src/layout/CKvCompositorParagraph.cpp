@@ -241,10 +241,11 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
             continue;
         if (walk.flag == BREAKFLAG_BREAK) {
             if (x + w <= v.wrap || first || std::fabs(x + w - v.wrap) < kKvLayoutZero) {
+                // The row holds what came before the glyph; the glyph opens the run that may yet move on.
+                walk.Widen(x, i);
                 x += adv;
                 m_Rows.AddRowFromCurSub(static_cast<int>(i));
                 heights[i] = std::max({heights[i], walk.pendingHeight, gh});
-                walk.Widen(x, i);
                 // An empty row may not end before the pending run: the run stays on it, beyond the edge if it
                 // must.
                 walk.canBreak = !m_Rows.m_Rows[i].empty();
@@ -262,9 +263,8 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
             walk.pendingHeight = gh;
         } else {
             // The glyph stays with the one before it; so does a first glyph that no rule classifies, which
-            // would otherwise fall out of every row.
+            // would otherwise fall out of every row. The row's width is taken when the row is closed.
             x += adv;
-            walk.Widen(x, i);
             walk.pendingHeight = std::max(walk.pendingHeight, gh);
             if (x > v.wrap && walk.canBreak) {
                 m_Rows.OpenRow();
@@ -286,6 +286,12 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
         m_Rows.OpenRow();
         heights.push_back(walk.pendingHeight);
         ++i;
+        // The new row holds the run alone.
+        x = 0.0;
+        for (CKvGlyph* p : pending)
+            x += v.sp + p->GetWidth();
+        if (!pending.empty())
+            x -= LeftBearing(pending.front());
     }
     m_Rows.AddRowFromCurSub(static_cast<int>(i));
     heights[i] = std::max(heights[i], walk.pendingHeight);
@@ -300,6 +306,7 @@ struct CKvCompositorParagraph::AcadGlyph {
     double w = 0.0;             // its width (a tab's up to its stop)
     double gh = 0.0;            // its height
     double adv = 0.0;           // how far it moves the row on
+    double drawn = 0.0;         // how far the row reaches past its start when the glyph ends it
     bool first = false;         // the paragraph's first glyph
 };
 
@@ -347,10 +354,13 @@ inline CKvCompositorParagraph::AcadGlyph CKvCompositorParagraph::MeasureAcadGlyp
     } else {
         walk.prevRight = 0.0;
     }
+    // A row is drawn with whole advances (a composite without the spacing after it), so it is measured so.
+    glyph.drawn = ch != nullptr ? glyph.adv + walk.prevRight : glyph.w;
     double tw = 0.0;
     if (TabWidth(ch, g, walk.x, v.wrap, v.wraps, v.h, tw)) {
         glyph.w = tw;
         glyph.adv = tw + v.sp;
+        glyph.drawn = tw;
     }
     return glyph;
 }
@@ -375,8 +385,8 @@ inline void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk,
     const double x = walk.x;
     const bool ideographicSpaceInside =
         glyph.ch != nullptr && CodeOf(glyph.ch) == kIdeographicSpace && x < v.wrap && v.wrap < x + glyph.w;
-    if (x + glyph.w <= v.wrap || glyph.first || ideographicSpaceInside ||
-        std::fabs(x + glyph.w - v.wrap) < kKvLayoutZero) {
+    if (x + glyph.drawn <= v.wrap || glyph.first || ideographicSpaceInside ||
+        std::fabs(x + glyph.drawn - v.wrap) < kKvLayoutZero) {
         walk.x += glyph.adv;
         m_Rows.AddRowFromCurSub(static_cast<int>(walk.i));
         heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, glyph.gh});
@@ -396,9 +406,9 @@ inline void CKvCompositorParagraph::AcadBreakBefore(const Values& v, Walk& walk,
 inline void CKvCompositorParagraph::AcadStayWith(const Values& v, Walk& walk, const AcadGlyph& glyph,
                                                  int before, int cls) {
     std::vector<CKvGlyph*>& pending = m_Rows.m_CurSub;
+    const bool beyond = walk.x + glyph.drawn > v.wrap;
     walk.x += glyph.adv;
     walk.pendingHeight = std::max(walk.pendingHeight, glyph.gh);
-    const bool beyond = walk.x - walk.prevRight > v.wrap;
     if (beyond && walk.canBreak && cls != BREAKCLASS_SPACE) {
         // The row ends before the pending run, which opens the next row.
         AcadWidenByRow(v, walk, walk.i);
@@ -442,7 +452,7 @@ void CKvCompositorParagraph::AcadFinishRows(const Values& v, Walk& walk) {
         GetRowWide(v, rows[i], rw, true, allSpaces);
         double pw = 0.0;
         GetRowWide(v, pending, pw, std::fabs(rw) < 0.00001, true);
-        if (rw + pw - walk.prevRight <= v.wrap) {
+        if (rw + pw <= v.wrap) {
             m_Rows.AddRowFromCurSub(static_cast<int>(i));
             x = rw + pw;
         } else {
@@ -539,9 +549,10 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
         if (walk.flag == BREAKFLAG_BREAK) {
             cells.AddRun(i, pending, k);
             if (x + w <= v.wrap || first || std::fabs(x + w - v.wrap) < kKvLayoutZero) {
+                // The row holds what came before the cell; the cell opens the run that may yet move on.
+                walk.Widen(x, i);
                 x += adv;
                 heights[i] = std::max({heights[i], walk.pendingHeight, gh});
-                walk.Widen(x, i);
                 // An empty row may not end before the pending run: the run stays on it, beyond the edge if it
                 // must.
                 walk.canBreak = !spans[i].empty();
@@ -557,8 +568,8 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
             pending = k;
             walk.pendingHeight = gh;
         } else {
+            // The row's width is taken when the row is closed.
             x += adv;
-            walk.Widen(x, i);
             walk.pendingHeight = std::max(walk.pendingHeight, gh);
             if (x > v.wrap && walk.canBreak) {
                 spans.emplace_back();
@@ -579,6 +590,12 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
         spans.emplace_back();
         heights.push_back(walk.pendingHeight);
         ++i;
+        // The new row holds the run alone.
+        x = 0.0;
+        for (std::size_t p = pending; p < n; ++p)
+            x += v.sp + cells[p].w;
+        if (pending < n)
+            x -= cells[pending].lb;
     }
     cells.AddRun(i, pending, n);
     heights[i] = std::max(heights[i], walk.pendingHeight);
@@ -593,6 +610,7 @@ struct CKvCompositorParagraph::CellGlyph {
     std::size_t k = 0;
     double w = 0.0;     // its width (a tab's up to its stop)
     double adv = 0.0;   // how far it moves the row on
+    double drawn = 0.0; // how far the row reaches past its start when the glyph ends it
     bool first = false; // the paragraph's first glyph
 };
 
@@ -612,10 +630,13 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
         walk.x += walk.prevRight;
     glyph.adv -= c.rb;
     walk.prevRight = c.rb;
+    // A row is drawn with whole advances (a composite without the spacing after it), so it is measured so.
+    glyph.drawn = c.IsChar() ? glyph.adv + c.rb : c.w;
     double tw = 0.0;
     if (c.code == kTab && TabStopWidth(m_Cells.Char(k), m_Cells.Glyph(k), walk.x, v.wrap, v.wraps, v.h, tw)) {
         glyph.w = tw;
         glyph.adv = tw + v.sp;
+        glyph.drawn = tw;
         m_Cells.Reread(k);
     }
     return glyph;
@@ -639,8 +660,8 @@ void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk, const CellGlyph& g
     const bool ideographicSpaceInside =
         c.IsChar() && c.code == kIdeographicSpace && x < v.wrap && v.wrap < x + glyph.w;
     m_Cells.AddRun(walk.i, walk.pendingFirst, glyph.k);
-    if (x + glyph.w <= v.wrap || glyph.first || ideographicSpaceInside ||
-        std::fabs(x + glyph.w - v.wrap) < kKvLayoutZero) {
+    if (x + glyph.drawn <= v.wrap || glyph.first || ideographicSpaceInside ||
+        std::fabs(x + glyph.drawn - v.wrap) < kKvLayoutZero) {
         walk.x += glyph.adv;
         heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, c.gh});
         walk.pendingFirst = glyph.k;
@@ -661,9 +682,9 @@ void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk, const CellGlyph& g
                                                                             const CellGlyph& glyph,
                                                                             int before, int cls) {
     const KvRowCell& c = m_Cells[glyph.k];
+    const bool beyond = walk.x + glyph.drawn > v.wrap;
     walk.x += glyph.adv;
     walk.pendingHeight = std::max(walk.pendingHeight, c.gh);
-    const bool beyond = walk.x - walk.prevRight > v.wrap;
     if (!beyond || cls == BREAKCLASS_SPACE)
         return;
     if (walk.canBreak) {
@@ -728,7 +749,7 @@ void CKvCompositorParagraph::AcadCellFinishRows(const Values& v, Walk& walk) {
         GetCellsWide(v, spans[i], rw, true, allSpaces);
         double pw = 0.0;
         GetCellsWide(v, pending, pw, std::fabs(rw) < 0.00001, true);
-        if (rw + pw - walk.prevRight <= v.wrap) {
+        if (rw + pw <= v.wrap) {
             m_Cells.AddRun(i, pending.first, pending.last);
             x = rw + pw;
         } else {

@@ -231,19 +231,29 @@ TEST(ChapterLayout, NineAlignments) {
     EXPECT_NEAR(100.0, RelativeOf(p).x + p->GetWidth(), 1e-9);
 }
 
-// A centred paragraph is centred with its widest row's left space, which its position then adds back.
-TEST(ChapterLayout, CentringCountsTheLeftSpaceOfTheWidestRow) {
+// A centred paragraph was centred with its widest row's left space added to its width and then to its
+// position, which put its ink half that space right of the middle, and its re-aligned last row a whole space.
+// Its rows start their ink at its origin, so its ink, up to its last character's black box, is centred: the
+// bearings at its ends leave no room of their own.
+TEST(ChapterLayout, CentringPutsTheWidestRowsInkInTheMiddle) {
+    const auto bearings = [](std::size_t k, KvTestCharMetrics& m) {
+        if (k == 0)
+            m.leftBearing = 2.0;
+        if (k == 4)
+            m.rightBearing = 3.0;
+    };
     for (const int align : {0, 1}) {
         LayoutSettings s = Framed(60, 40);
         s.align = align;
         LayoutText text(s);
-        CKvGlyphCompParagraph* p = text.AddText(u"abcde", FirstBearsLeft);
+        CKvGlyphCompParagraph* p = text.AddText(u"abcde", bearings);
         text.Layout();
         EXPECT_DOUBLE_EQ(23.0, p->GetWidth());
         EXPECT_DOUBLE_EQ(2.0, p->GetMaxWideRowLeftSpace());
-        EXPECT_DOUBLE_EQ(align == 1 ? 30 - 12.5 + 2 : 0.0, RelativeOf(p).x) << align;
-        EXPECT_DOUBLE_EQ(align == 1 ? 30 - 12.5 : 0.0, text.Chapter().GetOffSetX()) << align;
-        EXPECT_DOUBLE_EQ(align == 1 ? 25.0 : 23.0, text.Chapter().GetWidth()) << align;
+        // The ink reaches 23 - 3 = 20 right of the origin.
+        EXPECT_DOUBLE_EQ(align == 1 ? 30 - 10.0 : 0.0, RelativeOf(p).x) << align;
+        EXPECT_DOUBLE_EQ(align == 1 ? 30 - 10.0 : 0.0, text.Chapter().GetOffSetX()) << align;
+        EXPECT_DOUBLE_EQ(23.0, text.Chapter().GetWidth()) << align;
     }
 }
 

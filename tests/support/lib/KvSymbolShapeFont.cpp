@@ -92,11 +92,12 @@ private:
 };
 
 // A characteristic symbol drawn in text heights about its own middle, then placed in font units so that the
-// text layout centres it in its cell. The layout centres the span from the leftmost stroke to the advance,
-// so the advance leaves as much room right of the symbol as left of it. Upwards it centres the glyph's
-// height from the baseline (from kDescent below it for the letters it takes for descending ones) to the top
-// of the strokes, at least the ascent kAscent, less the room a shorter symbol leaves under the ascent: a
-// symbol at least kAscent high stands on the baseline, a flatter one of height d from (2 kAscent - 2 d) / 3.
+// text layout centres it in its cell. The layout centres the symbol's strokes, from the leftmost to the
+// rightmost, across the cell; the room kept on either side keeps it off its neighbours. Upwards it centres
+// the glyph's height from the baseline (from kDescent below it for the letters it takes for descending ones)
+// to the top of the strokes, at least the ascent kAscent, less the room a shorter symbol leaves under the
+// ascent: a symbol at least kAscent high stands on the baseline, a flatter one of height d from (2 kAscent -
+// 2 d) / 3.
 class SymbolShape {
 public:
     SymbolShape& Lines(std::initializer_list<std::pair<double, double>> i_Pts) {
