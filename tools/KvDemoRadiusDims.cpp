@@ -190,7 +190,7 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
                  d->put_Tolerance(CComQIPtr<IKvDbDimTol>(sym));
              }
          }},
-        {d3, 13, 135, KvDemoAt(d3, 135, 6), u"framed", [](IKvDimStyle* s) { s->SetDrawTxtFrm(VARIANT_TRUE); },
+        {d3, 13, 60, KvDemoAt(d3, 60, 6), u"framed", [](IKvDimStyle* s) { s->SetDrawTxtFrm(VARIANT_TRUE); },
          nullptr},
     };
     for (const KvDemoRadCase& c : cases)

@@ -10,7 +10,10 @@
 #include "src/dim/geom/SetInnerPathCode.h"
 #include "src/entity/KvHostObjects.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -205,6 +208,42 @@ void CKvLinearTexts::PlaceRadialTextGroup(KvLinearGenRun& io_Run, const XYZ& i_T
     pravel::dim::SetTextInsert(m_ipDimTxtEnt, y0);
     pravel::dim::SetTextInsert(m_ipAltTxtEnt, z);
     pravel::dim::SetTextInsert(m_ipNoteTxtEnt, XYZ(2.0 * z.x - y0.x, 2.0 * z.y - y0.y, z.z));
+}
+
+bool CKvLinearTexts::TextsCrossCircle(const KvLinearGenRun& i_Run, const XYZ& i_Centre,
+                                      double i_dRadius) const {
+    auto crosses = [&](IKvDbText* i_ipText, const std::u16string& i_Markup) {
+        CComPtr<IXYZ> at;
+        if (i_ipText == nullptr || i_Markup.empty() || FAILED(i_ipText->GetInsertPt(&at)) || at == nullptr)
+            return false;
+        KvBoxPts box;
+        CalDimTxtBoxCorners(i_Run.style, i_Run.paper, i_Markup, PtOf(at), i_Run.dir, box);
+        // The box's nearest point to the centre (none when it holds the centre) and its farthest corner.
+        double nearest = std::numeric_limits<double>::max(), farthest = 0.0;
+        bool holds = true;
+        for (std::size_t i = 0; i < box.size(); ++i) {
+            const XYZ& a = box[i];
+            const XYZ& b = box[(i + 1) % box.size()];
+            const XYZ& c = box[(i + 2) % box.size()];
+            const double side = (b.x - a.x) * (i_Centre.y - a.y) - (b.y - a.y) * (i_Centre.x - a.x);
+            const double inner = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            holds = holds && side * inner >= 0.0;
+            const double len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+            const double t =
+                len2 > 0.0
+                    ? std::clamp(((i_Centre.x - a.x) * (b.x - a.x) + (i_Centre.y - a.y) * (b.y - a.y)) / len2,
+                                 0.0, 1.0)
+                    : 0.0;
+            nearest = std::min(nearest,
+                               i_Centre.GetDistToPt(XYZ(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z)));
+            farthest = std::max(farthest, i_Centre.GetDistToPt(a));
+        }
+        if (holds)
+            nearest = 0.0;
+        return nearest < i_dRadius - i_Run.tol && farthest > i_dRadius + i_Run.tol;
+    };
+    return crosses(m_ipDimTxtEnt, i_Run.text) || crosses(m_ipNoteTxtEnt, i_Run.note) ||
+           crosses(m_ipAltTxtEnt, m_AltTxtMarkup);
 }
 
 void CKvLinearTexts::AddTexts(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run) const {

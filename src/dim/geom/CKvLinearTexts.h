@@ -57,6 +57,9 @@ protected:
     // it (the radial dimensions' stack).
     void PlaceRadialTextGroup(KvLinearGenRun& io_Run, const XYZ& i_T, const XYZ& i_L, const XYZ& i_R,
                               double i_dDimLnAng);
+    // Whether a text that shows something lies across the circle about the centre at its insertion point:
+    // its box (with the frame margins when the style draws frames) reaches both inside and outside it.
+    bool TextsCrossCircle(const KvLinearGenRun& i_Run, const XYZ& i_Centre, double i_dRadius) const;
     // The texts that show something join the display data.
     void AddTexts(IKvDispData* i_ipDisp, const KvLinearGenRun& i_Run) const;
 

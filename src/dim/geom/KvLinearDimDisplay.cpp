@@ -114,6 +114,21 @@ void AddTextFrame(IKvDispData* i_ipDisp, KvLinearGenRun& io_Run, bool i_bHasTol,
     AddFrameLines(i_ipDisp, io_Run.pieceAttrib, frame);
 }
 
+bool DrawsTextFrame(const KvLinearGenRun& i_Run, bool i_bHasTol) {
+    return !i_bHasTol && StyleFlag(i_Run.style, &IKvDimStyle::IsDrawTxtFrm) && HasText(i_Run.text);
+}
+
+XYZ FramedTextOffLine(const KvLinearGenRun& i_Run, bool i_bHasTol, const XYZ& i_T, const XYZ& i_A,
+                      const XYZ& i_B) {
+    if (!DrawsTextFrame(i_Run, i_bHasTol) || i_Run.vpos == 1 || i_A.IsSame(i_B, i_Run.tol))
+        return i_T;
+    const XYZ foot = FootOnLine(i_T, i_A, i_B);
+    if (foot.IsSame(i_T, i_Run.tol))
+        return i_T;
+    // The frame reaches 0.4 h beyond the text's box on either side.
+    return AlongDir(foot, i_T, i_T, 0.4 * i_Run.h);
+}
+
 HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
                     std::initializer_list<std::pair<LONG, XYZ>> i_Places) {
     for (const auto& [id, at] : i_Places) {

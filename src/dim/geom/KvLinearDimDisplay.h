@@ -39,6 +39,15 @@ void AddFrameLines(IKvDispData* i_ipDisp, IKvAttribData* i_ipAtt, IKvGeCurveColl
 void AddTextFrame(IKvDispData* i_ipDisp, KvLinearGenRun& io_Run, bool i_bHasTol, IXYZ* i_ipTxtLoc,
                   const XYZ& i_L, const XYZ& i_R);
 
+// Whether the run draws a frame around its text: the style asks for one, the dimension has no tolerance and
+// the text shows something.
+bool DrawsTextFrame(const KvLinearGenRun& i_Run, bool i_bHasTol);
+// Where a framed text beside the line A-B (TxtVPos not 1) stands so that its frame keeps the gap from the
+// line: the frame's margin farther off it than the text point T. T itself when the run draws no frame, the
+// text stands on the line or T lies on it.
+XYZ FramedTextOffLine(const KvLinearGenRun& i_Run, bool i_bHasTol, const XYZ& i_T, const XYZ& i_A,
+                      const XYZ& i_B);
+
 // Grips of the dimension (each with the dimension as its object) appended in the given order.
 HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
                     std::initializer_list<std::pair<LONG, XYZ>> i_Places);

@@ -50,6 +50,11 @@ HRESULT CKvDbDimBigArc::Generate() {
             m_ipTxtLocPt->PutIXYZ(at);
     }
     run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
+    // A framed text beside the leg stands off so far that its frame keeps the gap from the leg, before the
+    // leg is broken where a text stands on it.
+    const XYZ off =
+        pravel::dim::FramedTextOffLine(run, m_ipTolerance != nullptr, PtOf(m_ipTxtLocPt), L, bend1);
+    m_ipTxtLocPt->PutXYZ(off.x, off.y, off.z);
     pravel::dim::SetPieceColor(run, &IKvDimStyle::GetDLColor);
 
     // The first leg, broken where the text stands on it.

@@ -97,20 +97,34 @@ HRESULT CKvDbDimDia::Generate() {
     if (m_lDragTxtLoc != 1)
         m_ipTxtLocPt->PutXYZ(run.txtPt.x, run.txtPt.y, run.txtPt.z);
 
+    // A framed text beside the line stands off so far that its frame keeps the gap from it, before the line
+    // is broken where a text stands on it.
+    run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
+    const bool outside = run.placeCode == 1 || run.placeCode == 2;
+    const bool hasTol = m_ipTolerance != nullptr;
+    if (m_lDragTxtLoc != 1 && !(run.align == 1 && outside)) {
+        const XYZ off = pravel::dim::FramedTextOffLine(run, hasTol, PtOf(m_ipTxtLocPt), L, R);
+        m_ipTxtLocPt->PutXYZ(off.x, off.y, off.z);
+    }
+
     CComPtr<IXYZ> b1, b2, e;
     PlaceLeaderTxt(run.style, run.paper, run.text, run.note, run.placeCode, 0, run.dir, m_ipLocPt,
                    m_ipTxtLocPt, l, r, &b1, &b2, &e);
     run.breakL = PtOf(b1);
     run.breakR = PtOf(b2);
     run.shoulderEnd = PtOf(e);
-    run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
-    const bool outside = run.placeCode == 1 || run.placeCode == 2;
     if (run.align == 1 && outside) {
         const XYZ& loc = run.placeCode == 1 ? run.breakL : run.breakR;
         m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
     }
     run.ldl = StyleFlag(run.style, &IKvDimStyle::IsLDLOn);
     run.rdl = StyleFlag(run.style, &IKvDimStyle::IsRDLOn);
+    // A framed text beside its shoulder stands off so far that its frame keeps the gap from it.
+    if (m_lDragTxtLoc != 1 && run.align == 1 && outside) {
+        const XYZ off = pravel::dim::FramedTextOffLine(
+            run, hasTol, PtOf(m_ipTxtLocPt), run.placeCode == 1 ? run.breakL : run.breakR, run.shoulderEnd);
+        m_ipTxtLocPt->PutXYZ(off.x, off.y, off.z);
+    }
 
     pravel::dim::SetTextInsert(m_ipDimTxtEnt, PtOf(m_ipTxtLocPt));
     if (run.align == 0)
@@ -157,10 +171,9 @@ HRESULT CKvDbDimDia::Generate() {
     if (lead != VARIANT_FALSE)
         AddLeadLine(run, L, R, run.w2);
     if (shoulder)
-        pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, shoulderStart,
-                                  run.shoulderEnd);
+        pravel::dim::AddTextFrame(m_ipDispData, run, hasTol, m_ipTxtLocPt, shoulderStart, run.shoulderEnd);
     else
-        pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, L, R);
+        pravel::dim::AddTextFrame(m_ipDispData, run, hasTol, m_ipTxtLocPt, L, R);
     CalBox();
     return S_OK;
 }

@@ -111,11 +111,31 @@ HRESULT CKvDbDimRad::Generate() {
         }
     }
 
+    // Texts along the line that would lie across the circle (a framed value standing off the line, a stack
+    // of value, note and alternate value, a value with its deviations) are led out beyond the arc point.
+    run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
+    const bool hasTol = m_ipTolerance != nullptr;
+    if (m_lDragTxtLoc != 1 && run.placeCode != 1 && run.align == 0 &&
+        StackCrossesCircle(run, pravel::dim::FramedTextOffLine(run, hasTol, run.txtPt, L, R), L, R)) {
+        // The location point stays where the user put it, so that the next generation finds the texts
+        // leaving the circle again and leads them out to the same place.
+        const double d = run.w1 / 2.0 + (run.arrowsInside == 0 && run.la != 0 ? arrowLen : 0.0);
+        run.placeCode = PlaceDimTxt(run.style, run.paper, kDimTypeRad, run.text, run.dir, L, R,
+                                    AlongDir(R, L, L, d), run.txtPt, m_lDragTxtLoc);
+    }
+
     // A dragged text that the automatic place has reached follows it from now on.
     if (m_lDragTxtLoc == 1 && run.txtPt.IsSame(PtOf(m_ipTxtLocPt)))
         m_lDragTxtLoc = 2;
     if (m_lDragTxtLoc != 1)
         m_ipTxtLocPt->PutXYZ(run.txtPt.x, run.txtPt.y, run.txtPt.z);
+    // A framed text beside the line stands off so far that its frame keeps the gap from it, before the line
+    // is broken where a text stands on it.
+    const bool shoulder = run.align == 1 && (run.placeCode == 1 || run.placeCode == 2);
+    if (m_lDragTxtLoc != 1 && !shoulder) {
+        const XYZ off = pravel::dim::FramedTextOffLine(run, hasTol, PtOf(m_ipTxtLocPt), L, R);
+        m_ipTxtLocPt->PutXYZ(off.x, off.y, off.z);
+    }
 
     CComPtr<IXYZ> b1, b2, e;
     PlaceLeaderTxt(run.style, run.paper, run.text, run.note, run.placeCode, 0, run.dir, m_ipLocPt,
@@ -155,16 +175,20 @@ HRESULT CKvDbDimRad::Generate() {
         pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, piece.a, piece.b, piece.code);
     pravel::dim::AddArrowPieces(m_ipDispData, run.pieceAttrib, run.style, plan.direct, plan.kind, 0, s,
                                 plan.from, plan.to);
-    const bool shoulder = run.align == 1 && (run.placeCode == 1 || run.placeCode == 2);
     const XYZ& shoulderStart = run.placeCode == 1 ? run.breakL : run.breakR;
     if (shoulder)
         pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, shoulderStart, run.shoulderEnd,
                                  kRadPieceShoulder);
+    // A framed text beside its shoulder stands off so far that its frame keeps the gap from it.
+    if (m_lDragTxtLoc != 1 && shoulder) {
+        const XYZ off =
+            pravel::dim::FramedTextOffLine(run, hasTol, PtOf(m_ipTxtLocPt), shoulderStart, run.shoulderEnd);
+        m_ipTxtLocPt->PutXYZ(off.x, off.y, off.z);
+    }
     if (shoulder)
-        pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, shoulderStart,
-                                  run.shoulderEnd);
+        pravel::dim::AddTextFrame(m_ipDispData, run, hasTol, m_ipTxtLocPt, shoulderStart, run.shoulderEnd);
     else
-        pravel::dim::AddTextFrame(m_ipDispData, run, m_ipTolerance != nullptr, m_ipTxtLocPt, L, R);
+        pravel::dim::AddTextFrame(m_ipDispData, run, hasTol, m_ipTxtLocPt, L, R);
 
     pravel::dim::SetTextInsert(m_ipDimTxtEnt, PtOf(m_ipTxtLocPt));
     if (run.align == 1)
@@ -174,6 +198,13 @@ HRESULT CKvDbDimRad::Generate() {
     AddTexts(m_ipDispData, run);
     CalBox();
     return S_OK;
+}
+
+bool CKvDbDimRad::StackCrossesCircle(KvLinearGenRun& io_Run, const XYZ& i_T, const XYZ& i_L, const XYZ& i_R) {
+    const XYZ c = Centre();
+    pravel::dim::SetTextInsert(m_ipDimTxtEnt, i_T);
+    PlaceRadialTextGroup(io_Run, i_T, i_L, i_R, CalLinearDimTextDir(io_Run.style, i_L, c));
+    return TextsCrossCircle(io_Run, c, c.GetDistToPt(i_L));
 }
 
 // Horizontal: rows above and below the text point, by the style's vertical position and whether the text

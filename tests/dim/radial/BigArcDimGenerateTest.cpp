@@ -70,6 +70,16 @@ TEST_F(BigArcDimGenerateTest, AFrameOnlyWithoutATolerance) {
     }
 }
 
+// A framed value beside the first leg once had its frame's near side on the leg: the frame stands off the leg
+// by the gap, around the value, inside the arc.
+TEST_F(BigArcDimGenerateTest, AFramedValueStandsOffTheFirstLeg) {
+    m_ipDim->SetDrawTxtFrm(VARIANT_TRUE);
+    m_ipDim->SetTxtVPos(0);
+    CComPtr<IKvDbDimBigArc> dim = NewBigArc();
+    ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+    ExpectFrameClear(dim, XYZ(0, 100, 0), XYZ(0, 60, 0), XYZ(0, 0, 0), 100, 1.0);
+}
+
 // With the first bend on the arc point the note and the alternate text are placed against the line from the
 // arc point 200 along the text direction.
 TEST_F(BigArcDimGenerateTest, ANoteBesideAFirstLegOfNoLength) {

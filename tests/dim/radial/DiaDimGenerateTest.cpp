@@ -228,3 +228,21 @@ TEST_F(DiaDimGenerateTest, ReusedTextsAreLeftAloneAndTheTextsComeFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// A framed value beside the diameter line once had its frame's near side on the line: the frame stands off
+// the line by the gap, around the value, inside the circle or, led out beyond an end, outside it.
+TEST_F(DiaDimGenerateTest, AFramedValueStandsOffTheLine) {
+    m_ipDim->SetTxtAlign(0);
+    m_ipDim->SetTxtVPos(0);
+    m_ipDim->SetDrawTxtFrm(VARIANT_TRUE);
+    for (double locX : {0.0, 45.0}) {
+        SCOPED_TRACE(locX);
+        CComPtr<IKvDbDimDia> dim = NewDia(-30, 0, 30, 0, locX, 0);
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        ExpectFrameClear(dim, XYZ(-30, 0, 0), XYZ(30, 0, 0), XYZ(0, 0, 0), 30, 1.0);
+    }
+}
+
+} // namespace

@@ -31,4 +31,9 @@ protected:
     static std::u16string TextOf(IKvDbDimension* i_ipDim);
     // The lines with the part number, in their order.
     static std::vector<Piece> LinesTagged(IUnknown* i_ipDim, LONG i_lCode);
+    // The frame a generation drew (its four untagged lines) encloses the first text's box, stands at least
+    // the gap off the line through A and B, on one side of it, and lies wholly inside or wholly outside the
+    // circle about the centre.
+    static void ExpectFrameClear(IUnknown* i_ipDim, const XYZ& i_A, const XYZ& i_B, const XYZ& i_Centre,
+                                 double i_dRadius, double i_dGap);
 };

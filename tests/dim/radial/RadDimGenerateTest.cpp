@@ -7,8 +7,11 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/idl/IKvDbText.h"
 #include "src/tolerance/CKvDbDimDevTol.h"
+#include "src/tolerance/CKvDbDimSymTol.h"
 #include "tests/dim/radial/RadDimFixture.h"
+#include "tests/support/ObjectRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -229,6 +232,89 @@ TEST_F(RadDimGenerateTest, ReusedTextsAreLeftAloneUntilUpdate) {
             EXPECT_EQ(first[i].ipUnk.p, second[i].ipUnk.p) << "the same text entity";
         }
     EXPECT_EQ(TextOf(dim), u"R20");
+}
+
+} // namespace
+
+namespace {
+
+// A framed value once stood on the line with its frame's near side on it, the frame running past the centre
+// and the arc point and crossing the circle: the frame stands off the line by the gap, encloses the value and
+// stays inside the circle or, when it cannot, outside beyond the arc point.
+TEST_F(RadDimGenerateTest, AFramedValueStandsOffTheLineInsideOrOutsideTheCircle) {
+    const struct {
+        double radius, loc, deg;
+    } cases[] = {{13, 6, 135}, {40, 20, 135}, {13, 30, 135}, {40, 60, 135}, {13, 6, 60}, {40, 20, 60}};
+    m_ipDim->SetTxtAlign(0);
+    m_ipDim->SetTxtVPos(0);
+    m_ipDim->SetDrawTxtFrm(VARIANT_TRUE);
+    m_ipDim->SetDLExtLen(1.25);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        SCOPED_TRACE(c.loc);
+        SCOPED_TRACE(c.deg);
+        const double a = c.deg * kPi / 180.0;
+        const XYZ arc(c.radius * std::cos(a), c.radius * std::sin(a), 0);
+        CComPtr<IKvDbDimRad> dim = NewRad(0, 0, arc.x, arc.y, c.loc * std::cos(a), c.loc * std::sin(a));
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        ExpectFrameClear(dim, XYZ(0, 0, 0), arc, XYZ(0, 0, 0), c.radius, 1.0);
+    }
+}
+
+// The values of a small circle once stood across its outline: a stack of value, note and alternate value,
+// and a value with its fit code and deviations, placed at the middle of the line or near the arc point
+// reached past the circle. Each text stands wholly inside the circle or wholly outside it, beyond the arc
+// point, and generated again the dimension keeps its record.
+TEST_F(RadDimGenerateTest, TextsAlongTheLineStandClearOfTheOutline) {
+    m_ipDim->SetTxtAlign(0);
+    m_ipDim->SetTxtVPos(0);
+    m_ipDim->SetAltValPlace(1);
+    m_ipDim->SetAltScale(1.0 / 25.4);
+    m_ipDim->SetAltPrec(2);
+    for (const bool fit : {false, true}) {
+        SCOPED_TRACE(fit);
+        m_ipDim->SetDispAltUnit(fit ? VARIANT_FALSE : VARIANT_TRUE);
+        double ext = 0.0;
+        m_ipDim->GetDLExtLen(&ext);
+        const struct {
+            double radius, deg, loc, ext;
+        } cases[] = {
+            {12.5, 30, 7, ext}, {15, 30, 7, ext}, {40, 30, 7, ext}, {12.5, 40, 6, 1.25}, {15, 30, 7, 1.25}};
+        for (const auto& c : cases) {
+            const double radius = c.radius;
+            SCOPED_TRACE(radius);
+            SCOPED_TRACE(c.ext);
+            m_ipDim->SetDLExtLen(c.ext);
+            const double a = c.deg * kPi / 180.0;
+            CComPtr<IKvDbDimRad> dim = NewRad(0, 0, radius * std::cos(a), radius * std::sin(a),
+                                              c.loc * std::cos(a), c.loc * std::sin(a));
+            if (fit) {
+                CComPtr<IKvDbDimSymTol> sym;
+                ASSERT_EQ(KvCreateByClsid(CLSID_KvDbDimSymTol, &sym), S_OK);
+                sym->SetPara(0.0, CComBSTR(u"H7"), 0.0, 0.0, 1);
+                dim->put_Tolerance(CComQIPtr<IKvDbDimTol>(sym));
+            } else {
+                dim->put_NoteText(CComBSTR(u"4 holes"));
+            }
+            ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+            int texts = 0;
+            for (const std::vector<XYZ>& border : TextBorders(dim)) {
+                ASSERT_FALSE(border.empty());
+                int inside = 0, corners = 0;
+                for (const XYZ& q : border) {
+                    inside += q.GetDistToPt(XYZ(0, 0, 0)) < radius ? 1 : 0;
+                    ++corners;
+                }
+                EXPECT_TRUE(inside == 0 || inside == corners)
+                    << inside << " of " << corners << ", text " << texts;
+                ++texts;
+            }
+            EXPECT_EQ(texts, fit ? 1 : 3);
+            const std::vector<BYTE> first = KvSavedRecord(CComQIPtr<IKvDbObject>(dim));
+            ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+            EXPECT_EQ(KvSavedRecord(CComQIPtr<IKvDbObject>(dim)), first) << "generated again";
+        }
+    }
 }
 
 } // namespace
