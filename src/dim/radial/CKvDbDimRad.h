@@ -106,6 +106,8 @@ private:
     void MoveArcPt(const XYZ& i_X, bool i_bAnyBinding);
     // Whether the arc point is bound to a circle or an arc.
     bool ArcPtOnCircle();
+    // The leader of a text dragged away from the line L-R.
+    void AddDraggedTextLeader(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R);
     // Whether the texts along the line, stacked about the text point T, lie across the circle.
     bool StackCrossesCircle(KvLinearGenRun& io_Run, const XYZ& i_T, const XYZ& i_L, const XYZ& i_R);
     // The three texts placed about the text point (Generate's last steps).

@@ -190,6 +190,9 @@ HRESULT CKvDbDimRad::Generate() {
     else
         pravel::dim::AddTextFrame(m_ipDispData, run, hasTol, m_ipTxtLocPt, L, R);
 
+    if (m_lDragTxtLoc == 1 && !shoulder)
+        AddDraggedTextLeader(run, L, R);
+
     pravel::dim::SetTextInsert(m_ipDimTxtEnt, PtOf(m_ipTxtLocPt));
     if (run.align == 1)
         PlaceTextsHorizontal(run, L, R);
@@ -198,6 +201,36 @@ HRESULT CKvDbDimRad::Generate() {
     AddTexts(m_ipDispData, run);
     CalBox();
     return S_OK;
+}
+
+// A text dragged away from the line (farther off it than a text placed beside it stands) is tied to it: a
+// leader, tagged as the shoulder, from the nearest point of the line L-R (the arc point for a text outside
+// the circle) to the nearest point of the text's box.
+void CKvDbDimRad::AddDraggedTextLeader(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R) {
+    if (!HasText(io_Run.text) || i_L.IsSame(i_R, io_Run.tol))
+        return;
+    const XYZ t = PtOf(m_ipTxtLocPt);
+    const TextExtent box = MeasureBox(io_Run.style, io_Run.h, io_Run.text);
+    const double gap = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
+    const LineFrame line(i_L, i_R);
+    const double len = i_L.GetDistToPt(i_R);
+    // A text outside the circle is led to from the arc point, so that the leader does not cross the outline.
+    const XYZ c = Centre();
+    const XYZ foot =
+        t.GetDistToPt(c) > c.GetDistToPt(i_L) ? i_L : line.ToWorld(std::clamp(line.LocalX(t), 0.0, len), 0.0);
+    if (t.GetDistToPt(foot) <= gap + box.height / 2.0 + io_Run.h)
+        return;
+    // The box about the text point, turned by the text direction; the frame margins when it is framed.
+    double halfW = box.width / 2.0, halfH = box.height / 2.0;
+    if (pravel::dim::DrawsTextFrame(io_Run, m_ipTolerance != nullptr)) {
+        halfW += 0.8 * io_Run.h;
+        halfH += 0.4 * io_Run.h;
+    }
+    const CVector u(std::cos(io_Run.dir), std::sin(io_Run.dir), 0.0), v(-u.y, u.x, 0.0);
+    const CVector d = foot - t;
+    const double a = std::clamp(d.GetDotProd(u), -halfW, halfW),
+                 b = std::clamp(d.GetDotProd(v), -halfH, halfH);
+    pravel::dim::AddDispLine(m_ipDispData, io_Run.pieceAttrib, foot, t + u * a + v * b, kRadPieceShoulder);
 }
 
 bool CKvDbDimRad::StackCrossesCircle(KvLinearGenRun& io_Run, const XYZ& i_T, const XYZ& i_L, const XYZ& i_R) {

@@ -317,4 +317,49 @@ TEST_F(RadDimGenerateTest, TextsAlongTheLineStandClearOfTheOutline) {
     }
 }
 
+// A value dragged 20 above the centre of a circle of 14 once floated there with nothing to its line: a leader
+// runs from the dimension line to the value's box; a value dragged along its line needs none.
+TEST_F(RadDimGenerateTest, AValueDraggedAwayIsTiedToItsLineByALeader) {
+    m_ipDim->SetTxtAlign(0);
+    m_ipDim->SetTxtVPos(0);
+    const double a = 150.0 * kPi / 180.0;
+    const XYZ arc(14 * std::cos(a), 14 * std::sin(a), 0);
+    const struct {
+        XYZ dragged;
+        bool leader;
+    } cases[] = {{XYZ(-4, 20, 0), true}, {XYZ(arc.x * 0.5 + 1.3, arc.y * 0.5 + 2.25, 0), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leader);
+        CComPtr<IKvDbDimRad> dim = NewRad(0, 0, arc.x, arc.y, arc.x / 2, arc.y / 2);
+        dim->put_DragTxtLoc(1);
+        dim->put_TxtLocPt(Pt(c.dragged.x, c.dragged.y));
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        const std::vector<Piece> leader = LinesTagged(dim, kRadPieceShoulder);
+        if (!c.leader) {
+            EXPECT_TRUE(leader.empty());
+            continue;
+        }
+        ASSERT_EQ(leader.size(), 1u);
+        // One end on the line from the centre to the arc point, the other at the value's box.
+        const XYZ& onLine = leader[0].a;
+        EXPECT_NEAR(arc.x * onLine.y - arc.y * onLine.x, 0.0, 1e-6);
+        EXPECT_LE(onLine.GetDistToPt(XYZ(0, 0, 0)), 14.0 + 1e-6);
+        // A value outside the circle is led to from the arc point: the leader stays off the outline.
+        EXPECT_TRUE(onLine.IsSame(arc, 1e-6));
+        double lo = 1e9, hi = -1e9, bottom = 1e9, top = -1e9;
+        for (const std::vector<XYZ>& border : TextBorders(dim))
+            for (const XYZ& q : border) {
+                lo = std::min(lo, q.x);
+                hi = std::max(hi, q.x);
+                bottom = std::min(bottom, q.y);
+                top = std::max(top, q.y);
+            }
+        const XYZ& atText = leader[0].b;
+        EXPECT_GE(atText.x, lo - 0.5);
+        EXPECT_LE(atText.x, hi + 0.5);
+        EXPECT_GE(atText.y, bottom - 0.5);
+        EXPECT_LE(atText.y, top + 0.5);
+    }
+}
+
 } // namespace
