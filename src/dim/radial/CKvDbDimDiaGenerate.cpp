@@ -154,21 +154,24 @@ HRESULT CKvDbDimDia::Generate() {
     in.omitArrow = StyleFlag(run.style, &IKvDimStyle::IsOmitArrow);
     in.arrowLen = arrowLen;
     in.ext = run.ext;
+    VARIANT_BOOL lead = VARIANT_FALSE;
+    get_HasTextLeadLn(&lead);
+    in.leadLine = lead != VARIANT_FALSE;
     const KvDiaLinePlan plan = KvDiaDimLinePlan(in);
     for (const KvRadLine& piece : plan.lines)
         pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, piece.a, piece.b, piece.code);
+    const bool shoulder = run.align == 1 && outside;
+    // The shoulder starts where the text was placed from, also when the line stops at its end.
+    const XYZ shoulderStart = run.placeCode == 1 ? run.breakL : run.breakR;
     run.breakL = plan.B1;
     run.breakR = plan.B2;
-    const bool shoulder = run.align == 1 && outside;
-    const XYZ& shoulderStart = run.placeCode == 1 ? run.breakL : run.breakR;
-    if (shoulder)
+    // A text on the lead line stands on the lead line's last leg, not on a shoulder.
+    if (shoulder && !in.leadLine)
         pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, shoulderStart, run.shoulderEnd,
                                  run.placeCode == 1 ? kDiaPieceShoulderL : kDiaPieceShoulderR);
     pravel::dim::AddArrowPieces(m_ipDispData, run.pieceAttrib, run.style, plan.inside, plan.lKind, plan.rKind,
                                 s, L, R);
-    VARIANT_BOOL lead = VARIANT_FALSE;
-    get_HasTextLeadLn(&lead);
-    if (lead != VARIANT_FALSE)
+    if (in.leadLine)
         AddLeadLine(run, L, R, run.w2);
     if (shoulder)
         pravel::dim::AddTextFrame(m_ipDispData, run, hasTol, m_ipTxtLocPt, shoulderStart, run.shoulderEnd);

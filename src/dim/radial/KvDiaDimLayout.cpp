@@ -34,6 +34,9 @@ KvDiaLinePlan KvDiaDimLinePlan(const KvDiaLineInput& i_In) {
         XYZ& near = atL ? b1 : b2;
         const XYZ& nearEnd = atL ? L : R;
         const XYZ& farEnd = atL ? R : L;
+        // A text on the lead line is reached by it: the line spans the circle, end to end.
+        if (i_In.leadLine)
+            near = nearEnd;
         XYZ x = farEnd;
         if (inside == 0) {
             x = Beyond(farEnd, nearEnd, i_In.ext);

@@ -36,6 +36,8 @@ struct KvDiaLineInput {
     bool omitArrow = false;
     double arrowLen = 0.0;
     double ext = 0.0;
+    // The text hangs on the lead line from the centre: a text beyond an end does not lead the line out.
+    bool leadLine = false;
 };
 // The lines in their order (each a KvRadLine), the terminators GenLineArrow(inside, lKind, rKind, ..., L, R)
 // and the break points as the rule left them.

@@ -246,3 +246,50 @@ TEST_F(DiaDimGenerateTest, AFramedValueStandsOffTheLine) {
 }
 
 } // namespace
+
+namespace {
+
+// A value dragged outside the circle and hung on the lead line from the centre once had the dimension line
+// led out from the far end straight through it, and no line across the circle: the line spans the circle
+// from end to end with both terminators, and only the lead line reaches the value, under it.
+TEST_F(DiaDimGenerateTest, AValueOnTheLeadLineIsStruckByNoLine) {
+    m_ipDim->SetTxtAlign(1);
+    m_ipDim->SetTxtVPos(0);
+    const double a = 150.0 * kPi / 180.0;
+    const XYZ L(14 * std::cos(a + kPi), 14 * std::sin(a + kPi), 0), R(14 * std::cos(a), 14 * std::sin(a), 0);
+    for (const XYZ& at : {XYZ(22, 12, 0), XYZ(-24, 14, 0)}) {
+        SCOPED_TRACE(at.x);
+        CComPtr<IKvDbDimDia> dim = NewDia(L.x, L.y, R.x, R.y, 0, 0);
+        dim->put_HasTextLeadLn(VARIANT_TRUE);
+        dim->put_DragTxtLoc(1);
+        dim->put_TxtLocPt(Pt(at.x, at.y));
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        const std::vector<Piece> line = LinesTagged(dim, kDiaPieceDimLine);
+        ASSERT_EQ(line.size(), 1u);
+        const bool forward = line[0].a.GetDistToPt(L) < line[0].a.GetDistToPt(R);
+        EXPECT_TRUE(XYNear(forward ? line[0].a : line[0].b, L.x, L.y, 1.5));
+        EXPECT_TRUE(XYNear(forward ? line[0].b : line[0].a, R.x, R.y, 1.5));
+        const std::vector<std::vector<XYZ>> borders = TextBorders(dim);
+        ASSERT_FALSE(borders.empty());
+        double lo = 1e9, hi = -1e9, bottom = 1e9, top = -1e9;
+        for (const XYZ& q : borders.front()) {
+            lo = std::min(lo, q.x);
+            hi = std::max(hi, q.x);
+            bottom = std::min(bottom, q.y);
+            top = std::max(top, q.y);
+        }
+        EXPECT_GT(bottom, 0.0) << "the value outside the circle";
+        for (const Piece& p : Pieces(dim)) {
+            if (!p.bLine || p.lCode == 0)
+                continue;
+            for (int i = 0; i <= 100; ++i) {
+                const XYZ q(p.a.x + (p.b.x - p.a.x) * i / 100.0, p.a.y + (p.b.y - p.a.y) * i / 100.0, 0);
+                EXPECT_FALSE(q.x > lo + 1e-6 && q.x < hi - 1e-6 && q.y > bottom + 1e-6 && q.y < top - 1e-6)
+                    << "line " << p.lCode << " through the value at " << q.x << ", " << q.y;
+            }
+        }
+        EXPECT_EQ(LinesTagged(dim, kDiaPieceLeadLine).size(), 2u);
+    }
+}
+
+} // namespace
