@@ -12,6 +12,7 @@
 #include "host/idl/IKvDbEntity.h"
 #include "host/idl/IKvDbObject.h"
 #include "host/idl/IXYZ.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/Stream.h"
 #include "src/entity/CKvDbText.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
@@ -26,6 +27,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -371,40 +373,76 @@ void BM_TextFindAll(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFindAll)->Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Unit(benchmark::kMillisecond);
 
-// "Replace all" in one long text: every match of the word replaced, then every replacement put back, so that
-// every iteration starts from the same text; the time is that of both passes.
+// "Replace all" in one long text as the host's find dialog runs it: every match of the word replaced, each
+// call going on where the last one ended, then every replacement put back, so that the text ends as it began.
+// Each answer (the whole text before and after the call, as the host keeps them for undo) goes to the
+// visitor; the number of replacements.
+template <class Visit>
+std::size_t ReplaceAllAndBack(IKvDbEntity* i_ipEntity, Visit&& i_Visit) {
+    const CComBSTR word(u"holes"), other(u"bores");
+    std::size_t replaced = 0;
+    for (const auto& [from, to] : {std::pair(&word, &other), std::pair(&other, &word)}) {
+        int next = 0;
+        for (LONG val = -93; val != -99 && val != -94;) {
+            int strNext = 0;
+            BSTR before = nullptr, after = nullptr;
+            i_ipEntity->ReplaceText(*from, *to, 1, 0, 0, next, &strNext, &next, &before, &after, &val);
+            if (val != -99) {
+                ++replaced;
+                i_Visit(before, after);
+            }
+            SysFreeString(before);
+            SysFreeString(after);
+        }
+    }
+    return replaced;
+}
+
+// The 1 KB notes repeated to the size given (about two matches a KB); the time is that of both passes.
 void BM_TextReplaceAll(benchmark::State& state) {
     KvTextBenchHost host;
     const CComBSTR markup(Markup(static_cast<std::size_t>(state.range(0)) / sizeof(char16_t)).c_str());
     CComPtr<IKvDbText> text = host.FilledText(markup);
     CComQIPtr<IKvDbEntity> entity(text);
-    const CComBSTR word(u"holes"), other(u"bores");
     std::size_t replaced = 0;
     for (auto _ : state) {
-        replaced = 0;
-        for (const auto& [from, to] : {std::pair(&word, &other), std::pair(&other, &word)}) {
-            int next = 0;
-            for (LONG val = -93; val != -99 && val != -94;) {
-                int strNext = 0;
-                BSTR before = nullptr, after = nullptr;
-                entity->ReplaceText(*from, *to, 1, 0, 0, next, &strNext, &next, &before, &after, &val);
-                SysFreeString(before);
-                SysFreeString(after);
-                replaced += val != -99 ? 1 : 0;
-            }
-        }
+        replaced = ReplaceAllAndBack(entity, [](BSTR, BSTR) {});
     }
     state.counters["replacements"] = static_cast<double>(replaced);
     state.SetLabel("replace all in one text, and back");
 }
-BENCHMARK(BM_TextReplaceAll)
-    ->Arg(1 << 10)
-    ->Arg(2 << 10)
-    ->Arg(4 << 10)
-    ->Arg(8 << 10)
-    ->Arg(16 << 10)
-    ->Arg(32 << 10)
-    ->Arg(64 << 10)
+BENCHMARK(BM_TextReplaceAll)->RangeMultiplier(2)->Range(1 << 10, 64 << 10)->Unit(benchmark::kMillisecond);
+
+// What the answers of that replace-all cost by themselves, the floor of any way to compute them: for every
+// call, a copy of the whole text before it, one of the text after it, and one more of that length for the
+// contents the text keeps.
+void BM_TextReplaceAllAnswersOnly(benchmark::State& state) {
+    KvTextBenchHost host;
+    const CComBSTR markup(Markup(static_cast<std::size_t>(state.range(0)) / sizeof(char16_t)).c_str());
+    CComPtr<IKvDbText> text = host.FilledText(markup);
+    std::vector<std::size_t> lengths;
+    std::u16string longest;
+    ReplaceAllAndBack(CComQIPtr<IKvDbEntity>(text), [&](BSTR i_Before, BSTR i_After) {
+        for (const BSTR answer : {i_Before, i_After, i_After})
+            lengths.push_back(SysStringLen(answer));
+        if (SysStringLen(i_Before) > longest.size())
+            longest.assign(pravel::com::BstrView(i_Before));
+        if (SysStringLen(i_After) > longest.size())
+            longest.assign(pravel::com::BstrView(i_After));
+    });
+    for (auto _ : state) {
+        for (const std::size_t length : lengths) {
+            BSTR copy = pravel::com::BstrAlloc(std::u16string_view(longest).substr(0, length));
+            benchmark::DoNotOptimize(copy);
+            SysFreeString(copy);
+        }
+    }
+    state.counters["copies"] = static_cast<double>(lengths.size());
+    state.SetLabel("the answers of replace all, copied");
+}
+BENCHMARK(BM_TextReplaceAllAnswersOnly)
+    ->RangeMultiplier(2)
+    ->Range(1 << 10, 64 << 10)
     ->Unit(benchmark::kMillisecond);
 
 // The memory a held text takes, in the state a host keeps its notes in: 10,000 texts made, filled from the
