@@ -36,8 +36,9 @@ double XPressRatioOf(const CKvGlyph* glyph) {
     return paragraph != nullptr ? paragraph->GetXPressRatio() : 1.0;
 }
 
-// The first glyph of the text for attribute resolution, and whether the walk goes through the tree
-// (Right(true)) or through the chosen side list.
+// The first glyph of the text for attribute resolution (the first paragraph node when the text has
+// paragraphs), and whether the walk goes through the tree (CKvGlyphTools::NextInAttributeWalk) or through the
+// chosen side list.
 struct WalkStart {
     CKvGlyph* first = nullptr;
     const KvGlyphList* list = nullptr;
@@ -52,9 +53,10 @@ enum class WalkFrom {
 WalkFrom FindWalkStart(CKvGlyphCompChapter* chapter, WalkStart& start) {
     const KvGlyphChildren& children = chapter->GetChildList();
     if (!children.empty()) {
-        if (CKvGlyphTools::IsParagraph(children.front()))
-            return CKvGlyphTools::GetFirstShowGlyph(chapter, &start.first) ? WalkFrom::First
-                                                                           : WalkFrom::Nothing;
+        // A text of empty paragraphs only has no glyph to resolve.
+        if (CKvGlyphTools::IsParagraph(children.front()) &&
+            !CKvGlyphTools::GetFirstShowGlyph(chapter, nullptr))
+            return WalkFrom::Nothing;
         start.first = children.front();
         return start.first != nullptr ? WalkFrom::First : WalkFrom::Nothing;
     }
@@ -196,7 +198,7 @@ void CKvGlyph::GetAttribute(LONG id, VARIANT* o_pValue) {
             applyOwn(glyph);
             CKvGlyph* next = nullptr;
             if (start.list == nullptr) {
-                next = glyph->Right(true);
+                next = CKvGlyphTools::NextInAttributeWalk(glyph);
             } else if (++listIt != start.list->end()) {
                 next = *listIt;
             }
@@ -226,11 +228,14 @@ void CKvGlyph::GetAllAttribute(GlyphAtt& att) {
         return;
     }
 
+    // The walk starts at the first child: the first paragraph node, whose overrides hold from the text's
+    // start, when the text has paragraphs.
     CKvGlyph* first = chapter->GetChildList().front();
     if (CKvGlyphTools::IsParagraph(first)) {
-        if (!CKvGlyphTools::GetFirstShowGlyph(chapter, &first))
+        CKvGlyph* shown = nullptr;
+        if (!CKvGlyphTools::GetFirstShowGlyph(chapter, &shown))
             return;
-        if (first == nullptr) {
+        if (shown == nullptr) {
             att = seeded;
             return;
         }
@@ -248,7 +253,7 @@ void CKvGlyph::GetAllAttribute(GlyphAtt& att) {
     CKvGlyph* glyph = first;
     while (glyph != this) {
         glyph->ApplyOverrides(seeded);
-        CKvGlyph* next = glyph->Right(true);
+        CKvGlyph* next = CKvGlyphTools::NextInAttributeWalk(glyph);
         if (next == nullptr || next == glyph || next == first)
             break;
         glyph = next;

@@ -156,6 +156,14 @@ bool CKvGlyphTools::GetFirstShowGlyph(CKvGlyph* chapter, CKvGlyph** o_ppFirst) {
     return true;
 }
 
+CKvGlyph* CKvGlyphTools::NextInAttributeWalk(CKvGlyph* glyph) {
+    CKvGlyph* next = glyph->Right(true);
+    if (next == nullptr || !IsParagraph(glyph))
+        return next;
+    CKvGlyph* parent = next->GetParent();
+    return parent != glyph && parent != next && IsParagraph(parent) ? parent : next;
+}
+
 bool CKvGlyphTools::IsEqual(VARIANT& a, VARIANT& b) {
     if (a.vt != b.vt)
         return false;

@@ -74,6 +74,11 @@ public:
     // child when it is no paragraph. False for a glyph that is no chapter with children, or when every
     // paragraph is empty.
     static bool GetFirstShowGlyph(CKvGlyph* chapter, CKvGlyph** o_ppFirst);
+    // The step of the attribute walk over a chapter's children, which starts at the chapter's first child
+    // (the first paragraph node, whose overrides hold from the text's start): Right(true), except that from
+    // an empty paragraph it stops on the next paragraph node rather than entering it, so that the walk meets
+    // every paragraph node on its way.
+    static CKvGlyph* NextInAttributeWalk(CKvGlyph* glyph);
     // Same type and equal contents: strings by length and contents, numbers by value; empty and null values
     // are always equal.
     static bool IsEqual(VARIANT& a, VARIANT& b);

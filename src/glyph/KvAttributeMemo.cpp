@@ -101,14 +101,15 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
         return glyph->m_pMemo;
     if (!m_bStarted) {
         const KvGlyphChildren& children = chapter->GetChildList();
-        CKvGlyph* first = nullptr;
         if (children.empty())
             return nullptr;
-        if (CKvGlyphTools::IsParagraph(children.front())) {
-            if (!CKvGlyphTools::GetFirstShowGlyph(chapter, &first))
+        // From the first child: the first paragraph node, whose overrides hold from the text's start, when
+        // the text has paragraphs (and a glyph in one of them).
+        CKvGlyph* first = children.front();
+        if (CKvGlyphTools::IsParagraph(first)) {
+            CKvGlyph* shown = nullptr;
+            if (!CKvGlyphTools::GetFirstShowGlyph(chapter, &shown) || shown == nullptr)
                 return nullptr;
-        } else {
-            first = children.front();
         }
         if (first == nullptr)
             return nullptr;
@@ -122,7 +123,7 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
     // On from the last glyph met. The walk ends where moving right stays, comes round to the first glyph or
     // to one it met already (from there it would go round for ever).
     for (;;) {
-        CKvGlyph* next = m_pFrontier->Right(true);
+        CKvGlyph* next = CKvGlyphTools::NextInAttributeWalk(m_pFrontier);
         if (next == nullptr || next == m_pFrontier || next == m_pFirst || HasMet(next))
             break;
         Meet(next);
@@ -193,6 +194,7 @@ void KvAttributeMemo::Inserted(CKvGlyphComp* parent, const CKvGlyph* position, C
     // last glyph leads to): what the walk met before stays as it was.
     if (changed == nullptr)
         Invalidate();
-    else if (changed != m_pFrontier && (HasMet(changed) || m_pFrontier->Right(true) != changed))
+    else if (changed != m_pFrontier &&
+             (HasMet(changed) || CKvGlyphTools::NextInAttributeWalk(m_pFrontier) != changed))
         Invalidate();
 }

@@ -1,6 +1,7 @@
 // KvAttributeMemo, a chapter's memory of its attribute walk: the overrides that hold at each glyph of the
-// text, as the walk from the first glyph in reading order (Right(true)) meets them, so that resolving a
-// glyph's attributes costs constant time instead of a walk from the text's start.
+// text, as the walk from the chapter's first child in reading order (CKvGlyphTools::NextInAttributeWalk)
+// meets them, so that resolving a glyph's attributes costs constant time instead of a walk from the text's
+// start.
 //
 // The walk is made lazily and only once per state of the tree: a query for a glyph the walk has not reached
 // yet carries it on from where it stopped, so reading every glyph in order walks the text once. Every glyph
@@ -48,7 +49,7 @@ class KvAttributeMemo {
 public:
     using RunPtr = std::shared_ptr<const KvAttributeRun>;
 
-    // The overrides that hold at the glyph, its own included, as the plain walk from the first glyph gives
+    // The overrides that hold at the glyph, its own included, as the plain walk from the first child gives
     // them; null when the chapter has no glyph to start from (no children, or only empty paragraphs) or while
     // a composite is open. A glyph the walk never reaches gets what the whole walk met and its own.
     RunPtr RunAt(CKvGlyphCompChapter* chapter, CKvGlyph* glyph);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +103,9 @@ TEST_F(GlyphAttributes, AnOverrideHoldsForEveryLaterGlyphUntilTheNextOne) {
         {"third and fifth glyph", {{0, 2, 5.0}, {1, 0, 1.0}}, {2.5, 2.5, 5.0, 5.0, 1.0, 1.0}},
         {"first glyph", {{0, 0, 3.0}}, {3.0, 3.0, 3.0, 3.0, 3.0, 3.0}},
         {"second paragraph node", {{1, -1, 4.0}}, {2.5, 2.5, 2.5, 2.5, 4.0, 4.0}},
+        // The first paragraph node stands before the first glyph: its override holds from the text's start.
+        {"first paragraph node", {{0, -1, 4.0}}, {4.0, 4.0, 4.0, 4.0, 4.0, 4.0}},
+        {"first paragraph node and third glyph", {{0, -1, 4.0}, {0, 2, 5.0}}, {4.0, 4.0, 5.0, 5.0, 5.0, 5.0}},
         {"last glyph", {{1, 1, 6.0}}, {2.5, 2.5, 2.5, 2.5, 2.5, 6.0}},
     };
     for (const Case& c : cases) {
@@ -118,6 +123,42 @@ TEST_F(GlyphAttributes, AnOverrideHoldsForEveryLaterGlyphUntilTheNextOne) {
             CKvGlyph* glyph = const_cast<CKvGlyph*>(all[i]);
             EXPECT_EQ(c.heights[i], HeightOf(glyph)) << "glyph " << i;
             EXPECT_EQ(c.heights[i], AllHeightOf(glyph)) << "glyph " << i;
+        }
+    }
+}
+
+// Paragraph nodes after empty paragraphs: the walk meets each of them, as the caret at a paragraph's start
+// inherits them (the glyph before, then every paragraph node since), before the paragraph's first glyph.
+TEST_F(GlyphAttributes, EveryParagraphNodeHoldsFromItsParagraphOn) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string_view> lines;
+        std::vector<std::pair<int, double>> nodes; // paragraph, height
+        std::vector<double> heights;               // of every glyph in order
+    };
+    const Case cases[] = {
+        {"an empty first paragraph", {u"", u"ab"}, {{0, 3.0}}, {3.0, 3.0}},
+        {"the node after an empty first paragraph", {u"", u"ab"}, {{1, 4.0}}, {4.0, 4.0}},
+        {"both", {u"", u"ab"}, {{0, 3.0}, {1, 4.0}}, {4.0, 4.0}},
+        {"the node after an empty paragraph", {u"a", u"", u"bc"}, {{2, 4.0}}, {2.5, 4.0, 4.0}},
+        {"two empty paragraphs", {u"a", u"", u"", u"b"}, {{1, 3.0}, {3, 4.0}}, {2.5, 4.0}},
+        {"an empty paragraph's own", {u"a", u"", u"b"}, {{1, 3.0}}, {2.5, 3.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvTestTree text;
+        for (std::u16string_view line : c.lines)
+            text.AddLine(line);
+        for (const auto& [paragraph, height] : c.nodes)
+            text.Paragraph(static_cast<std::size_t>(paragraph))->SetAttribute(GAID_HEIGHT, R8(height));
+        std::vector<CKvGlyph*> all;
+        for (std::size_t p = 0; p < c.lines.size(); ++p)
+            for (CKvGlyph* glyph : text.Paragraph(p)->GetChildList())
+                all.push_back(glyph);
+        ASSERT_EQ(c.heights.size(), all.size());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(c.heights[i], HeightOf(all[i])) << "glyph " << i;
+            EXPECT_EQ(c.heights[i], AllHeightOf(all[i])) << "glyph " << i;
         }
     }
 }

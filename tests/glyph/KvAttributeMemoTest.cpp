@@ -18,7 +18,7 @@
 namespace {
 
 // The walk itself, as resolution is defined: the chapter's style, then every override met from the first
-// glyph in reading order up to the glyph, then the glyph's own.
+// child in reading order (every paragraph node included) up to the glyph, then the glyph's own.
 GlyphAtt PlainWalk(CKvGlyphCompChapter& chapter, CKvGlyph* glyph) {
     GlyphAtt att;
     chapter.GetAllAttribute(att);
@@ -29,13 +29,14 @@ GlyphAtt PlainWalk(CKvGlyphCompChapter& chapter, CKvGlyph* glyph) {
                 att.ApplyValue(id, value);
         }
     };
-    CKvGlyph* first = nullptr;
-    if (!CKvGlyphTools::GetFirstShowGlyph(&chapter, &first) || first == nullptr)
+    CKvGlyph* shown = nullptr;
+    if (!CKvGlyphTools::GetFirstShowGlyph(&chapter, &shown) || shown == nullptr)
         return att;
+    CKvGlyph* first = chapter.GetChildList().front();
     CKvGlyph* g = first;
     for (int steps = 0; g != glyph && steps < 100000; ++steps) {
         apply(g);
-        CKvGlyph* next = g->Right(true);
+        CKvGlyph* next = CKvGlyphTools::NextInAttributeWalk(g);
         if (next == nullptr || next == g || next == first)
             break;
         g = next;
