@@ -174,6 +174,11 @@ int CalLinearDimTxtLoc(IKvDimStyle* i_ipStyle, double i_dAnnoScale, const std::u
     }
     if (!result)
         return 0;
+    // The location point is worked out from the line ends, which are worked out from the location point:
+    // found again within the tolerance it stays where it is, so that a generation run again from the points
+    // it left reads them as they are instead of moving them round by the rounding of that loop.
+    if (result->IsSame(T, tol))
+        result = T;
     PutNewPt(*result, o_ppNewLoc);
     return 1;
 }

@@ -238,4 +238,34 @@ TEST_F(LinearDimGenerateTest, AFirstGenerationDrawsWhatARegenerationDraws) {
     }
 }
 
+// An aligned dimension of length 3, its text beside an end, drew its lines a hair apart at its first and its
+// next generation with nothing changed in between: generation draws the same lines every time.
+TEST_F(LinearDimGenerateTest, AShortAlignedDimensionDrawsTheSameLinesAgain) {
+    const double angle = 0.4737;
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (double beyond : {-6.0, 1.5, 9.0}) {
+        SCOPED_TRACE(beyond);
+        CComPtr<IKvDbDimLinear> dim =
+            NewLinear(0, 0, 3 * c, 3 * s, beyond * c - 5 * s, beyond * s + 5 * c, angle, angle + kHalfPi);
+        ASSERT_NE(dim, nullptr);
+        auto lines = [&] {
+            std::vector<XYZ> ends;
+            for (const Piece& p : Pieces(dim))
+                if (p.bLine)
+                    ends.insert(ends.end(), {p.a, p.b});
+            return ends;
+        };
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        const std::vector<XYZ> first = lines();
+        ASSERT_FALSE(first.empty());
+        ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+        const std::vector<XYZ> again = lines();
+        ASSERT_EQ(again.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(again[i].x, first[i].x) << i;
+            EXPECT_EQ(again[i].y, first[i].y) << i;
+        }
+    }
+}
+
 } // namespace
