@@ -17,6 +17,10 @@
 
 namespace pravel::symbol {
 
+// The keys of the text height and scale properties of every symbol's style group.
+inline constexpr LONG kSymbolPropTxtHeight = 83;
+inline constexpr LONG kSymbolPropScale = 84;
+
 struct KvSymbolProp {
     LONG lKey;
     UINT nCaption;

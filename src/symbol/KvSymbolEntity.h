@@ -1,25 +1,35 @@
-// KvSymbolEntity<T, Itf, Qel, Category, EntityBase>, what every drafting-symbol entity T holds and answers
-// alike over its entity base and its own interface Itf: the override map on the kind's key table, the paper
-// scale, the style reference, its class id (T's coclass), its category name (the Mirrol string Category),
-// its run-time wrapper Qel, and the relations that run through the style reference and the members T binds
-// (T::BoundMembers(), with the text style's override key T::kTxtStyleOverride). KvSymbolHideFlag<Base> adds
-// the symbol's own hide flag for the kinds whose interface has one.
+// KvSymbolEntity<T, Itf, Style, Qel, Category, EntityBase>, what every drafting-symbol entity T holds and
+// answers alike over its entity base and its own interface Itf: the override map on the kind's key table, the
+// paper scale, the style reference, its class id (T's coclass), its category name (the Mirrol string
+// Category), its run-time wrapper Qel, and the relations that run through the style reference and the members
+// T binds (T::BoundMembers(), with the text style's override key T::kTxtStyleOverride).
+// KvSymbolHideFlag<Base> adds the symbol's own hide flag for the kinds whose interface has one.
+//
+// The property sheet is the kind's too, on what it gives: its style interface Style, the style group's
+// property key T::kPropStyle (with the shared text height and scale keys) and their override keys
+// T::kOvrTxtHeight and T::kOvrScale, its style copy with the overrides (T::BuildSelfStyle), its groups
+// (T::PropGroups()), which keys are its own (T::IsOwnProp) and the values of its other own properties
+// (T::GetKindProp, T::SetKindProp; a value set regenerates the symbol).
 #pragma once
 
+#include "host/idl/IKvDbProperty.h"
+#include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/StyleRef.h"
 #include "host/math/KvFinite.h"
 #include "host/qel/QelDbDimensions.h"
 #include "platform/com/AtlCom.h"
 #include "platform/com/CComVariant.h"
+#include "platform/com/Guid.h"
 #include "platform/com/LibraryLock.h"
 #include "src/entity/IKvDbEntityToProxyImpl.h"
 #include "src/entity/KvCategoryName.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/CKvSymbolPropSheet.h"
 #include "src/symbol/KvSymbolMembers.h"
 
 #include <span>
 
-template <class T, class Itf, class Qel, UINT Category,
+template <class T, class Itf, class Style, class Qel, UINT Category,
           class EntityBase = IKvDbEntityToProxyImpl<IKvDbEntity>>
 class KvSymbolEntity : public EntityBase, public IDispatchImpl<Itf> {
 public:
@@ -109,6 +119,65 @@ public:
         return S_OK;
     }
 
+    // The property sheet: the common groups, then the kind's.
+    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override {
+        const CKvLibraryLock lock;
+        const HRESULT hr = EntityBase::GetPropGroupColl(io_ipColl);
+        if (FAILED(hr))
+            return hr;
+        return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, Self().PropGroups());
+    }
+    // The style group: the style's place among its owner's styles, and the text height and scale the style
+    // copy with the overrides gives.
+    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override {
+        const CKvLibraryLock lock;
+        if (io_ipProp == nullptr)
+            return E_INVALIDARG;
+        LONG key = 0;
+        io_ipProp->get_PropKey(&key);
+        if (!T::IsOwnProp(key))
+            return EntityBase::GetPropVal(io_ipProp);
+        if (key == T::kPropStyle)
+            return pravel::symbol::KvGetStylePosition(io_ipProp, ReferencedStyle(), uuidof<Style>());
+        if (key == pravel::symbol::kSymbolPropTxtHeight || key == pravel::symbol::kSymbolPropScale) {
+            CComPtr<Style> self;
+            return pravel::symbol::KvGiveStyleSize(io_ipProp, key == pravel::symbol::kSymbolPropTxtHeight,
+                                                   Me().BuildSelfStyle(&self) == S_OK ? self.p : nullptr);
+        }
+        return Me().GetKindProp(io_ipProp, key);
+    }
+    // A style chosen by its place (refused where there is none to choose), a size override, or the kind's
+    // own value; the symbol regenerates after a value is taken.
+    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override {
+        const CKvLibraryLock lock;
+        if (i_ipProp == nullptr)
+            return E_INVALIDARG;
+        LONG key = 0;
+        i_ipProp->get_PropKey(&key);
+        if (!T::IsOwnProp(key))
+            return EntityBase::SetPropVal(i_ipProp, io_ipInfluenced);
+        HRESULT hr = S_OK;
+        if (key == T::kPropStyle) {
+            CComPtr<Style> style;
+            hr = pravel::symbol::KvStyleAtPosition(i_ipProp, ReferencedStyle(), uuidof<Style>(),
+                                                   reinterpret_cast<void**>(&style));
+            // No current style, no owner to walk or no style at that place: nothing to choose.
+            if (hr != S_OK)
+                return FAILED(hr) ? hr : E_INVALIDARG;
+            hr = ReferStyle(style);
+        } else if (key == pravel::symbol::kSymbolPropTxtHeight || key == pravel::symbol::kSymbolPropScale) {
+            hr = pravel::symbol::KvSetSizeOverride(
+                i_ipProp, m_OverrideMap,
+                key == pravel::symbol::kSymbolPropTxtHeight ? T::kOvrTxtHeight : T::kOvrScale);
+        } else {
+            hr = Me().SetKindProp(i_ipProp, key);
+        }
+        if (FAILED(hr))
+            return hr;
+        Me().Generate();
+        return S_OK;
+    }
+
     // For tests.
     const CKvSymbolOverrideMap& OverrideMap() const { return m_OverrideMap; }
 
@@ -116,12 +185,30 @@ protected:
     // The key table lives as long as the program (the kind's constant table).
     explicit KvSymbolEntity(std::span<const KvOverrideKey> i_Keys) : m_OverrideMap(i_Keys) {}
 
+    // The referenced style as the kind's style interface, or null.
+    CComPtr<Style> ReferencedStyle() const { return pravel::symbol::KvReferencedStyle<Style>(m_ipStyleRef); }
+    // The referenced style with a new reference (null when there is none); E_INVALIDARG for a null
+    // out-pointer.
+    HRESULT GiveStyle(Style** o_ppStyle) const {
+        const CKvLibraryLock lock;
+        if (o_ppStyle == nullptr)
+            return E_INVALIDARG;
+        *o_ppStyle = ReferencedStyle().Detach();
+        return S_OK;
+    }
+    // The style reference made to refer to the style; nothing for null.
+    HRESULT ReferStyle(Style* i_ipStyle) {
+        const CKvLibraryLock lock;
+        return pravel::symbol::KvReferStyle(m_ipStyleRef, i_ipStyle);
+    }
+
     CKvSymbolOverrideMap m_OverrideMap;
     double m_dPaperScale = 1.0;
     CComPtr<StyleRef> m_ipStyleRef;
 
 private:
     const T& Self() const { return static_cast<const T&>(*this); }
+    T& Me() { return static_cast<T&>(*this); }
 };
 
 // The symbol's own hide flag (0 or 1) besides the attribute data's hide flag of every entity.

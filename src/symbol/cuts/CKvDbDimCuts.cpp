@@ -224,30 +224,12 @@ HRESULT CKvDbDimCuts::put_EndArrowPt(IXYZ* i_ipPt) {
     return PutArrowPt(m_ipEndArrowPt, i_ipPt, false);
 }
 
-CComPtr<IKvCutsStyle> CKvDbDimCuts::ReferencedStyle() const {
-    CComPtr<IKvDbObject> obj;
-    CComPtr<IKvCutsStyle> style;
-    if (SUCCEEDED(m_ipStyleRef->GetRefObj(&obj)) && obj != nullptr)
-        obj->QueryInterface(&style);
-    return style;
-}
-
 HRESULT CKvDbDimCuts::get_CutsStyle(IKvCutsStyle** o_ppStyle) {
-    const CKvLibraryLock lock;
-    if (o_ppStyle == nullptr)
-        return E_INVALIDARG;
-    *o_ppStyle = ReferencedStyle().Detach();
-    return S_OK;
+    return GiveStyle(o_ppStyle);
 }
 
 HRESULT CKvDbDimCuts::put_CutsStyle(IKvCutsStyle* i_ipStyle) {
-    const CKvLibraryLock lock;
-    if (i_ipStyle == nullptr)
-        return S_OK;
-    CComPtr<IKvDbObject> obj;
-    if (FAILED(i_ipStyle->QueryInterface(&obj)) || obj == nullptr)
-        return E_INVALIDARG;
-    return m_ipStyleRef->SetRefObj(obj);
+    return ReferStyle(i_ipStyle);
 }
 
 HRESULT CKvDbDimCuts::get_type(LONG* o_plType) {

@@ -45,9 +45,10 @@ struct KvCutsDrawing;
 
 inline constexpr UINT kCutsCategoryString = 42332;
 
-class CKvDbDimCuts : public KvSymbolEntity<CKvDbDimCuts, IKvDbDimCuts, QelDbDimCuts, kCutsCategoryString>,
-                     public CComObjectRootEx<CComSingleThreadModel>,
-                     public CComCoClass<CKvDbDimCuts, &CLSID_KvDbDimCuts> {
+class CKvDbDimCuts
+    : public KvSymbolEntity<CKvDbDimCuts, IKvDbDimCuts, IKvCutsStyle, QelDbDimCuts, kCutsCategoryString>,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimCuts, &CLSID_KvDbDimCuts> {
 public:
     CKvDbDimCuts();
     ~CKvDbDimCuts() override;
@@ -119,12 +120,6 @@ public:
     HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
     HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
     HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
-    // After the common group: the style group (99 style, 83 text height, 84 scale) and the arrow feet (100,
-    // 101). A value that does not convert, or a style place with no style, is refused with the cut unchanged.
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-
     // Applies the overrides to a copy of the style, in ascending key order.
     HRESULT ApplyCutsOverrideMap(IKvCutsStyle* io_ipStyle) const;
     // The view's insertion point differs from the last one seen: the view reports status 0x40000000.
@@ -136,10 +131,21 @@ public:
     XYZ LastViewPos() const { return m_LastViewPos; }
 
 private:
-    template <class, class, class, UINT, class>
+    template <class, class, class, class, UINT, class>
     friend class KvSymbolEntity;
     static constexpr LONG kTxtStyleOverride = kCutsOvrTxtStyle;
     std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipViewRef}; }
+
+    // After the common group: the style group (99 style, 83 text height, 84 scale) and the arrow feet (100,
+    // 101). A value that does not convert, or a style place with no style, is refused with the cut unchanged.
+    static constexpr LONG kPropStyle = 99;
+    static constexpr LONG kOvrTxtHeight = kCutsOvrTxtHeight;
+    static constexpr LONG kOvrScale = kCutsOvrScale;
+    static bool IsOwnProp(LONG i_lKey);
+    std::span<const pravel::symbol::KvSymbolPropGroup> PropGroups() const;
+    HRESULT BuildSelfStyle(IKvCutsStyle** o_ppStyle) { return BuildSelfCutsStyle(o_ppStyle); }
+    HRESULT GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey);
+    HRESULT SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey);
 
     struct CutText {
         CComPtr<IXYZ> ipLocPt;
@@ -155,7 +161,6 @@ private:
     // A new point with the given one's coordinates; null when the host makes none.
     static CComPtr<IXYZ> CopyOf(IXYZ* i_ipPt);
     HRESULT PutArrowPt(IXYZ* i_ipOwn, IXYZ* i_ipGiven, bool i_bFirst);
-    CComPtr<IKvCutsStyle> ReferencedStyle() const;
     CComPtr<IKvDbObject> ViewObject() const;
     // The view's insertion point; false when there is no view or it is not an inserted object.
     bool ViewInsertPt(XYZ& o_Pt) const;

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr LONG kPropStyle = 99;
-constexpr LONG kPropTxtHeight = 83;
-constexpr LONG kPropScale = 84;
+constexpr LONG kPropTxtHeight = pravel::symbol::kSymbolPropTxtHeight;
+constexpr LONG kPropScale = pravel::symbol::kSymbolPropScale;
 constexpr LONG kPropStaArrowPt = 100;
 constexpr LONG kPropEndArrowPt = 101;
 
@@ -27,11 +27,6 @@ constexpr pravel::symbol::KvSymbolPropGroup kCutsGroups[] = {
      {{kPropStyle, 42291, DoProperty}, {kPropTxtHeight, 42292, DoProperty}, {kPropScale, 42293, DoProperty}}},
     {42310, {{kPropStaArrowPt, 42330, DoPointProperty}, {kPropEndArrowPt, 42331, DoPointProperty}}},
 };
-
-bool IsOwnKey(LONG i_lKey) {
-    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale ||
-           i_lKey == kPropStaArrowPt || i_lKey == kPropEndArrowPt;
-}
 
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropStyle ||
@@ -105,81 +100,29 @@ HRESULT CKvDbDimCuts::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL
     return S_OK;
 }
 
-HRESULT CKvDbDimCuts::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityToProxyImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
-        return hr;
-    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kCutsGroups);
+bool CKvDbDimCuts::IsOwnProp(LONG i_lKey) {
+    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale ||
+           i_lKey == kPropStaArrowPt || i_lKey == kPropEndArrowPt;
 }
 
-HRESULT CKvDbDimCuts::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
+std::span<const pravel::symbol::KvSymbolPropGroup> CKvDbDimCuts::PropGroups() const {
+    return kCutsGroups;
+}
+
+HRESULT CKvDbDimCuts::GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey) {
+    CComQIPtr<IKvDbPointProperty> point(io_ipProp);
+    if (point == nullptr)
+        return S_OK;
+    return point->SetPoint(i_lKey == kPropStaArrowPt ? m_ipStaArrowPt : m_ipEndArrowPt);
+}
+
+HRESULT CKvDbDimCuts::SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey) {
+    CComQIPtr<IKvDbPointProperty> point(i_ipProp);
+    CComPtr<IXYZ> pt;
+    if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr || !IsFinite(KvDimGeom::PtOf(pt)))
         return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityToProxyImpl<IKvDbEntity>::GetPropVal(io_ipProp);
-    switch (key) {
-    case kPropStyle:
-        return pravel::symbol::KvGetStylePosition(io_ipProp, ReferencedStyle(), uuidof<IKvCutsStyle>());
-    case kPropTxtHeight:
-    case kPropScale: {
-        // The height shown is the one generation uses: the style copy's own text height.
-        CComPtr<IKvCutsStyle> self;
-        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
-                                               BuildSelfCutsStyle(&self) == S_OK ? self.p : nullptr);
-    }
-    default: {
-        CComQIPtr<IKvDbPointProperty> point(io_ipProp);
-        if (point == nullptr)
-            return S_OK;
-        return point->SetPoint(key == kPropStaArrowPt ? m_ipStaArrowPt : m_ipEndArrowPt);
-    }
-    }
+    return i_lKey == kPropStaArrowPt ? put_StaArrowPt(pt) : put_EndArrowPt(pt);
 }
-
-HRESULT CKvDbDimCuts::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityToProxyImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
-    HRESULT hr = S_OK;
-    switch (key) {
-    case kPropStyle: {
-        CComPtr<IKvCutsStyle> style;
-        hr = pravel::symbol::KvStyleAtPosition(i_ipProp, ReferencedStyle(), uuidof<IKvCutsStyle>(),
-                                               reinterpret_cast<void**>(&style));
-        if (hr != S_OK)
-            return FAILED(hr) ? hr : E_INVALIDARG;
-        hr = put_CutsStyle(style);
-        break;
-    }
-    case kPropTxtHeight:
-    case kPropScale:
-        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
-                                               key == kPropTxtHeight ? kCutsOvrTxtHeight : kCutsOvrScale);
-        break;
-    default: {
-        CComQIPtr<IKvDbPointProperty> point(i_ipProp);
-        CComPtr<IXYZ> pt;
-        if (point == nullptr || FAILED(point->GetPoint(&pt)) || pt == nullptr ||
-            !IsFinite(KvDimGeom::PtOf(pt)))
-            return E_INVALIDARG;
-        hr = key == kPropStaArrowPt ? put_StaArrowPt(pt) : put_EndArrowPt(pt);
-        break;
-    }
-    }
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
-}
-
 HRESULT CKvDbDimCuts::FilterMatchProp(IKvDbProperty* i_ipProp) {
     return pravel::entity::FilterPropKey(i_ipProp, IsFilterKey);
 }

@@ -175,22 +175,12 @@ HRESULT CKvDbDimDatum::put_DownCaption(BSTR i_bsText) {
     return S_OK;
 }
 
-CComPtr<IKvDatumStyle> CKvDbDimDatum::ReferencedStyle() const {
-    return pravel::symbol::KvReferencedStyle<IKvDatumStyle>(m_ipStyleRef);
-}
-
 HRESULT CKvDbDimDatum::get_DatumStyle(IKvDatumStyle** o_ppStyle) {
-    const CKvLibraryLock lock;
-    if (o_ppStyle == nullptr)
-        return E_INVALIDARG;
-    if (CComPtr<IKvDatumStyle> style = ReferencedStyle())
-        *o_ppStyle = style.Detach();
-    return S_OK;
+    return GiveStyle(o_ppStyle);
 }
 
 HRESULT CKvDbDimDatum::put_DatumStyle(IKvDatumStyle* i_ipStyle) {
-    const CKvLibraryLock lock;
-    return pravel::symbol::KvReferStyle(m_ipStyleRef, i_ipStyle);
+    return ReferStyle(i_ipStyle);
 }
 
 HRESULT CKvDbDimDatum::get_SymbolAng(double* o_pdAng) {

@@ -47,10 +47,11 @@ HRESULT BuildDatumBlankingBorder(IKvDispData* i_ipDispData, IXYZ* i_ipRefPt, IKv
 
 inline constexpr UINT kDatumCategoryString = 42334;
 
-class CKvDbDimDatum : public KvSymbolHideFlag<
-                          KvSymbolEntity<CKvDbDimDatum, IKvDbDimDatum, QelDbDimDatum, kDatumCategoryString>>,
-                      public CComObjectRootEx<CComSingleThreadModel>,
-                      public CComCoClass<CKvDbDimDatum, &CLSID_KvDbDimDatum> {
+class CKvDbDimDatum
+    : public KvSymbolHideFlag<
+          KvSymbolEntity<CKvDbDimDatum, IKvDbDimDatum, IKvDatumStyle, QelDbDimDatum, kDatumCategoryString>>,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimDatum, &CLSID_KvDbDimDatum> {
 public:
     CKvDbDimDatum();
     ~CKvDbDimDatum() override;
@@ -128,13 +129,6 @@ public:
                         BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
     HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
 
-    // The property sheet: after the common groups, the style group (93 style, 83 text height, 84 scale), the
-    // point and angle group (65, 94) and the texts (95, or 96 and 97 for a target). A value that does not
-    // convert is refused with the symbol unchanged.
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-
     // A new copy of the referenced datum style with the overrides applied, owned by the caller: S_OK; S_FALSE
     // and nothing written when the reference holds no datum style. E_INVALIDARG for a null out-pointer.
     virtual HRESULT BuildSelfDatumStyle(IKvDatumStyle** o_ppStyle);
@@ -145,10 +139,22 @@ public:
     LONG BlankingEnabled() const { return m_lBlankingEnabled; }
 
 private:
-    template <class, class, class, UINT, class>
+    template <class, class, class, class, UINT, class>
     friend class KvSymbolEntity;
     static constexpr LONG kTxtStyleOverride = kDatumOvrTxtStyle;
     std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipBasePt}; }
+
+    // The property sheet: after the common groups, the style group (93 style, 83 text height, 84 scale), the
+    // point and angle group (65, 94) and the texts (95, or 96 and 97 for a target). A value that does not
+    // convert is refused with the symbol unchanged.
+    static constexpr LONG kPropStyle = 93;
+    static constexpr LONG kOvrTxtHeight = kDatumOvrTxtHeight;
+    static constexpr LONG kOvrScale = kDatumOvrScale;
+    static bool IsOwnProp(LONG i_lKey);
+    std::span<const pravel::symbol::KvSymbolPropGroup> PropGroups() const;
+    HRESULT BuildSelfStyle(IKvDatumStyle** o_ppStyle) { return BuildSelfDatumStyle(o_ppStyle); }
+    HRESULT GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey);
+    HRESULT SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey);
 
     struct Geometry;
     void GenerateTarget(Geometry& io_G);
@@ -158,8 +164,6 @@ private:
     double AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt) const;
     void BuildBorder();
     void RecalcBox();
-    // The StyleRef's referenced style as IKvDatumStyle, or null.
-    CComPtr<IKvDatumStyle> ReferencedStyle() const;
     // Whether a datum feature is drawn with its leader.
     bool DrawsLeader() const;
     bool IsTarget() const;

@@ -29,8 +29,8 @@
 namespace {
 
 constexpr LONG kPropStyle = 93;
-constexpr LONG kPropTxtHeight = 83;
-constexpr LONG kPropScale = 84;
+constexpr LONG kPropTxtHeight = pravel::symbol::kSymbolPropTxtHeight;
+constexpr LONG kPropScale = pravel::symbol::kSymbolPropScale;
 constexpr LONG kPropPoint = 65;
 constexpr LONG kPropAngle = 94;
 constexpr LONG kPropName = 95;
@@ -55,11 +55,6 @@ constexpr KvSymbolPropGroup kTargetGroups[] = {
     kPlaceGroup,
     {42334, {{kPropUpCaption, 42336, DoProperty}, {kPropDownCaption, 42337, DoProperty}}}};
 constexpr KvSymbolPropGroup kOtherGroups[] = {kStyleGroup, kPlaceGroup, {42334, {}}};
-
-bool IsOwnKey(LONG i_lKey) {
-    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropPoint ||
-           (i_lKey >= kPropAngle && i_lKey <= kPropDownCaption);
-}
 
 CString Text(const std::u16string& i_s) {
     return CString(std::u16string_view(i_s));
@@ -118,101 +113,58 @@ HRESULT CKvDbDimDatum::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOO
     return S_OK;
 }
 
-HRESULT CKvDbDimDatum::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
-        return hr;
-    if (m_iDatumAim == kDatumAimFeature)
-        return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kFeatureGroups);
-    if (m_iDatumAim == kDatumAimTarget)
-        return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kTargetGroups);
-    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kOtherGroups);
+bool CKvDbDimDatum::IsOwnProp(LONG i_lKey) {
+    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropPoint ||
+           (i_lKey >= kPropAngle && i_lKey <= kPropDownCaption);
 }
 
-HRESULT CKvDbDimDatum::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityImpl<IKvDbEntity>::GetPropVal(io_ipProp);
-    switch (key) {
-    case kPropStyle:
-        return pravel::symbol::KvGetStylePosition(io_ipProp, ReferencedStyle(), uuidof<IKvDatumStyle>());
-    case kPropTxtHeight:
-    case kPropScale: {
-        CComPtr<IKvDatumStyle> self;
-        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
-                                               BuildSelfDatumStyle(&self) == S_OK ? self.p : nullptr);
-    }
-    case kPropPoint: {
+std::span<const KvSymbolPropGroup> CKvDbDimDatum::PropGroups() const {
+    if (m_iDatumAim == kDatumAimFeature)
+        return kFeatureGroups;
+    if (m_iDatumAim == kDatumAimTarget)
+        return kTargetGroups;
+    return kOtherGroups;
+}
+
+HRESULT CKvDbDimDatum::GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey) {
+    switch (i_lKey) {
+    case kPropPoint:
         return pravel::symbol::KvGivePointProp(io_ipProp, m_lLeadLn != 0 ? m_ipStaRefPt : m_ipBasePt);
-    }
     case kPropAngle:
         return io_ipProp->put_PropValue(CComVariant(m_dSymbolAng * 180.0 / std::numbers::pi));
     default:
         return io_ipProp->put_PropValue(
-            CComVariant(pravel::symbol::KvBstr(key == kPropName        ? m_sDatumName
-                                               : key == kPropUpCaption ? m_sUpCaption
-                                                                       : m_sDownCaption)
+            CComVariant(pravel::symbol::KvBstr(i_lKey == kPropName        ? m_sDatumName
+                                               : i_lKey == kPropUpCaption ? m_sUpCaption
+                                                                          : m_sDownCaption)
                             .m_str));
     }
 }
 
-HRESULT CKvDbDimDatum::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
+HRESULT CKvDbDimDatum::SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey) {
     HRESULT hr = S_OK;
     CComVariant value;
-    switch (key) {
-    case kPropStyle: {
-        CComPtr<IKvDatumStyle> style;
-        hr = pravel::symbol::KvStyleAtPosition(i_ipProp, ReferencedStyle(), uuidof<IKvDatumStyle>(),
-                                               reinterpret_cast<void**>(&style));
-        // No current style, no owner to walk or no style at that place: nothing to choose.
-        if (hr != S_OK)
-            return FAILED(hr) ? hr : E_INVALIDARG;
-        hr = put_DatumStyle(style);
-        break;
-    }
-    case kPropTxtHeight:
-    case kPropScale:
-        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
-                                               key == kPropTxtHeight ? kDatumOvrTxtHeight : kDatumOvrScale);
-        break;
+    switch (i_lKey) {
     case kPropPoint: {
         CComQIPtr<IKvDbPointProperty> point(i_ipProp);
         CComPtr<IXYZ> pt;
         CComPtr<IKvDbRefPt> ref;
         if (point == nullptr || FAILED(point->GetPoint(&pt)) || MakeFreeRefPt(pt, &ref) != kKvFreeRefPtMade)
             return E_INVALIDARG;
-        hr = m_lLeadLn != 0 ? put_StaRefPt(ref) : put_BasePt(ref);
-        break;
+        return m_lLeadLn != 0 ? put_StaRefPt(ref) : put_BasePt(ref);
     }
     case kPropAngle:
         if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
             return hr;
-        hr = put_SymbolAng(value.dblVal * std::numbers::pi / 180.0);
-        break;
+        return put_SymbolAng(value.dblVal * std::numbers::pi / 180.0);
     default:
         if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_BSTR, value)))
             return hr;
-        (key == kPropName        ? m_sDatumName
-         : key == kPropUpCaption ? m_sUpCaption
-                                 : m_sDownCaption) = KvSymbolText(value.bstrVal);
-        break;
+        (i_lKey == kPropName        ? m_sDatumName
+         : i_lKey == kPropUpCaption ? m_sUpCaption
+                                    : m_sDownCaption) = KvSymbolText(value.bstrVal);
+        return S_OK;
     }
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
 }
 
 HRESULT CKvDbDimDatum::Trans(IMatrix* i_ipMat) {

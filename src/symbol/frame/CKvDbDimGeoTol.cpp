@@ -146,21 +146,12 @@ HRESULT CKvDbDimGeoTol::put_BottomNote(BSTR i_bsNote) {
     return S_OK;
 }
 
-CComPtr<IKvGeoTolStyle> CKvDbDimGeoTol::ReferencedStyle() const {
-    return KvReferencedStyle<IKvGeoTolStyle>(m_ipStyleRef);
-}
-
 HRESULT CKvDbDimGeoTol::get_GeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
-    const CKvLibraryLock lock;
-    if (o_ppStyle == nullptr)
-        return E_INVALIDARG;
-    *o_ppStyle = ReferencedStyle().Detach();
-    return S_OK;
+    return GiveStyle(o_ppStyle);
 }
 
 HRESULT CKvDbDimGeoTol::put_GeoTolStyle(IKvGeoTolStyle* i_ipStyle) {
-    const CKvLibraryLock lock;
-    return KvReferStyle(m_ipStyleRef, i_ipStyle);
+    return ReferStyle(i_ipStyle);
 }
 
 HRESULT CKvDbDimGeoTol::get_StaRefPt(IKvDbRefPt** o_ppPt) {

@@ -47,7 +47,7 @@ std::span<const KvOverrideKey> KvGeoTolOverrideKeys();
 inline constexpr UINT kGeoTolCategoryString = 42354;
 
 class CKvDbDimGeoTol
-    : public KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, QelDbDimGeoTol,
+    : public KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, IKvGeoTolStyle, QelDbDimGeoTol,
                                              kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>,
       public IDispatchImpl<IKvDataHost>,
       public CComObjectRootEx<CComSingleThreadModel>,
@@ -137,13 +137,6 @@ public:
                         BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
     HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
 
-    // The property sheet: after the common group, the style group (104 style, 83 text height, 84 scale),
-    // the start point (105) and the notes and direction (106, 107, 108). A value that does not convert is
-    // refused with the frame unchanged.
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-
     // IKvDataHost: the generated pieces, one by one.
     HRESULT EmitDisplayData(IKvDisplayDataSink* i_ipSink) override;
 
@@ -180,12 +173,25 @@ public:
     const pravel::symbol::KvCellTextMemo& CellMemo() const { return m_CellMemo; }
 
 private:
-    using FrameBase = KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, QelDbDimGeoTol,
-                                                      kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>;
-    template <class, class, class, UINT, class>
+    using FrameBase =
+        KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, IKvGeoTolStyle, QelDbDimGeoTol,
+                                        kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>;
+    template <class, class, class, class, UINT, class>
     friend class KvSymbolEntity;
     static constexpr LONG kTxtStyleOverride = kGeoTolOvrTxtStyle;
     std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipGDirLocPt}; }
+
+    // The property sheet: after the common group, the style group (104 style, 83 text height, 84 scale),
+    // the start point (105) and the notes and direction (106, 107, 108). A value that does not convert is
+    // refused with the frame unchanged.
+    static constexpr LONG kPropStyle = 104;
+    static constexpr LONG kOvrTxtHeight = kGeoTolOvrTxtHeight;
+    static constexpr LONG kOvrScale = kGeoTolOvrScale;
+    static bool IsOwnProp(LONG i_lKey);
+    std::span<const pravel::symbol::KvSymbolPropGroup> PropGroups() const;
+    HRESULT BuildSelfStyle(IKvGeoTolStyle** o_ppStyle) { return get_SelfGeoTolStyle(o_ppStyle); }
+    HRESULT GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey);
+    HRESULT SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey);
 
     // The matrix that places the frame block at the leader's end: for Direction 0 the middle of its left
     // edge on the last point (or its right end there when the last segment does not run right), for any
@@ -218,8 +224,6 @@ private:
     // The box of the display data; an empty box for no pieces.
     void RecalcBox();
     HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);
-    // The StyleRef's referenced style as IKvGeoTolStyle, or null.
-    CComPtr<IKvGeoTolStyle> ReferencedStyle() const;
 
     CComPtr<IKvIXYZColl> m_ipLeaderPts;
     SHORT m_sDirection = 0;

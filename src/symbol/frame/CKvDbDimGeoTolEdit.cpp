@@ -30,8 +30,8 @@ using pravel::symbol::KvSymbolFindResult;
 namespace {
 
 constexpr LONG kPropStyle = 104;
-constexpr LONG kPropTxtHeight = 83;
-constexpr LONG kPropScale = 84;
+constexpr LONG kPropTxtHeight = pravel::symbol::kSymbolPropTxtHeight;
+constexpr LONG kPropScale = pravel::symbol::kSymbolPropScale;
 constexpr LONG kPropStartPt = 105;
 constexpr LONG kPropTopNote = 106;
 constexpr LONG kPropBottomNote = 107;
@@ -46,11 +46,6 @@ constexpr pravel::symbol::KvSymbolPropGroup kGeoTolGroups[] = {
       {kPropBottomNote, 42356, DoProperty},
       {kPropDirection, 42357, DoEnumProperty, {{0, 42352}, {1, 42358}}}}},
 };
-
-bool IsOwnKey(LONG i_lKey) {
-    return i_lKey == kPropTxtHeight || i_lKey == kPropScale ||
-           (i_lKey >= kPropStyle && i_lKey <= kPropDirection);
-}
 
 // The find list: 0 the top note, 5r + 1 and 5r + 2 the tolerances of row r (prefix, value and postfix as
 // parts of their own), 5r + 3 to 5r + 5 its datums, 16 the bottom note.
@@ -276,38 +271,23 @@ HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
     return S_OK;
 }
 
-HRESULT CKvDbDimGeoTol::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
-        return hr;
-    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kGeoTolGroups);
+bool CKvDbDimGeoTol::IsOwnProp(LONG i_lKey) {
+    return i_lKey == kPropTxtHeight || i_lKey == kPropScale ||
+           (i_lKey >= kPropStyle && i_lKey <= kPropDirection);
 }
 
-HRESULT CKvDbDimGeoTol::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityImpl<IKvDbEntity>::GetPropVal(io_ipProp);
-    switch (key) {
-    case kPropStyle:
-        return pravel::symbol::KvGetStylePosition(io_ipProp, ReferencedStyle(), uuidof<IKvGeoTolStyle>());
-    case kPropTxtHeight:
-    case kPropScale: {
-        CComPtr<IKvGeoTolStyle> self;
-        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
-                                               get_SelfGeoTolStyle(&self) == S_OK ? self.p : nullptr);
-    }
-    case kPropStartPt: {
+std::span<const pravel::symbol::KvSymbolPropGroup> CKvDbDimGeoTol::PropGroups() const {
+    return kGeoTolGroups;
+}
+
+HRESULT CKvDbDimGeoTol::GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey) {
+    switch (i_lKey) {
+    case kPropStartPt:
         return pravel::symbol::KvGivePointProp(io_ipProp, m_ipStaRefPt);
-    }
     case kPropTopNote:
     case kPropBottomNote:
         return io_ipProp->put_PropValue(
-            CComVariant(pravel::symbol::KvBstr(key == kPropTopNote ? m_sTopNote : m_sBottomNote).m_str));
+            CComVariant(pravel::symbol::KvBstr(i_lKey == kPropTopNote ? m_sTopNote : m_sBottomNote).m_str));
     default:
         if (CComQIPtr<IKvDbEnumProperty> choice(io_ipProp); choice != nullptr)
             choice->SetCurValue(m_sDirection);
@@ -315,52 +295,26 @@ HRESULT CKvDbDimGeoTol::GetPropVal(IKvDbProperty* io_ipProp) {
     }
 }
 
-HRESULT CKvDbDimGeoTol::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
+HRESULT CKvDbDimGeoTol::SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey) {
     HRESULT hr = S_OK;
     CComVariant value;
-    switch (key) {
-    case kPropStyle: {
-        CComPtr<IKvGeoTolStyle> style;
-        hr = pravel::symbol::KvStyleAtPosition(i_ipProp, ReferencedStyle(), uuidof<IKvGeoTolStyle>(),
-                                               reinterpret_cast<void**>(&style));
-        if (hr != S_OK)
-            return FAILED(hr) ? hr : E_INVALIDARG;
-        hr = put_GeoTolStyle(style);
-        break;
-    }
-    case kPropTxtHeight:
-    case kPropScale:
-        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
-                                               key == kPropTxtHeight ? kGeoTolOvrTxtHeight : kGeoTolOvrScale);
-        break;
+    switch (i_lKey) {
     case kPropStartPt: {
         CComPtr<IKvDbRefPt> ref;
         if (FAILED(hr = pravel::symbol::KvFreeRefPtOfProp(i_ipProp, ref)))
             return hr;
-        hr = put_StaRefPt(ref);
-        break;
+        return put_StaRefPt(ref);
     }
     case kPropTopNote:
     case kPropBottomNote:
         if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_BSTR, value)))
             return hr;
-        (key == kPropTopNote ? m_sTopNote : m_sBottomNote) = KvSymbolText(value.bstrVal);
-        break;
+        (i_lKey == kPropTopNote ? m_sTopNote : m_sBottomNote) = KvSymbolText(value.bstrVal);
+        return S_OK;
     default:
         if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_I2, value)))
             return hr;
         m_sDirection = value.iVal;
-        break;
+        return S_OK;
     }
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
 }

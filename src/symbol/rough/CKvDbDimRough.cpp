@@ -133,17 +133,11 @@ HRESULT CKvDbDimRough::put_LeaderPts(IKvIXYZColl* i_ipPts) {
 }
 
 HRESULT CKvDbDimRough::get_RoughStyle(IKvRoughStyle** o_ppStyle) {
-    const CKvLibraryLock lock;
-    if (o_ppStyle == nullptr)
-        return E_INVALIDARG;
-    if (CComPtr<IKvRoughStyle> style = pravel::symbol::KvReferencedStyle<IKvRoughStyle>(m_ipStyleRef))
-        *o_ppStyle = style.Detach();
-    return S_OK;
+    return GiveStyle(o_ppStyle);
 }
 
 HRESULT CKvDbDimRough::put_RoughStyle(IKvRoughStyle* i_ipStyle) {
-    const CKvLibraryLock lock;
-    return pravel::symbol::KvReferStyle(m_ipStyleRef, i_ipStyle);
+    return ReferStyle(i_ipStyle);
 }
 
 HRESULT CKvDbDimRough::get_StaRefPt(IKvDbRefPt** o_ppPt) {

@@ -44,10 +44,11 @@ double KvRoughNormalAngle(double i_dAng);
 
 inline constexpr UINT kRoughCategoryString = 42376;
 
-class CKvDbDimRough : public KvSymbolHideFlag<
-                          KvSymbolEntity<CKvDbDimRough, IKvDbDimRough, QelDbDimRough, kRoughCategoryString>>,
-                      public CComObjectRootEx<CComSingleThreadModel>,
-                      public CComCoClass<CKvDbDimRough, &CLSID_KvDbDimRough> {
+class CKvDbDimRough
+    : public KvSymbolHideFlag<
+          KvSymbolEntity<CKvDbDimRough, IKvDbDimRough, IKvRoughStyle, QelDbDimRough, kRoughCategoryString>>,
+      public CComObjectRootEx<CComSingleThreadModel>,
+      public CComCoClass<CKvDbDimRough, &CLSID_KvDbDimRough> {
 public:
     CKvDbDimRough();
     ~CKvDbDimRough() override;
@@ -141,13 +142,6 @@ public:
                         BSTR* o_pbsReplaceContent, LONG* o_plVal) override;
     HRESULT GetFindText(int i_iInxStr, int i_iInxBegin, IKvDbObject** o_ppObj) override;
 
-    // The property sheet: after the common groups, the style group (89 style, 83 text height, 84 scale) and
-    // the place group (65 point, 90 angle in degrees). A value that does not convert is refused with the
-    // symbol unchanged.
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-
     // A new copy of the referenced roughness style (or of a default one when the reference refers to
     // nothing) with the overrides applied, owned by the caller: S_OK; E_INVALIDARG for a null out-pointer.
     virtual HRESULT BuildSelfRoughStyle(IKvRoughStyle** o_ppStyle);
@@ -170,10 +164,22 @@ public:
     }
 
 private:
-    template <class, class, class, UINT, class>
+    template <class, class, class, class, UINT, class>
     friend class KvSymbolEntity;
     static constexpr LONG kTxtStyleOverride = kRoughOvrTxtStyle;
     std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipLocPt}; }
+
+    // The property sheet: after the common groups, the style group (89 style, 83 text height, 84 scale) and
+    // the place group (65 point, 90 angle in degrees). A value that does not convert is refused with the
+    // symbol unchanged.
+    static constexpr LONG kPropStyle = 89;
+    static constexpr LONG kOvrTxtHeight = kRoughOvrTxtHeight;
+    static constexpr LONG kOvrScale = kRoughOvrScale;
+    static bool IsOwnProp(LONG i_lKey);
+    std::span<const pravel::symbol::KvSymbolPropGroup> PropGroups() const;
+    HRESULT BuildSelfStyle(IKvRoughStyle** o_ppStyle) { return BuildSelfRoughStyle(o_ppStyle); }
+    HRESULT GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey);
+    HRESULT SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey);
 
     struct Geometry;
     HRESULT GetText(eRoughText i_eText, BSTR* o_pbsText) const;

@@ -32,8 +32,8 @@ using pravel::symbol::KvSymbolPropGroup;
 namespace {
 
 constexpr LONG kPropStyle = 89;
-constexpr LONG kPropTxtHeight = 83;
-constexpr LONG kPropScale = 84;
+constexpr LONG kPropTxtHeight = pravel::symbol::kSymbolPropTxtHeight;
+constexpr LONG kPropScale = pravel::symbol::kSymbolPropScale;
 constexpr LONG kPropPoint = 65;
 constexpr LONG kPropAngle = 90;
 
@@ -46,11 +46,6 @@ constexpr KvSymbolPropGroup kGroups[] = {
      {{kPropStyle, 42291, DoProperty}, {kPropTxtHeight, 42292, DoProperty}, {kPropScale, 42293, DoProperty}}},
     {42310, {{kPropPoint, 42298, DoPointProperty}, {kPropAngle, 42325, DoProperty}}},
 };
-
-bool IsOwnKey(LONG i_lKey) {
-    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropPoint ||
-           i_lKey == kPropAngle;
-}
 
 } // namespace
 
@@ -98,91 +93,37 @@ HRESULT CKvDbDimRough::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOO
     return S_OK;
 }
 
-HRESULT CKvDbDimRough::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
-        return hr;
-    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kGroups);
+bool CKvDbDimRough::IsOwnProp(LONG i_lKey) {
+    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropPoint ||
+           i_lKey == kPropAngle;
 }
 
-HRESULT CKvDbDimRough::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityImpl<IKvDbEntity>::GetPropVal(io_ipProp);
-    switch (key) {
-    case kPropStyle:
-        return pravel::symbol::KvGetStylePosition(
-            io_ipProp, pravel::symbol::KvReferencedStyle<IKvRoughStyle>(m_ipStyleRef),
-            uuidof<IKvRoughStyle>());
-    case kPropTxtHeight:
-    case kPropScale: {
-        CComPtr<IKvRoughStyle> self;
-        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
-                                               BuildSelfRoughStyle(&self) == S_OK ? self.p : nullptr);
-    }
-    case kPropPoint: {
+std::span<const KvSymbolPropGroup> CKvDbDimRough::PropGroups() const {
+    return kGroups;
+}
+
+HRESULT CKvDbDimRough::GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey) {
+    if (i_lKey == kPropPoint)
         return pravel::symbol::KvGivePointProp(io_ipProp, m_lHasLeaderLn != 0 ? m_ipStaRefPt : m_ipLocPt);
-    }
-    default:
-        return io_ipProp->put_PropValue(CComVariant(m_dAngle * 180.0 / std::numbers::pi));
-    }
+    return io_ipProp->put_PropValue(CComVariant(m_dAngle * 180.0 / std::numbers::pi));
 }
 
-HRESULT CKvDbDimRough::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
-    HRESULT hr = S_OK;
-    CComVariant value;
-    switch (key) {
-    case kPropStyle: {
-        CComPtr<IKvRoughStyle> style;
-        hr = pravel::symbol::KvStyleAtPosition(i_ipProp,
-                                               pravel::symbol::KvReferencedStyle<IKvRoughStyle>(m_ipStyleRef),
-                                               uuidof<IKvRoughStyle>(), reinterpret_cast<void**>(&style));
-        // No current style, no owner to walk or no style at that place: nothing to choose.
-        if (hr != S_OK)
-            return FAILED(hr) ? hr : E_INVALIDARG;
-        hr = put_RoughStyle(style);
-        break;
-    }
-    case kPropTxtHeight:
-    case kPropScale:
-        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
-                                               key == kPropTxtHeight ? kRoughOvrTxtHeight : kRoughOvrScale);
-        break;
-    case kPropPoint: {
+HRESULT CKvDbDimRough::SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey) {
+    if (i_lKey == kPropPoint) {
         CComQIPtr<IKvDbPointProperty> point(i_ipProp);
         CComPtr<IXYZ> pt;
         CComPtr<IKvDbRefPt> ref;
         if (point == nullptr || FAILED(point->GetPoint(&pt)) || MakeFreeRefPt(pt, &ref) != kKvFreeRefPtMade)
             return E_INVALIDARG;
-        hr = m_lHasLeaderLn != 0 ? put_StaRefPt(ref) : put_LocPt(ref);
-        break;
+        return m_lHasLeaderLn != 0 ? put_StaRefPt(ref) : put_LocPt(ref);
     }
-    default:
-        if (FAILED(hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value)))
-            return hr;
-        if (!std::isfinite(value.dblVal))
-            return E_INVALIDARG;
-        hr = put_Angle(value.dblVal * std::numbers::pi / 180.0);
-        break;
-    }
-    if (FAILED(hr))
+    CComVariant value;
+    if (const HRESULT hr = pravel::entity::KvPropValueAs(i_ipProp, VT_R8, value); FAILED(hr))
         return hr;
-    Generate();
-    return S_OK;
+    if (!std::isfinite(value.dblVal))
+        return E_INVALIDARG;
+    return put_Angle(value.dblVal * std::numbers::pi / 180.0);
 }
-
 HRESULT CKvDbDimRough::CopyFrom(IKvDbObject* i_ipSource) {
     const CKvLibraryLock lock;
     if (this->IsCopyFromSelf(i_ipSource))

@@ -95,21 +95,12 @@ HRESULT CKvDbDimWeld::put_StaRefPt(IKvDbRefPt* i_ipPt) {
     return KvPutRefPoint(m_ipStaRefPt, i_ipPt);
 }
 
-CComPtr<IKvWeldStyle> CKvDbDimWeld::ReferencedStyle() const {
-    return KvReferencedStyle<IKvWeldStyle>(m_ipStyleRef);
-}
-
 HRESULT CKvDbDimWeld::get_WeldStyle(IKvWeldStyle** o_ppStyle) {
-    const CKvLibraryLock lock;
-    if (o_ppStyle == nullptr)
-        return E_INVALIDARG;
-    *o_ppStyle = ReferencedStyle().Detach();
-    return S_OK;
+    return GiveStyle(o_ppStyle);
 }
 
 HRESULT CKvDbDimWeld::put_WeldStyle(IKvWeldStyle* i_ipStyle) {
-    const CKvLibraryLock lock;
-    return KvReferStyle(m_ipStyleRef, i_ipStyle);
+    return ReferStyle(i_ipStyle);
 }
 
 HRESULT CKvDbDimWeld::get_Welds(IKvWeldColl** o_ppWelds) {

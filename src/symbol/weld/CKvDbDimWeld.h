@@ -55,7 +55,8 @@ std::span<const KvOverrideKey> KvWeldOverrideKeys();
 inline constexpr UINT kWeldCategoryString = 42378;
 
 class CKvDbDimWeld
-    : public KvSymbolHideFlag<KvSymbolEntity<CKvDbDimWeld, IKvDbDimWeld, QelDbDimWeld, kWeldCategoryString>>,
+    : public KvSymbolHideFlag<
+          KvSymbolEntity<CKvDbDimWeld, IKvDbDimWeld, IKvWeldStyle, QelDbDimWeld, kWeldCategoryString>>,
       public CComObjectRootEx<CComSingleThreadModel>,
       public CComCoClass<CKvDbDimWeld, &CLSID_KvDbDimWeld> {
 public:
@@ -103,11 +104,6 @@ public:
     HRESULT CopyFrom(IKvDbObject* i_ipSource) override;
     HRESULT SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
     HRESULT LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) override;
-    // The style group (91 style, 83 text height, 84 scale) and the start point (92).
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-
     // IKvDbEntity. Trans moves the leader points and the start point, scales the symbol with a scaling
     // matrix (override key 4 becomes the matrix's scale times the style copy's Scale) and generates again.
     HRESULT Generate() override;
@@ -160,10 +156,20 @@ public:
     double PaperScale() const { return m_dPaperScale; }
 
 private:
-    template <class, class, class, UINT, class>
+    template <class, class, class, class, UINT, class>
     friend class KvSymbolEntity;
     static constexpr LONG kTxtStyleOverride = kWeldOvrTxtStyle;
     std::array<IKvDbRelation*, 1> BoundMembers() const { return {m_ipStaRefPt}; }
+
+    // The style group (91 style, 83 text height, 84 scale) and the start point (92).
+    static constexpr LONG kPropStyle = 91;
+    static constexpr LONG kOvrTxtHeight = kWeldOvrTxtHeight;
+    static constexpr LONG kOvrScale = kWeldOvrScale;
+    static bool IsOwnProp(LONG i_lKey);
+    std::span<const pravel::symbol::KvSymbolPropGroup> PropGroups() const;
+    HRESULT BuildSelfStyle(IKvWeldStyle** o_ppStyle) { return BuildSelfWeldStyle(o_ppStyle); }
+    HRESULT GetKindProp(IKvDbProperty* io_ipProp, LONG i_lKey);
+    HRESULT SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey);
 
     // What the drawings of one layout share, made at its first drawing: the style copy's symbol size and
     // the pen in the symbol colour, and pi from the host once a piece is drawn between two angles. A drawer
@@ -201,8 +207,6 @@ private:
     // Takes the values' texts for the find list (none without a record); the list itself waits for
     // FindTextList.
     void KeepFindTexts(pravel::symbol::KvWeldValues* io_pValues);
-    // The StyleRef's referenced style as IKvWeldStyle, or null.
-    CComPtr<IKvWeldStyle> ReferencedStyle() const;
     // The flag's pennant as a solid with the pen's attributes, appended to SymbolPieces.
     void AddWeldPennant(const pravel::symbol::CKvSymbolPen& i_Pen, double i_dTipX, double i_dS);
     // The head record, or null.

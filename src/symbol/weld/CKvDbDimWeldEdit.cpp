@@ -28,8 +28,8 @@ using pravel::symbol::KvFindEntry;
 namespace {
 
 constexpr LONG kPropStyle = 91;
-constexpr LONG kPropTxtHeight = 83;
-constexpr LONG kPropScale = 84;
+constexpr LONG kPropTxtHeight = pravel::symbol::kSymbolPropTxtHeight;
+constexpr LONG kPropScale = pravel::symbol::kSymbolPropScale;
 constexpr LONG kPropStartPt = 92;
 constexpr LONG kFindNone = -99;
 
@@ -38,10 +38,6 @@ constexpr pravel::symbol::KvSymbolPropGroup kWeldGroups[] = {
      {{kPropStyle, 42291, DoProperty}, {kPropTxtHeight, 42292, DoProperty}, {kPropScale, 42293, DoProperty}}},
     {42310, {{kPropStartPt, 42353, DoPointProperty}}},
 };
-
-bool IsOwnKey(LONG i_lKey) {
-    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropStartPt;
-}
 
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropStyle ||
@@ -117,76 +113,24 @@ HRESULT CKvDbDimWeld::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL
     return S_OK;
 }
 
-HRESULT CKvDbDimWeld::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    const HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::GetPropGroupColl(io_ipColl);
-    if (FAILED(hr))
+bool CKvDbDimWeld::IsOwnProp(LONG i_lKey) {
+    return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropStartPt;
+}
+
+std::span<const pravel::symbol::KvSymbolPropGroup> CKvDbDimWeld::PropGroups() const {
+    return kWeldGroups;
+}
+
+HRESULT CKvDbDimWeld::GetKindProp(IKvDbProperty* io_ipProp, LONG) {
+    return pravel::symbol::KvGivePointProp(io_ipProp, m_ipStaRefPt);
+}
+
+HRESULT CKvDbDimWeld::SetKindProp(IKvDbProperty* i_ipProp, LONG) {
+    CComPtr<IKvDbRefPt> ref;
+    if (const HRESULT hr = pravel::symbol::KvFreeRefPtOfProp(i_ipProp, ref); FAILED(hr))
         return hr;
-    return pravel::symbol::KvAppendSymbolPropGroups(io_ipColl, kWeldGroups);
+    return put_StaRefPt(ref);
 }
-
-HRESULT CKvDbDimWeld::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    if (io_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    io_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityImpl<IKvDbEntity>::GetPropVal(io_ipProp);
-    switch (key) {
-    case kPropStyle:
-        return pravel::symbol::KvGetStylePosition(io_ipProp, ReferencedStyle(), uuidof<IKvWeldStyle>());
-    case kPropTxtHeight:
-    case kPropScale: {
-        CComPtr<IKvWeldStyle> self;
-        return pravel::symbol::KvGiveStyleSize(io_ipProp, key == kPropTxtHeight,
-                                               SUCCEEDED(BuildSelfWeldStyle(&self)) ? self.p : nullptr);
-    }
-    default: {
-        return pravel::symbol::KvGivePointProp(io_ipProp, m_ipStaRefPt);
-    }
-    }
-}
-
-HRESULT CKvDbDimWeld::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    if (i_ipProp == nullptr)
-        return E_INVALIDARG;
-    LONG key = 0;
-    i_ipProp->get_PropKey(&key);
-    if (!IsOwnKey(key))
-        return IKvDbEntityImpl<IKvDbEntity>::SetPropVal(i_ipProp, io_ipInfluenced);
-    HRESULT hr = S_OK;
-    switch (key) {
-    case kPropStyle: {
-        // Without a style there is no owner to choose among: refused.
-        CComPtr<IKvWeldStyle> style;
-        hr = pravel::symbol::KvStyleAtPosition(i_ipProp, ReferencedStyle(), uuidof<IKvWeldStyle>(),
-                                               reinterpret_cast<void**>(&style));
-        if (hr != S_OK)
-            return FAILED(hr) ? hr : E_INVALIDARG;
-        hr = put_WeldStyle(style);
-        break;
-    }
-    case kPropTxtHeight:
-    case kPropScale:
-        hr = pravel::symbol::KvSetSizeOverride(i_ipProp, m_OverrideMap,
-                                               key == kPropTxtHeight ? kWeldOvrTxtHeight : kWeldOvrScale);
-        break;
-    default: {
-        CComPtr<IKvDbRefPt> ref;
-        if (FAILED(hr = pravel::symbol::KvFreeRefPtOfProp(i_ipProp, ref)))
-            return hr;
-        hr = put_StaRefPt(ref);
-        break;
-    }
-    }
-    if (FAILED(hr))
-        return hr;
-    Generate();
-    return S_OK;
-}
-
 HRESULT CKvDbDimWeld::FilterMatchProp(IKvDbProperty* i_ipProp) {
     return pravel::entity::FilterPropKey(i_ipProp, IsFilterKey);
 }
