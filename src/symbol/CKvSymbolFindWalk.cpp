@@ -1,7 +1,13 @@
 #include "src/symbol/CKvSymbolFindWalk.h"
 
 #include "host/idl/IKvDbEntity.h"
+#include "host/idl/IKvDbObjColl.h"
+#include "host/kv/CKvHostCollectionImpl.h"
+#include "platform/com/CComBSTR.h"
 #include "src/dim/base/KvDimFind.h"
+#include "src/idl/IKvDbText.h"
+
+#include <utility>
 
 namespace pravel::symbol {
 
@@ -114,6 +120,57 @@ bool KvGiveReplaceResult(const KvSymbolFindResult& i_Result, LONG* o_plVal, int*
     PutBstr(o_pbsFindContent, i_Result.sBefore);
     PutBstr(o_pbsReplaceContent, i_Result.sAfter);
     return true;
+}
+
+void KvSymbolFindText(std::vector<KvFindEntry> i_Entries, BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                      int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext,
+                      BSTR* o_pbsContent, LONG* o_plVal) {
+    const CKvSymbolFindWalk walk(std::move(i_Entries));
+    const auto result = walk.Find(
+        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
+    if (result)
+        KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
+}
+
+bool KvSymbolReplaceText(std::vector<KvFindEntry> i_Entries, BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch,
+                         BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
+                         const std::function<void(int, int, const CString&)>& i_WriteBack,
+                         int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsFindContent,
+                         BSTR* o_pbsReplaceContent, LONG* o_plVal) {
+    CKvSymbolFindWalk walk(std::move(i_Entries));
+    const auto result = walk.Replace(
+        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
+        CString(pravel::com::BstrView(i_bsReplace)), i_WriteBack);
+    return result && KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
+                                         o_pbsReplaceContent);
+}
+
+HRESULT KvFindTextPiece(IKvDispData* i_ipDispData, std::u16string_view i_sText, eKvUnreadPiece i_eUnread,
+                        IKvDbObject** o_ppObj) {
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    i_ipDispData->IsEmpty(&empty);
+    if (empty != VARIANT_FALSE || i_sText.empty())
+        return S_OK;
+    CComQIPtr<IKvDispDataPieces> pieces(i_ipDispData);
+    CComPtr<IKvDbEntColl> coll;
+    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
+        return S_OK;
+    std::vector<CComPtr<IKvDbEntity>> items;
+    KvCollItems<IKvDbEntity>(coll, items);
+    for (const CComPtr<IKvDbEntity>& item : items) {
+        CComQIPtr<IKvDbText> piece(item);
+        if (piece == nullptr)
+            continue;
+        CComBSTR contents;
+        if (FAILED(piece->GetContents(&contents))) {
+            if (i_eUnread == eKvUnreadPiece::Fail)
+                return E_FAIL;
+            continue;
+        }
+        if (contents.m_str != nullptr && pravel::com::BstrView(contents) == i_sText)
+            return item->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
+    }
+    return S_OK;
 }
 
 } // namespace pravel::symbol

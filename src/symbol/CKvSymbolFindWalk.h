@@ -9,11 +9,14 @@
 // -99 no match from the starting place on.
 #pragma once
 
+#include "host/idl/IKvDbObject.h"
+#include "host/idl/IKvDispData.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/CString.h"
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace pravel::symbol {
@@ -48,6 +51,27 @@ void KvGiveFindResult(const KvSymbolFindResult& i_Result, LONG* o_plVal, int* o_
 // there was one.
 bool KvGiveReplaceResult(const KvSymbolFindResult& i_Result, LONG* o_plVal, int* o_piInxStrNext,
                          int* o_iInxNext, BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent);
+
+// A find over the kind's texts from the host's arguments, answered as KvGiveFindResult does; nothing for an
+// index outside the list.
+void KvSymbolFindText(std::vector<KvFindEntry> i_Entries, BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord,
+                      int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext,
+                      BSTR* o_pbsContent, LONG* o_plVal);
+// A replacement likewise (the part's new text handed to the write-back as CKvSymbolFindWalk::Replace does),
+// answered as KvGiveReplaceResult does: whether a match was replaced.
+bool KvSymbolReplaceText(std::vector<KvFindEntry> i_Entries, BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMatch,
+                         BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
+                         const std::function<void(int, int, const CString&)>& i_WriteBack,
+                         int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsFindContent,
+                         BSTR* o_pbsReplaceContent, LONG* o_plVal);
+
+// How a piece whose contents cannot be read counts when a found text is looked for among the pieces.
+enum class eKvUnreadPiece { Skip, Fail };
+// The first text piece of the display data whose contents are the text, as IKvDbObject with a new
+// reference; nothing (S_OK) for empty display data, an empty text or no such piece. A piece that cannot be
+// read is passed over, or fails the look-up with E_FAIL.
+HRESULT KvFindTextPiece(IKvDispData* i_ipDispData, std::u16string_view i_sText, eKvUnreadPiece i_eUnread,
+                        IKvDbObject** o_ppObj);
 
 class CKvSymbolFindWalk {
 public:

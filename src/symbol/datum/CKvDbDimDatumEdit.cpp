@@ -15,6 +15,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/entity/KvPropGroups.h"
 #include "src/idl/IKvDbText.h"
+#include "src/symbol/CKvSymbolFindWalk.h"
 #include "src/symbol/CKvSymbolPen.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
 #include "src/symbol/KvSymbolGrips.h"
@@ -319,28 +320,8 @@ HRESULT CKvDbDimDatum::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
     const CKvLibraryLock lock;
     if (o_ppObj == nullptr)
         return E_POINTER;
-    VARIANT_BOOL empty = VARIANT_TRUE;
-    m_ipDispData->IsEmpty(&empty);
-    if (empty != VARIANT_FALSE)
-        return S_OK;
     const std::u16string text = i_iInxStr == 0                 ? (IsTarget() ? m_sUpCaption : m_sDatumName)
                                 : i_iInxStr == 1 && IsTarget() ? m_sDownCaption
                                                                : std::u16string();
-    if (text.empty())
-        return S_OK;
-    CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
-    CComPtr<IKvDbEntColl> coll;
-    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
-        return S_OK;
-    std::vector<CComPtr<IKvDbEntity>> items;
-    KvCollItems<IKvDbEntity>(coll, items);
-    for (const CComPtr<IKvDbEntity>& item : items) {
-        CComQIPtr<IKvDbText> piece(item);
-        CComBSTR contents;
-        if (piece == nullptr || FAILED(piece->GetContents(&contents)) || contents.m_str == nullptr)
-            continue;
-        if (pravel::com::BstrView(contents) == std::u16string_view(text))
-            return item->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
-    }
-    return S_OK;
+    return pravel::symbol::KvFindTextPiece(m_ipDispData, text, pravel::symbol::eKvUnreadPiece::Skip, o_ppObj);
 }

@@ -24,8 +24,6 @@
 
 using pravel::symbol::CKvSymbolFindWalk;
 using pravel::symbol::KvFindEntry;
-using pravel::symbol::KvSymbolFindArgs;
-using pravel::symbol::KvSymbolFindResult;
 
 namespace {
 
@@ -134,14 +132,9 @@ HRESULT CKvDbDimGeoTol::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeW
                                  int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
                                  LONG* o_plVal) {
     const CKvLibraryLock lock;
-    if (Rows().empty())
-        return S_OK;
-    const CKvSymbolFindWalk walk(FindEntries());
-    const auto result = walk.Find(
-        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
-    if (!result)
-        return S_OK;
-    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
+    if (!Rows().empty())
+        pravel::symbol::KvSymbolFindText(FindEntries(), i_bsFirst, i_vbMatch, i_vbWholeWord, i_iInxStr,
+                                         i_iInxBegin, o_piInxStrNext, o_iInxNext, o_pbsContent, o_plVal);
     return S_OK;
 }
 
@@ -151,20 +144,14 @@ HRESULT CKvDbDimGeoTol::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbM
     const CKvLibraryLock lock;
     if (Rows().empty())
         return S_OK;
-    CKvSymbolFindWalk walk(FindEntries());
-    const auto result = walk.Replace(
-        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
-        CString(pravel::com::BstrView(i_bsReplace)),
-        [this](int i_iEntry, int i_iPart, const CString& i_sText) {
-            WriteBackFound(i_iEntry, i_iPart, i_sText);
-        });
-    if (!result)
-        return S_OK;
-    if (pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
-                                            o_pbsReplaceContent)) {
-        // The next replace starts from what this one left, and the drawing shows it.
+    // The next replace starts from what this one left, and the drawing shows it.
+    if (pravel::symbol::KvSymbolReplaceText(
+            FindEntries(), i_bsFirst, i_bsReplace, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin,
+            [this](int i_iEntry, int i_iPart, const CString& i_sText) {
+                WriteBackFound(i_iEntry, i_iPart, i_sText);
+            },
+            o_piInxStrNext, o_iInxNext, o_pbsFindContent, o_pbsReplaceContent, o_plVal))
         Generate();
-    }
     return S_OK;
 }
 

@@ -200,12 +200,8 @@ HRESULT CKvDbDimRough::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWo
                                 int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent,
                                 LONG* o_plVal) {
     const CKvLibraryLock lock;
-    const CKvSymbolFindWalk walk(EntriesOf(m_Texts));
-    const auto result = walk.Find(
-        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
-    if (!result)
-        return S_OK;
-    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
+    pravel::symbol::KvSymbolFindText(EntriesOf(m_Texts), i_bsFirst, i_vbMatch, i_vbWholeWord, i_iInxStr,
+                                     i_iInxBegin, o_piInxStrNext, o_iInxNext, o_pbsContent, o_plVal);
     return S_OK;
 }
 
@@ -213,11 +209,9 @@ HRESULT CKvDbDimRough::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMa
                                    int i_iInxStr, int i_iInxBegin, int* o_piInxStrNext, int* o_iInxNext,
                                    BSTR* o_pbsFindContent, BSTR* o_pbsReplaceContent, LONG* o_plVal) {
     const CKvLibraryLock lock;
-    CKvSymbolFindWalk walk(EntriesOf(m_Texts));
     bool changed = false;
-    const auto result = walk.Replace(
-        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
-        CString(pravel::com::BstrView(i_bsReplace)),
+    pravel::symbol::KvSymbolReplaceText(
+        EntriesOf(m_Texts), i_bsFirst, i_bsReplace, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin,
         [this, &changed](int i_iEntry, int, const CString& i_sText) {
             if (i_iEntry < 0 || i_iEntry >= kTextCount)
                 return;
@@ -225,11 +219,8 @@ HRESULT CKvDbDimRough::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMa
             const std::u16string text(i_sText.View());
             changed = changed || field != text;
             field = text;
-        });
-    if (!result)
-        return S_OK;
-    pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
-                                        o_pbsReplaceContent);
+        },
+        o_piInxStrNext, o_iInxNext, o_pbsFindContent, o_pbsReplaceContent, o_plVal);
     // The drawing shows what the replacement left.
     if (changed)
         Generate();
@@ -240,26 +231,8 @@ HRESULT CKvDbDimRough::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
     const CKvLibraryLock lock;
     if (o_ppObj == nullptr)
         return E_POINTER;
-    if (IsEmptyDisp() || i_iInxStr < 0 || i_iInxStr >= kTextCount)
+    if (i_iInxStr < 0 || i_iInxStr >= kTextCount)
         return S_OK;
-    const std::u16string& text = m_Texts[static_cast<std::size_t>(i_iInxStr)];
-    if (text.empty())
-        return S_OK;
-    CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
-    CComPtr<IKvDbEntColl> coll;
-    if (pieces == nullptr || FAILED(pieces->GetPieceColl(&coll)) || coll == nullptr)
-        return S_OK;
-    std::vector<CComPtr<IKvDbEntity>> items;
-    KvCollItems<IKvDbEntity>(coll, items);
-    for (const CComPtr<IKvDbEntity>& item : items) {
-        CComQIPtr<IKvDbText> piece(item);
-        if (piece == nullptr)
-            continue;
-        CComBSTR contents;
-        if (FAILED(piece->GetContents(&contents)))
-            return E_FAIL;
-        if (pravel::com::BstrView(contents) == std::u16string_view(text))
-            return item->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
-    }
-    return S_OK;
+    return pravel::symbol::KvFindTextPiece(m_ipDispData, m_Texts[static_cast<std::size_t>(i_iInxStr)],
+                                           pravel::symbol::eKvUnreadPiece::Fail, o_ppObj);
 }

@@ -202,12 +202,8 @@ HRESULT CKvDbDimWeld::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWor
     std::vector<KvFindEntry> entries;
     for (const CString& text : texts)
         entries.push_back({text});
-    const CKvSymbolFindWalk walk(std::move(entries));
-    const auto result = walk.Find(
-        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin});
-    if (!result)
-        return S_OK;
-    pravel::symbol::KvGiveFindResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsContent);
+    pravel::symbol::KvSymbolFindText(std::move(entries), i_bsFirst, i_vbMatch, i_vbWholeWord, i_iInxStr,
+                                     i_iInxBegin, o_piInxStrNext, o_iInxNext, o_pbsContent, o_plVal);
     return S_OK;
 }
 
@@ -228,18 +224,12 @@ HRESULT CKvDbDimWeld::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMat
     std::vector<KvFindEntry> entries;
     for (const std::u16string& text : v.texts)
         entries.push_back({CString(std::u16string_view(text))});
-    CKvSymbolFindWalk walk(std::move(entries));
-    const auto result = walk.Replace(
-        {CString(pravel::com::BstrView(i_bsFirst)), i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin},
-        CString(pravel::com::BstrView(i_bsReplace)),
-        [&](int i_iEntry, int, const CString& i_sText) { SetWeldText(head, i_iEntry, i_sText.View()); });
-    if (!result)
-        return S_OK;
-    if (pravel::symbol::KvGiveReplaceResult(*result, o_plVal, o_piInxStrNext, o_iInxNext, o_pbsFindContent,
-                                            o_pbsReplaceContent)) {
-        // The text list and the drawing show the replacement at once.
+    // The text list and the drawing show the replacement at once.
+    if (pravel::symbol::KvSymbolReplaceText(
+            std::move(entries), i_bsFirst, i_bsReplace, i_vbMatch, i_vbWholeWord, i_iInxStr, i_iInxBegin,
+            [&](int i_iEntry, int, const CString& i_sText) { SetWeldText(head, i_iEntry, i_sText.View()); },
+            o_piInxStrNext, o_iInxNext, o_pbsFindContent, o_pbsReplaceContent, o_plVal))
         Generate();
-    }
     return S_OK;
 }
 
