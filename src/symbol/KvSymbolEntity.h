@@ -12,6 +12,7 @@
 // (T::GetKindProp, T::SetKindProp; a value set regenerates the symbol).
 #pragma once
 
+#include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/StyleRef.h"
@@ -184,6 +185,14 @@ public:
 protected:
     // The key table lives as long as the program (the kind's constant table).
     explicit KvSymbolEntity(std::span<const KvOverrideKey> i_Keys) : m_OverrideMap(i_Keys) {}
+
+    // The members every symbol makes first, the attribute data given: its style reference and its display
+    // data; the kind's own follow.
+    pravel::symbol::KvSymbolMemberMaker MakeSymbolMembers() {
+        pravel::symbol::KvSymbolMemberMaker make(this->m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK);
+        make.Db(DoStyleRef, m_ipStyleRef).Made([this] { return this->CreateDispData(); }, this->m_ipDispData);
+        return make;
+    }
 
     // The referenced style as the kind's style interface, or null.
     CComPtr<Style> ReferencedStyle() const { return pravel::symbol::KvReferencedStyle<Style>(m_ipStyleRef); }

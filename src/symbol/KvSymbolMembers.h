@@ -15,6 +15,7 @@
 #include "host/idl/StyleRef.h"
 #include "platform/com/ComPtr.h"
 #include "src/entity/IKvDbObjectImpl.h"
+#include "src/entity/KvHostObjects.h"
 
 #include <span>
 
@@ -25,6 +26,37 @@ template <class Q>
 HRESULT KvMadeMember(HRESULT i_hr, const CComPtr<Q>& i_ip) {
     return FAILED(i_hr) ? i_hr : i_ip == nullptr ? E_OUTOFMEMORY : S_OK;
 }
+
+// The members a symbol makes at its construction, in order, through the host's factory: after the first
+// that cannot be made (KvMadeMember's answer) nothing more is made.
+class KvSymbolMemberMaker {
+public:
+    explicit KvSymbolMemberMaker(HRESULT i_hr) : m_hr(i_hr) {}
+    // A database object, a math object, or a list object of the host's class number.
+    template <class Q>
+    KvSymbolMemberMaker& Db(LONG i_lNumber, CComPtr<Q>& o_ip) {
+        return Made([&] { return KvCreateDbObject(i_lNumber, &o_ip); }, o_ip);
+    }
+    template <class Q>
+    KvSymbolMemberMaker& Math(LONG i_lNumber, CComPtr<Q>& o_ip) {
+        return Made([&] { return KvCreateMathObject(i_lNumber, &o_ip); }, o_ip);
+    }
+    template <class Q>
+    KvSymbolMemberMaker& List(LONG i_lNumber, CComPtr<Q>& o_ip) {
+        return Made([&] { return KvCreateListObject(i_lNumber, &o_ip); }, o_ip);
+    }
+    // A member i_Make makes into o_ip.
+    template <class Make, class Q>
+    KvSymbolMemberMaker& Made(Make i_Make, const CComPtr<Q>& o_ip) {
+        if (SUCCEEDED(m_hr))
+            m_hr = KvMadeMember(i_Make(), o_ip);
+        return *this;
+    }
+    HRESULT Result() const { return m_hr; }
+
+private:
+    HRESULT m_hr;
+};
 
 // The member with a new reference; E_INVALIDARG for a null out-pointer.
 template <class Q>

@@ -47,35 +47,23 @@ std::span<const KvOverrideKey> KvCutsOverrideKeys() {
 
 CKvDbDimCuts::CKvDbDimCuts() : KvSymbolEntity(kCutsKeys) {}
 
-CKvDbDimCuts::~CKvDbDimCuts() {
-    m_OverrideMap.Clear();
-    m_ipViewRef.Release();
-    m_ipStyleRef.Release();
-    m_ipEndArrowPt.Release();
-    m_ipStaArrowPt.Release();
-    m_CutTexts.clear();
-    m_ipCutsPts.Release();
-}
-
 HRESULT CKvDbDimCuts::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the cut works with, or no cut at all.
-    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipViewRef), m_ipViewRef);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(CreateDispData(), m_ipDispData);
+    HRESULT hr = pravel::symbol::KvSymbolMemberMaker(m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK)
+                     .Db(DoStyleRef, m_ipStyleRef)
+                     .Db(DoStyleRef, m_ipViewRef)
+                     .Made([this] { return CreateDispData(); }, m_ipDispData)
+                     .Result();
     if (FAILED(hr))
         return hr;
     SetStatus(kStatusInitial);
     m_sArrowDir = 0;
-    hr = KvMadeMember(KvCreateMathObject(MoXYZ, &m_ipStaArrowPt), m_ipStaArrowPt);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateMathObject(MoXYZ, &m_ipEndArrowPt), m_ipEndArrowPt);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipCutsPts), m_ipCutsPts);
+    hr = pravel::symbol::KvSymbolMemberMaker(S_OK)
+             .Math(MoXYZ, m_ipStaArrowPt)
+             .Math(MoXYZ, m_ipEndArrowPt)
+             .Math(MoIXYZColl, m_ipCutsPts)
+             .Result();
     m_lType = 0;
     m_dRotateAngle = 0.0;
     return hr;

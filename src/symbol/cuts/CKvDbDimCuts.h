@@ -51,7 +51,6 @@ class CKvDbDimCuts
       public CComCoClass<CKvDbDimCuts, &CLSID_KvDbDimCuts> {
 public:
     CKvDbDimCuts();
-    ~CKvDbDimCuts() override;
     CKvDbDimCuts(const CKvDbDimCuts&) = delete;
     CKvDbDimCuts& operator=(const CKvDbDimCuts&) = delete;
 

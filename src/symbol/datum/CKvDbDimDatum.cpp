@@ -50,38 +50,18 @@ std::span<const KvOverrideKey> KvDatumOverrideKeys() {
 
 CKvDbDimDatum::CKvDbDimDatum() : KvSymbolHideFlag(kDatumKeys) {}
 
-CKvDbDimDatum::~CKvDbDimDatum() {
-    m_ipHideBorder.Release();
-    m_OverrideMap.Clear();
-    m_ipStaRefPt.Release();
-    m_ipBasePt.Release();
-    m_ipLeadPts.Release();
-    m_ipLocPt.Release();
-    m_ipStyleRef.Release();
-}
-
 HRESULT CKvDbDimDatum::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the symbol works with, or no symbol at all.
-    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(CreateDispData(), m_ipDispData);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipBasePt), m_ipBasePt);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateMathObject(MoXYZ, &m_ipLocPt), m_ipLocPt);
+    const HRESULT hr = MakeSymbolMembers()
+                           .Db(DoDbRefPt, m_ipBasePt)
+                           .Db(DoDbRefPt, m_ipStaRefPt)
+                           .Math(MoXYZ, m_ipLocPt)
+                           .Math(MoIXYZColl, m_ipLeadPts)
+                           .Result();
     if (FAILED(hr))
         return hr;
     SetStatus(kStatusInitialStyle);
-    hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeadPts), m_ipLeadPts);
-    if (FAILED(hr))
-        return hr;
-    m_lBlankingEnabled = 1;
-    m_byUnHide = 0;
     return S_OK;
 }
 

@@ -54,7 +54,6 @@ class CKvDbDimDatum
       public CComCoClass<CKvDbDimDatum, &CLSID_KvDbDimDatum> {
 public:
     CKvDbDimDatum();
-    ~CKvDbDimDatum() override;
     CKvDbDimDatum(const CKvDbDimDatum&) = delete;
     CKvDbDimDatum& operator=(const CKvDbDimDatum&) = delete;
 

@@ -60,44 +60,21 @@ std::span<const KvOverrideKey> KvGeoTolOverrideKeys() {
 
 CKvDbDimGeoTol::CKvDbDimGeoTol() : KvSymbolHideFlag(kGeoTolKeys) {}
 
-CKvDbDimGeoTol::~CKvDbDimGeoTol() {
-    m_CellTextIndex.clear();
-    m_ipFramePlace.Release();
-    m_ipFramePieces.Release();
-    m_ipGeoTols.Release();
-    m_ipHideBorder.Release();
-    m_OverrideMap.Clear();
-    m_ipGDirLocPt.Release();
-    m_ipStaRefPt.Release();
-    m_ipStyleRef.Release();
-    m_ipLeaderPts.Release();
-}
-
 HRESULT CKvDbDimGeoTol::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the frame works with, or no frame at all.
-    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(CreateDispData(), m_ipDispData);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoEntColl, &m_ipFramePieces), m_ipFramePieces);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipGDirLocPt), m_ipGDirLocPt);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoGeoTolColl, &m_ipGeoTols), m_ipGeoTols);
+    const HRESULT hr = MakeSymbolMembers()
+                           .Db(DoEntColl, m_ipFramePieces)
+                           .Db(DoDbRefPt, m_ipStaRefPt)
+                           .Db(DoDbRefPt, m_ipGDirLocPt)
+                           .Db(DoGeoTolColl, m_ipGeoTols)
+                           .Math(MoIXYZColl, m_ipLeaderPts)
+                           .Result();
     if (FAILED(hr))
         return hr;
     SetStatus(kStatusInitialStyle);
     SetStatus(kStatusInitialPoints);
-    hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
-    if (FAILED(hr))
-        return hr;
     m_lBlankingEnabled = 1;
-    m_byUnHide = 0;
     return S_OK;
 }
 

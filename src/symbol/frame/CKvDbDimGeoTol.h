@@ -54,7 +54,6 @@ class CKvDbDimGeoTol
       public CComCoClass<CKvDbDimGeoTol, &CLSID_KvDbDimGeoTol> {
 public:
     CKvDbDimGeoTol();
-    ~CKvDbDimGeoTol() override;
     CKvDbDimGeoTol(const CKvDbDimGeoTol&) = delete;
     CKvDbDimGeoTol& operator=(const CKvDbDimGeoTol&) = delete;
 

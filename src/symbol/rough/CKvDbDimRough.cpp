@@ -22,7 +22,6 @@ OBJECT_ENTRY_AUTO(CLSID_KvDbDimRough, CKvDbDimRough)
 
 using pravel::symbol::KvGiveMember;
 using pravel::symbol::KvGiveValue;
-using pravel::symbol::KvMadeMember;
 
 namespace {
 
@@ -54,36 +53,17 @@ std::span<const KvOverrideKey> KvRoughOverrideKeys() {
 
 CKvDbDimRough::CKvDbDimRough() : KvSymbolHideFlag(kRoughKeys) {}
 
-CKvDbDimRough::~CKvDbDimRough() {
-    m_ipHideBorder.Release();
-    m_OverrideMap.Clear();
-    m_ipLocPt.Release();
-    m_ipStaRefPt.Release();
-    m_ipStyleRef.Release();
-    m_ipLeaderPts.Release();
-}
-
 HRESULT CKvDbDimRough::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the symbol works with, or no symbol at all.
-    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(CreateDispData(), m_ipDispData);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipLocPt), m_ipLocPt);
+    const HRESULT hr = MakeSymbolMembers()
+                           .Db(DoDbRefPt, m_ipStaRefPt)
+                           .Db(DoDbRefPt, m_ipLocPt)
+                           .Math(MoIXYZColl, m_ipLeaderPts)
+                           .Result();
     if (FAILED(hr))
         return hr;
     SetStatus(kStatusInitialStyle);
-    hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
-    if (FAILED(hr))
-        return hr;
-    m_lBlankingEnabled = 1;
-    m_byMirror = 0;
-    m_byUnHide = 0;
     return S_OK;
 }
 

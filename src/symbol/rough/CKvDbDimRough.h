@@ -51,7 +51,6 @@ class CKvDbDimRough
       public CComCoClass<CKvDbDimRough, &CLSID_KvDbDimRough> {
 public:
     CKvDbDimRough();
-    ~CKvDbDimRough() override;
     CKvDbDimRough(const CKvDbDimRough&) = delete;
     CKvDbDimRough& operator=(const CKvDbDimRough&) = delete;
 

@@ -44,36 +44,20 @@ CKvDbDimWeld::~CKvDbDimWeld() {
         SafeArrayUnlock(m_psaFindTextList);
         SafeArrayDestroy(m_psaFindTextList);
     }
-    m_FindTextObjs.clear();
-    m_ipSymbolPieces.Release();
-    m_OverrideMap.Clear();
-    m_ipWelds.Release();
-    m_ipStyleRef.Release();
-    m_ipStaRefPt.Release();
-    m_ipLeaderPts.Release();
 }
 
 HRESULT CKvDbDimWeld::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the symbol works with, or no symbol at all.
-    HRESULT hr = m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK;
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoStyleRef, &m_ipStyleRef), m_ipStyleRef);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(CreateDispData(), m_ipDispData);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoEntColl, &m_ipSymbolPieces), m_ipSymbolPieces);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateDbObject(DoDbRefPt, &m_ipStaRefPt), m_ipStaRefPt);
-    if (SUCCEEDED(hr))
-        hr = KvMadeMember(KvCreateListObject(McfWeldColl, &m_ipWelds), m_ipWelds);
+    const HRESULT hr = MakeSymbolMembers()
+                           .Db(DoEntColl, m_ipSymbolPieces)
+                           .Db(DoDbRefPt, m_ipStaRefPt)
+                           .List(McfWeldColl, m_ipWelds)
+                           .Math(MoIXYZColl, m_ipLeaderPts)
+                           .Result();
     if (FAILED(hr))
         return hr;
     SetStatus(kStatusInitialStyle);
-    hr = KvMadeMember(KvCreateMathObject(MoIXYZColl, &m_ipLeaderPts), m_ipLeaderPts);
-    if (FAILED(hr))
-        return hr;
-    m_byUnHide = 0;
     return S_OK;
 }
 
