@@ -18,6 +18,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/KvSymbolStyleOverrides.h"
 
 #include <cmath>
 
@@ -37,6 +38,14 @@ constexpr KvOverrideKey kCutsKeys[] = {
     {kCutsOvrTxtHeight, eKvOverrideKind::Size}, {kCutsOvrTxtStyle, eKvOverrideKind::TextStyle},
     {kCutsOvrTxtColor, eKvOverrideKind::Color}, {kCutsOvrArrowVisible, eKvOverrideKind::Flag},
     {kCutsOvrScale, eKvOverrideKind::Size},
+};
+
+constexpr pravel::symbol::KvStyleSetter<IKvCutsStyle> kCutsSetters[] = {
+    {.lKey = kCutsOvrTxtHeight, .size = &IKvCutsStyle::put_TxtHeight},
+    {.lKey = kCutsOvrTxtStyle, .textStyle = &IKvCutsStyle::put_TxtStyle},
+    {.lKey = kCutsOvrTxtColor, .color = &IKvCutsStyle::put_TxtColor},
+    {.lKey = kCutsOvrArrowVisible, .flag = &IKvCutsStyle::put_IsArrowVisible},
+    {.lKey = kCutsOvrScale, .size = &IKvCutsStyle::put_Scale},
 };
 
 } // namespace
@@ -349,37 +358,7 @@ HRESULT CKvDbDimCuts::BuildSelfCutsStyle(IKvCutsStyle** o_ppStyle) {
 }
 
 HRESULT CKvDbDimCuts::ApplyCutsOverrideMap(IKvCutsStyle* io_ipStyle) const {
-    if (io_ipStyle == nullptr)
-        return E_INVALIDARG;
-    for (const auto& [key, value] : m_OverrideMap.Items()) {
-        double size = 0.0;
-        VARIANT_BOOL flag = VARIANT_FALSE;
-        switch (key) {
-        case kCutsOvrTxtHeight:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_TxtHeight(size);
-            break;
-        case kCutsOvrTxtStyle:
-            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
-                io_ipStyle->put_TxtStyle(style);
-            break;
-        case kCutsOvrTxtColor:
-            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
-                io_ipStyle->put_TxtColor(color);
-            break;
-        case kCutsOvrArrowVisible:
-            if (CKvSymbolOverrideMap::AsFlag(value, flag))
-                io_ipStyle->put_IsArrowVisible(flag);
-            break;
-        case kCutsOvrScale:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_Scale(size);
-            break;
-        default:
-            break;
-        }
-    }
-    return S_OK;
+    return pravel::symbol::KvApplyStyleOverrides<IKvCutsStyle>(m_OverrideMap, io_ipStyle, kCutsSetters);
 }
 
 HRESULT CKvDbDimCuts::Trans(IMatrix* i_ipMat) {

@@ -15,6 +15,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/KvSymbolStyleOverrides.h"
 
 #include <cmath>
 
@@ -37,6 +38,14 @@ constexpr KvOverrideKey kDatumKeys[] = {
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == 83 || i_lKey == 84 || i_lKey == 93 || (i_lKey >= 15 && i_lKey <= 19);
 }
+
+constexpr pravel::symbol::KvStyleSetter<IKvDatumStyle> kDatumSetters[] = {
+    {.lKey = kDatumOvrTxtHeight, .size = &IKvDatumStyle::put_TxtHeight},
+    {.lKey = kDatumOvrTxtStyle, .textStyle = &IKvDatumStyle::put_TxtStyle},
+    {.lKey = kDatumOvrSymbolColor, .color = &IKvDatumStyle::put_SymbolColor},
+    {.lKey = kDatumOvrScale, .size = &IKvDatumStyle::put_Scale},
+    {.lKey = kDatumOvrSymbolFrmStyle, .code = &IKvDatumStyle::put_SymbolFrmStyle},
+};
 
 } // namespace
 
@@ -214,37 +223,7 @@ HRESULT CKvDbDimDatum::BuildSelfDatumStyle(IKvDatumStyle** o_ppStyle) {
 }
 
 HRESULT CKvDbDimDatum::ApplyDatumOverrideMap(IKvDatumStyle* io_ipStyle) const {
-    if (io_ipStyle == nullptr)
-        return E_INVALIDARG;
-    for (const auto& [key, value] : m_OverrideMap.Items()) {
-        double size = 0.0;
-        SHORT code = 0;
-        switch (key) {
-        case kDatumOvrTxtHeight:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_TxtHeight(size);
-            break;
-        case kDatumOvrTxtStyle:
-            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
-                io_ipStyle->put_TxtStyle(style);
-            break;
-        case kDatumOvrSymbolColor:
-            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
-                io_ipStyle->put_SymbolColor(color);
-            break;
-        case kDatumOvrScale:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_Scale(size);
-            break;
-        case kDatumOvrSymbolFrmStyle:
-            if (CKvSymbolOverrideMap::AsShort(value, code))
-                io_ipStyle->put_SymbolFrmStyle(code);
-            break;
-        default:
-            break;
-        }
-    }
-    return S_OK;
+    return pravel::symbol::KvApplyStyleOverrides<IKvDatumStyle>(m_OverrideMap, io_ipStyle, kDatumSetters);
 }
 
 HRESULT CKvDbDimDatum::get_HideBorder(IKvDbSolid** o_ppBorder) {

@@ -21,6 +21,7 @@
 #include "src/entity/KvCategoryName.h"
 #include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/KvSymbolStyleOverrides.h"
 
 #include <cmath>
 #include <vector>
@@ -51,6 +52,17 @@ HRESULT GiveFlag(bool i_bSet, VARIANT_BOOL* o_pvb) {
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == 83 || i_lKey == 84 || i_lKey == 104 || i_lKey == 108 || (i_lKey >= 15 && i_lKey <= 19);
 }
+
+constexpr pravel::symbol::KvStyleSetter<IKvGeoTolStyle> kGeoTolSetters[] = {
+    {.lKey = kGeoTolOvrTxtHeight, .size = &IKvGeoTolStyle::put_TxtHeight},
+    {.lKey = kGeoTolOvrTxtStyle, .textStyle = &IKvGeoTolStyle::put_TxtStyle},
+    {.lKey = kGeoTolOvrTxtColor, .color = &IKvGeoTolStyle::put_TxtColor},
+    {.lKey = kGeoTolOvrFrmColor, .color = &IKvGeoTolStyle::put_FrmColor},
+    {.lKey = kGeoTolOvrSymbolColor, .color = &IKvGeoTolStyle::put_SymbolColor},
+    {.lKey = kGeoTolOvrScale, .size = &IKvGeoTolStyle::put_Scale},
+    {.lKey = kGeoTolOvrHasTol2, .flag = &IKvGeoTolStyle::put_HasTol2},
+    {.lKey = kGeoTolOvrIsTailZS, .flag = &IKvGeoTolStyle::put_IsTailZS},
+};
 
 } // namespace
 
@@ -225,49 +237,7 @@ HRESULT CKvDbDimGeoTol::get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
 }
 
 HRESULT CKvDbDimGeoTol::ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const {
-    if (io_ipStyle == nullptr)
-        return E_INVALIDARG;
-    for (const auto& [key, value] : m_OverrideMap.Items()) {
-        double size = 0.0;
-        VARIANT_BOOL flag = VARIANT_FALSE;
-        switch (key) {
-        case kGeoTolOvrTxtHeight:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_TxtHeight(size);
-            break;
-        case kGeoTolOvrTxtStyle:
-            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
-                io_ipStyle->put_TxtStyle(style);
-            break;
-        case kGeoTolOvrTxtColor:
-        case kGeoTolOvrFrmColor:
-        case kGeoTolOvrSymbolColor:
-            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value)) {
-                if (key == kGeoTolOvrTxtColor)
-                    io_ipStyle->put_TxtColor(color);
-                else if (key == kGeoTolOvrFrmColor)
-                    io_ipStyle->put_FrmColor(color);
-                else
-                    io_ipStyle->put_SymbolColor(color);
-            }
-            break;
-        case kGeoTolOvrScale:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_Scale(size);
-            break;
-        case kGeoTolOvrHasTol2:
-            if (CKvSymbolOverrideMap::AsFlag(value, flag))
-                io_ipStyle->put_HasTol2(flag);
-            break;
-        case kGeoTolOvrIsTailZS:
-            if (CKvSymbolOverrideMap::AsFlag(value, flag))
-                io_ipStyle->put_IsTailZS(flag);
-            break;
-        default:
-            break;
-        }
-    }
-    return S_OK;
+    return pravel::symbol::KvApplyStyleOverrides<IKvGeoTolStyle>(m_OverrideMap, io_ipStyle, kGeoTolSetters);
 }
 
 HRESULT CKvDbDimGeoTol::get_HideBorder(IKvDbSolid** o_ppBorder) {

@@ -15,6 +15,7 @@
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/KvSymbolMembers.h"
 #include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/KvSymbolStyleOverrides.h"
 
 #include <cmath>
 
@@ -40,6 +41,14 @@ constexpr KvOverrideKey kRoughKeys[] = {
 bool IsFilterKey(LONG i_lKey) {
     return i_lKey == 83 || i_lKey == 84 || i_lKey == 89 || (i_lKey >= 15 && i_lKey <= 19);
 }
+
+constexpr pravel::symbol::KvStyleSetter<IKvRoughStyle> kRoughSetters[] = {
+    {.lKey = kRoughOvrTxtHeight, .size = &IKvRoughStyle::put_TxtHeight},
+    {.lKey = kRoughOvrTxtStyle, .textStyle = &IKvRoughStyle::put_TxtStyle},
+    {.lKey = kRoughOvrTxtColor, .color = &IKvRoughStyle::put_TxtColor},
+    {.lKey = kRoughOvrSymbolColor, .color = &IKvRoughStyle::put_SymbolColor},
+    {.lKey = kRoughOvrScale, .size = &IKvRoughStyle::put_Scale},
+};
 
 } // namespace
 
@@ -218,36 +227,7 @@ HRESULT CKvDbDimRough::BuildSelfRoughStyle(IKvRoughStyle** o_ppStyle) {
 }
 
 HRESULT CKvDbDimRough::ApplyRoughOverrideMap(IKvRoughStyle* io_ipStyle) const {
-    if (io_ipStyle == nullptr)
-        return E_INVALIDARG;
-    for (const auto& [key, value] : m_OverrideMap.Items()) {
-        double size = 0.0;
-        switch (key) {
-        case kRoughOvrTxtHeight:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_TxtHeight(size);
-            break;
-        case kRoughOvrTxtStyle:
-            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
-                io_ipStyle->put_TxtStyle(style);
-            break;
-        case kRoughOvrTxtColor:
-            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
-                io_ipStyle->put_TxtColor(color);
-            break;
-        case kRoughOvrSymbolColor:
-            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
-                io_ipStyle->put_SymbolColor(color);
-            break;
-        case kRoughOvrScale:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_Scale(size);
-            break;
-        default:
-            break;
-        }
-    }
-    return S_OK;
+    return pravel::symbol::KvApplyStyleOverrides<IKvRoughStyle>(m_OverrideMap, io_ipStyle, kRoughSetters);
 }
 
 bool CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText, IKvTxtStyle* i_ipStyle) const {

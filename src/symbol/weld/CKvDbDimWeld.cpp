@@ -12,6 +12,7 @@
 #include "src/entity/KvCategoryName.h"
 #include "src/entity/KvHostObjects.h"
 #include "src/symbol/KvSymbolMembers.h"
+#include "src/symbol/KvSymbolStyleOverrides.h"
 
 #include <cmath>
 
@@ -29,6 +30,14 @@ constexpr KvOverrideKey kWeldKeys[] = {
     {kWeldOvrTxtHeight, eKvOverrideKind::Size}, {kWeldOvrTxtStyle, eKvOverrideKind::TextStyle},
     {kWeldOvrTxtColor, eKvOverrideKind::Color}, {kWeldOvrSymbolColor, eKvOverrideKind::Color},
     {kWeldOvrScale, eKvOverrideKind::Size},
+};
+
+constexpr pravel::symbol::KvStyleSetter<IKvWeldStyle> kWeldSetters[] = {
+    {.lKey = kWeldOvrTxtHeight, .size = &IKvWeldStyle::put_TxtHeight},
+    {.lKey = kWeldOvrTxtStyle, .textStyle = &IKvWeldStyle::put_TxtStyle},
+    {.lKey = kWeldOvrTxtColor, .color = &IKvWeldStyle::put_TxtColor},
+    {.lKey = kWeldOvrSymbolColor, .color = &IKvWeldStyle::put_SymbolColor},
+    {.lKey = kWeldOvrScale, .size = &IKvWeldStyle::put_Scale},
 };
 
 } // namespace
@@ -130,36 +139,7 @@ HRESULT CKvDbDimWeld::BuildSelfWeldStyle(IKvWeldStyle** o_ppStyle) {
 }
 
 HRESULT CKvDbDimWeld::ApplyWeldOverrideMap(IKvWeldStyle* io_ipStyle) const {
-    if (io_ipStyle == nullptr)
-        return E_INVALIDARG;
-    for (const auto& [key, value] : m_OverrideMap.Items()) {
-        double size = 0.0;
-        switch (key) {
-        case kWeldOvrTxtHeight:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_TxtHeight(size);
-            break;
-        case kWeldOvrTxtStyle:
-            if (CComPtr<IKvTxtStyle> style = CKvSymbolOverrideMap::AsTextStyle(value))
-                io_ipStyle->put_TxtStyle(style);
-            break;
-        case kWeldOvrTxtColor:
-            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
-                io_ipStyle->put_TxtColor(color);
-            break;
-        case kWeldOvrSymbolColor:
-            if (CComPtr<IKvColor> color = CKvSymbolOverrideMap::AsColor(value))
-                io_ipStyle->put_SymbolColor(color);
-            break;
-        case kWeldOvrScale:
-            if (CKvSymbolOverrideMap::AsSize(value, size))
-                io_ipStyle->put_Scale(size);
-            break;
-        default:
-            break;
-        }
-    }
-    return S_OK;
+    return pravel::symbol::KvApplyStyleOverrides<IKvWeldStyle>(m_OverrideMap, io_ipStyle, kWeldSetters);
 }
 
 HRESULT CKvDbDimWeld::DiffuseStatus(LONG i_lStatus) {
