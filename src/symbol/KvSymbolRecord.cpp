@@ -107,3 +107,39 @@ HRESULT KvLoadLeaderPoints(IStream* i_ipStream, std::vector<CComPtr<IXYZ>>& o_Pt
     }
     return hr;
 }
+
+void KvReplaceLeaderPoints(IKvIXYZColl* io_ipOwn, const std::vector<CComPtr<IXYZ>>& i_Pts) {
+    io_ipOwn->RemoveAll();
+    for (const CComPtr<IXYZ>& pt : i_Pts)
+        io_ipOwn->AddTail(pt, nullptr);
+}
+
+KvSymbolRecordOut& KvSymbolRecordOut::NeedFiler() {
+    return Then([this] {
+        m_ipFiler = KvFilerOf(m_ipStream);
+        return m_ipFiler == nullptr ? E_UNEXPECTED : S_OK;
+    });
+}
+
+KvSymbolRecordOut& KvSymbolRecordOut::Point(IXYZ* i_ipPt) {
+    return Then([&] {
+        if (m_ipFiler == nullptr)
+            m_ipFiler = KvFilerOf(m_ipStream);
+        return m_ipFiler == nullptr ? E_UNEXPECTED : i_ipPt->Save(m_ipFiler);
+    });
+}
+
+KvSymbolRecordIn& KvSymbolRecordIn::NeedFiler() {
+    return Then([this] {
+        m_ipFiler = KvFilerOf(m_ipStream);
+        return m_ipFiler == nullptr ? E_UNEXPECTED : S_OK;
+    });
+}
+
+KvSymbolRecordIn& KvSymbolRecordIn::Point(CComPtr<IXYZ>& o_Pt) {
+    return Then([&] {
+        if (m_ipFiler == nullptr)
+            m_ipFiler = KvFilerOf(m_ipStream);
+        return m_ipFiler == nullptr ? E_UNEXPECTED : KvLoadSymbolPoint(m_ipFiler, o_Pt);
+    });
+}

@@ -15,6 +15,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
 #include "src/entity/KvEntityRecord.h"
+#include "src/entity/KvLoadCommit.h"
+#include "src/symbol/CKvSymbolOverrideMap.h"
 
 #include <string>
 #include <string_view>
@@ -52,6 +54,40 @@ HRESULT KvSaveObjectList(IStream* i_ipStream, IKvDataBase* i_ipDb, const std::ve
     return hr;
 }
 
+// The objects of a list collection (GetHeadPosition, GetNext) in order, null ones passed over: the walk's
+// error, with the objects walked so far.
+template <class I, class Coll>
+HRESULT KvListObjects(Coll* i_ipColl, std::vector<CComPtr<I>>& o_Objects) {
+    LONG_PTR pos = 0;
+    HRESULT hr = i_ipColl->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<I> object;
+        hr = i_ipColl->GetNext(&pos, &object);
+        if (SUCCEEDED(hr) && object != nullptr)
+            o_Objects.push_back(object);
+    }
+    return hr;
+}
+// A count of objects of at least i_ulMinBytes bytes each, then each object's own record read into a new one
+// of i_Make (E_OUTOFMEMORY for none made), appended to o_Objects.
+template <class I, class Make>
+HRESULT KvLoadObjectList(IStream* i_ipStream, IKvDataBase* i_ipDb, ULONG i_ulMinBytes, Make i_Make,
+                         std::vector<CComPtr<I>>& o_Objects) {
+    LONG count = 0;
+    HRESULT hr = KvReadSymbolCount(i_ipStream, i_ulMinBytes, count);
+    for (LONG i = 0; i < count && SUCCEEDED(hr); ++i) {
+        CComPtr<I> object;
+        hr = i_Make(&object);
+        if (SUCCEEDED(hr) && object == nullptr)
+            hr = E_OUTOFMEMORY;
+        if (SUCCEEDED(hr))
+            hr = object->Load(nullptr, i_ipStream, i_ipDb);
+        if (SUCCEEDED(hr))
+            o_Objects.push_back(object);
+    }
+    return hr;
+}
+
 // The bytes between the stream's position and its end (0 when the stream cannot tell).
 ULONGLONG KvStreamBytesLeft(IStream* i_ipStream);
 
@@ -85,3 +121,128 @@ HRESULT KvCloneRecord(I* i_pSource, HRESULT (*i_Make)(I**), I** o_pp) {
     *o_pp = copy.Detach();
     return S_OK;
 }
+
+// The own points replaced by the read ones, in order (at a load's commit).
+void KvReplaceLeaderPoints(IKvIXYZColl* io_ipOwn, const std::vector<CComPtr<IXYZ>>& i_Pts);
+
+// A symbol's own record written field by field after the common data (whose answer starts it): after the
+// first failure nothing more is written, and that failure is the record's answer.
+class KvSymbolRecordOut {
+public:
+    KvSymbolRecordOut(IStream* i_ipStream, IKvDataBase* i_ipDb, HRESULT i_hr)
+        : m_ipStream(i_ipStream), m_ipDb(i_ipDb), m_hr(i_hr) {}
+    // The record fails with E_UNEXPECTED, before anything more is written, when the stream has no filer for
+    // its points.
+    KvSymbolRecordOut& NeedFiler();
+    KvSymbolRecordOut& Long(LONG i_lValue) {
+        return Then([&] { return KvWriteLong(m_ipStream, i_lValue); });
+    }
+    KvSymbolRecordOut& Short(SHORT i_sValue) {
+        return Then([&] { return KvWriteShort(m_ipStream, i_sValue); });
+    }
+    KvSymbolRecordOut& Byte(BYTE i_byValue) {
+        return Then([&] { return KvWriteByte(m_ipStream, i_byValue); });
+    }
+    KvSymbolRecordOut& Double(double i_dValue) {
+        return Then([&] { return KvWriteDouble(m_ipStream, i_dValue); });
+    }
+    KvSymbolRecordOut& Text(std::u16string_view i_sText) {
+        return Then([&] { return KvWriteSymbolString(m_ipStream, i_sText); });
+    }
+    // A point through the stream's filer (E_UNEXPECTED without one).
+    KvSymbolRecordOut& Point(IXYZ* i_ipPt);
+    // A count of points, then each (KvSaveLeaderPoints).
+    KvSymbolRecordOut& Points(IKvIXYZColl* i_ipPts) {
+        return Then([&] { return KvSaveLeaderPoints(m_ipStream, i_ipPts); });
+    }
+    // A member's own record.
+    template <class I>
+    KvSymbolRecordOut& Member(I* i_ipMember) {
+        return Then([&] { return i_ipMember->Save(nullptr, m_ipStream, m_ipDb); });
+    }
+    // The objects of a list collection: their count, then each one's own record.
+    template <class I, class Coll>
+    KvSymbolRecordOut& List(Coll* i_ipColl) {
+        return Then([&] {
+            std::vector<CComPtr<I>> objects;
+            const HRESULT hr = KvListObjects<I>(i_ipColl, objects);
+            return FAILED(hr) ? hr : KvSaveObjectList(m_ipStream, m_ipDb, objects);
+        });
+    }
+    KvSymbolRecordOut& Map(const CKvSymbolOverrideMap& i_Map) {
+        return Then([&] { return i_Map.Save(m_ipStream, m_ipDb); });
+    }
+    // A field of the kind's own form.
+    template <class Write>
+    KvSymbolRecordOut& Then(Write i_Write) {
+        if (SUCCEEDED(m_hr))
+            m_hr = i_Write();
+        return *this;
+    }
+    HRESULT Result() const { return FAILED(m_hr) ? m_hr : S_OK; }
+
+private:
+    IStream* m_ipStream;
+    IKvDataBase* m_ipDb;
+    CComPtr<IKvFiler> m_ipFiler;
+    HRESULT m_hr;
+};
+
+// A symbol's own record read field by field after the common data (whose answer starts it), into the
+// kind's record of what the load gives and, for its members, into fresh objects the load commit hands over:
+// after the first failure nothing more is read, and that failure is the record's answer.
+class KvSymbolRecordIn {
+public:
+    KvSymbolRecordIn(IStream* i_ipStream, IKvDataBase* i_ipDb, CKvLoadCommit& io_Commit, HRESULT i_hr)
+        : m_ipStream(i_ipStream), m_ipDb(i_ipDb), m_Commit(io_Commit), m_hr(i_hr) {}
+    // As KvSymbolRecordOut::NeedFiler.
+    KvSymbolRecordIn& NeedFiler();
+    KvSymbolRecordIn& Long(LONG& o_lValue) {
+        return Then([&] { return KvReadLong(m_ipStream, o_lValue); });
+    }
+    KvSymbolRecordIn& Short(SHORT& o_sValue) {
+        return Then([&] { return KvReadShort(m_ipStream, o_sValue); });
+    }
+    KvSymbolRecordIn& Byte(BYTE& o_byValue) {
+        return Then([&] { return KvReadByte(m_ipStream, o_byValue); });
+    }
+    KvSymbolRecordIn& Double(double& o_dValue) {
+        return Then([&] { return KvReadDouble(m_ipStream, o_dValue); });
+    }
+    KvSymbolRecordIn& Text(std::u16string& o_sText) {
+        return Then([&] { return KvReadSymbolString(m_ipStream, o_sText); });
+    }
+    // A new point through the stream's filer (E_UNEXPECTED without one).
+    KvSymbolRecordIn& Point(CComPtr<IXYZ>& o_Pt);
+    // What Points wrote, as new points appended (KvLoadLeaderPoints).
+    KvSymbolRecordIn& Points(std::vector<CComPtr<IXYZ>>& o_Pts) {
+        return Then([&] { return KvLoadLeaderPoints(m_ipStream, o_Pts); });
+    }
+    // A member's record into a fresh object of its class, which the member takes over at the commit.
+    template <class I>
+    KvSymbolRecordIn& Member(I* i_ipLive) {
+        return Then([&] { return KvLoadSubObject<I>(i_ipLive, m_ipStream, m_ipDb, m_Commit); });
+    }
+    // What List wrote, each object read into a new one of i_Make (KvLoadObjectList).
+    template <class I, class Make>
+    KvSymbolRecordIn& List(ULONG i_ulMinBytes, Make i_Make, std::vector<CComPtr<I>>& o_Objects) {
+        return Then([&] { return KvLoadObjectList(m_ipStream, m_ipDb, i_ulMinBytes, i_Make, o_Objects); });
+    }
+    KvSymbolRecordIn& Map(const CKvSymbolOverrideMap& i_Map, CKvSymbolOverrideMap::Entries& o_Entries) {
+        return Then([&] { return i_Map.Read(m_ipStream, m_ipDb, o_Entries); });
+    }
+    template <class Read>
+    KvSymbolRecordIn& Then(Read i_Read) {
+        if (SUCCEEDED(m_hr))
+            m_hr = i_Read();
+        return *this;
+    }
+    HRESULT Result() const { return m_hr; }
+
+private:
+    IStream* m_ipStream;
+    IKvDataBase* m_ipDb;
+    CKvLoadCommit& m_Commit;
+    CComPtr<IKvFiler> m_ipFiler;
+    HRESULT m_hr;
+};

@@ -29,71 +29,42 @@ struct RoughRecord {
 
 HRESULT CKvDbDimRough::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
-    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::SaveData(i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = KvWriteShort(i_ipStream, m_sSymbol);
-    if (SUCCEEDED(hr))
-        hr = KvWriteByte(i_ipStream, m_bySameRequirement);
-    if (SUCCEEDED(hr))
-        hr = KvWriteShort(i_ipStream, m_sVein);
+    KvSymbolRecordOut out(i_ipStream, i_ipDb, IKvDbEntityImpl<IKvDbEntity>::SaveData(i_ipStream, i_ipDb));
+    out.Short(m_sSymbol).Byte(m_bySameRequirement).Short(m_sVein);
     for (const std::u16string& text : m_Texts)
-        if (SUCCEEDED(hr))
-            hr = KvWriteSymbolString(i_ipStream, text);
-    if (SUCCEEDED(hr))
-        hr = KvSaveLeaderPoints(i_ipStream, m_ipLeaderPts);
-    if (SUCCEEDED(hr))
-        hr = m_ipStyleRef->Save(nullptr, i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = m_ipStaRefPt->Save(nullptr, i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = KvWriteDouble(i_ipStream, m_dAngle);
-    if (SUCCEEDED(hr))
-        hr = m_ipLocPt->Save(nullptr, i_ipStream, i_ipDb);
-    if (SUCCEEDED(hr))
-        hr = KvWriteLong(i_ipStream, m_lHasLeaderLn);
-    if (SUCCEEDED(hr))
-        hr = KvWriteDouble(i_ipStream, m_dPaperScale);
-    if (SUCCEEDED(hr))
-        hr = KvWriteByte(i_ipStream, m_byMirror);
-    if (SUCCEEDED(hr))
-        hr = m_OverrideMap.Save(i_ipStream, i_ipDb);
-    return FAILED(hr) ? hr : S_OK;
+        out.Text(text);
+    return out.Points(m_ipLeaderPts)
+        .Member(m_ipStyleRef.p)
+        .Member(m_ipStaRefPt.p)
+        .Double(m_dAngle)
+        .Member(m_ipLocPt.p)
+        .Long(m_lHasLeaderLn)
+        .Double(m_dPaperScale)
+        .Byte(m_byMirror)
+        .Map(m_OverrideMap)
+        .Result();
 }
 
 HRESULT CKvDbDimRough::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     // The border belongs to the pieces that the load replaces.
     SettleBorder();
-    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::LoadData(i_ipStream, i_ipDb);
-    if (FAILED(hr))
-        return hr;
     auto record = std::make_shared<RoughRecord>();
-    hr = KvReadShort(i_ipStream, record->sSymbol);
-    if (SUCCEEDED(hr))
-        hr = KvReadByte(i_ipStream, record->bySame);
-    if (SUCCEEDED(hr))
-        hr = KvReadShort(i_ipStream, record->sVein);
+    KvSymbolRecordIn in(i_ipStream, i_ipDb, m_LoadCommit,
+                        IKvDbEntityImpl<IKvDbEntity>::LoadData(i_ipStream, i_ipDb));
+    in.Short(record->sSymbol).Byte(record->bySame).Short(record->sVein);
     for (std::u16string& text : record->texts)
-        if (SUCCEEDED(hr))
-            hr = KvReadSymbolString(i_ipStream, text);
-    if (SUCCEEDED(hr))
-        hr = KvLoadLeaderPoints(i_ipStream, record->points);
-    if (SUCCEEDED(hr))
-        hr = KvLoadSubObject<StyleRef>(m_ipStyleRef, i_ipStream, i_ipDb, m_LoadCommit);
-    if (SUCCEEDED(hr))
-        hr = KvLoadSubObject<IKvDbRefPt>(m_ipStaRefPt, i_ipStream, i_ipDb, m_LoadCommit);
-    if (SUCCEEDED(hr))
-        hr = KvReadDouble(i_ipStream, record->dAngle);
-    if (SUCCEEDED(hr))
-        hr = KvLoadSubObject<IKvDbRefPt>(m_ipLocPt, i_ipStream, i_ipDb, m_LoadCommit);
-    if (SUCCEEDED(hr))
-        hr = KvReadLong(i_ipStream, record->lHasLeaderLn);
-    if (SUCCEEDED(hr))
-        hr = KvReadDouble(i_ipStream, record->dPaperScale);
-    if (SUCCEEDED(hr))
-        hr = KvReadByte(i_ipStream, record->byMirror);
-    if (SUCCEEDED(hr))
-        hr = m_OverrideMap.Read(i_ipStream, i_ipDb, record->overrides);
+        in.Text(text);
+    const HRESULT hr = in.Points(record->points)
+                           .Member(m_ipStyleRef.p)
+                           .Member(m_ipStaRefPt.p)
+                           .Double(record->dAngle)
+                           .Member(m_ipLocPt.p)
+                           .Long(record->lHasLeaderLn)
+                           .Double(record->dPaperScale)
+                           .Byte(record->byMirror)
+                           .Map(m_OverrideMap, record->overrides)
+                           .Result();
     if (FAILED(hr))
         return hr;
     // A load replaces what the symbol held; every value as stored, so that saving again gives the same bytes.
@@ -102,9 +73,7 @@ HRESULT CKvDbDimRough::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
         m_bySameRequirement = record->bySame;
         m_sVein = record->sVein;
         m_Texts = record->texts;
-        m_ipLeaderPts->RemoveAll();
-        for (const CComPtr<IXYZ>& pt : record->points)
-            m_ipLeaderPts->AddTail(pt, nullptr);
+        KvReplaceLeaderPoints(m_ipLeaderPts, record->points);
         m_dAngle = record->dAngle;
         m_lHasLeaderLn = record->lHasLeaderLn;
         m_dPaperScale = record->dPaperScale;
