@@ -75,13 +75,8 @@ HRESULT CKvDbDimDatum::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
 
 HRESULT CKvDbDimDatum::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    LONG id = -1;
-    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
-    if (FAILED(hr))
-        return hr;
-    if (id == kGripStart || id == kGripBase)
-        i_ipGrip->put_Position(pravel::symbol::KvCalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipBasePt));
-    return S_OK;
+    return pravel::symbol::KvUpdateGripAt(i_ipCurCoord, i_ipGrip, o_pbValid,
+                                          {{kGripStart, m_ipStaRefPt}, {kGripBase, m_ipBasePt}});
 }
 
 HRESULT CKvDbDimDatum::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
@@ -93,20 +88,15 @@ HRESULT CKvDbDimDatum::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOO
     const CKvLibraryLock lock;
     LONG id = -1;
     CComPtr<IXYZ> pos;
-    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripStart, kGripBase, id, pos);
+    const HRESULT hr =
+        pravel::symbol::KvSymbolGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripStart, kGripBase, id, pos);
     if (FAILED(hr))
         return hr;
-    if (id == kGripStart || id == kGripBase) {
-        const XYZ target = KvDimGeom::PtOf(pos);
-        if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
-            return E_INVALIDARG;
-    }
     if (id == kGripStart) {
         m_ipStaRefPt->SetCalcPt(pos);
     } else if (id == kGripBase && m_iDatumAim == kDatumAimTarget) {
         // A target moves whole: its leader, circle and texts go with the target point.
-        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(pravel::symbol::KvCalcPtOf(m_ipBasePt)),
-                                              KvDimGeom::PtOf(pos));
+        return pravel::symbol::KvMoveEntityFrom(this, m_ipBasePt, pos);
     } else if (id == kGripBase) {
         m_ipBasePt->SetCalcPt(pos);
     }

@@ -181,36 +181,17 @@ HRESULT CKvDbDimGeoTol::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
-    // A grip that cannot be made is left out.
-    auto add = [&](LONG i_lId, IXYZ* i_ipAt) {
-        pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), i_lId, i_ipAt, io_ipGrips);
-    };
-    CComPtr<IXYZ> start, gravity;
-    m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
-    add(0, start);
-    if (m_lIsDrawGDir != 0) {
-        m_ipGDirLocPt->GetCalcPt(VARIANT_TRUE, &gravity);
-        add(1, gravity);
-    }
-    std::vector<CComPtr<IXYZ>> pts;
-    KvCollItems<IXYZ>(m_ipLeaderPts, pts);
-    for (std::size_t i = 0; i < pts.size() && i < 3; ++i)
-        add(static_cast<LONG>(i + 2), pts[i]);
+    pravel::symbol::KvAddPointGrip(this, 0, m_ipStaRefPt, io_ipGrips);
+    if (m_lIsDrawGDir != 0)
+        pravel::symbol::KvAddPointGrip(this, 1, m_ipGDirLocPt, io_ipGrips);
+    pravel::symbol::KvAddLeaderGrips(this, m_ipLeaderPts, 2, 3, io_ipGrips);
     return S_OK;
 }
 
 HRESULT CKvDbDimGeoTol::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    LONG id = -1;
-    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
-    if (FAILED(hr))
-        return hr;
-    if (id == 0 || id == 1) {
-        CComPtr<IXYZ> at;
-        (id == 0 ? m_ipStaRefPt : m_ipGDirLocPt)->GetCalcPt(VARIANT_TRUE, &at);
-        i_ipGrip->put_Position(at);
-    }
-    return S_OK;
+    return pravel::symbol::KvUpdateGripAt(i_ipCurCoord, i_ipGrip, o_pbValid,
+                                          {{0, m_ipStaRefPt}, {1, m_ipGDirLocPt}});
 }
 
 HRESULT CKvDbDimGeoTol::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
@@ -225,16 +206,11 @@ HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
     if (FAILED(hr))
         return hr;
     CComPtr<IXYZ> pos;
-    if (id < 0 || id > 4 || FAILED(i_ipGrip->get_Position(&pos)) || pos == nullptr)
-        return E_INVALIDARG;
+    if (FAILED(hr = pravel::symbol::KvGripTarget(i_ipGrip, id, 4, pos)))
+        return hr;
+    if (id == 0)
+        return pravel::symbol::KvMoveEntityFrom(this, m_ipStaRefPt, pos);
     const XYZ target = KvDimGeom::PtOf(pos);
-    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
-        return E_INVALIDARG;
-    if (id == 0) {
-        CComPtr<IXYZ> start;
-        m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
-        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(start), target);
-    }
     if (id == 1) {
         m_ipGDirLocPt->SetCalcPt(pos);
     } else {

@@ -61,14 +61,8 @@ HRESULT CKvDbDimRough::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
 
 HRESULT CKvDbDimRough::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    LONG id = -1;
-    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
-    if (FAILED(hr))
-        return hr;
-    if (id == kGripStart || id == kGripTip)
-        if (CComPtr<IXYZ> pt = pravel::symbol::KvCalcPtOf(id == kGripStart ? m_ipStaRefPt : m_ipLocPt))
-            i_ipGrip->put_Position(pt);
-    return S_OK;
+    return pravel::symbol::KvUpdateGripAt(i_ipCurCoord, i_ipGrip, o_pbValid,
+                                          {{kGripStart, m_ipStaRefPt}, {kGripTip, m_ipLocPt}});
 }
 
 HRESULT CKvDbDimRough::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
@@ -80,15 +74,12 @@ HRESULT CKvDbDimRough::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOO
     const CKvLibraryLock lock;
     LONG id = -1;
     CComPtr<IXYZ> pos;
-    HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripStart, kGripTip, id, pos);
+    const HRESULT hr =
+        pravel::symbol::KvSymbolGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripStart, kGripTip, id, pos);
     if (FAILED(hr))
         return hr;
-    if (id == kGripStart || id == kGripTip) {
-        const XYZ target = KvDimGeom::PtOf(pos);
-        if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
-            return E_INVALIDARG;
+    if (id == kGripStart || id == kGripTip)
         (id == kGripStart ? m_ipStaRefPt : m_ipLocPt)->SetCalcPt(pos);
-    }
     Generate();
     return S_OK;
 }

@@ -56,32 +56,14 @@ HRESULT CKvDbDimWeld::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
     if (io_ipGrips == nullptr)
         return E_INVALIDARG;
-    // A grip that cannot be made is left out.
-    auto add = [&](LONG i_lId, IXYZ* i_ipAt) {
-        pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), i_lId, i_ipAt, io_ipGrips);
-    };
-    CComPtr<IXYZ> start;
-    m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
-    add(0, start);
-    std::vector<CComPtr<IXYZ>> pts;
-    KvCollItems<IXYZ>(m_ipLeaderPts, pts);
-    for (std::size_t i = 0; i < pts.size() && i < 3; ++i)
-        add(static_cast<LONG>(i + 1), pts[i]);
+    pravel::symbol::KvAddPointGrip(this, 0, m_ipStaRefPt, io_ipGrips);
+    pravel::symbol::KvAddLeaderGrips(this, m_ipLeaderPts, 1, 3, io_ipGrips);
     return S_OK;
 }
 
 HRESULT CKvDbDimWeld::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    LONG id = -1;
-    const HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
-    if (FAILED(hr))
-        return hr;
-    if (id == 0) {
-        CComPtr<IXYZ> at;
-        if (SUCCEEDED(m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &at)) && at != nullptr)
-            i_ipGrip->put_Position(at);
-    }
-    return S_OK;
+    return pravel::symbol::KvUpdateGripAt(i_ipCurCoord, i_ipGrip, o_pbValid, {{0, m_ipStaRefPt}});
 }
 
 HRESULT CKvDbDimWeld::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
@@ -96,19 +78,13 @@ HRESULT CKvDbDimWeld::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL
     if (FAILED(hr))
         return hr;
     CComPtr<IXYZ> pos;
-    if (id < 0 || id > 3 || FAILED(i_ipGrip->get_Position(&pos)) || pos == nullptr)
-        return E_INVALIDARG;
-    const XYZ target = KvDimGeom::PtOf(pos);
-    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
-        return E_INVALIDARG;
-    if (id == 0) {
-        CComPtr<IXYZ> start;
-        m_ipStaRefPt->GetCalcPt(VARIANT_TRUE, &start);
-        return pravel::symbol::KvMoveEntityBy(this, KvDimGeom::PtOf(start), target);
-    }
+    if (FAILED(hr = pravel::symbol::KvGripTarget(i_ipGrip, id, 3, pos)))
+        return hr;
+    if (id == 0)
+        return pravel::symbol::KvMoveEntityFrom(this, m_ipStaRefPt, pos);
     std::vector<CComPtr<IXYZ>> pts;
     KvCollItems<IXYZ>(m_ipLeaderPts, pts);
-    pravel::symbol::KvDragLeaderFrom(pts, static_cast<std::size_t>(id - 1), target);
+    pravel::symbol::KvDragLeaderFrom(pts, static_cast<std::size_t>(id - 1), KvDimGeom::PtOf(pos));
     Generate();
     return S_OK;
 }
