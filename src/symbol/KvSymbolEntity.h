@@ -15,6 +15,7 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbPropertyGroup.h"
+#include "host/idl/IKvDispData.h"
 #include "host/idl/StyleRef.h"
 #include "host/math/KvFinite.h"
 #include "host/qel/QelDbDimensions.h"
@@ -192,6 +193,21 @@ protected:
         pravel::symbol::KvSymbolMemberMaker make(this->m_ipAttData == nullptr ? E_OUTOFMEMORY : S_OK);
         make.Db(DoStyleRef, m_ipStyleRef).Made([this] { return this->CreateDispData(); }, this->m_ipDispData);
         return make;
+    }
+
+    // What a copy takes from a source of its kind after the kind's own values: the override map (its
+    // objects shared), the paper scale and the display data.
+    void CopySymbolShared(Itf* i_ipSource) {
+        LONG_PTR map = 0;
+        if (SUCCEEDED(i_ipSource->GetOverrideMap(&map)))
+            SetOverrideMap(map);
+        double paper = m_dPaperScale;
+        if (SUCCEEDED(i_ipSource->get_PaperScale(&paper)))
+            m_dPaperScale = paper;
+        CComQIPtr<IKvDbEntity> entity(i_ipSource);
+        CComPtr<IKvDispData> disp;
+        if (entity != nullptr && SUCCEEDED(entity->GetDispData(&disp)) && disp != nullptr)
+            this->m_ipDispData->CopyFrom(disp);
     }
 
     // The referenced style as the kind's style interface, or null.

@@ -18,6 +18,7 @@
 #include "src/entity/KvHostObjects.h"
 
 #include <span>
+#include <vector>
 
 namespace pravel::symbol {
 
@@ -74,6 +75,38 @@ HRESULT KvGiveValue(V i_Value, V* o_p) {
         return E_INVALIDARG;
     *o_p = i_Value;
     return S_OK;
+}
+
+// The objects of a list collection (GetHeadPosition, GetNext) in order, null ones passed over: the walk's
+// error, with the objects walked so far.
+template <class I, class Coll>
+HRESULT KvListObjects(Coll* i_ipColl, std::vector<CComPtr<I>>& o_Objects) {
+    LONG_PTR pos = 0;
+    HRESULT hr = i_ipColl->GetHeadPosition(&pos);
+    while (SUCCEEDED(hr) && pos != 0) {
+        CComPtr<I> object;
+        hr = i_ipColl->GetNext(&pos, &object);
+        if (SUCCEEDED(hr) && object != nullptr)
+            o_Objects.push_back(object);
+    }
+    return hr;
+}
+// The own list collection given clones of the source's objects in order, in place of its own (emptied for
+// a null source); an object that cannot be cloned is passed over, and a walk that fails keeps the clones
+// made so far.
+template <class I, class Coll>
+void KvTakeClonesOf(Coll* io_ipOwn, Coll* i_ipSource) {
+    std::vector<CComPtr<I>> objects, clones;
+    if (i_ipSource != nullptr)
+        KvListObjects<I>(i_ipSource, objects);
+    for (const CComPtr<I>& object : objects) {
+        CComPtr<I> clone;
+        if (SUCCEEDED(object->Clone(&clone)) && clone != nullptr)
+            clones.push_back(clone);
+    }
+    io_ipOwn->RemoveAll();
+    for (const CComPtr<I>& clone : clones)
+        io_ipOwn->AddTail(clone, nullptr);
 }
 
 // The angle in [0, 2pi) (a value that is not finite stays so).

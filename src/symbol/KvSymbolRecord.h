@@ -17,6 +17,7 @@
 #include "src/entity/KvEntityRecord.h"
 #include "src/entity/KvLoadCommit.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
+#include "src/symbol/KvSymbolMembers.h"
 
 #include <string>
 #include <string_view>
@@ -54,20 +55,6 @@ HRESULT KvSaveObjectList(IStream* i_ipStream, IKvDataBase* i_ipDb, const std::ve
     return hr;
 }
 
-// The objects of a list collection (GetHeadPosition, GetNext) in order, null ones passed over: the walk's
-// error, with the objects walked so far.
-template <class I, class Coll>
-HRESULT KvListObjects(Coll* i_ipColl, std::vector<CComPtr<I>>& o_Objects) {
-    LONG_PTR pos = 0;
-    HRESULT hr = i_ipColl->GetHeadPosition(&pos);
-    while (SUCCEEDED(hr) && pos != 0) {
-        CComPtr<I> object;
-        hr = i_ipColl->GetNext(&pos, &object);
-        if (SUCCEEDED(hr) && object != nullptr)
-            o_Objects.push_back(object);
-    }
-    return hr;
-}
 // A count of objects of at least i_ulMinBytes bytes each, then each object's own record read into a new one
 // of i_Make (E_OUTOFMEMORY for none made), appended to o_Objects.
 template <class I, class Make>
@@ -165,7 +152,7 @@ public:
     KvSymbolRecordOut& List(Coll* i_ipColl) {
         return Then([&] {
             std::vector<CComPtr<I>> objects;
-            const HRESULT hr = KvListObjects<I>(i_ipColl, objects);
+            const HRESULT hr = pravel::symbol::KvListObjects<I>(i_ipColl, objects);
             return FAILED(hr) ? hr : KvSaveObjectList(m_ipStream, m_ipDb, objects);
         });
     }

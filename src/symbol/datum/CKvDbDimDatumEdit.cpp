@@ -255,13 +255,7 @@ HRESULT CKvDbDimDatum::CopyFrom(IKvDbObject* i_ipSource) {
     pt.Release();
     if (SUCCEEDED(source->get_StaRefPt(&pt)) && pt != nullptr)
         put_StaRefPt(pt);
-    LONG_PTR map = 0;
-    if (SUCCEEDED(source->GetOverrideMap(&map)))
-        SetOverrideMap(map);
-    source->get_PaperScale(&m_dPaperScale);
-    CComPtr<IKvDispData> disp;
-    if (SUCCEEDED(CComQIPtr<IKvDbEntity>(source)->GetDispData(&disp)) && disp != nullptr)
-        m_ipDispData->CopyFrom(disp);
+    CopySymbolShared(source);
     // Both share the source's blanking solid; a source without one leaves the copy without.
     CComPtr<IKvDbSolid> border;
     source->get_HideBorder(&border);

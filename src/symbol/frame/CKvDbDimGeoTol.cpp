@@ -170,14 +170,7 @@ HRESULT CKvDbDimGeoTol::put_GeoTols(IKvGeoTolColl* i_ipRows) {
         return S_OK;
     // The given rows are walked before the own ones go, so that a walk that fails changes nothing.
     std::vector<CComPtr<IKvGeoTol>> rows;
-    LONG_PTR pos = 0;
-    HRESULT hr = i_ipRows->GetHeadPosition(&pos);
-    while (SUCCEEDED(hr) && pos != 0) {
-        CComPtr<IKvGeoTol> row;
-        hr = i_ipRows->GetNext(&pos, &row);
-        if (SUCCEEDED(hr) && row != nullptr)
-            rows.push_back(row);
-    }
+    const HRESULT hr = KvListObjects<IKvGeoTol>(i_ipRows, rows);
     if (FAILED(hr))
         return hr;
     m_ipGeoTols->RemoveAll();
@@ -320,19 +313,8 @@ HRESULT CKvDbDimGeoTol::CopyFrom(IKvDbObject* i_ipSource) {
     put_BottomNote(note);
     // The copy owns its rows.
     CComPtr<IKvGeoTolColl> rows;
-    std::vector<CComPtr<IKvGeoTol>> clones;
-    LONG_PTR pos = 0;
-    if (SUCCEEDED(source->get_GeoTols(&rows)) && rows != nullptr)
-        hr = rows->GetHeadPosition(&pos);
-    while (SUCCEEDED(hr) && pos != 0) {
-        CComPtr<IKvGeoTol> row, clone;
-        hr = rows->GetNext(&pos, &row);
-        if (SUCCEEDED(hr) && row != nullptr && SUCCEEDED(row->Clone(&clone)))
-            clones.push_back(clone);
-    }
-    m_ipGeoTols->RemoveAll();
-    for (const CComPtr<IKvGeoTol>& clone : clones)
-        m_ipGeoTols->AddTail(clone, nullptr);
+    source->get_GeoTols(&rows);
+    KvTakeClonesOf<IKvGeoTol>(m_ipGeoTols.p, rows.p);
     VARIANT_BOOL flag = VARIANT_FALSE;
     source->get_AllRoundSymbol(&flag);
     put_AllRoundSymbol(flag);
@@ -342,13 +324,7 @@ HRESULT CKvDbDimGeoTol::CopyFrom(IKvDbObject* i_ipSource) {
     pt.Release();
     if (SUCCEEDED(source->get_GDirLocPt(&pt)) && pt != nullptr)
         put_GDirLocPt(pt);
-    LONG_PTR map = 0;
-    if (SUCCEEDED(source->GetOverrideMap(&map)))
-        SetOverrideMap(map);
-    source->get_PaperScale(&m_dPaperScale);
-    CComPtr<IKvDispData> disp;
-    if (SUCCEEDED(CComQIPtr<IKvDbEntity>(source)->GetDispData(&disp)) && disp != nullptr)
-        m_ipDispData->CopyFrom(disp);
+    CopySymbolShared(source);
     CComPtr<IKvDbSolid> border;
     source->get_HideBorder(&border);
     put_HideBorder(border);

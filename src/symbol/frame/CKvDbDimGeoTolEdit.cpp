@@ -86,14 +86,7 @@ CString RowText(IKvGeoTol* i_ipRow, RowGet i_Get) {
 
 std::vector<CComPtr<IKvGeoTol>> CKvDbDimGeoTol::Rows() const {
     std::vector<CComPtr<IKvGeoTol>> rows;
-    LONG_PTR pos = 0;
-    HRESULT hr = m_ipGeoTols->GetHeadPosition(&pos);
-    while (SUCCEEDED(hr) && pos != 0) {
-        CComPtr<IKvGeoTol> row;
-        hr = m_ipGeoTols->GetNext(&pos, &row);
-        if (SUCCEEDED(hr) && row != nullptr)
-            rows.push_back(row);
-    }
+    pravel::symbol::KvListObjects<IKvGeoTol>(m_ipGeoTols.p, rows);
     return rows;
 }
 

@@ -157,16 +157,10 @@ HRESULT CKvDbDimRough::CopyFrom(IKvDbObject* i_ipSource) {
     if (SUCCEEDED(source->get_HasLeaderLn(&flag)))
         put_HasLeaderLn(flag);
     source->get_Angle(&m_dAngle);
-    LONG_PTR map = 0;
-    if (SUCCEEDED(source->GetOverrideMap(&map)))
-        SetOverrideMap(map);
     INT mirror = 0;
     if (SUCCEEDED(source->GetMirrState(&mirror)))
         SetMirrState(mirror);
-    source->get_PaperScale(&m_dPaperScale);
-    CComPtr<IKvDispData> disp;
-    if (SUCCEEDED(CComQIPtr<IKvDbEntity>(source)->GetDispData(&disp)) && disp != nullptr)
-        m_ipDispData->CopyFrom(disp);
+    CopySymbolShared(source);
     // Both share the source's blanking solid; a source without one leaves the copy without.
     CComPtr<IKvDbSolid> border;
     source->get_HideBorder(&border);

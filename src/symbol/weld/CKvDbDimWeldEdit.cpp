@@ -138,29 +138,9 @@ HRESULT CKvDbDimWeld::CopyFrom(IKvDbObject* i_ipSource) {
         put_StaRefPt(pt);
     // The copy owns its records.
     CComPtr<IKvWeldColl> welds;
-    std::vector<CComPtr<IKvWeld>> clones;
-    LONG_PTR pos = 0;
-    if (SUCCEEDED(source->get_Welds(&welds)) && welds != nullptr)
-        hr = welds->GetHeadPosition(&pos);
-    while (SUCCEEDED(hr) && pos != 0) {
-        CComPtr<IKvWeld> weld, clone;
-        hr = welds->GetNext(&pos, &weld);
-        if (SUCCEEDED(hr) && weld != nullptr && SUCCEEDED(weld->Clone(&clone)) && clone != nullptr)
-            clones.push_back(clone);
-    }
-    m_ipWelds->RemoveAll();
-    for (const CComPtr<IKvWeld>& clone : clones)
-        m_ipWelds->AddTail(clone, nullptr);
-    LONG_PTR map = 0;
-    if (SUCCEEDED(source->GetOverrideMap(&map)))
-        SetOverrideMap(map);
-    double paper = 1.0;
-    if (SUCCEEDED(source->get_PaperScale(&paper)))
-        m_dPaperScale = paper;
-    CComQIPtr<IKvDbEntity> entity(source);
-    CComPtr<IKvDispData> disp;
-    if (entity != nullptr && SUCCEEDED(entity->GetDispData(&disp)) && disp != nullptr)
-        m_ipDispData->CopyFrom(disp);
+    source->get_Welds(&welds);
+    pravel::symbol::KvTakeClonesOf<IKvWeld>(m_ipWelds.p, welds.p);
+    CopySymbolShared(source);
     return S_OK;
 }
 
