@@ -9,6 +9,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/glyph/KvEmbeddedEntity.h"
 #include "src/glyph/KvEmbeddedShelf.h"
+#include "src/glyph/KvSymbolGlyph.h"
 #include "src/idl/IKvDbText.h"
 
 #include <utility>
@@ -196,14 +197,8 @@ void CKvGeoTolGlyph::Compose(int mode, double xScale, double yScale) {
     CComQIPtr<IKvDbEntity> entity(GetFrame());
     if (entity == nullptr)
         return;
-    // A pressed frame generates again before it is measured, so that its natural size is measured.
-    if (mode == 1 || m_bPressed)
-        entity->Generate();
-    m_bPressed = false;
-    // The glyph keeps its natural size in a compressed row too: the row presses the places of its glyphs
-    // by the same factors, as for every composite.
-    Measure();
-    SetBaseRatio(1.0);
+    KvRegenerateNatural(entity, mode, m_bPressed);
+    KvTakeEmbeddedSize(*this, entity);
     if (mode != 1)
         return;
     KvPressEmbedded(entity, xScale, yScale, true);
@@ -216,17 +211,6 @@ void CKvGeoTolGlyph::Compose(int mode, double xScale, double yScale) {
     m_bPressed = true;
 }
 
-void CKvGeoTolGlyph::Measure() {
-    double width = 0.0, height = 0.0;
-    if (!KvMeasureEmbedded(CComQIPtr<IKvDbEntity>(GetFrame()), width, height))
-        return;
-    SetHeight(height);
-    SetWidth(width);
-}
-
 void CKvGeoTolGlyph::Draw(IKvGiDevice* device) {
-    SetOpenFlag(1);
-    KvDrawEmbeddedByBox(*this, CComQIPtr<IKvDbEntity>(GetFrame()), device);
-    SetOpenFlag(0);
-    CKvGlyph::Draw(device);
+    KvDrawSymbolGlyph(*this, CComQIPtr<IKvDbEntity>(GetFrame()), device);
 }

@@ -92,7 +92,6 @@ public:
     void SetIfSelF(bool value) { m_iIfSelF = value ? 1 : 0; }
 
 private:
-    void Measure();
     // Makes the embedded objects that are still missing, once.
     void MakeMembers() const;
     // Every input of the symbol's generation, spelled as a key.

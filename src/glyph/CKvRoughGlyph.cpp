@@ -8,6 +8,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvEmbeddedEntity.h"
 #include "src/glyph/KvEmbeddedShelf.h"
+#include "src/glyph/KvSymbolGlyph.h"
 #include "src/idl/IKvDbText.h"
 
 #include <cmath>
@@ -219,16 +220,10 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
     if (owner != nullptr && SUCCEEDED(owner->GetMirrState(&mirror)))
         m_ipDimRough->SetMirrState(mirror);
     KvSetEmbeddedAttData(entity, colorObject, owner);
-    m_ipDimRough->SetOverrideProperty(kRoughOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));
-    if (colorObject != nullptr) {
-        m_ipDimRough->SetOverrideProperty(kRoughOvrTxtColor,
-                                          CComVariant(static_cast<IUnknown*>(colorObject.p)));
-        m_ipDimRough->SetOverrideProperty(kRoughOvrSymbolColor,
-                                          CComVariant(static_cast<IUnknown*>(colorObject.p)));
-    }
-    if (style != nullptr)
-        m_ipDimRough->SetOverrideProperty(kRoughOvrTxtStyle, CComVariant(static_cast<IUnknown*>(style)));
-    m_ipDimRough->SetOverrideProperty(kRoughOvrScale, CComVariant(1.0));
+    KvSetSymbolGlyphOverrides(
+        m_ipDimRough.p,
+        {kRoughOvrTxtHeight, kRoughOvrTxtColor, kRoughOvrSymbolColor, kRoughOvrTxtStyle, kRoughOvrScale},
+        GetHeightRatio() * GetHeight(), colorObject, style);
     m_ipDimRough->SetOverrideProperty(kRoughOvrFontEName, BstrVariant(att.sEFontName));
     m_ipDimRough->SetOverrideProperty(kRoughOvrFontCName, BstrVariant(att.sCFontName));
     // An unset width factor (negative) leaves the text style's own.
@@ -245,10 +240,7 @@ void CKvRoughGlyph::Compose(int mode, double xScale, double yScale) {
     CComQIPtr<IKvDbEntity> entity(m_ipDimRough);
     if (entity == nullptr)
         return;
-    // A pressed symbol generates again before it is measured, so that its natural size is measured.
-    if (mode == 1 || m_bPressed)
-        entity->Generate();
-    m_bPressed = false;
+    KvRegenerateNatural(entity, mode, m_bPressed);
     // The glyph keeps its natural size in a compressed row too: the row presses the places of its glyphs
     // by the same factors, as for every composite.
     double width = 0.0, height = 0.0;

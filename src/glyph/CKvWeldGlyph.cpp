@@ -7,6 +7,7 @@
 #include "platform/com/CComVariant.h"
 #include "src/glyph/KvEmbeddedEntity.h"
 #include "src/glyph/KvEmbeddedShelf.h"
+#include "src/glyph/KvSymbolGlyph.h"
 #include "src/idl/IKvDbText.h"
 
 #include <utility>
@@ -156,15 +157,10 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
     KvSetEmbeddedRGB(entity, color);
     KvSetEmbeddedAttData(entity, color, owner);
 
-    const CComVariant colorObject(static_cast<IUnknown*>(color.p));
-    m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtHeight, CComVariant(GetHeightRatio() * GetHeight()));
-    if (color != nullptr) {
-        m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtColor, colorObject);
-        m_ipDimWeld->SetOverrideProperty(kWeldOvrSymbolColor, colorObject);
-    }
-    if (style != nullptr)
-        m_ipDimWeld->SetOverrideProperty(kWeldOvrTxtStyle, CComVariant(static_cast<IUnknown*>(style)));
-    m_ipDimWeld->SetOverrideProperty(kWeldOvrScale, CComVariant(1.0));
+    KvSetSymbolGlyphOverrides(
+        m_ipDimWeld.p,
+        {kWeldOvrTxtHeight, kWeldOvrTxtColor, kWeldOvrSymbolColor, kWeldOvrTxtStyle, kWeldOvrScale},
+        GetHeightRatio() * GetHeight(), color, style);
     entity->Generate();
     return -1;
 }
@@ -173,12 +169,8 @@ void CKvWeldGlyph::Compose(int mode, double xScale, double yScale) {
     CComQIPtr<IKvDbEntity> entity(GetDimWeld());
     if (entity == nullptr)
         return;
-    // A pressed symbol generates again before it is measured, so that its natural size is measured.
-    if (mode == 1 || m_bPressed)
-        entity->Generate();
-    m_bPressed = false;
-    Measure();
-    SetBaseRatio(1.0);
+    KvRegenerateNatural(entity, mode, m_bPressed);
+    KvTakeEmbeddedSize(*this, entity);
     if (mode != 1)
         return;
     // Every text of the symbol is pressed alike: the first one takes no extra scaling.
@@ -186,17 +178,6 @@ void CKvWeldGlyph::Compose(int mode, double xScale, double yScale) {
     m_bPressed = true;
 }
 
-void CKvWeldGlyph::Measure() {
-    double width = 0.0, height = 0.0;
-    if (!KvMeasureEmbedded(CComQIPtr<IKvDbEntity>(m_ipDimWeld), width, height))
-        return;
-    SetHeight(height);
-    SetWidth(width);
-}
-
 void CKvWeldGlyph::Draw(IKvGiDevice* device) {
-    SetOpenFlag(1);
-    KvDrawEmbeddedByBox(*this, CComQIPtr<IKvDbEntity>(GetDimWeld()), device);
-    SetOpenFlag(0);
-    CKvGlyph::Draw(device);
+    KvDrawSymbolGlyph(*this, CComQIPtr<IKvDbEntity>(GetDimWeld()), device);
 }

@@ -113,7 +113,6 @@ public:
     void SetLocation(INT value) { m_Info.iLocation = value; }
 
 private:
-    void Measure();
     // Makes the embedded objects that are still missing, once.
     void MakeMembers() const;
     // Every input of the symbol's generation, spelled as a key.
