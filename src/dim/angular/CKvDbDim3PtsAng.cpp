@@ -109,35 +109,3 @@ void CKvDbDim3PtsAng::CopyOwnFrom(IKvDbDim3PtsAng* i_ipSource) {
     if (SUCCEEDED(i_ipSource->get_DragTxtLoc(&drag)))
         m_lDragTxtLoc = drag;
 }
-
-// Properties, category and wrapper.
-
-HRESULT CKvDbDim3PtsAng::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    DimBase::GetPropGroupColl(io_ipColl);
-    const CKvMirrolResourceScope mirrol;
-    return KvAngDimAppendPropGroup(io_ipColl, kThreePointGroupString);
-}
-
-HRESULT CKvDbDim3PtsAng::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    return KvAngDimGetPropValOr(this, io_ipProp, [&] { return DimBase::GetPropVal(io_ipProp); });
-}
-
-HRESULT CKvDbDim3PtsAng::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    return KvAngDimSetPropValOr(
-        this, i_ipProp, [&] { return DimBase::SetPropVal(i_ipProp, io_ipInfluenced); }, [&] { Generate(); });
-}
-
-HRESULT CKvDbDim3PtsAng::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    const CKvLibraryLock lock;
-    return KvAngDimFilterMatchPropOr(i_ipProp, [&] { return DimBase::FilterMatchProp(i_ipProp); });
-}
-
-HRESULT CKvDbDim3PtsAng::CreateQelWrapper(QelObject** o_ppWrapper) {
-    const CKvLibraryLock lock;
-    return KvCreateDimQelWrapper(CLSID_KvDbDim3PtsAng, this, o_ppWrapper);
-}

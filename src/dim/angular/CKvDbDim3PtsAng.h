@@ -20,8 +20,7 @@
 #pragma once
 
 #include "platform/com/AtlCom.h"
-#include "src/dim/angular/IKvDbDim3PtsImpl.h"
-#include "src/dim/base/IKvDbDimIdentityImpl.h"
+#include "src/dim/angular/KvDbDim3PtsKind.h"
 #include "src/dim/base/KvDimComMap.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDim3PtsAng.h"
@@ -31,10 +30,9 @@ inline constexpr CLSID CLSID_KvDbDim3PtsAng =
 // The Mirrol caption of the class's category and of its own property group.
 inline constexpr UINT kThreePointGroupString = 42322;
 
-class CKvDbDim3PtsAng : public IKvDbDimIdentityImpl<IKvDbDim3PtsImpl<IKvDbDim3PtsAng>, kDimType3PtsAng,
-                                                    &CLSID_KvDbDim3PtsAng, kThreePointGroupString>,
-                        public CComObjectRootEx<CComSingleThreadModel>,
-                        public CComCoClass<CKvDbDim3PtsAng, &CLSID_KvDbDim3PtsAng> {
+class CKvDbDim3PtsAng
+    : public KvDbDim3PtsKind<CKvDbDim3PtsAng, IKvDbDim3PtsAng, kDimType3PtsAng, &CLSID_KvDbDim3PtsAng,
+                             kThreePointGroupString, eKvAngDimProps::Angle> {
 public:
     CKvDbDim3PtsAng() = default;
     ~CKvDbDim3PtsAng() override = default;
@@ -44,9 +42,6 @@ public:
     DECLARE_REGISTRY_RESOURCEID(106)
 
     KV_DIM_COM_MAP(CKvDbDim3PtsAng, IKvDbDim3PtsAng)
-
-    HRESULT FinalConstruct() { return FinalConstruct3Pts(); }
-    void FinalRelease() { FinalRelease3Pts(); }
 
     // IKvDbDim3PtsAng.
     HRESULT SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKvDbRefPt* i_ipEPt, IXYZ* i_ipLocPt,
@@ -72,11 +67,6 @@ public:
     // IKvDisplay and IKvDbObject.
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
-    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
 private:
     // After a point moved on a generated dimension: the location to the middle of its sector, the value with

@@ -87,38 +87,3 @@ HRESULT CKvDbDimArcLen::RecalcMeasuredValue() {
     m_Data.dValue = radius * sweep;
     return S_OK;
 }
-
-// Properties, category and wrapper.
-
-HRESULT CKvDbDimArcLen::GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) {
-    const CKvLibraryLock lock;
-    if (io_ipColl == nullptr)
-        return E_INVALIDARG;
-    DimBase::GetPropGroupColl(io_ipColl);
-    const CKvMirrolResourceScope mirrol;
-    return KvAngDimAppendPropGroup(io_ipColl, kArcLengthGroupString, eKvAngDimProps::ArcLength);
-}
-
-HRESULT CKvDbDimArcLen::GetPropVal(IKvDbProperty* io_ipProp) {
-    const CKvLibraryLock lock;
-    return KvAngDimGetPropValOr(
-        this, io_ipProp, [&] { return DimBase::GetPropVal(io_ipProp); }, eKvAngDimProps::ArcLength);
-}
-
-HRESULT CKvDbDimArcLen::SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) {
-    const CKvLibraryLock lock;
-    return KvAngDimSetPropValOr(
-        this, i_ipProp, [&] { return DimBase::SetPropVal(i_ipProp, io_ipInfluenced); }, [&] { Generate(); },
-        eKvAngDimProps::ArcLength);
-}
-
-HRESULT CKvDbDimArcLen::FilterMatchProp(IKvDbProperty* i_ipProp) {
-    const CKvLibraryLock lock;
-    return KvAngDimFilterMatchPropOr(
-        i_ipProp, [&] { return DimBase::FilterMatchProp(i_ipProp); }, eKvAngDimProps::ArcLength);
-}
-
-HRESULT CKvDbDimArcLen::CreateQelWrapper(QelObject** o_ppWrapper) {
-    const CKvLibraryLock lock;
-    return KvCreateDimQelWrapper(CLSID_KvDbDimArcLen, this, o_ppWrapper);
-}

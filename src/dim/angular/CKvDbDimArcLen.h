@@ -19,8 +19,7 @@
 #pragma once
 
 #include "platform/com/AtlCom.h"
-#include "src/dim/angular/IKvDbDim3PtsImpl.h"
-#include "src/dim/base/IKvDbDimIdentityImpl.h"
+#include "src/dim/angular/KvDbDim3PtsKind.h"
 #include "src/dim/base/KvDimComMap.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimArcLen.h"
@@ -30,10 +29,9 @@ inline constexpr CLSID CLSID_KvDbDimArcLen =
 // The Mirrol caption of the class's category and of its own property group.
 inline constexpr UINT kArcLengthGroupString = 42323;
 
-class CKvDbDimArcLen : public IKvDbDimIdentityImpl<IKvDbDim3PtsImpl<IKvDbDimArcLen>, kDimTypeArcLen,
-                                                   &CLSID_KvDbDimArcLen, kArcLengthGroupString>,
-                       public CComObjectRootEx<CComSingleThreadModel>,
-                       public CComCoClass<CKvDbDimArcLen, &CLSID_KvDbDimArcLen> {
+class CKvDbDimArcLen
+    : public KvDbDim3PtsKind<CKvDbDimArcLen, IKvDbDimArcLen, kDimTypeArcLen, &CLSID_KvDbDimArcLen,
+                             kArcLengthGroupString, eKvAngDimProps::ArcLength> {
 public:
     CKvDbDimArcLen() = default;
     ~CKvDbDimArcLen() override = default;
@@ -43,9 +41,6 @@ public:
     DECLARE_REGISTRY_RESOURCEID(122)
 
     KV_DIM_COM_MAP(CKvDbDimArcLen, IKvDbDimArcLen)
-
-    HRESULT FinalConstruct() { return FinalConstruct3Pts(); }
-    void FinalRelease() { FinalRelease3Pts(); }
 
     // IKvDbDimArcLen.
     HRESULT SetPara(IKvDbRefPt* i_ipTopPt, IKvDbRefPt* i_ipSPt, IKvDbRefPt* i_ipEPt, IXYZ* i_ipLocPt,
@@ -65,11 +60,6 @@ public:
     HRESULT GenerateOnce();
     HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Update(LONG* o_plUpdateState) override;
-    HRESULT GetPropGroupColl(IKvDbPropertyGroupColl* io_ipColl) override;
-    HRESULT GetPropVal(IKvDbProperty* io_ipProp) override;
-    HRESULT SetPropVal(IKvDbProperty* i_ipProp, IKvDbPropKeyArray* io_ipInfluenced) override;
-    HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
-    HRESULT CreateQelWrapper(QelObject** o_ppWrapper) override;
 
 private:
     // After a point moved on a generated dimension: the location to the middle of the arc (of the other arc
