@@ -16,6 +16,7 @@
 #include "host/idl/IKvDbProperty.h"
 #include "host/idl/IKvDbPropertyGroup.h"
 #include "host/idl/IKvDispData.h"
+#include "host/idl/IMatrix.h"
 #include "host/idl/StyleRef.h"
 #include "host/math/KvFinite.h"
 #include "host/qel/QelDbDimensions.h"
@@ -29,6 +30,7 @@
 #include "src/symbol/CKvSymbolPropSheet.h"
 #include "src/symbol/KvSymbolMembers.h"
 
+#include <cmath>
 #include <span>
 
 template <class T, class Itf, class Style, class Qel, UINT Category,
@@ -208,6 +210,23 @@ protected:
         CComPtr<IKvDispData> disp;
         if (entity != nullptr && SUCCEEDED(entity->GetDispData(&disp)) && disp != nullptr)
             this->m_ipDispData->CopyFrom(disp);
+    }
+
+    // A scaling transform scales the symbol: its scale override becomes the matrix's scale times the style
+    // copy's scale (1 where the copy gives none). The frame, cut and weld kinds make the style copy before
+    // they look at the scale (a copy takes a database id whether or not it is used), the datum and
+    // roughness kinds only for a finite scale that is not 1.
+    void ScaleByTransform(IMatrix* i_ipMat, bool i_bStyleCopyFirst) {
+        const double factor = pravel::symbol::KvMatrixScale(i_ipMat);
+        const bool scales = std::fabs(factor - 1.0) > 1e-10;
+        if (!i_bStyleCopyFirst && (!std::isfinite(factor) || !scales))
+            return;
+        double styleScale = 1.0;
+        CComPtr<Style> self;
+        if (Me().BuildSelfStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
+            styleScale = 1.0;
+        if (scales)
+            m_OverrideMap.Set(T::kOvrScale, CComVariant(factor * styleScale));
     }
 
     // The referenced style as the kind's style interface, or null.

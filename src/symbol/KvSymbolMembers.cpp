@@ -1,5 +1,6 @@
 #include "src/symbol/KvSymbolMembers.h"
 
+#include "host/idl/GeomCalcService.h"
 #include "host/idl/IXYZ.h"
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "host/mo/KvMoValues.h"
@@ -129,6 +130,24 @@ void KvTransLeader(IKvDbRefPt* i_ipStart, IKvIXYZColl* i_ipLeader, IMatrix* i_ip
     KvCollItems<IXYZ>(i_ipLeader, points);
     for (const CComPtr<IXYZ>& pt : points)
         pt->Trans(i_ipMat);
+}
+
+bool KvTurnedSymbolAngle(IMatrix* i_ipMat, double i_dAng, double& o_dAng) {
+    CComPtr<GeomCalcService> calc;
+    VARIANT_BOOL mirror = VARIANT_FALSE;
+    if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &calc)) && calc != nullptr)
+        calc->IsMirror(i_ipMat, &mirror);
+    double ang = 0.0;
+    if (mirror == VARIANT_TRUE) {
+        if (FAILED(i_ipMat->GetMirrorAngle(&ang)))
+            return false;
+        o_dAng = 2.0 * ang - i_dAng + std::numbers::pi;
+        return true;
+    }
+    if (FAILED(i_ipMat->GetRotZAng(&ang)))
+        return false;
+    o_dAng = i_dAng + ang;
+    return true;
 }
 
 double KvMatrixScale(IMatrix* i_ipMat) {

@@ -10,10 +10,13 @@
 #include "host/idl/IKvDbRelation.h"
 #include "host/idl/IKvDbReltnColl.h"
 #include "host/idl/IKvDbSolid.h"
+#include "host/idl/IKvDispData.h"
+#include "host/idl/IKvGiDevice.h"
 #include "host/idl/IKvIXYZColl.h"
 #include "host/idl/IMatrix.h"
 #include "host/idl/StyleRef.h"
 #include "platform/com/ComPtr.h"
+#include "src/dim/geom/KvBlankingBorder.h"
 #include "src/entity/IKvDbObjectImpl.h"
 #include "src/entity/KvHostObjects.h"
 
@@ -188,8 +191,27 @@ bool KvTakeModifiedStatus(IKvDbRelation* i_ipStyle, KvBoundMembers i_Bound, IKvD
 // The StyleRef held as an override value (VT_UNKNOWN), or null.
 CComPtr<IKvDbRelation> KvStyleRefOf(const VARIANT& i_Value);
 
+// The opening of a blanking symbol's drawing: the symbol generates first when it shows nothing yet, so that
+// its border is painted before its pieces; a hidden symbol paints none. i_Border gives the border to paint
+// (built where the kind builds it).
+template <class Generate, class Border>
+void KvPaintBorderFirst(IKvGiDevice* i_ipDevice, IKvDispData* i_ipDispData, bool i_bHidden,
+                        Generate i_Generate, Border i_Border) {
+    VARIANT_BOOL empty = VARIANT_TRUE;
+    i_ipDispData->IsEmpty(&empty);
+    if (empty != VARIANT_FALSE)
+        i_Generate();
+    if (!i_bHidden)
+        DrawBlankingBorder(i_ipDevice, i_Border());
+}
+
 // Transforms the start point and every leader point by the matrix.
 void KvTransLeader(IKvDbRefPt* i_ipStart, IKvIXYZColl* i_ipLeader, IMatrix* i_ipMat);
+// The angle of a symbol standing on a surface after the transform: turned with it, or, for a mirroring
+// one, mirrored so that the side the symbol stands on (the angle + pi/2) is mirrored with the surface
+// (reflecting the angle alone would put the symbol on the other side). False, with nothing written, when
+// the matrix gives no angle.
+bool KvTurnedSymbolAngle(IMatrix* i_ipMat, double i_dAng, double& o_dAng);
 // The scale of the matrix (1 when it gives none).
 double KvMatrixScale(IMatrix* i_ipMat);
 // Runs the regeneration with the start point's binding status cleared, so that it draws no extension line

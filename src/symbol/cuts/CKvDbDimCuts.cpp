@@ -382,15 +382,7 @@ HRESULT CKvDbDimCuts::Trans(IMatrix* i_ipMat) {
             m_dRotateAngle = angle < 2.0 * KvDimGeom::kPi ? angle : 0.0;
         }
     }
-    double factor = 1.0;
-    if (FAILED(i_ipMat->GetScale(&factor)))
-        factor = 1.0;
-    double styleScale = 1.0;
-    CComPtr<IKvCutsStyle> self;
-    if (BuildSelfCutsStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
-        styleScale = 1.0;
-    if (std::fabs(factor - 1.0) > 1e-10)
-        m_OverrideMap.Set(kCutsOvrScale, CComVariant(factor * styleScale));
+    ScaleByTransform(i_ipMat, true);
     Generate();
     return S_OK;
 }

@@ -171,31 +171,10 @@ HRESULT CKvDbDimDatum::Trans(IMatrix* i_ipMat) {
     m_ipStaRefPt->Trans(i_ipMat);
     // Without a leader the symbol turns (or mirrors) with the drawing; on a leader's shoulder it stays
     // upright.
-    if (m_lLeadLn == 0) {
-        CComPtr<GeomCalcService> calc;
-        VARIANT_BOOL mirror = VARIANT_FALSE;
-        if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &calc)) && calc != nullptr)
-            calc->IsMirror(i_ipMat, &mirror);
-        double ang = 0.0;
-        if (mirror == VARIANT_TRUE) {
-            // The side the frame stands on, theta + pi/2, is mirrored: reflecting the base line's direction
-            // alone (2a - theta) would turn the frame to the other side of the feature.
-            if (SUCCEEDED(i_ipMat->GetMirrorAngle(&ang)))
-                m_dSymbolAng = KvDatumNormalAngle(2.0 * ang - m_dSymbolAng + std::numbers::pi);
-        } else if (SUCCEEDED(i_ipMat->GetRotZAng(&ang))) {
-            m_dSymbolAng = KvDatumNormalAngle(m_dSymbolAng + ang);
-        }
-    }
-    double factor = 1.0;
-    if (FAILED(i_ipMat->GetScale(&factor)))
-        factor = 1.0;
-    if (std::isfinite(factor) && std::fabs(factor - 1.0) > 1e-10) {
-        double styleScale = 1.0;
-        CComPtr<IKvDatumStyle> self;
-        if (BuildSelfDatumStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
-            styleScale = 1.0;
-        m_OverrideMap.Set(kDatumOvrScale, CComVariant(factor * styleScale));
-    }
+    double ang = 0.0;
+    if (m_lLeadLn == 0 && pravel::symbol::KvTurnedSymbolAngle(i_ipMat, m_dSymbolAng, ang))
+        m_dSymbolAng = KvDatumNormalAngle(ang);
+    ScaleByTransform(i_ipMat, false);
     // The points' bindings survive the regeneration, which must not fit the symbol back to their curves.
     BOOL baseBound = FALSE, startBound = FALSE;
     m_ipStaRefPt->JudgeStatus(kKvRefPtStatusBound, &startBound);

@@ -337,13 +337,7 @@ HRESULT CKvDbDimGeoTol::Trans(IMatrix* i_ipMat) {
         return E_INVALIDARG;
     KvTransLeader(m_ipStaRefPt, m_ipLeaderPts, i_ipMat);
     m_ipGDirLocPt->Trans(i_ipMat);
-    const double factor = KvMatrixScale(i_ipMat);
-    double styleScale = 1.0;
-    CComPtr<IKvGeoTolStyle> self;
-    if (get_SelfGeoTolStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
-        styleScale = 1.0;
-    if (std::fabs(factor - 1.0) > 1e-10)
-        m_OverrideMap.Set(kGeoTolOvrScale, CComVariant(factor * styleScale));
+    ScaleByTransform(i_ipMat, true);
     KvRegenerateUnbound(m_ipStaRefPt, [this] {
         Generate();
         RecalcBox();

@@ -398,15 +398,12 @@ HRESULT CKvDbDimGeoTol::GetDispData(IKvDispData** o_ppDispData) {
 
 HRESULT CKvDbDimGeoTol::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
-    VARIANT_BOOL empty = VARIANT_TRUE;
-    m_ipDispData->IsEmpty(&empty);
-    // Generated first, so that its border is painted before its pieces.
-    if (empty != VARIANT_FALSE)
-        Generate();
-    if (m_byUnHide == 0) {
-        if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
-            BuildBorder();
-        DrawBlankingBorder(i_ipDevice, m_ipHideBorder);
-    }
+    pravel::symbol::KvPaintBorderFirst(
+        i_ipDevice, m_ipDispData, m_byUnHide != 0, [this] { Generate(); },
+        [this] {
+            if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
+                BuildBorder();
+            return m_ipHideBorder.p;
+        });
     return IKvDbEntityImpl<IKvDbEntity>::Draw(i_ipDevice);
 }

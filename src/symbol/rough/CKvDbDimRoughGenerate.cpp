@@ -399,15 +399,14 @@ HRESULT CKvDbDimRough::Generate() {
 
 HRESULT CKvDbDimRough::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
-    // Generated first, so that its border is painted before its pieces.
-    if (IsEmptyDisp())
-        Generate();
-    if (m_byUnHide == 0) {
-        SettleBorder();
-        if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
-            BuildBorder();
-        DrawBlankingBorder(i_ipDevice, m_ipHideBorder);
-    }
+    pravel::symbol::KvPaintBorderFirst(
+        i_ipDevice, m_ipDispData, m_byUnHide != 0, [this] { Generate(); },
+        [this] {
+            SettleBorder();
+            if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
+                BuildBorder();
+            return m_ipHideBorder.p;
+        });
     return IKvDbEntityImpl<IKvDbEntity>::Draw(i_ipDevice);
 }
 
@@ -418,29 +417,10 @@ HRESULT CKvDbDimRough::Trans(IMatrix* i_ipMat) {
     pravel::symbol::KvTransLeader(m_ipStaRefPt, m_ipLeaderPts, i_ipMat);
     m_ipLocPt->Trans(i_ipMat);
     // A symbol on a leader stays upright; one on a surface turns (or mirrors) with the drawing.
-    if (m_lHasLeaderLn == 0) {
-        CComPtr<GeomCalcService> calc;
-        VARIANT_BOOL mirror = VARIANT_FALSE;
-        if (SUCCEEDED(KvCreateMathObject(MoGeomCalc, &calc)) && calc != nullptr)
-            calc->IsMirror(i_ipMat, &mirror);
-        double ang = 0.0;
-        if (mirror == VARIANT_TRUE) {
-            // The side the symbol stands on, Angle + pi/2, is mirrored: reflecting the surface direction
-            // alone (2m - Angle) would put the symbol on the other side of its surface.
-            if (SUCCEEDED(i_ipMat->GetMirrorAngle(&ang)))
-                m_dAngle = KvRoughNormalAngle(2.0 * ang - m_dAngle + std::numbers::pi);
-        } else if (SUCCEEDED(i_ipMat->GetRotZAng(&ang))) {
-            m_dAngle = KvRoughNormalAngle(m_dAngle + ang);
-        }
-    }
-    const double factor = pravel::symbol::KvMatrixScale(i_ipMat);
-    if (std::isfinite(factor) && std::fabs(factor - 1.0) > 1e-10) {
-        double styleScale = 1.0;
-        CComPtr<IKvRoughStyle> self;
-        if (BuildSelfRoughStyle(&self) != S_OK || self == nullptr || FAILED(self->get_Scale(&styleScale)))
-            styleScale = 1.0;
-        m_OverrideMap.Set(kRoughOvrScale, CComVariant(factor * styleScale));
-    }
+    double ang = 0.0;
+    if (m_lHasLeaderLn == 0 && pravel::symbol::KvTurnedSymbolAngle(i_ipMat, m_dAngle, ang))
+        m_dAngle = KvRoughNormalAngle(ang);
+    ScaleByTransform(i_ipMat, false);
     // The bindings survive the regeneration, which must not fit the symbol back to their curves.
     pravel::symbol::KvRegenerateUnbound(m_ipStaRefPt, [this] {
         pravel::symbol::KvRegenerateUnbound(m_ipLocPt, [this] {

@@ -23,8 +23,6 @@ using namespace pravel::symbol;
 namespace {
 
 constexpr LONG kStatusInitialStyle = 0x200000;
-// The scale of a matrix that counts as a scaling.
-constexpr double kScaleTolerance = 1e-10;
 
 constexpr KvOverrideKey kWeldKeys[] = {
     {kWeldOvrTxtHeight, eKvOverrideKind::Size}, {kWeldOvrTxtStyle, eKvOverrideKind::TextStyle},
@@ -160,13 +158,7 @@ HRESULT CKvDbDimWeld::Trans(IMatrix* i_ipMat) {
     if (i_ipMat == nullptr)
         return E_INVALIDARG;
     KvTransLeader(m_ipStaRefPt, m_ipLeaderPts, i_ipMat);
-    double styleScale = 1.0;
-    CComPtr<IKvWeldStyle> self;
-    if (FAILED(BuildSelfWeldStyle(&self)) || self == nullptr || FAILED(self->get_Scale(&styleScale)))
-        styleScale = 1.0;
-    const double factor = KvMatrixScale(i_ipMat);
-    if (std::fabs(factor - 1.0) > kScaleTolerance)
-        m_OverrideMap.Set(kWeldOvrScale, CComVariant(factor * styleScale));
+    ScaleByTransform(i_ipMat, true);
     KvRegenerateUnbound(m_ipStaRefPt, [this] { Generate(); });
     return S_OK;
 }
