@@ -229,6 +229,17 @@ protected:
             m_OverrideMap.Set(T::kOvrScale, CComVariant(factor * styleScale));
     }
 
+    // The box of what the symbol shows; an empty box while it shows nothing (the entity base would
+    // generate an empty display again to measure it).
+    void RecalcBox() {
+        VARIANT_BOOL empty = VARIANT_TRUE;
+        this->m_ipDispData->IsEmpty(&empty);
+        if (empty != VARIANT_FALSE)
+            this->m_Box = KvEntityBox();
+        else
+            this->CalBox();
+    }
+
     // The referenced style as the kind's style interface, or null.
     CComPtr<Style> ReferencedStyle() const { return pravel::symbol::KvReferencedStyle<Style>(m_ipStyleRef); }
     // The referenced style with a new reference (null when there is none); E_INVALIDARG for a null

@@ -162,7 +162,6 @@ private:
     // symbol angle + pi/2 points to. The symbol angle itself when the point is not bound to a curve.
     double AngleFromCurve(IKvDbRefPt* i_ipRef, const XYZ& i_Pt) const;
     void BuildBorder();
-    void RecalcBox();
     // Whether a datum feature is drawn with its leader.
     bool DrawsLeader() const;
     bool IsTarget() const;

@@ -256,16 +256,6 @@ void CKvDbDimDatum::GenerateFeature(Geometry& io_G) {
     }
 }
 
-void CKvDbDimDatum::RecalcBox() {
-    VARIANT_BOOL empty = VARIANT_TRUE;
-    m_ipDispData->IsEmpty(&empty);
-    // The entity base would generate an empty display again to measure it.
-    if (empty != VARIANT_FALSE)
-        m_Box = KvEntityBox();
-    else
-        CalBox();
-}
-
 void CKvDbDimDatum::BuildBorder() {
     m_ipHideBorder.Release();
     m_lBlankingEnabled = 1;

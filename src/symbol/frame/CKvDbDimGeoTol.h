@@ -220,8 +220,6 @@ private:
     std::vector<CComPtr<IKvGeoTol>> Rows() const;
     std::vector<pravel::symbol::KvFindEntry> FindEntries() const;
     void WriteBackFound(int i_iEntry, int i_iPart, const CString& i_sText);
-    // The box of the display data; an empty box for no pieces.
-    void RecalcBox();
     HRESULT PutPoint(IKvDbRefPt* i_ipOwn, IKvDbRefPt* i_ipGiven);
 
     CComPtr<IKvIXYZColl> m_ipLeaderPts;

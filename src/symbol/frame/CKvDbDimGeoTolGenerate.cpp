@@ -247,16 +247,6 @@ XYZ CKvDbDimGeoTol::GetBlankingRefPoint(const std::vector<XYZ>& i_Pts) {
     return XYZ(minX + std::fabs(maxX - minX) + 200.0, y, 0.0);
 }
 
-void CKvDbDimGeoTol::RecalcBox() {
-    VARIANT_BOOL empty = VARIANT_TRUE;
-    m_ipDispData->IsEmpty(&empty);
-    // The entity base would generate an empty display again to measure it.
-    if (empty != VARIANT_FALSE)
-        m_Box = KvEntityBox();
-    else
-        CalBox();
-}
-
 void CKvDbDimGeoTol::BuildBorder() {
     BuildBorder(PointsOf(m_ipLeaderPts), nullptr);
 }

@@ -190,7 +190,6 @@ private:
     void BuildBorder();
     // Builds the border the last generation left to be built.
     void SettleBorder();
-    void RecalcBox();
     bool IsEmptyDisp() const;
 
     SHORT m_sSymbol = 0;

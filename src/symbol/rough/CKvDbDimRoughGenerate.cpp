@@ -83,14 +83,6 @@ bool CKvDbDimRough::IsEmptyDisp() const {
     return empty != VARIANT_FALSE;
 }
 
-void CKvDbDimRough::RecalcBox() {
-    // The entity base would generate an empty display again to measure it.
-    if (IsEmptyDisp())
-        m_Box = KvEntityBox();
-    else
-        CalBox();
-}
-
 void CKvDbDimRough::BuildBorder() {
     m_ipHideBorder.Release();
     m_lBlankingEnabled = 1;
