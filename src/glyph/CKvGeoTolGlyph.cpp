@@ -195,11 +195,7 @@ int CKvGeoTolGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner)
 
 void CKvGeoTolGlyph::Compose(int mode, double xScale, double yScale) {
     CComQIPtr<IKvDbEntity> entity(GetFrame());
-    if (entity == nullptr)
-        return;
-    KvRegenerateNatural(entity, mode, m_bPressed);
-    KvTakeEmbeddedSize(*this, entity);
-    if (mode != 1)
+    if (entity == nullptr || !KvComposeNatural(*this, entity, mode, m_bPressed))
         return;
     KvPressEmbedded(entity, xScale, yScale, true);
     // The blanking border follows the frame's lines, so that it hides none of the row's characters.

@@ -5,7 +5,6 @@
 #include "host/kv/CKvGlobalData.h"
 #include "platform/com/CComBSTR.h"
 #include "platform/com/CComVariant.h"
-#include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/KvEmbeddedEntity.h"
 #include "src/glyph/KvEmbeddedShelf.h"
 #include "src/glyph/KvSymbolGlyph.h"
@@ -66,16 +65,6 @@ CComVariant BstrVariant(const CString& s) {
 // empty field.
 CComBSTR FieldBstr(const CString& s) {
     return s.IsEmpty() ? CComBSTR() : Bstr(s);
-}
-
-// The attribute's colour; an unset one is the owner's text colour.
-DWORD ColorOf(const GlyphAtt& att, IKvDbText* owner) {
-    if (att.ulColor != kGlyphColorNotSet || owner == nullptr)
-        return att.ulColor;
-    LONG_PTR root = 0;
-    owner->GetRoot(&root);
-    const auto* chapter = reinterpret_cast<const CKvGlyphCompChapter*>(root);
-    return chapter != nullptr ? chapter->GetTxtColor() : att.ulColor;
 }
 
 } // namespace
@@ -182,7 +171,7 @@ bool CKvRoughGlyph::TakeKept(IKvTxtStyle* style, const GlyphAtt& att, IKvDbText*
     // Only a host that could make the glyph's own objects builds it from kept ones.
     if (m_bMade || Factory() == nullptr)
         return false;
-    if (TakeKeptItem(owner, InputKey(style, att, owner, ColorOf(att, owner), hidden)))
+    if (TakeKeptItem(owner, InputKey(style, att, owner, KvEmbeddedColorOf(att, owner), hidden)))
         return true;
     // The claim on the shelf waits for Generate: a glyph that is not built leaves nothing there.
     m_sShelfKey = m_Ticket.Withdraw();
@@ -196,7 +185,7 @@ int CKvRoughGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner, 
     if (entity == nullptr)
         return -1;
     // A glyph of the text's previous tree made from the same inputs left its symbol generated: take it.
-    const DWORD color = ColorOf(att, owner);
+    const DWORD color = KvEmbeddedColorOf(att, owner);
     if (key.empty()) {
         BYTE hidden = 0;
         m_ipDimRough->GetHideFlag(&hidden);

@@ -167,11 +167,7 @@ int CKvWeldGlyph::Generate(IKvTxtStyle* style, GlyphAtt att, IKvDbText* owner) {
 
 void CKvWeldGlyph::Compose(int mode, double xScale, double yScale) {
     CComQIPtr<IKvDbEntity> entity(GetDimWeld());
-    if (entity == nullptr)
-        return;
-    KvRegenerateNatural(entity, mode, m_bPressed);
-    KvTakeEmbeddedSize(*this, entity);
-    if (mode != 1)
+    if (entity == nullptr || !KvComposeNatural(*this, entity, mode, m_bPressed))
         return;
     // Every text of the symbol is pressed alike: the first one takes no extra scaling.
     KvPressEmbedded(entity, xScale, yScale, false);

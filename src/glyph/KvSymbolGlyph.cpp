@@ -19,6 +19,12 @@ void KvTakeEmbeddedSize(CKvCompChar& io_Glyph, IKvDbEntity* i_ipEntity) {
     io_Glyph.SetBaseRatio(1.0);
 }
 
+bool KvComposeNatural(CKvCompChar& io_Glyph, IKvDbEntity* i_ipEntity, int i_iMode, bool& io_bPressed) {
+    KvRegenerateNatural(i_ipEntity, i_iMode, io_bPressed);
+    KvTakeEmbeddedSize(io_Glyph, i_ipEntity);
+    return i_iMode == 1;
+}
+
 void KvDrawSymbolGlyph(CKvCompChar& io_Glyph, IKvDbEntity* i_ipEntity, IKvGiDevice* i_ipDevice) {
     io_Glyph.SetOpenFlag(1);
     KvDrawEmbeddedByBox(io_Glyph, i_ipEntity, i_ipDevice);

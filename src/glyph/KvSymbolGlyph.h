@@ -19,6 +19,9 @@ void KvRegenerateNatural(IKvDbEntity* i_ipEntity, int i_iMode, bool& io_bPressed
 // baseline (base ratio 1). The glyph keeps this natural size in a compressed row too: the row presses the
 // places of its glyphs by the same factors, as for every composite.
 void KvTakeEmbeddedSize(CKvCompChar& io_Glyph, IKvDbEntity* i_ipEntity);
+// Both: the natural composition of a glyph sized to its entity's box; whether the entity is to be pressed
+// now (mode 1).
+bool KvComposeNatural(CKvCompChar& io_Glyph, IKvDbEntity* i_ipEntity, int i_iMode, bool& io_bPressed);
 // The entity with the top-left corner of its box at the glyph's place, then the plain glyph drawing.
 void KvDrawSymbolGlyph(CKvCompChar& io_Glyph, IKvDbEntity* i_ipEntity, IKvGiDevice* i_ipDevice);
 
