@@ -153,12 +153,7 @@ void CKvDbDimBigArc::UpdateFromRefCurve() {
 HRESULT CKvDbDimBigArc::Update(LONG* o_plUpdateState) {
     const CKvLibraryLock lock;
     UpdateFromRefCurve();
-    RecalcMeasuredValue();
-    m_lTextSwitch = 0;
-    const HRESULT hr = Generate();
-    if (o_plUpdateState != nullptr)
-        *o_plUpdateState = hr == S_OK ? 1 : 0;
-    return hr;
+    return RegenerateOnUpdate(o_plUpdateState);
 }
 
 // Grips.
@@ -169,12 +164,8 @@ HRESULT CKvDbDimBigArc::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMo
 
 HRESULT CKvDbDimBigArc::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
-    if (io_ipGrips == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDbObject> self;
-    Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
-    return pravel::dim::AppendGrips(
-        io_ipGrips, self,
+    return AppendRadGrips(
+        io_ipGrips,
         {{kBigArcGripEnd, RPt()}, {kBigArcGripFstBend, FstBend()}, {kBigArcGripSndBend, SndBend()}});
 }
 
@@ -214,12 +205,6 @@ HRESULT CKvDbDimBigArc::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BO
 // The edit mark at the arc point: a star for an own text, a typed value or a typed tolerance.
 HRESULT CKvDbDimBigArc::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
-    const HRESULT drawn = DimBase::Draw(i_ipDevice);
-    if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
-        return drawn;
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
     // A locked value draws no mark here.
-    KvDrawRadDimMarks(i_ipDevice, m_ipAttData, style, m_Data.dPaperScale, MarkCause(), false, {ArcPt()});
-    return S_OK;
+    return DrawWithArcPtMarks(i_ipDevice, false);
 }

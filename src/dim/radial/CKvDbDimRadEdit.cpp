@@ -125,12 +125,7 @@ HRESULT CKvDbDimRad::Update(LONG* o_plUpdateState) {
     if (centred)
         if (CComPtr<IXYZ> c = NewPt(Centre()); c != nullptr)
             m_ipDimRPt->SetCalcPt(c);
-    RecalcMeasuredValue();
-    m_lTextSwitch = 0;
-    const HRESULT hr = Generate();
-    if (o_plUpdateState != nullptr)
-        *o_plUpdateState = hr == S_OK ? 1 : 0;
-    return hr;
+    return RegenerateOnUpdate(o_plUpdateState);
 }
 
 // Grips.
@@ -141,13 +136,8 @@ HRESULT CKvDbDimRad::GetGripEditAdditionMode(IKvGrip* i_ipGrip, ULONG* o_plMode)
 
 HRESULT CKvDbDimRad::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
     const CKvLibraryLock lock;
-    if (io_ipGrips == nullptr)
-        return E_INVALIDARG;
-    CComPtr<IKvDbObject> self;
-    Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
-    return pravel::dim::AppendGrips(
-        io_ipGrips, self,
-        {{kRadGripArc, ArcPt()}, {kRadGripCentre, Centre()}, {kRadGripLoc, PtOf(m_ipLocPt)}});
+    return AppendRadGrips(
+        io_ipGrips, {{kRadGripArc, ArcPt()}, {kRadGripCentre, Centre()}, {kRadGripLoc, PtOf(m_ipLocPt)}});
 }
 
 HRESULT CKvDbDimRad::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
@@ -246,12 +236,5 @@ HRESULT CKvDbDimRad::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL*
 // locked value.
 HRESULT CKvDbDimRad::Draw(IKvGiDevice* i_ipDevice) {
     const CKvLibraryLock lock;
-    const HRESULT drawn = DimBase::Draw(i_ipDevice);
-    if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
-        return drawn;
-    CComPtr<IKvDimStyle> style;
-    get_SelfDimStyle(&style);
-    KvDrawRadDimMarks(i_ipDevice, m_ipAttData, style, m_Data.dPaperScale, MarkCause(),
-                      (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0, {ArcPt()});
-    return S_OK;
+    return DrawWithArcPtMarks(i_ipDevice, (m_Data.ulFlags & KVDIM_LOCKVALUE) != 0);
 }

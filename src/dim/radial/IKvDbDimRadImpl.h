@@ -21,9 +21,12 @@
 #include "src/dim/base/KvDimStatus.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvDimRefPts.h"
+#include "src/dim/geom/KvLinearDimDisplay.h"
+#include "src/dim/radial/KvRadDimMarks.h"
 #include "src/dim/radial/KvRadDimPoints.h"
 #include "src/idl/IKvDbDimRadBase.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -102,6 +105,39 @@ protected:
     // The point of DimLPt (on the arc) and of DimRPt, brought up to date first unless told not to.
     XYZ ArcPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalc(m_ipDimLPt, i_bUpdate); }
     XYZ RPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalc(m_ipDimRPt, i_bUpdate); }
+
+    // The end of an Update: the value measured again, the text made again and the dimension generated; the
+    // update state is 1 when the generation succeeded.
+    HRESULT RegenerateOnUpdate(LONG* o_plUpdateState) {
+        this->RecalcMeasuredValue();
+        this->m_lTextSwitch = 0;
+        const HRESULT hr = this->Generate();
+        if (o_plUpdateState != nullptr)
+            *o_plUpdateState = hr == S_OK ? 1 : 0;
+        return hr;
+    }
+
+    // The grips at the given places in their order, each with the dimension as its object.
+    HRESULT AppendRadGrips(IKvGripColl* io_ipGrips, std::initializer_list<std::pair<LONG, XYZ>> i_Places) {
+        if (io_ipGrips == nullptr)
+            return E_INVALIDARG;
+        CComPtr<IKvDbObject> self;
+        this->Dim()->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(&self));
+        return pravel::dim::AppendGrips(io_ipGrips, self, i_Places);
+    }
+
+    // The dimension drawn, then its edit marks at the arc point where the device wants them: a star for an
+    // own text, a typed value or a typed tolerance, and a circle for a locked value where the kind shows one.
+    HRESULT DrawWithArcPtMarks(IKvGiDevice* i_ipDevice, bool i_bLockedMark) {
+        const HRESULT drawn = Base::Draw(i_ipDevice);
+        if (FAILED(drawn) || !KvDimMarksWanted(i_ipDevice))
+            return drawn;
+        CComPtr<IKvDimStyle> style;
+        this->get_SelfDimStyle(&style);
+        KvDrawRadDimMarks(i_ipDevice, this->m_ipAttData, style, this->m_Data.dPaperScale, this->MarkCause(),
+                          i_bLockedMark, {ArcPt()});
+        return S_OK;
+    }
 
     // The radial part of a copy from another radial dimension: both reference points' definitions, the centre
     // and the drag flag (nothing from the dimension itself).
