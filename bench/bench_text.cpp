@@ -473,8 +473,8 @@ void BM_TextHeldMemory(benchmark::State& state) {
         }
         return static_cast<double>(rss) * static_cast<double>(sysconf(_SC_PAGESIZE));
     };
-    // One text made and drawn first, so that what every text shares (fonts, caches) is in place before the
-    // count starts.
+    // One text made and drawn first, so that what every text shares (fonts, caches, the thread's layout
+    // scratch) is in place before the count starts.
     benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(host.FilledText(markup))->Draw(device));
     double heapPerText = 0.0, residentPerText = 0.0;
     for (auto _ : state) {

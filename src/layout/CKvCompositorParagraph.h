@@ -47,6 +47,7 @@ public:
 
 protected:
     void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) override;
+    KvRowCells* LayoutCells() override { return &m_Cells; }
     void SplitCompressed() override { CompressSplitePara2Row(m_Values); }
     // A compressed row has its own placement.
     void PlaceCompressed() override { CompressCalcGlyphPos(m_Values); }

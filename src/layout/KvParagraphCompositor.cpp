@@ -3,6 +3,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/layout/KvLayoutScratch.h"
 
 #include <cmath>
 
@@ -15,6 +16,7 @@ bool KvParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*
     const double height = paragraph->GetHeight();
     const int fitMode = chapter->GetTxtFitMode();
     const Fit fit = fitMode == 0 ? Fit::Wrap : fitMode == 1 ? Fit::Compress : Fit::OneRow;
+    const KvLayoutScratchLease scratch(m_Rows, LayoutCells());
     BeginLayout(paragraph, chapter);
     m_Rows.InitVectorRow(rowStarts, rowEnds);
     if (fit == Fit::Compress) {

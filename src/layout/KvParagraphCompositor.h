@@ -19,6 +19,7 @@
 class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
+class KvRowCells;
 
 // The break class and flag of a composite glyph by its kind; BREAKCLASS_NONE, the flag unchanged, for a kind
 // not judged and for a glyph that is no composite. Fractions stay after a digit or a sign, supers and
@@ -56,7 +57,9 @@ public:
     // line width is negative; true otherwise.
     bool Compose(CKvGlyphCompExt* paragraph, std::vector<CKvGlyph*>& rowStarts,
                  std::vector<CKvGlyph*>& rowEnds) override;
-    // The first (last) glyph of every row of the last layout; false when a row is empty or there is none.
+    // The first (last) glyph of every row of the layout running; false when a row is empty or there is none.
+    // The working rows live only while a layout runs (they are the thread's layout scratch, not the
+    // compositor's), so outside one there are none.
     virtual bool GetRowStartItem(std::vector<CKvGlyph*>& items);
     virtual bool GetRowEndItem(std::vector<CKvGlyph*>& items);
 
@@ -65,6 +68,8 @@ protected:
     enum class Fit { Wrap, Compress, OneRow };
 
     virtual void BeginLayout(CKvGlyphCompParagraph* paragraph, CKvGlyphCompChapter* chapter) = 0;
+    // The splitters' cells of a kind that walks them, borrowed with the working rows for one layout.
+    virtual KvRowCells* LayoutCells() { return nullptr; }
     virtual void SplitCompressed() = 0;
     virtual void PlaceCompressed() = 0;
     // What every kind's layout reads of its paragraph and chapter; each kind's own values add to it.

@@ -19,6 +19,20 @@ void KvParagraphRows::InitVectorRow(std::vector<CKvGlyph*>& rowStarts, std::vect
     rowEnds.clear();
 }
 
+void KvParagraphRows::Exchange(KvParagraphRows& other) {
+    for (std::vector<CKvGlyph*>& row : m_Rows) {
+        row.clear();
+        m_SpareRows.push_back(std::move(row));
+    }
+    m_Rows.clear();
+    m_RowHeights.clear();
+    m_Rows.swap(other.m_Rows);
+    m_RowHeights.swap(other.m_RowHeights);
+    m_SpareRows.swap(other.m_SpareRows);
+    if (m_CurSub.empty())
+        m_CurSub.swap(other.m_CurSub);
+}
+
 std::vector<CKvGlyph*>& KvParagraphRows::OpenRow() {
     if (m_SpareRows.empty())
         return m_Rows.emplace_back();

@@ -50,6 +50,10 @@ public:
     // the first at minus its left bearing; descent becomes the row's descent.
     static void SortPerRowExactly(std::vector<CKvGlyph*>& row, double& base, double& descent, double sp);
 
+    // Trades storage with the other rows (a thread's layout scratch), this one's rows emptied first: no row
+    // is read once its layout is over. A pending run this one holds stays with it.
+    void Exchange(KvParagraphRows& other);
+
     std::vector<std::vector<CKvGlyph*>> m_Rows;
     std::vector<CKvGlyph*> m_CurSub;
     std::vector<double> m_RowHeights;

@@ -3,8 +3,8 @@
 // the rows the walk finds as runs of cells.
 //
 // A walk over the glyphs themselves loads every glyph and asks its kind again for each question; the cells
-// are read once and then walked in order. The buffers are the compositor's and keep their storage from one
-// layout to the next, so that a steady stream of layouts allocates nothing; a paragraph keeps none of it.
+// are read once and then walked in order. The compositor borrows the buffers from its thread's layout scratch
+// for one layout, so that a steady stream of layouts allocates nothing and a held text keeps none of it.
 #pragma once
 
 #include "platform/com/KvPrefetch.h"
@@ -13,6 +13,7 @@
 #include "src/glyph/KvGlyphChildren.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class KvParagraphRows;
@@ -97,6 +98,14 @@ public:
     void CopyRows(KvParagraphRows& rows) const;
     // Whether the spans are the working rows of the last split: a placement may then read the cells.
     bool m_bRowsFromCells = false;
+
+    // Trades every buffer with the other cells (a thread's layout scratch).
+    void Exchange(KvRowCells& other) noexcept {
+        m_Cells.swap(other.m_Cells);
+        m_Glyphs.swap(other.m_Glyphs);
+        m_Spans.swap(other.m_Spans);
+        std::swap(m_bRowsFromCells, other.m_bRowsFromCells);
+    }
 
 private:
     std::vector<KvRowCell> m_Cells;
