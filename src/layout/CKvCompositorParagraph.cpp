@@ -878,7 +878,9 @@ void CKvCompositorParagraph::CalcGlyphPos(const Values& v, RowRule rule) {
     double descent = 0.0;
     const bool cells = m_Cells.m_bRowsFromCells && m_Cells.m_Spans.size() == rows.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rule == RowRule::Exactly)
+        if (rule == RowRule::Exactly && cells)
+            SortCellsExactly(v, i, base, descent);
+        else if (rule == RowRule::Exactly)
             SortPerRowExactly(v, rows[i], base, descent);
         else if (cells)
             SortCellsAtLeast(v, i, base, descent, rule);
@@ -993,6 +995,46 @@ void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, 
         g->SetHighlightHeight(boxHeight);
         x += step;
     }
+    descent = rowDescent;
+}
+
+void CKvCompositorParagraph::SortCellsExactly(const Values& v, std::size_t row, double& base,
+                                              double& descent) {
+    const KvRowSpan span = m_Cells.m_Spans[row];
+    const double b = base;
+    const bool firstRow = std::fabs(b) < kKvLayoutZero;
+    if (span.empty()) {
+        if (firstRow)
+            base = 0.0;
+        descent = 0.0;
+        return;
+    }
+    const KvRowCell* const first = &m_Cells[span.first];
+    const KvRowCell* const last = first + (span.last - span.first);
+    CKvGlyph* const* glyph = m_Cells.GlyphsFrom(span.first);
+    double ascent = 0.0;
+    double rowDescent = 0.0;
+    for (const KvRowCell* c = first; c != last; ++c) {
+        ascent = std::max(ascent, c->up);
+        rowDescent = std::max(rowDescent, c->down);
+    }
+    // The selection box's top before the glyphs are written, so that each glyph is written once.
+    double top = -9999.0;
+    for (const KvRowCell* c = first; c != last; ++c)
+        top = std::max(top, firstRow ? c->up - b - ascent : c->up - b);
+    const double boxHeight = ascent + rowDescent;
+    const double sp = v.sp;
+    double x = first->IsChar() ? -first->lb : 0.0;
+    for (const KvRowCell* c = first; c != last; ++c, ++glyph) {
+        const double y = firstRow ? c->up - b - ascent : c->up - b;
+        CKvGlyph* g = *glyph;
+        g->SetRelativePos(x, y);
+        g->SetHighlightTop(top);
+        g->SetHighlightHeight(boxHeight);
+        x += c->w + sp;
+    }
+    if (firstRow)
+        base = ascent;
     descent = rowDescent;
 }
 

@@ -131,6 +131,8 @@ private:
                            RowRule rule);
     // SortPerRowAtLeast of the row of the index from its cells, the glyphs written once.
     void SortCellsAtLeast(const Values& v, std::size_t row, double& base, double& descent, RowRule rule);
+    // SortPerRowExactly of the row of the index from its cells, the glyphs written once.
+    void SortCellsExactly(const Values& v, std::size_t row, double& base, double& descent);
     void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent);
 
     int OYRJudgeRule(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag);

@@ -1,5 +1,6 @@
 #include "src/layout/KvRowCells.h"
 
+#include "src/font/engine/KvFontKindRules.h"
 #include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvGlyph.h"
@@ -15,6 +16,14 @@ double Up(const CKvGlyph* glyph) {
 
 double Down(const CKvGlyph* glyph) {
     return glyph->GetHeight() * (1.0 - glyph->GetBaseRatio());
+}
+
+// GetCharType without a call: a character glyph answers by its code, a shape character glyph, the one kind
+// with a rule of its own, is asked.
+int CharTypeOf(const CKvCharGlyph* ch, WCHAR code) {
+    if (ch->IsGlyphKind(GLYPHKIND_SHAPECHAR))
+        return ch->GetCharType();
+    return KvIsECharCode(code) ? 2 : 1;
 }
 
 } // namespace
@@ -42,7 +51,7 @@ void KvRowCells::Fill(const KvGlyphChildren& glyphs) {
         }
         WCHAR code = 0;
         ch->GetChar(code);
-        const int type = ch->GetCharType();
+        const int type = CharTypeOf(ch, code);
         c = KvRowCell{ch->GetWidth(),
                       ch->GetHeight(),
                       ch->GetAdvance(),
