@@ -506,9 +506,12 @@ template <bool acad>
                                                                        std::size_t k) {
     const KvRowCell& c = m_Cells[k];
     int cls = 0;
-    if (!c.IsChar())
-        cls = JudgeCharState(m_Cells.Glyph(k), walk.prev, walk.prevPrev, walk.flag, v.flag);
-    else if constexpr (acad)
+    if (!c.IsChar()) {
+        // Through a local: a walk whose address no call is given stays in registers, its running x too.
+        int flag = walk.flag;
+        cls = JudgeCharState(m_Cells.Glyph(k), walk.prev, walk.prevPrev, flag, v.flag);
+        walk.flag = flag;
+    } else if constexpr (acad)
         cls = KvJudgeCodeByAcadRule(
             c.code, c.type, [&c] { return int{c.symbol}; }, walk.prev, walk.flag);
     else
@@ -642,7 +645,8 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
     return glyph;
 }
 
-void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk, const CellGlyph& glyph) {
+[[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk,
+                                                                                const CellGlyph& glyph) {
     const KvRowCell& c = m_Cells[glyph.k];
     m_Cells.m_Spans.emplace_back();
     walk.pendingFirst = glyph.k;
@@ -720,6 +724,7 @@ void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
     BeginRows(v);
     m_Cells.Fill(v.paragraph->GetChildList());
     m_Cells.m_Spans.emplace_back();
+    // The walk of the loop is given to no call, so that it stays in registers; the end gets a copy.
     Walk walk;
     for (std::size_t k = 0; k < m_Cells.size(); ++k) {
         const CellGlyph glyph = MeasureAcadCell(v, walk, k);
@@ -730,7 +735,8 @@ void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
         else
             AcadCellStayWith(v, walk, glyph, before, cls);
     }
-    AcadCellFinishRows(v, walk);
+    Walk end = walk;
+    AcadCellFinishRows(v, end);
 }
 
 void CKvCompositorParagraph::AcadCellFinishRows(const Values& v, Walk& walk) {

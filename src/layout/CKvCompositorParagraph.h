@@ -95,7 +95,7 @@ private:
     inline void AcadCellBreakBefore(const Values& v, Walk& walk, const CellGlyph& glyph);
     inline void AcadCellStayWith(const Values& v, Walk& walk, const CellGlyph& glyph, int before, int cls);
     void AcadCellFinishRows(const Values& v, Walk& walk);
-    void AcadCellStartRowWith(Walk& walk, const CellGlyph& glyph);
+    inline void AcadCellStartRowWith(Walk& walk, const CellGlyph& glyph);
     // GetRowWide of a run of cells.
     void GetCellsWide(const Values& v, const KvRowSpan& run, double& width, bool withoutBearing,
                       bool withoutTrailingSpaces) const;
