@@ -17,6 +17,7 @@
 #include "src/layout/CKvCompositorParagraph.h"
 #include "src/layout/CKvCompositorParagraphVer.h"
 #include "src/layout/CKvGlyphSelection.h"
+#include "src/layout/KvLayoutScratch.h"
 #include "src/markup/CTxt_Parser.h"
 
 #include <cmath>
@@ -116,6 +117,8 @@ void CKvDbText::DestroyCompositors() {
         m_pSpareParaCompositor = std::move(para);
         m_pSpareChapterCompositor = std::move(chapter);
     }
+    // The layout is over: a long paragraph's buffers go back to the allocator.
+    KvReleaseLargeLayoutScratch();
 }
 
 template <class Para, class Chapter>

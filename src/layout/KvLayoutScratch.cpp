@@ -18,6 +18,18 @@ KvScratchPool& ThreadPool() {
 
 } // namespace
 
+void KvReleaseLargeLayoutScratch() {
+    // The cells of a paragraph of a thousand glyphs, below the sizes the C library maps.
+    constexpr std::size_t kKeptGlyphs = 1024;
+    KvScratchPool& pool = ThreadPool();
+    if (pool.inUse != 0)
+        return;
+    for (std::unique_ptr<KvLayoutScratch>& set : pool.sets) {
+        if (set->cells.Room() > kKeptGlyphs || set->rows.Room() > kKeptGlyphs)
+            *set = KvLayoutScratch{};
+    }
+}
+
 KvLayoutScratchLease::KvLayoutScratchLease(KvParagraphRows& rows, KvRowCells* cells)
     : m_Rows(rows), m_pCells(cells) {
     KvScratchPool& pool = ThreadPool();

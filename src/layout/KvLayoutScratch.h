@@ -15,6 +15,13 @@ struct KvLayoutScratch {
     KvRowCells cells;
 };
 
+// Gives the allocator back the buffers of this thread's sets that a long paragraph made large, when no
+// layout runs on it; the buffers of a paragraph's usual size stay. A text calls it when its layout is over
+// (it is merged), as a text's compositor freed them when it went: blocks that large are the C library's to
+// map and unmap, and it raises its thresholds for the text's other large temporaries only once such a block
+// is freed, so a buffer held for good would leave every later long text's temporaries to fresh pages.
+void KvReleaseLargeLayoutScratch();
+
 class KvLayoutScratchLease {
 public:
     // Hands the compositor's rows (and cells, when it has them) the storage of the thread's next free set.

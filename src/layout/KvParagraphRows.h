@@ -7,6 +7,7 @@
 // InitVectorRow, so that no row of an earlier layout survives.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     // Trades storage with the other rows (a thread's layout scratch), this one's rows emptied first: no row
     // is read once its layout is over. A pending run this one holds stays with it.
     void Exchange(KvParagraphRows& other);
+    // The glyphs the pending run has room for, or the rows the row list has, whichever is more.
+    std::size_t Room() const { return std::max(m_CurSub.capacity(), m_Rows.capacity() + m_SpareRows.size()); }
 
     std::vector<std::vector<CKvGlyph*>> m_Rows;
     std::vector<CKvGlyph*> m_CurSub;

@@ -99,6 +99,8 @@ public:
     // Whether the spans are the working rows of the last split: a placement may then read the cells.
     bool m_bRowsFromCells = false;
 
+    // The glyphs the buffers have room for.
+    std::size_t Room() const { return m_Cells.capacity(); }
     // Trades every buffer with the other cells (a thread's layout scratch).
     void Exchange(KvRowCells& other) noexcept {
         m_Cells.swap(other.m_Cells);
