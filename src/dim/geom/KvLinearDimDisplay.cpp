@@ -129,6 +129,17 @@ XYZ FramedTextOffLine(const KvLinearGenRun& i_Run, bool i_bHasTol, const XYZ& i_
     return AlongDir(foot, i_T, i_T, 0.4 * i_Run.h);
 }
 
+XYZ FramedTextOnShoulder(const KvLinearGenRun& i_Run, bool i_bHasTol, const XYZ& i_T, const XYZ& i_Loc,
+                         const XYZ& i_L, const XYZ& i_R) {
+    if (!DrawsTextFrame(i_Run, i_bHasTol) || i_Run.vpos == 1 || i_L.IsSame(i_R, i_Run.tol))
+        return i_T;
+    const double along = LineFrame(i_L, i_R).LocalX(i_Loc);
+    if (along >= 0.0 && along <= i_L.GetDistToPt(i_R))
+        return i_T;
+    const double margin = i_Run.vpos == 2 ? -0.4 * i_Run.h : 0.4 * i_Run.h;
+    return XYZ(i_T.x, i_T.y - margin, i_T.z);
+}
+
 HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,
                     std::initializer_list<std::pair<LONG, XYZ>> i_Places) {
     for (const auto& [id, at] : i_Places) {

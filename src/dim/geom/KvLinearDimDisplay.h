@@ -47,6 +47,12 @@ bool DrawsTextFrame(const KvLinearGenRun& i_Run, bool i_bHasTol);
 // text stands on the line or T lies on it.
 XYZ FramedTextOffLine(const KvLinearGenRun& i_Run, bool i_bHasTol, const XYZ& i_T, const XYZ& i_A,
                       const XYZ& i_B);
+// The text point a framed text on the level shoulder of the line L-R would have without the frame's margin
+// (0.4 h nearer the shoulder), so that the shoulder's height found again from it is the one it was drawn
+// at. T itself when the run draws no frame, the text stands on the shoulder or the location point lies
+// between L and R (no shoulder).
+XYZ FramedTextOnShoulder(const KvLinearGenRun& i_Run, bool i_bHasTol, const XYZ& i_T, const XYZ& i_Loc,
+                         const XYZ& i_L, const XYZ& i_R);
 
 // Grips of the dimension (each with the dimension as its object) appended in the given order.
 HRESULT AppendGrips(IKvGripColl* io_ipGrips, IKvDbObject* i_ipSelf,

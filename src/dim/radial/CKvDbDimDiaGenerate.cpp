@@ -113,10 +113,8 @@ HRESULT CKvDbDimDia::Generate() {
     run.breakL = PtOf(b1);
     run.breakR = PtOf(b2);
     run.shoulderEnd = PtOf(e);
-    if (run.align == 1 && outside) {
-        const XYZ& loc = run.placeCode == 1 ? run.breakL : run.breakR;
-        m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
-    }
+    // The location point stays beyond the end: put on the end where the shoulder starts, the next
+    // generation would find it between the ends and place the text in the middle of the diameter.
     run.ldl = StyleFlag(run.style, &IKvDimStyle::IsLDLOn);
     run.rdl = StyleFlag(run.style, &IKvDimStyle::IsRDLOn);
     // A framed text beside its shoulder stands off so far that its frame keeps the gap from it.

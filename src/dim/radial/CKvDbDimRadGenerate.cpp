@@ -80,15 +80,26 @@ HRESULT CKvDbDimRad::Generate() {
 
     CComPtr<IXYZ> l = NewPt(L), r = NewPt(R);
     {
+        // A framed text on a shoulder stood the frame's margin off it: the shoulder is found again from
+        // where the text would stand without it.
+        run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
+        CComPtr<IXYZ> txt = m_ipTxtLocPt;
+        if (run.align == 1 && m_lDragTxtLoc != 1)
+            txt = NewPt(pravel::dim::FramedTextOnShoulder(run, m_ipTolerance != nullptr, PtOf(m_ipTxtLocPt),
+                                                          PtOf(m_ipLocPt), L, R));
         CComPtr<IXYZ> loc;
-        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc,
-                               &loc, 0) == 1 &&
+        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, txt, m_ipLocPt, m_lDragTxtLoc, &loc,
+                               0) == 1 &&
             loc != nullptr)
             m_ipLocPt->PutIXYZ(loc);
     }
     run.la = StyleShort(run.style, &IKvDimStyle::GetLArrowStyle);
+    // The point the text is placed from: the location point, or the point beyond an end that a text which
+    // does not fit is led out to. The location point itself stays where the user put it, so that the next
+    // generation leads the text out to the same place.
+    CComPtr<IXYZ> placeLoc = m_ipLocPt;
     auto place = [&] {
-        return PlaceDimTxt(run.style, run.paper, kDimTypeRad, run.text, run.dir, L, R, PtOf(m_ipLocPt),
+        return PlaceDimTxt(run.style, run.paper, kDimTypeRad, run.text, run.dir, L, R, PtOf(placeLoc),
                            run.txtPt, m_lDragTxtLoc);
     };
     run.placeCode = place();
@@ -106,7 +117,7 @@ HRESULT CKvDbDimRad::Generate() {
         const double d = run.w1 / 2.0 + (run.arrowsInside == 0 && run.la != 0 ? arrowLen : 0.0);
         if (run.placeCode == 1 || run.placeCode == 2) {
             const XYZ loc = run.placeCode == 1 ? AlongDir(R, L, L, d) : AlongDir(L, R, L, d);
-            m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
+            placeLoc = NewPt(loc);
             place();
         }
     }
@@ -138,7 +149,7 @@ HRESULT CKvDbDimRad::Generate() {
     }
 
     CComPtr<IXYZ> b1, b2, e;
-    PlaceLeaderTxt(run.style, run.paper, run.text, run.note, run.placeCode, 0, run.dir, m_ipLocPt,
+    PlaceLeaderTxt(run.style, run.paper, run.text, run.note, run.placeCode, 0, run.dir, placeLoc,
                    m_ipTxtLocPt, l, r, &b1, &b2, &e);
     run.breakL = PtOf(b1);
     run.breakR = PtOf(b2);
@@ -146,7 +157,9 @@ HRESULT CKvDbDimRad::Generate() {
     run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
     if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2))
         LevelShoulder(run, L, R, PtOf(m_ipTxtLocPt));
-    if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2)) {
+    // A text on a shoulder that the user put beyond an end moves the location point to the shoulder's
+    // start; one led out because it does not fit leaves it where the user put it.
+    if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2) && placeLoc.p == m_ipLocPt.p) {
         const XYZ& loc = run.placeCode == 1 ? run.breakL : run.breakR;
         m_ipLocPt->PutXYZ(loc.x, loc.y, loc.z);
     }

@@ -292,4 +292,34 @@ TEST_F(DiaDimGenerateTest, AValueOnTheLeadLineIsStruckByNoLine) {
     }
 }
 
+// A horizontal text on a shoulder beyond an end put the location point on the end, and the next generation
+// found it between the ends and moved the text to the middle of the diameter. A text placed beyond an end
+// (put there by the location point, or led out of a small circle on a shoulder), generated again and
+// again, keeps the dimension's record and pieces.
+TEST_F(DiaDimGenerateTest, ATextBeyondAnEndGeneratesTheSameRecordAgain) {
+    const struct {
+        const char* name;
+        SHORT align;
+        double radius, deg, loc, off;
+        bool frame;
+    } cases[] = {
+        {"along, beyond R", 0, 12, 37, 20, 0, false},
+        {"along, beyond L", 0, 12, 217, 20, 0, false},
+        {"horizontal, led out of a small circle", 1, 2, 37, 0.5, 0, false},
+        {"horizontal, beyond R", 1, 12, 37, 20, 4, false},
+        {"horizontal, beyond R, steep", 1, 12, 113, 20, 4, false},
+        {"horizontal, beyond L", 1, 12, 37, -20, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ipDim->SetTxtAlign(c.align);
+        m_ipDim->SetTxtVPos(0);
+        m_ipDim->SetDrawTxtFrm(c.frame ? VARIANT_TRUE : VARIANT_FALSE);
+        const double a = c.deg * kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
+        CComPtr<IKvDbDimDia> dim = NewDia(-c.radius * ca, -c.radius * sa, c.radius * ca, c.radius * sa,
+                                          c.loc * ca - c.off * sa, c.loc * sa + c.off * ca);
+        ExpectGeneratesAlike(dim);
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/com/SafeArray.h"
 #include "src/dim/radial/CKvDbDimRad.h"
 #include "src/entity/KvHostObjects.h"
+#include "tests/support/ObjectRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,5 +177,17 @@ void KvRadDimTest::ExpectFrameClear(IUnknown* i_ipDim, const XYZ& i_A, const XYZ
         const double at = from + (to - from) * i / 10.0;
         if (drawn(from) || drawn(to))
             EXPECT_TRUE(drawn(at)) << "the line broken beside the frame at " << at;
+    }
+}
+
+void KvRadDimTest::ExpectGeneratesAlike(IUnknown* i_ipDim) {
+    ASSERT_EQ(Ent(i_ipDim)->Generate(), S_OK);
+    const std::vector<BYTE> first = KvSavedRecord(CComQIPtr<IKvDbObject>(i_ipDim));
+    const std::vector<std::string> trace = DrawnTrace(i_ipDim);
+    for (int again = 2; again <= 4; ++again) {
+        ASSERT_EQ(Ent(i_ipDim)->Generate(), S_OK);
+        EXPECT_TRUE(KvSavedRecord(CComQIPtr<IKvDbObject>(i_ipDim)) == first)
+            << "record, generation " << again;
+        EXPECT_TRUE(DrawnTrace(i_ipDim) == trace) << "pieces, generation " << again;
     }
 }

@@ -34,6 +34,8 @@ protected:
     // The frame a generation drew (its four untagged lines) encloses the first text's box, stands at least
     // the gap off the line through A and B, on one side of it, and lies wholly inside or wholly outside the
     // circle about the centre.
+    // Generated, and generated again three times, the dimension keeps its record and draws the same pieces.
+    static void ExpectGeneratesAlike(IUnknown* i_ipDim);
     static void ExpectFrameClear(IUnknown* i_ipDim, const XYZ& i_A, const XYZ& i_B, const XYZ& i_Centre,
                                  double i_dRadius, double i_dGap);
 };

@@ -362,4 +362,36 @@ TEST_F(RadDimGenerateTest, AValueDraggedAwayIsTiedToItsLineByALeader) {
     }
 }
 
+// A text led out of a small circle moved the location point, which the next generation computed back from
+// the text by an ulp off; a framed text on a shoulder crept up by the frame's margin at each generation. A
+// text placed beyond an end (led out by the fit, or put there by the location point, along the line or
+// horizontal on a shoulder), generated again and again, keeps the dimension's record and pieces.
+TEST_F(RadDimGenerateTest, ATextBeyondAnEndGeneratesTheSameRecordAgain) {
+    const struct {
+        const char* name;
+        SHORT align;
+        double radius, deg, loc, off;
+        bool frame;
+    } cases[] = {
+        {"along, led out of a small circle", 0, 3, 37, 1.5, 0, false},
+        {"along, led out, framed", 0, 3, 37, 1.5, 0, true},
+        {"along, beyond the arc point", 0, 12, 37, 20, 0, false},
+        {"horizontal, led out of a small circle", 1, 3, 37, 1.5, 0, false},
+        {"horizontal, beyond the arc point", 1, 12, 37, 20, 4, false},
+        {"horizontal, beyond the arc point, framed", 1, 12, 113, 20, 4, true},
+        {"horizontal, beyond the centre", 1, 12, 37, -6, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ipDim->SetTxtAlign(c.align);
+        m_ipDim->SetTxtVPos(0);
+        m_ipDim->SetDrawTxtFrm(c.frame ? VARIANT_TRUE : VARIANT_FALSE);
+        const double a = c.deg * kPi / 180.0;
+        CComPtr<IKvDbDimRad> dim =
+            NewRad(0, 0, c.radius * std::cos(a), c.radius * std::sin(a),
+                   c.loc * std::cos(a) - c.off * std::sin(a), c.loc * std::sin(a) + c.off * std::cos(a));
+        ExpectGeneratesAlike(dim);
+    }
+}
+
 } // namespace
