@@ -182,7 +182,13 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
              s->SetTxtVPos(0);
          },
          [](IKvDbDimRad* d) { d->put_NoteText(CComBSTR(u"4 holes")); }},
-        {d2, 12.5, 40, KvDemoAt(d2, 40, 6), u"H7 looked up, deviations", align(0, 0),
+        // The value of a radius of 12.5 with one decimal, so that it reads as the circle is drawn.
+        {d2, 12.5, 40, KvDemoAt(d2, 40, 6), u"H7 looked up, deviations",
+         [](IKvDimStyle* s) {
+             s->SetTxtAlign(0);
+             s->SetTxtVPos(0);
+             s->SetPrec(1);
+         },
          [](IKvDbDimRad* d) {
              CComPtr<IKvDbDimSymTol> sym;
              if (SUCCEEDED(KvCreateByClsid(CLSID_KvDbDimSymTol, &sym)) && sym != nullptr) {
