@@ -21,6 +21,7 @@
 #include "src/glyph/CKvGlyph.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CKvFontManager;
@@ -109,6 +110,8 @@ public:
                             const GlyphAtt& att, BYTE textFlag, int listSelector);
     // Moves strokes and decoration lines to absolute positions (the merger's draw data).
     void TransformStrokes(double xFac, double yFac);
+    // Replaces the lines of a glyph placed by the merger (absolute, x0, y0, x1, y1 per line).
+    void ReplaceDecorationLines(std::vector<double> lines) { SetDecorationLines(std::move(lines)); }
 
     // The outline in the device's native layout as polylines in font units (one per contour, the closing
     // point left out); -1, or -2 when the outline cannot be read.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 std::vector<CKvGlyph*> CKvGlyphUniteMaj::m_UnitList;
@@ -97,6 +98,79 @@ void TransformCharStrokes(CKvGlyph* glyph, double xFac, double yFac) {
         character->TransformStrokes(xFac, yFac);
 }
 
+double LeftBearingOf(const CKvGlyph* glyph) {
+    const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph);
+    return character != nullptr ? character->GetLeftBearing() : 0.0;
+}
+
+double RightBearingOf(const CKvGlyph* glyph) {
+    const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph);
+    return character != nullptr ? character->GetRightBearing() : 0.0;
+}
+
+const std::vector<double>& DecorationLinesOf(const CKvGlyph* glyph) {
+    if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph))
+        return character->GetDecorationLines();
+    if (const CKvStringGlyph* string = KvGlyphCast<CKvStringGlyph>(glyph))
+        return string->GetDecorationLines();
+    return kKvNoDecorationLines;
+}
+
+void SetDecorationLinesOf(CKvGlyph* glyph, std::vector<double> lines) {
+    if (CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph))
+        character->ReplaceDecorationLines(std::move(lines));
+    else if (CKvStringGlyph* string = KvGlyphCast<CKvStringGlyph>(glyph))
+        string->ReplaceDecorationLines(std::move(lines));
+}
+
+// The decorated glyph placed last, whose lines a next glyph may carry on: the heights of its lines and where
+// its ink ends.
+struct KvLineStretch {
+    std::vector<double> heights;
+    double inkTo = 0.0;
+};
+std::optional<KvLineStretch> g_Stretch;
+
+// The decoration lines of the glyphs placed one after the other in a row run without a break from the black
+// box of the first glyph they decorate to that of the last, the tracking between the glyphs included but
+// none before the first or after the last: the lines of the glyph just placed (absolute, its ink from inkFrom
+// to inkTo) end at its ink and start at its ink, or where the ink of the glyph before ends when they carry
+// on that glyph's lines (as many lines, at its heights within a twentieth of the glyph's height: the lines
+// of a character stand by its own height). Any glyph placed without lines ends the stretch, a space
+// character not.
+void KeepLinesOnInk(CKvGlyph* glyph, double inkFrom, double inkTo) {
+    std::vector<double> lines = DecorationLinesOf(glyph);
+    // A space character is not drawn, nor its lines: those of the characters around it run on across it.
+    WCHAR code = 0;
+    if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(glyph))
+        character->GetChar(code);
+    if (code == u' ' || code == 0x3000)
+        return;
+    if (lines.empty()) {
+        g_Stretch.reset();
+        return;
+    }
+    std::vector<double> heights;
+    for (std::size_t i = 0; i + 3 < lines.size(); i += 4)
+        heights.push_back(lines[i + 1]);
+    const double near = 0.05 * glyph->GetHeight();
+    bool carriesOn = g_Stretch && g_Stretch->heights.size() == heights.size() && inkTo > g_Stretch->inkTo;
+    for (std::size_t k = 0; carriesOn && k < heights.size(); ++k)
+        carriesOn = std::fabs(heights[k] - g_Stretch->heights[k]) <= near;
+    const double from = carriesOn ? g_Stretch->inkTo : inkFrom;
+    for (std::size_t i = 0; i + 3 < lines.size(); i += 4) {
+        lines[i] = from;
+        lines[i + 2] = inkTo;
+    }
+    SetDecorationLinesOf(glyph, std::move(lines));
+    g_Stretch = KvLineStretch{std::move(heights), inkTo};
+}
+
+// A glyph placed by other means than a run of characters ends the stretch of lines.
+void EndLineStretch() {
+    g_Stretch.reset();
+}
+
 // Copies the source's own overrides with the given ids onto the target.
 void CopyOverrides(const CKvGlyph* source, CKvGlyph* target, LONG firstId) {
     const CKvGlyph::AttributeMap* map = source->GetAttributeMap();
@@ -171,6 +245,8 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
         return;
     CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(node);
     g_pChapter = chapter;
+    // No lines carry on from a glyph of another merge.
+    EndLineStretch();
     UniteLoop loop;
     if (chapter != nullptr) {
         m_dObliqueAng = chapter->GetTxtOblique();
@@ -253,6 +329,7 @@ void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
         return;
     if (CKvGlyphTools::IsShapeChar(glyph)) {
         CreatStringGlyph();
+        EndLineStretch();
         CacheRootPos(glyph);
         static_cast<CKvShapeCharGlyph*>(glyph)->TransformPolylines(m_XPressRatio * m_YPressRatio,
                                                                    m_YPressRatio);
@@ -265,6 +342,7 @@ void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
             CreatStringGlyph();
         } else if (std::fabs(m_dObliqueAng) >= kNoAngle || ChapterListSelector() != 0) {
             CreatStringGlyph();
+            EndLineStretch();
             CacheRootPos(glyph);
             TransformCharStrokes(glyph, m_XPressRatio, m_YPressRatio);
             m_ParList.push_back(glyph);
@@ -287,6 +365,7 @@ void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
         paragraph->UniteGlyph();
     } else if (CKvGlyphTools::IsCompChar(glyph)) {
         CreatStringGlyph();
+        EndLineStretch();
         const int kind = CKvGlyphTools::CompCharType(glyph);
         if (kind == COMPCHAR_SUPER || kind == COMPCHAR_DIM)
             Explode(glyph);
@@ -380,6 +459,10 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
             if (comp == nullptr) {
                 CacheRootPos(glyph);
                 TransformCharStrokes(glyph, m_XPressRatio, m_YPressRatio);
+                double x = 0.0, y = 0.0;
+                glyph->GetRootCache(x, y);
+                KeepLinesOnInk(glyph, x + LeftBearingOf(glyph) * m_XPressRatio,
+                               x + (glyph->GetWidth() - RightBearingOf(glyph)) * m_XPressRatio);
                 LowerRootToBase(glyph);
                 m_ParList.push_back(glyph);
             } else if (CKvGlyph* copy = glyph->Copy()) {
@@ -445,6 +528,9 @@ void CKvGlyphUniteMaj::FlushRun(CKvGlyph* comp, double height) {
     string->SetRelativePos(firstX, firstY);
     string->SetRootCache(rootX, T);
     string->TransformDecorationLines(m_XPressRatio, m_YPressRatio);
+    const double press = m_XPressRatio * m_YPressRatio;
+    KeepLinesOnInk(string, rootX + LeftBearingOf(first) * press,
+                   rootX + runWidth - RightBearingOf(last) * press);
     string->SetRootCache(rootX, T - D);
     string->SetBaseRatio(KvSafeDiv(D, H));
     if (const CKvCharGlyph* character = KvGlyphCast<CKvCharGlyph>(first))
@@ -471,6 +557,7 @@ void CKvGlyphUniteMaj::TakeOutput(CKvGlyphCompExt* node) {
         last = glyph;
     }
     Empty(m_ParList);
+    EndLineStretch();
     for (CKvGlyph* glyph : m_DellList)
         delete glyph;
     Empty(m_DellList);

@@ -108,6 +108,11 @@ void CKvStringGlyph::TransformDecorationLines(double, double yFac) {
     }
 }
 
+void CKvStringGlyph::ReplaceDecorationLines(std::vector<double> lines) {
+    if (m_pExtra != nullptr && !m_pExtra->m_DecorationLines.empty())
+        m_pExtra->m_DecorationLines = std::move(lines);
+}
+
 const std::vector<double>& CKvStringGlyph::GetDecorationLines() const {
     return m_pExtra == nullptr ? kKvNoDecorationLines : m_pExtra->m_DecorationLines;
 }

@@ -52,6 +52,8 @@ public:
     int GenerateStringStrokes(double eWidFac, double cWidFac, double charSpace, GlyphAtt att);
     // Moves the lines to the cached root position; xFac is not applied, the lines keep their x extent.
     void TransformDecorationLines(double xFac, double yFac);
+    // Replaces the lines (x0, y0, x1, y1 per line) of a glyph that has lines.
+    void ReplaceDecorationLines(std::vector<double> lines);
     int GetDecorationValueCount() const { return static_cast<int>(GetDecorationLines().size()); }
     const std::vector<double>& GetDecorationLines() const;
 

@@ -3,8 +3,10 @@
 #include "tests/entity/TextFixture.h"
 
 #include "host/gi/CKvRecordingDevice.h"
+#include "src/glyph/CKvCharGlyph.h"
 #include "tests/support/DeviceTrace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -104,6 +106,75 @@ TEST_F(TextDecorationTest, LinesStandByTheBaselineForEveryAlignmentFrameAndDiale
                     break;
                 }
             }
+        }
+    }
+}
+
+// The horizontal lines of a trace, grouped by their height (within 0.05 of the first of a group's), each as
+// (from x, to x).
+std::vector<std::vector<std::pair<double, double>>> LineExtents(const std::vector<std::string>& i_Trace) {
+    std::vector<std::pair<double, std::pair<double, double>>> pieces;
+    for (std::size_t i = 0; i + 1 < i_Trace.size(); ++i) {
+        double x = 0.0, y = 0.0, x2 = 0.0, y2 = 0.0;
+        if (i_Trace[i].rfind("MoveTo ", 0) == 0 && WorldPoint(i_Trace[i], x, y) &&
+            i_Trace[i + 1].rfind("LineTo ", 0) == 0 && WorldPoint(i_Trace[i + 1], x2, y2) &&
+            std::fabs(y2 - y) < 1e-9)
+            pieces.push_back({y, {std::min(x, x2), std::max(x, x2)}});
+    }
+    std::sort(pieces.begin(), pieces.end());
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    double groupY = 0.0;
+    for (const auto& [y, extent] : pieces) {
+        if (lines.empty() || y - groupY > 0.05) {
+            lines.emplace_back();
+            groupY = y;
+        }
+        lines.back().push_back(extent);
+    }
+    return lines;
+}
+
+// A tracked underline started one tracking step before the run's first character and ran one past its last.
+// Every line covers the ink it decorates without a break, from the black box of its first character to that
+// of its last, the tracking between them included, across the runs of its colours.
+TEST_F(TextDecorationTest, LinesCoverTheRunsInkWithItsTracking) {
+    const char16_t* markups[] = {u"\\T1.5;\\LTRACKED\\l",      u"\\LHxg\\l",
+                                 u"\\T0.5;\\OHxg\\o",          u"\\T0.5;\\MWave\\m",
+                                 u"\\T0.5;\\L\\O\\MAll three", u"\\L\\C1;red \\C5;and blue\\l"};
+    m_device.Obj().SetWorldWindow(-100, -100, 100, 100);
+    for (const char16_t* markup : markups) {
+        SCOPED_TRACE(std::string(markup, markup + std::char_traits<char16_t>::length(markup)));
+        CComPtr<IKvDbText> text = NewText(0.0, 0.0);
+        Fill(text, markup);
+        m_device.Obj().Clear();
+        ASSERT_EQ(CComQIPtr<IKvDisplay>(text)->Draw(m_device.Itf()), S_OK);
+        const auto lines = LineExtents(m_device.Obj().GetTrace());
+        ASSERT_FALSE(lines.empty());
+        // Where the characters' black boxes lie, read from the same text laid out and not merged.
+        CComPtr<IKvDbText> twin = NewText(0.0, 0.0);
+        Fill(twin, markup, 0);
+        const std::vector<CKvGlyph*> row = FirstRow(twin);
+        ASSERT_FALSE(row.empty());
+        const auto* first = KvGlyphCast<CKvCharGlyph>(row.front());
+        const auto* last = KvGlyphCast<CKvCharGlyph>(row.back());
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(last, nullptr);
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        first->GetRootPos(x0, y0);
+        last->GetRootPos(x1, y1);
+        const double inkFrom = x0 + first->GetLeftBearing();
+        const double inkTo = x1 + last->GetWidth() - last->GetRightBearing();
+        // Each line (the pieces drawn at one height) runs without a break from the ink's start to its end.
+        for (auto pieces : lines) {
+            std::sort(pieces.begin(), pieces.end());
+            double reach = pieces.front().second;
+            for (const auto& [from, to] : pieces) {
+                EXPECT_LE(from, reach + 1e-4) << "a break before " << from;
+                reach = std::max(reach, to);
+            }
+            // The trace writes six digits.
+            EXPECT_NEAR(pieces.front().first, inkFrom, 1e-4);
+            EXPECT_NEAR(reach, inkTo, 1e-4);
         }
     }
 }
