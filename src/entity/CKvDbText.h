@@ -25,6 +25,7 @@
 #include "platform/com/CString.h"
 #include "src/entity/CPravelModule.h"
 #include "src/entity/IKvDbTextImpl.h"
+#include "src/entity/KvDrawnLayout.h"
 #include "src/entity/KvFindMemo.h"
 #include "src/glyph/GlyphAtt.h"
 
@@ -37,7 +38,6 @@ class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphCompParagraph;
 class KvTurnAbout;
-struct KvDrawnLayout;
 struct KvTextRowBox;
 
 inline constexpr CLSID CLSID_CKvDbText = pravel::com::GuidLiteral("{76D76221-4358-465D-BC53-4449B3004657}");
@@ -391,16 +391,23 @@ private:
         XYZ insert;
         BYTE united = 0;
         int useShapeList = 0;
+        // Where the merged text drew its characters (empty when it was not merged).
+        KvDrawnLayout drawn;
     };
     ExplodeSnapshot TakeExplodeSnapshot() const;
     void RestoreAfterExplode(const ExplodeSnapshot& i_Snap);
+    // Moves a text the explode made so that the first character it draws, by its own drawn layout i_Own,
+    // lands where this text drew character i_iChar before the explode. Nothing when either is not known.
+    void PutOnDrawn(IKvDbText* i_ipPiece, const KvDrawnLayout& i_Own, const ExplodeSnapshot& i_Snap,
+                    std::size_t i_iChar) const;
     // The tree rebuilt from the contents by the markup reader alone: one glyph per character, not merged.
     void RebuildUnmerged();
     bool SplitBySpaces() const;
     size_t RowCountInAll() const;
     HRESULT ExplodeRows(IKvDbEntColl** o_ppColl);
     void ExplodeRowPiece(IKvDbEntColl* i_ipColl, CKvGlyphCompParagraph* i_pParagraph,
-                         const std::vector<CKvGlyph*>& i_Piece, INT i_iFitMode, const KvTurnAbout& i_Turn);
+                         const std::vector<CKvGlyph*>& i_Piece, INT i_iFitMode, const KvTurnAbout& i_Turn,
+                         const ExplodeSnapshot& i_Snap, std::size_t i_iFirstChar);
     // A new row text of the process-planning and the symbol-font explode, placed at row i of the paragraph.
     CComPtr<IKvDbText> NewRowText(CKvGlyphCompParagraph* i_pParagraph, int i_iRow, const KvTurnAbout& i_Turn,
                                   bool i_bAttDataFirst);
@@ -411,8 +418,9 @@ private:
     // The strokes of the characters as polylines, moved from the layout's origin to the anchor and turned.
     HRESULT ExplodeStrokes(IKvDbEntColl* i_ipColl, const XYZ& i_Anchor);
     HRESULT ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl,
-                                IKvTxtStyle* i_ipStyle);
-    HRESULT ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl);
+                                IKvTxtStyle* i_ipStyle, const ExplodeSnapshot& i_Snap);
+    HRESULT ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl,
+                              const ExplodeSnapshot& i_Snap);
 
     // Drawing (CKvDbTextDraw.cpp).
     HRESULT DrawText(IKvGiDevice* i_ipDevice, bool i_bBlank);

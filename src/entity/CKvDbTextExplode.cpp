@@ -90,14 +90,22 @@ HRESULT CKvDbText::ExplodeRows(IKvDbEntColl** o_ppColl) {
     const KvTurnAbout turn(snap.insert, m_dRotation);
     INT fitMode = 0;
     GetFitMode(&fitMode);
+    std::size_t next = 0; // the characters passed, in the order the text drew them
     for (CKvGlyphCompParagraph* paragraph : paragraphs) {
         for (int r = 1; r <= paragraph->GetRowCount(); ++r) {
             std::vector<CKvGlyph*> row;
             paragraph->GetRowItem(r, row);
             std::vector<Piece> pieces = split ? CutAtSpaces(row) : std::vector<Piece>{row};
-            for (const Piece& piece : pieces)
-                if (!piece.empty())
-                    ExplodeRowPiece(coll, paragraph, piece, fitMode, turn);
+            std::size_t k = 0;
+            for (const Piece& piece : pieces) {
+                if (piece.empty())
+                    continue;
+                for (; k < row.size() && row[k] != piece.front(); ++k)
+                    next += KvDrawnCharCount(row[k]);
+                ExplodeRowPiece(coll, paragraph, piece, fitMode, turn, snap, next);
+            }
+            for (; k < row.size(); ++k)
+                next += KvDrawnCharCount(row[k]);
         }
     }
     RestoreAfterExplode(snap);
@@ -107,7 +115,8 @@ HRESULT CKvDbText::ExplodeRows(IKvDbEntColl** o_ppColl) {
 
 void CKvDbText::ExplodeRowPiece(IKvDbEntColl* i_ipColl, CKvGlyphCompParagraph* i_pParagraph,
                                 const std::vector<CKvGlyph*>& i_Piece, INT i_iFitMode,
-                                const KvTurnAbout& i_Turn) {
+                                const KvTurnAbout& i_Turn, const ExplodeSnapshot& i_Snap,
+                                std::size_t i_iFirstChar) {
     CComPtr<IKvTxtStyle> style;
     GetTxtStyle(&style);
     CComPtr<IKvDbText> text;
@@ -163,5 +172,8 @@ void CKvDbText::ExplodeRowPiece(IKvDbEntColl* i_ipColl, CKvGlyphCompParagraph* i
     const XYZ at = i_Turn.Turned(XYZ(baseX + x0, baseY + yMax, 0.0));
     text->SetInsertPt(KvNewPoint(at));
     KvStoreAndUnite(text);
+    // The piece lays its glyphs out anew (its own first glyph, row top and baseline): it is moved onto the
+    // characters the text drew.
+    PutOnDrawn(text, KvDrawnLayoutOf(static_cast<CKvDbText*>(text.p)->Root()), i_Snap, i_iFirstChar);
     KvAppendTo(i_ipColl, text);
 }

@@ -20,7 +20,21 @@ CKvDbText::ExplodeSnapshot CKvDbText::TakeExplodeSnapshot() const {
     snap.insert = KvPointOf(m_ipInsertPt);
     snap.united = m_byUnited;
     snap.useShapeList = m_pRoot != nullptr ? m_pRoot->GetUseShapeList() : 0;
+    snap.drawn = KvDrawnLayoutOf(m_pRoot);
     return snap;
+}
+
+void CKvDbText::PutOnDrawn(IKvDbText* i_ipPiece, const KvDrawnLayout& i_Own, const ExplodeSnapshot& i_Snap,
+                           std::size_t i_iChar) const {
+    if (i_ipPiece == nullptr || i_Own.chars.empty() || i_iChar >= i_Snap.drawn.chars.size())
+        return;
+    // The piece draws its first character at its insertion point plus (turned) where its own layout put it;
+    // this text drew it at its insertion point plus (turned) its drawn point.
+    const XYZ& want = i_Snap.drawn.chars[i_iChar];
+    const XYZ& have = i_Own.chars.front();
+    const KvTurnAbout turn(i_Snap.insert, m_dRotation);
+    i_ipPiece->SetInsertPt(KvNewPoint(
+        turn.Turned(XYZ(i_Snap.insert.x + want.x - have.x, i_Snap.insert.y + want.y - have.y, 0.0))));
 }
 
 void CKvDbText::RestoreAfterExplode(const ExplodeSnapshot& i_Snap) {

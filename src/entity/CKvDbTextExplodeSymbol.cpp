@@ -48,9 +48,9 @@ HRESULT CKvDbText::ExplodeSymbol2Part(IKvDbEntColl** o_ippTxtColl, IKvDbObjColl*
     GetTxtStyle(&style);
     const ExplodeSnapshot snap = TakeExplodeSnapshot();
     if (m_byUnited == 1 && m_pRoot != nullptr && RowCountInAll() == 1)
-        hr = ExplodeSymbolPieces(texts, styles, style);
+        hr = ExplodeSymbolPieces(texts, styles, style, snap);
     else
-        hr = ExplodeSymbolRows(texts, styles);
+        hr = ExplodeSymbolRows(texts, styles, snap);
     RestoreAfterExplode(snap);
     if (hr != S_OK)
         return hr == S_FALSE ? S_OK : hr;
@@ -60,7 +60,7 @@ HRESULT CKvDbText::ExplodeSymbol2Part(IKvDbEntColl** o_ippTxtColl, IKvDbObjColl*
 }
 
 HRESULT CKvDbText::ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl,
-                                       IKvTxtStyle* i_ipStyle) {
+                                       IKvTxtStyle* i_ipStyle, const ExplodeSnapshot& i_Snap) {
     double w = 0.0;
     GetActWidth(&w);
     if (m_dAreaWidth == 0.0 && m_dAreaHeight == 0.0 && m_iTextAlign == 4) {
@@ -94,7 +94,8 @@ HRESULT CKvDbText::ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* 
         KvEnsureParagraph(piece);
         return piece;
     };
-    auto finish = [&](IKvDbText* i_ipPiece, const std::vector<CKvGlyph*>& i_Glyphs, const FontPair& i_Fonts) {
+    auto finish = [&](IKvDbText* i_ipPiece, const std::vector<CKvGlyph*>& i_Glyphs, const FontPair& i_Fonts,
+                      std::size_t i_iFirstChar) {
         if (i_ipPiece == nullptr)
             return;
         KvInsertCopies(KvEnsureParagraph(i_ipPiece), i_Glyphs);
@@ -116,6 +117,10 @@ HRESULT CKvDbText::ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* 
             cloneStyle->put_CFontName(Bstr(i_Fonts.c));
             i_ipPiece->SetTxtStyle(cloneStyle);
         }
+        // The piece lays its glyphs out anew in its own face (its first glyph's bearing, its own row top and
+        // baseline); it is moved onto the characters the text drew, measured on a merged twin so that the
+        // piece itself stays as the host expects it, not merged yet.
+        PutOnDrawn(i_ipPiece, KvDrawnLayoutOfTwin(i_ipPiece, markup), i_Snap, i_iFirstChar);
         if (CComPtr<IKvAttribData> att = KvCopyAttData(this))
             CComQIPtr<IKvDbEntity>(i_ipPiece)->SetAttData(att);
         KvAppendTo(i_ipTxtColl, i_ipPiece);
@@ -126,36 +131,46 @@ HRESULT CKvDbText::ExplodeSymbolPieces(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* 
     CComPtr<IKvDbText> piece = start(insert);
     FontPair fonts = FontsOf(row.front());
     std::vector<CKvGlyph*> glyphs;
+    std::size_t firstChar = 0; // the piece's first character, in the order the text drew them
+    std::size_t chars = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
         glyphs.push_back(row[i]);
+        chars += KvDrawnCharCount(row[i]);
         if (i + 1 == row.size())
             break;
         const FontPair next = FontsOf(row[i + 1]);
         if (next == fonts)
             continue;
-        finish(piece, glyphs, fonts);
+        finish(piece, glyphs, fonts, firstChar);
         glyphs.clear();
+        firstChar = chars;
         double x = 0.0, y = 0.0;
         row[i + 1]->GetRootPos(x, y);
         piece = start(turn.Turned(XYZ(insert.x + x, insert.y, 0.0)));
         fonts = next;
     }
-    finish(piece, glyphs, fonts);
+    finish(piece, glyphs, fonts, firstChar);
     return S_OK;
 }
 
-HRESULT CKvDbText::ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl) {
+HRESULT CKvDbText::ExplodeSymbolRows(IKvDbEntColl* i_ipTxtColl, IKvDbObjColl* i_ipStyleColl,
+                                     const ExplodeSnapshot& i_Snap) {
     RebuildUnmerged();
     const KvParagraphs paragraphs = KvParagraphsOf(m_pRoot);
     if (paragraphs.empty())
         return S_FALSE;
     const KvTurnAbout turn(KvPointOf(m_ipInsertPt), m_dRotation);
+    std::size_t next = 0; // the characters passed, in the order the text drew them
     for (CKvGlyphCompParagraph* paragraph : paragraphs) {
         for (int r = 1; r <= paragraph->GetRowCount(); ++r) {
+            const std::size_t firstChar = next;
+            next += KvDrawnCharCount(paragraph, r);
             CComPtr<IKvDbText> row = NewRowText(paragraph, r, turn, true);
             if (row == nullptr)
                 continue;
             KvStoreAndUnite(row);
+            // The row text stands where the text drew the row, so that its pieces do.
+            PutOnDrawn(row, KvDrawnLayoutOf(static_cast<CKvDbText*>(row.p)->Root()), i_Snap, firstChar);
             CComPtr<IKvDbEntColl> texts;
             CComPtr<IKvDbObjColl> styles;
             if (FAILED(row->ExplodeSymbol2Part(&texts, &styles)))

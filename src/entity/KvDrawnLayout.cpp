@@ -1,9 +1,13 @@
 #include "src/entity/KvDrawnLayout.h"
 
+#include "host/idl/IKvTxtStyle.h"
+#include "src/entity/CKvDbText.h"
+#include "src/entity/KvHostObjects.h"
 #include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompChar.h"
 #include "src/glyph/CKvFractionGlyph.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/CKvStringGlyph.h"
 
@@ -59,4 +63,43 @@ std::size_t KvDrawnCharCount(CKvGlyph* i_pGlyph) {
         for (CKvGlyph* child : static_cast<CKvCompChar*>(i_pGlyph)->GetChildList())
             count += KvDrawnCharCount(child);
     return count;
+}
+
+std::size_t KvDrawnCharCount(CKvGlyphCompParagraph* i_pParagraph, int i_iRow) {
+    std::vector<CKvGlyph*> row;
+    if (i_pParagraph != nullptr)
+        i_pParagraph->GetRowItem(i_iRow, row);
+    std::size_t count = 0;
+    for (CKvGlyph* glyph : row)
+        count += KvDrawnCharCount(glyph);
+    return count;
+}
+
+KvDrawnLayout KvDrawnLayoutOfTwin(IKvDbText* i_ipText, BSTR i_bsMarkup) {
+    CComPtr<IKvDbText> twin;
+    if (i_ipText == nullptr || FAILED(KvCreateDbObject(DoDbText, &twin)) || twin == nullptr)
+        return {};
+    double value = 0.0;
+    i_ipText->GetScaleChange(&value);
+    twin->SetScaleChange(value);
+    i_ipText->GetTextHeight(&value);
+    twin->SetTextHeight(value);
+    // The frame is read back scaled; the twin scales it again.
+    double scale = 1.0;
+    twin->GetScaleChange(&scale);
+    i_ipText->GetAreaHeight(&value);
+    twin->SetAreaHeight(scale != 0.0 ? value / scale : value);
+    i_ipText->GetAreaWidth(&value);
+    twin->SetAreaWidth(scale != 0.0 ? value / scale : value);
+    CComPtr<IKvTxtStyle> style;
+    i_ipText->GetTxtStyle(&style);
+    twin->SetTxtStyle(style);
+    INT mode = 0;
+    i_ipText->GetFitMode(&mode);
+    twin->SetFitMode(mode);
+    i_ipText->GetTextAlign(&mode);
+    twin->SetTextAlign(mode);
+    if (FAILED(twin->GenFromNorvFormatStr(i_bsMarkup, 1)))
+        return {};
+    return KvDrawnLayoutOf(static_cast<CKvDbText*>(twin.p)->Root());
 }

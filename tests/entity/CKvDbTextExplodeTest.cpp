@@ -19,7 +19,9 @@
 #include "src/glyph/CKvStringGlyph.h"
 
 #include <array>
+#include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace {
 
@@ -457,13 +459,29 @@ void AddDrawn(CKvGlyph* i_pGlyph, const XYZ& i_At, DrawnPieces& io_Drawn) {
     }
 }
 
+// The same for a text, turned by its rotation about its insertion point.
 void AddDrawn(IKvDbText* i_ipText, DrawnPieces& io_Drawn) {
     CComPtr<IXYZ> at;
     i_ipText->GetInsertPt(&at);
     XYZ p;
     at->GetXYZ(&p.x, &p.y, &p.z);
+    double a = 0.0;
+    i_ipText->GetRotation(&a);
+    const double c = std::cos(a), s = std::sin(a);
+    const auto turn = [&](double& x, double& y) {
+        const double dx = x - p.x, dy = y - p.y;
+        x = p.x + c * dx - s * dy;
+        y = p.y + s * dx + c * dy;
+    };
+    const std::size_t chars = io_Drawn.chars.size(), bars = io_Drawn.bars.size();
     for (CKvGlyph* glyph : static_cast<CKvDbText*>(i_ipText)->Root()->GetTextList())
         AddDrawn(glyph, p, io_Drawn);
+    for (std::size_t i = chars; i < io_Drawn.chars.size(); ++i)
+        turn(io_Drawn.chars[i].x, io_Drawn.chars[i].y);
+    for (std::size_t i = bars; i < io_Drawn.bars.size(); ++i) {
+        turn(io_Drawn.bars[i][0], io_Drawn.bars[i][1]);
+        turn(io_Drawn.bars[i][2], io_Drawn.bars[i][3]);
+    }
 }
 
 // The single-line and the AutoCAD explode put every piece where the source drew it: each character of the
@@ -520,6 +538,57 @@ TEST_F(TextExplodeTest, ExplodedPiecesLieWhereTheSourceDrewThem) {
                 for (std::size_t i = 0; i < source.bars.size(); ++i)
                     for (std::size_t k = 0; k < 4; ++k)
                         EXPECT_NEAR(exploded.bars[i][k], source.bars[i][k], 1e-9) << i << " " << k;
+            }
+        }
+    }
+}
+
+// Every explode form puts every character of every face where the source drew it: the symbol-font pieces of
+// one row and of several, the rows, the process-planning rows and the AutoCAD form of several paragraphs, for
+// the sans and serif faces, the Chinese face and a shape font, turned or not.
+TEST_F(TextExplodeTest, EveryExplodeFormPutsEachFaceOnItsSource) {
+    enum Form { Symbol, Rows, Capp, AutoCad };
+    const char16_t* markups[] = {
+        u"Sans {\\fDejaVu Serif|b0|i0;Serif} Sans",
+        u"{\\fDejaVu Serif|b0|i0;Serif} \u4E2D\u6587 {\\Fsimplex.fnt;shx} g",
+        u"Sans {\\fDejaVu Serif|b0|i0;Serif}\\P\u4E2D\u6587 {\\Fsimplex.fnt;shape} gj\\PSerif",
+    };
+    for (const char16_t* markup : markups) {
+        // The row forms explode a text of one row into its parts, not into texts: they take the text of
+        // several.
+        const bool rows = std::u16string_view(markup).find(u"\\P") != std::u16string_view::npos;
+        for (Form form : {Symbol, Rows, Capp, AutoCad}) {
+            if (form != Symbol && !rows)
+                continue;
+            for (double degrees : {0.0, 30.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << std::string(markup, markup + std::char_traits<char16_t>::length(markup))
+                             << " form " << form << " turned " << degrees);
+                CComPtr<IKvDbText> text = NewText(10, 20);
+                text->SetRotation(degrees * std::numbers::pi / 180.0);
+                Fill(text, markup);
+                DrawnPieces source;
+                AddDrawn(text, source);
+                Entities pieces = form == Symbol ? SymbolExplode(text)
+                                  : form == Rows ? RowExplode(text)
+                                  : form == Capp ? CappExplode(text)
+                                                 : AutoCadExplode(text);
+                DrawnPieces exploded;
+                for (const auto& e : pieces) {
+                    CComQIPtr<IKvDbText> piece{e};
+                    ASSERT_NE(piece, nullptr);
+                    // The host generates a piece that is not merged yet when it adds it.
+                    if (!static_cast<CKvDbText*>(piece.p)->IsUnited())
+                        e->Generate();
+                    AddDrawn(piece, exploded);
+                }
+                ASSERT_EQ(exploded.chars.size(), source.chars.size());
+                for (std::size_t i = 0; i < source.chars.size(); ++i) {
+                    const double tol = exploded.chars[i].first && source.chars[i].first ? 1e-9 : 1e-6;
+                    EXPECT_EQ(exploded.chars[i].code, source.chars[i].code) << i;
+                    EXPECT_NEAR(exploded.chars[i].x, source.chars[i].x, tol) << i;
+                    EXPECT_NEAR(exploded.chars[i].y, source.chars[i].y, 1e-9) << i;
+                }
             }
         }
     }
@@ -788,7 +857,18 @@ TEST_F(TextExplodeTest, SymbolFontRunsBecomePiecesWithTheirOwnStyles) {
         CComBSTR e;
         style->get_EFontName(&e);
         EXPECT_EQ(u"simplex.fnt", std::u16string(e.m_str, e.Length()));
-        EXPECT_DOUBLE_EQ(20.0, InsertOf(CComQIPtr<IKvDbText>(pieces[1])).y);
+        // The shape-font piece stands where the source drew its characters, on the row's baseline.
+        DrawnPieces source, exploded;
+        AddDrawn(mixed, source);
+        for (const auto& entity : pieces) {
+            CComQIPtr<IKvDbText> piece{entity};
+            if (!static_cast<CKvDbText*>(piece.p)->IsUnited())
+                entity->Generate();
+            AddDrawn(piece, exploded);
+        }
+        ASSERT_EQ(source.chars.size(), exploded.chars.size());
+        for (std::size_t i = 0; i < source.chars.size(); ++i)
+            EXPECT_NEAR(source.chars[i].y, exploded.chars[i].y, 1e-9) << i;
     }
 }
 
