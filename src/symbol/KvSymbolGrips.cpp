@@ -55,7 +55,8 @@ HRESULT KvUpdateGripAt(ICoord* i_ipCurCoord, IKvGrip* io_ipGrip, BOOL* o_pbValid
 
 HRESULT KvSymbolGripDrag(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid, LONG i_lFirstId,
                          LONG i_lLastId, LONG& o_lId, CComPtr<IXYZ>& o_ipPos) {
-    const HRESULT hr = KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, i_lFirstId, i_lLastId, o_lId, o_ipPos);
+    const HRESULT hr =
+        KvDimGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, i_lFirstId, i_lLastId, o_lId, o_ipPos);
     if (FAILED(hr))
         return hr;
     return o_lId >= i_lFirstId && o_lId <= i_lLastId && !KvIsFinitePoint(o_ipPos) ? E_INVALIDARG : S_OK;
