@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/math/XYZ.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/Types.h"
 
 #include <array>
