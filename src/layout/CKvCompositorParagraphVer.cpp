@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,29 +102,55 @@ void CKvCompositorParagraphVer::SplitePara2Row(const Values& v) {
     widths.push_back(0.0);
     RemoveStoredRatio(v.paragraph);
     const bool breaks = !(std::fabs(v.paragraph->GetLineWidth()) < kKvLayoutZero);
+    const bool acad = v.chapter->GetCompositorFlag() == COMPOSITOR_ACAD;
     const double limit = v.chapter->GetEditorHeight();
-    double y = 0.0;
-    double depth = 0.0;
+    // The length of every column, the spacing after its last glyph included.
+    std::vector<double> lengths{0.0};
     std::size_t i = 0;
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
         PrepareGlyph(g);
         const double d = CellOf(g, cell) + v.sp;
-        const double next = y + d;
+        const double next = lengths[i] + d;
         // The first glyph stays in the first column even when it alone passes the limit.
-        if (!breaks || next <= limit || (i == 0 && columns[0].empty())) {
-            y = next;
+        bool stays = !breaks || next <= limit || (i == 0 && columns[0].empty());
+        // The next column takes the glyphs of this one from here on, and g.
+        std::size_t from = columns[i].size();
+        // A closing mark never starts a column: the run it closes goes on with it, unless that run is all the
+        // column holds; then the mark stays, beyond the limit.
+        if (!stays && KvIsClosingMark(g, acad)) {
+            from = KvClosedRunStart(columns[i], acad);
+            stays = from == 0;
+        }
+        if (stays) {
+            lengths[i] = next;
             columns[i].push_back(g);
             widths[i] = std::max(widths[i], g->GetWidth());
-            depth = breaks ? std::max(depth, y) : y;
-        } else {
-            y = d;
-            columns.push_back({g});
-            widths.push_back(g->GetWidth());
-            ++i;
-            depth = std::max(depth, y);
+            continue;
         }
+        std::vector<CKvGlyph*> column(columns[i].begin() + static_cast<std::ptrdiff_t>(from),
+                                      columns[i].end());
+        column.push_back(g);
+        if (from < columns[i].size()) {
+            columns[i].resize(from);
+            lengths[i] = 0.0;
+            widths[i] = 0.0;
+            for (const CKvGlyph* kept : columns[i]) {
+                lengths[i] += CellOf(kept, cell) + v.sp;
+                widths[i] = std::max(widths[i], kept->GetWidth());
+            }
+        }
+        double length = 0.0;
+        double width = 0.0;
+        for (const CKvGlyph* moved : column) {
+            length += CellOf(moved, cell) + v.sp;
+            width = std::max(width, moved->GetWidth());
+        }
+        columns.push_back(std::move(column));
+        lengths.push_back(length);
+        widths.push_back(width);
+        ++i;
     }
-    v.paragraph->SetHeight(depth - v.sp);
+    v.paragraph->SetHeight(*std::max_element(lengths.begin(), lengths.end()) - v.sp);
 }
 
 void CKvCompositorParagraphVer::NotWrapSplitePara2Row(const Values& v) {

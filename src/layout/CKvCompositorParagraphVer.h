@@ -3,9 +3,10 @@
 // paragraph's size, the chapter compositor (CKvCompositorChapterVer) then placing the paragraphs.
 //
 // Its rows are columns and its row heights the column widths (the widest glyph of each column). A column
-// ends when the next glyph would pass the column limit, the chapter's editor height; no line-break rule is
-// asked, and a paragraph whose line width is 0 keeps all its glyphs in one column. Each glyph of a column
-// stands in the middle of the column in a cell and steps down by the cell's height plus the character
+// ends when the next glyph would pass the column limit, the chapter's editor height; of the line-break rules
+// only one is kept, that a closing mark of the chapter's rule never starts a column (the glyph it closes goes
+// on with it), and a paragraph whose line width is 0 keeps all its glyphs in one column. Each glyph of a
+// column stands in the middle of the column in a cell and steps down by the cell's height plus the character
 // spacing (h x the chapter's spacing factor): the characters of a text share one cell, from their
 // greatest ascent to their greatest descent, each on the cell's baseline; any other glyph's cell is as tall
 // as the glyph. Every column of a paragraph is as wide as the widest, and the columns stand one pitch apart,

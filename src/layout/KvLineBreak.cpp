@@ -3,6 +3,7 @@
 #include "platform/com/CComVariant.h"
 #include "platform/com/CString.h"
 #include "src/glyph/CKvCharGlyph.h"
+#include "src/glyph/CKvGlyph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/GlyphAtt.h"
 
@@ -11,6 +12,22 @@ bool KvIsClosingMark(WCHAR code, bool acad) {
     if (acad)
         return in(kKvNoLineStartSet) || in(kKvWideClosingSet) || in(kKvAcadClosingSet);
     return in(kKvClosingSet) || in(kKvWesternClosingSet);
+}
+
+bool KvIsClosingMark(const CKvGlyph* glyph, bool acad) {
+    const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(glyph);
+    if (ch == nullptr)
+        return false;
+    WCHAR code = 0;
+    ch->GetChar(code);
+    return KvIsClosingMark(code, acad);
+}
+
+std::size_t KvClosedRunStart(const std::vector<CKvGlyph*>& row, bool acad) {
+    std::size_t start = row.size();
+    while (start > 0 && KvIsClosingMark(row[start - 1], acad))
+        --start;
+    return start > 0 ? start - 1 : 0;
 }
 
 bool KvManageSpeCharOut(CKvGlyph* glyph, int& code) {

@@ -11,8 +11,10 @@
 
 #include "platform/com/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class CKvGlyph;
 class CKvCharGlyph;
@@ -102,6 +104,12 @@ inline constexpr std::u16string_view kKvAcadOpeningSet = u"([{$+'\\";
 // Whether a row may not start with the character under the rule (the AutoCAD rule, else the product rule):
 // a closing mark of the rule's sets.
 bool KvIsClosingMark(WCHAR code, bool acad);
+// The same for a glyph: a character glyph whose character is a closing mark; never any other glyph.
+bool KvIsClosingMark(const CKvGlyph* glyph, bool acad);
+// Where the run begins that a closing mark following the row closes: the closing marks at the row's end and
+// the glyph before them, which go on to the next row together with the mark, so that the mark does not start
+// it. 0 when that run is the whole row: the row then keeps the mark, beyond its edge.
+std::size_t KvClosedRunStart(const std::vector<CKvGlyph*>& row, bool acad);
 
 // The product rule for a character glyph: its class, with the flag set as the rule says.
 int KvJudgeCharByOYRRule(CKvCharGlyph* glyph, int prevClass, int prevPrevClass, int& flag);

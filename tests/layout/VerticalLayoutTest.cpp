@@ -1,6 +1,7 @@
-// The vertical layout: glyphs stacked into columns that break at the frame height, columns and paragraphs
-// placed from right to left, the last column aligned by the alignment's row, compression of every paragraph
-// by the smallest ratio in fit mode 1, and the vertical variant of the product rule.
+// The vertical layout: glyphs stacked into columns that break at the frame height (never before a closing
+// mark), columns and paragraphs placed from right to left, the last column aligned by the alignment's row,
+// compression of every paragraph by the smallest ratio in fit mode 1, and the vertical variant of the product
+// rule.
 #include "tests/layout/LayoutFixture.h"
 
 #include "src/layout/KvLineBreak.h"
@@ -120,6 +121,45 @@ TEST(VerticalLayout, ColumnsBreakAtTheFrameHeightAndRunRightToLeft) {
         EXPECT_EQ(c.columns, LayoutText::RowTexts(p));
         EXPECT_NEAR(c.height, p->GetHeight(), 1e-9);
         EXPECT_TRUE(PositionsAre(p, c.positions));
+    }
+}
+
+// A closing mark of the rule in use never starts a column: the glyph it closes, with the marks before it,
+// goes on to the next column, which stays shorter than the limit; when that run is all the column holds, the
+// mark stays in it beyond the limit. Other glyphs still break where the limit is.
+TEST(VerticalLayout, AClosingMarkNeverStartsAColumn) {
+    struct Case {
+        int flag;
+        double areaHeight;
+        std::u16string text, columns;
+        double height;
+    };
+    const Case cases[] = {
+        {0, 60, u"\u5DE5\u4EF6\u5E94\u53BB\u6BDB\u523A\u3002", u"\u5DE5\u4EF6\u5E94\u53BB\u6BDB|\u523A\u3002",
+         50},
+        {COMPOSITOR_ACAD, 20, u"\u4E2D\u6587\u3002", u"\u4E2D|\u6587\u3002", 20},
+        // Marks that would all start the column.
+        {0, 20, u"\u4E2D\u6587\u3002\u300D", u"\u4E2D|\u6587\u3002\u300D", 30},
+        {COMPOSITOR_ACAD, 20, u"\u4E2D\u6587\uFF09\u3002", u"\u4E2D|\u6587\uFF09\u3002", 30},
+        {0, 30, u"\u4E2D\u6587\u300D\u3002", u"\u4E2D|\u6587\u300D\u3002", 30},
+        // A column of one glyph keeps the mark.
+        {0, 10, u"\u4E2D\u3002\u6587", u"\u4E2D\u3002|\u6587", 20},
+        {COMPOSITOR_ACAD, 10, u"\u4E2D\uFF0C\u6587", u"\u4E2D\uFF0C|\u6587", 20},
+        // Each rule's own Western closing marks.
+        {0, 20, u"ab)", u"a|b)", 20},
+        {0, 20, u"ab-", u"ab|-", 20},
+        {COMPOSITOR_ACAD, 20, u"ab-", u"a|b-", 20},
+        {0, 20, u"\u4E2D\u6587\u5B57", u"\u4E2D\u6587|\u5B57", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << c.flag << " height " << c.areaHeight);
+        LayoutSettings s = VerticalFrame(100, c.areaHeight);
+        s.compositorFlag = c.flag;
+        LayoutText text(s, LayoutPair::Vertical);
+        CKvGlyphCompParagraph* p = text.AddText(c.text);
+        text.Layout();
+        EXPECT_EQ(c.columns, LayoutText::RowTexts(p));
+        EXPECT_NEAR(c.height, p->GetHeight(), 1e-9);
     }
 }
 
