@@ -356,8 +356,8 @@ void BM_TextReplaceAcrossSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_TextReplaceAcrossSheet)->Unit(benchmark::kMillisecond);
 
-// Every match of a word in one long text (the 1 KB notes repeated to the size given, four matches a KB), as
-// the host's find dialog runs "find all": each search goes on where the last one ended.
+// Every match of a word in one long text (the 1 KB notes repeated to the size given, about two matches a KB),
+// as the host's find dialog runs "find all": each search goes on where the last one ended.
 void BM_TextFindAll(benchmark::State& state) {
     KvTextBenchHost host;
     const CComBSTR markup(Markup(static_cast<std::size_t>(state.range(0)) / sizeof(char16_t)).c_str());

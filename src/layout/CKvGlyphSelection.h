@@ -349,9 +349,10 @@ private:
     CKvGlyph* InsertionCaret() const;
     // What a glyph typed after the caret glyph shows before it has overrides of its own: the caret glyph's
     // attributes, and at a paragraph's start those the text has reached there, not the paragraph node's own
-    // answer (its last glyph's, or the chapter's when it is empty). False when a paragraph node on the way
-    // back has overrides of its own, which the walk from the text's first glyph may pass by: then the
-    // attributes of the glyph typed there need not follow from these.
+    // answer (its last glyph's, or the chapter's when it is empty), with the overrides of the paragraph nodes
+    // on the way back applied, as the attribute walk, which meets every paragraph node, applies them. False
+    // when one of those nodes has overrides of its own: the answer is then no plain inheritance, and typing
+    // does not carry it on as the tail's.
     bool GetInheritedAttrib(CKvGlyph* caret, GlyphAtt& att) const;
     // Sets each flag of the record to 1 where its value equals the reference's, else 0; exactly.
     static void SetChangeFlags(GlyphAttExt& att, const GlyphAtt& reference);
