@@ -1,11 +1,15 @@
 #include "src/symbol/CKvSymbolPen.h"
 
 #include "host/idl/IGeArc.h"
+#include "host/idl/IGeCurve.h"
 #include "host/idl/IGeLineSeg.h"
+#include "host/idl/IKvDbSolid.h"
 #include "host/math/KvFinite.h"
 #include "src/dim/base/KvGeneratedLineType.h"
 #include "src/dim/geom/KvDimGeomHost.h"
 #include "src/entity/KvHostObjects.h"
+
+#include <cstddef>
 
 namespace pravel::symbol {
 
@@ -94,6 +98,29 @@ CComPtr<IKvDbEntity> CKvSymbolPen::Arc(const XYZ& i_Centre, double i_dRadius, do
         FAILED(arc->SetByCenRadAng(centre, i_dRadius, i_dStartAng, i_dEndAng)))
         return nullptr;
     CComPtr<IKvDbEntity> entity = AsEntity(arc);
+    if (entity != nullptr && m_ipAtt != nullptr)
+        entity->SetAttData(m_ipAtt);
+    return entity;
+}
+
+CComPtr<IKvDbEntity> CKvSymbolPen::Solid(std::span<const XYZ> i_Pts) const {
+    if (i_Pts.size() < 3)
+        return nullptr;
+    CComPtr<IKvDbSolid> solid;
+    CComPtr<IKvGeCurveColl> loops;
+    CComPtr<IGePolyline> poly;
+    if (FAILED(KvCreateDbObject(DoDbSolid, &solid)) || solid == nullptr ||
+        FAILED(KvCreateMathObject(MoGeCurveColl, &loops)) || loops == nullptr ||
+        FAILED(KvCreateMathObject(MoGePolyline, &poly)) || poly == nullptr)
+        return nullptr;
+    poly->SetVertexCount(static_cast<LONG>(i_Pts.size()));
+    for (std::size_t i = 0; i < i_Pts.size(); ++i)
+        if (CComPtr<IXYZ> pt = KvDimGeom::NewPt(i_Pts[i]))
+            poly->SetVertexAt(static_cast<LONG>(i), pt);
+    poly->SetClosed(VARIANT_TRUE);
+    loops->AddTail(CComQIPtr<IGeCurve>(poly), nullptr);
+    solid->SetLooplist(loops);
+    CComPtr<IKvDbEntity> entity = AsEntity(solid);
     if (entity != nullptr && m_ipAtt != nullptr)
         entity->SetAttData(m_ipAtt);
     return entity;

@@ -1,7 +1,7 @@
 // CKvSymbolPen, the pen a drafting symbol generates its pieces with: one working attribute object, refilled
 // from the entity's attributes before each kind of piece (with the line type that the owner of the entity's
-// line type hands out for generated pieces) and given a colour and a line type, and the lines, circles and
-// texts made with it. A line of no length is not made.
+// line type hands out for generated pieces) and given a colour and a line type, and the lines, circles,
+// filled areas and texts made with it. A line of no length is not made.
 #pragma once
 
 #include "host/idl/IKvAttribData.h"
@@ -14,6 +14,7 @@
 #include "platform/com/ComPtr.h"
 #include "src/idl/IKvDbText.h"
 
+#include <span>
 #include <string>
 
 namespace pravel::symbol {
@@ -48,6 +49,8 @@ public:
     CComPtr<IKvDbEntity> Arc(const XYZ& i_Centre, const XYZ& i_Start, const XYZ& i_End) const;
     CComPtr<IKvDbEntity> Arc(const XYZ& i_Centre, double i_dRadius, double i_dStartAng,
                              double i_dEndAng) const;
+    // A filled area inside the closed polygon through the points; none of fewer than three points.
+    CComPtr<IKvDbEntity> Solid(std::span<const XYZ> i_Pts) const;
     // A text made from the given setup, not yet filled; the caller adds its contents and then calls Finish.
     CComPtr<IKvDbText> Text(const KvSymbolTextSetup& i_Setup) const;
     // Gives the text the current attributes and generates it.

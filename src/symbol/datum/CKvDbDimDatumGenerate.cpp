@@ -8,7 +8,6 @@
 #include "host/idl/IKvDispData.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "host/idl/IVector.h"
-#include "host/idl/KvGiLineWidth.h"
 #include "host/kv/CKvHostCollectionImpl.h"
 #include "host/math/CMT.h"
 #include "platform/com/LibraryLock.h"
@@ -32,8 +31,8 @@ using pravel::symbol::CKvSymbolPen;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-// The base line is the symbol's only piece drawn in the thick line width.
-constexpr LONG kThickLineWidthFlag = 4;
+// The datum triangle's height in symbol units: equilateral with a side of one unit.
+constexpr double kTriangleHeight = 0.86602540378443865;
 // The frame kinds of SymbolFrmStyle.
 constexpr SHORT kFrameCircle = 1;
 constexpr SHORT kFrameSquare = 2;
@@ -199,15 +198,13 @@ void CKvDbDimDatum::GenerateFeature(Geometry& io_G) {
     // Modes other than 1 draw as a given datum.
     const bool arbitrary = m_iDatumMode == kDatumModeArbitrary;
     const XYZ base = arbitrary ? w : Along(w, nx, ny, T);
-    // The thick bar stands on the feature: its centre line lies half its drawn width off it, and the
-    // connecting line starts there. The frame keeps its place above the offset base.
-    const XYZ bar = Along(w, nx, ny, 0.5 * KvGiDrawnLineWidth(KvGiLineWidthCode(kThickLineWidthFlag)));
+    // A given datum's mark is the datum triangle: filled, equilateral with the side of a letter's height,
+    // its base on the feature and its apex towards the frame, where the connecting line starts. The frame
+    // keeps its place above the offset base.
+    const XYZ apex = Along(w, nx, ny, kTriangleHeight * U);
     if (!arbitrary) {
-        CKvSymbolPen thick(m_ipAttData);
-        thick.Colour(io_G.ipFrmColor);
-        if (thick.Att() != nullptr)
-            thick.Att()->put_LineWidthFlag(kThickLineWidthFlag);
-        CKvSymbolPen::AddTo(m_ipDispData, thick.Line(Along(bar, c, s, -U), Along(bar, c, s, U)));
+        const XYZ triangle[3] = {Along(w, c, s, -0.5 * U), Along(w, c, s, 0.5 * U), apex};
+        CKvSymbolPen::AddTo(m_ipDispData, pen.Solid(triangle));
     }
     const double e = arbitrary ? 1.5 * U + AS : 1.5 * U;
     const XYZ loc = Along(base, nx, ny, e);
@@ -239,7 +236,7 @@ void CKvDbDimDatum::GenerateFeature(Geometry& io_G) {
     default:
         break;
     }
-    CKvSymbolPen::AddTo(m_ipDispData, pen.Line(arbitrary ? base : bar, loc));
+    CKvSymbolPen::AddTo(m_ipDispData, pen.Line(arbitrary ? base : apex, loc));
     pen.Reset();
     pen.Colour(io_G.ipSymbolColor);
     if (U > 0.0)

@@ -3,7 +3,6 @@
 #include "host/db/StyleObjects.h"
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
-#include "host/idl/IKvAttribData.h"
 #include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvIXYZColl.h"
 
@@ -102,12 +101,4 @@ std::vector<XYZ> KvDatumTest::LoopOf(IUnknown* i_ipSolid) {
         out.push_back(At(pt));
     }
     return out;
-}
-
-LONG KvDatumTest::LineWidthFlagOf(IKvDbEntity* i_ipEnt) {
-    CComPtr<IKvAttribData> att;
-    LONG flag = -1;
-    if (SUCCEEDED(i_ipEnt->GetAttData(&att)) && att != nullptr)
-        att->get_LineWidthFlag(&flag);
-    return flag;
 }

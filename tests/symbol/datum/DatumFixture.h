@@ -24,7 +24,8 @@ protected:
     static XYZ CalcOf(IKvDbRefPt* i_ipPt);
     static XYZ BaseOf(IKvDbDimDatum* i_ipDatum);
     std::vector<XYZ> LeadPtsOf(IKvDbDimDatum* i_ipDatum) const;
+
+public:
     // The corners of a solid's first loop.
     static std::vector<XYZ> LoopOf(IUnknown* i_ipSolid);
-    static LONG LineWidthFlagOf(IKvDbEntity* i_ipEnt);
 };

@@ -20,14 +20,19 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using Piece = KvFrameLayoutTest::Piece;
 
-// T offsets the frame from the feature; the thick base bar (0.7 wide) stands on the feature, its centre line
-// B off it.
-constexpr double U = 3.5, T = U / 3.0, B = 0.35;
+// T offsets the frame from the feature; the datum triangle stands on the feature, its apex A above it.
+constexpr double U = 3.5, T = U / 3.0, A = U * 0.86602540378443865;
+// The kind of a wanted datum triangle: its base's middle and the symbol angle.
+constexpr int kTriangle = 100;
 
 struct Want {
     int kind;
@@ -35,6 +40,21 @@ struct Want {
 };
 
 ::testing::AssertionResult Matches(const Piece& i_Got, const Want& i_Want) {
+    if (i_Want.kind == kTriangle) {
+        // Filled and equilateral with the side U: its base on the feature, its apex towards the frame.
+        const double c = std::cos(i_Want.x2), s = std::sin(i_Want.x2);
+        const XYZ corners[3] = {XYZ(i_Want.x1 - 0.5 * U * c, i_Want.y1 - 0.5 * U * s, 0),
+                                XYZ(i_Want.x1 + 0.5 * U * c, i_Want.y1 + 0.5 * U * s, 0),
+                                XYZ(i_Want.x1 - A * s, i_Want.y1 + A * c, 0)};
+        const std::vector<XYZ> loop = KvDatumTest::LoopOf(i_Got.ipEnt);
+        if (loop.size() != 3)
+            return ::testing::AssertionFailure() << "a loop of " << loop.size() << " corners, not a triangle";
+        for (const XYZ& corner : corners)
+            if (std::none_of(loop.begin(), loop.end(),
+                             [&](const XYZ& p) { return Near(p, corner.x, corner.y, 1e-9); }))
+                return ::testing::AssertionFailure() << "no corner at " << corner.x << ", " << corner.y;
+        return ::testing::AssertionSuccess();
+    }
     if (i_Got.kind != i_Want.kind)
         return ::testing::AssertionFailure() << "kind " << i_Got.kind << ", expected " << i_Want.kind;
     if (i_Want.kind == Piece::Circle && std::fabs(i_Got.dRadius - i_Want.x2) > 1e-9)
@@ -86,19 +106,22 @@ TEST_F(DatumGenerateTest, FeatureSymbols) {
          0.0,
          0,
          1.5 * U + T,
-         {{L, -U, B, U, B}, {C, 0, 2.5 * U + T, U, 0}, {L, 0, B, 0, 1.5 * U + T}, {X, 0, 2.5 * U + T, 0, 0}}},
+         {{kTriangle, 0, 0, 0, 0},
+          {C, 0, 2.5 * U + T, U, 0},
+          {L, 0, A, 0, 1.5 * U + T},
+          {X, 0, 2.5 * U + T, 0, 0}}},
         {"given, square",
          2,
          0,
          0.0,
          0,
          1.5 * U + T,
-         {{L, -U, B, U, B},
+         {{kTriangle, 0, 0, 0, 0},
           {L, -U, 1.5 * U + T, U, 1.5 * U + T},
           {L, U, 3.5 * U + T, U, 1.5 * U + T},
           {L, U, 3.5 * U + T, -U, 3.5 * U + T},
           {L, -U, 1.5 * U + T, -U, 3.5 * U + T},
-          {L, 0, B, 0, 1.5 * U + T},
+          {L, 0, A, 0, 1.5 * U + T},
           {X, 0, 2.5 * U + T, 0, 0}}},
         {"given, underline",
          3,
@@ -106,9 +129,9 @@ TEST_F(DatumGenerateTest, FeatureSymbols) {
          0.0,
          0,
          1.5 * U + T,
-         {{L, -U, B, U, B},
+         {{kTriangle, 0, 0, 0, 0},
           {L, -U, 1.5 * U + T, U, 1.5 * U + T},
-          {L, 0, B, 0, 1.5 * U + T},
+          {L, 0, A, 0, 1.5 * U + T},
           {X, 0, 2.5 * U + T, 0, 0}}},
         {"arbitrary, circle",
          1,
@@ -123,9 +146,9 @@ TEST_F(DatumGenerateTest, FeatureSymbols) {
          std::numbers::pi / 2,
          -1.5 * U - T,
          0,
-         {{L, -B, -U, -B, U},
+         {{kTriangle, 0, 0, std::numbers::pi / 2, 0},
           {C, -2.5 * U - T, 0, U, 0},
-          {L, -B, 0, -1.5 * U - T, 0},
+          {L, -A, 0, -1.5 * U - T, 0},
           {X, -2.5 * U - T, 0, 0, 0}}},
         {"another mode draws as a given datum",
          1,
@@ -133,7 +156,10 @@ TEST_F(DatumGenerateTest, FeatureSymbols) {
          0.0,
          0,
          1.5 * U + T,
-         {{L, -U, B, U, B}, {C, 0, 2.5 * U + T, U, 0}, {L, 0, B, 0, 1.5 * U + T}, {X, 0, 2.5 * U + T, 0, 0}}},
+         {{kTriangle, 0, 0, 0, 0},
+          {C, 0, 2.5 * U + T, U, 0},
+          {L, 0, A, 0, 1.5 * U + T},
+          {X, 0, 2.5 * U + T, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,9 +173,6 @@ TEST_F(DatumGenerateTest, FeatureSymbols) {
         for (std::size_t i = 0; i < c.pieces.size(); ++i)
             EXPECT_TRUE(Matches(got[i], c.pieces[i])) << "piece " << i;
         EXPECT_TRUE(Near(LocOf(datum), c.locX, c.locY));
-        // Only the given datum's base line is drawn thick.
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(LineWidthFlagOf(got[i].ipEnt) == 4, i == 0 && c.mode != 1) << "piece " << i;
         const std::size_t letter = c.pieces.size() - 1;
         if (c.pieces[letter].kind == X)
             EXPECT_NE(got[letter].text.find(u"A"), std::u16string::npos);
@@ -295,9 +318,8 @@ TEST_F(DatumGenerateTest, BoundToACurveTheSymbolStandsOnItsNormal) {
     EXPECT_TRUE(Matches(got[0], {Piece::Line, 10 + r2, 10 + r2, 15 + 2 * r2, 15 + 2 * r2}));
     // The side the symbol angle 0 + pi/2 points to: up and to the left of the line.
     EXPECT_TRUE(Near(LocOf(datum), 15 - r2 * (T + 1.5 * U), 15 + r2 * (T + 1.5 * U)));
-    // The thick bar stands on the line: its middle half its width off it.
-    EXPECT_TRUE(Matches(got[1], {Piece::Line, 15 - r2 * B - r2 * U, 15 + r2 * B - r2 * U,
-                                 15 - r2 * B + r2 * U, 15 + r2 * B + r2 * U}));
+    // The datum triangle stands on the line's extension.
+    EXPECT_TRUE(Matches(got[1], {kTriangle, 15, 15, std::numbers::pi / 4, 0}));
     double ang = -1;
     datum->get_SymbolAng(&ang);
     EXPECT_DOUBLE_EQ(ang, 0.0) << "the drawing angle is not stored";
@@ -355,36 +377,47 @@ TEST_F(DatumGenerateTest, TheBorderIsDrawnFirst) {
     const auto& plain = device.Obj().GetTrace();
     EXPECT_EQ(std::count_if(plain.begin(), plain.end(),
                             [](const std::string& l) { return l.rfind("FillPolyPolygon", 0) == 0; }),
-              0);
+              1)
+        << "the datum triangle's fill alone";
 }
 
-// The thick base bar of a given datum is drawn at the thick width and stands on the feature it marks: its
-// lower edge on the feature line, on the recording device and on the sheet's SVG.
-TEST_F(DatumGenerateTest, TheThickBarStandsOnTheFeature) {
+// A given datum is marked by a filled datum triangle standing on the feature line (not a bar beside it): on
+// the recording device a filled triangle with its base on the line, on the sheet's SVG a filled path.
+TEST_F(DatumGenerateTest, TheDatumTriangleStandsOnTheFeature) {
     KvTestDevice<CKvRecordingDevice> device;
     CComPtr<IKvDbDimDatum> datum = DrawnDatumA(device);
-    const auto& trace = device.Obj().GetTrace();
-    const auto thick = std::find(trace.begin(), trace.end(), "SetLineWidth -0.04 => 0.7");
-    ASSERT_NE(thick, trace.end());
-    const auto bar =
-        std::find_if(thick, trace.end(), [](const std::string& l) { return l.rfind("DrawLine", 0) == 0; });
-    ASSERT_NE(bar, trace.end());
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_EQ(std::sscanf(bar->substr(bar->find("=>") + 2).c_str(), "%lf %lf %lf %lf", &x1, &y1, &x2, &y2), 4)
-        << *bar;
-    EXPECT_NEAR(x1, -U, 1e-9);
-    EXPECT_NEAR(x2, U, 1e-9);
-    EXPECT_NEAR(y1 - 0.35, 0.0, 1e-9) << *bar;
-    EXPECT_NEAR(y2 - 0.35, 0.0, 1e-9) << *bar;
+    std::vector<std::pair<double, double>> corners;
+    for (const std::string& l : device.Obj().GetTrace()) {
+        if (l.rfind("FillPolyPolygon", 0) != 0 || l.find("=>") == std::string::npos)
+            continue;
+        std::string at = l.substr(l.find("=>") + 2);
+        std::replace_if(
+            at.begin(), at.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
+        std::istringstream in(at);
+        std::vector<std::pair<double, double>> pts;
+        for (double x = 0, y = 0; in >> x >> y;)
+            pts.emplace_back(x, y);
+        // The frame's blanking disc is drawn first; the triangle is the fill of three corners.
+        if (pts.size() == 3 || (pts.size() == 4 && pts.front() == pts.back()))
+            corners.assign(pts.begin(), pts.begin() + 3);
+    }
+    ASSERT_EQ(corners.size(), 3u) << "no filled triangle drawn";
+    std::sort(corners.begin(), corners.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    // The trace writes six digits.
+    EXPECT_NEAR(corners[0].second, 0.0, 1e-5) << "the base on the feature line";
+    EXPECT_NEAR(corners[1].second, 0.0, 1e-5) << "the base on the feature line";
+    EXPECT_NEAR(std::fabs(corners[0].first - corners[1].first), U, 1e-5);
+    EXPECT_NEAR(corners[2].first, 0.0, 1e-5);
+    EXPECT_NEAR(corners[2].second, A, 1e-5) << "the apex towards the frame";
 
     KvTestDevice<CKvSvgDevice> sheet;
     ASSERT_EQ(CComQIPtr<IKvDisplay>(datum)->Draw(sheet.Itf()), S_OK);
     const std::string svg = sheet.Obj().GetSvg();
-    const std::size_t at = svg.find("stroke-width=\"0.7\"");
-    ASSERT_NE(at, std::string::npos) << svg;
-    const std::size_t start = svg.rfind('<', at);
-    EXPECT_EQ(svg.substr(start, svg.find("fill=", start) - start),
-              "<line x1=\"-3.5\" y1=\"-0.35\" x2=\"3.5\" y2=\"-0.35\" ");
+    EXPECT_EQ(svg.find("<line x1=\"-3.5\""), std::string::npos) << "no bar";
+    EXPECT_NE(svg.find("<path d=\"M-1.75,0 L1.75,0 0,-3.03108891 Z\" fill-rule=\"evenodd\" fill=\"#000000\""),
+              std::string::npos)
+        << svg;
 }
 
 // A symbol's life through the class factory: filled, generated, drawn, saved and read back byte for byte,
