@@ -9,7 +9,6 @@
 #include "host/idl/IGeArc.h"
 #include "host/idl/IGeCurve.h"
 #include "host/idl/IKvColor.h"
-#include "host/idl/IKvDbSolid.h"
 #include "host/idl/IKvLineType.h"
 #include "host/idl/IKvTxtStyle.h"
 #include "platform/com/LibraryLock.h"
@@ -326,25 +325,9 @@ void CKvDbDimWeld::LayoutWeldSymbolsWith(int i_iDirection, IKvWeldStyle* i_ipSty
 void CKvDbDimWeld::AddWeldPennant(const CKvSymbolPen& i_Pen, double i_dTipX, double S) {
     // The flag's filled pennant: (0, 1.5 S), the tip at (tip, 0.5 S), (0, 0.5 S).
     KeepsMovedShape();
-    CComPtr<IKvDbSolid> solid;
-    CComPtr<IKvGeCurveColl> loops;
-    CComPtr<IGePolyline> poly;
-    if (FAILED(KvCreateDbObject(DoDbSolid, &solid)) || solid == nullptr ||
-        FAILED(KvCreateMathObject(MoGeCurveColl, &loops)) || loops == nullptr ||
-        FAILED(KvCreateMathObject(MoGePolyline, &poly)) || poly == nullptr)
-        return;
     const XYZ pts[3] = {XYZ(0.0, 1.5 * S, 0.0), XYZ(i_dTipX, 0.5 * S, 0.0), XYZ(0.0, 0.5 * S, 0.0)};
-    poly->SetVertexCount(3);
-    for (LONG i = 0; i < 3; ++i)
-        if (CComPtr<IXYZ> pt = KvDimGeom::NewPt(pts[i]))
-            poly->SetVertexAt(i, pt);
-    poly->SetClosed(VARIANT_TRUE);
-    loops->AddTail(CComQIPtr<IGeCurve>(poly), nullptr);
-    solid->SetLooplist(loops);
-    CComQIPtr<IKvDbEntity> entity(solid);
+    CComPtr<IKvDbEntity> entity = i_Pen.Solid(pts);
     if (entity == nullptr)
         return;
-    if (i_Pen.Att() != nullptr)
-        entity->SetAttData(i_Pen.Att());
     m_ipSymbolPieces->AddTail(entity, nullptr);
 }
