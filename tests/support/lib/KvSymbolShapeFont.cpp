@@ -14,7 +14,7 @@ namespace {
 
 // The font's height: 40 units are one text height h.
 constexpr int kUnitsPerH = 40;
-// The advance of the modifier letters and of the diameter sign.
+// The advance of a shape that gives none.
 constexpr int kAdvance = 44;
 // The room kept on either side of a characteristic symbol, in font units.
 constexpr int kSymbolSide = 4;
@@ -224,19 +224,20 @@ ShxFont KvSymbolShapeFont() {
                       .Arrow(0.05, -0.6, 0.75, 0.6)
                       .Lines({{-0.75, -0.6}, {0.05, -0.6}})
                       .Done('t'));
-    // The modifiers in their circles, and the diameter sign, as high as a letter.
-    font.Add(
-        'm',
-        ShapeProgram().Circle(20, 20, 19).Lines({{10, 8}, {10, 32}, {20, 16}, {30, 32}, {30, 8}}).Done());
-    font.Add('l', ShapeProgram().Circle(20, 20, 19).Lines({{14, 32}, {14, 8}, {28, 8}}).Done());
-    font.Add('s', ShapeProgram()
-                      .Circle(20, 20, 19)
-                      .Lines({{28, 30}, {12, 30}, {12, 20}, {28, 20}, {28, 10}, {12, 10}})
-                      .Done());
-    font.Add(
-        'p',
-        ShapeProgram().Circle(20, 20, 19).Lines({{14, 8}, {14, 32}, {28, 32}, {28, 20}, {14, 20}}).Done());
-    font.Add('n', ShapeProgram().Circle(20, 20, 14).Lines({{4, 4}, {36, 36}}).Done());
+    // The modifiers in their circles and the diameter sign, centred on the numerals' middle (half a text
+    // height above the baseline) and taller than them: a circle of 1.3 h around a letter of 0.75 h; a circle
+    // of h crossed by a stroke at about 73 degrees that reaches beyond it.
+    const auto circled = [](std::initializer_list<std::pair<int, int>> i_Letter) {
+        return ShapeProgram().Circle(kSymbolSide + 26, 20, 26).Lines(i_Letter).Done(2 * kSymbolSide + 52);
+    };
+    font.Add('m', circled({{18, 5}, {18, 35}, {30, 17}, {42, 35}, {42, 5}}));
+    font.Add('l', circled({{22, 35}, {22, 5}, {38, 5}}));
+    font.Add('s', circled({{39, 35}, {21, 35}, {21, 20}, {39, 20}, {39, 5}, {21, 5}}));
+    font.Add('p', circled({{22, 5}, {22, 35}, {38, 35}, {38, 20}, {22, 20}}));
+    font.Add('n', ShapeProgram()
+                      .Circle(kSymbolSide + 20, 20, 20)
+                      .Lines({{kSymbolSide + 12, -6}, {kSymbolSide + 28, 46}})
+                      .Done(2 * kSymbolSide + 40));
     // The blank.
     font.Add(' ', ShapeProgram().Done());
     return font;

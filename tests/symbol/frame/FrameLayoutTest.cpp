@@ -230,6 +230,46 @@ TEST_F(FrameLayoutTest, TheCharacteristicsStandCentredInTheirCell) {
     }
 }
 
+// The diameter sign and the circled modifiers beside a cell's numerals: at least the numerals' height (the
+// text height), centred on the numerals' middle, half a text height above their baseline.
+TEST_F(FrameLayoutTest, TheDiameterSignAndTheModifiersAreAsTallAsTheNumerals) {
+    CComPtr<IKvGeoTolStyle> style = FrameStyle(h);
+    CKvFrameBuilder builder = Builder(style);
+    for (const char16_t* letter : {u"n", u"m", u"l", u"s", u"p"}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<char>(letter[0]));
+        m_ipPieces->RemoveAll();
+        builder.AddCellText(u"0.05{\\fRIROR|b0|i0;" + std::u16string(letter) + u"}", XYZ(0, 0, 0), {1});
+        const std::vector<Piece> pieces = Built();
+        ASSERT_EQ(pieces.size(), 1u);
+        KvTestDevice<CKvRecordingDevice> dev;
+        dev.Obj().SetWorldWindow(-50, -50, 50, 50);
+        dev.Obj().Clear();
+        CComQIPtr<IKvDisplay>(pieces[0].ipEnt)->Draw(dev.Itf());
+        // The numerals are drawn as a string from their baseline, the symbol font's shapes as strokes.
+        double baseline = 1e9, y1 = 1e9, y2 = -1e9;
+        for (const std::string& l : dev.Obj().GetTrace()) {
+            if (l.find("=>") == std::string::npos)
+                continue;
+            std::string at = l.substr(l.find("=>") + 2);
+            std::replace_if(
+                at.begin(), at.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
+            std::istringstream in(at);
+            if (l.rfind("DrawString", 0) == 0) {
+                double x = 0;
+                in >> x >> baseline;
+            } else if (l.rfind("DrawVertexs", 0) == 0) {
+                for (double x = 0, y = 0; in >> x >> y;)
+                    y1 = std::min(y1, y), y2 = std::max(y2, y);
+            }
+        }
+        ASSERT_NE(baseline, 1e9) << "no numerals drawn";
+        ASSERT_LT(y1, y2) << "no strokes drawn";
+        EXPECT_GE(y2 - y1, h - 1e-6) << y1 << " .. " << y2;
+        EXPECT_LE(y2 - y1, 1.8 * h) << "the cell's margin";
+        EXPECT_NEAR(0.5 * (y1 + y2), baseline + h / 2, 0.05 * h) << y1 << " .. " << y2;
+    }
+}
+
 TEST_F(FrameLayoutTest, NotesStandClearOfTheFrame) {
     CComPtr<IKvGeoTolStyle> style = FrameStyle(h);
     CComPtr<IKvGeoTolColl> rows = m_host.Db<IKvGeoTolColl>(DoGeoTolColl);
