@@ -116,12 +116,13 @@ bool KvDemoSectionCuts::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ip
                     kTop - 7.0, 4);
     const KvCutSheet sheet(i_ipFactory, i_ipStyle, i_ipDevice);
 
-    // The first row: A-A straight, B-B stepped with ISO arrows set in, C-C a thin line throughout.
+    // The first row: A-A straight, B-B stepped with ISO arrows set in (thick at its ends and where it turns,
+    // a thin chain between), C-C a thin line throughout.
     const double y1 = kTop - 30.0;
     CComPtr<IKvDbDimCuts> a =
         sheet.Cut({1, false, false}, {{15, y1}, {60, y1}}, u"A", {{11, y1 + 4}, {64, y1 + 4}});
     CComPtr<IKvDbDimCuts> b =
-        sheet.Cut({0, true, true}, {{75, y1 + 8}, {100, y1 + 8}, {100, y1 - 8}, {125, y1 - 8}}, u"B",
+        sheet.Cut({1, true, true}, {{75, y1 + 8}, {100, y1 + 8}, {100, y1 - 8}, {125, y1 - 8}}, u"B",
                   {{73, y1 + 14}, {127, y1 - 2}});
     CComPtr<IKvDbDimCuts> c =
         sheet.Cut({2, false, false}, {{140, y1}, {185, y1}}, u"C", {{136, y1 - 4}, {189, y1 - 4}}, 1);
