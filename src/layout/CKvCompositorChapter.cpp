@@ -121,8 +121,9 @@ namespace {
 
 // How far right of its origin a laid-out paragraph's ink reaches: the right edge of the black box of each
 // row's last character that is not a space (of the box of a composite). Its rows start their ink at the
-// origin, a row's first glyph standing back by its left bearing.
-double InkRight(const CKvGlyphCompParagraph* p) {
+// origin, a row's first glyph standing back by its left bearing. A paragraph pressed into its row is drawn
+// press times as wide, its glyphs' widths and bearings with it.
+double InkRight(const CKvGlyphCompParagraph* p, double press) {
     double right = 0.0;
     for (const std::vector<CKvGlyph*>& row : p->EveryRowItems()) {
         for (auto it = row.rbegin(); it != row.rend(); ++it) {
@@ -134,7 +135,8 @@ double InkRight(const CKvGlyphCompParagraph* p) {
                 continue;
             double x = 0.0, y = 0.0;
             (*it)->GetRelativePos(x, y);
-            right = std::max(right, x + (*it)->GetWidth() - (ch != nullptr ? ch->GetRightBearing() : 0.0));
+            right = std::max(right,
+                             x + press * ((*it)->GetWidth() - (ch != nullptr ? ch->GetRightBearing() : 0.0)));
             break;
         }
     }
@@ -185,7 +187,8 @@ bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
             } else if (frame.column == 1) {
                 // The paragraph's ink, from its origin to its farthest row's last black box, stands in the
                 // middle of the frame: its bearings at either end leave no room of their own.
-                px = frame.left + frame.areaWidth / 2.0 - InkRight(p) / 2.0;
+                const double press = frame.fitMode == 1 ? p->GetXPressRatio() * yp : 1.0;
+                px = frame.left + frame.areaWidth / 2.0 - InkRight(p, press) / 2.0;
             } else {
                 px = frame.left;
             }

@@ -257,6 +257,32 @@ TEST(ChapterLayout, CentringPutsTheWidestRowsInkInTheMiddle) {
     }
 }
 
+// A paragraph pressed into its frame (fit mode 1) is drawn narrower by the press, its last glyph's width and
+// bearing too: its ink was centred as if that glyph kept its natural width, so that it stood left of the
+// middle (a sign's text crossed the sign's side). Its ink, from its origin to 20 x the press, is centred: in
+// a frame 20 wide, pressed across (20 / 23) and pressed down by a frame lower than the row.
+TEST(ChapterLayout, APressedParagraphCentresItsDrawnInk) {
+    const auto bearings = [](std::size_t k, KvTestCharMetrics& m) {
+        if (k == 0)
+            m.leftBearing = 2.0;
+        if (k == 4)
+            m.rightBearing = 3.0;
+    };
+    for (const double height : {40.0, 5.0}) {
+        SCOPED_TRACE(height);
+        LayoutSettings s = Framed(20, height);
+        s.align = 1;
+        s.fitMode = 1;
+        LayoutText text(s);
+        CKvGlyphCompParagraph* p = text.AddText(u"abcde", bearings);
+        text.Layout();
+        const double press = p->GetXPressRatio() * text.Chapter().GetYPressRatio();
+        EXPECT_NEAR(height > 10 ? 20.0 / 23.0 : text.Chapter().GetYPressRatio(), press, 1e-12);
+        EXPECT_LT(press, 1.0);
+        EXPECT_NEAR(10.0 - 10.0 * press, RelativeOf(p).x, 1e-9);
+    }
+}
+
 // The chapter re-aligns the last row of every paragraph of several rows in the paragraph's width.
 TEST(ChapterLayout, TheLastRowOfAParagraphFollowsTheAlignment) {
     const double lastX[3] = {0, 5, 10};
