@@ -149,6 +149,18 @@ void DragGrip(IKvClassFactoryList* i_ipFactory, IKvDbText* i_ipText, LONG i_lID,
 
 } // namespace
 
+std::vector<CComPtr<IKvDbText>> KvDemoTextOps::FramedTexts(IKvClassFactoryList* i_ipFactory,
+                                                           IKvTxtStyle* i_ipStyle) {
+    CComPtr<IKvDbText> framed = MakeText(i_ipFactory, i_ipStyle, u"A framed note with its three grips", 128,
+                                         Y(-213), 0, -8 * kDegree, 36, 18);
+    CComPtr<IKvDbText> dragged =
+        MakeText(i_ipFactory, i_ipStyle, u"The bottom-right grip dragged out", 150, Y(-250), 4, 0.0, 30, 14);
+    if (framed == nullptr || dragged == nullptr)
+        return {};
+    DragGrip(i_ipFactory, dragged, 3, 185, Y(-272));
+    return {framed, dragged};
+}
+
 HRESULT KvDemoTextOps::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle,
                             IKvGiDevice* i_ipDevice) {
     i_ipDevice->SetPenColor(kDemoInk);
@@ -184,13 +196,11 @@ HRESULT KvDemoTextOps::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
 
     // Framed texts with their grips: the insertion point (blue) and the frame's corners (red); the second one
     // after its bottom-right corner was dragged further out.
-    CComPtr<IKvDbText> framed = MakeText(i_ipFactory, i_ipStyle, u"A framed note with its three grips", 128,
-                                         Y(-213), 0, -8 * kDegree, 36, 16);
-    CComPtr<IKvDbText> dragged =
-        MakeText(i_ipFactory, i_ipStyle, u"The bottom-right grip dragged out", 150, Y(-250), 4, 0.0, 30, 14);
-    if (framed == nullptr || dragged == nullptr)
+    const std::vector<CComPtr<IKvDbText>> framedTexts = FramedTexts(i_ipFactory, i_ipStyle);
+    if (framedTexts.size() != 2)
         return E_FAIL;
-    DragGrip(i_ipFactory, dragged, 3, 185, Y(-272));
+    const CComPtr<IKvDbText>& framed = framedTexts[0];
+    const CComPtr<IKvDbText>& dragged = framedTexts[1];
     i_ipDevice->SetPenColor(kDemoInk);
     KvDemoDrawLabel(i_ipDevice, u"a turned frame", 166, Y(-216), 3);
     KvDemoDrawLabel(i_ipDevice, u"after a corner drag", 128, Y(-283), 3);

@@ -8,6 +8,10 @@
 #include "host/idl/IKvClassFactoryList.h"
 #include "host/idl/IKvGiDevice.h"
 #include "host/idl/IKvTxtStyle.h"
+#include "platform/com/ComPtr.h"
+#include "src/idl/IKvDbText.h"
+
+#include <vector>
 
 class KvDemoTextOps {
 public:
@@ -15,6 +19,10 @@ public:
     static constexpr double kTop = -304.0;
     static constexpr double kBottom = -394.0;
 
+    // The framed texts shown with their grips: a turned note, and a text whose bottom-right grip was dragged
+    // out. None when one of them cannot be made.
+    static std::vector<CComPtr<IKvDbText>> FramedTexts(IKvClassFactoryList* i_ipFactory,
+                                                       IKvTxtStyle* i_ipStyle);
     // Makes the texts, mirrors them, drags a grip and draws the section.
     static HRESULT Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipStyle, IKvGiDevice* i_ipDevice);
 };

@@ -2,6 +2,7 @@
 // wraps to, measured by the advances it is drawn with, and the framed texts of the demonstration sheet fit
 // the frames the host gave them.
 #include "tests/entity/TextFixture.h"
+#include "tools/KvDemoTextOps.h"
 #include "tools/KvDemoTexts.h"
 
 #include "src/entity/KvTextFrame.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,12 +126,17 @@ TEST_F(TextFrameTest, AWrappedRowIsNeverWiderThanItsFrame) {
     }
 }
 
-// The sheet's framed texts, the turned one among them, keep every row inside the frame the host gave them.
+// The sheet's framed texts, the turned ones among them, keep every row inside the frame the host gave them:
+// those of the texts' section and those shown with their grips.
 TEST_F(TextFrameTest, TheSheetsFramedTextsKeepTheirRowsInsideTheirFrames) {
     KvDemoTexts demo;
     ASSERT_EQ(S_OK, demo.Make(m_host.Factory(), m_ipStyle));
+    std::vector<CComPtr<IKvDbText>> texts = demo.Texts();
+    const std::vector<CComPtr<IKvDbText>> withGrips = KvDemoTextOps::FramedTexts(m_host.Factory(), m_ipStyle);
+    ASSERT_FALSE(withGrips.empty());
+    texts.insert(texts.end(), withGrips.begin(), withGrips.end());
     int framed = 0;
-    for (const CComPtr<IKvDbText>& text : demo.Texts()) {
+    for (const CComPtr<IKvDbText>& text : texts) {
         double width = 0.0, height = 0.0;
         text->GetAreaWidth(&width);
         text->GetAreaHeight(&height);
