@@ -14,6 +14,7 @@
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
 #include "src/dim/radial/KvDiaDimLayout.h"
 #include "src/dim/radial/KvRadDimPoints.h"
+#include "src/dim/radial/KvRadGenSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,31 +32,12 @@ HRESULT CKvDbDimDia::Generate() {
     const XYZ L = LPt(), R = RPt();
     pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
     const double s = run.scale * run.paper;
-    const TextExtent box = MeasureBox(run.style, run.h, run.text);
-    run.w1 = box.width;
-    run.th = std::fabs(box.height);
-    const TextExtent note = MeasureBox(run.style, run.h, run.note);
-    run.w2 = note.width;
-    run.noteH = run.note.empty() ? run.h : std::fabs(note.height);
-
-    run.alignAsked = StyleShort(run.style, &IKvDimStyle::GetTxtAlign);
-    run.align = run.alignAsked;
-    if (run.align == 2)
-        run.align = pravel::dim::RadOnLine(PtOf(m_ipLocPt), L, R) ? 0 : 1;
-    run.style->SetTxtAlign(run.align);
-    run.dir = CalLinearDimTextDir(run.style, L, R);
-
-    FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
-                 [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
-
+    const bool hasTol = m_ipTolerance != nullptr;
+    pravel::dim::OpenRadialRun(run, L, R, {kDimTypeDia, m_ipLocPt, m_ipTxtLocPt, m_lDragTxtLoc, hasTol}, [&] {
+        FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
+                     [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
+    });
     CComPtr<IXYZ> l = NewPt(L), r = NewPt(R);
-    {
-        CComPtr<IXYZ> loc;
-        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, m_ipTxtLocPt, m_ipLocPt, m_lDragTxtLoc,
-                               &loc, 0) == 1 &&
-            loc != nullptr)
-            m_ipLocPt->PutIXYZ(loc);
-    }
     auto place = [&] {
         return PlaceDimTxt(run.style, run.paper, kDimTypeDia, run.text, run.dir, L, R, PtOf(m_ipLocPt),
                            run.txtPt, m_lDragTxtLoc);
@@ -99,9 +81,7 @@ HRESULT CKvDbDimDia::Generate() {
 
     // A framed text beside the line stands off so far that its frame keeps the gap from it, before the line
     // is broken where a text stands on it.
-    run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
     const bool outside = run.placeCode == 1 || run.placeCode == 2;
-    const bool hasTol = m_ipTolerance != nullptr;
     if (m_lDragTxtLoc != 1 && !(run.align == 1 && outside)) {
         const XYZ off = pravel::dim::FramedTextOffLine(run, hasTol, PtOf(m_ipTxtLocPt), L, R);
         m_ipTxtLocPt->PutXYZ(off.x, off.y, off.z);
@@ -113,6 +93,12 @@ HRESULT CKvDbDimDia::Generate() {
     run.breakL = PtOf(b1);
     run.breakR = PtOf(b2);
     run.shoulderEnd = PtOf(e);
+    VARIANT_BOOL lead = VARIANT_FALSE;
+    get_HasTextLeadLn(&lead);
+    const bool leadLine = lead != VARIANT_FALSE;
+    // A text on the lead line stands on the lead line's last leg, not on a shoulder.
+    if (run.align == 1 && outside && !leadLine)
+        pravel::dim::LevelShoulder(run, L, R, PtOf(m_ipTxtLocPt));
     // The location point stays beyond the end: put on the end where the shoulder starts, the next
     // generation would find it between the ends and place the text in the middle of the diameter.
     run.ldl = StyleFlag(run.style, &IKvDimStyle::IsLDLOn);
@@ -152,9 +138,7 @@ HRESULT CKvDbDimDia::Generate() {
     in.omitArrow = StyleFlag(run.style, &IKvDimStyle::IsOmitArrow);
     in.arrowLen = arrowLen;
     in.ext = run.ext;
-    VARIANT_BOOL lead = VARIANT_FALSE;
-    get_HasTextLeadLn(&lead);
-    in.leadLine = lead != VARIANT_FALSE;
+    in.leadLine = leadLine;
     const KvDiaLinePlan plan = KvDiaDimLinePlan(in);
     for (const KvRadLine& piece : plan.lines)
         pravel::dim::AddDispLine(m_ipDispData, run.pieceAttrib, piece.a, piece.b, piece.code);

@@ -13,44 +13,12 @@
 #include "src/dim/geom/KvPlaceLeaderTxt.h"
 #include "src/dim/radial/KvRadDimLayout.h"
 #include "src/dim/radial/KvRadDimPoints.h"
+#include "src/dim/radial/KvRadGenSteps.h"
 
 #include <algorithm>
 #include <cmath>
 
 using namespace KvDimGeom;
-
-namespace {
-
-// A shoulder that would start at the end of a line that does not reach its height runs slanted: the line
-// is led on past that end, along itself, to the shoulder's height, and the shoulder runs level from there
-// under the text (to its near side for a text on the line), as far as the text's run reaches.
-void LevelShoulder(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R, const XYZ& i_Txt) {
-    XYZ& start = io_Run.placeCode == 1 ? io_Run.breakL : io_Run.breakR;
-    const XYZ& end = io_Run.placeCode == 1 ? i_L : i_R;
-    const XYZ& other = io_Run.placeCode == 1 ? i_R : i_L;
-    const double tol = SysTol();
-    const double th = MeasureBox(io_Run.style, io_Run.h, io_Run.text).height;
-    const double g = ScaledLen(io_Run.style, &IKvDimStyle::GetGapToDL, io_Run.paper);
-    const double y = io_Run.vpos == 1   ? i_Txt.y
-                     : io_Run.vpos == 2 ? i_Txt.y + g + th / 2
-                                        : i_Txt.y - g - th / 2;
-    const double dy = end.y - other.y;
-    if (!start.IsSame(end, tol) || std::fabs(dy) <= tol)
-        return;
-    const double t = (y - other.y) / dy;
-    // Only past the end on the text's side: the line is led out, never cut short.
-    if (t <= 1.0 + tol)
-        return;
-    start = XYZ(other.x + t * (end.x - other.x), y, end.z);
-    const double wMax = io_Run.w1 - io_Run.w2 > tol ? io_Run.w1 : io_Run.w2;
-    double len = io_Run.vpos == 1 ? -wMax / 2 : wMax / 2;
-    if (StyleFlag(io_Run.style, &IKvDimStyle::IsDrawTxtFrm))
-        len += 0.8 * io_Run.h;
-    const XYZ d(i_Txt.x, y, i_Txt.z);
-    io_Run.shoulderEnd = AlongDir(start, d, d, len);
-}
-
-} // namespace
 
 HRESULT CKvDbDimRad::Generate() {
     const CKvLibraryLock lock;
@@ -63,36 +31,12 @@ HRESULT CKvDbDimRad::Generate() {
     const XYZ L = ArcPt(), R = RPt();
     pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
     const double s = run.scale * run.paper;
-    run.w1 = MeasureBox(run.style, run.h, run.text).width;
-    const TextExtent note = MeasureBox(run.style, run.h, run.note);
-    run.w2 = note.width;
-    run.noteH = run.note.empty() ? run.h : std::fabs(note.height);
-
-    run.alignAsked = StyleShort(run.style, &IKvDimStyle::GetTxtAlign);
-    run.align = run.alignAsked;
-    if (run.align == 2)
-        run.align = pravel::dim::RadOnLine(PtOf(m_ipLocPt), L, R) ? 0 : 1;
-    run.style->SetTxtAlign(run.align);
-    run.dir = CalLinearDimTextDir(run.style, L, R);
-
-    FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
-                 [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
-
+    const bool hasTol = m_ipTolerance != nullptr;
+    pravel::dim::OpenRadialRun(run, L, R, {kDimTypeRad, m_ipLocPt, m_ipTxtLocPt, m_lDragTxtLoc, hasTol}, [&] {
+        FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
+                     [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
+    });
     CComPtr<IXYZ> l = NewPt(L), r = NewPt(R);
-    {
-        // A framed text on a shoulder stood the frame's margin off it: the shoulder is found again from
-        // where the text would stand without it.
-        run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
-        CComPtr<IXYZ> txt = m_ipTxtLocPt;
-        if (run.align == 1 && m_lDragTxtLoc != 1)
-            txt = NewPt(pravel::dim::FramedTextOnShoulder(run, m_ipTolerance != nullptr, PtOf(m_ipTxtLocPt),
-                                                          PtOf(m_ipLocPt), L, R));
-        CComPtr<IXYZ> loc;
-        if (CalLinearDimTxtLoc(run.style, run.paper, run.text, l, r, txt, m_ipLocPt, m_lDragTxtLoc, &loc,
-                               0) == 1 &&
-            loc != nullptr)
-            m_ipLocPt->PutIXYZ(loc);
-    }
     run.la = StyleShort(run.style, &IKvDimStyle::GetLArrowStyle);
     // The point the text is placed from: the location point, or the point beyond an end that a text which
     // does not fit is led out to. The location point itself stays where the user put it, so that the next
@@ -124,15 +68,17 @@ HRESULT CKvDbDimRad::Generate() {
 
     // Texts along the line that would lie across the circle (a framed value standing off the line, a stack
     // of value, note and alternate value, a value with its deviations) are led out beyond the arc point.
-    run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
-    const bool hasTol = m_ipTolerance != nullptr;
     if (m_lDragTxtLoc != 1 && run.placeCode != 1 && run.align == 0 &&
         StackCrossesCircle(run, pravel::dim::FramedTextOffLine(run, hasTol, run.txtPt, L, R), L, R)) {
-        // The location point stays where the user put it, so that the next generation finds the texts
-        // leaving the circle again and leads them out to the same place.
+        // A location point between the ends stays where the user put it, so that the next generation finds
+        // the texts leaving the circle again and leads them out to the same place. One beyond the centre
+        // goes with the texts: the next generation would take it from where they stand.
         const double d = run.w1 / 2.0 + (run.arrowsInside == 0 && run.la != 0 ? arrowLen : 0.0);
-        run.placeCode = PlaceDimTxt(run.style, run.paper, kDimTypeRad, run.text, run.dir, L, R,
-                                    AlongDir(R, L, L, d), run.txtPt, m_lDragTxtLoc);
+        const XYZ out = AlongDir(R, L, L, d);
+        if (LineFrame(L, R).LocalX(PtOf(m_ipLocPt)) > L.GetDistToPt(R))
+            m_ipLocPt->PutXYZ(out.x, out.y, out.z);
+        run.placeCode = PlaceDimTxt(run.style, run.paper, kDimTypeRad, run.text, run.dir, L, R, out,
+                                    run.txtPt, m_lDragTxtLoc);
     }
 
     // A dragged text that the automatic place has reached follows it from now on.
@@ -156,7 +102,7 @@ HRESULT CKvDbDimRad::Generate() {
     run.shoulderEnd = PtOf(e);
     run.vpos = StyleShort(run.style, &IKvDimStyle::GetTxtVPos);
     if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2))
-        LevelShoulder(run, L, R, PtOf(m_ipTxtLocPt));
+        pravel::dim::LevelShoulder(run, L, R, PtOf(m_ipTxtLocPt));
     // A text on a shoulder that the user put beyond an end moves the location point to the shoulder's
     // start; one led out because it does not fit leaves it where the user put it.
     if (run.align == 1 && (run.placeCode == 1 || run.placeCode == 2) && placeLoc.p == m_ipLocPt.p) {

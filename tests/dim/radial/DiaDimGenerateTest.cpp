@@ -57,6 +57,35 @@ TEST_F(DiaDimGenerateTest, PieceTagsByPlacementAndAlignment) {
     EXPECT_EQ(LineCodes(bare), std::vector<LONG>{kDiaPieceToL});
 }
 
+// A horizontal text beyond an end of an inclined diameter: the shoulder ran slanted from the end of the line
+// up to the text. The line is led on along itself to the shoulder's height and the shoulder runs level from
+// there under the text, at either end and with a frame.
+TEST_F(DiaDimGenerateTest, AShoulderBeyondAnEndRunsLevel) {
+    m_ipDim->SetTxtAlign(1);
+    m_ipDim->SetTxtVPos(0);
+    const double a = 37 * kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
+    for (double side : {1.0, -1.0})
+        for (bool frame : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "side " << side << ", frame " << frame);
+            m_ipDim->SetDrawTxtFrm(frame ? VARIANT_TRUE : VARIANT_FALSE);
+            CComPtr<IKvDbDimDia> dim = NewDia(-12 * ca, -12 * sa, 12 * ca, 12 * sa, side * 20 * ca - 4 * sa,
+                                              side * 20 * sa + 4 * ca);
+            ASSERT_EQ(Ent(dim)->Generate(), S_OK);
+            const std::vector<Piece> shoulder =
+                LinesTagged(dim, side > 0 ? kDiaPieceShoulderR : kDiaPieceShoulderL);
+            ASSERT_EQ(shoulder.size(), 1u);
+            EXPECT_NEAR(shoulder[0].a.y, shoulder[0].b.y, 1e-9) << "level";
+            // The dimension line reaches the shoulder's start, along its own direction.
+            bool reached = false;
+            for (const Piece& p : LinesTagged(dim, kDiaPieceDimLine))
+                for (const XYZ& e : {p.a, p.b})
+                    reached = reached || XYNear(e, shoulder[0].a.x, shoulder[0].a.y);
+            EXPECT_TRUE(reached);
+            EXPECT_NEAR(shoulder[0].a.x * sa - shoulder[0].a.y * ca, 0.0, 1e-9) << "on the line's direction";
+            EXPECT_GT(std::hypot(shoulder[0].a.x, shoulder[0].a.y), 12.0) << "led on past the end";
+        }
+}
+
 // A text that does not fit inside is led out beyond an end: LocPt lies 0.4 h + w1 / 2 beyond it, 0.8 h more
 // with a frame, and an arrow more with the terminators outside.
 TEST_F(DiaDimGenerateTest, ATextLedOutStandsItsDistanceBeyondTheEnd) {
@@ -293,9 +322,10 @@ TEST_F(DiaDimGenerateTest, AValueOnTheLeadLineIsStruckByNoLine) {
 }
 
 // A horizontal text on a shoulder beyond an end put the location point on the end, and the next generation
-// found it between the ends and moved the text to the middle of the diameter. A text placed beyond an end
-// (put there by the location point, or led out of a small circle on a shoulder), generated again and
-// again, keeps the dimension's record and pieces.
+// found it between the ends and moved the text to the middle of the diameter; a text led out along the line
+// moved the location point to its own foot, farther out; a framed text on a slanted shoulder crept down the
+// line. A text placed beyond an end (put there by the location point, or led out of a small circle along
+// the line or on a shoulder), generated again and again, keeps the dimension's record and pieces.
 TEST_F(DiaDimGenerateTest, ATextBeyondAnEndGeneratesTheSameRecordAgain) {
     const struct {
         const char* name;
@@ -305,8 +335,10 @@ TEST_F(DiaDimGenerateTest, ATextBeyondAnEndGeneratesTheSameRecordAgain) {
     } cases[] = {
         {"along, beyond R", 0, 12, 37, 20, 0, false},
         {"along, beyond L", 0, 12, 217, 20, 0, false},
+        {"along, led out of a small circle", 0, 2, 37, 0.5, 0, false},
         {"horizontal, led out of a small circle", 1, 2, 37, 0.5, 0, false},
         {"horizontal, beyond R", 1, 12, 37, 20, 4, false},
+        {"horizontal, beyond R, framed", 1, 12, 37, 20, 4, true},
         {"horizontal, beyond R, steep", 1, 12, 113, 20, 4, false},
         {"horizontal, beyond L", 1, 12, 37, -20, 4, false},
     };

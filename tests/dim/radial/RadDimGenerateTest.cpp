@@ -363,7 +363,8 @@ TEST_F(RadDimGenerateTest, AValueDraggedAwayIsTiedToItsLineByALeader) {
 }
 
 // A text led out of a small circle moved the location point, which the next generation computed back from
-// the text by an ulp off; a framed text on a shoulder crept up by the frame's margin at each generation. A
+// the text by an ulp off; a framed text on a shoulder crept up by the frame's margin at each generation; a
+// text led out of the circle from beyond the centre took the location point with it on the next run. A
 // text placed beyond an end (led out by the fit, or put there by the location point, along the line or
 // horizontal on a shoulder), generated again and again, keeps the dimension's record and pieces.
 TEST_F(RadDimGenerateTest, ATextBeyondAnEndGeneratesTheSameRecordAgain) {
@@ -376,6 +377,7 @@ TEST_F(RadDimGenerateTest, ATextBeyondAnEndGeneratesTheSameRecordAgain) {
         {"along, led out of a small circle", 0, 3, 37, 1.5, 0, false},
         {"along, led out, framed", 0, 3, 37, 1.5, 0, true},
         {"along, beyond the arc point", 0, 12, 37, 20, 0, false},
+        {"along, beyond the centre", 0, 12, 37, -6, 0, false},
         {"horizontal, led out of a small circle", 1, 3, 37, 1.5, 0, false},
         {"horizontal, beyond the arc point", 1, 12, 37, 20, 4, false},
         {"horizontal, beyond the arc point, framed", 1, 12, 113, 20, 4, true},
