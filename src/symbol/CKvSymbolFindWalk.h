@@ -73,6 +73,21 @@ enum class eKvUnreadPiece { Skip, Fail };
 HRESULT KvFindTextPiece(IKvDispData* i_ipDispData, std::u16string_view i_sText, eKvUnreadPiece i_eUnread,
                         IKvDbObject** o_ppObj);
 
+// The object the kind keeps for the entry of its find list at the index, as IKvDbObject with a new
+// reference; nothing (S_OK) where it keeps none. E_POINTER for a null out-pointer. i_Given runs before an
+// object is handed out.
+template <class Objects, class Given>
+HRESULT KvGiveFindObject(const Objects& i_Objects, int i_iInxStr, IKvDbObject** o_ppObj, Given i_Given) {
+    if (o_ppObj == nullptr)
+        return E_POINTER;
+    const auto it = i_Objects.find(i_iInxStr);
+    if (it != i_Objects.end() && it->second != nullptr) {
+        i_Given();
+        it->second->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
+    }
+    return S_OK;
+}
+
 class CKvSymbolFindWalk {
 public:
     explicit CKvSymbolFindWalk(std::vector<KvFindEntry> i_Entries) : m_Entries(std::move(i_Entries)) {}

@@ -29,8 +29,11 @@
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/CKvSymbolPropSheet.h"
 #include "src/symbol/KvSymbolMembers.h"
+#include "src/symbol/KvSymbolRecord.h"
+#include "src/symbol/KvSymbolStyleOverrides.h"
 
 #include <cmath>
+#include <memory>
 #include <span>
 
 template <class T, class Itf, class Style, class Qel, UINT Category,
@@ -210,6 +213,67 @@ protected:
         CComPtr<IKvDispData> disp;
         if (entity != nullptr && SUCCEEDED(entity->GetDispData(&disp)) && disp != nullptr)
             this->m_ipDispData->CopyFrom(disp);
+    }
+
+    // The status spread over the entity base and the style reference.
+    HRESULT DiffuseToStyle(LONG i_lStatus) {
+        const CKvLibraryLock lock;
+        EntityBase::DiffuseStatus(i_lStatus);
+        m_ipStyleRef->DiffuseStatus(i_lStatus);
+        return S_OK;
+    }
+
+    // The kind's record after the common data, its fields written by i_Write (given the record writer).
+    template <class Write>
+    HRESULT SaveSymbolRecord(IStream* i_ipStream, IKvDataBase* i_ipDb, Write i_Write) {
+        const CKvLibraryLock lock;
+        KvSymbolRecordOut out(i_ipStream, i_ipDb, EntityBase::SaveData(i_ipStream, i_ipDb));
+        i_Write(out);
+        return out.Result();
+    }
+    // The kind's record after the common data, read by i_Read (given the record reader and a new Record, a
+    // KvSymbolLoaded) field by field. A load replaces what the symbol held, and only once the whole record
+    // was read: at the commit i_Take takes the kind's values from the record, then the paper scale and the
+    // overrides are taken.
+    template <class Record, class Read, class Take>
+    HRESULT LoadSymbolRecord(IStream* i_ipStream, IKvDataBase* i_ipDb, Read i_Read, Take i_Take) {
+        const CKvLibraryLock lock;
+        auto record = std::make_shared<Record>();
+        KvSymbolRecordIn in(i_ipStream, i_ipDb, this->m_LoadCommit, EntityBase::LoadData(i_ipStream, i_ipDb));
+        i_Read(in, *record);
+        if (const HRESULT hr = in.Result(); FAILED(hr))
+            return hr;
+        this->m_LoadCommit.Defer([this, record, i_Take] {
+            i_Take(*record);
+            m_dPaperScale = record->dPaperScale;
+            m_OverrideMap.Replace(std::move(record->overrides));
+        });
+        return S_OK;
+    }
+
+    // The style copy with the overrides set through the kind's setters, for a kind that draws with the
+    // host's default style (made by i_MakeDefault) where its reference refers to no style of its kind:
+    // S_FALSE and null without a style reference, E_INVALIDARG for a null out-pointer, else the first
+    // failure.
+    template <class MakeDefault>
+    HRESULT MakeStyleCopy(Style** o_ppStyle, MakeDefault i_MakeDefault,
+                          std::span<const pravel::symbol::KvStyleSetter<Style>> i_Setters) const {
+        const CKvLibraryLock lock;
+        if (o_ppStyle == nullptr)
+            return E_INVALIDARG;
+        *o_ppStyle = nullptr;
+        if (m_ipStyleRef == nullptr)
+            return S_FALSE;
+        CComPtr<Style> copy = pravel::symbol::KvCloneReferencedStyle<Style>(m_ipStyleRef);
+        HRESULT hr = S_OK;
+        if (copy == nullptr)
+            hr = pravel::symbol::KvMadeMember(i_MakeDefault(&copy), copy);
+        if (SUCCEEDED(hr))
+            hr = pravel::symbol::KvApplyStyleOverrides<Style>(m_OverrideMap, copy, i_Setters);
+        if (FAILED(hr))
+            return hr;
+        *o_ppStyle = copy.Detach();
+        return S_OK;
     }
 
     // A scaling transform scales the symbol: its scale override becomes the matrix's scale times the style

@@ -10,6 +10,7 @@
 #include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
 #include "platform/com/ComPtr.h"
+#include "src/dim/base/KvDimGrips.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -51,6 +52,24 @@ HRESULT KvMoveEntityBy(IKvDbEntity* i_ipEntity, const XYZ& i_From, const XYZ& i_
 
 // The whole entity moved by the step that takes the reference point's calculated point to the target.
 HRESULT KvMoveEntityFrom(IKvDbEntity* i_ipEntity, IKvDbRefPt* i_ipFrom, IXYZ* i_ipTo);
+
+// UpdateByGrip for a symbol with grips 0 to i_lLastId whose grip 0 stands at its start point: the grip's
+// id (KvDimGripId) and dragged target (KvGripTarget); grip 0 moves the whole symbol by the step from the
+// start point to the target, any other is handed with its target to i_Drag, whose answer is the drag's.
+template <class Drag>
+HRESULT KvDragSymbolGrip(IKvDbEntity* i_ipSymbol, ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid,
+                         LONG i_lLastId, IKvDbRefPt* i_ipStart, Drag i_Drag) {
+    LONG id = -1;
+    HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IXYZ> pos;
+    if (FAILED(hr = KvGripTarget(i_ipGrip, id, i_lLastId, pos)))
+        return hr;
+    if (id == 0)
+        return KvMoveEntityFrom(i_ipSymbol, i_ipStart, pos);
+    return i_Drag(id, pos.p);
+}
 
 // The points from the i_k-th on moved by the step that takes the i_k-th to the target; nothing for an index
 // past the end.

@@ -94,6 +94,13 @@ HRESULT KvListObjects(Coll* i_ipColl, std::vector<CComPtr<I>>& o_Objects) {
     }
     return hr;
 }
+// The own list collection holding the objects in order in place of its own.
+template <class I, class Coll>
+void KvReplaceObjects(Coll* io_ipOwn, const std::vector<CComPtr<I>>& i_Objects) {
+    io_ipOwn->RemoveAll();
+    for (const CComPtr<I>& object : i_Objects)
+        io_ipOwn->AddTail(object, nullptr);
+}
 // The own list collection given clones of the source's objects in order, in place of its own (emptied for
 // a null source); an object that cannot be cloned is passed over, and a walk that fails keeps the clones
 // made so far.
@@ -107,9 +114,7 @@ void KvTakeClonesOf(Coll* io_ipOwn, Coll* i_ipSource) {
         if (SUCCEEDED(object->Clone(&clone)) && clone != nullptr)
             clones.push_back(clone);
     }
-    io_ipOwn->RemoveAll();
-    for (const CComPtr<I>& clone : clones)
-        io_ipOwn->AddTail(clone, nullptr);
+    KvReplaceObjects(io_ipOwn, clones);
 }
 
 // The angle in [0, 2pi) (a value that is not finite stays so).

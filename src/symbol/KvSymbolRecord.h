@@ -112,6 +112,12 @@ HRESULT KvCloneRecord(I* i_pSource, HRESULT (*i_Make)(I**), I** o_pp) {
 // The own points replaced by the read ones, in order (at a load's commit).
 void KvReplaceLeaderPoints(IKvIXYZColl* io_ipOwn, const std::vector<CComPtr<IXYZ>>& i_Pts);
 
+// What the record of every symbol gives besides the kind's own values, taken at the load's commit.
+struct KvSymbolLoaded {
+    double dPaperScale = 1.0;
+    CKvSymbolOverrideMap::Entries overrides;
+};
+
 // A symbol's own record written field by field after the common data (whose answer starts it): after the
 // first failure nothing more is written, and that failure is the record's answer.
 class KvSymbolRecordOut {

@@ -173,9 +173,7 @@ HRESULT CKvDbDimGeoTol::put_GeoTols(IKvGeoTolColl* i_ipRows) {
     const HRESULT hr = KvListObjects<IKvGeoTol>(i_ipRows, rows);
     if (FAILED(hr))
         return hr;
-    m_ipGeoTols->RemoveAll();
-    for (const CComPtr<IKvGeoTol>& row : rows)
-        m_ipGeoTols->AddTail(row, nullptr);
+    KvReplaceObjects(m_ipGeoTols.p, rows);
     return S_OK;
 }
 
@@ -209,24 +207,10 @@ HRESULT CKvDbDimGeoTol::put_GDirLocPt(IKvDbRefPt* i_ipPt) {
 }
 
 HRESULT CKvDbDimGeoTol::get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
-    const CKvLibraryLock lock;
-    if (o_ppStyle == nullptr)
-        return E_INVALIDARG;
-    *o_ppStyle = nullptr;
-    if (m_ipStyleRef == nullptr)
-        return S_FALSE;
-    CComPtr<IKvGeoTolStyle> copy = KvCloneReferencedStyle<IKvGeoTolStyle>(m_ipStyleRef);
     // A reference to nothing (or to no frame style) gives the host's default frame style.
-    if (copy == nullptr) {
-        const HRESULT hr = KvMadeMember(KvCreateDbObject(DoObj114, &copy), copy);
-        if (FAILED(hr))
-            return hr;
-    }
-    const HRESULT hr = ApplyGeoTolOverrideMap(copy);
-    if (FAILED(hr))
-        return hr;
-    *o_ppStyle = copy.Detach();
-    return S_OK;
+    return MakeStyleCopy(
+        o_ppStyle, [](IKvGeoTolStyle** o_ppMade) { return KvCreateDbObject(DoObj114, o_ppMade); },
+        kGeoTolSetters);
 }
 
 HRESULT CKvDbDimGeoTol::ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const {
@@ -243,10 +227,7 @@ HRESULT CKvDbDimGeoTol::put_HideBorder(IKvDbSolid* i_ipBorder) {
 }
 
 HRESULT CKvDbDimGeoTol::DiffuseStatus(LONG i_lStatus) {
-    const CKvLibraryLock lock;
-    IKvDbEntityImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
-    m_ipStyleRef->DiffuseStatus(i_lStatus);
-    return S_OK;
+    return DiffuseToStyle(i_lStatus);
 }
 
 HRESULT CKvDbDimGeoTol::ClearStatus(LONG i_lStatus) {

@@ -150,15 +150,9 @@ HRESULT CKvDbDimGeoTol::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbM
 
 HRESULT CKvDbDimGeoTol::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
     const CKvLibraryLock lock;
-    if (o_ppObj == nullptr)
-        return E_POINTER;
-    const auto it = m_CellTextIndex.find(i_iInxStr);
-    if (it != m_CellTextIndex.end() && it->second != nullptr) {
-        // The caller may change the text it is given.
-        m_CellMemo.Forget();
-        it->second->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
-    }
-    return S_OK;
+    // The caller may change the text it is given.
+    return pravel::symbol::KvGiveFindObject(m_CellTextIndex, i_iInxStr, o_ppObj,
+                                            [this] { m_CellMemo.Forget(); });
 }
 
 HRESULT CKvDbDimGeoTol::GetInnerObj(SAFEARRAY* i_pPara, IGeCurve** o_ppCur) {
@@ -194,37 +188,30 @@ HRESULT CKvDbDimGeoTol::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppRe
 
 HRESULT CKvDbDimGeoTol::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    LONG id = -1;
-    HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
-    if (FAILED(hr))
-        return hr;
-    CComPtr<IXYZ> pos;
-    if (FAILED(hr = pravel::symbol::KvGripTarget(i_ipGrip, id, 4, pos)))
-        return hr;
-    if (id == 0)
-        return pravel::symbol::KvMoveEntityFrom(this, m_ipStaRefPt, pos);
-    const XYZ target = KvDimGeom::PtOf(pos);
-    if (id == 1) {
-        m_ipGDirLocPt->SetCalcPt(pos);
-    } else {
-        std::vector<CComPtr<IXYZ>> pts;
-        KvCollItems<IXYZ>(m_ipLeaderPts, pts);
-        const std::size_t k = static_cast<std::size_t>(id - 2), n = pts.size();
-        if (n >= k + 1) {
-            XYZ to = target;
-            // The frame's end of the leader keeps its last segment level (or upright).
-            if (k + 1 == n && n > 1) {
-                const XYZ prev = KvDimGeom::PtOf(pts[k - 1]);
-                if (m_sDirection == 0)
-                    to.y = prev.y;
-                else
-                    to.x = prev.x;
+    return pravel::symbol::KvDragSymbolGrip(
+        this, i_ipCurCoord, i_ipGrip, o_pbValid, 4, m_ipStaRefPt, [this](LONG i_lId, IXYZ* i_ipPos) {
+            if (i_lId == 1) {
+                m_ipGDirLocPt->SetCalcPt(i_ipPos);
+            } else {
+                std::vector<CComPtr<IXYZ>> pts;
+                KvCollItems<IXYZ>(m_ipLeaderPts, pts);
+                const std::size_t k = static_cast<std::size_t>(i_lId - 2), n = pts.size();
+                if (n >= k + 1) {
+                    XYZ to = KvDimGeom::PtOf(i_ipPos);
+                    // The frame's end of the leader keeps its last segment level (or upright).
+                    if (k + 1 == n && n > 1) {
+                        const XYZ prev = KvDimGeom::PtOf(pts[k - 1]);
+                        if (m_sDirection == 0)
+                            to.y = prev.y;
+                        else
+                            to.x = prev.x;
+                    }
+                    pravel::symbol::KvDragLeaderFrom(pts, k, to);
+                }
             }
-            pravel::symbol::KvDragLeaderFrom(pts, k, to);
-        }
-    }
-    Generate();
-    return S_OK;
+            Generate();
+            return S_OK;
+        });
 }
 
 bool CKvDbDimGeoTol::IsOwnProp(LONG i_lKey) {

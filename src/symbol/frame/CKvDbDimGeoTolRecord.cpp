@@ -16,7 +16,7 @@ namespace {
 constexpr ULONG kRowRecordBytes = 4 + 9 * 4;
 
 // What a record gives the frame, applied at the commit.
-struct GeoTolRecord {
+struct GeoTolRecord : KvSymbolLoaded {
     std::vector<CComPtr<IXYZ>> points;
     SHORT sDirection = 0;
     std::u16string sTopNote;
@@ -24,67 +24,55 @@ struct GeoTolRecord {
     BYTE byAllRound = 0;
     LONG lIsDrawGDir = 0;
     std::vector<CComPtr<IKvGeoTol>> rows;
-    double dPaperScale = 1.0;
-    CKvSymbolOverrideMap::Entries overrides;
 };
 
 } // namespace
 
 HRESULT CKvDbDimGeoTol::SaveData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
-    const CKvLibraryLock lock;
-    return KvSymbolRecordOut(i_ipStream, i_ipDb, IKvDbEntityImpl<IKvDbEntity>::SaveData(i_ipStream, i_ipDb))
-        .Points(m_ipLeaderPts)
-        .Short(m_sDirection)
-        .Text(m_sTopNote)
-        .Text(m_sBottomNote)
-        .Byte(m_byAllRoundSymbol)
-        .Member(m_ipStyleRef.p)
-        .Member(m_ipStaRefPt.p)
-        .Long(m_lIsDrawGDir)
-        .Member(m_ipGDirLocPt.p)
-        .List<IKvGeoTol>(m_ipGeoTols.p)
-        .Double(m_dPaperScale)
-        .Map(m_OverrideMap)
-        .Result();
+    return SaveSymbolRecord(i_ipStream, i_ipDb, [this](KvSymbolRecordOut& io_Out) {
+        io_Out.Points(m_ipLeaderPts)
+            .Short(m_sDirection)
+            .Text(m_sTopNote)
+            .Text(m_sBottomNote)
+            .Byte(m_byAllRoundSymbol)
+            .Member(m_ipStyleRef.p)
+            .Member(m_ipStaRefPt.p)
+            .Long(m_lIsDrawGDir)
+            .Member(m_ipGDirLocPt.p)
+            .List<IKvGeoTol>(m_ipGeoTols.p)
+            .Double(m_dPaperScale)
+            .Map(m_OverrideMap);
+    });
 }
 
 HRESULT CKvDbDimGeoTol::LoadData(IStream* i_ipStream, IKvDataBase* i_ipDb) {
     const CKvLibraryLock lock;
     m_CellMemo.Forget();
-    auto record = std::make_shared<GeoTolRecord>();
-    const HRESULT hr =
-        KvSymbolRecordIn(i_ipStream, i_ipDb, m_LoadCommit,
-                         IKvDbEntityImpl<IKvDbEntity>::LoadData(i_ipStream, i_ipDb))
-            .Points(record->points)
-            .Short(record->sDirection)
-            .Text(record->sTopNote)
-            .Text(record->sBottomNote)
-            .Byte(record->byAllRound)
-            .Member(m_ipStyleRef.p)
-            .Member(m_ipStaRefPt.p)
-            .Long(record->lIsDrawGDir)
-            .Member(m_ipGDirLocPt.p)
-            .List(
-                kRowRecordBytes, [](IKvGeoTol** o_ppRow) { return KvCreateDbObject(DoGeoTol, o_ppRow); },
-                record->rows)
-            .Double(record->dPaperScale)
-            .Map(m_OverrideMap, record->overrides)
-            .Result();
-    if (FAILED(hr))
-        return hr;
-    // A load replaces what the frame held.
-    m_LoadCommit.Defer([this, record] {
-        KvReplaceLeaderPoints(m_ipLeaderPts, record->points);
-        m_sDirection = record->sDirection;
-        m_sTopNote = record->sTopNote;
-        m_sBottomNote = record->sBottomNote;
-        m_byAllRoundSymbol = record->byAllRound;
-        m_lIsDrawGDir = record->lIsDrawGDir;
-        m_ipGeoTols->RemoveAll();
-        for (const CComPtr<IKvGeoTol>& row : record->rows)
-            m_ipGeoTols->AddTail(row, nullptr);
-        m_dPaperScale = record->dPaperScale;
-        m_OverrideMap.Replace(std::move(record->overrides));
-    });
-    return S_OK;
+    return LoadSymbolRecord<GeoTolRecord>(
+        i_ipStream, i_ipDb,
+        [this](KvSymbolRecordIn& io_In, GeoTolRecord& o_Record) {
+            io_In.Points(o_Record.points)
+                .Short(o_Record.sDirection)
+                .Text(o_Record.sTopNote)
+                .Text(o_Record.sBottomNote)
+                .Byte(o_Record.byAllRound)
+                .Member(m_ipStyleRef.p)
+                .Member(m_ipStaRefPt.p)
+                .Long(o_Record.lIsDrawGDir)
+                .Member(m_ipGDirLocPt.p)
+                .List(
+                    kRowRecordBytes, [](IKvGeoTol** o_ppRow) { return KvCreateDbObject(DoGeoTol, o_ppRow); },
+                    o_Record.rows)
+                .Double(o_Record.dPaperScale)
+                .Map(m_OverrideMap, o_Record.overrides);
+        },
+        [this](GeoTolRecord& io_Record) {
+            KvReplaceLeaderPoints(m_ipLeaderPts, io_Record.points);
+            m_sDirection = io_Record.sDirection;
+            m_sTopNote = io_Record.sTopNote;
+            m_sBottomNote = io_Record.sBottomNote;
+            m_byAllRoundSymbol = io_Record.byAllRound;
+            m_lIsDrawGDir = io_Record.lIsDrawGDir;
+            pravel::symbol::KvReplaceObjects(m_ipGeoTols.p, io_Record.rows);
+        });
 }

@@ -116,24 +116,10 @@ HRESULT CKvDbDimWeld::put_Welds(IKvWeldColl* i_ipWelds) {
 }
 
 HRESULT CKvDbDimWeld::BuildSelfWeldStyle(IKvWeldStyle** o_ppStyle) {
-    const CKvLibraryLock lock;
-    if (o_ppStyle == nullptr)
-        return E_INVALIDARG;
-    *o_ppStyle = nullptr;
-    if (m_ipStyleRef == nullptr)
-        return S_FALSE;
-    CComPtr<IKvWeldStyle> copy = KvCloneReferencedStyle<IKvWeldStyle>(m_ipStyleRef);
     // A reference to nothing (or to no weld style) gives the host's default weld style.
-    if (copy == nullptr) {
-        const HRESULT hr = KvMadeMember(KvCreateListObject(McfWeldStyle, &copy), copy);
-        if (FAILED(hr))
-            return hr;
-    }
-    const HRESULT hr = ApplyWeldOverrideMap(copy);
-    if (FAILED(hr))
-        return hr;
-    *o_ppStyle = copy.Detach();
-    return S_OK;
+    return MakeStyleCopy(
+        o_ppStyle, [](IKvWeldStyle** o_ppMade) { return KvCreateListObject(McfWeldStyle, o_ppMade); },
+        kWeldSetters);
 }
 
 HRESULT CKvDbDimWeld::ApplyWeldOverrideMap(IKvWeldStyle* io_ipStyle) const {
@@ -141,10 +127,7 @@ HRESULT CKvDbDimWeld::ApplyWeldOverrideMap(IKvWeldStyle* io_ipStyle) const {
 }
 
 HRESULT CKvDbDimWeld::DiffuseStatus(LONG i_lStatus) {
-    const CKvLibraryLock lock;
-    IKvDbEntityImpl<IKvDbEntity>::DiffuseStatus(i_lStatus);
-    m_ipStyleRef->DiffuseStatus(i_lStatus);
-    return S_OK;
+    return DiffuseToStyle(i_lStatus);
 }
 
 HRESULT CKvDbDimWeld::AssertValid() {

@@ -73,20 +73,15 @@ HRESULT CKvDbDimWeld::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppRelt
 
 HRESULT CKvDbDimWeld::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
     const CKvLibraryLock lock;
-    LONG id = -1;
-    HRESULT hr = KvDimGripId(i_ipCurCoord, i_ipGrip, o_pbValid, id);
-    if (FAILED(hr))
-        return hr;
-    CComPtr<IXYZ> pos;
-    if (FAILED(hr = pravel::symbol::KvGripTarget(i_ipGrip, id, 3, pos)))
-        return hr;
-    if (id == 0)
-        return pravel::symbol::KvMoveEntityFrom(this, m_ipStaRefPt, pos);
-    std::vector<CComPtr<IXYZ>> pts;
-    KvCollItems<IXYZ>(m_ipLeaderPts, pts);
-    pravel::symbol::KvDragLeaderFrom(pts, static_cast<std::size_t>(id - 1), KvDimGeom::PtOf(pos));
-    Generate();
-    return S_OK;
+    return pravel::symbol::KvDragSymbolGrip(
+        this, i_ipCurCoord, i_ipGrip, o_pbValid, 3, m_ipStaRefPt, [this](LONG i_lId, IXYZ* i_ipPos) {
+            std::vector<CComPtr<IXYZ>> pts;
+            KvCollItems<IXYZ>(m_ipLeaderPts, pts);
+            pravel::symbol::KvDragLeaderFrom(pts, static_cast<std::size_t>(i_lId - 1),
+                                             KvDimGeom::PtOf(i_ipPos));
+            Generate();
+            return S_OK;
+        });
 }
 
 bool CKvDbDimWeld::IsOwnProp(LONG i_lKey) {
@@ -191,12 +186,7 @@ HRESULT CKvDbDimWeld::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplace, BOOL i_vbMat
 
 HRESULT CKvDbDimWeld::GetFindText(int i_iInxStr, int, IKvDbObject** o_ppObj) {
     const CKvLibraryLock lock;
-    if (o_ppObj == nullptr)
-        return E_POINTER;
-    const auto it = m_FindTextObjs.find(i_iInxStr);
-    if (it != m_FindTextObjs.end() && it->second != nullptr)
-        it->second->QueryInterface(uuidof<IKvDbObject>(), reinterpret_cast<void**>(o_ppObj));
-    return S_OK;
+    return pravel::symbol::KvGiveFindObject(m_FindTextObjs, i_iInxStr, o_ppObj, [] {});
 }
 
 HRESULT CKvDbDimWeld::Explode(IKvDbEntColl** o_ppColl) {
