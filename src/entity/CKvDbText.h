@@ -321,10 +321,13 @@ private:
                             std::unique_ptr<CKvCompositor> i_pChapter);
     void DestroyCompositors();
     // Runs one reader over the markup (steps shared by the GenFrom operations); a caller that has just made
-    // the style's fonts current says so, and they are not looked up again.
+    // the style's fonts current says so, and they are not looked up again. Markup that the library writer
+    // gave (i_bWritten) becomes the contents as it stands instead of being written again from the tree.
     template <class Reader>
     HRESULT GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read,
-                         bool i_bFontsCurrent = false);
+                         bool i_bFontsCurrent = false, bool i_bWritten = false);
+    // The tree read again, unmerged, from contents that the library writer wrote; they stay as they are.
+    void ReadWrittenContentsUnmerged();
     // The answer of a writer of a united text: the contents rebuilt in a temporary text and written there.
     HRESULT WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR*), bool i_bFramed, bool i_bQuiet,
                                       BSTR* o_pbsOut);
@@ -371,8 +374,8 @@ private:
     void RegenerateMerged();
 
     // Find and replace (CKvDbTextFind.cpp): the text rebuilt unmerged from its contents, so that every
-    // character is a glyph of its own.
-    void UnmergeForSearch();
+    // character is a glyph of its own. Contents that the library writer wrote (i_bWritten) stay as they are.
+    void UnmergeForSearch(bool i_bWritten = false);
     // The font-name searches' common start: E_INVALIDARG for an empty pattern, else the text unmerged and
     // searched for the pattern in characters of the font, the result handed to i_Then.
     template <class Then>

@@ -249,6 +249,24 @@ void SelectRange(CKvGlyphSelection* i_pSelection, CKvGlyph* i_pFirst, CKvGlyph* 
     i_pSelection->SetSelType(SELTYPE_EXT);
 }
 
+// Lays the text out after a replacement in the paragraph. Only that paragraph has changed, unless the
+// replacement broke or joined paragraphs. A horizontal paragraph of the library's own rule is laid out from
+// its glyphs and the chapter's settings alone: it is laid out again and the chapter places every paragraph,
+// as laying out the whole tree does, which the other paragraphs would come out of as they stand. Vertical
+// columns and the process-planning rule share the chapter's press between the paragraphs: the whole tree.
+void LayOutReplaced(CKvGlyphCompChapter* io_pRoot, bool i_bVertical, CKvGlyph* i_pParagraph,
+                    std::size_t i_uParagraphs, const std::u16string& i_sReplacement) {
+    const auto paragraphs = KvParagraphsOf(io_pRoot);
+    const bool breaks =
+        std::any_of(i_sReplacement.begin(), i_sReplacement.end(), [](char16_t c) { return c < u' '; });
+    if (!i_bVertical && io_pRoot->GetCompositorFlag() != COMPOSITOR_CAPP && !breaks &&
+        paragraphs.size() == i_uParagraphs &&
+        std::find(paragraphs.begin(), paragraphs.end(), i_pParagraph) != paragraphs.end())
+        i_pParagraph->Update();
+    else
+        io_pRoot->Update();
+}
+
 // The scan that FindText and ReplaceText share over the unmerged text. False when the search ends there: the
 // text cannot be searched or holds no match; the answer is set and the text merged again.
 bool ScanForMatch(IKvDbText* io_ipText, CKvGlyphCompChapter* i_pRoot, bool i_bSearchable,
@@ -272,9 +290,13 @@ bool ScanForMatch(IKvDbText* io_ipText, CKvGlyphCompChapter* i_pRoot, bool i_bSe
 
 } // namespace
 
-void CKvDbText::UnmergeForSearch() {
+void CKvDbText::UnmergeForSearch(bool i_bWritten) {
     if (m_byUnited != 1)
         return;
+    if (i_bWritten) {
+        ReadWrittenContentsUnmerged();
+        return;
+    }
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
     GenFromNorvFormatStr(contents, 0);
 }
@@ -416,7 +438,8 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         *o_plVal = kFindNone;
         return S_OK;
     }
-    UnmergeForSearch();
+    // The memo's contents are those the writer gave when it was made: they are read, not written again.
+    UnmergeForSearch(memo != nullptr);
     KvFindResult found;
     if (!ScanForMatch(this, m_pRoot, !KvParagraphsOf(m_pRoot).empty() && m_pRoot->GetSelection() != nullptr,
                       pattern, rule, found, o_piInxStrNext, o_piInxNext, o_pbsFindContent, o_plVal))
@@ -427,6 +450,8 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     else
         before.Attach(OldMarkupOf(this));
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
+    CKvGlyph* paragraph = found.first->GetParent();
+    const std::size_t paragraphs = KvParagraphsOf(m_pRoot).size();
     SelectRange(selection, found.first, found.last);
     if (!replacement.empty())
         TypeReplacementString(replacement);
@@ -434,7 +459,9 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         selection->KeyDelete();
     // Typing outside the edit state lays nothing out: the text is laid out once, as reading it does, so that
     // the replaced glyphs stand where the contents put them.
-    m_pRoot->Update();
+    INT direction = 0;
+    GetTextDirection(&direction);
+    LayOutReplaced(m_pRoot, direction != 0, paragraph, paragraphs, replacement);
     CComBSTR markup;
     GetNorvFormatStr(&markup);
     *o_piInxNext =

@@ -202,7 +202,7 @@ void CKvDbText::ReopenMergedTree() {
 
 template <class Reader>
 HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, Reader&& i_Read,
-                                bool i_bFontsCurrent) {
+                                bool i_bFontsCurrent, bool i_bWritten) {
     const CKvLibraryLock lock;
     if (i_sFormatStr == nullptr || SysStringLen(i_sFormatStr) == 0 || !UsableHeight(m_dTextHeight) ||
         m_pRoot == nullptr)
@@ -221,11 +221,19 @@ HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, R
         m_pRoot->UpdateStyle();
     i_Read(std::u16string(pravel::com::BstrView(i_sFormatStr)));
     CComBSTR normalised;
-    GetNorvFormatStr(&normalised);
+    if (i_bWritten)
+        normalised.Attach(pravel::com::BstrAlloc(pravel::com::BstrView(i_sFormatStr)));
+    else
+        GetNorvFormatStr(&normalised);
     SetContents(normalised);
     if (i_bUnite != 0)
         UniteGlyph();
     return normalised.Length() != 0 ? S_OK : S_FALSE;
+}
+
+void CKvDbText::ReadWrittenContentsUnmerged() {
+    CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
+    GenerateFrom(contents, 0, false, ReadNorvMarkup(this), false, true);
 }
 
 HRESULT CKvDbText::GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
