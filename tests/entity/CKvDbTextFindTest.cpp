@@ -353,6 +353,54 @@ TEST_F(TextFindTest, AReplacedTextIsWhatItsContentsSay) {
     }
 }
 
+// A replace-all lays a framed, fitted, centred or vertical text of several paragraphs out as the text read
+// afresh from its contents: a replacement that makes one paragraph wider or narrower moves the rows and
+// paragraphs after it as a whole layout does.
+TEST_F(TextFindTest, AReplaceAllLaysEveryKindOfLayoutOutAsItsContents) {
+    struct Case {
+        const char* name;
+        double areaWidth;
+        double areaHeight;
+        INT fit;
+        INT align;
+        INT direction;
+    };
+    const Case cases[] = {
+        {"framed", 30.0, 20.0, 0, 0, 0}, {"framed and fitted", 30.0, 6.0, 1, 0, 0},
+        {"centred", 0.0, 0.0, 0, 4, 0},  {"right, base line", 0.0, 0.0, 0, 11, 0},
+        {"vertical", 0.0, 0.0, 0, 0, 1}, {"vertical, framed", 20.0, 30.0, 0, 2, 1},
+    };
+    const char16_t* markup = u"ab holes ab\\Pholes {\\C1;ab} holes\\P\\Pab ab {\\H2x;ab}";
+    for (const Case& c : cases) {
+        for (const char16_t* by : {u"a much longer word", u"", u"%d"}) {
+            const auto make = [&](const char16_t* i_sMarkup) {
+                CComPtr<IKvDbText> text = NewText();
+                text->SetAreaWidth(c.areaWidth);
+                text->SetAreaHeight(c.areaHeight);
+                text->SetFitMode(c.fit);
+                text->SetTextAlign(c.align);
+                text->SetTextDirection(c.direction);
+                Fill(text, i_sMarkup);
+                return text;
+            };
+            const std::string name = std::string(c.name) + " by \"" + Narrow(by) + "\"";
+            CComPtr<IKvDbText> text = make(markup);
+            int next = 0;
+            for (int call = 0; call < 16; ++call) {
+                const FindAnswer a = Replace(text, u"ab", by, next);
+                next = a.next;
+                if (a.val != -93)
+                    break;
+            }
+            const std::u16string contents = Contents(text);
+            CComPtr<IKvDbText> fresh = make(contents.c_str());
+            EXPECT_EQ(Contents(fresh), contents) << name;
+            EXPECT_EQ(DrawnCalls(text), DrawnCalls(fresh)) << name << ": " << Narrow(contents);
+            EXPECT_EQ(Saved(text), Saved(fresh)) << name;
+        }
+    }
+}
+
 // A text as one line of the golden file: ASCII as it is, every other unit (line breaks and Chinese
 // characters among them) as \uXXXX.
 std::string GoldenLine(std::u16string_view i_s) {
