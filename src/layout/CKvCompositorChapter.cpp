@@ -216,6 +216,16 @@ bool CKvCompositorChapter::ComposeByRule(CKvGlyphCompExt* node, bool acad) {
 
     chapter->SetWidth(widest);
     if (!framed) {
+        // Each paragraph stands in the block as the alignment's column names: flush left, in the middle of
+        // the widest, or flush right.
+        if (frame.column != 0) {
+            for (CKvGlyphCompParagraph* p : paragraphs) {
+                const double room = widest - (p->GetWidth() + p->GetMaxWideRowLeftSpace());
+                double x = 0.0, y = 0.0;
+                p->GetRelativePos(x, y);
+                p->SetRelativePos(frame.column == 2 ? room : room / 2.0, y);
+            }
+        }
         // The block ends at the bottom of its last paragraph; for a single paragraph that is its own height.
         chapter->SetHeight(lastTopDepth + paragraphs.back()->GetHeight());
         return true;

@@ -13,9 +13,10 @@
 // frame's top-left corner is at (0, 0).
 //
 // A chapter without a frame (area width or height not above 0) stacks every paragraph by the same spacing
-// rules from (0, 0), each starting at x = 0 with its rows as the paragraph compositor placed them; the
-// chapter is as high as the block (the bottom of its last paragraph) and as wide as its widest paragraph (its
-// width plus its widest row's left space), and its offsets are left as they were.
+// rules from (0, 0), with its rows as the paragraph compositor placed them; the chapter is as high as the
+// block (the bottom of its last paragraph) and as wide as its widest paragraph (its width plus its widest
+// row's left space), each paragraph standing in that width flush left, centred or flush right by the
+// alignment's column, and its offsets are left as they were.
 #pragma once
 
 #include "src/glyph/CKvCompositor.h"

@@ -61,7 +61,8 @@ TEST(ChapterLayout, AChapterWithoutParagraphsIsNotLaidOut) {
 
 // Regression: a chapter without a frame (area width or height not above 0) placed only its first paragraph
 // and took its size; the other paragraphs overlapped it. Every paragraph is stacked by the spacing rules of a
-// framed chapter, from (0, 0); the chapter is as high as the block and as wide as its widest paragraph.
+// framed chapter, from (0, 0); the chapter is as high as the block and as wide as its widest paragraph, and a
+// centred or right-aligned text stands each paragraph in the middle of that width or at its right.
 TEST(ChapterLayout, AChapterWithoutAFrameStacksEveryParagraph) {
     struct Case {
         const char* name;
@@ -89,11 +90,13 @@ TEST(ChapterLayout, AChapterWithoutAFrameStacksEveryParagraph) {
         CKvGlyphCompParagraph* second = AddTallText(text, u"中文字");
         CKvGlyphCompParagraph* third = text.AddText(u"c");
         text.Layout();
-        EXPECT_DOUBLE_EQ(0.0, RelativeOf(first).x) << c.name;
+        // Each paragraph stands in the widest (30) by the alignment's column: "ab" is 10 wide, "c" 5.
+        const double shift = c.align % 3 / 2.0;
+        EXPECT_DOUBLE_EQ(shift * (30.0 - 10.0), RelativeOf(first).x) << c.name;
         EXPECT_DOUBLE_EQ(0.0, RelativeOf(first).y) << c.name;
         EXPECT_DOUBLE_EQ(0.0, RelativeOf(second).x) << c.name;
         EXPECT_NEAR(c.secondY, RelativeOf(second).y, 1e-9) << c.name;
-        EXPECT_DOUBLE_EQ(0.0, RelativeOf(third).x) << c.name;
+        EXPECT_DOUBLE_EQ(shift * (30.0 - 5.0), RelativeOf(third).x) << c.name;
         const double thirdY = c.secondY - 16 - kPitch + 8;
         EXPECT_NEAR(thirdY, RelativeOf(third).y, 1e-9) << c.name;
         EXPECT_NEAR(-thirdY + 10.0, text.Chapter().GetHeight(), 1e-9) << c.name;
