@@ -183,7 +183,7 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
          },
          [](IKvDbDimRad* d) { d->put_NoteText(CComBSTR(u"4 holes")); }},
         // The value of a radius of 12.5 with one decimal, so that it reads as the circle is drawn.
-        {d2, 12.5, 40, KvDemoAt(d2, 40, 6), u"H7 looked up, deviations",
+        {d2, 12.5, 25, KvDemoAt(d2, 25, 6), u"deviations of H7 looked up",
          [](IKvDimStyle* s) {
              s->SetTxtAlign(0);
              s->SetTxtVPos(0);
@@ -202,7 +202,8 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
     for (const KvDemoRadCase& c : cases)
         if (!sheet.ShowCase(c))
             return false;
-    // Three terminator kinds on one circle.
+    // Three terminator kinds on one circle, their values beyond the arc points so that they stay clear of
+    // each other at the centre.
     {
         const SHORT kinds[] = {1, 3, 7};
         const double dirs[] = {60, 180, 300};
@@ -210,7 +211,7 @@ bool KvDemoRadiusDims::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_ipS
             CComPtr<IKvDimStyle> style = sheet.Style();
             style->SetLArrowStyle(kinds[i]);
             CComPtr<IKvDbDimRad> dim =
-                sheet.NewDim(sheet.RefPt(KvDemoAt(d4, dirs[i], 14)), d4, KvDemoAt(d4, dirs[i], 7), style);
+                sheet.NewDim(sheet.RefPt(KvDemoAt(d4, dirs[i], 14)), d4, KvDemoAt(d4, dirs[i], 20), style);
             if (dim == nullptr)
                 return false;
             const bool ok =

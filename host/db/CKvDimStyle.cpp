@@ -9,6 +9,8 @@
 #include "host/mo/KvMoValues.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -358,7 +360,22 @@ HRESULT CKvDimStyle::TransRealToDFM(double i_dDegrees, BSTR* o_pbsText) {
 }
 
 HRESULT CKvDimStyle::TolZeroReduce(VARIANT_BOOL i_vbAlt, BSTR* io_pbsText) {
-    return Reduce(io_pbsText, i_vbAlt != 0 ? m_Fields.altTolZeroSuppress : m_Fields.tolZeroSuppress, u'.');
+    const HRESULT hr =
+        Reduce(io_pbsText, i_vbAlt != 0 ? m_Fields.altTolZeroSuppress : m_Fields.tolZeroSuppress, u'.');
+    if (hr != S_OK || *io_pbsText == nullptr)
+        return hr;
+    // A nil deviation is written as a single 0 whatever the precision and the suppression bits, as drawings
+    // write it ("+0.018" over "0", never "0.000").
+    const std::u16string_view text = pravel::com::BstrView(*io_pbsText);
+    if (text.find(u'0') == std::u16string_view::npos ||
+        text.find_first_not_of(u"0.") != std::u16string_view::npos)
+        return S_OK;
+    BSTR zero = nullptr;
+    if (const HRESULT put = PutText(u"0", &zero); FAILED(put))
+        return put;
+    SysFreeString(*io_pbsText);
+    *io_pbsText = zero;
+    return S_OK;
 }
 
 HRESULT CKvDimStyle::ZeroReduce(BSTR* io_pbsText) {

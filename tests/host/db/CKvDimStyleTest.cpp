@@ -159,6 +159,20 @@ TEST_F(CKvDimStyleTest, ZeroReductionOfTolerancesAndOfThePrimaryText) {
     CComBSTR alt(u"0.020");
     EXPECT_EQ(m_Style->TolZeroReduce(1, &alt), S_OK) << "any nonzero flag is the alternate unit";
     EXPECT_EQ(Text(alt), u"0.02");
+    // A nil deviation is a single 0 whatever the bits; a number that is not nil keeps its zeros.
+    for (SHORT bits : {SHORT(0), kKvZeroSuppressLeading, kKvZeroSuppressTrailing}) {
+        m_Style->SetTolZeroSuppress(bits);
+        for (const char16_t* nil : {u"0.000", u"0", u"0.0"}) {
+            SCOPED_TRACE(::testing::Message() << "bits " << bits);
+            CComBSTR zero(nil);
+            EXPECT_EQ(m_Style->TolZeroReduce(VARIANT_FALSE, &zero), S_OK);
+            EXPECT_EQ(Text(zero), u"0");
+        }
+    }
+    m_Style->SetTolZeroSuppress(0);
+    CComBSTR tenth(u"0.100");
+    EXPECT_EQ(m_Style->TolZeroReduce(VARIANT_FALSE, &tenth), S_OK);
+    EXPECT_EQ(Text(tenth), u"0.100");
     m_Style->SetZeroSuppress(kKvZeroSuppressTrailing);
     m_Style->SetDecimal(u',');
     CComBSTR primary(u"12,500");
