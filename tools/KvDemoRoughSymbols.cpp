@@ -195,10 +195,11 @@ bool KvDemoRoughSymbols::Draw(IKvClassFactoryList* i_ipFactory, IKvTxtStyle* i_i
     ok = ok && same != nullptr && SUCCEEDED(same->put_SameReqirement(VARIANT_TRUE));
     sheet.Line(144, row2, 168, row2);
     show(same, u"all around", 144, row2 - 5);
-    sheet.Line(172, row2 - 20, 192, row2 - 20);
-    CComPtr<IKvDbDimRough> led = sheet.Rough(1, 7, 186, row2, 1.0, {u"Rz 6.3"});
-    ok = ok && sheet.Lead(led, 178, row2 - 20, 186, row2);
-    show(led, u"leader", 176, row2 - 25);
+    // The value runs right of the long leg: the symbol stands far enough from the sheet's edge.
+    sheet.Line(161, row2 - 20, 181, row2 - 20);
+    CComPtr<IKvDbDimRough> led = sheet.Rough(1, 7, 175, row2, 1.0, {u"Rz 6.3"});
+    ok = ok && sheet.Lead(led, 167, row2 - 20, 175, row2);
+    show(led, u"leader", 165, row2 - 25);
 
     // Bound to the edges of a hexagon, standing outside it at 0, 300, 270, 180, 120 and 90 degrees, and on
     // an arc.

@@ -328,7 +328,7 @@ TEST_F(KvRoughGlyphTest, SearchTextTurnAndExplodes) {
                 EXPECT_EQ(flag, 0);
             }
         }
-        EXPECT_EQ(lines, 3u) << "the legs and the bar";
+        EXPECT_EQ(lines, 4u) << "the legs, the bar and the line the value stands under";
         EXPECT_NE(std::find(texts.begin(), texts.end(), u"Ra 3.2"), texts.end());
     }
 }
@@ -368,8 +368,9 @@ TEST_F(KvRoughGlyphTest, ExplodedPiecesLieWhereTheTextDrawsThem) {
         device.Obj().Clear();
         ASSERT_EQ(CComQIPtr<IKvDisplay>(text)->Draw(device.Itf()), S_OK);
         const auto want = DrawnWorld(device.Obj());
+        // The legs, the bar and the line the value stands under.
         ASSERT_EQ(
-            std::count_if(want.begin(), want.end(), [](const auto& d) { return d.first == "DrawLine"; }), 3);
+            std::count_if(want.begin(), want.end(), [](const auto& d) { return d.first == "DrawLine"; }), 4);
         for (const bool autoCad : {false, true}) {
             SCOPED_TRACE(std::string(autoCad ? "AutoCAD" : "single line") + " at " +
                          std::to_string(rotation));

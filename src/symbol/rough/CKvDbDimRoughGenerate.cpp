@@ -214,7 +214,7 @@ HRESULT CKvDbDimRough::Generate() {
         leader.emplace(m_ipAttData, g.ipLeader, g.dScale);
     }
     const double h = g.h, H1s = g.H1s, H2s = g.H2s;
-    const double L1 = 2.0 * H1s / kSqrt3, L2 = 2.0 * H2s / kSqrt3;
+    const double L1 = 2.0 * H1s / kSqrt3;
 
     // Leader lines (the arrow comes last, after the blanking border).
     std::vector<XYZ> pts;
@@ -252,6 +252,34 @@ HRESULT CKvDbDimRough::Generate() {
     g.valueAlign = g.upright ? kAlignRightMiddle : kAlignLeftMiddle;
     const double up = A + kPi / 2.0;
 
+    auto boxHeight = [&](const std::u16string& i_s) {
+        return m_pMetrics->LaidOut(i_s, h, g.ipTxtStyle).height;
+    };
+    auto width = [&](const std::u16string& i_s) { return m_pMetrics->LaidOut(i_s, h, g.ipTxtStyle).width; };
+
+    // The texts stand where a drafter writes them on the complete symbol: the requirements (the upper value,
+    // then the lower) and the further lines (the lower caption, the minimum roughness) one under the other
+    // below the horizontal line on the long leg, the manufacturing method (the upper caption) above it, in
+    // one column clear of the leg; the lay right of the tip, the machining allowance left of the V. The long
+    // leg grows when the lines under it need more room than it gives above the lay mark.
+    struct Row {
+        const std::u16string* text;
+        double w, bh;
+    };
+    std::vector<Row> under;
+    const std::u16string& upCap = m_Texts[kUpCaption];
+    const bool caption = h > 0.0 && !upCap.empty();
+    if (h > 0.0)
+        for (const int k : {kUpVal, kDownVal, kDownCaption, kMinRough})
+            if (!m_Texts[k].empty())
+                under.push_back({&m_Texts[k], width(m_Texts[k]), boxHeight(m_Texts[k])});
+    double stack = 0.0;
+    for (const Row& row : under)
+        stack += 0.3 * h + row.bh;
+    const bool layMark = h > 0.0 && m_sVein >= 0 && m_sVein <= 6;
+    const double H2e = under.empty() ? H2s : std::max(H2s, stack + (layMark ? 1.7 * h : 0.3 * h));
+    const double L2 = 2.0 * H2e / kSqrt3;
+
     const XYZ E1 = Polar(T, A + 2.0 * kPi / 3.0, L1), E2 = Polar(T, A + kPi / 3.0, L2),
               K = Polar(T, A + kPi / 3.0, L1);
     CKvSymbolPen symbolPen(m_ipAttData);
@@ -262,73 +290,41 @@ HRESULT CKvDbDimRough::Generate() {
     g.pPen = &textPen;
     CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(T, E1));
     CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(T, E2));
-    CComPtr<IKvDbEntity> variant;
     if (m_sSymbol == kRoughSymbolBar)
-        variant = symbolPen.Line(E1, K);
+        CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(E1, K));
     else if (m_sSymbol == kRoughSymbolCircle)
-        variant = symbolPen.Circle(Polar(T, up, 2.0 * H1s / 3.0), H1s / 3.0);
-
-    auto boxHeight = [&](const std::u16string& i_s) {
-        return m_pMetrics->LaidOut(i_s, h, g.ipTxtStyle).height;
-    };
-    auto width = [&](const std::u16string& i_s) { return m_pMetrics->LaidOut(i_s, h, g.ipTxtStyle).width; };
-
-    // The values, right of their anchor 0.2h left of the long leg.
-    const XYZ lower = Polar(Polar(K, A, -0.2 * h), up, 0.8 * h);
-    double w = h;
-    if (h > 0.0 && !m_Texts[kDownVal].empty()) {
-        MakeText(g, m_Texts[kDownVal], lower, g.valueAlign);
-        w = boxHeight(m_Texts[kDownVal]);
-    }
-    CKvSymbolPen::AddTo(m_ipDispData, variant);
-    if (h > 0.0 && !m_Texts[kUpVal].empty())
-        MakeText(g, m_Texts[kUpVal], Polar(lower, up, 0.3 * h + w), g.valueAlign);
-
-    // The extension of the long leg with the captions and the minimum roughness.
-    const std::u16string &upCap = m_Texts[kUpCaption], &downCap = m_Texts[kDownCaption],
-                         &minRough = m_Texts[kMinRough];
-    double r = 0.0;
-    if (h > 0.0 && (!upCap.empty() || !downCap.empty() || !minRough.empty()))
-        for (const std::u16string* s : {&upCap, &downCap, &minRough})
-            if (!s->empty())
-                r = std::max(r, width(*s));
-    const bool captions = !upCap.empty() || !downCap.empty();
-    std::optional<XYZ> extEnd, M;
-    auto mid = [](const XYZ& i_A, const XYZ& i_B) {
-        return XYZ((i_A.x + i_B.x) / 2.0, (i_A.y + i_B.y) / 2.0, (i_A.z + i_B.z) / 2.0);
-    };
-    if (m_bySameRequirement == 1) {
+        CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Circle(Polar(T, up, 2.0 * H1s / 3.0), H1s / 3.0));
+    const bool same = m_bySameRequirement == 1;
+    if (same)
         CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Circle(E2, h / 2.0));
-        extEnd = Polar(E2, A, (captions ? 0.8 * h : 3.0 * h) + r);
-        // The minimum roughness alone is written under the line it lengthens.
-        if (captions || !minRough.empty())
-            M = mid(Polar(E2, A, 0.8 * h), *extEnd);
-    } else if (captions || !minRough.empty()) {
-        extEnd = Polar(E2, A, 0.3 * h + r);
-        M = Polar(E2, A, 0.3 * h + r / 2.0);
+
+    // A point in the symbol's own frame: x along the surface from the tip, y up from it.
+    auto local = [&](double i_dX, double i_dY) { return Polar(Polar(T, A, i_dX), up, i_dY); };
+    const double E2x = H2e / kSqrt3;
+    // The column starts clear of the leg at the top line's top, and of the same-requirement circle.
+    double x0 = (H2e - 0.3 * h) / kSqrt3 + 0.3 * h;
+    if (same)
+        x0 = std::max(x0, E2x + 0.7 * h);
+    double right = x0;
+    auto place = [&](const std::u16string& i_s, double i_dW, double i_dMidY) {
+        MakeText(g, i_s, local(x0 + i_dW / 2.0, i_dMidY), kAlignCentreMiddle);
+        right = std::max(right, x0 + i_dW);
+    };
+    if (caption) {
+        const double bc = boxHeight(upCap);
+        place(upCap, width(upCap), H2e + 0.3 * h + bc / 2.0);
     }
-    if (M && h > 0.0) {
-        if (!upCap.empty())
-            MakeText(g, upCap, Polar(*M, up, boxHeight(upCap) / 2.0 + 0.3 * h), kAlignCentreMiddle);
-        if (!minRough.empty() || !downCap.empty()) {
-            const double bd = downCap.empty() ? 0.0 : boxHeight(downCap);
-            const XYZ D = Polar(*M, up, -(bd / 2.0 + 0.3 * h));
-            if (!downCap.empty())
-                MakeText(g, downCap, D, kAlignCentreMiddle);
-            if (!minRough.empty()) {
-                const double bm = boxHeight(minRough);
-                // Without a lower caption the minimum roughness takes the caption's place.
-                if (downCap.empty())
-                    MakeText(g, minRough, Polar(*M, up, -(bm / 2.0 + 0.3 * h)), kAlignCentreMiddle);
-                else if (bd + 0.3 * h > H1s)
-                    MakeText(g, minRough, Polar(D, up, -(bd + bm) / 2.0), kAlignCentreMiddle);
-                else
-                    MakeText(g, minRough, Polar(*M, up, -(H2s - H1s) - bm / 2.0), kAlignCentreMiddle);
-            }
-        }
+    double top = H2e;
+    for (const Row& row : under) {
+        top -= 0.3 * h;
+        place(*row.text, row.w, top - row.bh / 2.0);
+        top -= row.bh;
     }
-    if (extEnd)
-        CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(E2, *extEnd));
+    // The horizontal line runs past the texts; with the same-requirement circle alone it is 3h long.
+    if (caption || !under.empty())
+        CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(E2, local(right + 0.3 * h, H2e)));
+    else if (same)
+        CKvSymbolPen::AddTo(m_ipDispData, symbolPen.Line(E2, local(E2x + 3.0 * h, H2e)));
 
     // The lay direction mark right of the tip.
     const XYZ C0 = Polar(Polar(T, A, 1.6 * h), up, 0.9 * h);

@@ -71,15 +71,21 @@ protected:
 // The named points of the symbol at the origin, angle 0, h 3.5, H1 5, H2 11.
 const double E1x = -H1 / std::sqrt(3.0), E2x = H2 / std::sqrt(3.0), Kx = H1 / std::sqrt(3.0);
 
+// The texts stand on the complete symbol as a drafter writes them: the values and the further lines under
+// the horizontal line on the long leg, the upper caption above it, in one column that starts clear of the
+// leg (X0) or of the same-requirement circle (Xs).
 TEST_F(RoughGenerateTest, TheSymbolsPieces) {
-    const double lowX = Kx - 0.2 * h, lowY = H1 + 0.8 * h;
     const double w2 = 0.6 * h * 2; // a two-character text
+    const double X0 = (H2 - 0.3 * h) / s3 + 0.3 * h, Xs = E2x + 0.7 * h;
+    // Both values and a lay mark need 4.3h under the line: the long leg grows to that.
+    const double G = 4.3 * h, G2x = G / s3, G0 = (G - 0.3 * h) / s3 + 0.3 * h;
     struct Case {
         const char* name;
         SHORT symbol;
         BYTE same;
         std::u16string up, down, upCap, downCap, minRough, excess;
         std::vector<Want> pieces;
+        SHORT vein = 7;
     } const cases[] = {
         {"the default symbol: the legs and the bar",
          0,
@@ -102,7 +108,7 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          u"",
          {{L, 0, 0, E1x, H1}, {L, 0, 0, E2x, H2}, {C, 0, 2 * H1 / 3, H1 / 3, 0}}},
         {"the open V", 2, 0, u"", u"", u"", u"", u"", u"", {{L, 0, 0, E1x, H1}, {L, 0, 0, E2x, H2}}},
-        {"the upper value alone sits 1.3h above the lower anchor",
+        {"the upper value alone under the horizontal line",
          0,
          0,
          u"Ra",
@@ -114,8 +120,9 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          {{L, 0, 0, E1x, H1},
           {L, 0, 0, E2x, H2},
           {L, E1x, H1, Kx, H1},
-          {X, lowX, lowY + 1.3 * h, 5, 0, u"Ra"}}},
-        {"both values, the lower before the variant",
+          {X, X0 + w2 / 2, H2 - 0.8 * h, 4, 0, u"Ra"},
+          {L, E2x, H2, X0 + w2 + 0.3 * h, H2}}},
+        {"both values, the upper first",
          0,
          0,
          u"Ra",
@@ -126,10 +133,28 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          u"",
          {{L, 0, 0, E1x, H1},
           {L, 0, 0, E2x, H2},
-          {X, lowX, lowY, 5, 0, u"Rz"},
           {L, E1x, H1, Kx, H1},
-          {X, lowX, lowY + 0.3 * h + h, 5, 0, u"Ra"}}},
-        {"the captions on the extension of the long leg",
+          {X, X0 + w2 / 2, H2 - 0.8 * h, 4, 0, u"Ra"},
+          {X, X0 + w2 / 2, H2 - 2.1 * h, 4, 0, u"Rz"},
+          {L, E2x, H2, X0 + w2 + 0.3 * h, H2}}},
+        {"both values above a lay mark lengthen the long leg",
+         2,
+         0,
+         u"Ra",
+         u"Rz",
+         u"",
+         u"",
+         u"",
+         u"",
+         {{L, 0, 0, E1x, H1},
+          {L, 0, 0, G2x, G},
+          {X, G0 + w2 / 2, G - 0.8 * h, 4, 0, u"Ra"},
+          {X, G0 + w2 / 2, G - 2.1 * h, 4, 0, u"Rz"},
+          {L, G2x, G, G0 + w2 + 0.3 * h, G},
+          {L, 1.1 * h, 0.55 * h, 2.1 * h, 0.55 * h},
+          {L, 1.1 * h, 1.05 * h, 2.1 * h, 1.05 * h}},
+         0},
+        {"the captions above and under the horizontal line",
          2,
          0,
          u"",
@@ -140,9 +165,9 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          u"",
          {{L, 0, 0, E1x, H1},
           {L, 0, 0, E2x, H2},
-          {X, E2x + 0.3 * h + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
-          {X, E2x + 0.3 * h + w2 / 2, H2 - 0.8 * h, 4, 0, u"cd"},
-          {L, E2x, H2, E2x + 0.3 * h + w2, H2}}},
+          {X, X0 + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
+          {X, X0 + w2 / 2, H2 - 0.8 * h, 4, 0, u"cd"},
+          {L, E2x, H2, X0 + w2 + 0.3 * h, H2}}},
         {"the minimum roughness under the lower caption",
          2,
          0,
@@ -154,10 +179,9 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          u"",
          {{L, 0, 0, E1x, H1},
           {L, 0, 0, E2x, H2},
-          {X, E2x + 0.3 * h + w2 / 2, H2 - 0.8 * h, 4, 0, u"cd"},
-          // A lower caption lower than the short leg's height is followed directly; this one is not.
-          {X, E2x + 0.3 * h + w2 / 2, H1 - h / 2, 4, 0, u"Ra"},
-          {L, E2x, H2, E2x + 0.3 * h + w2, H2}}},
+          {X, X0 + w2 / 2, H2 - 0.8 * h, 4, 0, u"cd"},
+          {X, X0 + w2 / 2, H2 - 2.1 * h, 4, 0, u"Ra"},
+          {L, E2x, H2, X0 + w2 + 0.3 * h, H2}}},
         {"the minimum roughness without a lower caption takes its place",
          2,
          0,
@@ -169,9 +193,9 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          u"",
          {{L, 0, 0, E1x, H1},
           {L, 0, 0, E2x, H2},
-          {X, E2x + 0.3 * h + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
-          {X, E2x + 0.3 * h + w2 / 2, H2 - 0.8 * h, 4, 0, u"Ra"},
-          {L, E2x, H2, E2x + 0.3 * h + w2, H2}}},
+          {X, X0 + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
+          {X, X0 + w2 / 2, H2 - 0.8 * h, 4, 0, u"Ra"},
+          {L, E2x, H2, X0 + w2 + 0.3 * h, H2}}},
         {"same requirement: the circle and a line of 3h",
          2,
          1,
@@ -182,7 +206,7 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          u"",
          u"",
          {{L, 0, 0, E1x, H1}, {L, 0, 0, E2x, H2}, {C, E2x, H2, h / 2, 0}, {L, E2x, H2, E2x + 3 * h, H2}}},
-        {"same requirement with the minimum roughness: 3h plus its width",
+        {"same requirement with the minimum roughness: the texts clear of the circle",
          2,
          1,
          u"",
@@ -194,8 +218,8 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          {{L, 0, 0, E1x, H1},
           {L, 0, 0, E2x, H2},
           {C, E2x, H2, h / 2, 0},
-          {X, E2x + (0.8 * h + 3 * h + w2) / 2, H2 - 0.8 * h, 4, 0, u"Ra"},
-          {L, E2x, H2, E2x + 3 * h + w2, H2}}},
+          {X, Xs + w2 / 2, H2 - 0.8 * h, 4, 0, u"Ra"},
+          {L, E2x, H2, Xs + w2 + 0.3 * h, H2}}},
         {"same requirement with a caption",
          2,
          1,
@@ -208,8 +232,8 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
          {{L, 0, 0, E1x, H1},
           {L, 0, 0, E2x, H2},
           {C, E2x, H2, h / 2, 0},
-          {X, E2x + 0.8 * h + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
-          {L, E2x, H2, E2x + 0.8 * h + w2, H2}}},
+          {X, Xs + w2 / 2, H2 + 0.8 * h, 4, 0, u"ab"},
+          {L, E2x, H2, Xs + w2 + 0.3 * h, H2}}},
         {"the machining allowance left of the short leg",
          2,
          0,
@@ -225,6 +249,7 @@ TEST_F(RoughGenerateTest, TheSymbolsPieces) {
         SCOPED_TRACE(c.name);
         CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2));
         rough->put_Symbol(c.symbol);
+        rough->put_Vein(c.vein);
         rough->put_SameReqirement(c.same ? VARIANT_TRUE : VARIANT_FALSE);
         rough->put_UpVal(CComBSTR(c.up.c_str()));
         rough->put_DownVal(CComBSTR(c.down.c_str()));
@@ -288,19 +313,19 @@ TEST_F(RoughGenerateTest, TextsReadFromBelowOrFromTheRight) {
         CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2));
         rough->put_Symbol(2);
         rough->put_Angle(c.deg * kPi / 180);
-        rough->put_UpVal(CComBSTR(u"Ra"));
+        rough->put_Excess(CComBSTR(u"3"));
         rough->put_Vein(1);
         ASSERT_EQ(Ent(rough)->Generate(), S_OK);
         const std::vector<Piece> got = DispPieces(rough);
         ASSERT_EQ(got.size(), 5u);
-        ASSERT_EQ(got[2].kind, X);
-        EXPECT_NEAR(Rotation(got[2]), c.textDeg * kPi / 180, 1e-9);
-        EXPECT_EQ(got[2].iAlign, c.align);
+        ASSERT_EQ(got[4].kind, X);
+        EXPECT_NEAR(Rotation(got[4]), c.textDeg * kPi / 180, 1e-9);
+        EXPECT_EQ(got[4].iAlign, c.align);
         const double a = c.deg * kPi / 180, ux = -std::sin(a), uy = std::cos(a);
         const XYZ c0(1.6 * h * std::cos(a) + 0.9 * h * ux, 1.6 * h * std::sin(a) + 0.9 * h * uy, 0);
         const double end = c.footLow ? -0.5 * h : 0.5 * h;
         const XYZ foot(c0.x + end * ux, c0.y + end * uy, 0);
-        const XYZ mid((got[4].a.x + got[4].b.x) / 2, (got[4].a.y + got[4].b.y) / 2, 0);
+        const XYZ mid((got[3].a.x + got[3].b.x) / 2, (got[3].a.y + got[3].b.y) / 2, 0);
         EXPECT_TRUE(Near(mid, foot.x, foot.y));
     }
 }
@@ -546,15 +571,15 @@ TEST_F(RoughGenerateTest, EveryTextTakesTheOverridesOfAFreshText) {
           {kRoughOvrEWidFac, CComVariant(0.7)},
           {kRoughOvrCWidFac, CComVariant(1.25)}}},
     };
-    // The texts in the order the generation makes them: values, captions, minimum roughness, lay letter,
-    // machining allowance.
-    const std::u16string texts[] = {u"Rz 6.3", u"Ra 1.6", u"a", u"b", u"c", u"M", u"0.2"};
+    // The texts in the order the generation makes them: the upper caption, the values, the lower caption,
+    // the minimum roughness, the lay letter, the machining allowance.
+    const std::u16string texts[] = {u"a", u"Ra 1.6", u"Rz 6.3", u"b", u"c", u"M", u"0.2"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CComPtr<IKvDbDimRough> rough = NewRough(RoughStyle(h, H1, H2));
+        rough->put_UpCaption(CComBSTR(texts[0].c_str()));
         rough->put_UpVal(CComBSTR(texts[1].c_str()));
-        rough->put_DownVal(CComBSTR(texts[0].c_str()));
-        rough->put_UpCaption(CComBSTR(texts[2].c_str()));
+        rough->put_DownVal(CComBSTR(texts[2].c_str()));
         rough->put_DownCaption(CComBSTR(texts[3].c_str()));
         rough->put_MinRough(CComBSTR(texts[4].c_str()));
         rough->put_Vein(3);

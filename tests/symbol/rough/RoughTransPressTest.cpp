@@ -136,7 +136,9 @@ TEST_F(RoughTransPressTest, PressScalesThePiecesIntoARow) {
     rough->put_UpVal(CComBSTR(u"Ra"));
     ASSERT_EQ(rough->Press(1, 1), S_OK);
     std::vector<Piece> got = DispPieces(rough);
-    ASSERT_EQ(got.size(), 4u);
+    // The legs, the bar, the value and the horizontal line it stands under.
+    ASSERT_EQ(got.size(), 5u);
+    ASSERT_EQ(got[3].kind, Piece::Text);
     CComPtr<IKvAttribData> own, text;
     Ent(rough)->GetAttData(&own);
     got[3].ipEnt->GetAttData(&text);
