@@ -41,6 +41,7 @@ template <class T, class Itf, class Style, class Qel, UINT Category,
 class KvSymbolEntity : public EntityBase, public IDispatchImpl<Itf> {
 public:
     using Entity = EntityBase;
+    using Symbol = T;
 
     HRESULT SetOverrideProperty(LONG i_lKey, VARIANT i_varVal) override {
         const CKvLibraryLock lock;
@@ -199,6 +200,14 @@ protected:
         make.Db(DoStyleRef, m_ipStyleRef).Made([this] { return this->CreateDispData(); }, this->m_ipDispData);
         return make;
     }
+    // The end of the construction after the members were made (MakeSymbolMembers' answer): a symbol whose
+    // members could not all be made is not made at all; a made one starts with its initial style status.
+    HRESULT ConstructSymbol(HRESULT i_hrMembers) {
+        if (FAILED(i_hrMembers))
+            return i_hrMembers;
+        this->SetStatus(kInitialStyleStatus);
+        return S_OK;
+    }
 
     // What a copy takes from a source of its kind after the kind's own values: the override map (its
     // objects shared), the paper scale and the display data.
@@ -326,6 +335,8 @@ protected:
     CComPtr<StyleRef> m_ipStyleRef;
 
 private:
+    static constexpr LONG kInitialStyleStatus = 0x200000;
+
     const T& Self() const { return static_cast<const T&>(*this); }
     T& Me() { return static_cast<T&>(*this); }
 };
@@ -348,4 +359,60 @@ protected:
     using Base::Base;
 
     BYTE m_byUnHide = 0;
+};
+
+// The blanking border of a symbol that blanks what lies under it, over its hide flag (Base a
+// KvSymbolHideFlag): the solid painted before the symbol's pieces, and whether blanking is on. The kind
+// builds its border in T::BuildBorder() through RebuildBorder; a kind that leaves a border pending settles it
+// in T::SettleBorder() before the border is painted.
+template <class Base>
+class KvSymbolBlanking : public Base {
+public:
+    HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override {
+        return pravel::symbol::KvGiveHideBorder(m_ipHideBorder, o_ppBorder);
+    }
+    HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override {
+        pravel::symbol::KvPutHideBorder(m_ipHideBorder, m_lBlankingEnabled, i_ipBorder);
+        return S_OK;
+    }
+    // The border first (built now when there is none while blanking is on; a hidden symbol paints none),
+    // then the pieces; a symbol that shows nothing yet generates first.
+    HRESULT Draw(IKvGiDevice* i_ipDevice) override {
+        const CKvLibraryLock lock;
+        pravel::symbol::KvPaintBorderFirst(
+            i_ipDevice, this->m_ipDispData, this->m_byUnHide != 0, [this] { Kind().Generate(); },
+            [this] {
+                Kind().SettleBorder();
+                if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
+                    Kind().BuildBorder();
+                return m_ipHideBorder.p;
+            });
+        return Base::Entity::Draw(i_ipDevice);
+    }
+
+    // For tests.
+    LONG BlankingEnabled() const { return m_lBlankingEnabled; }
+
+protected:
+    using Base::Base;
+
+    // Blanking on, and the border i_Make makes into the place it is given; one it does not make (an answer
+    // other than S_OK, or no solid) turns blanking off.
+    template <class Make>
+    void RebuildBorder(Make i_Make) {
+        m_ipHideBorder.Release();
+        m_lBlankingEnabled = 1;
+        if (i_Make(&m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
+            m_ipHideBorder.Release();
+            m_lBlankingEnabled = 0;
+        }
+    }
+    // Nothing is left pending (a kind that leaves its border pending hides this).
+    void SettleBorder() {}
+
+    CComPtr<IKvDbSolid> m_ipHideBorder;
+    LONG m_lBlankingEnabled = 1;
+
+private:
+    typename Base::Symbol& Kind() { return static_cast<typename Base::Symbol&>(*this); }
 };

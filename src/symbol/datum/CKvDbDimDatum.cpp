@@ -27,8 +27,6 @@ using pravel::symbol::KvMadeMember;
 
 namespace {
 
-constexpr LONG kStatusInitialStyle = 0x200000;
-
 constexpr KvOverrideKey kDatumKeys[] = {
     {kDatumOvrTxtHeight, eKvOverrideKind::Size},       {kDatumOvrTxtStyle, eKvOverrideKind::TextStyle},
     {kDatumOvrSymbolColor, eKvOverrideKind::Color},    {kDatumOvrScale, eKvOverrideKind::Size},
@@ -57,21 +55,17 @@ std::span<const KvOverrideKey> KvDatumOverrideKeys() {
     return kDatumKeys;
 }
 
-CKvDbDimDatum::CKvDbDimDatum() : KvSymbolHideFlag(kDatumKeys) {}
+CKvDbDimDatum::CKvDbDimDatum() : KvSymbolStandPoints(kDatumKeys) {}
 
 HRESULT CKvDbDimDatum::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the symbol works with, or no symbol at all.
-    const HRESULT hr = MakeSymbolMembers()
-                           .Db(DoDbRefPt, m_ipBasePt)
-                           .Db(DoDbRefPt, m_ipStaRefPt)
-                           .Math(MoXYZ, m_ipLocPt)
-                           .Math(MoIXYZColl, m_ipLeadPts)
-                           .Result();
-    if (FAILED(hr))
-        return hr;
-    SetStatus(kStatusInitialStyle);
-    return S_OK;
+    return ConstructSymbol(MakeSymbolMembers()
+                               .Db(DoDbRefPt, m_ipBasePt)
+                               .Db(DoDbRefPt, m_ipStaRefPt)
+                               .Math(MoXYZ, m_ipLocPt)
+                               .Math(MoIXYZColl, m_ipLeadPts)
+                               .Result());
 }
 
 HRESULT CKvDbDimDatum::get_DatumAim(INT* o_piAim) {
@@ -224,22 +218,6 @@ HRESULT CKvDbDimDatum::BuildSelfDatumStyle(IKvDatumStyle** o_ppStyle) {
 
 HRESULT CKvDbDimDatum::ApplyDatumOverrideMap(IKvDatumStyle* io_ipStyle) const {
     return pravel::symbol::KvApplyStyleOverrides<IKvDatumStyle>(m_OverrideMap, io_ipStyle, kDatumSetters);
-}
-
-HRESULT CKvDbDimDatum::get_HideBorder(IKvDbSolid** o_ppBorder) {
-    return pravel::symbol::KvGiveHideBorder(m_ipHideBorder, o_ppBorder);
-}
-
-HRESULT CKvDbDimDatum::put_HideBorder(IKvDbSolid* i_ipBorder) {
-    pravel::symbol::KvPutHideBorder(m_ipHideBorder, m_lBlankingEnabled, i_ipBorder);
-    return S_OK;
-}
-
-HRESULT CKvDbDimDatum::AssertValid() {
-    const CKvLibraryLock lock;
-    const bool base = SUCCEEDED(IKvDbEntityImpl<IKvDbEntity>::AssertValid());
-    const bool points = SUCCEEDED(AssertRefPtValid(m_ipBasePt)) && SUCCEEDED(AssertRefPtValid(m_ipStaRefPt));
-    return base && points ? S_OK : S_FALSE;
 }
 
 HRESULT CKvDbDimDatum::FilterMatchProp(IKvDbProperty* i_ipProp) {

@@ -28,10 +28,12 @@
 #include "src/idl/IKvDbDimDatum.h"
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvSymbolEntity.h"
+#include "src/symbol/KvSymbolStandPoints.h"
 
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 
 inline constexpr unsigned IDR_KVDBDIMDATUM = 137;
 
@@ -48,8 +50,8 @@ HRESULT BuildDatumBlankingBorder(IKvDispData* i_ipDispData, IXYZ* i_ipRefPt, IKv
 inline constexpr UINT kDatumCategoryString = 42334;
 
 class CKvDbDimDatum
-    : public KvSymbolHideFlag<
-          KvSymbolEntity<CKvDbDimDatum, IKvDbDimDatum, IKvDatumStyle, QelDbDimDatum, kDatumCategoryString>>,
+    : public KvSymbolStandPoints<KvSymbolBlanking<KvSymbolHideFlag<
+          KvSymbolEntity<CKvDbDimDatum, IKvDbDimDatum, IKvDatumStyle, QelDbDimDatum, kDatumCategoryString>>>>,
       public CComObjectRootEx<CComSingleThreadModel>,
       public CComCoClass<CKvDbDimDatum, &CLSID_KvDbDimDatum> {
 public:
@@ -95,11 +97,8 @@ public:
     HRESULT put_BasePt(IKvDbRefPt* i_ipPt) override;
     HRESULT get_StaRefPt(IKvDbRefPt** o_ppPt) override;
     HRESULT put_StaRefPt(IKvDbRefPt* i_ipPt) override;
-    HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override;
-    HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
 
     // IKvDbObject.
-    HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another datum symbol) every value through the interface: copies of the
     // leader points, the same style, the relation data of both points, the override map with its objects
@@ -111,14 +110,7 @@ public:
     // IKvDbEntity. Generate builds the target or the feature symbol and its blanking border; Draw paints the
     // border before the pieces.
     HRESULT Generate() override;
-    HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Trans(IMatrix* i_ipMat) override;
-    // One grip: 0 the leader's start while LeadLn is set, else 1 the base point (dragging a target's moves
-    // the whole symbol).
-    HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
-    HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
-    HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
-    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
     // Find and replace over string 0 (a target's UpCaption, else DatumName) and string 1 (a target's
     // DownCaption); a replacement regenerates.
     HRESULT FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
@@ -134,14 +126,20 @@ public:
     // Applies the overrides to a copy of the style, in ascending key order.
     HRESULT ApplyDatumOverrideMap(IKvDatumStyle* io_ipStyle) const;
 
-    // For tests.
-    LONG BlankingEnabled() const { return m_lBlankingEnabled; }
-
 private:
     template <class, class, class, class, UINT, class>
     friend class KvSymbolEntity;
+    template <class>
+    friend class KvSymbolBlanking;
+    template <class>
+    friend class KvSymbolStandPoints;
     static constexpr LONG kTxtStyleOverride = kDatumOvrTxtStyle;
     std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipBasePt}; }
+    // The grip stands at the leader's start while LeadLn is set, else at the base point (dragging a
+    // target's moves the whole symbol).
+    std::pair<IKvDbRefPt*, IKvDbRefPt*> StandPoints() const { return {m_ipStaRefPt, m_ipBasePt}; }
+    bool GripsAtStart() const { return m_lLeadLn != 0; }
+    bool MovesWholeByOwnGrip() const { return m_iDatumAim == kDatumAimTarget; }
 
     // The property sheet: after the common groups, the style group (93 style, 83 text height, 84 scale), the
     // point and angle group (65, 94) and the texts (95, or 96 and 97 for a target). A value that does not
@@ -177,6 +175,4 @@ private:
     double m_dSymbolAng = 0.0;
     CComPtr<IKvDbRefPt> m_ipBasePt;
     CComPtr<IKvDbRefPt> m_ipStaRefPt;
-    CComPtr<IKvDbSolid> m_ipHideBorder;
-    LONG m_lBlankingEnabled = 1;
 };

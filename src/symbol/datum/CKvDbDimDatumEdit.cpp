@@ -38,9 +38,6 @@ constexpr LONG kPropName = 95;
 constexpr LONG kPropUpCaption = 96;
 constexpr LONG kPropDownCaption = 97;
 
-constexpr LONG kGripStart = 0;
-constexpr LONG kGripBase = 1;
-
 using pravel::symbol::KvSymbolPropGroup;
 
 constexpr KvSymbolPropGroup kStyleGroup = {
@@ -62,47 +59,6 @@ CString Text(const std::u16string& i_s) {
 }
 
 } // namespace
-
-HRESULT CKvDbDimDatum::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
-    const CKvLibraryLock lock;
-    if (io_ipGrips == nullptr)
-        return E_INVALIDARG;
-    const bool lead = m_lLeadLn != 0;
-    return pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), lead ? kGripStart : kGripBase,
-                                           pravel::symbol::KvCalcPtOf(lead ? m_ipStaRefPt : m_ipBasePt),
-                                           io_ipGrips);
-}
-
-HRESULT CKvDbDimDatum::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
-    const CKvLibraryLock lock;
-    return pravel::symbol::KvUpdateGripAt(i_ipCurCoord, i_ipGrip, o_pbValid,
-                                          {{kGripStart, m_ipStaRefPt}, {kGripBase, m_ipBasePt}});
-}
-
-HRESULT CKvDbDimDatum::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
-    const CKvLibraryLock lock;
-    return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{kGripStart, m_ipStaRefPt.p}, {kGripBase, m_ipBasePt.p}});
-}
-
-HRESULT CKvDbDimDatum::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
-    const CKvLibraryLock lock;
-    LONG id = -1;
-    CComPtr<IXYZ> pos;
-    const HRESULT hr =
-        pravel::symbol::KvSymbolGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripStart, kGripBase, id, pos);
-    if (FAILED(hr))
-        return hr;
-    if (id == kGripStart) {
-        m_ipStaRefPt->SetCalcPt(pos);
-    } else if (id == kGripBase && m_iDatumAim == kDatumAimTarget) {
-        // A target moves whole: its leader, circle and texts go with the target point.
-        return pravel::symbol::KvMoveEntityFrom(this, m_ipBasePt, pos);
-    } else if (id == kGripBase) {
-        m_ipBasePt->SetCalcPt(pos);
-    }
-    Generate();
-    return S_OK;
-}
 
 bool CKvDbDimDatum::IsOwnProp(LONG i_lKey) {
     return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropPoint ||

@@ -254,14 +254,11 @@ void CKvDbDimDatum::GenerateFeature(Geometry& io_G) {
 }
 
 void CKvDbDimDatum::BuildBorder() {
-    m_ipHideBorder.Release();
-    m_lBlankingEnabled = 1;
-    CComPtr<IXYZ> ref;
-    GetSymbolBlankingRefPoint(this, &ref);
-    if (BuildDatumBlankingBorder(m_ipDispData, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
-        m_ipHideBorder.Release();
-        m_lBlankingEnabled = 0;
-    }
+    RebuildBorder([this](IKvDbSolid** o_ppBorder) {
+        CComPtr<IXYZ> ref;
+        GetSymbolBlankingRefPoint(this, &ref);
+        return BuildDatumBlankingBorder(m_ipDispData, ref, o_ppBorder);
+    });
 }
 
 HRESULT CKvDbDimDatum::Generate() {
@@ -306,18 +303,6 @@ HRESULT CKvDbDimDatum::Generate() {
     if (m_byUnHide == 0)
         BuildBorder();
     return S_OK;
-}
-
-HRESULT CKvDbDimDatum::Draw(IKvGiDevice* i_ipDevice) {
-    const CKvLibraryLock lock;
-    pravel::symbol::KvPaintBorderFirst(
-        i_ipDevice, m_ipDispData, m_byUnHide != 0, [this] { Generate(); },
-        [this] {
-            if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
-                BuildBorder();
-            return m_ipHideBorder.p;
-        });
-    return IKvDbEntityImpl<IKvDbEntity>::Draw(i_ipDevice);
 }
 
 namespace {

@@ -32,7 +32,6 @@ using namespace pravel::symbol;
 
 namespace {
 
-constexpr LONG kStatusInitialStyle = 0x200000;
 constexpr LONG kStatusInitialPoints = 0x20000;
 
 constexpr KvOverrideKey kGeoTolKeys[] = {
@@ -70,24 +69,21 @@ std::span<const KvOverrideKey> KvGeoTolOverrideKeys() {
     return kGeoTolKeys;
 }
 
-CKvDbDimGeoTol::CKvDbDimGeoTol() : KvSymbolHideFlag(kGeoTolKeys) {}
+CKvDbDimGeoTol::CKvDbDimGeoTol() : KvSymbolBlanking(kGeoTolKeys) {}
 
 HRESULT CKvDbDimGeoTol::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the frame works with, or no frame at all.
-    const HRESULT hr = MakeSymbolMembers()
-                           .Db(DoEntColl, m_ipFramePieces)
-                           .Db(DoDbRefPt, m_ipStaRefPt)
-                           .Db(DoDbRefPt, m_ipGDirLocPt)
-                           .Db(DoGeoTolColl, m_ipGeoTols)
-                           .Math(MoIXYZColl, m_ipLeaderPts)
-                           .Result();
-    if (FAILED(hr))
-        return hr;
-    SetStatus(kStatusInitialStyle);
-    SetStatus(kStatusInitialPoints);
-    m_lBlankingEnabled = 1;
-    return S_OK;
+    const HRESULT hr = ConstructSymbol(MakeSymbolMembers()
+                                           .Db(DoEntColl, m_ipFramePieces)
+                                           .Db(DoDbRefPt, m_ipStaRefPt)
+                                           .Db(DoDbRefPt, m_ipGDirLocPt)
+                                           .Db(DoGeoTolColl, m_ipGeoTols)
+                                           .Math(MoIXYZColl, m_ipLeaderPts)
+                                           .Result());
+    if (SUCCEEDED(hr))
+        SetStatus(kStatusInitialPoints);
+    return hr;
 }
 
 HRESULT CKvDbDimGeoTol::get_LeaderPts(IKvIXYZColl** o_ppPts) {
@@ -215,15 +211,6 @@ HRESULT CKvDbDimGeoTol::get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) {
 
 HRESULT CKvDbDimGeoTol::ApplyGeoTolOverrideMap(IKvGeoTolStyle* io_ipStyle) const {
     return pravel::symbol::KvApplyStyleOverrides<IKvGeoTolStyle>(m_OverrideMap, io_ipStyle, kGeoTolSetters);
-}
-
-HRESULT CKvDbDimGeoTol::get_HideBorder(IKvDbSolid** o_ppBorder) {
-    return pravel::symbol::KvGiveHideBorder(m_ipHideBorder, o_ppBorder);
-}
-
-HRESULT CKvDbDimGeoTol::put_HideBorder(IKvDbSolid* i_ipBorder) {
-    pravel::symbol::KvPutHideBorder(m_ipHideBorder, m_lBlankingEnabled, i_ipBorder);
-    return S_OK;
 }
 
 HRESULT CKvDbDimGeoTol::DiffuseStatus(LONG i_lStatus) {

@@ -47,8 +47,9 @@ std::span<const KvOverrideKey> KvGeoTolOverrideKeys();
 inline constexpr UINT kGeoTolCategoryString = 42354;
 
 class CKvDbDimGeoTol
-    : public KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, IKvGeoTolStyle, QelDbDimGeoTol,
-                                             kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>,
+    : public KvSymbolBlanking<
+          KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, IKvGeoTolStyle, QelDbDimGeoTol,
+                                          kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>>,
       public IDispatchImpl<IKvDataHost>,
       public CComObjectRootEx<CComSingleThreadModel>,
       public CComCoClass<CKvDbDimGeoTol, &CLSID_KvDbDimGeoTol> {
@@ -94,8 +95,6 @@ public:
     HRESULT get_GDirLocPt(IKvDbRefPt** o_ppPt) override;
     HRESULT put_GDirLocPt(IKvDbRefPt* i_ipPt) override;
     HRESULT get_SelfGeoTolStyle(IKvGeoTolStyle** o_ppStyle) override;
-    HRESULT get_HideBorder(IKvDbSolid** o_ppBorder) override;
-    HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
 
     // IKvDbObject.
     HRESULT DiffuseStatus(LONG i_lStatus) override;
@@ -114,7 +113,6 @@ public:
     // IKvDbEntity. Generate builds the leader, the extension line, the all-round circle, the frame placed at
     // the leader's end, the gravity mark and the blanking border; Draw paints the border before the pieces.
     HRESULT Generate() override;
-    HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT Regenerate(IKvGiDevice* i_ipDevice) override;
     // The display data; its pieces are then the caller's to change, so no text of them is taken again.
     HRESULT GetDispData(IKvDispData** o_ppDispData) override;
@@ -158,7 +156,6 @@ public:
 
     // For the frame builders and tests (the pieces and cell texts handed out are not taken again).
     const std::u16string& SymbolFontName() const { return m_sSymbolFontName; }
-    LONG BlankingEnabled() const { return m_lBlankingEnabled; }
     IKvDbEntColl* FramePieces() const {
         m_CellMemo.Forget();
         return m_ipFramePieces;
@@ -172,11 +169,13 @@ public:
     const pravel::symbol::KvCellTextMemo& CellMemo() const { return m_CellMemo; }
 
 private:
-    using FrameBase =
+    using FrameBase = KvSymbolBlanking<
         KvSymbolHideFlag<KvSymbolEntity<CKvDbDimGeoTol, IKvDbDimGeoTol, IKvGeoTolStyle, QelDbDimGeoTol,
-                                        kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>;
+                                        kGeoTolCategoryString, IKvDbEntityImpl<IKvDbEntity>>>>;
     template <class, class, class, class, UINT, class>
     friend class KvSymbolEntity;
+    template <class>
+    friend class KvSymbolBlanking;
     static constexpr LONG kTxtStyleOverride = kGeoTolOvrTxtStyle;
     std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipGDirLocPt}; }
 
@@ -232,8 +231,6 @@ private:
     CComPtr<IKvDbRefPt> m_ipGDirLocPt;
     std::u16string m_sSymbolFontName = u"RIROR";
     std::u16string m_sSymbolShapeFontName;
-    CComPtr<IKvDbSolid> m_ipHideBorder;
-    LONG m_lBlankingEnabled = 0;
     CComPtr<IKvGeoTolColl> m_ipGeoTols;
     CComPtr<IKvDbEntColl> m_ipFramePieces;
     pravel::symbol::KvCellTextIndex m_CellTextIndex;

@@ -283,19 +283,17 @@ bool CKvDbDimGeoTol::BuildRowBorder(IMatrix* i_ipPlaced, const XYZ& i_Outside) {
 }
 
 void CKvDbDimGeoTol::BuildBorder(const std::vector<XYZ>& i_Pts, IMatrix* i_ipPlaced) {
-    m_ipHideBorder.Release();
-    m_lBlankingEnabled = 1;
-    const XYZ outside = GetBlankingRefPoint(i_Pts);
-    // A row of cells placed in this generation has the outline a trace of its lines would give.
-    if (i_ipPlaced != nullptr && BuildRowBorder(i_ipPlaced, outside))
-        return;
-    CComPtr<IKvDispDataPieces> pieces;
-    CComPtr<IXYZ> ref = KvDimGeom::NewPt(outside);
-    if (FAILED(m_ipDispData.QueryInterface(&pieces)) || pieces == nullptr ||
-        BuildBlankingBorder(pieces, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
-        m_ipHideBorder.Release();
-        m_lBlankingEnabled = 0;
-    }
+    RebuildBorder([&](IKvDbSolid** o_ppBorder) {
+        const XYZ outside = GetBlankingRefPoint(i_Pts);
+        // A row of cells placed in this generation has the outline a trace of its lines would give.
+        if (i_ipPlaced != nullptr && BuildRowBorder(i_ipPlaced, outside))
+            return S_OK;
+        CComPtr<IKvDispDataPieces> pieces;
+        CComPtr<IXYZ> ref = KvDimGeom::NewPt(outside);
+        if (FAILED(m_ipDispData.QueryInterface(&pieces)) || pieces == nullptr)
+            return E_FAIL;
+        return BuildBlankingBorder(pieces, ref, o_ppBorder);
+    });
 }
 
 HRESULT CKvDbDimGeoTol::Generate() {
@@ -384,16 +382,4 @@ HRESULT CKvDbDimGeoTol::GetDispData(IKvDispData** o_ppDispData) {
     const CKvLibraryLock lock;
     m_CellMemo.Forget();
     return FrameBase::GetDispData(o_ppDispData);
-}
-
-HRESULT CKvDbDimGeoTol::Draw(IKvGiDevice* i_ipDevice) {
-    const CKvLibraryLock lock;
-    pravel::symbol::KvPaintBorderFirst(
-        i_ipDevice, m_ipDispData, m_byUnHide != 0, [this] { Generate(); },
-        [this] {
-            if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
-                BuildBorder();
-            return m_ipHideBorder.p;
-        });
-    return IKvDbEntityImpl<IKvDbEntity>::Draw(i_ipDevice);
 }

@@ -26,7 +26,6 @@ using pravel::symbol::KvGiveValue;
 
 namespace {
 
-constexpr LONG kStatusInitialStyle = 0x200000;
 constexpr BYTE kMirrored = 0x02;
 constexpr BYTE kMirrorKind1 = 0x80;
 
@@ -60,20 +59,16 @@ std::span<const KvOverrideKey> KvRoughOverrideKeys() {
     return kRoughKeys;
 }
 
-CKvDbDimRough::CKvDbDimRough() : KvSymbolHideFlag(kRoughKeys) {}
+CKvDbDimRough::CKvDbDimRough() : KvSymbolStandPoints(kRoughKeys) {}
 
 HRESULT CKvDbDimRough::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the symbol works with, or no symbol at all.
-    const HRESULT hr = MakeSymbolMembers()
-                           .Db(DoDbRefPt, m_ipStaRefPt)
-                           .Db(DoDbRefPt, m_ipLocPt)
-                           .Math(MoIXYZColl, m_ipLeaderPts)
-                           .Result();
-    if (FAILED(hr))
-        return hr;
-    SetStatus(kStatusInitialStyle);
-    return S_OK;
+    return ConstructSymbol(MakeSymbolMembers()
+                               .Db(DoDbRefPt, m_ipStaRefPt)
+                               .Db(DoDbRefPt, m_ipLocPt)
+                               .Math(MoIXYZColl, m_ipLeaderPts)
+                               .Result());
 }
 
 HRESULT CKvDbDimRough::get_Symbol(SHORT* o_psSymbol) {
@@ -267,13 +262,6 @@ bool CKvDbDimRough::ApplyRoughTextOverrides(IKvDbText* io_ipText, IKvTxtStyle* i
         }
     }
     return any;
-}
-
-HRESULT CKvDbDimRough::AssertValid() {
-    const CKvLibraryLock lock;
-    const bool base = SUCCEEDED(IKvDbEntityImpl<IKvDbEntity>::AssertValid());
-    const bool points = SUCCEEDED(AssertRefPtValid(m_ipStaRefPt)) && SUCCEEDED(AssertRefPtValid(m_ipLocPt));
-    return base && points ? S_OK : S_FALSE;
 }
 
 HRESULT CKvDbDimRough::FilterMatchProp(IKvDbProperty* i_ipProp) {

@@ -30,10 +30,12 @@
 #include "src/symbol/CKvSymbolOverrideMap.h"
 #include "src/symbol/KvFrameMetrics.h"
 #include "src/symbol/KvSymbolEntity.h"
+#include "src/symbol/KvSymbolStandPoints.h"
 
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 
 inline constexpr unsigned IDR_KVDBDIMROUGH = 133;
 
@@ -45,8 +47,8 @@ double KvRoughNormalAngle(double i_dAng);
 inline constexpr UINT kRoughCategoryString = 42376;
 
 class CKvDbDimRough
-    : public KvSymbolHideFlag<
-          KvSymbolEntity<CKvDbDimRough, IKvDbDimRough, IKvRoughStyle, QelDbDimRough, kRoughCategoryString>>,
+    : public KvSymbolStandPoints<KvSymbolBlanking<KvSymbolHideFlag<
+          KvSymbolEntity<CKvDbDimRough, IKvDbDimRough, IKvRoughStyle, QelDbDimRough, kRoughCategoryString>>>>,
       public CComObjectRootEx<CComSingleThreadModel>,
       public CComCoClass<CKvDbDimRough, &CLSID_KvDbDimRough> {
 public:
@@ -108,7 +110,6 @@ public:
     HRESULT put_HideBorder(IKvDbSolid* i_ipBorder) override;
 
     // IKvDbObject.
-    HRESULT AssertValid() override;
     HRESULT FilterMatchProp(IKvDbProperty* i_ipProp) override;
     // The common data, then (from another roughness symbol) every value through the interface; S_FALSE after
     // the common data for a source of another kind; nothing for the symbol itself.
@@ -120,7 +121,6 @@ public:
     // first needed (drawn, asked for, or before anyone else gets hold of the pieces), as it would have been
     // at the generation. Draw paints the border first.
     HRESULT Generate() override;
-    HRESULT Draw(IKvGiDevice* i_ipDevice) override;
     HRESULT GetDispData(IKvDispData** o_ppDispData) override;
     HRESULT ClearDispData() override;
     HRESULT Regenerate(IKvGiDevice* i_ipDevice) override;
@@ -128,11 +128,6 @@ public:
     // Clones of the pieces, drawn with their own attributes (by-block flags turned by-layer); nothing when
     // there are none.
     HRESULT Explode(IKvDbEntColl** o_ppColl) override;
-    // One grip: 0 the leader's start while HasLeaderLn is set, else 1 the tip.
-    HRESULT GetGrips(ICoord* i_ipCurCoord, IKvGripColl* io_ipGrips) override;
-    HRESULT UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
-    HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
-    HRESULT UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) override;
     // Find and replace over the six texts in eRoughText order; a replacement regenerates.
     HRESULT FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, int i_iInxStr, int i_iInxBegin,
                      int* o_piInxStrNext, int* o_iInxNext, BSTR* o_pbsContent, LONG* o_plVal) override;
@@ -165,8 +160,16 @@ public:
 private:
     template <class, class, class, class, UINT, class>
     friend class KvSymbolEntity;
+    template <class>
+    friend class KvSymbolBlanking;
+    template <class>
+    friend class KvSymbolStandPoints;
     static constexpr LONG kTxtStyleOverride = kRoughOvrTxtStyle;
     std::array<IKvDbRelation*, 2> BoundMembers() const { return {m_ipStaRefPt, m_ipLocPt}; }
+    // The grip stands at the leader's start while HasLeaderLn is set, else at the tip.
+    std::pair<IKvDbRefPt*, IKvDbRefPt*> StandPoints() const { return {m_ipStaRefPt, m_ipLocPt}; }
+    bool GripsAtStart() const { return m_lHasLeaderLn != 0; }
+    static bool MovesWholeByOwnGrip() { return false; }
 
     // The property sheet: after the common groups, the style group (89 style, 83 text height, 84 scale) and
     // the place group (65 point, 90 angle in degrees). A value that does not convert is refused with the
@@ -202,8 +205,6 @@ private:
     CComPtr<IKvDbRefPt> m_ipLocPt;
     LONG m_lHasLeaderLn = 0;
     BYTE m_byMirror = 0;
-    CComPtr<IKvDbSolid> m_ipHideBorder;
-    LONG m_lBlankingEnabled = 1;
     // The pieces are those of the last generation and the border is still to be traced from them, seen from
     // the point the generation gave.
     bool m_bBorderPending = false;

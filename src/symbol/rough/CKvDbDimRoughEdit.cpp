@@ -37,8 +37,6 @@ constexpr LONG kPropScale = pravel::symbol::kSymbolPropScale;
 constexpr LONG kPropPoint = 65;
 constexpr LONG kPropAngle = 90;
 
-constexpr LONG kGripStart = 0;
-constexpr LONG kGripTip = 1;
 // The find codes: no match from the starting place on.
 
 constexpr KvSymbolPropGroup kGroups[] = {
@@ -48,41 +46,6 @@ constexpr KvSymbolPropGroup kGroups[] = {
 };
 
 } // namespace
-
-HRESULT CKvDbDimRough::GetGrips(ICoord*, IKvGripColl* io_ipGrips) {
-    const CKvLibraryLock lock;
-    if (io_ipGrips == nullptr)
-        return E_INVALIDARG;
-    const bool lead = m_lHasLeaderLn != 0;
-    return pravel::symbol::KvAddSymbolGrip(static_cast<IKvDbObject*>(this), lead ? kGripStart : kGripTip,
-                                           pravel::symbol::KvCalcPtOf(lead ? m_ipStaRefPt : m_ipLocPt),
-                                           io_ipGrips);
-}
-
-HRESULT CKvDbDimRough::UpdateGripPosition(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
-    const CKvLibraryLock lock;
-    return pravel::symbol::KvUpdateGripAt(i_ipCurCoord, i_ipGrip, o_pbValid,
-                                          {{kGripStart, m_ipStaRefPt}, {kGripTip, m_ipLocPt}});
-}
-
-HRESULT CKvDbDimRough::GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) {
-    const CKvLibraryLock lock;
-    return KvDimReltnByGrip(i_ipGrip, o_ppReltn, {{kGripStart, m_ipStaRefPt.p}, {kGripTip, m_ipLocPt.p}});
-}
-
-HRESULT CKvDbDimRough::UpdateByGrip(ICoord* i_ipCurCoord, IKvGrip* i_ipGrip, BOOL* o_pbValid) {
-    const CKvLibraryLock lock;
-    LONG id = -1;
-    CComPtr<IXYZ> pos;
-    const HRESULT hr =
-        pravel::symbol::KvSymbolGripDrag(i_ipCurCoord, i_ipGrip, o_pbValid, kGripStart, kGripTip, id, pos);
-    if (FAILED(hr))
-        return hr;
-    if (id == kGripStart || id == kGripTip)
-        (id == kGripStart ? m_ipStaRefPt : m_ipLocPt)->SetCalcPt(pos);
-    Generate();
-    return S_OK;
-}
 
 bool CKvDbDimRough::IsOwnProp(LONG i_lKey) {
     return i_lKey == kPropStyle || i_lKey == kPropTxtHeight || i_lKey == kPropScale || i_lKey == kPropPoint ||

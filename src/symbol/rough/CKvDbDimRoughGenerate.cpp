@@ -84,17 +84,14 @@ bool CKvDbDimRough::IsEmptyDisp() const {
 }
 
 void CKvDbDimRough::BuildBorder() {
-    m_ipHideBorder.Release();
-    m_lBlankingEnabled = 1;
-    m_bBorderPending = false;
-    CComPtr<IXYZ> ref = std::move(m_ipBorderRefPt);
-    if (ref == nullptr)
-        GetSymbolBlankingRefPoint(this, &ref);
-    CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
-    if (BuildBlankingBorder(pieces, ref, &m_ipHideBorder) != S_OK || m_ipHideBorder == nullptr) {
-        m_ipHideBorder.Release();
-        m_lBlankingEnabled = 0;
-    }
+    RebuildBorder([this](IKvDbSolid** o_ppBorder) {
+        m_bBorderPending = false;
+        CComPtr<IXYZ> ref = std::move(m_ipBorderRefPt);
+        if (ref == nullptr)
+            GetSymbolBlankingRefPoint(this, &ref);
+        CComQIPtr<IKvDispDataPieces> pieces(m_ipDispData);
+        return BuildBlankingBorder(pieces, ref, o_ppBorder);
+    });
 }
 
 void CKvDbDimRough::SettleBorder() {
@@ -383,19 +380,6 @@ HRESULT CKvDbDimRough::Generate() {
         RecalcBox();
     }
     return S_OK;
-}
-
-HRESULT CKvDbDimRough::Draw(IKvGiDevice* i_ipDevice) {
-    const CKvLibraryLock lock;
-    pravel::symbol::KvPaintBorderFirst(
-        i_ipDevice, m_ipDispData, m_byUnHide != 0, [this] { Generate(); },
-        [this] {
-            SettleBorder();
-            if (m_ipHideBorder == nullptr && m_lBlankingEnabled != 0)
-                BuildBorder();
-            return m_ipHideBorder.p;
-        });
-    return IKvDbEntityImpl<IKvDbEntity>::Draw(i_ipDevice);
 }
 
 HRESULT CKvDbDimRough::Trans(IMatrix* i_ipMat) {

@@ -22,8 +22,6 @@ using namespace pravel::symbol;
 
 namespace {
 
-constexpr LONG kStatusInitialStyle = 0x200000;
-
 constexpr KvOverrideKey kWeldKeys[] = {
     {kWeldOvrTxtHeight, eKvOverrideKind::Size}, {kWeldOvrTxtStyle, eKvOverrideKind::TextStyle},
     {kWeldOvrTxtColor, eKvOverrideKind::Color}, {kWeldOvrSymbolColor, eKvOverrideKind::Color},
@@ -56,16 +54,12 @@ CKvDbDimWeld::~CKvDbDimWeld() {
 HRESULT CKvDbDimWeld::FinalConstruct() {
     const CKvLibraryLock lock;
     // Every member the symbol works with, or no symbol at all.
-    const HRESULT hr = MakeSymbolMembers()
-                           .Db(DoEntColl, m_ipSymbolPieces)
-                           .Db(DoDbRefPt, m_ipStaRefPt)
-                           .List(McfWeldColl, m_ipWelds)
-                           .Math(MoIXYZColl, m_ipLeaderPts)
-                           .Result();
-    if (FAILED(hr))
-        return hr;
-    SetStatus(kStatusInitialStyle);
-    return S_OK;
+    return ConstructSymbol(MakeSymbolMembers()
+                               .Db(DoEntColl, m_ipSymbolPieces)
+                               .Db(DoDbRefPt, m_ipStaRefPt)
+                               .List(McfWeldColl, m_ipWelds)
+                               .Math(MoIXYZColl, m_ipLeaderPts)
+                               .Result());
 }
 
 HRESULT CKvDbDimWeld::get_LeaderPts(IKvIXYZColl** o_ppPts) {
