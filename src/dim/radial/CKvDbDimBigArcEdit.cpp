@@ -64,42 +64,20 @@ HRESULT CKvDbDimBigArc::put_MidSndPt(IXYZ* i_ipPt) {
     return S_OK;
 }
 
-// The given point is copied into the dimension's own (the grip hands that one back: nothing to copy then).
+// Once generated, the second bend moves across so that the last leg stays parallel to the first.
 HRESULT CKvDbDimBigArc::put_DimRPt(IKvDbRefPt* i_ipPt) {
-    const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDimRPt == nullptr || m_ipMidSndPt == nullptr)
+    if (m_ipMidSndPt == nullptr)
         return E_UNEXPECTED;
-    if (i_ipPt != m_ipDimRPt.p)
-        m_ipDimRPt->CopyFrom(i_ipPt);
-    if (IsGenerated()) {
+    return PutLineRefPt(m_ipDimRPt, i_ipPt, false, [this] {
         const XYZ bend = OnAngLine(RPt(), SndBend(), FstLegAngle() + kPi);
         m_ipMidSndPt->PutXYZ(bend.x, bend.y, bend.z);
-    }
-    return S_OK;
+    });
 }
 
 HRESULT CKvDbDimBigArc::put_DimLPt(IKvDbRefPt* i_ipPt) {
-    const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDimLPt == nullptr)
-        return E_UNEXPECTED;
-    if (i_ipPt != m_ipDimLPt.p)
-        m_ipDimLPt->CopyFrom(i_ipPt);
-    if (IsGenerated()) {
-        CComPtr<IKvDimStyle> style;
-        if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-            return S_OK;
-        const XYZ l = ArcPt(), r = RPt();
-        XYZ place;
-        PlaceDimTxt(style, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(), CalLinearDimTextDir(style, l, r),
-                    l, r, PtOf(m_ipLocPt), place, m_lDragTxtLoc);
-        m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
-    }
-    RecalcMeasuredValue();
-    return S_OK;
+    return PutLineRefPt(m_ipDimLPt, i_ipPt, true, [this](IKvDimStyle* i_ipStyle) {
+        PlaceTextOn(i_ipStyle, ArcPt(), RPt(), m_lDragTxtLoc);
+    });
 }
 
 // Following the geometry.

@@ -31,6 +31,7 @@
 #include "src/dim/geom/CKvLinearTexts.h"
 #include "src/dim/geom/IKvDbDimPtPairImpl.h"
 #include "src/dim/radial/IKvDbDimRadPropsImpl.h"
+#include "src/dim/radial/KvRadGenSteps.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimDia.h"
 
@@ -98,6 +99,9 @@ public:
     HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
 
 private:
+    // The opening of Generate that the radius and the diameter share reads the dimension's members.
+    friend struct pravel::dim::KvRadGenOpen;
+
     XYZ LPt(bool i_bUpdate = true) const;
     XYZ RPt(bool i_bUpdate = true) const;
     // The text point for the ends given, placed with the drag state of the dimension.

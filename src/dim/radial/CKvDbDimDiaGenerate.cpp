@@ -24,19 +24,12 @@ using namespace KvDimGeom;
 HRESULT CKvDbDimDia::Generate() {
     const CKvLibraryLock lock;
     KvLinearGenRun run;
-    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
-        return hr;
-    // One working style serves the whole run: the alignment settled below is written into it.
-    if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
-        return S_OK;
-    const XYZ L = LPt(), R = RPt();
-    pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
+    XYZ L, R;
+    HRESULT opened = S_OK;
+    if (!pravel::dim::KvRadGenOpen::Run(*this, run, kDimTypeDia, &CKvDbDimDia::LPt, L, R, opened))
+        return opened;
     const double s = run.scale * run.paper;
     const bool hasTol = m_ipTolerance != nullptr;
-    pravel::dim::OpenRadialRun(run, L, R, {kDimTypeDia, m_ipLocPt, m_ipTxtLocPt, m_lDragTxtLoc, hasTol}, [&] {
-        FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
-                     [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
-    });
     CComPtr<IXYZ> l = NewPt(L), r = NewPt(R);
     auto place = [&] {
         return PlaceDimTxt(run.style, run.paper, kDimTypeDia, run.text, run.dir, L, R, PtOf(m_ipLocPt),

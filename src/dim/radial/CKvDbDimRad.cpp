@@ -39,15 +39,6 @@ XYZ CKvDbDimRad::Centre() const {
     return PtOf(m_ipCenPt);
 }
 
-void CKvDbDimRad::PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ& i_R, LONG i_lDrag) {
-    if (i_ipStyle == nullptr)
-        return;
-    XYZ place;
-    PlaceDimTxt(i_ipStyle, m_Data.dPaperScale, kDimTypeRad, RegenTextNow(),
-                CalLinearDimTextDir(i_ipStyle, i_L, i_R), i_L, i_R, PtOf(m_ipLocPt), place, i_lDrag);
-    m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
-}
-
 // The setter of everything: what is refused is refused before anything changes.
 
 HRESULT CKvDbDimRad::SetPara(IKvDbRefPt* i_ipLPt, IKvDbRefPt* i_ipRPt, IXYZ* i_ipLocPt, IXYZ* i_ipCenPt,

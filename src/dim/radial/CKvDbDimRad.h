@@ -28,6 +28,7 @@
 #include "src/dim/geom/CKvLinearTexts.h"
 #include "src/dim/radial/IKvDbDimRadImpl.h"
 #include "src/dim/radial/IKvDbDimRadPropsImpl.h"
+#include "src/dim/radial/KvRadGenSteps.h"
 #include "src/entity/CPravelModule.h"
 #include "src/idl/IKvDbDimRad.h"
 
@@ -96,11 +97,12 @@ public:
     HRESULT GetReltnByGrip(IKvGrip* i_ipGrip, IKvDbRelation** o_ppReltn) override;
 
 private:
+    // The opening of Generate that the radius and the diameter share reads the dimension's members.
+    friend struct pravel::dim::KvRadGenOpen;
+
     struct GenRun;
 
     XYZ Centre() const;
-    // The text point for the line from the arc point to the other end, placed with the drag state given.
-    void PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ& i_R, LONG i_lDrag);
     // The arc point moved to X about the centre: its parameter there (with its own tags) when it is bound to
     // an arc or circle, or with i_bAnyBinding to any curve, then its point; the status bit 0x4000.
     void MoveArcPt(const XYZ& i_X, bool i_bAnyBinding);

@@ -62,41 +62,18 @@ HRESULT CKvDbDimRad::put_LocPt(IXYZ* i_ipPt) {
 }
 
 HRESULT CKvDbDimRad::put_DimLPt(IKvDbRefPt* i_ipPt) {
-    const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDimLPt == nullptr)
-        return E_UNEXPECTED;
-    if (i_ipPt != m_ipDimLPt.p)
-        m_ipDimLPt->CopyFrom(i_ipPt);
-    if (IsGenerated()) {
-        CComPtr<IKvDimStyle> style;
-        if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-            return S_OK;
-        PlaceTextOn(style, ArcPt(), RPt(), m_lDragTxtLoc);
-    }
-    RecalcMeasuredValue();
-    return S_OK;
+    return PutLineRefPt(m_ipDimLPt, i_ipPt, true, [this](IKvDimStyle* i_ipStyle) {
+        PlaceTextOn(i_ipStyle, ArcPt(), RPt(), m_lDragTxtLoc);
+    });
 }
 
+// The other end is the centre: the centre follows it.
 HRESULT CKvDbDimRad::put_DimRPt(IKvDbRefPt* i_ipPt) {
-    const CKvLibraryLock lock;
-    if (i_ipPt == nullptr)
-        return E_INVALIDARG;
-    if (m_ipDimRPt == nullptr)
-        return E_UNEXPECTED;
-    if (i_ipPt != m_ipDimRPt.p)
-        m_ipDimRPt->CopyFrom(i_ipPt);
-    if (IsGenerated()) {
-        CComPtr<IKvDimStyle> style;
-        if (get_SelfDimStyle(&style) != S_OK || style == nullptr)
-            return S_OK;
+    return PutLineRefPt(m_ipDimRPt, i_ipPt, true, [this](IKvDimStyle* i_ipStyle) {
         const XYZ r = RPt();
         m_ipCenPt->PutXYZ(r.x, r.y, r.z);
-        PlaceTextOn(style, ArcPt(), r, m_lDragTxtLoc);
-    }
-    RecalcMeasuredValue();
-    return S_OK;
+        PlaceTextOn(i_ipStyle, ArcPt(), r, m_lDragTxtLoc);
+    });
 }
 
 // Following the geometry.

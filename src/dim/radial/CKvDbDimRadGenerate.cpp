@@ -23,19 +23,12 @@ using namespace KvDimGeom;
 HRESULT CKvDbDimRad::Generate() {
     const CKvLibraryLock lock;
     KvLinearGenRun run;
-    if (const HRESULT hr = StartRun(run, m_ipAttData, m_ipDispData, m_ipLocPt, m_ipTxtLocPt); FAILED(hr))
-        return hr;
-    // One working style serves the whole run: the alignment settled below is written into it.
-    if (get_SelfDimStyle(&run.style) != S_OK || run.style == nullptr)
-        return S_OK;
-    const XYZ L = ArcPt(), R = RPt();
-    pravel::dim::SetRunTexts(run, RegenTextNow(), m_Data.sNoteText.View(), m_Data.dPaperScale);
+    XYZ L, R;
+    HRESULT opened = S_OK;
+    if (!pravel::dim::KvRadGenOpen::Run(*this, run, kDimTypeRad, &CKvDbDimRad::ArcPt, L, R, opened))
+        return opened;
     const double s = run.scale * run.paper;
     const bool hasTol = m_ipTolerance != nullptr;
-    pravel::dim::OpenRadialRun(run, L, R, {kDimTypeRad, m_ipLocPt, m_ipTxtLocPt, m_lDragTxtLoc, hasTol}, [&] {
-        FillRunTexts(run, m_lTextSwitch != 0, m_Data.sText.GetLength() > 0,
-                     [this](BSTR* o_pbsAlt) { BuildAltUnitText(o_pbsAlt); });
-    });
     CComPtr<IXYZ> l = NewPt(L), r = NewPt(R);
     run.la = StyleShort(run.style, &IKvDimStyle::GetLArrowStyle);
     // The point the text is placed from: the location point, or the point beyond an end that a text which

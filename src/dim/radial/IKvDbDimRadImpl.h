@@ -19,15 +19,19 @@
 #include "src/dim/base/IKvDbDimensionImpl.h"
 #include "src/dim/base/KvDimFamilyRecord.h"
 #include "src/dim/base/KvDimStatus.h"
+#include "src/dim/geom/KvDimGeomHost.h"
 #include "src/dim/geom/KvDimPointRelations.h"
 #include "src/dim/geom/KvDimRefPts.h"
 #include "src/dim/geom/KvLinearDimDisplay.h"
+#include "src/dim/geom/KvLinearDimGeom.h"
+#include "src/dim/geom/KvPlaceDimTxt.h"
 #include "src/dim/radial/KvRadDimMarks.h"
 #include "src/dim/radial/KvRadDimPoints.h"
 #include "src/idl/IKvDbDimRadBase.h"
 
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 template <class Itf, class EntityBase = IKvDbEntityImpl<IKvDbEntity>>
@@ -105,6 +109,46 @@ protected:
     // The point of DimLPt (on the arc) and of DimRPt, brought up to date first unless told not to.
     XYZ ArcPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalc(m_ipDimLPt, i_bUpdate); }
     XYZ RPt(bool i_bUpdate = true) const { return pravel::dim::RefPtCalc(m_ipDimRPt, i_bUpdate); }
+
+    // The text point for the line L-R, placed from the location point with the drag state given.
+    void PlaceTextOn(IKvDimStyle* i_ipStyle, const XYZ& i_L, const XYZ& i_R, LONG i_lDrag) {
+        if (i_ipStyle == nullptr)
+            return;
+        XYZ place;
+        PlaceDimTxt(i_ipStyle, this->m_Data.dPaperScale, kDimTypeRad, this->RegenTextNow(),
+                    CalLinearDimTextDir(i_ipStyle, i_L, i_R), i_L, i_R, KvDimGeom::PtOf(this->m_ipLocPt),
+                    place, i_lDrag);
+        this->m_ipTxtLocPt->PutXYZ(place.x, place.y, place.z);
+    }
+
+    // A setter of one of the two reference points: a null point refused, the given point copied into the
+    // member (not when it is the member itself, which the grip hands back), then, once the dimension has been
+    // generated, the kind's own follow-up. A follow-up that takes the working style runs only with one:
+    // without it the setter ends there. With i_bRecalc the value is measured again at the end.
+    template <class Follow>
+    HRESULT PutLineRefPt(const CComPtr<IKvDbRefPt>& io_Member, IKvDbRefPt* i_ipPt, bool i_bRecalc,
+                         Follow i_fnFollow) {
+        const CKvLibraryLock lock;
+        if (i_ipPt == nullptr)
+            return E_INVALIDARG;
+        if (io_Member == nullptr)
+            return E_UNEXPECTED;
+        if (i_ipPt != io_Member.p)
+            io_Member->CopyFrom(i_ipPt);
+        if (this->IsGenerated()) {
+            if constexpr (std::is_invocable_v<Follow, IKvDimStyle*>) {
+                CComPtr<IKvDimStyle> style;
+                if (this->get_SelfDimStyle(&style) != S_OK || style == nullptr)
+                    return S_OK;
+                i_fnFollow(style.p);
+            } else {
+                i_fnFollow();
+            }
+        }
+        if (i_bRecalc)
+            this->RecalcMeasuredValue();
+        return S_OK;
+    }
 
     // The end of an Update: the value measured again, the text made again and the dimension generated; the
     // update state is 1 when the generation succeeded.

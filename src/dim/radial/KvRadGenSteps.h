@@ -6,6 +6,7 @@
 
 #include "host/idl/IXYZ.h"
 #include "host/math/XYZ.h"
+#include "platform/com/Bstr.h"
 #include "src/dim/geom/KvLinearGenRun.h"
 
 namespace pravel::dim {
@@ -45,5 +46,34 @@ void OpenRadialRun(KvLinearGenRun& io_Run, const XYZ& i_L, const XYZ& i_R, const
     i_fnFill();
     SettleRadialLocPt(io_Run, i_L, i_R, i_In);
 }
+
+// The opening of the radius' and the diameter's Generate, for a dimension that names this its friend: the
+// run started (its attribute data, the display data emptied), the working style (one serves the whole run:
+// the alignment settled is written into it), the ends (L by the kind's own getter, R by RPt, both brought up
+// to date), the texts and the rest of the opening (OpenRadialRun). False when the generation ends there, with
+// o_hr its result: the run's failure to start, or S_OK without a style.
+struct KvRadGenOpen {
+    template <class Dim, class LGetter>
+    static bool Run(Dim& io_Dim, KvLinearGenRun& io_Run, int i_iKind, LGetter i_pfnL, XYZ& o_L, XYZ& o_R,
+                    HRESULT& o_hr) {
+        o_hr = io_Dim.StartRun(io_Run, io_Dim.m_ipAttData, io_Dim.m_ipDispData, io_Dim.m_ipLocPt,
+                               io_Dim.m_ipTxtLocPt);
+        if (FAILED(o_hr))
+            return false;
+        o_hr = S_OK;
+        if (io_Dim.get_SelfDimStyle(&io_Run.style) != S_OK || io_Run.style == nullptr)
+            return false;
+        o_L = (io_Dim.*i_pfnL)(true);
+        o_R = io_Dim.RPt(true);
+        SetRunTexts(io_Run, io_Dim.RegenTextNow(), io_Dim.m_Data.sNoteText.View(), io_Dim.m_Data.dPaperScale);
+        const KvRadOpening in{i_iKind, io_Dim.m_ipLocPt, io_Dim.m_ipTxtLocPt, io_Dim.m_lDragTxtLoc,
+                              io_Dim.m_ipTolerance != nullptr};
+        OpenRadialRun(io_Run, o_L, o_R, in, [&] {
+            io_Dim.FillRunTexts(io_Run, io_Dim.m_lTextSwitch != 0, io_Dim.m_Data.sText.GetLength() > 0,
+                                [&io_Dim](BSTR* o_pbsAlt) { io_Dim.BuildAltUnitText(o_pbsAlt); });
+        });
+        return true;
+    }
+};
 
 } // namespace pravel::dim
