@@ -209,6 +209,22 @@ protected:
         return S_OK;
     }
 
+    // The opening of a copy: nothing for the symbol itself (S_OK, no source given), E_INVALIDARG for null,
+    // then the common data; o_ipSource the source as the kind's interface, S_FALSE for a source of another
+    // kind. The kind's values follow where the source is given.
+    HRESULT CopyCommonFrom(IKvDbObject* i_ipSource, CComPtr<Itf>& o_ipSource) {
+        if (this->IsCopyFromSelf(i_ipSource))
+            return S_OK;
+        if (i_ipSource == nullptr)
+            return E_INVALIDARG;
+        const HRESULT hr = EntityBase::CopyFrom(i_ipSource);
+        if (FAILED(hr))
+            return hr;
+        if (FAILED(i_ipSource->QueryInterface(&o_ipSource)) || o_ipSource == nullptr)
+            return S_FALSE;
+        return S_OK;
+    }
+
     // What a copy takes from a source of its kind after the kind's own values: the override map (its
     // objects shared), the paper scale and the display data.
     void CopySymbolShared(Itf* i_ipSource) {

@@ -148,16 +148,9 @@ HRESULT CKvDbDimDatum::Trans(IMatrix* i_ipMat) {
 
 HRESULT CKvDbDimDatum::CopyFrom(IKvDbObject* i_ipSource) {
     const CKvLibraryLock lock;
-    if (this->IsCopyFromSelf(i_ipSource))
-        return S_OK;
-    if (i_ipSource == nullptr)
-        return E_INVALIDARG;
-    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
-    if (FAILED(hr))
-        return hr;
     CComPtr<IKvDbDimDatum> source;
-    if (FAILED(i_ipSource->QueryInterface(&source)) || source == nullptr)
-        return S_FALSE;
+    if (const HRESULT hr = CopyCommonFrom(i_ipSource, source); source == nullptr)
+        return hr;
     source->get_DatumAim(&m_iDatumAim);
     source->get_DatumMode(&m_iDatumMode);
     CComPtr<IKvIXYZColl> pts;

@@ -80,16 +80,9 @@ HRESULT CKvDbDimRough::SetKindProp(IKvDbProperty* i_ipProp, LONG i_lKey) {
 }
 HRESULT CKvDbDimRough::CopyFrom(IKvDbObject* i_ipSource) {
     const CKvLibraryLock lock;
-    if (this->IsCopyFromSelf(i_ipSource))
-        return S_OK;
-    if (i_ipSource == nullptr)
-        return E_INVALIDARG;
-    HRESULT hr = IKvDbEntityImpl<IKvDbEntity>::CopyFrom(i_ipSource);
-    if (FAILED(hr))
-        return hr;
     CComPtr<IKvDbDimRough> source;
-    if (FAILED(i_ipSource->QueryInterface(&source)) || source == nullptr)
-        return S_FALSE;
+    if (const HRESULT hr = CopyCommonFrom(i_ipSource, source); source == nullptr)
+        return hr;
     CComPtr<IKvIXYZColl> pts;
     source->get_LeaderPts(&pts);
     put_LeaderPts(pts);
