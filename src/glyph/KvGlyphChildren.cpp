@@ -2,6 +2,7 @@
 
 #include "platform/com/KvPrefetch.h"
 
+#include <algorithm>
 #include <cstdint>
 
 void KvGlyphChildren::Prefetch() const {
@@ -14,5 +15,7 @@ void KvGlyphChildren::Prefetch() const {
     const std::uintptr_t to = (a < b ? b : a) + kPrefetchBlock;
     if (to - from > m_uSize * 2 * kPrefetchBlock)
         return;
-    KvPrefetchSpan(reinterpret_cast<const void*>(from), to - from);
+    // Only the first glyphs of a long list: lines asked for beyond what the first-level cache holds push out
+    // the glyphs the current walk still reads, and the walk over this list asks for its own as it goes.
+    KvPrefetchSpan(reinterpret_cast<const void*>(from), std::min<std::uintptr_t>(to - from, kPrefetchReach));
 }

@@ -124,6 +124,8 @@ public:
 private:
     // About a character glyph's block.
     static constexpr std::size_t kPrefetchBlock = 256;
+    // The most of a list's span asked for at once.
+    static constexpr std::size_t kPrefetchReach = 16 * 1024;
 
     // Links the chain of glyphs from head to tail before the glyph next (null: at the end).
     void Link(CKvGlyph* head, CKvGlyph* tail, CKvGlyph* next) {
