@@ -124,6 +124,7 @@ void CKvCompositorParagraph::SplitRows(Fit fit) {
     // The cell walks start from an empty pending run and always wrap; the glyph walks do the rest.
     const bool cells = m_bCellWalk && v.wraps && m_Rows.m_CurSub.empty();
     m_Cells.m_bRowsFromCells = false;
+    m_CellPlacement = Placement{};
     if (fit == Fit::OneRow)
         NotWrapSplitePara2Row(v);
     else if (v.flag == COMPOSITOR_ACAD)
@@ -133,11 +134,13 @@ void CKvCompositorParagraph::SplitRows(Fit fit) {
 }
 
 void CKvCompositorParagraph::PlaceRows(Fit) {
-    const Values& v = m_Values;
+    CalcGlyphPos(m_Values, PlacementRule(m_Values));
+}
+
+CKvCompositorParagraph::RowRule CKvCompositorParagraph::PlacementRule(const Values& v) {
     if (v.flag != COMPOSITOR_ACAD)
-        CalcGlyphPos(v, RowRule::ByOYRRule);
-    else
-        CalcGlyphPos(v, v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast);
+        return RowRule::ByOYRRule;
+    return v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast;
 }
 
 void CKvCompositorParagraph::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height) {
@@ -218,9 +221,9 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     Walk walk;
     double& x = walk.x;
     std::size_t& i = walk.i;
-    KvGlyphPrefetch prefetch(v.paragraph->GetChildList());
+    KvGlyphPrefetch prefetch;
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
-        prefetch.Next();
+        prefetch.Next(g);
         const bool first = walk.first;
         walk.first = false;
         CKvCharGlyph* ch = AsChar(g);
@@ -314,9 +317,9 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
     m_Rows.m_CurSub.clear();
     BeginRows(v);
     Walk walk;
-    KvGlyphPrefetch prefetch(v.paragraph->GetChildList());
+    KvGlyphPrefetch prefetch;
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
-        prefetch.Next();
+        prefetch.Next(g);
         const AcadGlyph glyph = MeasureAcadGlyph(v, walk, g);
         const int before = walk.prev;
         const int cls = ClassifyNext(v, walk, g, glyph.ch, glyph.adv, glyph.gh);
@@ -526,7 +529,7 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     BeginRows(v);
     KvRowCells& cells = m_Cells;
-    cells.Fill(v.paragraph->GetChildList());
+    cells.Begin(v.paragraph->GetChildList());
     std::vector<KvRowSpan>& spans = cells.m_Spans;
     spans.emplace_back();
     Walk walk;
@@ -535,6 +538,10 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     std::size_t& pending = walk.pendingFirst;
     const std::size_t n = cells.size();
     for (std::size_t k = 0; k < n; ++k) {
+        if (k == cells.Filled()) {
+            PlaceClosedCellRows(v, i);
+            cells.FillBlock();
+        }
         const KvRowCell& c = cells[k];
         const bool first = k == 0;
         double w = c.w;
@@ -722,11 +729,15 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
 void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
     m_Rows.m_CurSub.clear();
     BeginRows(v);
-    m_Cells.Fill(v.paragraph->GetChildList());
+    m_Cells.Begin(v.paragraph->GetChildList());
     m_Cells.m_Spans.emplace_back();
     // The walk of the loop is given to no call, so that it stays in registers; the end gets a copy.
     Walk walk;
     for (std::size_t k = 0; k < m_Cells.size(); ++k) {
+        if (k == m_Cells.Filled()) {
+            PlaceClosedCellRows(v, walk.i);
+            m_Cells.FillBlock();
+        }
         const CellGlyph glyph = MeasureAcadCell(v, walk, k);
         const int before = walk.prev;
         const int cls = ClassifyCell<true>(v, walk, k);
@@ -878,49 +889,75 @@ void CKvCompositorParagraph::NotWrapSplitePara2Row(const Values& v) {
 }
 
 void CKvCompositorParagraph::CalcGlyphPos(const Values& v, RowRule rule) {
-    std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
+    const std::vector<std::vector<CKvGlyph*>>& rows = m_Rows.m_Rows;
     CKvGlyphCompParagraph* p = v.paragraph;
-    double base = 0.0;
-    double descent = 0.0;
     const bool cells = m_Cells.m_bRowsFromCells && m_Cells.m_Spans.size() == rows.size();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rule == RowRule::Exactly && cells)
-            SortCellsExactly(v, i, base, descent);
-        else if (rule == RowRule::Exactly)
-            SortPerRowExactly(v, rows[i], base, descent);
-        else if (cells)
-            SortCellsAtLeast(v, i, base, descent, rule);
-        else
-            SortPerRowAtLeast(v, rows[i], base, descent, rule);
-        if (i == 0) {
-            if (rows[0].empty())
-                base = v.h;
-            p->SetBaseYStart(base);
-            p->SetBaseYEnd(base);
-            p->SetDescentEnd(descent);
-            if (rule != RowRule::Exactly) {
-                double running = 1000.0;
-                double least = 10000.0;
-                for (CKvGlyph* g : rows[0]) {
-                    if (const CKvCharGlyph* ch = AsChar(g))
-                        running = ch->GetExtLeading();
-                    if (running <= least)
-                        least = running;
-                }
-                if (least < 100.0)
-                    p->SetExtLeading(least);
-            }
-        } else if (i + 1 == rows.size()) {
-            p->SetBaseYEnd(base);
-            p->SetDescentEnd(descent);
-        }
-        base += v.pitch;
+    Placement at = cells ? m_CellPlacement : Placement{};
+    while (at.placed < rows.size())
+        PlaceRow(v, rule, cells, at);
+    if (!rows.empty()) {
+        p->SetBaseYEnd(at.rowBase);
+        p->SetDescentEnd(at.rowDescent);
     }
-    double height = base - v.pitch + descent;
+    double height = at.base - v.pitch + at.descent;
     if (std::fabs(height) < kKvLayoutZero)
         height = v.h;
     p->SetHeight(height);
     p->SetRelativePos(0.0, 0.0);
+}
+
+void CKvCompositorParagraph::PlaceRow(const Values& v, RowRule rule, bool cells, Placement& at) {
+    const std::size_t i = at.placed;
+    double& base = at.base;
+    double& descent = at.descent;
+    if (rule == RowRule::Exactly && cells)
+        SortCellsExactly(v, i, base, descent);
+    else if (rule == RowRule::Exactly)
+        SortPerRowExactly(v, m_Rows.m_Rows[i], base, descent);
+    else if (cells)
+        SortCellsAtLeast(v, i, base, descent, rule);
+    else
+        SortPerRowAtLeast(v, m_Rows.m_Rows[i], base, descent, rule);
+    if (i == 0) {
+        // The glyphs of the first row: the cell walks copy their rows out only once the split is over.
+        CKvGlyph* const* first = nullptr;
+        std::size_t count = 0;
+        if (cells) {
+            first = m_Cells.GlyphsFrom(m_Cells.m_Spans[0].first);
+            count = m_Cells.m_Spans[0].last - m_Cells.m_Spans[0].first;
+        } else {
+            first = m_Rows.m_Rows[0].data();
+            count = m_Rows.m_Rows[0].size();
+        }
+        if (count == 0)
+            base = v.h;
+        CKvGlyphCompParagraph* p = v.paragraph;
+        p->SetBaseYStart(base);
+        p->SetBaseYEnd(base);
+        p->SetDescentEnd(descent);
+        if (rule != RowRule::Exactly) {
+            double running = 1000.0;
+            double least = 10000.0;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (const CKvCharGlyph* ch = AsChar(first[k]))
+                    running = ch->GetExtLeading();
+                if (running <= least)
+                    least = running;
+            }
+            if (least < 100.0)
+                p->SetExtLeading(least);
+        }
+    }
+    at.rowBase = base;
+    at.rowDescent = descent;
+    base += v.pitch;
+    at.placed = i + 1;
+}
+
+void CKvCompositorParagraph::PlaceClosedCellRows(const Values& v, std::size_t closed) {
+    const RowRule rule = PlacementRule(v);
+    while (m_CellPlacement.placed < closed)
+        PlaceRow(v, rule, true, m_CellPlacement);
 }
 
 void CKvCompositorParagraph::SortPerRowExactly(const Values& v, std::vector<CKvGlyph*>& row, double& base,

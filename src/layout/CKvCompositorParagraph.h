@@ -125,6 +125,22 @@ private:
     // descent, which they replace by the row's.
     enum class RowRule { Exactly, AtLeast, ByOYRRule };
     void CalcGlyphPos(const Values& v, RowRule rule);
+    // The placement the paragraph's rule and line spacing style ask for.
+    static RowRule PlacementRule(const Values& v);
+    // Where a placement stands: the rows placed, the running baseline depth and the previous row's descent,
+    // and the last placed row's baseline and descent.
+    struct Placement {
+        std::size_t placed = 0;
+        double base = 0.0;
+        double descent = 0.0;
+        double rowBase = 0.0;
+        double rowDescent = 0.0;
+    };
+    // Places the next row (from its cells or from its glyphs) and moves the placement on.
+    void PlaceRow(const Values& v, RowRule rule, bool cells, Placement& at);
+    // The cell walks place every row they have closed as they go, the glyphs still in the cache; the
+    // placement after the split goes on from there.
+    void PlaceClosedCellRows(const Values& v, std::size_t closed);
     void CompressCalcGlyphPos(const Values& v);
     void SortPerRowExactly(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent);
     void SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent,
@@ -140,5 +156,7 @@ private:
 
     Values m_Values;
     KvRowCells m_Cells;
+    // The rows the last cell walk placed.
+    Placement m_CellPlacement;
     bool m_bCellWalk = true;
 };

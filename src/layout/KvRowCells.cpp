@@ -7,6 +7,8 @@
 #include "src/layout/KvLineBreak.h"
 #include "src/layout/KvParagraphRows.h"
 
+#include <algorithm>
+
 namespace {
 
 // As KvParagraphRows::RowExtent measures a glyph.
@@ -28,18 +30,31 @@ int CharTypeOf(const CKvCharGlyph* ch, WCHAR code) {
 
 } // namespace
 
-void KvRowCells::Fill(const KvGlyphChildren& glyphs) {
+void KvRowCells::Begin(const KvGlyphChildren& glyphs) {
     m_Spans.clear();
     m_bRowsFromCells = false;
     const std::size_t n = glyphs.size();
-    // Every cell and glyph slot is written below.
+    // Every cell and glyph slot is written as the walk reads its glyph.
     m_Cells.resize(n);
     m_Glyphs.resize(n);
-    KvRowCell* cell = m_Cells.data();
-    CKvGlyph** slot = m_Glyphs.data();
-    KvGlyphPrefetch prefetch(glyphs);
-    for (CKvGlyph* g : glyphs) {
-        prefetch.Next();
+    m_Next = glyphs.begin();
+    m_Prefetch = KvGlyphPrefetch{};
+    m_uFilled = 0;
+}
+
+void KvRowCells::FillBlock() {
+    // About as many glyphs as the first-level cache holds beside their cells.
+    constexpr std::size_t kBlock = 128;
+    const std::size_t from = m_uFilled;
+    const std::size_t to = std::min(m_Cells.size(), from + kBlock);
+    KvRowCell* cell = m_Cells.data() + from;
+    CKvGlyph** slot = m_Glyphs.data() + from;
+    // Locals: the stores into the cells would otherwise make the compiler read the members again.
+    KvGlyphChildren::const_iterator next = m_Next;
+    KvGlyphPrefetch prefetch = m_Prefetch;
+    for (std::size_t k = from; k < to; ++k, ++next) {
+        CKvGlyph* g = *next;
+        prefetch.Next(g);
         *slot++ = g;
         KvRowCell& c = *cell++;
         CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(g);
@@ -63,6 +78,9 @@ void KvRowCells::Fill(const KvGlyphChildren& glyphs) {
                       static_cast<BYTE>(type == 2 ? 2 : 1),
                       static_cast<BYTE>(KvDraftSymbolOf(g, code, type))};
     }
+    m_Next = next;
+    m_Prefetch = prefetch;
+    m_uFilled = to;
 }
 
 void KvRowCells::Reread(std::size_t k) {

@@ -13,34 +13,34 @@
 #include "src/glyph/KvGlyphChildren.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 class KvParagraphRows;
 
-// Runs a few glyphs ahead of a walk over a child list and asks the processor for each glyph's memory: a
-// splitter is the first to read the glyphs of a layout, so they are rarely in the cache, and a glyph asked
-// for early arrives while the ones before it are read. Only a hint: no result depends on it.
+// Asks the processor for the memory a little ahead of each glyph a walk over a child list reads: a splitter
+// is the first to read the glyphs of a layout, so they are rarely in the cache. Glyphs made one after the
+// other lie one after the other in memory, so the bytes after a glyph hold the next ones; asking by address
+// waits on no glyph, where following the sibling links ahead of the walk waits on each in turn. Only a hint:
+// no result depends on it, and a list whose glyphs lie apart is only read without it.
 class KvGlyphPrefetch {
 public:
-    explicit KvGlyphPrefetch(const KvGlyphChildren& glyphs) : m_Ahead(glyphs.begin()), m_End(glyphs.end()) {
-        for (int k = 0; k < kDistance && m_Ahead != m_End; ++k)
-            ++m_Ahead;
-    }
     // Once for every glyph the walk reads.
-    void Next() {
-        if (m_Ahead == m_End)
-            return;
-        const char* glyph = reinterpret_cast<const char*>(*m_Ahead);
-        for (std::size_t line = 0; line < sizeof(CKvCharGlyph); line += kKvCacheLine)
-            KvPrefetch(glyph + line);
-        ++m_Ahead;
+    void Next(const CKvGlyph* glyph) {
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(glyph) & ~(kKvCacheLine - 1);
+        // A glyph elsewhere than the run asked for so far starts a new run.
+        if (at > m_uNext || at + kReach < m_uNext)
+            m_uNext = at;
+        for (const std::uintptr_t end = at + kReach; m_uNext < end; m_uNext += kKvCacheLine)
+            KvPrefetch(reinterpret_cast<const void*>(m_uNext));
     }
 
 private:
-    static constexpr int kDistance = 3;
-    KvGlyphChildren::const_iterator m_Ahead;
-    KvGlyphChildren::const_iterator m_End;
+    // About ten character glyphs: their memory arrives while the walk reads the glyphs before them.
+    static constexpr std::uintptr_t kReach = 2048;
+    // The first line not asked for yet.
+    std::uintptr_t m_uNext = 0;
 };
 
 // One glyph as the splitters read it. For a glyph that is no character glyph the bearings and the code are
@@ -70,9 +70,14 @@ struct KvRowSpan {
 
 class KvRowCells {
 public:
-    // Reads every glyph of the list into a cell, in order; a composite lays its children out at natural size
-    // first, as the splitters need it.
-    void Fill(const KvGlyphChildren& glyphs);
+    // Starts a walk over the list: a cell for every glyph, none read yet.
+    void Begin(const KvGlyphChildren& glyphs);
+    // Reads the next block of glyphs into their cells, in order; a composite lays its children out at natural
+    // size first, as the splitters need it. A block at a time, so that a walk reads a glyph, splits its row
+    // and places it while the glyph is still in the cache.
+    void FillBlock();
+    // The cells read so far.
+    std::size_t Filled() const { return m_uFilled; }
     // Reads a glyph's width and advance again, after the walk has changed them (a tab's stop).
     void Reread(std::size_t k);
 
@@ -113,4 +118,8 @@ private:
     std::vector<KvRowCell> m_Cells;
     // The glyphs apart from the cells, so that a row's glyphs are copied as one block.
     std::vector<CKvGlyph*> m_Glyphs;
+    // The walk's next glyph to read and its cell.
+    KvGlyphChildren::const_iterator m_Next;
+    KvGlyphPrefetch m_Prefetch;
+    std::size_t m_uFilled = 0;
 };
