@@ -313,12 +313,13 @@ private:
     // A merged tree has no paragraphs to type into: it is read again, unmerged, from the contents.
     void ReopenMergedTree();
     void ResetCompositors();
-    // Installs a new pair of the two kinds; a pair of exactly these kinds, installed or set aside by the last
-    // merge, is brought back to the state of a new one and installed instead.
+    // Installs a new pair of the two kinds; an installed pair of exactly these kinds is brought back to the
+    // state of a new one instead.
     template <class Para, class Chapter>
     void RenewCompositors();
     void InstallCompositors(std::unique_ptr<CKvCompositor> i_pPara,
                             std::unique_ptr<CKvCompositor> i_pChapter);
+    // Destroys the pair once the text is merged.
     void DestroyCompositors();
     // Runs one reader over the markup (steps shared by the GenFrom operations); a caller that has just made
     // the style's fonts current says so, and they are not looked up again. Markup that the library writer
@@ -448,10 +449,6 @@ private:
     // The text owns its compositor pair; the root lays out with it.
     std::unique_ptr<CKvCompositor> m_pParaCompositor;
     std::unique_ptr<CKvCompositor> m_pChapterCompositor;
-    // The pair a merge took from the root, kept for the next generation to renew rather than make again;
-    // never lent to the root.
-    std::unique_ptr<CKvCompositor> m_pSpareParaCompositor;
-    std::unique_ptr<CKvCompositor> m_pSpareChapterCompositor;
     GlyphAttExt* m_pCurAttribute = nullptr;
     BYTE m_byUnited = 0;
     BYTE m_byFindLookAhead = 1;

@@ -109,14 +109,9 @@ void CKvDbText::InstallCompositors(std::unique_ptr<CKvCompositor> i_pPara,
 }
 
 void CKvDbText::DestroyCompositors() {
-    // The root lets go of the pair, which is kept aside for the next generation.
-    std::unique_ptr<CKvCompositor> para = std::move(m_pParaCompositor);
-    std::unique_ptr<CKvCompositor> chapter = std::move(m_pChapterCompositor);
+    // The root lets go of the pair first. A merged text is held far longer than it is generated: it keeps no
+    // compositor, and the next generation makes its pair again.
     InstallCompositors(nullptr, nullptr);
-    if (para != nullptr && chapter != nullptr) {
-        m_pSpareParaCompositor = std::move(para);
-        m_pSpareChapterCompositor = std::move(chapter);
-    }
     // The layout is over: a long paragraph's buffers go back to the allocator.
     KvReleaseLargeLayoutScratch();
 }
@@ -124,18 +119,13 @@ void CKvDbText::DestroyCompositors() {
 template <class Para, class Chapter>
 void CKvDbText::RenewCompositors() {
     // Every generation resets the pair, most often to the kinds it had: the objects are kept, not made again.
-    const bool installed = m_pParaCompositor != nullptr || m_pChapterCompositor != nullptr;
-    std::unique_ptr<CKvCompositor>& para = installed ? m_pParaCompositor : m_pSpareParaCompositor;
-    std::unique_ptr<CKvCompositor>& chapter = installed ? m_pChapterCompositor : m_pSpareChapterCompositor;
-    if (IsExactly<Para>(para) && IsExactly<Chapter>(chapter)) {
-        static_cast<Para&>(*para) = Para();
-        static_cast<Chapter&>(*chapter) = Chapter();
-        InstallCompositors(std::move(para), std::move(chapter));
+    if (IsExactly<Para>(m_pParaCompositor) && IsExactly<Chapter>(m_pChapterCompositor)) {
+        static_cast<Para&>(*m_pParaCompositor) = Para();
+        static_cast<Chapter&>(*m_pChapterCompositor) = Chapter();
+        InstallCompositors(std::move(m_pParaCompositor), std::move(m_pChapterCompositor));
     } else {
         InstallCompositors(std::make_unique<Para>(), std::make_unique<Chapter>());
     }
-    m_pSpareParaCompositor.reset();
-    m_pSpareChapterCompositor.reset();
 }
 
 void CKvDbText::ResetCompositors() {
