@@ -26,13 +26,19 @@ CKvGlyphSelection::CKvGlyphSelection(CKvGlyphCompChapter* chapter) : m_pChapter(
         m_pChapter->GetRootPos(x, y);
         m_Caret.SetLogCaretPos(x, y);
     }
-    m_pUndo = new CKvTxtUndo();
-    m_pUndo->SetSelection(this);
 }
 
 CKvGlyphSelection::~CKvGlyphSelection() {
-    delete m_pUndo;
+    m_pUndo.reset();
     ClearClipBoard();
+}
+
+CKvTxtUndo* CKvGlyphSelection::GetUndo() {
+    if (m_pUndo == nullptr) {
+        m_pUndo = std::make_unique<CKvTxtUndo>();
+        m_pUndo->SetSelection(this);
+    }
+    return m_pUndo.get();
 }
 
 void CKvGlyphSelection::SetStart(CKvGlyph* glyph) {

@@ -337,7 +337,8 @@ public:
     CKvGlyphCompChapter* GetChapter() const { return m_pChapter; }
     const CCaretPos& GetCaret() const { return m_Caret; }
     CKvGlyph* GetAnchor() const { return m_pAnchor; }
-    CKvTxtUndo* GetUndo() const { return m_pUndo; }
+    // The undo object, made when first asked for: a text that is only read and drawn never needs one.
+    CKvTxtUndo* GetUndo();
 
 private:
     bool HasParagraph() const;
@@ -470,7 +471,7 @@ private:
     bool m_bTypingBatch = false;
     CKvGlyph* m_pBatchCaret = nullptr;
     eCaretPosType m_BatchCaretType = CARETPOS_AUTO;
-    CKvTxtUndo* m_pUndo = nullptr;
+    std::unique_ptr<CKvTxtUndo> m_pUndo;
     eKvSelChangeState m_eUndoState = SELCHANGE_INITIAL;
     int m_iAttChange = 0;
     // The eCaretPosType the caret was last placed with.

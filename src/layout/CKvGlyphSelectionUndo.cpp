@@ -100,27 +100,27 @@ int CKvGlyphSelection::AddModify() {
     std::unique_ptr<CKvTxtUndoInfo> info = GenCurUndoInfo();
     if (info == nullptr)
         return 0;
-    return m_pUndo->AddModify(std::move(info), m_lSelType);
+    return GetUndo()->AddModify(std::move(info), m_lSelType);
 }
 
 int CKvGlyphSelection::Undo() {
-    return m_pUndo->Undo();
+    return GetUndo()->Undo();
 }
 
 int CKvGlyphSelection::Redo() {
-    return m_pUndo->Redo();
+    return GetUndo()->Redo();
 }
 
 int CKvGlyphSelection::IsUndoStackEmpty() const {
-    return m_pUndo->GetUndoList().empty() ? 1 : 0;
+    return m_pUndo == nullptr || m_pUndo->GetUndoList().empty() ? 1 : 0;
 }
 
 int CKvGlyphSelection::IsRedoStackEmpty() const {
-    return m_pUndo->GetRedoList().empty() ? 1 : 0;
+    return m_pUndo == nullptr || m_pUndo->GetRedoList().empty() ? 1 : 0;
 }
 
 bool CKvGlyphSelection::GetCtlEditorUndoInfo(LONG_PTR* p) {
-    if (p == nullptr || *p == 0 || m_pUndo->GetUndoList().empty())
+    if (p == nullptr || *p == 0 || m_pUndo == nullptr || m_pUndo->GetUndoList().empty())
         return false;
     auto* markups = reinterpret_cast<std::list<CString>*>(*p);
     for (const auto& info : m_pUndo->GetUndoList())
@@ -130,7 +130,7 @@ bool CKvGlyphSelection::GetCtlEditorUndoInfo(LONG_PTR* p) {
 
 int CKvGlyphSelection::RefreshTextandCtl() {
     CKvTxtUndoInfo* info = nullptr;
-    if (m_pUndo->GetCurTxtUndoInfo(&info) == 0 || info == nullptr)
+    if (GetUndo()->GetCurTxtUndoInfo(&info) == 0 || info == nullptr)
         return 0;
     IKvDbText* text = m_pChapter != nullptr ? m_pChapter->GetDbText() : nullptr;
     if (text == nullptr)
