@@ -139,6 +139,9 @@ void CKvGlyphComp::ReleaseChildren(Taker&& take) {
         CKvGlyph* next = child->m_pNextSibling;
         child->m_pOwner = nullptr;
         child->m_pPrevSibling = child->m_pNextSibling = nullptr;
+        // The walk that met the child is over (a new epoch began): the run it kept is stale and goes, rather
+        // than stay with a merged glyph for as long as the text is held.
+        child->m_pMemo.reset();
         // The taker may destroy the child: no glyph keeps a link to it.
         if (next != nullptr)
             next->m_pPrevSibling = nullptr;
