@@ -75,6 +75,10 @@ public:
     // The distance to the next character: the width plus the character spacing.
     double GetAdvance() const final { return m_dAdvance; }
     void SetAdvance(double value) { m_dAdvance = value; }
+    // The attribute height for which the strokes were last generated; only characters have strokes to
+    // generate, so the other glyphs keep no such height.
+    double GetGenHeight() const { return m_dGenHeight; }
+    void SetGenHeight(double height) { m_dGenHeight = height; }
 
     // Strokes: points (x, y, z) one stroke after the other, and the points of each stroke. The arrays stay
     // owned by the glyph; null when there are none.
@@ -149,6 +153,7 @@ protected:
     double m_dRightBearing = 0.0;
     double m_dExtLeading = 0.0;
     double m_dAdvance = 0.0;
+    double m_dGenHeight = 0.0;
     int m_iSpecificType = 0;
     // Last and without padding before it: a derived class may place a small field in the two bytes after
     // the code (the tail of a class with virtual functions is reused).

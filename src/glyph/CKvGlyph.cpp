@@ -41,7 +41,7 @@ double XPressRatioOf(const CKvGlyph* glyph) {
 // chosen side list.
 struct WalkStart {
     CKvGlyph* first = nullptr;
-    const KvGlyphList* list = nullptr;
+    const KvDrawList* list = nullptr;
 };
 
 enum class WalkFrom {
@@ -82,8 +82,8 @@ CKvGlyph::CKvGlyph(const CKvGlyph& other)
     : m_dRelX(other.m_dRelX), m_dRelY(other.m_dRelY), m_dRootX(other.m_dRootX), m_dRootY(other.m_dRootY),
       m_dWidth(other.m_dWidth), m_dHeight(other.m_dHeight), m_dBaseRatio(other.m_dBaseRatio),
       m_pParent(other.m_pParent), m_dHighlightTop(other.m_dHighlightTop),
-      m_dHighlightHeight(other.m_dHighlightHeight), m_dGenHeight(other.m_dGenHeight),
-      m_uGlyphKinds(other.m_uGlyphKinds), m_bHighlight(other.m_bHighlight) {}
+      m_dHighlightHeight(other.m_dHighlightHeight), m_uGlyphKinds(other.m_uGlyphKinds),
+      m_bHighlight(other.m_bHighlight) {}
 
 CKvGlyph& CKvGlyph::operator=(const CKvGlyph& other) {
     if (this != &other) {
@@ -98,7 +98,6 @@ CKvGlyph& CKvGlyph::operator=(const CKvGlyph& other) {
         m_pParent = other.m_pParent;
         m_dHighlightTop = other.m_dHighlightTop;
         m_dHighlightHeight = other.m_dHighlightHeight;
-        m_dGenHeight = other.m_dGenHeight;
     }
     return *this;
 }
@@ -193,7 +192,7 @@ void CKvGlyph::GetAttribute(LONG id, VARIANT* o_pValue) {
             }
         }
         CKvGlyph* glyph = from == WalkFrom::First ? start.first : this;
-        auto listIt = start.list != nullptr ? start.list->begin() : KvGlyphList::const_iterator();
+        auto listIt = start.list != nullptr ? start.list->begin() : KvDrawList::const_iterator();
         while (glyph != this) {
             applyOwn(glyph);
             CKvGlyph* next = nullptr;

@@ -154,9 +154,6 @@ public:
     void SetHighlightTop(double top) { m_dHighlightTop = top; }
     double GetHighlightHeight() const { return m_dHighlightHeight; }
     void SetHighlightHeight(double height) { m_dHighlightHeight = height; }
-    // The attribute height for which the glyph's strokes were last generated.
-    double GetGenHeight() const { return m_dGenHeight; }
-    void SetGenHeight(double height) { m_dGenHeight = height; }
 
     CKvGlyph* GetParent() const { return m_pParent; }
     // Appends the ancestors, nearest first, ending with the chapter; nothing for the chapter itself.
@@ -205,7 +202,6 @@ protected:
     std::unique_ptr<AttributeMap> m_pAttMap;
     double m_dHighlightTop = 0.0;
     double m_dHighlightHeight = 0.0;
-    double m_dGenHeight = 0.0;
 
 private:
     // The composite whose child list holds the glyph, and the children before and after it in that list,

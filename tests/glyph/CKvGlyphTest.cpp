@@ -51,7 +51,6 @@ TEST(Glyph, CopiesTakeEveryFieldButTheOverrides) {
     source.SetHighlight(true);
     source.SetHighlightTop(6.0);
     source.SetHighlightHeight(7.0);
-    source.SetGenHeight(8.0);
     source.SetAttribute(GAID_HEIGHT, CComVariant(9.0));
     CKvGlyph copy(source);
     CKvGlyph assigned;
@@ -69,7 +68,6 @@ TEST(Glyph, CopiesTakeEveryFieldButTheOverrides) {
         EXPECT_TRUE(glyph->GetHighlight());
         EXPECT_EQ(6.0, glyph->GetHighlightTop());
         EXPECT_EQ(7.0, glyph->GetHighlightHeight());
-        EXPECT_EQ(8.0, glyph->GetGenHeight());
     }
     EXPECT_EQ(nullptr, copy.GetAttributeMap());
     EXPECT_EQ(1u, assigned.GetAttributeMap()->size()) << "assignment keeps the glyph's own overrides";
