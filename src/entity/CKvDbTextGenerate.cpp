@@ -89,7 +89,7 @@ bool CKvDbText::CanMeasure() {
 void CKvDbText::ClearGlyphTree() {
     if (m_pRoot == nullptr)
         return;
-    for (KvGlyphList* list : {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList()}) {
+    for (KvDrawList* list : {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList()}) {
         for (CKvGlyph* glyph : *list)
             delete glyph;
         list->clear();

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <vector>
 
 // One laid-out row in the root's coordinates: its left and top, length along and across the writing
 // direction, the parts above and below the base line, and its paragraph's horizontal press ratio.
@@ -389,26 +390,32 @@ void CKvDbText::FlattenIntoDrawList() {
             m_iVisiable = 1;
     }
     const bool shapes = m_pRoot->GetUseShapeList() == 1;
-    KvGlyphList& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
-    const bool wasEmpty = target.empty();
-    const auto before = wasEmpty ? target.end() : std::prev(target.end());
+    KvDrawList& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
+    const std::size_t first = target.size();
+    // The text keeps its draw list as long as it is held: room for its glyphs alone.
+    target.reserve(first + m_pRoot->GetChildList().size());
     // The chapter's draw list owns its glyphs.
     m_pRoot->ReleaseChildren(
         [&target](std::unique_ptr<CKvGlyph> child) { target.push_back(child.release()); });
     if (!shapes) {
         // The fractions and deviations of a tolerance glyph draw with it; as entries of their own they would
         // be drawn twice. The tolerance glyph owns its parts.
-        for (auto it = wasEmpty ? target.begin() : std::next(before); it != target.end(); ++it) {
-            if (CKvGlyphTools::CompCharType(*it) != COMPCHAR_TOL)
+        std::vector<const CKvGlyph*> parts;
+        for (std::size_t i = first; i < target.size(); ++i) {
+            if (CKvGlyphTools::CompCharType(target[i]) != COMPCHAR_TOL)
                 continue;
-            if (const auto* tol = KvGlyphCast<CKvGlyphComp>(*it)) {
+            if (const auto* tol = KvGlyphCast<CKvGlyphComp>(target[i])) {
                 for (const CKvGlyph* part : tol->GetChildList()) {
                     const int kind = CKvGlyphTools::CompCharType(part);
                     if (kind == COMPCHAR_FRACTION || kind == COMPCHAR_DEVIATION)
-                        target.remove(const_cast<CKvGlyph*>(part));
+                        parts.push_back(part);
                 }
             }
         }
+        if (!parts.empty())
+            std::erase_if(target, [&parts](const CKvGlyph* glyph) {
+                return std::find(parts.begin(), parts.end(), glyph) != parts.end();
+            });
     }
     m_pRoot->SetDrawDataState(true);
 }

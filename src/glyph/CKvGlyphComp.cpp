@@ -201,7 +201,7 @@ private:
 // the list's first glyph to itself): then the drawing walk can gather them as it goes.
 template <class Glyphs>
 bool IsAttributeWalkList(CKvGlyphCompChapter* chapter, const Glyphs& glyphs) {
-    if constexpr (std::is_same_v<Glyphs, KvGlyphList>) {
+    if constexpr (std::is_same_v<Glyphs, KvDrawList>) {
         const int selector = chapter->GetUseShapeList();
         return chapter->GetChildList().empty() && (selector == 0 || selector == 1) &&
                &glyphs == &(selector == 1 ? chapter->GetShapeList() : chapter->GetTextList());

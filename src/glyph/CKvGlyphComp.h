@@ -103,7 +103,7 @@ protected:
     explicit CKvGlyphComp(unsigned kinds) : CKvGlyph(kinds | kGlyphKind) {}
     // Draws the glyphs of a source in order, keeping the device font in step (the chapter draws its side
     // lists through this).
-    void DrawGlyphs(const KvGlyphList& glyphs, IKvGiDevice* device) { DrawGlyphRange(glyphs, device); }
+    void DrawGlyphs(const KvDrawList& glyphs, IKvGiDevice* device) { DrawGlyphRange(glyphs, device); }
     void DrawGlyphs(const KvGlyphChildren& glyphs, IKvGiDevice* device) { DrawGlyphRange(glyphs, device); }
 
     // Derived kinds read the list; changing it other than through the child operations would leave the

@@ -644,14 +644,14 @@ void CKvGlyphCompChapter::ReleaseTextList() {
     if (m_TextList.empty())
         return;
     delete m_TextList.front();
-    m_TextList.pop_front();
+    m_TextList.erase(m_TextList.begin());
 }
 
 void CKvGlyphCompChapter::ReleaseShapeList() {
     if (m_ShapeList.empty())
         return;
     delete m_ShapeList.front();
-    m_ShapeList.pop_front();
+    m_ShapeList.erase(m_ShapeList.begin());
 }
 
 void CKvGlyphCompChapter::SetLineWidth(const double& width) {
@@ -809,7 +809,7 @@ void CKvGlyphCompChapter::CopyFrom(CKvGlyphCompChapter* other) {
     Select(CARETPOS_AUTO);
     m_bDrawDataState = false;
 
-    auto copyList = [this](const KvGlyphList& from, KvGlyphList& to) {
+    auto copyList = [this](const KvDrawList& from, KvDrawList& to) {
         for (CKvGlyph* glyph : from) {
             CKvGlyph* copy = glyph != nullptr ? glyph->Copy() : nullptr;
             if (copy == nullptr)

@@ -139,8 +139,8 @@ public:
     bool IsTextListEmpty() const { return m_TextList.empty(); }
     bool IsShapeListEmpty() const { return m_ShapeList.empty(); }
     // The side lists, whose glyphs the chapter owns.
-    KvGlyphList& GetTextList() { return m_TextList; }
-    KvGlyphList& GetShapeList() { return m_ShapeList; }
+    KvDrawList& GetTextList() { return m_TextList; }
+    KvDrawList& GetShapeList() { return m_ShapeList; }
     const std::vector<CKvGlyph*>& GetRowStartItems() const { return m_RowStarts; }
     const std::vector<CKvGlyph*>& GetRowEndItems() const { return m_RowEnds; }
 
@@ -231,8 +231,8 @@ private:
     bool m_bEditState = false;
     int m_iCompositorFlag = COMPOSITOR_ACAD;
     int m_iUseShapeList = 0;
-    KvGlyphList m_TextList;
-    KvGlyphList m_ShapeList;
+    KvDrawList m_TextList;
+    KvDrawList m_ShapeList;
     bool m_bDrawDataState = false;
     double m_dEWidFac = 1.0;
     double m_dCWidFac = 1.0;

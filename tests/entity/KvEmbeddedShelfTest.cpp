@@ -42,7 +42,7 @@ protected:
         CKvGlyphCompChapter* root = Impl(i_ipText).Root();
         if (IUnknown* found = SymbolOf(root))
             return found;
-        for (KvGlyphList* list : {&root->GetTextList(), &root->GetShapeList()})
+        for (KvDrawList* list : {&root->GetTextList(), &root->GetShapeList()})
             for (const CKvGlyph* glyph : *list)
                 if (IUnknown* found = SymbolOf(glyph))
                     return found;
