@@ -262,7 +262,9 @@ void CKvGlyphSelection::SetHighlightIndex(LONG start, LONG end) {
 void CKvGlyphSelection::BeginTypingBatch() {
     m_bTypingBatch = true;
     m_pBatchCaret = nullptr;
-    m_Tail.pGlyph = nullptr;
+    if (m_pTail == nullptr)
+        m_pTail = std::make_unique<TypingTail>();
+    m_pTail->pGlyph = nullptr;
 }
 
 void CKvGlyphSelection::SelectInBatch(CKvGlyph* glyph, eCaretPosType type) {

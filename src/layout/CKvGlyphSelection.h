@@ -95,7 +95,7 @@ public:
     // Ends the batch; the caller lays the text out, then PlaceBatchCaret places the caret.
     void EndTypingBatch() {
         m_bTypingBatch = false;
-        m_Tail.pGlyph = nullptr;
+        m_pTail.reset();
     }
     void PlaceBatchCaret();
     // A reader's batch for a scope: opened when made, ended by End or, should the reader leave early, when
@@ -476,6 +476,7 @@ private:
     int m_iAttChange = 0;
     // The eCaretPosType the caret was last placed with.
     unsigned int m_uCaretPlace = CARETPOS_BEFORE;
-    TypingTail m_Tail;
+    // Only while a batch is open: a text that is held keeps none.
+    std::unique_ptr<TypingTail> m_pTail;
     std::uint64_t m_uCurAttEdits = 0;
 };

@@ -46,7 +46,7 @@ void CKvGlyphSelection::GetCurAttrib(GlyphAtt& att) {
     // The glyph a reader's batch typed last holds its attributes at hand: they are what the walk gives. A
     // paragraph at the tail answers for itself (an empty one the chapter's attributes).
     if (m_pStart != nullptr && IsTypingTail(m_pStart) && !CKvGlyphTools::IsParagraph(m_pStart))
-        att = m_Tail.att;
+        att = m_pTail->att;
     else if (m_pStart != nullptr)
         m_pStart->GetAllAttribute(att);
 }

@@ -194,12 +194,12 @@ void CKvGlyphSelection::AfterInsertIP(CKvGlyph* glyph) {
 }
 
 bool CKvGlyphSelection::IsTypingTail(const CKvGlyph* caret) const {
-    if (!m_bTypingBatch || caret == nullptr || caret != m_Tail.pGlyph)
+    if (!m_bTypingBatch || m_pTail == nullptr || caret == nullptr || caret != m_pTail->pGlyph)
         return false;
     const KvAttributeMemo& memo = m_pChapter->AttributeMemo();
     // The glyphs answer the chapter's attributes while nothing was changed outside the edit state, and walk
     // through the parts of an open composite: the tail's record holds only while neither is so.
-    return memo.GetChangeCount() == m_Tail.uChanges && !memo.IsWalking() &&
+    return memo.GetChangeCount() == m_pTail->uChanges && !memo.IsWalking() &&
            (m_pChapter->GetEditState() || m_iAttChange != 0);
 }
 
@@ -211,28 +211,28 @@ bool CKvGlyphSelection::CanFollow(const CKvGlyph* glyph) {
 }
 
 std::uint32_t CKvGlyphSelection::TailDiffer() {
-    if (!m_Tail.bDifferKnown || m_Tail.uDifferEdits != m_uCurAttEdits) {
-        m_Tail.uDiffer = GlyphAttExt::DifferFlags(m_CurAttExt, m_Tail.att, 0.0);
-        m_Tail.bDifferKnown = true;
-        m_Tail.uDifferEdits = m_uCurAttEdits;
+    if (!m_pTail->bDifferKnown || m_pTail->uDifferEdits != m_uCurAttEdits) {
+        m_pTail->uDiffer = GlyphAttExt::DifferFlags(m_CurAttExt, m_pTail->att, 0.0);
+        m_pTail->bDifferKnown = true;
+        m_pTail->uDifferEdits = m_uCurAttEdits;
     }
-    return m_Tail.uDiffer;
+    return m_pTail->uDiffer;
 }
 
 void CKvGlyphSelection::LinkAtTail(CKvGlyph* glyph) {
     // What InsertAtCaret does after a caret with no glyph after it: the flags against the attributes the
     // caret hands on, the changed ones set on the new glyph.
-    const bool known = m_Tail.bDifferKnown && m_Tail.uDifferEdits == m_uCurAttEdits;
-    if (const std::uint32_t differ = known ? m_Tail.uDiffer : TailDiffer(); differ != 0)
+    const bool known = m_pTail->bDifferKnown && m_pTail->uDifferEdits == m_uCurAttEdits;
+    if (const std::uint32_t differ = known ? m_pTail->uDiffer : TailDiffer(); differ != 0)
         SetOverrides(differ, m_CurAttExt, glyph);
-    CKvGlyph* caret = m_Tail.pGlyph;
+    CKvGlyph* caret = m_pTail->pGlyph;
     KvAttributeMemo& memo = m_pChapter->AttributeMemo();
-    m_Tail.pParent->Insert(caret, glyph, memo);
+    m_pTail->pParent->Insert(caret, glyph, memo);
     // A memo that walked up to the caret takes the step onto the new glyph; one that has not started stays
     // so, and the glyphs resolve through it once something asks.
     memo.MeetAfterFrontier(caret, glyph);
     if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap()) {
-        own->ApplyTo(m_Tail.att);
+        own->ApplyTo(m_pTail->att);
         // Only the fields the glyph overrides changed at the tail: the others compare as they did.
         for (std::uint32_t mask = own->GetMask(); mask != 0; mask &= mask - 1) {
             const auto id = static_cast<LONG>(__builtin_ctz(mask));
@@ -240,12 +240,12 @@ void CKvGlyphSelection::LinkAtTail(CKvGlyph* glyph) {
             if (flag < 0)
                 continue;
             const std::uint32_t bit = 1u << flag;
-            m_Tail.uDiffer =
-                m_CurAttExt.IsFieldDiffer(m_Tail.att, id, 0.0) ? m_Tail.uDiffer | bit : m_Tail.uDiffer & ~bit;
+            m_pTail->uDiffer = m_CurAttExt.IsFieldDiffer(m_pTail->att, id, 0.0) ? m_pTail->uDiffer | bit
+                                                                                : m_pTail->uDiffer & ~bit;
         }
     }
-    m_Tail.pGlyph = glyph;
-    m_Tail.uChanges = memo.GetChangeCount();
+    m_pTail->pGlyph = glyph;
+    m_pTail->uChanges = memo.GetChangeCount();
 }
 
 bool CKvGlyphSelection::AppendToTail(unsigned int code, int heightFlag) {
@@ -280,7 +280,7 @@ std::size_t CKvGlyphSelection::AppendRunToTail(std::u16string_view units, int he
     std::size_t typed = 0;
     for (const WCHAR unit : units) {
         // Only what a glyph's maker does could have changed the tree since the last step.
-        if (memo.GetChangeCount() != m_Tail.uChanges)
+        if (memo.GetChangeCount() != m_pTail->uChanges)
             break;
         ++typed;
         if (CKvGlyph* glyph = m_pChapter->CreateGlyph(unit, m_CurAttExt, heightFlag)) {
@@ -302,14 +302,15 @@ void CKvGlyphSelection::PinCurAttribute(CKvGlyph* glyph, LONG id) {
     if (!tail || own == nullptr)
         return;
     // The tail's attributes are its own overrides over those before it: the new one replaces its value.
-    own->ApplyTo(m_Tail.att, id);
-    m_Tail.uChanges = m_pChapter->AttributeMemo().GetChangeCount();
-    m_Tail.bDifferKnown = false;
+    own->ApplyTo(m_pTail->att, id);
+    m_pTail->uChanges = m_pChapter->AttributeMemo().GetChangeCount();
+    m_pTail->bDifferKnown = false;
 }
 
 void CKvGlyphSelection::RememberTail(CKvGlyph* glyph, bool atEnd, const GlyphAtt& inherited, bool plain) {
-    m_Tail.pGlyph = nullptr;
-    if (!m_bTypingBatch || !atEnd || !plain || !CanFollow(glyph))
+    if (m_pTail != nullptr)
+        m_pTail->pGlyph = nullptr;
+    if (!m_bTypingBatch || m_pTail == nullptr || !atEnd || !plain || !CanFollow(glyph))
         return;
     CKvGlyphComp* parent = ParentOf(glyph);
     if (parent == nullptr || !CKvGlyphTools::IsParagraph(parent) || m_pChapter->AttributeMemo().IsWalking() ||
@@ -317,13 +318,13 @@ void CKvGlyphSelection::RememberTail(CKvGlyph* glyph, bool atEnd, const GlyphAtt
         return;
     // The walk meets the glyph right after the caret it was typed at: the caret's attributes with the
     // glyph's own overrides.
-    m_Tail.att = inherited;
+    m_pTail->att = inherited;
     if (const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap())
-        own->ApplyTo(m_Tail.att);
-    m_Tail.bDifferKnown = false;
-    m_Tail.pGlyph = glyph;
-    m_Tail.pParent = parent;
-    m_Tail.uChanges = m_pChapter->AttributeMemo().GetChangeCount();
+        own->ApplyTo(m_pTail->att);
+    m_pTail->bDifferKnown = false;
+    m_pTail->pGlyph = glyph;
+    m_pTail->pParent = parent;
+    m_pTail->uChanges = m_pChapter->AttributeMemo().GetChangeCount();
 }
 
 bool CKvGlyphSelection::ProcessInsertExt(unsigned int const& code, int heightFlag) {
@@ -550,7 +551,8 @@ bool CKvGlyphSelection::ProcessEnterIP() {
     const bool tail = IsTypingTail(caret);
     // The new paragraph asks for the caret's attributes, which the tail holds.
     CKvGlyphCompParagraph* created = m_pChapter->CreateParagraph();
-    m_Tail.pGlyph = nullptr;
+    if (m_pTail != nullptr)
+        m_pTail->pGlyph = nullptr;
     // The glyphs after the caret, all of them for a caret at the paragraph's start.
     const auto& glyphs = paragraph->GetChildList();
     auto from = glyphs.begin();
@@ -584,9 +586,9 @@ bool CKvGlyphSelection::ProcessEnterIP() {
     if (tail && created->GetChildList().empty() && created->GetAttributeMap() == nullptr) {
         // A break at the tail: the walk passes the new paragraph, which overrides nothing, and typing goes
         // on at its start with the attributes the tail handed on.
-        m_Tail.pGlyph = created;
-        m_Tail.pParent = created;
-        m_Tail.uChanges = m_pChapter->AttributeMemo().GetChangeCount();
+        m_pTail->pGlyph = created;
+        m_pTail->pParent = created;
+        m_pTail->uChanges = m_pChapter->AttributeMemo().GetChangeCount();
     }
     return true;
 }
@@ -806,7 +808,7 @@ bool CKvGlyphSelection::ProcessInsertIPSpecific(CKvGlyph* glyph) {
         glyph->Select(CARETPOS_AUTO);
         IntCurAttExtState();
         if (!CanFollow(glyph))
-            m_Tail.pGlyph = nullptr;
+            m_pTail->pGlyph = nullptr;
         return true;
     }
     GlyphAttExt flags = m_CurAttExt;
