@@ -134,8 +134,11 @@ public:
     CString GetTxtFontCName() const { return m_sCFontName; }
     void SetTxtFontEName(CString name) { m_sEFontName = name; }
     void SetTxtFontCName(CString name) { m_sCFontName = name; }
-    void GetFirstAttribute(GlyphAttExt& att) const { att = m_FirstAttribute; }
-    void SetFirstAttribute(GlyphAttExt att) { m_FirstAttribute = att; }
+    // The default record until one is set.
+    void GetFirstAttribute(GlyphAttExt& att) const {
+        att = m_pFirstAttribute != nullptr ? *m_pFirstAttribute : GlyphAttExt();
+    }
+    void SetFirstAttribute(GlyphAttExt att) { m_pFirstAttribute = std::make_unique<GlyphAttExt>(att); }
     bool IsTextListEmpty() const { return m_TextList.empty(); }
     bool IsShapeListEmpty() const { return m_ShapeList.empty(); }
     // The side lists, whose glyphs the chapter owns.
@@ -249,7 +252,8 @@ private:
     double m_dPaperScale = 1.0;
     BYTE m_byFlags = 0;
     double m_dAreaWidth = 0.0;
-    GlyphAttExt m_FirstAttribute;
+    // Made when first set: few texts set it, and every held text would carry the record.
+    std::unique_ptr<GlyphAttExt> m_pFirstAttribute;
     double m_dOffsetX = 0.0;
     double m_dOffsetY = 0.0;
     bool m_bSingleLine = false;
