@@ -57,11 +57,7 @@ TEST_F(SymTolTest, PlainStringsByForm) {
         SHORT form;
         const char16_t* expected;
     } const cases[] = {
-        {0, u"H7"},
-        {1, u"+0.0210%b"},
-        {2, u"(+0.0210%b)"},
-        {3, u"H7(+0.0210%b)"},
-        {4, u"20.02120.000%b"},
+        {0, u"H7"}, {1, u"+0.0210%b"}, {2, u"(+0.0210%b)"}, {3, u"H7(+0.0210%b)"}, {4, u"20.02120.000%b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Plain(Sym(20, u"H7", 0.021, 0, c.form)), c.expected) << c.form;
