@@ -540,7 +540,7 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     for (std::size_t k = 0; k < n; ++k) {
         if (k == cells.Filled()) {
             PlaceClosedCellRows(v, i);
-            cells.FillBlock();
+            cells.FillBlock(spans[i].empty() ? pending : std::min(spans[i].first, pending));
         }
         const KvRowCell& c = cells[k];
         const bool first = k == 0;
@@ -736,7 +736,8 @@ void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
     for (std::size_t k = 0; k < m_Cells.size(); ++k) {
         if (k == m_Cells.Filled()) {
             PlaceClosedCellRows(v, walk.i);
-            m_Cells.FillBlock();
+            const KvRowSpan& row = m_Cells.m_Spans[walk.i];
+            m_Cells.FillBlock(row.empty() ? walk.pendingFirst : std::min(row.first, walk.pendingFirst));
         }
         const CellGlyph glyph = MeasureAcadCell(v, walk, k);
         const int before = walk.prev;

@@ -34,20 +34,25 @@ void KvRowCells::Begin(const KvGlyphChildren& glyphs) {
     m_Spans.clear();
     m_bRowsFromCells = false;
     const std::size_t n = glyphs.size();
-    // Every cell and glyph slot is written as the walk reads its glyph.
-    m_Cells.resize(n);
+    // Every glyph slot is written as the walk reads its glyph.
+    m_Cells.clear();
+    m_uBase = 0;
+    m_uCount = n;
     m_Glyphs.resize(n);
     m_Next = glyphs.begin();
     m_Prefetch = KvGlyphPrefetch{};
     m_uFilled = 0;
 }
 
-void KvRowCells::FillBlock() {
+void KvRowCells::FillBlock(std::size_t live) {
     // About as many glyphs as the first-level cache holds beside their cells.
     constexpr std::size_t kBlock = 128;
+    m_Cells.erase(m_Cells.begin(), m_Cells.begin() + static_cast<std::ptrdiff_t>(live - m_uBase));
+    m_uBase = live;
     const std::size_t from = m_uFilled;
-    const std::size_t to = std::min(m_Cells.size(), from + kBlock);
-    KvRowCell* cell = m_Cells.data() + from;
+    const std::size_t to = std::min(m_uCount, from + kBlock);
+    m_Cells.resize(to - m_uBase);
+    KvRowCell* cell = m_Cells.data() + (from - m_uBase);
     CKvGlyph** slot = m_Glyphs.data() + from;
     // Locals: the stores into the cells would otherwise make the compiler read the members again.
     KvGlyphChildren::const_iterator next = m_Next;
@@ -84,8 +89,8 @@ void KvRowCells::FillBlock() {
 }
 
 void KvRowCells::Reread(std::size_t k) {
-    m_Cells[k].w = m_Glyphs[k]->GetWidth();
-    m_Cells[k].adv = m_Glyphs[k]->GetAdvance();
+    m_Cells[k - m_uBase].w = m_Glyphs[k]->GetWidth();
+    m_Cells[k - m_uBase].adv = m_Glyphs[k]->GetAdvance();
 }
 
 CKvCharGlyph* KvRowCells::Char(std::size_t k) const {

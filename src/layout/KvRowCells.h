@@ -74,15 +74,18 @@ public:
     void Begin(const KvGlyphChildren& glyphs);
     // Reads the next block of glyphs into their cells, in order; a composite lays its children out at natural
     // size first, as the splitters need it. A block at a time, so that a walk reads a glyph, splits its row
-    // and places it while the glyph is still in the cache.
-    void FillBlock();
+    // and places it while the glyph is still in the cache. The cells before live (of rows placed already) are
+    // read no more, and their room is taken for the block: the cells a walk holds stay about a row's worth.
+    void FillBlock(std::size_t live);
     // The cells read so far.
     std::size_t Filled() const { return m_uFilled; }
     // Reads a glyph's width and advance again, after the walk has changed them (a tab's stop).
     void Reread(std::size_t k);
 
-    std::size_t size() const { return m_Cells.size(); }
-    const KvRowCell& operator[](std::size_t k) const { return m_Cells[k]; }
+    // The glyphs of the walk, a cell for each.
+    std::size_t size() const { return m_uCount; }
+    // A cell the walk holds: one read, and not before the last block's live one.
+    const KvRowCell& operator[](std::size_t k) const { return m_Cells[k - m_uBase]; }
     CKvGlyph* Glyph(std::size_t k) const { return m_Glyphs[k]; }
     CKvGlyph* const* GlyphsFrom(std::size_t k) const { return m_Glyphs.data() + k; }
     // The glyph as a character glyph; the cell must be one.
@@ -112,10 +115,15 @@ public:
         m_Glyphs.swap(other.m_Glyphs);
         m_Spans.swap(other.m_Spans);
         std::swap(m_bRowsFromCells, other.m_bRowsFromCells);
+        std::swap(m_uBase, other.m_uBase);
+        std::swap(m_uCount, other.m_uCount);
     }
 
 private:
+    // The cells from the one of m_uBase on.
     std::vector<KvRowCell> m_Cells;
+    std::size_t m_uBase = 0;
+    std::size_t m_uCount = 0;
     // The glyphs apart from the cells, so that a row's glyphs are copied as one block.
     std::vector<CKvGlyph*> m_Glyphs;
     // The walk's next glyph to read and its cell.
