@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 // True when the C locale now formats with a decimal comma; the locale is "C" again when it answers false.
 inline bool EnterCommaDecimalLocale() {
     auto usable = [](const char* name) {
@@ -29,9 +31,15 @@ inline bool EnterCommaDecimalLocale() {
     const std::string dir = ::testing::TempDir() + "pravel-locales";
     std::error_code ec;
     if (!std::filesystem::exists(dir + "/de_DE.UTF-8", ec)) {
+        // The test programs run side by side and may all get here at once: each compiles into a folder of
+        // its own and moves it into place whole, so that nobody reads a locale another is still writing.
         std::filesystem::create_directories(dir, ec);
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+        const std::string own = dir + "/de_DE.UTF-8." + std::to_string(getpid());
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + own + "' >/dev/null 2>&1";
         [[maybe_unused]] int rc = std::system(command.c_str()); // may warn and still build the locale
+        std::filesystem::rename(own, dir + "/de_DE.UTF-8", ec);
+        if (ec) // another program's locale is in place already
+            std::filesystem::remove_all(own, ec);
     }
     setenv("LOCPATH", dir.c_str(), 1);
     if (usable("de_DE.UTF-8"))
