@@ -41,6 +41,7 @@
 
 struct IKvDbText;
 struct IKvRoughStyle;
+class CKvGlyphCompParagraph;
 
 class CNyrTxtParser : public CTxt_ParserBase {
 public:
@@ -64,7 +65,13 @@ public:
 
     // Writing. The markup of the whole tree; a broken tree (a node without paragraph or glyph) leaves the
     // output as it was and reports the complete flag 0.
-    void WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    void WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
+                        KvParagraphMarks* o_pMarks = nullptr);
+    // Writes the paragraph (the index-th of the chapter, whose whole markup the marks describe) from the
+    // state before it and lets it take the place of its old markup; false, the markup as it was, when the
+    // text's attribute changed or the markup after it would not stand.
+    bool RewriteParagraph(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* paragraph, std::size_t index,
+                          KvParagraphMarks& io_Marks, std::u16string& io_sMarkup);
     // The search text: the glyphs without attribute codes, groups or paragraph breaks; deviations, fractions,
     // super/subscripts and roughness symbols wrapped in "{" and "}".
     void WriteStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
@@ -131,7 +138,9 @@ private:
 
     // Writer steps. WalkTree writes every glyph of the tree, formatted (attribute codes, groups and
     // paragraph breaks) or as search text; false for a broken tree.
-    bool WalkTree(CKvGlyphCompChapter* chapter, bool formatted);
+    bool WalkTree(CKvGlyphCompChapter* chapter, bool formatted, KvParagraphMarks* o_pMarks);
+    bool WriteParagraph(CKvGlyphCompParagraph* paragraph, KvAttributeCursor& attributes, bool formatted);
+    KvWriterState WriterState() const { return {m_PrevAtt, m_iGroupOpen}; }
     void WriteRun();
     void WriteAttributeChange();
     // The codes for the difference between an attribute and the current attribute.

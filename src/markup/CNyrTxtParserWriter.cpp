@@ -16,6 +16,7 @@
 #include "src/glyph/CKvWeldGlyph.h"
 #include "src/glyph/KvAttributeCursor.h"
 #include "src/markup/KvMarkupNumbers.h"
+#include "src/markup/KvParagraphMarks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ void CNyrTxtParser::AppendG(double value) {
     m_sMarkup += KvMarkupG(value);
 }
 
-bool CNyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, bool formatted) {
+bool CNyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, bool formatted, KvParagraphMarks* o_pMarks) {
     if (chapter == nullptr)
         return false;
     KvAttributeCursor attributes(chapter);
@@ -83,29 +84,43 @@ bool CNyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, bool formatted) {
         CKvGlyphCompParagraph* paragraph = *node != nullptr ? CKvGlyphTools::GetParagraph(*node) : nullptr;
         if (paragraph == nullptr)
             return false;
-        for (CKvGlyph* glyph : paragraph->GetChildList()) {
-            if (glyph == nullptr)
-                return false;
-            m_pCurGlyph = glyph;
-            if (formatted) {
-                const std::uint64_t resolved = attributes.GetResolutions();
-                const GlyphAtt& att = attributes.At(glyph);
-                if (attributes.GetResolutions() != resolved) {
-                    m_CurAtt = att;
-                    m_iSameAsPrev = -1;
-                }
-                WriteRun();
-            } else {
-                WriteGlyph4Find();
-            }
-        }
+        if (o_pMarks != nullptr)
+            o_pMarks->StartParagraph(m_sMarkup.size(), WriterState());
+        if (!WriteParagraph(paragraph, attributes, formatted))
+            return false;
+        if (o_pMarks != nullptr)
+            o_pMarks->EndParagraph(m_sMarkup.size());
         if (formatted && std::next(node) != nodes.end())
             Append(u"\\P");
+    }
+    if (o_pMarks != nullptr)
+        o_pMarks->Finish(WriterState());
+    return true;
+}
+
+bool CNyrTxtParser::WriteParagraph(CKvGlyphCompParagraph* paragraph, KvAttributeCursor& attributes,
+                                   bool formatted) {
+    for (CKvGlyph* glyph : paragraph->GetChildList()) {
+        if (glyph == nullptr)
+            return false;
+        m_pCurGlyph = glyph;
+        if (formatted) {
+            const std::uint64_t resolved = attributes.GetResolutions();
+            const GlyphAtt& att = attributes.At(glyph);
+            if (attributes.GetResolutions() != resolved) {
+                m_CurAtt = att;
+                m_iSameAsPrev = -1;
+            }
+            WriteRun();
+        } else {
+            WriteGlyph4Find();
+        }
     }
     return true;
 }
 
-void CNyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+void CNyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
+                                   KvParagraphMarks* o_pMarks) {
     m_iComplete = 1;
     m_iNotEmpty = 1;
     m_pChapter = chapter;
@@ -115,16 +130,33 @@ void CNyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
         chapter->GetAllAttribute(m_BaseAtt);
         m_PrevAtt = m_BaseAtt;
     }
+    if (o_pMarks != nullptr)
+        o_pMarks->Begin(m_BaseAtt);
     m_iSameAsPrev = -1;
-    if (WalkTree(chapter, true)) {
+    if (WalkTree(chapter, true, o_pMarks)) {
         if (m_iGroupOpen != 0)
             Append(u"}");
         output = m_sMarkup;
     } else {
         m_iComplete = 0;
+        // A broken tree's marks describe nothing.
+        if (o_pMarks != nullptr)
+            o_pMarks->Begin(m_BaseAtt);
     }
     WriteResult(o_piResult);
     Reset();
+}
+
+bool CNyrTxtParser::RewriteParagraph(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* paragraph,
+                                     std::size_t index, KvParagraphMarks& io_Marks,
+                                     std::u16string& io_sMarkup) {
+    return paragraph != nullptr &&
+           RewriteMarked(chapter, index, io_Marks, [&](KvAttributeCursor& attributes) {
+               m_iGroupOpen = io_Marks.StateBefore(index).groupOpen;
+               m_iSameAsPrev = -1;
+               return WriteParagraph(paragraph, attributes, true) &&
+                      io_Marks.Replace(index, m_sMarkup, WriterState(), io_sMarkup);
+           });
 }
 
 void CNyrTxtParser::WriteRun() {
@@ -315,7 +347,7 @@ void CNyrTxtParser::WriteStr4Find(CKvGlyphCompChapter* chapter, std::u16string& 
     m_iComplete = 1;
     m_iNotEmpty = 1;
     m_sMarkup.clear();
-    if (WalkTree(chapter, false))
+    if (WalkTree(chapter, false, nullptr))
         output = m_sMarkup;
     else
         m_iComplete = 0;

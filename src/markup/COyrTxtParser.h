@@ -39,6 +39,7 @@
 #include <string_view>
 
 struct IKvDbText;
+class CKvGlyphCompParagraph;
 class CKvTolGlyph;
 
 class COyrTxtParser : public CTxt_ParserBase {
@@ -59,7 +60,13 @@ public:
 
     // Writing. The old markup of the whole tree; a broken tree (a node without paragraph or glyph) leaves
     // the output as it was and reports the complete flag 0.
-    void WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    void WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
+                        KvParagraphMarks* o_pMarks = nullptr);
+    // Writes the paragraph (the index-th of the chapter, whose whole old markup the marks describe) from the
+    // state before it and lets it take the place of its old markup; false, the markup as it was, when the
+    // text's attribute changed or the markup after it would not stand.
+    bool RewriteParagraph(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* paragraph, std::size_t index,
+                          KvParagraphMarks& io_Marks, std::u16string& io_sMarkup);
     // The glyph that WriteGlyph writes, with its resolved attribute.
     void SetCurGlyph(CKvGlyph* glyph, const GlyphAtt& att) {
         m_pCurGlyph = glyph;
@@ -161,7 +168,8 @@ private:
     int FindClose(int from) const;
 
     // Writer steps.
-    bool WalkTree(CKvGlyphCompChapter* chapter);
+    bool WalkTree(CKvGlyphCompChapter* chapter, KvParagraphMarks* o_pMarks);
+    bool WriteParagraph(CKvGlyphCompParagraph* paragraph, KvAttributeCursor& attributes);
     void WriteLineToggles();
     void WriteCharGlyph();
     // A composite text: "%" doubled, then the special characters coded for the current Western font.

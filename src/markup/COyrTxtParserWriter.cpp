@@ -16,6 +16,7 @@
 #include "src/glyph/CKvWeldGlyph.h"
 #include "src/glyph/KvAttributeCursor.h"
 #include "src/markup/KvMarkupNumbers.h"
+#include "src/markup/KvParagraphMarks.h"
 
 #include <cstdint>
 #include <string_view>
@@ -97,7 +98,7 @@ void COyrTxtParser::AppendInt(LONG value) {
     Append(text);
 }
 
-bool COyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter) {
+bool COyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter, KvParagraphMarks* o_pMarks) {
     if (chapter == nullptr)
         return false;
     // The attributes resolved along the walk, and copied to the current record only where they change.
@@ -111,21 +112,34 @@ bool COyrTxtParser::WalkTree(CKvGlyphCompChapter* chapter) {
         if (!first)
             Append(u"\r\n");
         first = false;
-        for (CKvGlyph* glyph : paragraph->GetChildList()) {
-            if (glyph == nullptr)
-                return false;
-            const std::uint64_t resolved = attributes.GetResolutions();
-            const GlyphAtt& att = attributes.At(glyph);
-            m_pCurGlyph = glyph;
-            if (attributes.GetResolutions() != resolved)
-                m_CurAtt = att;
-            WriteGlyph();
-        }
+        if (o_pMarks != nullptr)
+            o_pMarks->StartParagraph(m_sMarkup.size(), {m_PrevAtt, 0});
+        if (!WriteParagraph(paragraph, attributes))
+            return false;
+        if (o_pMarks != nullptr)
+            o_pMarks->EndParagraph(m_sMarkup.size());
+    }
+    if (o_pMarks != nullptr)
+        o_pMarks->Finish({m_PrevAtt, 0});
+    return true;
+}
+
+bool COyrTxtParser::WriteParagraph(CKvGlyphCompParagraph* paragraph, KvAttributeCursor& attributes) {
+    for (CKvGlyph* glyph : paragraph->GetChildList()) {
+        if (glyph == nullptr)
+            return false;
+        const std::uint64_t resolved = attributes.GetResolutions();
+        const GlyphAtt& att = attributes.At(glyph);
+        m_pCurGlyph = glyph;
+        if (attributes.GetResolutions() != resolved)
+            m_CurAtt = att;
+        WriteGlyph();
     }
     return true;
 }
 
-void COyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+void COyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
+                                   KvParagraphMarks* o_pMarks) {
     m_iComplete = 1;
     m_iNotEmpty = 1;
     m_sMarkup.clear();
@@ -134,12 +148,28 @@ void COyrTxtParser::WriteFormatStr(CKvGlyphCompChapter* chapter, std::u16string&
         chapter->GetAllAttribute(m_BaseAtt);
         m_PrevAtt = m_BaseAtt;
     }
-    if (WalkTree(chapter))
+    if (o_pMarks != nullptr)
+        o_pMarks->Begin(m_BaseAtt);
+    if (WalkTree(chapter, o_pMarks)) {
         output = m_sMarkup;
-    else
+    } else {
         m_iComplete = 0;
+        // A broken tree's marks describe nothing.
+        if (o_pMarks != nullptr)
+            o_pMarks->Begin(m_BaseAtt);
+    }
     WriteResult(o_piResult);
     Reset();
+}
+
+bool COyrTxtParser::RewriteParagraph(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* paragraph,
+                                     std::size_t index, KvParagraphMarks& io_Marks,
+                                     std::u16string& io_sMarkup) {
+    return paragraph != nullptr &&
+           RewriteMarked(chapter, index, io_Marks, [&](KvAttributeCursor& attributes) {
+               return WriteParagraph(paragraph, attributes) &&
+                      io_Marks.Replace(index, m_sMarkup, {m_PrevAtt, 0}, io_sMarkup);
+           });
 }
 
 void COyrTxtParser::WriteGlyph() {

@@ -11,9 +11,16 @@ bool CTxt_Parser::GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* 
     return parser.ReadFormatStr(markup, text, o_piResult);
 }
 
-void CTxt_Parser::GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+void CTxt_Parser::GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
+                                   KvParagraphMarks* o_pMarks) {
     CNyrTxtParser parser;
-    parser.WriteFormatStr(chapter, output, o_piResult);
+    parser.WriteFormatStr(chapter, output, o_piResult, o_pMarks);
+}
+
+bool CTxt_Parser::RewriteNorvParagraph(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* paragraph,
+                                       std::size_t index, KvParagraphMarks& io_Marks,
+                                       std::u16string& io_sMarkup) {
+    return CNyrTxtParser().RewriteParagraph(chapter, paragraph, index, io_Marks, io_sMarkup);
 }
 
 void CTxt_Parser::GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
@@ -43,7 +50,14 @@ bool CTxt_Parser::GenFromOyrFormatStr(const std::u16string& markup, IKvDbText* t
     return parser.ReadFormatStr(markup, text, o_piResult);
 }
 
-void CTxt_Parser::GetOyrFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult) {
+void CTxt_Parser::GetOyrFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
+                                  KvParagraphMarks* o_pMarks) {
     COyrTxtParser parser;
-    parser.WriteFormatStr(chapter, output, o_piResult);
+    parser.WriteFormatStr(chapter, output, o_piResult, o_pMarks);
+}
+
+bool CTxt_Parser::RewriteOyrParagraph(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* paragraph,
+                                      std::size_t index, KvParagraphMarks& io_Marks,
+                                      std::u16string& io_sMarkup) {
+    return COyrTxtParser().RewriteParagraph(chapter, paragraph, index, io_Marks, io_sMarkup);
 }

@@ -9,11 +9,14 @@
 
 #include "src/glyph/GlyphInfo.h"
 
+#include <cstddef>
 #include <string>
 
 struct IKvDbText;
 struct IKvRoughStyle;
 class CKvGlyphCompChapter;
+class CKvGlyphCompParagraph;
+class KvParagraphMarks;
 
 class CTxt_Parser {
 public:
@@ -25,7 +28,13 @@ public:
     // Fills the text's tree from library markup; true when it was filled. The int is not read.
     bool GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* text, int unused, int* o_piResult);
     // The library markup of the tree; a broken tree leaves the output unchanged.
-    void GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    // The marks, when given, receive where each paragraph's markup lies and the writer's state there.
+    void GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
+                          KvParagraphMarks* o_pMarks = nullptr);
+    // The library markup of the tree with the paragraph's markup written again in place of the old one that
+    // the marks describe; false, the markup unchanged, when the rest of it would not stand.
+    bool RewriteNorvParagraph(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* paragraph,
+                              std::size_t index, KvParagraphMarks& io_Marks, std::u16string& io_sMarkup);
     // The search text of the tree.
     void GetStr4Find(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
     // The plain content of the tree: its characters and composites without formatting.
@@ -38,7 +47,11 @@ public:
     // Fills the text's tree from the old product markup; true when it was filled.
     bool GenFromOyrFormatStr(const std::u16string& markup, IKvDbText* text, int* o_piResult);
     // The old product markup of the tree; a broken tree leaves the output unchanged.
-    void GetOyrFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult);
+    void GetOyrFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
+                         KvParagraphMarks* o_pMarks = nullptr);
+    // As RewriteNorvParagraph for the old product markup.
+    bool RewriteOyrParagraph(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* paragraph,
+                             std::size_t index, KvParagraphMarks& io_Marks, std::u16string& io_sMarkup);
 
     // The roughness style that the library markup reader gives every roughness glyph it creates.
     void SetRoughStyle(IKvRoughStyle* style) { m_ipRoughStyle = style; }

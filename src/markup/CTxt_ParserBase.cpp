@@ -165,3 +165,16 @@ void CTxt_ParserBase::WriteResult(int* o_piResult) const {
     o_piResult[0] = m_iComplete;
     o_piResult[1] = m_iNotEmpty;
 }
+
+bool CTxt_ParserBase::StartRewrite(CKvGlyphCompChapter* chapter, std::size_t index,
+                                   const KvParagraphMarks& marks) {
+    if (chapter == nullptr || index >= marks.ParagraphCount())
+        return false;
+    m_pChapter = chapter;
+    chapter->GetAllAttribute(m_BaseAtt);
+    if (!m_BaseAtt.IsSame(marks.Base()))
+        return false;
+    m_PrevAtt = marks.StateBefore(index).prevAtt;
+    m_sMarkup.clear();
+    return true;
+}

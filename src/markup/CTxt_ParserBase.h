@@ -10,6 +10,8 @@
 #include "platform/com/CString.h"
 #include "platform/com/Types.h"
 #include "src/glyph/GlyphAtt.h"
+#include "src/glyph/KvAttributeCursor.h"
+#include "src/markup/KvParagraphMarks.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +53,24 @@ public:
     bool ReadEscape(WCHAR& result);
 
 protected:
+    // The step both writers take to write one paragraph again into a markup the marks describe: from the
+    // text's attribute (which must be the one the marks were written against) and the attribute before the
+    // paragraph, the write runs with an attribute walk of its own; the parser is reset afterwards.
+    template <class Write>
+    bool RewriteMarked(CKvGlyphCompChapter* chapter, std::size_t index, const KvParagraphMarks& marks,
+                       Write&& write) {
+        bool replaced = false;
+        if (StartRewrite(chapter, index, marks)) {
+            KvAttributeCursor attributes(chapter);
+            replaced = write(attributes);
+        }
+        Reset();
+        return replaced;
+    }
+    // The chapter, the text's and the previous attribute of a write of the paragraph at the index, and an
+    // empty output; false when the marks do not let it be written so.
+    bool StartRewrite(CKvGlyphCompChapter* chapter, std::size_t index, const KvParagraphMarks& marks);
+
     // ReadEscape of a unit given.
     bool ReadEscapeOf(WCHAR unit, WCHAR& result);
 
