@@ -329,6 +329,10 @@ private:
                          bool i_bFontsCurrent = false, bool i_bWritten = false);
     // The tree read again, unmerged, from contents that the library writer wrote; they stay as they are.
     void ReadWrittenContentsUnmerged();
+    // The unmerged tree in the library markup and in the old markup (as GetNorvFormatStr and GetOyrFormatStr
+    // write it), with where each paragraph's markup lies in the string.
+    std::u16string WriteNorvOfTree(KvParagraphMarks* o_pMarks);
+    std::u16string WriteOyrOfTree(KvParagraphMarks* o_pMarks);
     // The answer of a writer of a united text: the contents rebuilt in a temporary text and written there.
     HRESULT WriteThroughTemporaryText(HRESULT (IKvDbText::*i_Writer)(BSTR*), bool i_bFramed, bool i_bQuiet,
                                       BSTR* o_pbsOut);

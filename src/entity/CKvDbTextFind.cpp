@@ -20,6 +20,8 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvParagraphsOf.h"
 #include "src/layout/CKvGlyphSelection.h"
+#include "src/markup/CTxt_Parser.h"
+#include "src/markup/KvParagraphMarks.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -85,19 +87,24 @@ struct KvFindResult {
     int lastPos = -1;
 };
 
+// The glyphs of one paragraph numbered on from the position before its first; that position is left on its
+// last.
+void NumberParagraph(CKvGlyphCompParagraph* i_pParagraph, int& io_iPos,
+                     std::vector<KvNumberedGlyph>& o_Glyphs) {
+    for (CKvGlyph* glyph : i_pParagraph->GetChildList()) {
+        const int first = ++io_iPos;
+        if (const auto* ch = KvGlyphCast<CKvCharGlyph>(glyph);
+            ch != nullptr && ch->GetSpecificGlyphType() != 0)
+            ++io_iPos;
+        o_Glyphs.push_back({glyph, first, io_iPos});
+    }
+}
+
 std::vector<std::vector<KvNumberedGlyph>> NumberedGlyphs(CKvGlyphCompChapter* i_pRoot, int& o_iLast) {
     std::vector<std::vector<KvNumberedGlyph>> paragraphs;
     int p = -1;
-    for (CKvGlyphCompParagraph* paragraph : KvParagraphsOf(i_pRoot)) {
-        std::vector<KvNumberedGlyph>& glyphs = paragraphs.emplace_back();
-        for (CKvGlyph* glyph : paragraph->GetChildList()) {
-            const int first = ++p;
-            if (const auto* ch = KvGlyphCast<CKvCharGlyph>(glyph);
-                ch != nullptr && ch->GetSpecificGlyphType() != 0)
-                ++p;
-            glyphs.push_back({glyph, first, p});
-        }
-    }
+    for (CKvGlyphCompParagraph* paragraph : KvParagraphsOf(i_pRoot))
+        NumberParagraph(paragraph, p, paragraphs.emplace_back());
     o_iLast = p;
     return paragraphs;
 }
@@ -157,6 +164,17 @@ int AttemptAt(const std::vector<KvNumberedGlyph>& i_Glyphs, std::size_t i, const
     return -1;
 }
 
+// The match from the glyph at i to the glyph at end.
+KvFindResult MatchOf(const std::vector<KvNumberedGlyph>& i_Glyphs, std::size_t i, int end) {
+    KvFindResult result;
+    result.found = true;
+    result.first = i_Glyphs[i].glyph;
+    result.last = i_Glyphs[static_cast<std::size_t>(end)].glyph;
+    result.firstPos = i_Glyphs[i].first;
+    result.lastPos = i_Glyphs[static_cast<std::size_t>(end)].last;
+    return result;
+}
+
 KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern, const KvFindRule& i_Rule,
                   int& o_iLastPos) {
     KvFindResult result;
@@ -176,17 +194,22 @@ KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern
                 result.mismatch = true;
                 return result;
             }
-            if (end < 0)
-                continue;
-            result.found = true;
-            result.first = glyphs[i].glyph;
-            result.last = glyphs[static_cast<std::size_t>(end)].glyph;
-            result.firstPos = glyphs[i].first;
-            result.lastPos = glyphs[static_cast<std::size_t>(end)].last;
-            return result;
+            if (end >= 0)
+                return MatchOf(glyphs, i, end);
         }
     }
     return result;
+}
+
+// The matches that attempts from the glyphs of one paragraph make, in order.
+void AppendMatches(const std::vector<KvNumberedGlyph>& i_Glyphs, const std::u16string& i_sPattern,
+                   const KvFindRule& i_Rule, std::vector<KvFindMemoMatch>& io_Matches) {
+    for (std::size_t i = 0; i < i_Glyphs.size(); ++i) {
+        const int end = AttemptAt(i_Glyphs, i, i_sPattern, i_Rule);
+        if (end >= 0)
+            io_Matches.push_back(
+                {i_Glyphs[i].last, i_Glyphs[i].first, i_Glyphs[static_cast<std::size_t>(end)].last});
+    }
 }
 
 // Every match of a search that goes on through the text (the host's rule, not the whole text), in the order
@@ -194,14 +217,75 @@ KvFindResult Scan(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern
 void ScanAll(CKvGlyphCompChapter* i_pRoot, const std::u16string& i_sPattern, const KvFindRule& i_Rule,
              KvFindMemo& o_Memo) {
     o_Memo.matches.clear();
-    for (const std::vector<KvNumberedGlyph>& glyphs : NumberedGlyphs(i_pRoot, o_Memo.lastPos)) {
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            const int end = AttemptAt(glyphs, i, i_sPattern, i_Rule);
-            if (end >= 0)
-                o_Memo.matches.push_back(
-                    {glyphs[i].last, glyphs[i].first, glyphs[static_cast<std::size_t>(end)].last});
-        }
+    o_Memo.paragraphStarts.clear();
+    int p = -1;
+    std::vector<KvNumberedGlyph> glyphs;
+    for (CKvGlyphCompParagraph* paragraph : KvParagraphsOf(i_pRoot)) {
+        o_Memo.paragraphStarts.push_back(p + 1);
+        glyphs.clear();
+        NumberParagraph(paragraph, p, glyphs);
+        AppendMatches(glyphs, i_sPattern, i_Rule, o_Memo.matches);
     }
+    o_Memo.lastPos = p;
+}
+
+// The matches of the text after a replacement that changed only the paragraph at the place: those before it
+// as they were, those of the paragraph found again, those after it moved by as many positions as the
+// paragraph grew. False when the memo does not describe the paragraphs as they stand.
+bool RescanParagraph(CKvGlyphCompChapter* i_pRoot, std::size_t i_uPlace, const std::u16string& i_sPattern,
+                     const KvFindRule& i_Rule, const KvFindMemo& i_Before, KvFindMemo& o_After) {
+    const auto paragraphs = KvParagraphsOf(i_pRoot);
+    const std::vector<int>& starts = i_Before.paragraphStarts;
+    if (i_uPlace >= paragraphs.size() || starts.size() != paragraphs.size())
+        return false;
+    const int start = starts[i_uPlace];
+    const int oldEnd = i_uPlace + 1 < starts.size() ? starts[i_uPlace + 1] : i_Before.lastPos + 1;
+    int p = start - 1;
+    std::vector<KvNumberedGlyph> glyphs;
+    NumberParagraph(paragraphs[i_uPlace], p, glyphs);
+    const int moved = p + 1 - oldEnd;
+    const auto from = [&](int pos) {
+        return std::lower_bound(i_Before.matches.begin(), i_Before.matches.end(), pos,
+                                [](const KvFindMemoMatch& m, int at) { return m.firstPos < at; });
+    };
+    o_After.matches.assign(i_Before.matches.begin(), from(start));
+    AppendMatches(glyphs, i_sPattern, i_Rule, o_After.matches);
+    for (auto it = from(oldEnd); it != i_Before.matches.end(); ++it)
+        o_After.matches.push_back({it->startLast + moved, it->firstPos + moved, it->lastPos + moved});
+    o_After.paragraphStarts = starts;
+    for (std::size_t i = i_uPlace + 1; i < o_After.paragraphStarts.size(); ++i)
+        o_After.paragraphStarts[i] += moved;
+    o_After.lastPos = i_Before.lastPos + moved;
+    return true;
+}
+
+// The match the memo knows of first from the position, as the glyphs of its paragraph stand; not found when
+// the memo does not describe them, and the text is scanned instead.
+KvFindResult MatchFromMemo(CKvGlyphCompChapter* i_pRoot, const KvFindMemo& i_Memo,
+                           const std::u16string& i_sPattern, const KvFindRule& i_Rule) {
+    KvFindResult result;
+    const KvFindMemoMatch* match = i_Memo.FirstFrom(i_Rule.begin);
+    const auto paragraphs = KvParagraphsOf(i_pRoot);
+    const std::vector<int>& starts = i_Memo.paragraphStarts;
+    if (match == nullptr || starts.size() != paragraphs.size() || starts.empty())
+        return result;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), match->firstPos);
+    if (after == starts.begin())
+        return result;
+    const auto place = static_cast<std::size_t>(after - starts.begin() - 1);
+    int p = starts[place] - 1;
+    std::vector<KvNumberedGlyph> glyphs;
+    NumberParagraph(paragraphs[place], p, glyphs);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].first != match->firstPos)
+            continue;
+        const int end = AttemptAt(glyphs, i, i_sPattern, i_Rule);
+        if (end < 0 || glyphs[i].last != match->startLast ||
+            glyphs[static_cast<std::size_t>(end)].last != match->lastPos)
+            return result;
+        return MatchOf(glyphs, i, end);
+    }
+    return result;
 }
 
 // The text in the old product markup; empty when it cannot be written.
@@ -249,22 +333,54 @@ void SelectRange(CKvGlyphSelection* i_pSelection, CKvGlyph* i_pFirst, CKvGlyph* 
     i_pSelection->SetSelType(SELTYPE_EXT);
 }
 
-// Lays the text out after a replacement in the paragraph. Only that paragraph has changed, unless the
-// replacement broke or joined paragraphs. A horizontal paragraph of the library's own rule is laid out from
-// its glyphs and the chapter's settings alone: it is laid out again and the chapter places every paragraph,
-// as laying out the whole tree does, which the other paragraphs would come out of as they stand. Vertical
-// columns and the process-planning rule share the chapter's press between the paragraphs: the whole tree.
-void LayOutReplaced(CKvGlyphCompChapter* io_pRoot, bool i_bVertical, CKvGlyph* i_pParagraph,
-                    std::size_t i_uParagraphs, const std::u16string& i_sReplacement) {
-    const auto paragraphs = KvParagraphsOf(io_pRoot);
+// The place of a paragraph that is not the only one a replacement changed.
+constexpr std::size_t kNotKept = static_cast<std::size_t>(-1);
+
+// The place of the replaced paragraph among the paragraphs, when the replacement neither broke nor joined
+// paragraphs: only that paragraph has changed.
+std::size_t KeptPlaceOf(CKvGlyphCompChapter* i_pRoot, CKvGlyph* i_pParagraph, std::size_t i_uParagraphs,
+                        const std::u16string& i_sReplacement) {
+    const auto paragraphs = KvParagraphsOf(i_pRoot);
     const bool breaks =
         std::any_of(i_sReplacement.begin(), i_sReplacement.end(), [](char16_t c) { return c < u' '; });
-    if (!i_bVertical && io_pRoot->GetCompositorFlag() != COMPOSITOR_CAPP && !breaks &&
-        paragraphs.size() == i_uParagraphs &&
-        std::find(paragraphs.begin(), paragraphs.end(), i_pParagraph) != paragraphs.end())
+    if (breaks || paragraphs.size() != i_uParagraphs)
+        return kNotKept;
+    const auto it = std::find(paragraphs.begin(), paragraphs.end(), i_pParagraph);
+    return it != paragraphs.end() ? static_cast<std::size_t>(it - paragraphs.begin()) : kNotKept;
+}
+
+// Lays the text out after a replacement in the paragraph. A horizontal paragraph of the library's own rule
+// is laid out from its glyphs and the chapter's settings alone: when it is the only one that changed, it is
+// laid out again and the chapter places every paragraph, as laying out the whole tree does, which the other
+// paragraphs would come out of as they stand. Vertical columns and the process-planning rule share the
+// chapter's press between the paragraphs: the whole tree.
+void LayOutReplaced(CKvGlyphCompChapter* io_pRoot, bool i_bVertical, CKvGlyph* i_pParagraph,
+                    std::size_t i_uKept) {
+    if (!i_bVertical && io_pRoot->GetCompositorFlag() != COMPOSITOR_CAPP && i_uKept != kNotKept)
         i_pParagraph->Update();
     else
         io_pRoot->Update();
+}
+
+// The contents and the old markup of a text that a replace-all carries from call to call, each with where
+// its paragraphs lie.
+struct KvMarkedMarkups {
+    std::u16string contents;
+    KvParagraphMarks contentsMarks;
+    std::u16string content;
+    KvParagraphMarks contentMarks;
+};
+
+// Writes the paragraph at the place into both markups again; false when the marks do not describe the
+// paragraphs as they stand or the rest of either markup would not stand, and both are to be written whole.
+bool RewriteBoth(CKvGlyphCompChapter* i_pRoot, std::size_t i_uPlace, KvMarkedMarkups& io_Markups) {
+    const auto paragraphs = KvParagraphsOf(i_pRoot);
+    return i_uPlace < paragraphs.size() && io_Markups.contentsMarks.ParagraphCount() == paragraphs.size() &&
+           io_Markups.contentMarks.ParagraphCount() == paragraphs.size() &&
+           CTxt_Parser().RewriteNorvParagraph(i_pRoot, paragraphs[i_uPlace], i_uPlace,
+                                              io_Markups.contentsMarks, io_Markups.contents) &&
+           CTxt_Parser().RewriteOyrParagraph(i_pRoot, paragraphs[i_uPlace], i_uPlace, io_Markups.contentMarks,
+                                             io_Markups.content);
 }
 
 // The scan that FindText and ReplaceText share over the unmerged text. False when the search ends there: the
@@ -361,9 +477,13 @@ HRESULT CKvDbText::FindText(BSTR i_bsFirst, BOOL i_vbMatch, BOOL i_vbWholeWord, 
         auto memo = std::make_unique<KvFindMemo>();
         ScanAll(m_pRoot, pattern, rule, *memo);
         if (!memo->matches.empty()) {
-            CComBSTR content;
-            content.Attach(OldMarkupOf(this));
-            memo->content.assign(pravel::com::BstrView(content));
+            if (m_byUnited == 0) {
+                memo->content = WriteOyrOfTree(&memo->contentMarks);
+            } else {
+                CComBSTR content;
+                content.Attach(OldMarkupOf(this));
+                memo->content.assign(pravel::com::BstrView(content));
+            }
         }
         UniteGlyph();
         // The memo holds only what a rebuild from the contents gives, which the next call would make again.
@@ -440,14 +560,42 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     }
     // The memo's contents are those the writer gave when it was made: they are read, not written again.
     UnmergeForSearch(memo != nullptr);
-    KvFindResult found;
-    if (!ScanForMatch(this, m_pRoot, !KvParagraphsOf(m_pRoot).empty() && m_pRoot->GetSelection() != nullptr,
-                      pattern, rule, found, o_piInxStrNext, o_piInxNext, o_pbsFindContent, o_plVal))
-        return S_OK;
     CComBSTR before;
-    if (memo != nullptr)
+    KvMarkedMarkups markups;
+    bool marked = false;
+    if (memo != nullptr) {
         before.Attach(pravel::com::BstrAlloc(memo->content));
-    else
+        markups.contents.assign(m_sContents.GetString(), static_cast<std::size_t>(m_sContents.GetLength()));
+        markups.contentsMarks = std::move(memo->contentsMarks);
+        markups.content = std::move(memo->content);
+        markups.contentMarks = std::move(memo->contentMarks);
+        marked = true;
+        // The paragraph the last call typed into comes back from the contents as reading gives it, which may
+        // number its glyphs and write its markup otherwise than the typed glyphs did: its matches and its
+        // markup are taken from it again.
+        if (memo->editedParagraph != kNotKept) {
+            KvFindMemo reread;
+            if (RescanParagraph(m_pRoot, memo->editedParagraph, pattern, rule, *memo, reread)) {
+                memo->matches = std::move(reread.matches);
+                memo->paragraphStarts = std::move(reread.paragraphStarts);
+                memo->lastPos = reread.lastPos;
+            } else {
+                memo->paragraphStarts.clear();
+            }
+            marked = RewriteBoth(m_pRoot, memo->editedParagraph, markups);
+        }
+    }
+    // The match the last call left is looked for in its paragraph alone.
+    KvFindResult found;
+    if (memo != nullptr)
+        found = MatchFromMemo(m_pRoot, *memo, pattern, rule);
+    if (found.found)
+        *o_piInxStrNext = 0;
+    else if (!ScanForMatch(this, m_pRoot,
+                           !KvParagraphsOf(m_pRoot).empty() && m_pRoot->GetSelection() != nullptr, pattern,
+                           rule, found, o_piInxStrNext, o_piInxNext, o_pbsFindContent, o_plVal))
+        return S_OK;
+    if (memo == nullptr)
         before.Attach(OldMarkupOf(this));
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
     CKvGlyph* paragraph = found.first->GetParent();
@@ -457,32 +605,46 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         TypeReplacementString(replacement);
     else
         selection->KeyDelete();
+    const std::size_t kept = KeptPlaceOf(m_pRoot, paragraph, paragraphs, replacement);
     // Typing outside the edit state lays nothing out: the text is laid out once, as reading it does, so that
     // the replaced glyphs stand where the contents put them.
     INT direction = 0;
     GetTextDirection(&direction);
-    LayOutReplaced(m_pRoot, direction != 0, paragraph, paragraphs, replacement);
-    CComBSTR markup;
-    GetNorvFormatStr(&markup);
+    LayOutReplaced(m_pRoot, direction != 0, paragraph, kept);
     *o_piInxNext =
         whole ? static_cast<int>(pattern.size())
               : found.lastPos + static_cast<int>(replacement.size()) - static_cast<int>(pattern.size()) + 1;
+    // Every match of the text as it now stands, of which the look-ahead asks for the first from the position
+    // after the replacement; with the text after it they answer the next call while nothing changes.
+    auto after = std::make_unique<KvFindMemo>();
+    if (!whole && (memo == nullptr || !RescanParagraph(m_pRoot, kept, pattern, rule, *memo, *after)))
+        ScanAll(m_pRoot, pattern, rule, *after);
+    const bool more = !whole && m_byFindLookAhead == 1 && after->FirstFrom(*o_piInxNext) != nullptr;
+    // A replacement that broke or joined paragraphs leaves a tree that reading its contents would not give
+    // glyph for glyph: the next call reads them.
+    const bool goesOn = more && kept != kNotKept;
+    // A replacement that goes on from the last call writes only the replaced paragraph into the markups
+    // that call left, the contents and its old markup after replacing; one that the next call goes on from
+    // marks where their paragraphs lie.
+    if (!(marked && kept != kNotKept && RewriteBoth(m_pRoot, kept, markups))) {
+        markups.contents = WriteNorvOfTree(goesOn ? &markups.contentsMarks : nullptr);
+        markups.content = WriteOyrOfTree(goesOn ? &markups.contentMarks : nullptr);
+    }
     *o_pbsFindContent = before.Detach();
-    *o_pbsReplaceContent = OldMarkupOf(this);
-    SetContents(markup);
+    *o_pbsReplaceContent = pravel::com::BstrAlloc(markups.content);
+    m_sContents = CString(std::u16string_view(markups.contents));
     if (whole) {
         *o_plVal = kFindOne;
         UniteGlyph();
         return S_OK;
     }
-    // Every match of the text as it now stands, of which the look-ahead asks for the first from the position
-    // after the replacement; with the text after it they answer the next call while nothing changes.
-    auto after = std::make_unique<KvFindMemo>();
-    ScanAll(m_pRoot, pattern, rule, *after);
-    after->content.assign(pravel::com::BstrView(*o_pbsReplaceContent));
-    *o_plVal = m_byFindLookAhead == 1 && after->FirstFrom(*o_piInxNext) != nullptr ? kFindMore : kFindOne;
+    after->content = std::move(markups.content);
+    after->contentMarks = std::move(markups.contentMarks);
+    after->contentsMarks = std::move(markups.contentsMarks);
+    after->editedParagraph = kept;
+    *o_plVal = more ? kFindMore : kFindOne;
     UniteGlyph();
-    if (*o_plVal == kFindMore && m_byUnited == 1) {
+    if (goesOn && m_byUnited == 1) {
         after->state = FindMemoState(pattern, rule.exactCase);
         m_pFindMemo = std::move(after);
     }

@@ -19,6 +19,7 @@
 #include "src/layout/CKvGlyphSelection.h"
 #include "src/layout/KvLayoutScratch.h"
 #include "src/markup/CTxt_Parser.h"
+#include "src/markup/KvParagraphMarks.h"
 
 #include <cmath>
 #include <numbers>
@@ -51,6 +52,12 @@ auto ReadNorvMarkup(IKvDbText* i_ipText) {
         CTxt_Parser parser;
         parser.GenFromNorvFormatStr(markup, i_ipText, 1, nullptr);
     };
+}
+
+// A text of line-spacing style 100 writes its old markup after a carriage return.
+std::u16string OldMarkupLead(INT i_iYIntStyle) {
+    constexpr INT kReturnFirstStyle = 100;
+    return i_iYIntStyle == kReturnFirstStyle ? u"\r" : u"";
 }
 
 // Whether the compositor is one of exactly the class T, not of a class derived from it.
@@ -244,14 +251,12 @@ HRESULT CKvDbText::GenFromOyrFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
     });
 }
 
-// A text of line-spacing style 100 writes its old markup after a carriage return; the contents stay as
-// they are, so that asking twice gives the same string.
+// The contents stay as they are, so that asking twice gives the same string.
 HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
     const CKvLibraryLock lock;
     if (o_pbsFormatStr == nullptr)
         return E_INVALIDARG;
-    constexpr INT kReturnFirstStyle = 100;
-    std::u16string markup = m_iYIntStyle == kReturnFirstStyle ? u"\r" : u"";
+    std::u16string markup = OldMarkupLead(m_iYIntStyle);
     if (m_byUnited != 0) {
         if (!m_sContents.IsEmpty()) {
             CComBSTR written;
@@ -261,12 +266,20 @@ HRESULT CKvDbText::GetOyrFormatStr(BSTR* o_pbsFormatStr) {
             markup.append(pravel::com::BstrView(written));
         }
     } else if (m_pRoot != nullptr) {
-        std::u16string tree;
-        CTxt_Parser parser;
-        parser.GetOyrFormatStr(m_pRoot, tree, nullptr);
-        markup += tree;
+        markup = WriteOyrOfTree(nullptr);
     }
     return GiveString(markup, o_pbsFormatStr);
+}
+
+std::u16string CKvDbText::WriteOyrOfTree(KvParagraphMarks* o_pMarks) {
+    std::u16string markup = OldMarkupLead(m_iYIntStyle);
+    std::u16string tree;
+    CTxt_Parser parser;
+    parser.GetOyrFormatStr(m_pRoot, tree, nullptr, o_pMarks);
+    if (o_pMarks != nullptr)
+        o_pMarks->Shift(markup.size());
+    markup += tree;
+    return markup;
 }
 
 HRESULT CKvDbText::GenFromAutoCadFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {
@@ -319,10 +332,14 @@ HRESULT CKvDbText::GetNorvFormatStr(BSTR* o_pbsFormatStr) {
         return E_INVALIDARG;
     if (m_byUnited != 0 || m_pRoot == nullptr)
         return GiveString(std::u16string(m_sContents.GetString(), m_sContents.GetLength()), o_pbsFormatStr);
+    return GiveString(WriteNorvOfTree(nullptr), o_pbsFormatStr);
+}
+
+std::u16string CKvDbText::WriteNorvOfTree(KvParagraphMarks* o_pMarks) {
     std::u16string markup;
     CTxt_Parser parser;
-    parser.GetNorvFormatStr(m_pRoot, markup, nullptr);
-    return GiveString(markup, o_pbsFormatStr);
+    parser.GetNorvFormatStr(m_pRoot, markup, nullptr, o_pMarks);
+    return markup;
 }
 
 HRESULT CKvDbText::GetStr4Find(BSTR* o_pbsFindStr) {

@@ -7,6 +7,7 @@
 #include "platform/com/CString.h"
 #include "platform/com/Types.h"
 #include "src/glyph/GlyphAtt.h"
+#include "src/markup/KvParagraphMarks.h"
 
 #include <string>
 #include <vector>
@@ -43,9 +44,17 @@ struct KvFindMemoMatch {
 struct KvFindMemo {
     KvFindMemoState state;
     std::vector<KvFindMemoMatch> matches;
-    // The last position of the text.
+    // The last position of the text, and the first of each paragraph.
     int lastPos = -1;
+    std::vector<int> paragraphStarts;
     std::u16string content;
+    // Where each paragraph lies in the old markup and in the contents, for a replacement that writes one
+    // paragraph again; none where the search did not write them.
+    KvParagraphMarks contentMarks;
+    KvParagraphMarks contentsMarks;
+    // The paragraph a replacement typed into, whose glyphs a reading of the contents may give otherwise
+    // (the largest size for none).
+    std::size_t editedParagraph = static_cast<std::size_t>(-1);
 
     // The first match whose first glyph ends at or after the position; nullptr for none.
     const KvFindMemoMatch* FirstFrom(int i_iBegin) const;

@@ -264,14 +264,26 @@ std::vector<std::string> DrawnCalls(IKvDbText* i_ipText) {
 
 // A "replace all" that goes on from call to call gives, call by call, what each call gives when it reads the
 // text afresh (a search for a pattern the text lacks stands between the calls of the step-by-step run, so
-// that nothing is kept from one call to the next); afterwards both texts save, draw and search alike.
+// that nothing is kept from one call to the next); afterwards both texts save, draw and search alike. The
+// calls that go on write only the replaced paragraph into the markups the last call left: the cases put
+// groups, line codes and special codes across paragraph breaks, replace at a paragraph's end and in the last
+// paragraph, break a paragraph, and change the text between two calls.
 TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
+    using Change = void (*)(IKvDbText*);
     struct Case {
         const char16_t* markup;
         const char16_t* pattern;
         const char16_t* by;
         BOOL match;
+        // Applied to both texts before the first call and after it.
+        Change before = nullptr;
+        Change between = nullptr;
     };
+    const Change vertical = [](IKvDbText* t) { t->SetTextDirection(1); };
+    const Change returnFirst = [](IKvDbText* t) { t->SetYIntStyle(100); };
+    const Change taller = [](IKvDbText* t) { t->SetTextHeight(7.0); };
+    const Change refilled = [](IKvDbText* t) { Fill(t, u"ab {\\C1;ab}\\Pab ab\\P{\\L;ab} ab"); };
+    const Change replaced = [](IKvDbText* t) { Replace(t, u"ab", u"A{B}", 0); };
     const Case cases[] = {
         {u"xabyabzab", u"ab", u"Q", 1},
         {u"ab ab\\Pab{\\C1;ab} {\\H2x;a}b ab", u"ab", u"bore", 1},
@@ -283,11 +295,26 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
         {u"t = 20\\S2^3; 20 and 20%d", u"20", u"%p30", 1},
         {u"Tol 20\\D\\H0.5x;+0.02^-0.01|a; 20 {\\W0.6;20}", u"20", u"%x", 1},
         {u"edge\\Pedge\\P\\Pedge", u"edge", u"ab%q", 1},
+        {u"{\\C1;ab\\Pab} ab\\P{\\L;ab\\Pab}ab\\Pab", u"ab", u"xyz", 1},
+        {u"xa{\\C1;b}\\Pa{\\C1;b}\\Pa{\\L;b}", u"ab", u"Q", 1},
+        {u"50%% ab\\P%%ab%%\\Pab {\\H2x;%%}", u"%%", u"%%%%", 1},
+        {u"ab\\P20\\S2^3;ab\\P{\\C1;ab}", u"ab", u"%d", 1},
+        {u"ab cd\\Pab cd", u"ab", u"a\rb", 1},
+        {u"ab ab\\Pab {\\C1;ab}\\Pab", u"ab", u"xy", 1, vertical},
+        {u"ab {\\L;ab}\\Pab ab\\Pab", u"ab", u"xy", 1, returnFirst},
+        {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, taller},
+        {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, refilled},
+        {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, replaced},
     };
     for (const Case& c : cases) {
         const std::string name = Narrow(c.markup);
-        CComPtr<IKvDbText> goingOn = TextOf(c.markup);
-        CComPtr<IKvDbText> stepwise = TextOf(c.markup);
+        CComPtr<IKvDbText> goingOn = NewText();
+        CComPtr<IKvDbText> stepwise = NewText();
+        for (IKvDbText* text : {goingOn.p, stepwise.p}) {
+            if (c.before != nullptr)
+                c.before(text);
+            Fill(text, c.markup);
+        }
         int nextA = 0, nextB = 0;
         for (int call = 0; call < 64; ++call) {
             const ReplaceAnswer a = ReplaceStep(goingOn, c.pattern, c.by, c.match, nextA);
@@ -297,6 +324,10 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
                             << Narrow(b.contents);
             if (!(a == b))
                 break;
+            if (call == 0 && c.between != nullptr) {
+                c.between(goingOn);
+                c.between(stepwise);
+            }
             nextA = a.next;
             nextB = b.next;
             if (a.val != -93)
