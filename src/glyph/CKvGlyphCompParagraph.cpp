@@ -353,7 +353,9 @@ std::vector<std::vector<CKvGlyph*>> CKvGlyphCompParagraph::EveryRowItems() const
 }
 
 const CKvGlyphCompParagraph::RowIndex& CKvGlyphCompParagraph::CurrentRowIndex() const {
-    RowIndex& index = m_RowIndex;
+    if (m_pRowIndex == nullptr)
+        m_pRowIndex = std::make_unique<RowIndex>();
+    RowIndex& index = *m_pRowIndex;
     if (index.childEdits == GetChildEdits() && index.rowEdits == m_uRowEdits &&
         index.starts == m_RowStarts.size() && index.ends == m_RowEnds.size())
         return index;

@@ -11,6 +11,7 @@
 #include "src/glyph/CKvGlyphCompExt.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -120,7 +121,8 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> RowSpans(std::size_t& o_nChildren) const;
 
     // The row of every child as GetRowOrder answers it, kept from one question to the next while neither
-    // the children nor the rows change, so that walking a paragraph asks for rows in constant time.
+    // the children nor the rows change, so that walking a paragraph asks for rows in constant time. Made at
+    // the first question: a held text whose rows nobody asks for keeps none.
     struct RowIndex {
         std::uint64_t childEdits = ~std::uint64_t{0};
         std::uint64_t rowEdits = ~std::uint64_t{0};
@@ -133,7 +135,7 @@ private:
     std::vector<CKvGlyph*> m_RowStarts;
     std::vector<CKvGlyph*> m_RowEnds;
     std::uint64_t m_uRowEdits = 0;
-    mutable RowIndex m_RowIndex;
+    mutable std::unique_ptr<RowIndex> m_pRowIndex;
     double m_dXPressRatio = 1.0;
     double m_dYPressRatio = 1.0;
     double m_dBaseYStart = 0.0;
