@@ -42,8 +42,9 @@ void CKvCompChar::Compose(int, double, double) {}
 void CKvCompChar::SetOpenFlag(BYTE open) {
     // An open composite lets the attribute walk through its parts.
     if ((open == 1) != (m_byOpen == 1)) {
-        if (KvAttributeMemo* memo = FindMemo())
-            memo->OpenComposite(open == 1);
+        // Counted in the memory, made for it when the chapter has none yet.
+        if (CKvGlyphCompChapter* chapter = FindChapter())
+            chapter->AttributeMemo().OpenComposite(open == 1);
     }
     m_byOpen = open;
 }

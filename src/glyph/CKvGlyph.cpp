@@ -122,7 +122,7 @@ CKvGlyphCompChapter* CKvGlyph::FindChapter() const {
 
 KvAttributeMemo* CKvGlyph::FindMemo() const {
     CKvGlyphCompChapter* chapter = FindChapter();
-    return chapter != nullptr ? &chapter->AttributeMemo() : nullptr;
+    return chapter != nullptr ? chapter->GetMadeAttributeMemo() : nullptr;
 }
 
 void CKvGlyph::SetAttribute(LONG id, VARIANT value) {

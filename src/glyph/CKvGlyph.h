@@ -176,7 +176,8 @@ protected:
 
     // The root chapter: follow parents until a glyph is its own parent.
     CKvGlyphCompChapter* FindChapter() const;
-    // The attribute memo of the glyph's chapter; null without a chapter.
+    // The attribute memo of the glyph's chapter, to be told of a change; null without a chapter or while the
+    // chapter has made none (it has met nothing that changed).
     KvAttributeMemo* FindMemo() const;
     // The parent as a composite, null when it is none; the caret steps through it for every move (defined
     // with CKvGlyphComp).

@@ -363,7 +363,17 @@ void CKvGlyphCompChapter::UniteGlyph() {
         CKvGlyphCompExt::UniteGlyph();
         m_bDrawDataState = true;
         DropDeadRowItems();
+        ReleaseTypingState();
     }
+}
+
+void CKvGlyphCompChapter::ReleaseTypingState() {
+    // The memory counts its changes for an open typing batch and an open composite: it stays while either
+    // is open.
+    if (m_pAttMemo != nullptr && !m_pAttMemo->IsWalking() &&
+        (m_pSelection == nullptr || !m_pSelection->IsTypingBatch()))
+        m_pAttMemo.reset();
+    m_bsCharacter.Empty();
 }
 
 void CKvGlyphCompChapter::SplitStringGlyph() {

@@ -124,8 +124,15 @@ public:
     CKvGlyphSelection* GetSelection() const { return m_pGlyphSelection; }
     // The same selection as the model asks it; null when it has none.
     CKvChapterSelection* GetChapterSelection() const { return m_pSelection.get(); }
-    // The memory of the attribute walk of the chapter's tree (its glyphs resolve through it).
-    KvAttributeMemo& AttributeMemo() { return m_AttMemo; }
+    // The memory of the attribute walk of the chapter's tree (its glyphs resolve through it); made when first
+    // asked for, and let go once the tree is merged.
+    KvAttributeMemo& AttributeMemo() {
+        if (m_pAttMemo == nullptr) [[unlikely]]
+            m_pAttMemo = std::make_unique<KvAttributeMemo>();
+        return *m_pAttMemo;
+    }
+    // The memory when it has been made, else null: a memory not yet made has met no glyph to be told of.
+    KvAttributeMemo* GetMadeAttributeMemo() const { return m_pAttMemo.get(); }
     // The drafting symbols the tree's glyphs leave for the next tree built from the same contents; made when
     // first asked for.
     std::shared_ptr<KvEmbeddedShelf> EmbeddedShelf();
@@ -209,6 +216,10 @@ private:
     // lays out with.
     void MakeStandbyParagraphCompositor(int compositorFlag, bool vertical);
     void DestroySideLists();
+    // Lets go of what only reading and typing glyphs into the tree needs (the attribute walk's memory, the
+    // character handed to the creators): a merged text is held far longer than it is made, and both are
+    // made again when it is read or typed into again.
+    void ReleaseTypingState();
     // Replaces every row-vector entry that no longer points to a glyph of this tree by null.
     void DropDeadRowItems();
     // The first paragraph when the text is laid out in columns (vertical), else null.
@@ -261,12 +272,13 @@ private:
     double m_dYIntFac = -1.0;
     int m_iYIntStyle = -1;
     double m_dTableWide = 0.0;
-    KvAttributeMemo m_AttMemo;
+    std::unique_ptr<KvAttributeMemo> m_pAttMemo;
     std::shared_ptr<KvEmbeddedShelf> m_pEmbeddedShelf;
     // The kind of the font the last character was made in: a text is typed in few fonts, so the name is
     // compared rather than examined again for every character.
     KvFontNameField m_LastCharFont;
     bool m_bLastCharFontTrueType = true;
-    // The character handed to the creators, one unit long, allocated once for all the characters made.
+    // The character handed to the creators, one unit long, allocated once for all the characters made until
+    // the tree is merged.
     CComBSTR m_bsCharacter;
 };

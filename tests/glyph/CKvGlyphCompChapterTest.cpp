@@ -9,6 +9,7 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/CKvShapeCharGlyph.h"
+#include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/KvParagraphsOf.h"
 #include "src/layout/CKvCappCompositorChapter.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
@@ -683,12 +684,17 @@ TEST(GlyphChapter, TransUpdataCachesTheParagraphPositions) {
     EXPECT_EQ(3.5, y);
 }
 
-TEST(GlyphChapter, UniteGlyphCollectsTheRowsOnce) {
-    KvTestTree tree;
+// The tree the merge tests merge: "abc" in rows of width 3 (runs "ab" and "c"), then a paragraph "d".
+static void LayOutTheMergeTree(KvTestTree& tree) {
     tree.Chapter().SetLineWidth(3.0);
     tree.AddLine(u"abc");
     tree.AddLine(u"d");
     tree.Layout();
+}
+
+TEST(GlyphChapter, UniteGlyphCollectsTheRowsOnce) {
+    KvTestTree tree;
+    LayOutTheMergeTree(tree);
     CKvGlyph* c = tree.Glyph(0, 2);
     CKvGlyph* d = tree.Glyph(1, 0);
     tree.Chapter().UniteGlyph();
@@ -718,6 +724,39 @@ TEST(GlyphChapter, UniteGlyphDropsTheMergedRowsOfFewAndManyRows) {
         EXPECT_EQ(expected, tree.Chapter().GetRowStartItems()) << singles << " rows of one glyph";
         EXPECT_EQ(expected, tree.Chapter().GetRowEndItems()) << singles << " rows of one glyph";
     }
+}
+
+// The attribute walk's memory goes with the merge: the overrides that a merged chapter's glyphs are given
+// afterwards hold for the glyphs after them, and the walk stands at the chapter's own values without them.
+TEST(GlyphChapter, AMergedChapterResolvesTheOverridesSetAfterTheMerge) {
+    KvTestTree tree;
+    LayOutTheMergeTree(tree);
+    auto colorOf = [](CKvGlyph* glyph) {
+        CComVariant value;
+        glyph->GetAttribute(GAID_COLOR, &value);
+        return value.vt == VT_UI4 ? value.ulVal : ULONG(0xDEAD);
+    };
+    // "ab" becomes one string glyph; "c" and "d" stay.
+    CKvGlyph* c = tree.Glyph(0, 2);
+    CKvGlyph* d = tree.Glyph(1, 0);
+    const ULONG plain = colorOf(d);
+    tree.Chapter().UniteGlyph();
+    ASSERT_TRUE(tree.Chapter().GetDrawDataState());
+    CKvGlyph* run = nullptr;
+    tree.Chapter().VisitDescendants([&run](CKvGlyph* glyph) {
+        if (run == nullptr && KvGlyphCast<CKvStringGlyph>(glyph) != nullptr)
+            run = glyph;
+    });
+    ASSERT_NE(nullptr, run);
+    EXPECT_EQ(plain, colorOf(c));
+    run->SetAttribute(GAID_COLOR, CComVariant(ULONG(5)));
+    EXPECT_EQ(5u, colorOf(c));
+    EXPECT_EQ(5u, colorOf(d));
+    c->SetAttribute(GAID_COLOR, CComVariant(ULONG(7)));
+    EXPECT_EQ(7u, colorOf(d));
+    run->DeletAttribute(GAID_COLOR);
+    c->DeletAttribute(GAID_COLOR);
+    EXPECT_EQ(plain, colorOf(d));
 }
 
 TEST(GlyphChapter, CopyFromTakesTheSideListsAndBindsTheRowsToTheCopies) {
