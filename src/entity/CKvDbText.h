@@ -444,6 +444,8 @@ private:
     double m_dIndent = 0.0;
     double m_dRowHeight = 0.0;
     BYTE m_byTextFlags = 0;
+    BYTE m_byUnited = 0;
+    BYTE m_byFindLookAhead = 1;
     INT m_iTextAlign = 0;
     double m_dWidFacBase = -1.0;
     double m_dScaleChange = 1.0;
@@ -454,13 +456,11 @@ private:
     std::unique_ptr<CKvCompositor> m_pParaCompositor;
     std::unique_ptr<CKvCompositor> m_pChapterCompositor;
     GlyphAttExt* m_pCurAttribute = nullptr;
-    BYTE m_byUnited = 0;
-    BYTE m_byFindLookAhead = 1;
     // The matches of the search under way (CKvDbTextFind.cpp); none between searches.
     std::unique_ptr<KvFindMemo> m_pFindMemo;
     INT m_iVisiable = 0;
-    double m_dMirrorAxisAng = 1.5707963267948966;
     INT m_iCfgMirrState = 0;
+    double m_dMirrorAxisAng = 1.5707963267948966;
     double m_dYIntFac = -1.0;
     INT m_iYIntStyle = 0;
     INT m_iSingleExplode = 1;

@@ -242,12 +242,8 @@ private:
     double m_dYPressRatio = 1.0;
     std::vector<CKvGlyph*> m_RowStarts;
     std::vector<CKvGlyph*> m_RowEnds;
-    bool m_bEditState = false;
-    int m_iCompositorFlag = COMPOSITOR_ACAD;
-    int m_iUseShapeList = 0;
     KvDrawList m_TextList;
     KvDrawList m_ShapeList;
-    bool m_bDrawDataState = false;
     double m_dEWidFac = 1.0;
     double m_dCWidFac = 1.0;
     double m_dCharSpace = 0.0;
@@ -256,29 +252,35 @@ private:
     double m_dObliqueAng = 0.0;
     double m_dEHeightRatio = 1.0;
     double m_dCHeightRatio = 1.0;
-    DWORD m_ulColor = 0;
-    BYTE m_byECharSet = 0;
     KvFontNameField m_sEFontName;
     KvFontNameField m_sCFontName;
     double m_dPaperScale = 1.0;
-    BYTE m_byFlags = 0;
     double m_dAreaWidth = 0.0;
     // Made when first set: few texts set it, and every held text would carry the record.
     std::unique_ptr<GlyphAttExt> m_pFirstAttribute;
     double m_dOffsetX = 0.0;
     double m_dOffsetY = 0.0;
-    bool m_bSingleLine = false;
-    DWORD m_ulLayerColor = kGlyphColorNotSet;
     double m_dYIntFac = -1.0;
-    int m_iYIntStyle = -1;
     double m_dTableWide = 0.0;
     std::unique_ptr<KvAttributeMemo> m_pAttMemo;
     std::shared_ptr<KvEmbeddedShelf> m_pEmbeddedShelf;
     // The kind of the font the last character was made in: a text is typed in few fonts, so the name is
     // compared rather than examined again for every character.
     KvFontNameField m_LastCharFont;
-    bool m_bLastCharFontTrueType = true;
     // The character handed to the creators, one unit long, allocated once for all the characters made until
     // the tree is merged.
     CComBSTR m_bsCharacter;
+    // The narrow fields together, after the wide ones, so that every held text carries no padding between
+    // them.
+    int m_iCompositorFlag = COMPOSITOR_ACAD;
+    int m_iUseShapeList = 0;
+    DWORD m_ulColor = 0;
+    DWORD m_ulLayerColor = kGlyphColorNotSet;
+    int m_iYIntStyle = -1;
+    bool m_bEditState = false;
+    bool m_bDrawDataState = false;
+    bool m_bSingleLine = false;
+    bool m_bLastCharFontTrueType = true;
+    BYTE m_byECharSet = 0;
+    BYTE m_byFlags = 0;
 };
