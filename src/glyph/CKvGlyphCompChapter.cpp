@@ -368,6 +368,9 @@ void CKvGlyphCompChapter::UniteGlyph() {
 }
 
 void CKvGlyphCompChapter::ReleaseTypingState() {
+    // The merge destroyed the glyphs the selection stood at: it stands at the chapter, as a new chapter's
+    // selection does.
+    Select(CARETPOS_AUTO);
     // The memory counts its changes for an open typing batch and an open composite: it stays while either
     // is open.
     if (m_pAttMemo != nullptr && !m_pAttMemo->IsWalking() &&

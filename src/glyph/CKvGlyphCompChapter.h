@@ -216,9 +216,9 @@ private:
     // lays out with.
     void MakeStandbyParagraphCompositor(int compositorFlag, bool vertical);
     void DestroySideLists();
-    // Lets go of what only reading and typing glyphs into the tree needs (the attribute walk's memory, the
-    // character handed to the creators): a merged text is held far longer than it is made, and both are
-    // made again when it is read or typed into again.
+    // After a merge: stands the selection at the chapter, and lets go of what only reading and typing glyphs
+    // into the tree needs (the attribute walk's memory, the character handed to the creators): a merged text
+    // is held far longer than it is made, and both are made again when it is read or typed into again.
     void ReleaseTypingState();
     // Replaces every row-vector entry that no longer points to a glyph of this tree by null.
     void DropDeadRowItems();

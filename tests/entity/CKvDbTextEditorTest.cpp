@@ -3,6 +3,7 @@
 // layout modes, undo and redo through whole sessions, and random sessions that must leave a writable text.
 #include "src/entity/CKvDbText.h"
 
+#include "host/idl/IKvDbEntity.h"
 #include "platform/com/CComVariant.h"
 #include "platform/win/Clipboard.h"
 #include "src/glyph/CKvFractionGlyph.h"
@@ -153,6 +154,60 @@ TEST_F(KvTextEditor, ScriptedSessionsGiveTheirMarkupAndCaret) {
             << ::testing::PrintToString(std::u16string(c.script));
         EXPECT_EQ(c.caret, Caret(text)) << ::testing::PrintToString(std::u16string(c.script));
         EXPECT_TRUE(Writable(text));
+    }
+}
+
+// A merged text's selection stood at the glyphs that the merge had destroyed. A held merged text now stands
+// at its chapter, answers its width factor and display-data flag as before and, read again for editing, is
+// edited as the text that was never merged.
+TEST_F(KvTextEditor, AHeldMergedTextIsEditedAsTheTextNeverMerged) {
+    struct Case {
+        const char16_t* markup;
+        const char16_t* script;
+        double eWidFac; // 0: not set
+        INT generate;
+    };
+    const Case cases[] = {
+        {u"abc", u"xE|y", 0.0, 1},
+        {u"a{\\H2x;b}c\\Pd", u"E<zH]q", 0.8, 1},
+        {u"\\S1^2;ab", u"EFa", 1.25, 1},
+        {u"ab", u"Eyz", 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.markup)));
+        auto make = [&](LONG unite) {
+            CComPtr<IKvDbText> text = NewText();
+            if (c.eWidFac != 0.0)
+                EXPECT_EQ(S_OK, text->SetTextEWidFac(c.eWidFac));
+            Fill(text, c.markup, unite);
+            // Generated again as a host regenerates what it holds.
+            if (unite != 0)
+                EXPECT_EQ(S_OK, CComQIPtr<IKvDbEntity>(text)->Generate());
+            text->SetIfGenerateDisplayData(c.generate);
+            return text;
+        };
+        CComPtr<IKvDbText> never = make(0);
+        CComPtr<IKvDbText> held = make(1);
+        ASSERT_TRUE(Impl(held).IsUnited());
+        double heldFactor = 0.0, neverFactor = 0.0;
+        EXPECT_EQ(S_OK, held->GetTextEWidFac(&heldFactor));
+        EXPECT_EQ(S_OK, never->GetTextEWidFac(&neverFactor));
+        EXPECT_EQ(neverFactor, heldFactor);
+        INT generate = -1;
+        EXPECT_EQ(S_OK, held->GetIfGenerateDisplayData(&generate));
+        EXPECT_EQ(c.generate, generate);
+        EXPECT_EQ("-", Caret(held));
+
+        held->SetIfGenerateDisplayData(1);
+        never->SetIfGenerateDisplayData(1);
+        Fill(held, Contents(held).c_str(), 0);
+        for (IKvDbText* text : {held.p, never.p}) {
+            text->SetEditState(1);
+            KvRunEditSession(Sel(text), c.script, true);
+        }
+        EXPECT_EQ(Markup(never), Markup(held));
+        EXPECT_EQ(Caret(never), Caret(held));
+        EXPECT_TRUE(Writable(held));
     }
 }
 
