@@ -6,6 +6,9 @@
 // selection, so that the model needs nothing of the folders above it. Without a maker (the model built alone)
 // a chapter has no selection, which every caller already allows for. Each call stands for one operation of
 // the tree, never for one glyph of a walk.
+//
+// KvParkedSelection, what a held text keeps of a selection that holds nothing but its current attribute and
+// its two flags: the selection goes, and the next one made takes the state over.
 #pragma once
 
 #include "src/glyph/GlyphAtt.h"
@@ -17,6 +20,12 @@
 class CKvGlyph;
 class CKvGlyphCompChapter;
 class CKvGlyphSelection;
+
+struct KvParkedSelection {
+    GlyphAttExt att;
+    int iGenDispData = 1;
+    int iAttChange = 0;
+};
 
 class CKvChapterSelection {
 public:
@@ -45,6 +54,11 @@ public:
     virtual void SetCurAttExt(GlyphAttExt att) = 0;
     // Types the units one after another, each as one key of a markup reader.
     virtual void TypeUnits(std::u16string_view units) = 0;
+    // The state of a selection that holds nothing else (no range, anchor, clipboard, undo, batch or device)
+    // into the record; false, the record unchanged, when it holds more.
+    virtual bool Park(KvParkedSelection& o_Parked) const = 0;
+    // Takes over the parked state; the caret is placed afterwards, as for a new selection.
+    virtual void Unpark(const KvParkedSelection& parked) = 0;
 
     // The maker every chapter made from now on asks for its selection; null takes it away.
     static void InstallMaker(Maker maker);

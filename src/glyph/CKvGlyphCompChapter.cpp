@@ -255,6 +255,7 @@ void CKvGlyphCompChapter::Draw(IKvGiDevice* device) {
         }
     }
 
+    // A parked selection has no range to highlight.
     if (m_pSelection != nullptr)
         m_pSelection->HilightSel(true);
     CString eCurrent;
@@ -377,6 +378,25 @@ void CKvGlyphCompChapter::ReleaseTypingState() {
         (m_pSelection == nullptr || !m_pSelection->IsTypingBatch()))
         m_pAttMemo.reset();
     m_bsCharacter.Empty();
+    ParkSelection();
+}
+
+void CKvGlyphCompChapter::ParkSelection() {
+    if (m_pSelection == nullptr || !m_pSelection->Park(m_ParkedSelection))
+        return;
+    m_pGlyphSelection = nullptr;
+    m_pSelection.reset();
+    m_bSelectionParked = true;
+}
+
+void CKvGlyphCompChapter::UnparkSelection() {
+    m_bSelectionParked = false;
+    m_pSelection = CKvChapterSelection::Create(this);
+    m_pGlyphSelection = m_pSelection != nullptr ? m_pSelection->GetGlyphSelection() : nullptr;
+    if (m_pSelection != nullptr)
+        m_pSelection->Unpark(m_ParkedSelection);
+    // The caret placed as a new chapter places it.
+    Select(CARETPOS_AUTO);
 }
 
 void CKvGlyphCompChapter::SplitStringGlyph() {
@@ -507,8 +527,8 @@ CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
     CKvGlyphCompParagraph* paragraph = new CKvGlyphCompParagraph(m_pCompositorPara);
     paragraph->SetLineWidth(m_dLineWidth);
     GlyphAtt att;
-    if (m_pSelection != nullptr)
-        m_pSelection->GetCurAttrib(att);
+    if (CKvChapterSelection* selection = GetChapterSelection())
+        selection->GetCurAttrib(att);
     paragraph->SetHeight(att.dHeight);
     return paragraph;
 }
@@ -699,8 +719,8 @@ bool CKvGlyphCompChapter::LoadStringW(const std::string& text) {
     std::u16string units(static_cast<std::size_t>(std::max(count, 0)), u'\0');
     if (count > 0)
         MultiByteToWideChar(CP_ACP, 0, text.data(), length, units.data(), count);
-    if (m_pSelection != nullptr)
-        m_pSelection->TypeUnits(units);
+    if (CKvChapterSelection* selection = GetChapterSelection())
+        selection->TypeUnits(units);
     return true;
 }
 
@@ -777,8 +797,9 @@ void CKvGlyphCompChapter::UpdateStyle() {
     // Every attribute the current attribute leaves unchanged follows the new style. A font that follows the
     // style brings its own height ratio along: the E font the E ratio, the C font the C ratio.
     GlyphAttExt current;
-    if (m_pSelection != nullptr)
-        m_pSelection->GetCurAttExt(current);
+    CKvChapterSelection* selection = GetChapterSelection();
+    if (selection != nullptr)
+        selection->GetCurAttExt(current);
     auto unchanged = [&current](LONG id) { return current.bChangeFlag[GlyphAttExt::FlagOfId(id)] == 1; };
     if (unchanged(GAID_EHEIGHTRATIO))
         current.dEHeightRatio = m_dEHeightRatio;
@@ -810,8 +831,8 @@ void CKvGlyphCompChapter::UpdateStyle() {
         current.dTableWide = m_dTableWide;
     if (unchanged(GAID_XINTFAC))
         current.dXIntFac = m_dCharSpace;
-    if (m_pSelection != nullptr)
-        m_pSelection->SetCurAttExt(current);
+    if (selection != nullptr)
+        selection->SetCurAttExt(current);
 }
 
 void CKvGlyphCompChapter::CopyFrom(CKvGlyphCompChapter* other) {

@@ -12,6 +12,11 @@
 // The row vectors collect the row-start and row-end glyphs of all paragraphs (UniteGlyph). They never keep a
 // pointer to a glyph that merging or CopyFrom destroyed: such an entry becomes null, so that their length
 // stays the row count that the callers read.
+//
+// Merging (UniteGlyph) stands the selection at the chapter, whose merged glyphs replaced the ones it stood
+// at, and lets go of what only reading and typing need: the attribute walk's memory and, when it holds
+// nothing but its current attribute and flags, the selection itself, whose state the chapter keeps (parked)
+// and hands to the next selection it makes, at the first question put to it.
 #pragma once
 
 #include "platform/com/CComBSTR.h"
@@ -121,9 +126,19 @@ public:
     // Which side list stands for the text when it has no paragraphs: 0 the text list, 1 the shape list.
     int GetUseShapeList() const { return m_iUseShapeList; }
     void SetUseShapeList(int selector) { m_iUseShapeList = selector; }
-    CKvGlyphSelection* GetSelection() const { return m_pGlyphSelection; }
+    // A held text's selection that held nothing but its current attribute is made again, from what the
+    // chapter kept of it, when it is first asked for.
+    CKvGlyphSelection* GetSelection() {
+        if (m_bSelectionParked) [[unlikely]]
+            UnparkSelection();
+        return m_pGlyphSelection;
+    }
     // The same selection as the model asks it; null when it has none.
-    CKvChapterSelection* GetChapterSelection() const { return m_pSelection.get(); }
+    CKvChapterSelection* GetChapterSelection() {
+        if (m_bSelectionParked) [[unlikely]]
+            UnparkSelection();
+        return m_pSelection.get();
+    }
     // The memory of the attribute walk of the chapter's tree (its glyphs resolve through it); made when first
     // asked for, and let go once the tree is merged.
     KvAttributeMemo& AttributeMemo() {
@@ -220,6 +235,9 @@ private:
     // into the tree needs (the attribute walk's memory, the character handed to the creators): a merged text
     // is held far longer than it is made, and both are made again when it is read or typed into again.
     void ReleaseTypingState();
+    // The selection of a merged text goes when it holds nothing but what the parked record keeps.
+    void ParkSelection();
+    void UnparkSelection();
     // Replaces every row-vector entry that no longer points to a glyph of this tree by null.
     void DropDeadRowItems();
     // The first paragraph when the text is laid out in columns (vertical), else null.
@@ -270,6 +288,8 @@ private:
     // The character handed to the creators, one unit long, allocated once for all the characters made until
     // the tree is merged.
     CComBSTR m_bsCharacter;
+    // What a parked selection held; read while m_bSelectionParked is set.
+    KvParkedSelection m_ParkedSelection;
     // The narrow fields together, after the wide ones, so that every held text carries no padding between
     // them.
     int m_iCompositorFlag = COMPOSITOR_ACAD;
@@ -281,6 +301,7 @@ private:
     bool m_bDrawDataState = false;
     bool m_bSingleLine = false;
     bool m_bLastCharFontTrueType = true;
+    bool m_bSelectionParked = false;
     BYTE m_byECharSet = 0;
     BYTE m_byFlags = 0;
 };

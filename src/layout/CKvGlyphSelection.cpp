@@ -286,6 +286,23 @@ void CKvGlyphSelection::TypeUnits(std::u16string_view units) {
         KeyInsert(unit, -1);
 }
 
+bool CKvGlyphSelection::Park(KvParkedSelection& o_Parked) const {
+    if (m_lSelType != SELTYPE_IP || m_pAnchor != nullptr || !m_ClipBoardGlyphs.empty() || m_bTypingBatch ||
+        m_pBatchCaret != nullptr || m_pTail != nullptr || m_pUndo != nullptr ||
+        m_eUndoState != SELCHANGE_INITIAL || m_Caret.GetDevice() != nullptr)
+        return false;
+    o_Parked.att = m_CurAttExt;
+    o_Parked.iGenDispData = m_iGenDispData;
+    o_Parked.iAttChange = m_iAttChange;
+    return true;
+}
+
+void CKvGlyphSelection::Unpark(const KvParkedSelection& parked) {
+    m_CurAttExt = parked.att;
+    m_iGenDispData = parked.iGenDispData;
+    m_iAttChange = parked.iAttChange;
+}
+
 void CKvGlyphSelection::PlaceBatchCaret() {
     CKvGlyph* glyph = m_pBatchCaret;
     m_pBatchCaret = nullptr;

@@ -205,6 +205,8 @@ public:
     void KeyInsert(unsigned int code, int heightFlag);
     // KeyInsert of each unit with the readers' height flag -1.
     void TypeUnits(std::u16string_view units) override;
+    bool Park(KvParkedSelection& o_Parked) const override;
+    void Unpark(const KvParkedSelection& parked) override;
     // Types the units one after another as KeyInsert does, with the same tree as the result. While typing
     // goes on at a reader's batch tail with the current attribute unchanged, each character is built and put
     // after the one before directly, without the caret resolution of each key.
