@@ -11,6 +11,7 @@
 #include <atomic>
 #include <bit>
 #include <iterator>
+#include <new>
 
 void KvAttributeRun::ApplyTo(GlyphAtt& att) const {
     for (std::uint32_t mask = uMask; mask != 0; mask &= mask - 1)
@@ -58,34 +59,35 @@ bool KvAttributeMemo::HasMet(const CKvGlyph* glyph) const {
     return m_bStarted && glyph != nullptr && glyph->m_pMemo != nullptr && glyph->m_pMemo->uEpoch == m_uEpoch;
 }
 
-namespace {
-
-// A run of the walk, with its shared count, in one block of the glyph pool: the walk makes one at every glyph
-// with overrides of its own, and they go with the glyphs.
-template <class... Args>
-std::shared_ptr<KvAttributeRun> MakeRun(Args&&... args) {
-    return std::allocate_shared<KvAttributeRun>(KvGlyphPoolAllocator<KvAttributeRun>(),
-                                                std::forward<Args>(args)...);
+// A run of the walk, with its count, in one block of the glyph pool: the walk makes one at every glyph with
+// overrides of its own, and they go with the glyphs.
+KvAttributeRunPtr KvAttributeRunPtr::Make(const KvAttributeRun* base, const KvAttributeOverrides* overrides,
+                                          std::uint64_t epoch) {
+    KvAttributeRunPtr made;
+    made.m_pNode = base != nullptr ? new (KvGlyphPool::Allocate(sizeof(Node))) Node{{1}, *base}
+                                   : new (KvGlyphPool::Allocate(sizeof(Node))) Node{};
+    if (overrides != nullptr)
+        made.m_pNode->run.Take(*overrides);
+    made.m_pNode->run.uEpoch = epoch;
+    return made;
 }
 
-} // namespace
+void KvAttributeRunPtr::Destroy(Node* node) noexcept {
+    node->~Node();
+    KvGlyphPool::Release(node, sizeof(Node));
+}
 
 void KvAttributeMemo::Meet(CKvGlyph* glyph) {
     const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
     if (own != nullptr && !own->empty()) {
-        auto run = m_At != nullptr ? MakeRun(*m_At) : MakeRun();
-        run->Take(*own);
-        run->uEpoch = m_uEpoch;
+        KvAttributeRunPtr run = KvAttributeRunPtr::Make(m_At.get(), own, m_uEpoch);
         m_Before = std::move(m_At);
         m_At = std::move(run);
         m_bAtIsBefore = false;
     } else {
         // A glyph without overrides of its own shares the run before it: the pointer is not copied again.
-        if (m_At == nullptr) {
-            auto run = MakeRun();
-            run->uEpoch = m_uEpoch;
-            m_At = std::move(run);
-        }
+        if (m_At == nullptr)
+            m_At = KvAttributeRunPtr::Make(nullptr, nullptr, m_uEpoch);
         if (m_Before != nullptr)
             m_Before.reset();
         m_bAtIsBefore = true;
@@ -134,9 +136,7 @@ KvAttributeMemo::RunPtr KvAttributeMemo::RunAt(CKvGlyphCompChapter* chapter, CKv
     const CKvGlyph::AttributeMap* own = glyph->GetAttributeMap();
     if (own == nullptr || own->empty())
         return m_At;
-    auto run = MakeRun(*m_At);
-    run->Take(*own);
-    return run;
+    return KvAttributeRunPtr::Make(m_At.get(), own, m_At->uEpoch);
 }
 
 bool KvAttributeMemo::MeetAfterFrontier(const CKvGlyph* caret, CKvGlyph* glyph) {

@@ -19,8 +19,10 @@
 #include "src/glyph/KvAttributeOverrides.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <utility>
 
 class CKvGlyph;
 class CKvGlyphComp;
@@ -45,9 +47,57 @@ struct KvAttributeRun {
     bool operator==(const KvAttributeRun& other) const;
 };
 
+// A counted reference to a run that cannot be changed: the count is kept with the run in its block of the
+// glyph pool, so that every glyph the walk met holds one pointer, not a pointer and a control block.
+class KvAttributeRunPtr {
+public:
+    KvAttributeRunPtr() noexcept = default;
+    KvAttributeRunPtr(std::nullptr_t) noexcept {}
+    KvAttributeRunPtr(const KvAttributeRunPtr& other) noexcept : m_pNode(other.m_pNode) { Retain(); }
+    KvAttributeRunPtr(KvAttributeRunPtr&& other) noexcept : m_pNode(std::exchange(other.m_pNode, nullptr)) {}
+    KvAttributeRunPtr& operator=(KvAttributeRunPtr other) noexcept {
+        std::swap(m_pNode, other.m_pNode);
+        return *this;
+    }
+    ~KvAttributeRunPtr() {
+        if (m_pNode != nullptr && m_pNode->uRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            Destroy(m_pNode);
+    }
+
+    // A new run of the walk's epoch: the run given (none: the empty run) with the overrides over it.
+    static KvAttributeRunPtr Make(const KvAttributeRun* base, const KvAttributeOverrides* overrides,
+                                  std::uint64_t epoch);
+
+    void reset() noexcept { KvAttributeRunPtr().Swap(*this); }
+    const KvAttributeRun* get() const noexcept { return m_pNode != nullptr ? &m_pNode->run : nullptr; }
+    const KvAttributeRun& operator*() const noexcept { return m_pNode->run; }
+    const KvAttributeRun* operator->() const noexcept { return &m_pNode->run; }
+    explicit operator bool() const noexcept { return m_pNode != nullptr; }
+    friend bool operator==(const KvAttributeRunPtr& a, const KvAttributeRunPtr& b) noexcept {
+        return a.m_pNode == b.m_pNode;
+    }
+    friend bool operator==(const KvAttributeRunPtr& a, std::nullptr_t) noexcept {
+        return a.m_pNode == nullptr;
+    }
+
+private:
+    struct Node {
+        std::atomic<std::uint32_t> uRefs{1};
+        KvAttributeRun run;
+    };
+    void Swap(KvAttributeRunPtr& other) noexcept { std::swap(m_pNode, other.m_pNode); }
+    void Retain() const noexcept {
+        if (m_pNode != nullptr)
+            m_pNode->uRefs.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void Destroy(Node* node) noexcept;
+
+    Node* m_pNode = nullptr;
+};
+
 class KvAttributeMemo {
 public:
-    using RunPtr = std::shared_ptr<const KvAttributeRun>;
+    using RunPtr = KvAttributeRunPtr;
 
     // The overrides that hold at the glyph, its own included, as the plain walk from the first child gives
     // them; null when the chapter has no glyph to start from (no children, or only empty paragraphs) or while
