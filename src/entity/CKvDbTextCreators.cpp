@@ -64,8 +64,8 @@ double CKvDbText::ScaledHeightOf(const GlyphAtt& i_Att) const {
 
 bool CKvDbText::GenerateDisplayData() const {
     int flag = 1;
-    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr)
-        m_pRoot->GetSelection()->GetIfGenerateDisplayData(&flag);
+    if (CKvGlyphSelection* selection = m_pRoot != nullptr ? m_pRoot->GetSelection() : nullptr)
+        selection->GetIfGenerateDisplayData(&flag);
     return flag != 0;
 }
 
