@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -93,6 +94,21 @@ bool TabStopWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool
 inline bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h,
                      double& tw) {
     return ch != nullptr && CodeOf(ch) == kTab && TabStopWidth(ch, glyph, x, wrap, wraps, h, tw);
+}
+
+// Widens the ascent and descent to the greatest ascent and descent of the cells; answers the greatest ascent
+// alone, whatever the ascent started from (-infinity for no cells).
+double RowExtent(const KvRowCell* first, const KvRowCell* last, double& ascent, double& descent) {
+    double highest = -std::numeric_limits<double>::infinity();
+    double a = ascent;
+    double d = descent;
+    for (const KvRowCell* c = first; c != last; ++c) {
+        highest = std::max(highest, c->up);
+        d = std::max(d, c->down);
+    }
+    ascent = std::max(a, highest);
+    descent = d;
+    return highest;
 }
 
 void UpdateWidest(double x, std::size_t row, double& widest, std::size_t& widestRow) {
@@ -221,9 +237,8 @@ void CKvCompositorParagraph::SplitePara2RowNORV(const Values& v) {
     Walk walk;
     double& x = walk.x;
     std::size_t& i = walk.i;
-    KvGlyphPrefetch prefetch;
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
-        prefetch.Next(g);
+        KvGlyphPrefetch::Next(g);
         const bool first = walk.first;
         walk.first = false;
         CKvCharGlyph* ch = AsChar(g);
@@ -317,9 +332,8 @@ void CKvCompositorParagraph::SplitePara2RowACAD(const Values& v) {
     m_Rows.m_CurSub.clear();
     BeginRows(v);
     Walk walk;
-    KvGlyphPrefetch prefetch;
     for (CKvGlyph* g : v.paragraph->GetChildList()) {
-        prefetch.Next(g);
+        KvGlyphPrefetch::Next(g);
         const AcadGlyph glyph = MeasureAcadGlyph(v, walk, g);
         const int before = walk.prev;
         const int cls = ClassifyNext(v, walk, g, glyph.ch, glyph.adv, glyph.gh);
@@ -793,25 +807,38 @@ void CKvCompositorParagraph::GetCellsWide(const Values& v, const KvRowSpan& run,
                                           bool withoutBearing, bool withoutTrailingSpaces) const {
     if (run.empty())
         return;
+    const bool acad = v.flag == COMPOSITOR_ACAD;
+    const double sp = v.sp;
+    const KvRowCell* const first = &m_Cells[run.first];
+    const KvRowCell* c = first + (run.last - run.first);
     double total = 0.0;
     bool skipping = withoutTrailingSpaces;
     bool last = true;
-    for (std::size_t k = run.last; k-- > run.first;) {
-        const KvRowCell& c = m_Cells[k];
-        if (skipping && c.IsSpace())
-            continue;
-        if (c.IsChar())
+    // The glyphs from the row's end while spaces are passed by or none has counted yet, and the row's first
+    // glyph; the glyphs between count whole.
+    auto count = [&](const KvRowCell& cell) {
+        if (skipping && cell.IsSpace())
+            return;
+        if (cell.IsChar())
             skipping = false;
-        const bool advance = v.flag == COMPOSITOR_ACAD && c.IsChar();
-        double part = advance ? c.adv : c.w + v.sp;
+        const bool advance = acad && cell.IsChar();
+        double part = advance ? cell.adv : cell.w + sp;
         // The spacing after the row's last glyph is no part of the row.
         if (last && !advance)
-            part -= v.sp;
-        if (k == run.first && withoutBearing)
-            part -= c.lb;
+            part -= sp;
+        if (&cell == first && withoutBearing)
+            part -= cell.lb;
         total += part;
         last = false;
+    };
+    while (c != first && (skipping || last))
+        count(*--c);
+    for (; c - first > 1; --c) {
+        const KvRowCell& cell = c[-1];
+        total += acad && cell.IsChar() ? cell.adv : cell.w + sp;
     }
+    if (c != first)
+        count(*first);
     width = total;
 }
 
@@ -1008,10 +1035,7 @@ void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, 
     CKvGlyph* const* glyph = m_Cells.GlyphsFrom(span.first);
     double ascent = -1000000.0;
     double rowDescent = -1000000.0;
-    for (const KvRowCell* c = first; c != last; ++c) {
-        ascent = std::max(ascent, c->up);
-        rowDescent = std::max(rowDescent, c->down);
-    }
+    const double highest = RowExtent(first, last, ascent, rowDescent);
     double b = base;
     if (std::fabs(b) < kKvLayoutZero) {
         b = ascent;
@@ -1021,24 +1045,28 @@ void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, 
             b += KvMinimumGap(need, v.pitch, v.ls, v.h) - v.pitch;
     }
     base = b;
-    // The selection box's top before the glyphs are written, so that each glyph is written once.
-    double top = -9999.0;
-    for (const KvRowCell* c = first; c != last; ++c)
-        top = std::max(top, c->up - b);
+    // The selection box's top before the glyphs are written, so that each glyph is written once: the
+    // highest glyph's y, as a subtraction keeps the order of what it subtracts from.
+    const double top = std::max(-9999.0, highest - b);
     const double boxHeight = ascent + rowDescent;
+    // One loop for each way of stepping, so that no glyph asks which it is.
+    auto place = [&](auto stepOf) {
+        double x = -first->lb;
+        for (const KvRowCell* c = first; c != last; ++c, ++glyph) {
+            CKvGlyph* g = *glyph;
+            g->SetRelativePos(x, c->up - b);
+            g->SetHighlightTop(top);
+            g->SetHighlightHeight(boxHeight);
+            x += stepOf(*c);
+        }
+    };
     const double sp = v.sp;
-    const bool byWidth = rule == RowRule::ByOYRRule;
-    const bool acad = v.flag == COMPOSITOR_ACAD;
-    double x = -first->lb;
-    for (const KvRowCell* c = first; c != last; ++c, ++glyph) {
-        const double y = c->up - b;
-        const double step = byWidth ? c->w + sp : acad && c->IsChar() ? c->adv : c->w + 0.0;
-        CKvGlyph* g = *glyph;
-        g->SetRelativePos(x, y);
-        g->SetHighlightTop(top);
-        g->SetHighlightHeight(boxHeight);
-        x += step;
-    }
+    if (rule == RowRule::ByOYRRule)
+        place([sp](const KvRowCell& c) { return c.w + sp; });
+    else if (v.flag == COMPOSITOR_ACAD)
+        place([](const KvRowCell& c) { return c.IsChar() ? c.adv : c.w + 0.0; });
+    else
+        place([](const KvRowCell& c) { return c.w + 0.0; });
     descent = rowDescent;
 }
 
@@ -1058,14 +1086,10 @@ void CKvCompositorParagraph::SortCellsExactly(const Values& v, std::size_t row, 
     CKvGlyph* const* glyph = m_Cells.GlyphsFrom(span.first);
     double ascent = 0.0;
     double rowDescent = 0.0;
-    for (const KvRowCell* c = first; c != last; ++c) {
-        ascent = std::max(ascent, c->up);
-        rowDescent = std::max(rowDescent, c->down);
-    }
-    // The selection box's top before the glyphs are written, so that each glyph is written once.
-    double top = -9999.0;
-    for (const KvRowCell* c = first; c != last; ++c)
-        top = std::max(top, firstRow ? c->up - b - ascent : c->up - b);
+    const double highest = RowExtent(first, last, ascent, rowDescent);
+    // The selection box's top before the glyphs are written, so that each glyph is written once: the
+    // highest glyph's y, as a subtraction keeps the order of what it subtracts from.
+    const double top = std::max(-9999.0, firstRow ? highest - b - ascent : highest - b);
     const double boxHeight = ascent + rowDescent;
     const double sp = v.sp;
     double x = first->IsChar() ? -first->lb : 0.0;

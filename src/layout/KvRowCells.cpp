@@ -34,32 +34,33 @@ void KvRowCells::Begin(const KvGlyphChildren& glyphs) {
     m_Spans.clear();
     m_bRowsFromCells = false;
     const std::size_t n = glyphs.size();
-    // Every glyph slot is written as the walk reads its glyph.
-    m_Cells.clear();
+    // Every glyph slot and cell is written as the walk reads its glyph.
     m_uBase = 0;
     m_uCount = n;
     m_Glyphs.resize(n);
     m_Next = glyphs.begin();
-    m_Prefetch = KvGlyphPrefetch{};
     m_uFilled = 0;
 }
 
 void KvRowCells::FillBlock(std::size_t live) {
     // About as many glyphs as the first-level cache holds beside their cells.
     constexpr std::size_t kBlock = 128;
-    m_Cells.erase(m_Cells.begin(), m_Cells.begin() + static_cast<std::ptrdiff_t>(live - m_uBase));
+    // The live cells move to the front; the buffer only ever grows, so that its cells are written once, by
+    // the walk, and never cleared first.
+    std::copy(m_Cells.begin() + static_cast<std::ptrdiff_t>(live - m_uBase),
+              m_Cells.begin() + static_cast<std::ptrdiff_t>(m_uFilled - m_uBase), m_Cells.begin());
     m_uBase = live;
     const std::size_t from = m_uFilled;
     const std::size_t to = std::min(m_uCount, from + kBlock);
-    m_Cells.resize(to - m_uBase);
+    if (m_Cells.size() < to - m_uBase)
+        m_Cells.resize(to - m_uBase);
     KvRowCell* cell = m_Cells.data() + (from - m_uBase);
     CKvGlyph** slot = m_Glyphs.data() + from;
     // Locals: the stores into the cells would otherwise make the compiler read the members again.
     KvGlyphChildren::const_iterator next = m_Next;
-    KvGlyphPrefetch prefetch = m_Prefetch;
     for (std::size_t k = from; k < to; ++k, ++next) {
         CKvGlyph* g = *next;
-        prefetch.Next(g);
+        KvGlyphPrefetch::Next(g);
         *slot++ = g;
         KvRowCell& c = *cell++;
         CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(g);
@@ -84,7 +85,6 @@ void KvRowCells::FillBlock(std::size_t live) {
                       static_cast<BYTE>(KvDraftSymbolOf(g, code, type))};
     }
     m_Next = next;
-    m_Prefetch = prefetch;
     m_uFilled = to;
 }
 

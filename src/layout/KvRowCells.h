@@ -26,21 +26,20 @@ class KvParagraphRows;
 // no result depends on it, and a list whose glyphs lie apart is only read without it.
 class KvGlyphPrefetch {
 public:
-    // Once for every glyph the walk reads.
-    void Next(const CKvGlyph* glyph) {
-        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(glyph) & ~(kKvCacheLine - 1);
-        // A glyph elsewhere than the run asked for so far starts a new run.
-        if (at > m_uNext || at + kReach < m_uNext)
-            m_uNext = at;
-        for (const std::uintptr_t end = at + kReach; m_uNext < end; m_uNext += kKvCacheLine)
-            KvPrefetch(reinterpret_cast<const void*>(m_uNext));
+    // Once for every glyph the walk reads: the lines of a glyph's size at the reach ahead of it, so that the
+    // requests of one glyph after the other cover the memory ahead without a count of what was asked.
+    static void Next(const CKvGlyph* glyph) {
+        const char* const ahead = reinterpret_cast<const char*>(glyph) + kReach;
+        for (std::size_t line = 0; line < kLines; ++line)
+            KvPrefetch(ahead + line * kKvCacheLine);
     }
 
 private:
     // About ten character glyphs: their memory arrives while the walk reads the glyphs before them.
-    static constexpr std::uintptr_t kReach = 2048;
-    // The first line not asked for yet.
-    std::uintptr_t m_uNext = 0;
+    static constexpr std::size_t kReach = 2048;
+    // A character glyph's block and a little more, so that glyphs that lie one after the other leave no line
+    // unasked.
+    static constexpr std::size_t kLines = 4;
 };
 
 // One glyph as the splitters read it. For a glyph that is no character glyph the bearings and the code are
@@ -128,6 +127,5 @@ private:
     std::vector<CKvGlyph*> m_Glyphs;
     // The walk's next glyph to read and its cell.
     KvGlyphChildren::const_iterator m_Next;
-    KvGlyphPrefetch m_Prefetch;
     std::size_t m_uFilled = 0;
 };

@@ -124,9 +124,19 @@ void AppendGlyphs(LayoutText& text, CKvGlyphCompParagraph* paragraph, std::u16st
         LayoutText::Append(paragraph, MakeGlyph(text, codes[k], k));
 }
 
+// A paragraph of several of the blocks the cell walk reads at a time, with a word longer than a block that
+// lies across two of them, so that a row's cells stay held from one block to the next.
+std::u16string LongParagraph() {
+    std::u16string codes(kParagraphs[0]);
+    codes.append(200, u'w');
+    codes.append(kParagraphs[1]);
+    return codes;
+}
+
 void Build(LayoutText& text) {
     for (std::u16string_view codes : kParagraphs)
         AppendGlyphs(text, text.AddText(u""), codes);
+    AppendGlyphs(text, text.AddText(u""), LongParagraph());
 }
 
 // The same edits on both texts: a glyph inserted into the middle of every paragraph, the third glyph
