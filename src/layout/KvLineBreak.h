@@ -126,10 +126,13 @@ int KvReadDraftSymbol(CKvGlyph* glyph);
 // eKvDraftSymbol code, or 0. The font is read only for the Western codes that may be a symbol, where both
 // rules ask it.
 inline int KvDraftSymbolOf(CKvGlyph* glyph, WCHAR code, int type) {
+    // Most text lies outside the candidates' range and is settled by one comparison.
+    if (type != 2 || static_cast<unsigned>(code - 0x00B0) > 0x2205u - 0x00B0u)
+        return 0;
     // The other codes KvManageSpeCharOut knows are ASCII letters, which both rules settle before.
     const bool candidate = code == 0x00B0 || code == 0x00B1 || code == 0x00D7 || code == 0x00D8 ||
                            code == 0x00F8 || code == 0x03C6 || code == 0x2205;
-    return type == 2 && candidate ? KvReadDraftSymbol(glyph) : 0;
+    return candidate ? KvReadDraftSymbol(glyph) : 0;
 }
 
 // The two rules by what they read of a character glyph: its code, its kind and its KvDraftSymbolOf, asked of
@@ -160,12 +163,12 @@ static_assert(Setless(kKvClosingSet) && Setless(kKvOpeningSet) && Setless(kKvCjk
               Setless(kKvWesternClosingSet) && Setless(kKvAcadClosingSet) && Setless(kKvAcadOpeningSet) &&
               Setless(kAcadWideSymbols));
 
-inline bool Found(std::u16string_view set, WCHAR code) {
+constexpr bool Found(std::u16string_view set, WCHAR code) {
     return set.find(code) != std::u16string_view::npos;
 }
 
 // Inline, so that the test that settles most wide text costs no call.
-inline bool In(std::u16string_view set, WCHAR code) {
+constexpr bool In(std::u16string_view set, WCHAR code) {
     return !(code >= kSetlessFirst && code <= kSetlessLast) && Found(set, code);
 }
 
@@ -207,47 +210,48 @@ constexpr bool InClasses(int value) {
 }
 
 // The "C" locale's isdigit and isalpha: only the ASCII digits and letters.
-inline bool IsAsciiDigit(WCHAR code) {
+constexpr bool IsAsciiDigit(WCHAR code) {
     return code >= u'0' && code <= u'9';
 }
 
-inline bool IsAsciiLetter(WCHAR code) {
+constexpr bool IsAsciiLetter(WCHAR code) {
     return (code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z');
 }
 
-inline int StayWhen(bool stays) {
+constexpr int StayWhen(bool stays) {
     return stays ? BREAKFLAG_STAY : BREAKFLAG_BREAK;
 }
 
 // The AutoCAD rule's class of each ASCII punctuation character of its two Western sets.
-inline int AcadPunctClass(WCHAR code) {
-    struct Entry {
-        char16_t code;
-        int cls;
-    };
-    static constexpr Entry kClasses[] = {
-        {u'%', BREAKCLASS_PERCENT},
-        {u'-', BREAKCLASS_MINUS},
-        {u'.', BREAKCLASS_POINT},
-        {u'|', 24},
-        {u'!', 25},
-        {u';', 26},
-        {u':', 27},
-        {u'\\', BREAKCLASS_BACKSLASH},
-        {u'?', 29},
-        {u',', 31},
-        {u'$', BREAKCLASS_DOLLAR},
-        {u'/', 33},
-        {u'\'', BREAKCLASS_APOSTROPHE},
-        {u'"', BREAKCLASS_QUOTE},
-        {u'(', BREAKCLASS_LPAREN},
-        {u')', 37},
-        {u'[', BREAKCLASS_LBRACKET},
-        {u']', 39},
-        {u'{', BREAKCLASS_LBRACE},
-        {u'}', 41},
-    };
-    for (const Entry& e : kClasses) {
+struct AcadPunctEntry {
+    char16_t code;
+    int cls;
+};
+inline constexpr AcadPunctEntry kAcadPunctClasses[] = {
+    {u'%', BREAKCLASS_PERCENT},
+    {u'-', BREAKCLASS_MINUS},
+    {u'.', BREAKCLASS_POINT},
+    {u'|', 24},
+    {u'!', 25},
+    {u';', 26},
+    {u':', 27},
+    {u'\\', BREAKCLASS_BACKSLASH},
+    {u'?', 29},
+    {u',', 31},
+    {u'$', BREAKCLASS_DOLLAR},
+    {u'/', 33},
+    {u'\'', BREAKCLASS_APOSTROPHE},
+    {u'"', BREAKCLASS_QUOTE},
+    {u'(', BREAKCLASS_LPAREN},
+    {u')', 37},
+    {u'[', BREAKCLASS_LBRACKET},
+    {u']', 39},
+    {u'{', BREAKCLASS_LBRACE},
+    {u'}', 41},
+};
+
+constexpr int AcadPunctClass(WCHAR code) {
+    for (const AcadPunctEntry& e : kAcadPunctClasses) {
         if (e.code == code)
             return e.cls;
     }
@@ -256,9 +260,11 @@ inline int AcadPunctClass(WCHAR code) {
 
 } // namespace KvLineBreakRules
 
+// The rules test by test, as they read: the reference that the tables below are made from, and the answer for
+// every character the tables leave.
 template <class Symbol>
-[[gnu::always_inline]] inline int KvJudgeCodeByOYRRule(WCHAR c, int type, Symbol symbolOf, int prev,
-                                                       int prevPrev, int& flag) {
+[[gnu::always_inline]] constexpr int KvJudgeCodeByOYRTests(WCHAR c, int type, Symbol symbolOf, int prev,
+                                                           int prevPrev, int& flag) {
     using namespace KvLineBreakRules;
     if (type == 2) {
         if (IsAsciiDigit(c)) {
@@ -334,8 +340,8 @@ template <class Symbol>
 }
 
 template <class Symbol>
-[[gnu::always_inline]] inline int KvJudgeCodeByAcadRule(WCHAR c, int type, Symbol symbolOf, int prev,
-                                                        int& flag) {
+[[gnu::always_inline]] constexpr int KvJudgeCodeByAcadTests(WCHAR c, int type, Symbol symbolOf, int prev,
+                                                            int& flag) {
     using namespace KvLineBreakRules;
     if (type == 2) {
         const int afterWide = StayWhen(prev != BREAKCLASS_WIDE);
@@ -396,4 +402,100 @@ template <class Symbol>
     }
     flag = BREAKFLAG_BREAK;
     return BREAKCLASS_WIDE;
+}
+
+namespace KvLineBreakRules {
+
+// What a rule makes of one character whatever the classes before it: its class, and whether it stays with
+// the glyph before, a bit for each class that glyph may have: bit p + 1 for a class p from -1 to 29, bit 31
+// for every other class; once for a class two glyphs before that is a digit, once for any other.
+struct BreakEntry {
+    int cls = BREAKCLASS_NONE;
+    std::uint32_t stays = 0;
+    std::uint32_t staysAfterDigit = 0;
+
+    static constexpr unsigned BitOf(int prev) {
+        const unsigned at = static_cast<unsigned>(prev + 1);
+        return at < 31u ? at : 31u;
+    }
+    // Without a branch: the classes of mixed text follow no pattern a processor could predict.
+    constexpr int Flag(int prev, int prevPrev) const {
+        const std::uint32_t mask = prevPrev == BREAKCLASS_DIGIT ? staysAfterDigit : stays;
+        return ((mask >> BitOf(prev)) & 1u) != 0 ? BREAKFLAG_STAY : BREAKFLAG_BREAK;
+    }
+};
+
+// The entry of a character by its rule (the class before, the class two before, the flag: the class).
+template <class Rule>
+constexpr BreakEntry MakeBreakEntry(Rule rule) {
+    BreakEntry e;
+    for (int at = 0; at < 32; ++at) {
+        int flag = BREAKFLAG_NONE;
+        e.cls = rule(at - 1, BREAKCLASS_START, flag);
+        e.stays |= flag == BREAKFLAG_STAY ? std::uint32_t{1} << at : 0u;
+        flag = BREAKFLAG_NONE;
+        rule(at - 1, BREAKCLASS_DIGIT, flag);
+        e.staysAfterDigit |= flag == BREAKFLAG_STAY ? std::uint32_t{1} << at : 0u;
+    }
+    return e;
+}
+
+// No ASCII character is a drafting symbol (KvDraftSymbolOf).
+inline constexpr auto kNoSymbol = [] { return 0; };
+
+struct AsciiBreakTable {
+    BreakEntry entries[128];
+};
+
+template <bool acad>
+constexpr AsciiBreakTable MakeAsciiBreakTable() {
+    AsciiBreakTable table;
+    for (char16_t c = 0; c < 128; ++c) {
+        table.entries[c] = MakeBreakEntry([c](int prev, int prevPrev, int& flag) {
+            if constexpr (acad)
+                return KvJudgeCodeByAcadTests(c, 2, kNoSymbol, prev, flag);
+            else
+                return KvJudgeCodeByOYRTests(c, 2, kNoSymbol, prev, prevPrev, flag);
+        });
+    }
+    return table;
+}
+
+// The Western ASCII characters under each rule, and the product rule's wide characters of no set.
+inline constexpr AsciiBreakTable kOYRAscii = MakeAsciiBreakTable<false>();
+inline constexpr AsciiBreakTable kAcadAscii = MakeAsciiBreakTable<true>();
+inline constexpr BreakEntry kOYRSetless = MakeBreakEntry([](int prev, int prevPrev, int& flag) {
+    return KvJudgeCodeByOYRTests(kSetlessFirst, 1, kNoSymbol, prev, prevPrev, flag);
+});
+
+} // namespace KvLineBreakRules
+
+// The two rules: a table for ASCII text and, with the product rule, for wide text of no set, the tests for
+// every other character.
+template <class Symbol>
+[[gnu::always_inline]] inline int KvJudgeCodeByOYRRule(WCHAR c, int type, Symbol symbolOf, int prev,
+                                                       int prevPrev, int& flag) {
+    using namespace KvLineBreakRules;
+    if (c < 128 && type == 2) {
+        const BreakEntry& e = kOYRAscii.entries[c];
+        flag = e.Flag(prev, prevPrev);
+        return e.cls;
+    }
+    if (type != 2 && c >= kSetlessFirst && c <= kSetlessLast) {
+        flag = kOYRSetless.Flag(prev, prevPrev);
+        return kOYRSetless.cls;
+    }
+    return KvJudgeCodeByOYRTests(c, type, symbolOf, prev, prevPrev, flag);
+}
+
+template <class Symbol>
+[[gnu::always_inline]] inline int KvJudgeCodeByAcadRule(WCHAR c, int type, Symbol symbolOf, int prev,
+                                                        int& flag) {
+    using namespace KvLineBreakRules;
+    if (c < 128 && type == 2) {
+        const BreakEntry& e = kAcadAscii.entries[c];
+        flag = e.Flag(prev, BREAKCLASS_START);
+        return e.cls;
+    }
+    return KvJudgeCodeByAcadTests(c, type, symbolOf, prev, flag);
 }
