@@ -135,6 +135,16 @@ protected:
     // Moves the decoration lines by (X, Y) after scaling them by the factors.
     void TransformDecorationLines(double X, double Y, double xFac, double yFac);
 
+protected:
+    // First the fields a paragraph's layout reads of every character glyph, beside the ones it reads of every
+    // glyph (CKvGlyph): the code, small enough for the bytes after the glyph's kinds (the tail of a class
+    // with virtual functions is reused), and the bearings and the advance.
+    WCHAR m_wCode = 0;
+    double m_dLeftBearing = 0.0;
+    double m_dRightBearing = 0.0;
+    double m_dAdvance = 0.0;
+    double m_dExtLeading = 0.0;
+
 private:
     // The geometry few characters have (only an oblique text or the shape list gives strokes, only an
     // underline, midline or overline gives lines), kept out of the glyph so that the thousands of plain
@@ -149,15 +159,9 @@ private:
     std::unique_ptr<Geometry> m_pGeometry;
 
 protected:
-    double m_dLeftBearing = 0.0;
-    double m_dRightBearing = 0.0;
-    double m_dExtLeading = 0.0;
-    double m_dAdvance = 0.0;
     double m_dGenHeight = 0.0;
+    // Last: a derived class may place a small field in the four bytes after it.
     int m_iSpecificType = 0;
-    // Last and without padding before it: a derived class may place a small field in the two bytes after
-    // the code (the tail of a class with virtual functions is reused).
-    WCHAR m_wCode = 0;
 
 private:
     Geometry& MakeGeometry();

@@ -192,17 +192,14 @@ protected:
     bool ColumnHitTest(CKvGlyphCompChapter* chapter, CKvGlyphCompParagraph* column, const double& x,
                        const double& y);
 
-    double m_dRelX = 0.0;
-    double m_dRelY = 0.0;
+    // The fields are in two groups: first those the layout leaves alone, then, together with the fields a
+    // character glyph adds first, those that a paragraph's layout reads and writes for every glyph (the link
+    // to the next glyph, position, size, base ratio, selection box and kinds), so that a layout touches as
+    // few cache lines of each glyph as it can.
     double m_dRootX = -1.0;
     double m_dRootY = -1.0;
-    double m_dWidth = 0.0;
-    double m_dHeight = 0.0;
-    double m_dBaseRatio = 0.0;
     CKvGlyph* m_pParent = nullptr;
     std::unique_ptr<AttributeMap> m_pAttMap;
-    double m_dHighlightTop = 0.0;
-    double m_dHighlightHeight = 0.0;
 
 private:
     // The composite whose child list holds the glyph, and the children before and after it in that list,
@@ -210,12 +207,19 @@ private:
     // without searching the list. Copies are in no list.
     CKvGlyphComp* m_pOwner = nullptr;
     CKvGlyph* m_pPrevSibling = nullptr;
-    CKvGlyph* m_pNextSibling = nullptr;
     // The overrides that hold at this glyph, as the chapter's attribute walk of the run's epoch met them;
     // copies start without.
     KvAttributeMemo::RunPtr m_pMemo;
+    CKvGlyph* m_pNextSibling = nullptr;
 
 protected:
+    double m_dRelX = 0.0;
+    double m_dRelY = 0.0;
+    double m_dWidth = 0.0;
+    double m_dHeight = 0.0;
+    double m_dBaseRatio = 0.0;
+    double m_dHighlightTop = 0.0;
+    double m_dHighlightHeight = 0.0;
     using KindTag = std::uint16_t;
     // The eKvGlyphKind bits, fixed by the constructor: a copy is of its original's class, and an assignment
     // leaves the class as it is. Last, with the highlight, and narrow: a derived class places a small field
