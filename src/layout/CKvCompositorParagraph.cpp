@@ -188,8 +188,12 @@ struct CKvCompositorParagraph::Walk {
     double prevRight = 0.0; // the AutoCAD splitter: the right bearing of the glyph before
     // The cell walks: the pending run is the cells from this one up to the cell being read.
     std::size_t pendingFirst = 0;
+    // The cell walks: the row being filled, its cells and its height, which the rows' vectors get before the
+    // rows are placed and the next block is read, and when the row is closed.
+    KvRowSpan row;
+    double rowHeight = 0.0;
 
-    void Widen(double width, std::size_t row) { UpdateWidest(width, row, widest, widestRow); }
+    void Widen(double width, std::size_t at) { UpdateWidest(width, at, widest, widestRow); }
 };
 
 void CKvCompositorParagraph::BeginRows(const Values& v) {
@@ -539,6 +543,25 @@ template <bool acad>
     return cls;
 }
 
+[[gnu::always_inline]] inline void CKvCompositorParagraph::CloseCellRow(Walk& walk, double nextHeight) {
+    m_Cells.m_Spans[walk.i] = walk.row;
+    m_Rows.m_RowHeights[walk.i] = walk.rowHeight;
+    m_Cells.m_Spans.emplace_back();
+    m_Rows.m_RowHeights.push_back(nextHeight);
+    walk.row = KvRowSpan{};
+    walk.rowHeight = nextHeight;
+    ++walk.i;
+}
+
+// AddRun of the row being filled.
+[[gnu::always_inline]] inline void CKvCompositorParagraph::AddPendingCells(Walk& walk, std::size_t last) {
+    if (walk.pendingFirst == last)
+        return;
+    if (walk.row.empty())
+        walk.row.first = walk.pendingFirst;
+    walk.row.last = last;
+}
+
 void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     BeginRows(v);
@@ -550,65 +573,68 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     double& x = walk.x;
     std::size_t& i = walk.i;
     std::size_t& pending = walk.pendingFirst;
+    KvRowSpan& row = walk.row;
+    double& rowHeight = walk.rowHeight;
     const std::size_t n = cells.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k == cells.Filled()) {
-            PlaceClosedCellRows(v, i);
-            cells.FillBlock(spans[i].empty() ? pending : std::min(spans[i].first, pending));
-        }
-        const KvRowCell& c = cells[k];
-        const bool first = k == 0;
-        double w = c.w;
-        const double gh = c.gh;
-        double adv = w + v.sp;
-        if (first)
-            adv -= c.lb;
-        double tw = 0.0;
-        if (c.code == kTab && TabStopWidth(cells.Char(k), cells.Glyph(k), x, v.wrap, v.wraps, v.h, tw)) {
-            w = tw;
-            adv = tw + v.sp;
-            cells.Reread(k);
-        }
-        ClassifyCell<false>(v, walk, k);
-        if (walk.flag == BREAKFLAG_BREAK) {
-            cells.AddRun(i, pending, k);
-            if (x + w <= v.wrap || first || std::fabs(x + w - v.wrap) < kKvLayoutZero) {
-                // The row holds what came before the cell; the cell opens the run that may yet move on.
-                walk.Widen(x, i);
-                x += adv;
-                heights[i] = std::max({heights[i], walk.pendingHeight, gh});
-                // An empty row may not end before the pending run: the run stays on it, beyond the edge if it
-                // must.
-                walk.canBreak = !spans[i].empty();
-            } else {
-                walk.Widen(x, i);
-                heights[i] = std::max(heights[i], walk.pendingHeight);
-                spans.emplace_back();
-                x = adv - c.lb;
-                heights.push_back(gh);
-                walk.canBreak = false;
-                ++i;
+    const double sp = v.sp;
+    const double wrap = v.wrap;
+    for (std::size_t k = 0; k < n;) {
+        spans[i] = row;
+        PlaceClosedCellRows(v, i);
+        cells.FillBlock(row.empty() ? pending : std::min(row.first, pending));
+        for (const std::size_t end = cells.Filled(); k < end; ++k) {
+            const KvRowCell& c = cells[k];
+            const bool first = k == 0;
+            double w = c.w;
+            const double gh = c.gh;
+            double adv = w + sp;
+            if (first)
+                adv -= c.lb;
+            double tw = 0.0;
+            if (c.code == kTab && TabStopWidth(cells.Char(k), cells.Glyph(k), x, wrap, v.wraps, v.h, tw)) {
+                w = tw;
+                adv = tw + sp;
+                cells.Reread(k);
             }
-            pending = k;
-            walk.pendingHeight = gh;
-        } else {
-            // The row's width is taken when the row is closed.
-            x += adv;
-            walk.pendingHeight = std::max(walk.pendingHeight, gh);
-            if (x > v.wrap && walk.canBreak) {
-                spans.emplace_back();
-                x = 0.0;
-                for (std::size_t p = pending; p < k; ++p)
-                    x += v.sp + cells[p].w;
-                if (pending < k)
-                    x -= cells[pending].lb;
+            ClassifyCell<false>(v, walk, k);
+            if (walk.flag == BREAKFLAG_BREAK) {
+                AddPendingCells(walk, k);
+                if (x + w <= wrap || first || std::fabs(x + w - wrap) < kKvLayoutZero) {
+                    // The row holds what came before the cell; the cell opens the run that may yet move on.
+                    walk.Widen(x, i);
+                    x += adv;
+                    rowHeight = std::max({rowHeight, walk.pendingHeight, gh});
+                    // An empty row may not end before the pending run: the run stays on it, beyond the edge
+                    // if it must.
+                    walk.canBreak = !row.empty();
+                } else {
+                    walk.Widen(x, i);
+                    rowHeight = std::max(rowHeight, walk.pendingHeight);
+                    CloseCellRow(walk, gh);
+                    x = adv - c.lb;
+                    walk.canBreak = false;
+                }
+                pending = k;
+                walk.pendingHeight = gh;
+            } else {
+                // The row's width is taken when the row is closed.
                 x += adv;
-                heights.push_back(walk.pendingHeight);
-                walk.canBreak = false;
-                ++i;
+                walk.pendingHeight = std::max(walk.pendingHeight, gh);
+                if (x > wrap && walk.canBreak) {
+                    CloseCellRow(walk, walk.pendingHeight);
+                    x = 0.0;
+                    for (std::size_t p = pending; p < k; ++p)
+                        x += sp + cells[p].w;
+                    if (pending < k)
+                        x -= cells[pending].lb;
+                    x += adv;
+                    walk.canBreak = false;
+                }
             }
         }
     }
+    spans[i] = row;
+    heights[i] = rowHeight;
 
     if (x - v.sp > v.wrap && !spans[i].empty()) {
         spans.emplace_back();
@@ -669,35 +695,32 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
 [[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk,
                                                                                 const CellGlyph& glyph) {
     const KvRowCell& c = m_Cells[glyph.k];
-    m_Cells.m_Spans.emplace_back();
+    CloseCellRow(walk, c.gh);
     walk.pendingFirst = glyph.k;
     walk.x = glyph.adv - c.lb;
-    m_Rows.m_RowHeights.push_back(c.gh);
     walk.pendingHeight = c.gh;
-    ++walk.i;
 }
 
 [[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellBreakBefore(const Values& v, Walk& walk,
                                                                                const CellGlyph& glyph) {
-    std::vector<double>& heights = m_Rows.m_RowHeights;
     const KvRowCell& c = m_Cells[glyph.k];
     const double x = walk.x;
     const bool ideographicSpaceInside =
         c.IsChar() && c.code == kIdeographicSpace && x < v.wrap && v.wrap < x + glyph.w;
-    m_Cells.AddRun(walk.i, walk.pendingFirst, glyph.k);
+    AddPendingCells(walk, glyph.k);
     if (x + glyph.drawn <= v.wrap || glyph.first || ideographicSpaceInside ||
         std::fabs(x + glyph.drawn - v.wrap) < kKvLayoutZero) {
         walk.x += glyph.adv;
-        heights[walk.i] = std::max({heights[walk.i], walk.pendingHeight, c.gh});
+        walk.rowHeight = std::max({walk.rowHeight, walk.pendingHeight, c.gh});
         walk.pendingFirst = glyph.k;
         walk.pendingHeight = c.gh;
         // An empty row may not end before the pending run: the run stays on it, beyond the edge if it must.
-        walk.canBreak = !m_Cells.m_Spans[walk.i].empty();
+        walk.canBreak = !walk.row.empty();
     } else {
         double rw = 0.0;
-        GetCellsWide(v, m_Cells.m_Spans[walk.i], rw, true, true);
+        GetCellsWide(v, walk.row, rw, true, true);
         walk.Widen(rw, walk.i);
-        heights[walk.i] = std::max(heights[walk.i], walk.pendingHeight);
+        walk.rowHeight = std::max(walk.rowHeight, walk.pendingHeight);
         AcadCellStartRowWith(walk, glyph);
         walk.canBreak = false;
     }
@@ -715,25 +738,23 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
     if (walk.canBreak) {
         // The row ends before the pending run, which opens the next row.
         double rw = 0.0;
-        GetCellsWide(v, m_Cells.m_Spans[walk.i], rw, true, true);
+        GetCellsWide(v, walk.row, rw, true, true);
         walk.Widen(rw, walk.i);
-        m_Cells.m_Spans.emplace_back();
+        CloseCellRow(walk, walk.pendingHeight);
         double x = 0.0;
         for (std::size_t p = walk.pendingFirst; p < glyph.k; ++p)
             x += m_Cells[p].adv;
         if (walk.pendingFirst < glyph.k)
             x -= m_Cells[walk.pendingFirst].lb;
         walk.x = x + glyph.adv;
-        m_Rows.m_RowHeights.push_back(walk.pendingHeight);
         walk.canBreak = false;
-        ++walk.i;
     } else if (before == BREAKCLASS_SPACE) {
         // The row ends after the spaces that hang beyond the edge.
-        m_Cells.AddRun(walk.i, walk.pendingFirst, glyph.k);
+        AddPendingCells(walk, glyph.k);
         double rw = 0.0;
-        GetCellsWide(v, m_Cells.m_Spans[walk.i], rw, true, true);
+        GetCellsWide(v, walk.row, rw, true, true);
         walk.Widen(rw, walk.i);
-        m_Rows.m_RowHeights[walk.i] = std::max(m_Rows.m_RowHeights[walk.i], walk.pendingHeight);
+        walk.rowHeight = std::max(walk.rowHeight, walk.pendingHeight);
         AcadCellStartRowWith(walk, glyph);
     }
     // Otherwise spaces hang beyond the edge, and a word that fills the whole row is not cut: the glyph joins
@@ -747,20 +768,23 @@ void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
     m_Cells.m_Spans.emplace_back();
     // The walk of the loop is given to no call, so that it stays in registers; the end gets a copy.
     Walk walk;
-    for (std::size_t k = 0; k < m_Cells.size(); ++k) {
-        if (k == m_Cells.Filled()) {
-            PlaceClosedCellRows(v, walk.i);
-            const KvRowSpan& row = m_Cells.m_Spans[walk.i];
-            m_Cells.FillBlock(row.empty() ? walk.pendingFirst : std::min(row.first, walk.pendingFirst));
+    const std::size_t n = m_Cells.size();
+    for (std::size_t k = 0; k < n;) {
+        PlaceClosedCellRows(v, walk.i);
+        const KvRowSpan& row = walk.row;
+        m_Cells.FillBlock(row.empty() ? walk.pendingFirst : std::min(row.first, walk.pendingFirst));
+        for (const std::size_t end = m_Cells.Filled(); k < end; ++k) {
+            const CellGlyph glyph = MeasureAcadCell(v, walk, k);
+            const int before = walk.prev;
+            const int cls = ClassifyCell<true>(v, walk, k);
+            if (walk.flag == BREAKFLAG_BREAK)
+                AcadCellBreakBefore(v, walk, glyph);
+            else
+                AcadCellStayWith(v, walk, glyph, before, cls);
         }
-        const CellGlyph glyph = MeasureAcadCell(v, walk, k);
-        const int before = walk.prev;
-        const int cls = ClassifyCell<true>(v, walk, k);
-        if (walk.flag == BREAKFLAG_BREAK)
-            AcadCellBreakBefore(v, walk, glyph);
-        else
-            AcadCellStayWith(v, walk, glyph, before, cls);
     }
+    m_Cells.m_Spans[walk.i] = walk.row;
+    m_Rows.m_RowHeights[walk.i] = walk.rowHeight;
     Walk end = walk;
     AcadCellFinishRows(v, end);
 }

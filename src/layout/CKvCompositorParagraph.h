@@ -96,6 +96,10 @@ private:
     inline void AcadCellStayWith(const Values& v, Walk& walk, const CellGlyph& glyph, int before, int cls);
     void AcadCellFinishRows(const Values& v, Walk& walk);
     inline void AcadCellStartRowWith(Walk& walk, const CellGlyph& glyph);
+    // The cell walks' row being filled: closing it (the rows' vectors get it) opens the next, of the height,
+    // empty; the pending run, up to the cell before last, moves into it.
+    inline void CloseCellRow(Walk& walk, double nextHeight);
+    inline void AddPendingCells(Walk& walk, std::size_t last);
     // GetRowWide of a run of cells.
     void GetCellsWide(const Values& v, const KvRowSpan& run, double& width, bool withoutBearing,
                       bool withoutTrailingSpaces) const;
