@@ -524,8 +524,7 @@ void CKvCompositorParagraph::GetRowWide(const Values& v, const std::vector<CKvGl
 
 template <bool acad>
 [[gnu::always_inline]] inline int CKvCompositorParagraph::ClassifyCell(const Values& v, Walk& walk,
-                                                                       std::size_t k) {
-    const KvRowCell& c = m_Cells[k];
+                                                                       std::size_t k, const KvRowCell& c) {
     int cls = 0;
     if (!c.IsChar()) {
         // Through a local: a walk whose address no call is given stays in registers, its running x too.
@@ -582,8 +581,10 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
         spans[i] = row;
         PlaceClosedCellRows(v, i);
         cells.FillBlock(row.empty() ? pending : std::min(row.first, pending));
-        for (const std::size_t end = cells.Filled(); k < end; ++k) {
-            const KvRowCell& c = cells[k];
+        // The cells by a pointer of their own, which no store of the walk makes the compiler read again.
+        const KvRowCell* cell = &cells[k];
+        for (const std::size_t end = cells.Filled(); k < end; ++k, ++cell) {
+            const KvRowCell& c = *cell;
             const bool first = k == 0;
             double w = c.w;
             const double gh = c.gh;
@@ -596,7 +597,7 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
                 adv = tw + sp;
                 cells.Reread(k);
             }
-            ClassifyCell<false>(v, walk, k);
+            ClassifyCell<false>(v, walk, k, c);
             if (walk.flag == BREAKFLAG_BREAK) {
                 AddPendingCells(walk, k);
                 if (x + w <= wrap || first || std::fabs(x + w - wrap) < kKvLayoutZero) {
@@ -658,17 +659,18 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
 // One cell as the AutoCAD splitter measures it.
 struct CKvCompositorParagraph::CellGlyph {
     std::size_t k = 0;
-    double w = 0.0;     // its width (a tab's up to its stop)
-    double adv = 0.0;   // how far it moves the row on
-    double drawn = 0.0; // how far the row reaches past its start when the glyph ends it
-    bool first = false; // the paragraph's first glyph
+    const KvRowCell* c = nullptr; // its cell
+    double w = 0.0;               // its width (a tab's up to its stop)
+    double adv = 0.0;             // how far it moves the row on
+    double drawn = 0.0;           // how far the row reaches past its start when the glyph ends it
+    bool first = false;           // the paragraph's first glyph
 };
 
 [[gnu::always_inline]] inline CKvCompositorParagraph::CellGlyph
-CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t k) {
-    const KvRowCell& c = m_Cells[k];
+CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t k, const KvRowCell& c) {
     CellGlyph glyph;
     glyph.k = k;
+    glyph.c = &c;
     glyph.first = walk.first;
     walk.first = false;
     glyph.w = c.w;
@@ -694,7 +696,7 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
 
 [[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellStartRowWith(Walk& walk,
                                                                                 const CellGlyph& glyph) {
-    const KvRowCell& c = m_Cells[glyph.k];
+    const KvRowCell& c = *glyph.c;
     CloseCellRow(walk, c.gh);
     walk.pendingFirst = glyph.k;
     walk.x = glyph.adv - c.lb;
@@ -703,7 +705,7 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
 
 [[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellBreakBefore(const Values& v, Walk& walk,
                                                                                const CellGlyph& glyph) {
-    const KvRowCell& c = m_Cells[glyph.k];
+    const KvRowCell& c = *glyph.c;
     const double x = walk.x;
     const bool ideographicSpaceInside =
         c.IsChar() && c.code == kIdeographicSpace && x < v.wrap && v.wrap < x + glyph.w;
@@ -729,7 +731,7 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
 [[gnu::always_inline]] inline void CKvCompositorParagraph::AcadCellStayWith(const Values& v, Walk& walk,
                                                                             const CellGlyph& glyph,
                                                                             int before, int cls) {
-    const KvRowCell& c = m_Cells[glyph.k];
+    const KvRowCell& c = *glyph.c;
     const bool beyond = walk.x + glyph.drawn > v.wrap;
     walk.x += glyph.adv;
     walk.pendingHeight = std::max(walk.pendingHeight, c.gh);
@@ -773,10 +775,11 @@ void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
         PlaceClosedCellRows(v, walk.i);
         const KvRowSpan& row = walk.row;
         m_Cells.FillBlock(row.empty() ? walk.pendingFirst : std::min(row.first, walk.pendingFirst));
-        for (const std::size_t end = m_Cells.Filled(); k < end; ++k) {
-            const CellGlyph glyph = MeasureAcadCell(v, walk, k);
+        const KvRowCell* cell = &m_Cells[k];
+        for (const std::size_t end = m_Cells.Filled(); k < end; ++k, ++cell) {
+            const CellGlyph glyph = MeasureAcadCell(v, walk, k, *cell);
             const int before = walk.prev;
-            const int cls = ClassifyCell<true>(v, walk, k);
+            const int cls = ClassifyCell<true>(v, walk, k, *cell);
             if (walk.flag == BREAKFLAG_BREAK)
                 AcadCellBreakBefore(v, walk, glyph);
             else
