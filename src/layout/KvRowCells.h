@@ -12,6 +12,7 @@
 #include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/KvGlyphChildren.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -106,8 +107,11 @@ public:
     // Whether the spans are the working rows of the last split: a placement may then read the cells.
     bool m_bRowsFromCells = false;
 
-    // The glyphs the buffers have room for.
-    std::size_t Room() const { return m_Cells.capacity(); }
+    // The glyphs the buffers have room for: the glyph slots are a walk's whole paragraph, the cells about a
+    // row's worth of it.
+    std::size_t Room() const {
+        return std::max({m_Cells.capacity(), m_Glyphs.capacity(), m_Spans.capacity()});
+    }
     // Trades every buffer with the other cells (a thread's layout scratch).
     void Exchange(KvRowCells& other) noexcept {
         m_Cells.swap(other.m_Cells);
