@@ -578,7 +578,6 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     const double sp = v.sp;
     const double wrap = v.wrap;
     for (std::size_t k = 0; k < n;) {
-        spans[i] = row;
         PlaceClosedCellRows(v, i);
         cells.FillBlock(row.empty() ? pending : std::min(row.first, pending));
         // The cells by a pointer of their own, which no store of the walk makes the compiler read again.
