@@ -468,10 +468,71 @@ inline constexpr BreakEntry kOYRSetless = MakeBreakEntry([](int prev, int prevPr
     return KvJudgeCodeByOYRTests(kSetlessFirst, 1, kNoSymbol, prev, prevPrev, flag);
 });
 
+// The wide sets of the two rules that a character is in, a bit each, so that a wide character is placed in
+// its sets by one lookup rather than a search of each. The product rule's two come first: they index its
+// entries (kOYRWide).
+enum WideSetBit : std::uint8_t {
+    kInClosing = 1,
+    kInOpening = 2,
+    kInCjkPunct = 4,
+    kInNoLineStart = 8,
+    kInWideQuote = 16,
+    kInWideOpening = 32,
+    kInWideClosing = 64,
+    kInAcadWideSymbols = 128,
+};
+
+// The bits by code, a page of 256 codes at a time: the few pages that hold a member of a set have a row of
+// their own, every other page the first row, of no set.
+class WideSetTable {
+public:
+    constexpr WideSetTable() {
+        Add(kKvClosingSet, kInClosing);
+        Add(kKvOpeningSet, kInOpening);
+        Add(kKvCjkPunctSet, kInCjkPunct);
+        Add(kKvNoLineStartSet, kInNoLineStart);
+        Add(kKvWideQuoteSet, kInWideQuote);
+        Add(kKvWideOpeningSet, kInWideOpening);
+        Add(kKvWideClosingSet, kInWideClosing);
+        Add(kAcadWideSymbols, kInAcadWideSymbols);
+    }
+    constexpr unsigned SetsOf(WCHAR code) const { return m_Bits[m_Page[code >> 8]][code & 0xFF]; }
+
+private:
+    // The pages the sets reach into, and one of no set.
+    static constexpr std::size_t kPages = 12;
+    constexpr void Add(std::u16string_view set, std::uint8_t bit) {
+        for (char16_t c : set) {
+            std::uint8_t& page = m_Page[c >> 8];
+            if (page == 0)
+                page = static_cast<std::uint8_t>(++m_uUsed);
+            m_Bits[page][c & 0xFF] |= bit;
+        }
+    }
+    std::uint8_t m_Page[256] = {};
+    std::uint8_t m_Bits[kPages][256] = {};
+    std::size_t m_uUsed = 0;
+};
+inline constexpr WideSetTable kWideSets;
+
+// The product rule's wide characters by their bits kInClosing and kInOpening: of no set, closing, opening,
+// and closing again for both (the closing set is tested first).
+inline constexpr BreakEntry kOYRWideClosing = MakeBreakEntry([](int prev, int prevPrev, int& flag) {
+    return KvJudgeCodeByOYRTests(kKvClosingSet[0], 1, kNoSymbol, prev, prevPrev, flag);
+});
+inline constexpr BreakEntry kOYRWide[4] = {
+    kOYRSetless,
+    kOYRWideClosing,
+    MakeBreakEntry([](int prev, int prevPrev, int& flag) {
+        return KvJudgeCodeByOYRTests(kKvOpeningSet[0], 1, kNoSymbol, prev, prevPrev, flag);
+    }),
+    kOYRWideClosing,
+};
+
 } // namespace KvLineBreakRules
 
-// The two rules: a table for ASCII text and, with the product rule, for wide text of no set, the tests for
-// every other character.
+// The two rules: a table for ASCII text, the wide sets' bits for wide text (with the product rule a table of
+// the three kinds of wide character), the tests for every other character.
 template <class Symbol>
 [[gnu::always_inline]] inline int KvJudgeCodeByOYRRule(WCHAR c, int type, Symbol symbolOf, int prev,
                                                        int prevPrev, int& flag) {
@@ -481,9 +542,10 @@ template <class Symbol>
         flag = e.Flag(prev, prevPrev);
         return e.cls;
     }
-    if (type != 2 && c >= kSetlessFirst && c <= kSetlessLast) {
-        flag = kOYRSetless.Flag(prev, prevPrev);
-        return kOYRSetless.cls;
+    if (type != 2) {
+        const BreakEntry& e = kOYRWide[kWideSets.SetsOf(c) & (kInClosing | kInOpening)];
+        flag = e.Flag(prev, prevPrev);
+        return e.cls;
     }
     return KvJudgeCodeByOYRTests(c, type, symbolOf, prev, prevPrev, flag);
 }
@@ -497,5 +559,34 @@ template <class Symbol>
         flag = e.Flag(prev, BREAKCLASS_START);
         return e.cls;
     }
-    return KvJudgeCodeByAcadTests(c, type, symbolOf, prev, flag);
+    if (type == 2)
+        return KvJudgeCodeByAcadTests(c, type, symbolOf, prev, flag);
+    // The wide tests of KvJudgeCodeByAcadTests, in their order, by the character's bits.
+    const unsigned sets = kWideSets.SetsOf(c);
+    if ((sets & (kInWideQuote | kInWideOpening | kInWideClosing | kInCjkPunct)) != 0) {
+        if ((sets & kInWideQuote) != 0) {
+            flag = BREAKFLAG_STAY;
+            return BREAKCLASS_WIDE_QUOTE;
+        }
+        if ((sets & kInWideOpening) != 0) {
+            flag = StayWhen(!InClasses<0, 1, 2>(prev));
+            return BREAKCLASS_WIDE_OPENING;
+        }
+        if ((sets & kInWideClosing) != 0) {
+            flag = BREAKFLAG_STAY;
+            return BREAKCLASS_WIDE_CLOSING;
+        }
+        flag = StayWhen(prev != BREAKCLASS_WIDE || (sets & kInNoLineStart) != 0);
+        return BREAKCLASS_CJK_PUNCT;
+    }
+    if (InClasses<7, 8, 28, 32, 34, 35, 36, 38, 40, 253, 255>(prev)) {
+        flag = BREAKFLAG_STAY;
+        return BREAKCLASS_NONE;
+    }
+    if ((sets & kInAcadWideSymbols) != 0) {
+        flag = StayWhen(prev != BREAKCLASS_WIDE);
+        return BREAKCLASS_OTHER;
+    }
+    flag = BREAKFLAG_BREAK;
+    return BREAKCLASS_WIDE;
 }

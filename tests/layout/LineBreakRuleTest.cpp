@@ -373,3 +373,36 @@ TEST(LineBreakRule, DraftingSymbolsFollowTheWesternFont) {
     EXPECT_EQ(5, JudgeChar(0x00F8, kAcad, 1, 20, u"txt.shx").cls);
     EXPECT_EQ(1, JudgeChar(u'x', kProduct, 2, 20, u"txt.shx").cls);
 }
+
+// The rules look a wide character's sets up by a table rather than searching each set: every wide code point
+// must get the class and flag that the rules' tests, search by search, give it, after every class and with
+// and without a digit two glyphs before.
+TEST(LineBreakRule, WideCharactersAgreeWithTheSearchedSets) {
+    const int classes[] = {-1, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14,  15,  16,  17,
+                           18, 19, 20, 22, 23, 24, 28, 32, 34, 35, 36, 38, 40, 41, 253, 254, 255, 256};
+    const auto noSymbol = [] { return 0; };
+    for (unsigned code = 0; code <= 0xFFFF; ++code) {
+        const auto c = static_cast<WCHAR>(code);
+        for (const int prev : classes) {
+            for (const int prevPrev : {2, 20}) {
+                int testsFlag = kUnset;
+                int ruleFlag = kUnset;
+                const int testsClass = KvJudgeCodeByOYRTests(c, 1, noSymbol, prev, prevPrev, testsFlag);
+                const int ruleClass = KvJudgeCodeByOYRRule(c, 1, noSymbol, prev, prevPrev, ruleFlag);
+                if (testsClass != ruleClass || testsFlag != ruleFlag) {
+                    FAIL() << "product rule " << Hex(c) << " prev " << prev << " prevPrev " << prevPrev
+                           << ": " << ruleClass << "/" << ruleFlag << ", tests give " << testsClass << "/"
+                           << testsFlag;
+                }
+            }
+            int testsFlag = kUnset;
+            int ruleFlag = kUnset;
+            const int testsClass = KvJudgeCodeByAcadTests(c, 1, noSymbol, prev, testsFlag);
+            const int ruleClass = KvJudgeCodeByAcadRule(c, 1, noSymbol, prev, ruleFlag);
+            if (testsClass != ruleClass || testsFlag != ruleFlag) {
+                FAIL() << "AutoCAD rule " << Hex(c) << " prev " << prev << ": " << ruleClass << "/"
+                       << ruleFlag << ", tests give " << testsClass << "/" << testsFlag;
+            }
+        }
+    }
+}
