@@ -74,6 +74,11 @@ int JudgeComposite(CKvGlyph* glyph, int prev, bool acad, int& flag) {
     return KvJudgeCompositeBreak(glyph, prev, !acad, true, flag);
 }
 
+// The rules' class of a glyph that is no character glyph, for the cell walks' cells.
+int JudgeCellComposite(CKvGlyph* glyph, int prev, int prevPrev, int& flag, bool acad) {
+    return KvJudgeGlyphBreak<JudgeComposite>(glyph, prev, prevPrev, flag, acad);
+}
+
 // TabWidth's work once the glyph is known to be a tab.
 bool TabStopWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, bool wraps, double h,
                   double& tw) {
@@ -522,26 +527,6 @@ void CKvCompositorParagraph::GetRowWide(const Values& v, const std::vector<CKvGl
     width = total;
 }
 
-template <bool acad>
-[[gnu::always_inline]] inline int CKvCompositorParagraph::ClassifyCell(const Values& v, Walk& walk,
-                                                                       std::size_t k, const KvRowCell& c) {
-    int cls = 0;
-    if (!c.IsChar()) {
-        // Through a local: a walk whose address no call is given stays in registers, its running x too.
-        int flag = walk.flag;
-        cls = JudgeCharState(m_Cells.Glyph(k), walk.prev, walk.prevPrev, flag, v.flag);
-        walk.flag = flag;
-    } else if constexpr (acad)
-        cls = KvJudgeCodeByAcadRule(
-            c.code, c.type, [&c] { return int{c.symbol}; }, walk.prev, walk.flag);
-    else
-        cls = KvJudgeCodeByOYRRule(
-            c.code, c.type, [&c] { return int{c.symbol}; }, walk.prev, walk.prevPrev, walk.flag);
-    walk.prevPrev = walk.prev;
-    walk.prev = cls;
-    return cls;
-}
-
 [[gnu::always_inline]] inline void CKvCompositorParagraph::CloseCellRow(Walk& walk, double nextHeight) {
     m_Cells.m_Spans[walk.i] = walk.row;
     m_Rows.m_RowHeights[walk.i] = walk.rowHeight;
@@ -565,7 +550,7 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     BeginRows(v);
     KvRowCells& cells = m_Cells;
-    cells.Begin(v.paragraph->GetChildList());
+    cells.Begin(v.paragraph->GetChildList(), false, JudgeCellComposite);
     std::vector<KvRowSpan>& spans = cells.m_Spans;
     spans.emplace_back();
     Walk walk;
@@ -596,8 +581,7 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
                 adv = tw + sp;
                 cells.Reread(k);
             }
-            ClassifyCell<false>(v, walk, k, c);
-            if (walk.flag == BREAKFLAG_BREAK) {
+            if (c.flag == BREAKFLAG_BREAK) {
                 AddPendingCells(walk, k);
                 if (x + w <= wrap || first || std::fabs(x + w - wrap) < kKvLayoutZero) {
                     // The row holds what came before the cell; the cell opens the run that may yet move on.
@@ -765,7 +749,7 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
 void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
     m_Rows.m_CurSub.clear();
     BeginRows(v);
-    m_Cells.Begin(v.paragraph->GetChildList());
+    m_Cells.Begin(v.paragraph->GetChildList(), true, JudgeCellComposite);
     m_Cells.m_Spans.emplace_back();
     // The walk of the loop is given to no call, so that it stays in registers; the end gets a copy.
     Walk walk;
@@ -777,12 +761,12 @@ void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
         const KvRowCell* cell = &m_Cells[k];
         for (const std::size_t end = m_Cells.Filled(); k < end; ++k, ++cell) {
             const CellGlyph glyph = MeasureAcadCell(v, walk, k, *cell);
-            const int before = walk.prev;
-            const int cls = ClassifyCell<true>(v, walk, k, *cell);
-            if (walk.flag == BREAKFLAG_BREAK)
+            const int cls = cell->cls;
+            if (cell->flag == BREAKFLAG_BREAK)
                 AcadCellBreakBefore(v, walk, glyph);
             else
-                AcadCellStayWith(v, walk, glyph, before, cls);
+                AcadCellStayWith(v, walk, glyph, walk.prev, cls);
+            walk.prev = cls;
         }
     }
     m_Cells.m_Spans[walk.i] = walk.row;

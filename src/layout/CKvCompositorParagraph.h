@@ -89,10 +89,6 @@ private:
     void SplitCellsNORV(const Values& v);
     void SplitCellsACAD(const Values& v);
     inline CellGlyph MeasureAcadCell(const Values& v, Walk& walk, std::size_t k, const KvRowCell& c);
-    // Classifies the next cell, c of the glyph k, by the AutoCAD rule (acad) or the product rule and shifts
-    // the classes.
-    template <bool acad>
-    int ClassifyCell(const Values& v, Walk& walk, std::size_t k, const KvRowCell& c);
     inline void AcadCellBreakBefore(const Values& v, Walk& walk, const CellGlyph& glyph);
     inline void AcadCellStayWith(const Values& v, Walk& walk, const CellGlyph& glyph, int before, int cls);
     void AcadCellFinishRows(const Values& v, Walk& walk);

@@ -30,7 +30,12 @@ int CharTypeOf(const CKvCharGlyph* ch, WCHAR code) {
 
 } // namespace
 
-void KvRowCells::Begin(const KvGlyphChildren& glyphs) {
+void KvRowCells::Begin(const KvGlyphChildren& glyphs, bool acad, JudgeComposite judgeComposite) {
+    m_bAcad = acad;
+    m_pJudgeComposite = judgeComposite;
+    m_iPrev = BREAKCLASS_START;
+    m_iPrevPrev = BREAKCLASS_START;
+    m_iFlag = BREAKFLAG_NONE;
     m_Spans.clear();
     m_bRowsFromCells = false;
     const std::size_t n = glyphs.size();
@@ -43,6 +48,14 @@ void KvRowCells::Begin(const KvGlyphChildren& glyphs) {
 }
 
 void KvRowCells::FillBlock(std::size_t live) {
+    if (m_bAcad)
+        FillBlockBy<true>(live);
+    else
+        FillBlockBy<false>(live);
+}
+
+template <bool acad>
+void KvRowCells::FillBlockBy(std::size_t live) {
     // About as many glyphs as the first-level cache holds beside their cells.
     constexpr std::size_t kBlock = 128;
     // The live cells move to the front; the buffer only ever grows, so that its cells are written once, by
@@ -58,32 +71,59 @@ void KvRowCells::FillBlock(std::size_t live) {
     CKvGlyph** slot = m_Glyphs.data() + from;
     // Locals: the stores into the cells would otherwise make the compiler read the members again.
     KvGlyphChildren::const_iterator next = m_Next;
+    int prev = m_iPrev;
+    int prevPrev = m_iPrevPrev;
+    int flag = m_iFlag;
     for (std::size_t k = from; k < to; ++k, ++next) {
         CKvGlyph* g = *next;
         KvGlyphPrefetch::Next(g);
         *slot++ = g;
         KvRowCell& c = *cell++;
         CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(g);
+        int cls = 0;
         if (ch == nullptr) {
             if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(g))
                 comp->Compose(0, 1.0, 1.0);
-            c = KvRowCell{g->GetWidth(), g->GetHeight(), g->GetAdvance(), 0.0, 0.0, Up(g), Down(g), 0, 0, 0};
-            continue;
+            cls = m_pJudgeComposite(g, prev, prevPrev, flag, acad);
+            c = KvRowCell{g->GetWidth(),
+                          g->GetHeight(),
+                          g->GetAdvance(),
+                          0.0,
+                          0.0,
+                          Up(g),
+                          Down(g),
+                          0,
+                          0,
+                          static_cast<std::int16_t>(cls),
+                          static_cast<std::int8_t>(flag)};
+        } else {
+            WCHAR code = 0;
+            ch->GetChar(code);
+            const int type = CharTypeOf(ch, code);
+            // The font is read for a drafting symbol only where a rule asks for one.
+            const auto symbolOf = [g, code, type] { return KvDraftSymbolOf(g, code, type); };
+            if constexpr (acad)
+                cls = KvJudgeCodeByAcadRule(code, type, symbolOf, prev, flag);
+            else
+                cls = KvJudgeCodeByOYRRule(code, type, symbolOf, prev, prevPrev, flag);
+            c = KvRowCell{ch->GetWidth(),
+                          ch->GetHeight(),
+                          ch->GetAdvance(),
+                          ch->GetLeftBearing(),
+                          ch->GetRightBearing(),
+                          Up(ch),
+                          Down(ch),
+                          code,
+                          static_cast<BYTE>(type == 2 ? 2 : 1),
+                          static_cast<std::int16_t>(cls),
+                          static_cast<std::int8_t>(flag)};
         }
-        WCHAR code = 0;
-        ch->GetChar(code);
-        const int type = CharTypeOf(ch, code);
-        c = KvRowCell{ch->GetWidth(),
-                      ch->GetHeight(),
-                      ch->GetAdvance(),
-                      ch->GetLeftBearing(),
-                      ch->GetRightBearing(),
-                      Up(ch),
-                      Down(ch),
-                      code,
-                      static_cast<BYTE>(type == 2 ? 2 : 1),
-                      static_cast<BYTE>(KvDraftSymbolOf(g, code, type))};
+        prevPrev = prev;
+        prev = cls;
     }
+    m_iPrev = prev;
+    m_iPrevPrev = prevPrev;
+    m_iFlag = flag;
     m_Next = next;
     m_uFilled = to;
 }

@@ -43,8 +43,9 @@ private:
     static constexpr std::size_t kLines = 4;
 };
 
-// One glyph as the splitters read it. For a glyph that is no character glyph the bearings and the code are
-// 0 and the kind is 0. Without member initialisers: a buffer that grows only clears its new memory.
+// One glyph as the splitters read it, with its break class and flag by the walk's rule. For a glyph that is
+// no character glyph the bearings and the code are 0 and the kind is 0. Without member initialisers: a
+// buffer that grows only clears its new memory.
 struct KvRowCell {
     double w;    // the width
     double gh;   // the height
@@ -54,8 +55,10 @@ struct KvRowCell {
     double up;   // height x base ratio: the ascent, the top of the glyph above its baseline
     double down; // height x (1 - base ratio): the descent
     WCHAR code;
-    BYTE type;   // GetCharType of a character glyph, 0 for any other glyph
-    BYTE symbol; // KvDraftSymbolOf
+    BYTE type;        // GetCharType of a character glyph (1 or 2), 0 for any other glyph
+    std::int16_t cls; // the break class
+    // The break flag once the glyph is classified: a glyph given no class keeps the flag before it.
+    std::int8_t flag;
     bool IsChar() const { return type != 0; }
     // A space (" " or U+3000) of a character glyph.
     bool IsSpace() const { return type != 0 && (code == u' ' || code == 0x3000); }
@@ -70,12 +73,18 @@ struct KvRowSpan {
 
 class KvRowCells {
 public:
-    // Starts a walk over the list: a cell for every glyph, none read yet.
-    void Begin(const KvGlyphChildren& glyphs);
-    // Reads the next block of glyphs into their cells, in order; a composite lays its children out at natural
-    // size first, as the splitters need it. A block at a time, so that a walk reads a glyph, splits its row
-    // and places it while the glyph is still in the cache. The cells before live (of rows placed already) are
-    // read no more, and their room is taken for the block: the cells a walk holds stay about a row's worth.
+    // How the walk's rule classes a glyph that is no character glyph, given the classes before it (the rule
+    // of the compositor that walks the cells).
+    using JudgeComposite = int (*)(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag, bool acad);
+
+    // Starts a walk over the list: a cell for every glyph, none read yet, classified by the AutoCAD rule
+    // (acad) or the product rule from the start of a paragraph on.
+    void Begin(const KvGlyphChildren& glyphs, bool acad, JudgeComposite judgeComposite);
+    // Reads the next block of glyphs into their cells, in order, and classifies them; a composite lays its
+    // children out at natural size first, as the splitters need it. A block at a time, so that a walk reads a
+    // glyph, splits its row and places it while the glyph is still in the cache. The cells before live (of
+    // rows placed already) are read no more, and their room is taken for the block: the cells a walk holds
+    // stay about a row's worth.
     void FillBlock(std::size_t live);
     // The cells read so far.
     std::size_t Filled() const { return m_uFilled; }
@@ -123,6 +132,9 @@ public:
     }
 
 private:
+    template <bool acad>
+    void FillBlockBy(std::size_t live);
+
     // The cells from the one of m_uBase on.
     std::vector<KvRowCell> m_Cells;
     std::size_t m_uBase = 0;
@@ -132,4 +144,10 @@ private:
     // The walk's next glyph to read and its cell.
     KvGlyphChildren::const_iterator m_Next;
     std::size_t m_uFilled = 0;
+    // The rule and what it carries from glyph to glyph: the classes of the two glyphs before and the flag.
+    bool m_bAcad = false;
+    JudgeComposite m_pJudgeComposite = nullptr;
+    int m_iPrev = 0;
+    int m_iPrevPrev = 0;
+    int m_iFlag = 0;
 };
