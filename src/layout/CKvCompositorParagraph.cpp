@@ -813,8 +813,8 @@ void CKvCompositorParagraph::AcadCellFinishRows(const Values& v, Walk& walk) {
     SetParagraphWidth(v, walk.widest, walk.widestRow, walk.widest);
 }
 
-void CKvCompositorParagraph::GetCellsWide(const Values& v, const KvRowSpan& run, double& width,
-                                          bool withoutBearing, bool withoutTrailingSpaces) const {
+void CKvCompositorParagraph::GetCellsWide(const Values& v, KvRowSpan run, double& width, bool withoutBearing,
+                                          bool withoutTrailingSpaces) const {
     if (run.empty())
         return;
     const bool acad = v.flag == COMPOSITOR_ACAD;

@@ -97,8 +97,9 @@ private:
     // empty; the pending run, up to the cell before last, moves into it.
     inline void CloseCellRow(Walk& walk, double nextHeight);
     inline void AddPendingCells(Walk& walk, std::size_t last);
-    // GetRowWide of a run of cells.
-    void GetCellsWide(const Values& v, const KvRowSpan& run, double& width, bool withoutBearing,
+    // GetRowWide of a run of cells. The run by value: a walk that passes its open row then gives no call its
+    // address, and the compiler keeps the walk in registers.
+    void GetCellsWide(const Values& v, KvRowSpan run, double& width, bool withoutBearing,
                       bool withoutTrailingSpaces) const;
     // The steps of the AutoCAD splitter: what the next glyph measures and moves the row on by; the glyph
     // after which a row may end (it joins the row or opens the next); the glyph that stays with the one
