@@ -12,7 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -105,13 +110,23 @@ inline bool TabWidth(CKvCharGlyph* ch, CKvGlyph* glyph, double x, double wrap, b
 // alone, whatever the ascent started from (-infinity for no cells).
 double RowExtent(const KvRowCell* first, const KvRowCell* last, double& ascent, double& descent) {
     double highest = -std::numeric_limits<double>::infinity();
-    double a = ascent;
     double d = descent;
+#if defined(__SSE2__)
+    // The ascent and the descent lie side by side in a cell: one maximum takes both. maxpd(x, m) is
+    // m < x ? x : m in each lane, which is std::max(m, x) to the bit, signed zeros and NaNs too.
+    static_assert(offsetof(KvRowCell, down) == offsetof(KvRowCell, up) + sizeof(double));
+    __m128d most = _mm_set_pd(d, highest);
+    for (const KvRowCell* c = first; c != last; ++c)
+        most = _mm_max_pd(_mm_loadu_pd(&c->up), most);
+    highest = _mm_cvtsd_f64(most);
+    d = _mm_cvtsd_f64(_mm_unpackhi_pd(most, most));
+#else
     for (const KvRowCell* c = first; c != last; ++c) {
         highest = std::max(highest, c->up);
         d = std::max(d, c->down);
     }
-    ascent = std::max(a, highest);
+#endif
+    ascent = std::max(ascent, highest);
     descent = d;
     return highest;
 }

@@ -32,6 +32,9 @@ constexpr char16_t kShapeFont = 0x0E;
 constexpr char16_t kTrueFont = 0x0F;
 // A tab that carries its own width.
 constexpr char16_t kOwnTab = 0x0B;
+// A character of no height whose ascent or descent is -0.0 or +0.0 by its base ratio: a row's greatest
+// ascent and descent must come out with the sign that comparing the glyphs one by one gives them.
+constexpr char16_t kFlat = 0x10;
 
 const std::u16string_view kParagraphs[] = {
     u"The tolerance 12.5% applies to R20 holes. Deburr all edges (see note 3); finish -0.02 max, +0.1",
@@ -52,6 +55,7 @@ const std::u16string_view kParagraphs[] = {
     u"",
     u"   ",
     u"中文字符测试中文字符测试中文字符测试",
+    u"\x10\x10 ab\x10 \x10\x10",
 };
 
 CKvGlyph* MakeGlyph(const LayoutText& text, char16_t code, std::size_t k) {
@@ -93,7 +97,9 @@ CKvGlyph* MakeGlyph(const LayoutText& text, char16_t code, std::size_t k) {
         glyph->SetBaseRatio(0.7);
         return glyph;
     }
-    const char16_t c = code == kShapeFont || code == kTrueFont ? u'a' : code == kOwnTab ? u'\t' : code;
+    const char16_t c = code == kShapeFont || code == kTrueFont || code == kFlat ? u'a'
+                       : code == kOwnTab                                        ? u'\t'
+                                                                                : code;
     KvTestCharMetrics m = text.MetricsOf(c);
     // Bearings and heights that vary along the paragraph.
     if (k % 4 == 1) {
@@ -109,6 +115,11 @@ CKvGlyph* MakeGlyph(const LayoutText& text, char16_t code, std::size_t k) {
     }
     if (k % 11 == 6)
         m.extLeading = 1.5;
+    if (code == kFlat) {
+        const double ratios[] = {-0.5, 0.5, 1.5};
+        m.height = 0.0;
+        m.baseRatio = ratios[k % 3];
+    }
     CKvCharGlyph* ch = KvMakeTestChar(c, m);
     if (code == kShapeFont)
         ch->SetAttribute(GAID_EFONTNAME, CComVariant(u"txt.shx"));
