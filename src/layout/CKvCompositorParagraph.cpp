@@ -858,9 +858,13 @@ void CKvCompositorParagraph::GetCellsWide(const Values& v, KvRowSpan run, double
     };
     while (c != first && (skipping || last))
         count(*--c);
-    for (; c - first > 1; --c) {
-        const KvRowCell& cell = c[-1];
-        total += acad && cell.IsChar() ? cell.adv : cell.w + sp;
+    // A loop for each rule, so that no cell asks which it is.
+    if (acad) {
+        for (; c - first > 1; --c)
+            total += c[-1].IsChar() ? c[-1].adv : c[-1].w + sp;
+    } else {
+        for (; c - first > 1; --c)
+            total += c[-1].w + sp;
     }
     if (c != first)
         count(*first);
