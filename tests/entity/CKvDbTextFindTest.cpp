@@ -262,12 +262,23 @@ std::vector<std::string> DrawnCalls(IKvDbText* i_ipText) {
     return KvTraceCalls(device.Obj());
 }
 
+::testing::AssertionResult SameBox(IKvDbText* i_ipA, IKvDbText* i_ipB) {
+    double a[4] = {}, b[4] = {};
+    CComQIPtr<IKvDisplay>(i_ipA)->GetBoxCoord(&a[0], &a[1], &a[2], &a[3]);
+    CComQIPtr<IKvDisplay>(i_ipB)->GetBoxCoord(&b[0], &b[1], &b[2], &b[3]);
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != b[i])
+            return ::testing::AssertionFailure() << "box " << i << ": " << a[i] << " against " << b[i];
+    return ::testing::AssertionSuccess();
+}
+
 // A "replace all" that goes on from call to call gives, call by call, what each call gives when it reads the
 // text afresh (a search for a pattern the text lacks stands between the calls of the step-by-step run, so
-// that nothing is kept from one call to the next); afterwards both texts save, draw and search alike. The
-// calls that go on write only the replaced paragraph into the markups the last call left: the cases put
-// groups, line codes and special codes across paragraph breaks, replace at a paragraph's end and in the last
-// paragraph, break a paragraph, and change the text between two calls.
+// that nothing is kept from one call to the next): the answers, and the drawing and box the call leaves;
+// afterwards both texts save, draw and search alike. The calls that go on write only the replaced paragraph
+// into the markups the last call left: the cases put groups, line codes and special codes across paragraph
+// breaks, replace at a paragraph's end and in the first and last paragraph, next to stacked composites and
+// in paragraphs of several rows, break a paragraph, and change the text between two calls.
 TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
     using Change = void (*)(IKvDbText*);
     struct Case {
@@ -284,6 +295,13 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
     const Change taller = [](IKvDbText* t) { t->SetTextHeight(7.0); };
     const Change refilled = [](IKvDbText* t) { Fill(t, u"ab {\\C1;ab}\\Pab ab\\P{\\L;ab} ab"); };
     const Change replaced = [](IKvDbText* t) { Replace(t, u"ab", u"A{B}", 0); };
+    const Change aligned = [](IKvDbText* t) { t->SetTextAlign(4); };
+    const Change turned = [](IKvDbText* t) { t->SetRotation(0.5); };
+    // A frame narrow enough that the replaced paragraph takes several rows.
+    const Change framed = [](IKvDbText* t) {
+        t->SetAreaWidth(25.0);
+        t->SetAreaHeight(40.0);
+    };
     const Case cases[] = {
         {u"xabyabzab", u"ab", u"Q", 1},
         {u"ab ab\\Pab{\\C1;ab} {\\H2x;a}b ab", u"ab", u"bore", 1},
@@ -305,6 +323,10 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
         {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, taller},
         {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, refilled},
         {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, replaced},
+        {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, aligned},
+        {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, turned},
+        {u"ab 1\\V\\H0.5x;1^2|a;ab\\P\\V\\H0.5x;3^4|b;ab 20\\D\\H0.5x;+0.1^-0.1|c;ab", u"ab", u"a%%b", 1},
+        {u"ab\\P{\\C1;holes ab holes} ab\\Pab", u"ab", u"a much longer word than this", 1, framed},
     };
     for (const Case& c : cases) {
         const std::string name = Narrow(c.markup);
@@ -324,6 +346,8 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
                             << Narrow(b.contents);
             if (!(a == b))
                 break;
+            EXPECT_EQ(DrawnCalls(goingOn), DrawnCalls(stepwise)) << name << ", call " << call;
+            EXPECT_TRUE(SameBox(goingOn, stepwise)) << name << ", call " << call;
             if (call == 0 && c.between != nullptr) {
                 c.between(goingOn);
                 c.between(stepwise);
