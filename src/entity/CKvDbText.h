@@ -29,6 +29,7 @@
 #include "src/entity/KvFindMemo.h"
 #include "src/glyph/GlyphAtt.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -370,7 +371,14 @@ private:
     void MirrorBorder(std::size_t i_nFirst);
     void PlaceRoot(bool i_bVertical, std::pair<double, double> i_Block);
     void BoxFromBorder();
-    void FlattenIntoDrawList();
+    // Moves the merged glyphs into the draw list; true when the list holds them as the merge put them out,
+    // from its start and with none taken off.
+    bool FlattenIntoDrawList();
+    // UniteGlyph, which in a replace-all that goes on may keep the merged glyphs of the first paragraphs
+    // from the last call (io_pKeep) and marks its own pieces there for the next.
+    HRESULT UniteKeeping(KvMergeKeep* io_pKeep);
+    // Where the paragraphs stand before the merge, for comparing with the last merge's.
+    KvMergedPieces PiecesToMerge() const;
 
     // Transforms (CKvDbTextTrans.cpp).
     HRESULT MirrorReadable(IMatrix* i_ipMat, bool i_bFramed);
@@ -465,4 +473,7 @@ private:
     INT m_iYIntStyle = 0;
     INT m_iSingleExplode = 1;
     INT m_iSpaceExpLode = 0;
+    // Counts the changes of the merged glyphs (every merge, emptying the tree, a copied tree), so that what a
+    // replace-all marked of them is used only while they are still those it marked.
+    std::uint32_t m_uMergeSerial = 0;
 };

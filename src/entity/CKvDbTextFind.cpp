@@ -349,6 +349,11 @@ std::size_t KeptPlaceOf(CKvGlyphCompChapter* i_pRoot, CKvGlyph* i_pParagraph, st
     return it != paragraphs.end() ? static_cast<std::size_t>(it - paragraphs.begin()) : kNotKept;
 }
 
+// Whether only the paragraph a replacement changed is laid out again (below).
+bool LaysOutAlone(CKvGlyphCompChapter* i_pRoot, bool i_bVertical, std::size_t i_uKept) {
+    return !i_bVertical && i_pRoot->GetCompositorFlag() != COMPOSITOR_CAPP && i_uKept != kNotKept;
+}
+
 // Lays the text out after a replacement in the paragraph. A horizontal paragraph of the library's own rule
 // is laid out from its glyphs and the chapter's settings alone: when it is the only one that changed, it is
 // laid out again and the chapter places every paragraph, as laying out the whole tree does, which the other
@@ -356,10 +361,33 @@ std::size_t KeptPlaceOf(CKvGlyphCompChapter* i_pRoot, CKvGlyph* i_pParagraph, st
 // chapter's press between the paragraphs: the whole tree.
 void LayOutReplaced(CKvGlyphCompChapter* io_pRoot, bool i_bVertical, CKvGlyph* i_pParagraph,
                     std::size_t i_uKept) {
-    if (!i_bVertical && io_pRoot->GetCompositorFlag() != COMPOSITOR_CAPP && i_uKept != kNotKept)
+    if (LaysOutAlone(io_pRoot, i_bVertical, i_uKept))
         i_pParagraph->Update();
     else
         io_pRoot->Update();
+}
+
+// Takes the merged glyphs and row entries the last call left out of the text before it is read again.
+void TakeMergedGlyphs(CKvGlyphCompChapter* io_pRoot, const KvMergedPieces& i_Pieces, KvMergeKeep& o_Keep) {
+    KvDrawList& list = i_Pieces.shapeList == 1 ? io_pRoot->GetShapeList() : io_pRoot->GetTextList();
+    o_Keep.glyphs.swap(list);
+    o_Keep.rowStarts = io_pRoot->GetRowStartItems();
+    o_Keep.rowEnds = io_pRoot->GetRowEndItems();
+    o_Keep.before = &i_Pieces;
+}
+
+// How many of the first paragraphs of the contents, whose paragraphs the marks describe, are read from the
+// same markup as in the contents read before: reading goes from the start, so that a paragraph whose markup
+// and everything before it, its break included, are the same comes out the same.
+std::size_t SameLeadingParagraphs(std::u16string_view i_sContents, std::u16string_view i_sBefore,
+                                  const KvParagraphMarks& i_Marks) {
+    const std::size_t same = static_cast<std::size_t>(
+        std::mismatch(i_sContents.begin(), i_sContents.end(), i_sBefore.begin(), i_sBefore.end()).first -
+        i_sContents.begin());
+    std::size_t paragraphs = 0;
+    while (paragraphs + 1 < i_Marks.ParagraphCount() && i_Marks.Start(paragraphs + 1) <= same)
+        ++paragraphs;
+    return paragraphs;
 }
 
 // The contents and the old markup of a text that a replace-all carries from call to call, each with where
@@ -558,6 +586,19 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         *o_plVal = kFindNone;
         return S_OK;
     }
+    // The merged glyphs the last call left are taken out before the text is read again: the merge may keep
+    // those of the paragraphs that come out of the reading as they did.
+    KvMergeKeep keep;
+    std::u16string readFrom;
+    std::size_t sameParagraphs = 0;
+    if (m_byUnited == 1) {
+        readFrom.assign(m_sContents.GetString(), static_cast<std::size_t>(m_sContents.GetLength()));
+        // Only the glyphs the last call's merge left, changed by nothing since.
+        if (memo != nullptr && memo->merged.IsMarked() && memo->merged.serial == m_uMergeSerial) {
+            TakeMergedGlyphs(m_pRoot, memo->merged, keep);
+            sameParagraphs = SameLeadingParagraphs(readFrom, memo->readFrom, memo->contentsMarks);
+        }
+    }
     // The memo's contents are those the writer gave when it was made: they are read, not written again.
     UnmergeForSearch(memo != nullptr);
     CComBSTR before;
@@ -599,7 +640,10 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         before.Attach(OldMarkupOf(this));
     CKvGlyphSelection* selection = m_pRoot->GetSelection();
     CKvGlyph* paragraph = found.first->GetParent();
-    const std::size_t paragraphs = KvParagraphsOf(m_pRoot).size();
+    const auto typedInto = KvParagraphsOf(m_pRoot);
+    const std::size_t paragraphs = typedInto.size();
+    const auto place = static_cast<std::size_t>(std::find(typedInto.begin(), typedInto.end(), paragraph) -
+                                                typedInto.begin());
     SelectRange(selection, found.first, found.last);
     if (!replacement.empty())
         TypeReplacementString(replacement);
@@ -611,6 +655,11 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     INT direction = 0;
     GetTextDirection(&direction);
     LayOutReplaced(m_pRoot, direction != 0, paragraph, kept);
+    // The paragraphs before the one the last call typed into and the one typed into now are read as the
+    // last call's text read them while the markup before them is the same: their merged glyphs are kept
+    // where the merge finds them standing where they stood.
+    if (keep.before != nullptr && LaysOutAlone(m_pRoot, direction != 0, kept))
+        keep.keepable = std::min({sameParagraphs, memo->editedParagraph, place});
     *o_piInxNext =
         whole ? static_cast<int>(pattern.size())
               : found.lastPos + static_cast<int>(replacement.size()) - static_cast<int>(pattern.size()) + 1;
@@ -643,9 +692,13 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     after->contentsMarks = std::move(markups.contentsMarks);
     after->editedParagraph = kept;
     *o_plVal = more ? kFindMore : kFindOne;
-    UniteGlyph();
+    UniteKeeping(&keep);
     if (goesOn && m_byUnited == 1) {
         after->state = FindMemoState(pattern, rule.exactCase);
+        if (!readFrom.empty() && keep.after.IsMarked()) {
+            after->readFrom = std::move(readFrom);
+            after->merged = std::move(keep.after);
+        }
         m_pFindMemo = std::move(after);
     }
     return S_OK;

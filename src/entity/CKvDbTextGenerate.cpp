@@ -94,6 +94,7 @@ bool CKvDbText::CanMeasure() {
 }
 
 void CKvDbText::ClearGlyphTree() {
+    ++m_uMergeSerial;
     if (m_pRoot == nullptr)
         return;
     for (KvDrawList* list : {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList()}) {

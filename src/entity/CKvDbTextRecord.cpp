@@ -390,6 +390,7 @@ HRESULT CKvDbText::CopyFrom(IKvDbObject* i_ipSource) {
             m_Border.push_back(XYZ(p.x, p.y, 0.0));
 
     source->UniteGlyph();
+    ++m_uMergeSerial;
     LONG_PTR root = 0;
     if (m_pRoot != nullptr && SUCCEEDED(source->GetRoot(&root)) && root != 0)
         m_pRoot->CopyFrom(reinterpret_cast<CKvGlyphCompChapter*>(root));

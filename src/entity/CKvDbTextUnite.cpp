@@ -14,6 +14,7 @@
 #include "src/glyph/CKvGlyphCompChapter.h"
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
+#include "src/glyph/CKvGlyphUniteMaj.h"
 #include "src/glyph/CKvStringGlyph.h"
 #include "src/glyph/KvParagraphsOf.h"
 #include "src/layout/CKvGlyphSelection.h"
@@ -115,11 +116,60 @@ bool IsVisibleUnit(char16_t c) {
 } // namespace
 
 HRESULT CKvDbText::UniteGlyph() {
+    return UniteKeeping(nullptr);
+}
+
+KvMergedPieces CKvDbText::PiecesToMerge() const {
+    KvMergedPieces pieces;
+    for (const CKvGlyphCompParagraph* paragraph : KvParagraphsOf(m_pRoot)) {
+        KvMergedPieces::Paragraph& place = pieces.paragraphs.emplace_back();
+        paragraph->GetRelativePos(place.x, place.y);
+        place.xPress = paragraph->GetXPressRatio();
+        place.yPress = paragraph->GetYPressRatio();
+        place.rowStarts = paragraph->GetRowStarts().size();
+        place.rowEnds = paragraph->GetRowEnds().size();
+    }
+    m_pRoot->GetRelativePos(pieces.rootX, pieces.rootY);
+    m_pRoot->GetRootCache(pieces.cacheX, pieces.cacheY);
+    pieces.yPress = m_pRoot->GetYPressRatio();
+    pieces.shapeList = m_pRoot->GetUseShapeList();
+    return pieces;
+}
+
+namespace {
+
+// How many of the first paragraphs take the merged glyphs kept from the last merge: those read from what
+// the kept ones were merged from, standing where they stood.
+std::size_t KeptCount(const KvMergeKeep& i_Keep, const KvMergedPieces& i_Now) {
+    const KvMergedPieces* before = i_Keep.before;
+    if (before == nullptr || !before->IsMarked() || !before->SamePlace(i_Now) ||
+        before->bounds.front() != 0 || i_Keep.glyphs.size() != before->bounds.back())
+        return 0;
+    const std::size_t most = std::min({i_Keep.keepable, before->paragraphs.size(), i_Now.paragraphs.size()});
+    std::size_t kept = 0;
+    std::size_t starts = 0;
+    std::size_t ends = 0;
+    while (kept < most && before->paragraphs[kept] == i_Now.paragraphs[kept]) {
+        starts += before->paragraphs[kept].rowStarts;
+        ends += before->paragraphs[kept].rowEnds;
+        ++kept;
+    }
+    // The row entries the last merge left must be those of its paragraphs.
+    if (starts > i_Keep.rowStarts.size() || ends > i_Keep.rowEnds.size())
+        return 0;
+    return kept;
+}
+
+} // namespace
+
+HRESULT CKvDbText::UniteKeeping(KvMergeKeep* io_pKeep) {
     const CKvLibraryLock lock;
     if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr && !GenerateDisplayData())
         return S_FALSE;
     if (m_pRoot == nullptr)
         return S_OK;
+    bool marked = false;
+    KvMergedPieces pieces;
     if (m_byUnited == 0) {
         const auto paragraphs = KvParagraphsOf(m_pRoot);
         if (paragraphs.size() == 1 && paragraphs.front()->GetRowCount() == 1)
@@ -129,12 +179,46 @@ HRESULT CKvDbText::UniteGlyph() {
         const std::pair<double, double> block =
             direction == 0 ? BuildRowBorderHorizontal() : BuildRowBorderVertical();
         PlaceRoot(direction != 0, block);
+        const bool merges = !m_pRoot->GetDrawDataState() && m_pRoot->GetChildCount() != 0;
+        if (io_pKeep != nullptr && merges)
+            pieces = PiecesToMerge();
+        const std::size_t kept = io_pKeep != nullptr && merges ? KeptCount(*io_pKeep, pieces) : 0;
+        CKvGlyphUniteMaj::KeptParagraphs keptGlyphs;
+        if (kept != 0) {
+            keptGlyphs.glyphs = &io_pKeep->glyphs;
+            keptGlyphs.bounds = &io_pKeep->before->bounds;
+            keptGlyphs.walks = &io_pKeep->before->walks;
+            keptGlyphs.count = kept;
+        }
+        CKvGlyphUniteMaj::KeepParagraphs(kept != 0 ? &keptGlyphs : nullptr);
         m_pRoot->UniteGlyph();
+        ++m_uMergeSerial;
+        pieces.bounds = CKvGlyphUniteMaj::ParagraphBounds();
+        pieces.walks = CKvGlyphUniteMaj::ParagraphWalks();
+        pieces.serial = m_uMergeSerial;
+        CKvGlyphUniteMaj::KeepParagraphs(nullptr);
+        if (kept != 0) {
+            // The merge owns the kept glyphs it put out.
+            io_pKeep->taken = keptGlyphs.taken;
+            std::size_t starts = 0;
+            std::size_t ends = 0;
+            for (std::size_t i = 0; i < kept; ++i) {
+                starts += pieces.paragraphs[i].rowStarts;
+                ends += pieces.paragraphs[i].rowEnds;
+            }
+            m_pRoot->KeepRowItems(
+                starts,
+                std::vector<CKvGlyph*>(io_pKeep->rowStarts.begin(), io_pKeep->rowStarts.begin() + starts),
+                ends, std::vector<CKvGlyph*>(io_pKeep->rowEnds.begin(), io_pKeep->rowEnds.begin() + ends));
+        }
+        marked = io_pKeep != nullptr && merges && pieces.IsMarked();
         DestroyCompositors();
         m_byUnited = 1;
         m_pRoot->SetDrawDataState(true);
     }
-    FlattenIntoDrawList();
+    // The pieces lie in the draw list as the merge put them out only when it took them whole.
+    if (FlattenIntoDrawList() && marked)
+        io_pKeep->after = std::move(pieces);
     return S_OK;
 }
 
@@ -378,7 +462,7 @@ void CKvDbText::PlaceRoot(bool i_bVertical, std::pair<double, double> i_Block) {
     m_pRoot->SetRootCache(X + dx, Y + dy);
 }
 
-void CKvDbText::FlattenIntoDrawList() {
+bool CKvDbText::FlattenIntoDrawList() {
     for (CKvGlyph* child : m_pRoot->GetChildList()) {
         if (CKvGlyphTools::CompCharType(child) != 0) {
             m_iVisiable = 1;
@@ -392,6 +476,7 @@ void CKvDbText::FlattenIntoDrawList() {
     const bool shapes = m_pRoot->GetUseShapeList() == 1;
     KvDrawList& target = shapes ? m_pRoot->GetShapeList() : m_pRoot->GetTextList();
     const std::size_t first = target.size();
+    bool whole = first == 0;
     // The text keeps its draw list as long as it is held: room for its glyphs alone.
     target.reserve(first + m_pRoot->GetChildList().size());
     // The chapter's draw list owns its glyphs.
@@ -412,10 +497,11 @@ void CKvDbText::FlattenIntoDrawList() {
                 }
             }
         }
-        if (!parts.empty())
-            std::erase_if(target, [&parts](const CKvGlyph* glyph) {
-                return std::find(parts.begin(), parts.end(), glyph) != parts.end();
-            });
+        if (!parts.empty() && std::erase_if(target, [&parts](const CKvGlyph* glyph) {
+                                  return std::find(parts.begin(), parts.end(), glyph) != parts.end();
+                              }) != 0)
+            whole = false;
     }
     m_pRoot->SetDrawDataState(true);
+    return whole;
 }

@@ -1,5 +1,7 @@
 #include "src/entity/KvFindMemo.h"
 
+#include "src/glyph/CKvGlyph.h"
+
 #include <algorithm>
 
 bool KvFindMemoState::operator==(const KvFindMemoState& other) const {
@@ -15,4 +17,9 @@ const KvFindMemoMatch* KvFindMemo::FirstFrom(int i_iBegin) const {
     const auto it = std::lower_bound(matches.begin(), matches.end(), i_iBegin,
                                      [](const KvFindMemoMatch& m, int begin) { return m.startLast < begin; });
     return it != matches.end() ? &*it : nullptr;
+}
+
+KvMergeKeep::~KvMergeKeep() {
+    for (std::size_t i = taken; i < glyphs.size(); ++i)
+        delete glyphs[i];
 }

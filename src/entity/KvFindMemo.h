@@ -9,8 +9,12 @@
 #include "src/glyph/GlyphAtt.h"
 #include "src/markup/KvParagraphMarks.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+class CKvGlyph;
 
 // Everything the unmerged rebuild of a text reads besides the markup, as it stood when the memo was made.
 struct KvFindMemoState {
@@ -34,6 +38,66 @@ struct KvFindMemoState {
     bool operator==(const KvFindMemoState& other) const;
 };
 
+// Where each paragraph's merged glyphs lie in a text's draw list, and what placed the paragraph, as the
+// text's last merge left them.
+struct KvMergedPieces {
+    struct Paragraph {
+        double x = 0.0;
+        double y = 0.0;
+        double xPress = 1.0;
+        double yPress = 1.0;
+        std::size_t rowStarts = 0;
+        std::size_t rowEnds = 0;
+
+        bool operator==(const Paragraph&) const = default;
+    };
+    // Where each paragraph's merged glyphs start in the draw list, and the end of the last.
+    std::vector<std::size_t> bounds;
+    // Whether merging each paragraph changed what the glyphs after it resolve to.
+    std::vector<unsigned char> walks;
+    std::vector<Paragraph> paragraphs;
+    double rootX = 0.0;
+    double rootY = 0.0;
+    double cacheX = 0.0;
+    double cacheY = 0.0;
+    double yPress = 1.0;
+    int shapeList = 0;
+    // The text's count of changes of its merged glyphs right after the merge.
+    std::uint32_t serial = 0;
+
+    bool IsMarked() const {
+        return !paragraphs.empty() && bounds.size() == paragraphs.size() + 1 &&
+               walks.size() == paragraphs.size();
+    }
+    // Whether the text as a whole stands where it stood.
+    bool SamePlace(const KvMergedPieces& other) const {
+        return rootX == other.rootX && rootY == other.rootY && cacheX == other.cacheX &&
+               cacheY == other.cacheY && yPress == other.yPress && shapeList == other.shapeList;
+    }
+};
+
+// The merged glyphs a replace-all's last call left in the text, taken out before the text is read again, so
+// that this call's merge can keep those of the first paragraphs that come out as they did. What the merge
+// does not take over is destroyed with the holder.
+struct KvMergeKeep {
+    KvMergeKeep() = default;
+    KvMergeKeep(const KvMergeKeep&) = delete;
+    KvMergeKeep& operator=(const KvMergeKeep&) = delete;
+    ~KvMergeKeep();
+
+    // The pieces the glyphs are in; null when nothing was taken out.
+    const KvMergedPieces* before = nullptr;
+    std::vector<CKvGlyph*> glyphs;
+    std::vector<CKvGlyph*> rowStarts;
+    std::vector<CKvGlyph*> rowEnds;
+    // How many of the first paragraphs are read from what the kept glyphs were merged from.
+    std::size_t keepable = 0;
+    // How many of the first glyphs the merge took over.
+    std::size_t taken = 0;
+    // The pieces of this call's merge; none where it did not mark them.
+    KvMergedPieces after;
+};
+
 // A match: the last position of the glyph it starts at, and its first and last position.
 struct KvFindMemoMatch {
     int startLast;
@@ -55,6 +119,10 @@ struct KvFindMemo {
     // The paragraph a replacement typed into, whose glyphs a reading of the contents may give otherwise
     // (the largest size for none).
     std::size_t editedParagraph = static_cast<std::size_t>(-1);
+    // The contents the merged text was read from, and where its paragraphs' merged glyphs lie; none where
+    // the text was not read from its contents or the merge did not mark them.
+    std::u16string readFrom;
+    KvMergedPieces merged;
 
     // The first match whose first glyph ends at or after the position; nullptr for none.
     const KvFindMemoMatch* FirstFrom(int i_iBegin) const;

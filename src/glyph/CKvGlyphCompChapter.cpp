@@ -368,6 +368,16 @@ void CKvGlyphCompChapter::UniteGlyph() {
     }
 }
 
+void CKvGlyphCompChapter::KeepRowItems(std::size_t i_uStarts, const std::vector<CKvGlyph*>& i_Starts,
+                                       std::size_t i_uEnds, const std::vector<CKvGlyph*>& i_Ends) {
+    if (i_uStarts > m_RowStarts.size() || i_uEnds > m_RowEnds.size())
+        return;
+    m_RowStarts.erase(m_RowStarts.begin(), m_RowStarts.begin() + static_cast<std::ptrdiff_t>(i_uStarts));
+    m_RowStarts.insert(m_RowStarts.begin(), i_Starts.begin(), i_Starts.end());
+    m_RowEnds.erase(m_RowEnds.begin(), m_RowEnds.begin() + static_cast<std::ptrdiff_t>(i_uEnds));
+    m_RowEnds.insert(m_RowEnds.begin(), i_Ends.begin(), i_Ends.end());
+}
+
 void CKvGlyphCompChapter::ReleaseTypingState() {
     // The merge destroyed the glyphs the selection stood at: it stands at the chapter, as a new chapter's
     // selection does.

@@ -14,8 +14,11 @@
 #include "src/glyph/KvFontAccess.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 std::vector<CKvGlyph*> CKvGlyphUniteMaj::m_UnitList;
@@ -49,6 +52,17 @@ struct KvRowOf {
 };
 KvRowOf g_AtChild;
 KvRowOf g_LastInRun;
+
+// The chapter merge under way: the paragraphs kept from the last merge, the index of the paragraph being
+// merged, and where each paragraph's output starts.
+CKvGlyphUniteMaj::KeptParagraphs* g_pKeepNext = nullptr;
+CKvGlyphUniteMaj::KeptParagraphs* g_pKept = nullptr;
+std::size_t g_uParagraph = 0;
+std::vector<std::size_t> g_ParagraphBounds;
+// Whether judging the paragraph being merged set a value on a glyph that differs from what the glyph's
+// attributes resolved to, which the glyphs after it would then resolve to; one entry per paragraph merged.
+bool g_bWalkChanged = false;
+std::vector<unsigned char> g_ParagraphWalks;
 
 // Empties a list, keeping its room for the next text unless a long text left more than texts need.
 void Empty(std::vector<CKvGlyph*>& list) {
@@ -202,7 +216,7 @@ struct UniteLoop {
     // draw with one font; a glyph whose font the text did not set here gets it as its own override, with
     // its height ratio, so that the string made from the run that starts with it keeps them.
     void ChangeClass(CKvGlyph* glyph, CString& font, const CString& otherFont, const CString& resolved,
-                     LONG fontId, LONG ratioId, double ratio) {
+                     LONG fontId, LONG ratioId, double ratio, double resolvedRatio) {
         if (flags[fontId]) {
             if (font != otherFont)
                 CKvGlyphUniteMaj::Updata();
@@ -215,6 +229,9 @@ struct UniteLoop {
         glyph->SetAttribute(fontId, fontValue);
         CComVariant ratioValue(ratio);
         glyph->SetAttribute(ratioId, ratioValue);
+        // The font is the one the glyph resolved to: only a ratio of the run's own changes the text's walk.
+        if (std::bit_cast<std::uint64_t>(ratio) != std::bit_cast<std::uint64_t>(resolvedRatio))
+            g_bWalkChanged = true;
         CKvGlyphUniteMaj::Updata();
     }
     bool AnySpanFlag() const {
@@ -240,9 +257,62 @@ CKvGlyphUniteMaj::~CKvGlyphUniteMaj() {
     m_UnitList.clear();
 }
 
+void CKvGlyphUniteMaj::KeepParagraphs(KeptParagraphs* kept) {
+    g_pKeepNext = kept;
+    g_ParagraphBounds.clear();
+    g_ParagraphWalks.clear();
+}
+
+const std::vector<std::size_t>& CKvGlyphUniteMaj::ParagraphBounds() {
+    return g_ParagraphBounds;
+}
+
+const std::vector<unsigned char>& CKvGlyphUniteMaj::ParagraphWalks() {
+    return g_ParagraphWalks;
+}
+
 void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
     if (node == nullptr || node->GetChildList().empty())
         return;
+    const bool root = CKvGlyphTools::IsChapter(node);
+    if (root) {
+        g_pKept = std::exchange(g_pKeepNext, nullptr);
+        g_uParagraph = 0;
+        g_ParagraphBounds.clear();
+        g_ParagraphWalks.clear();
+    }
+    JudgeChildren(node, true);
+    if (root) {
+        // A run still pending (its last glyph had a glyph to its right outside the text's paragraphs) must
+        // not be lost with the paragraphs.
+        CreatStringGlyph();
+        g_ParagraphBounds.push_back(m_ParList.size());
+        const auto& children = node->GetChildList();
+        if (g_ParagraphBounds.size() != children.size() + 1 || g_ParagraphWalks.size() != children.size() ||
+            !std::all_of(children.begin(), children.end(), CKvGlyphTools::IsParagraph)) {
+            g_ParagraphBounds.clear();
+            g_ParagraphWalks.clear();
+        }
+        g_pKept = nullptr;
+        CreatGenerList(node);
+    }
+}
+
+void CKvGlyphUniteMaj::TakeKept(CKvGlyphCompParagraph* paragraph, std::size_t index) {
+    // Judging sets nothing that the walk would carry on unless it did so when the kept glyphs were merged.
+    const bool changesWalk = (*g_pKept->walks)[index] != 0;
+    if (changesWalk)
+        JudgeChildren(paragraph, false);
+    g_bWalkChanged = changesWalk;
+    const std::vector<CKvGlyph*>& kept = *g_pKept->glyphs;
+    const std::vector<std::size_t>& bounds = *g_pKept->bounds;
+    m_ParList.insert(m_ParList.end(), kept.begin() + static_cast<std::ptrdiff_t>(bounds[index]),
+                     kept.begin() + static_cast<std::ptrdiff_t>(bounds[index + 1]));
+    g_pKept->taken = bounds[index + 1];
+    m_DellList.insert(m_DellList.end(), paragraph->GetChildList().begin(), paragraph->GetChildList().end());
+}
+
+void CKvGlyphUniteMaj::JudgeChildren(CKvGlyphCompExt* node, bool place) {
     CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(node);
     g_pChapter = chapter;
     // No lines carry on from a glyph of another merge.
@@ -259,7 +329,7 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
         m_iVertical = chapter->GetTxtDirection() == 1 ? 1 : 0;
     }
     const std::vector<CKvGlyph*> children(node->GetChildList().begin(), node->GetChildList().end());
-    const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(node);
+    const auto* paragraph = place ? KvGlyphCast<CKvGlyphCompParagraph>(node) : nullptr;
     const std::vector<LONG> rows = paragraph != nullptr ? paragraph->RowOrders() : std::vector<LONG>();
     KvAttributeCursor attributes(chapter);
     const GlyphAtt unresolved;
@@ -304,24 +374,19 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
                     CreatStringGlyph();
                 } else if (c == 1) {
                     loop.ChangeClass(child, loop.curC, loop.curE, att.sCFontName, GAID_CFONTNAME,
-                                     GAID_CHEIGHTRATIO, att.dCHeightRatio);
+                                     GAID_CHEIGHTRATIO, att.dCHeightRatio, att.dCHeightRatio);
                 } else {
                     loop.ChangeClass(child, loop.curE, loop.curC, att.sEFontName, GAID_EFONTNAME,
-                                     GAID_EHEIGHTRATIO, loop.curEhr);
+                                     GAID_EHEIGHTRATIO, loop.curEhr, att.dEHeightRatio);
                 }
                 loop.prevClass = c;
                 loop.ClearFlags();
             }
         }
-        UniteGlyph(child);
+        if (place)
+            UniteGlyph(child);
     }
     g_AtChild = KvRowOf{};
-    if (CKvGlyphTools::IsChapter(node)) {
-        // A run still pending (its last glyph had a glyph to its right outside the text's paragraphs) must
-        // not be lost with the paragraphs.
-        CreatStringGlyph();
-        CreatGenerList(node);
-    }
 }
 
 void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
@@ -358,11 +423,18 @@ void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
         }
     } else if (CKvGlyphTools::IsParagraph(glyph)) {
         CreatStringGlyph();
+        g_ParagraphBounds.push_back(m_ParList.size());
         auto* paragraph = static_cast<CKvGlyphCompParagraph*>(glyph);
         m_pCurPargraph = paragraph;
         m_XPressRatio = paragraph->GetXPressRatio();
         m_YPressRatio = ChapterYPress();
-        paragraph->UniteGlyph();
+        const std::size_t index = g_uParagraph++;
+        g_bWalkChanged = false;
+        if (g_pKept != nullptr && index < g_pKept->count)
+            TakeKept(paragraph, index);
+        else
+            paragraph->UniteGlyph();
+        g_ParagraphWalks.push_back(g_bWalkChanged ? 1 : 0);
     } else if (CKvGlyphTools::IsCompChar(glyph)) {
         CreatStringGlyph();
         EndLineStretch();

@@ -20,6 +20,7 @@
 
 #include "platform/com/Types.h"
 
+#include <cstddef>
 #include <vector>
 
 class CKvGlyph;
@@ -42,6 +43,29 @@ public:
     static void CreatNewParagraph();
     // Makes the output the children of the chapter, destroying its paragraphs and the merged glyphs.
     static void CreatGenerList(CKvGlyph* chapter);
+
+    // The merged glyphs of a text's first paragraphs from the text's last merge, which the next merge of its
+    // chapter puts out in the place of what those paragraphs would give: glyphs[bounds[i]] up to
+    // glyphs[bounds[i + 1]] for each of the first count paragraphs. The merge takes them over (the caller
+    // lets go of them) and destroys the paragraphs' own glyphs; where judging them set values that the
+    // glyphs after them resolve their attributes from (walks[i], as ParagraphWalks gave it), it judges them
+    // first. The caller vouches that the kept glyphs are what merging those paragraphs would give.
+    struct KeptParagraphs {
+        const std::vector<CKvGlyph*>* glyphs = nullptr;
+        const std::vector<std::size_t>* bounds = nullptr;
+        const std::vector<unsigned char>* walks = nullptr;
+        std::size_t count = 0;
+        // How many of the first kept glyphs the merge took over.
+        std::size_t taken = 0;
+    };
+    // Applies to the next merge of a chapter alone; null for none. Either forgets the bounds below.
+    static void KeepParagraphs(KeptParagraphs* kept);
+    // Where the output of each paragraph of the chapter merged last starts, and its end; empty when the
+    // chapter held anything but paragraphs, or no chapter was merged since KeepParagraphs.
+    static const std::vector<std::size_t>& ParagraphBounds();
+    // For each of those paragraphs, whether judging its glyphs set a value on one that differs from what the
+    // glyph resolved to (a height ratio of the run's own), which the glyphs after it then resolve to.
+    static const std::vector<unsigned char>& ParagraphWalks();
     // Each flushes the pending run.
     static void Updata() { CreatStringGlyph(); }
     static void SetFont() { CreatStringGlyph(); }
@@ -75,6 +99,10 @@ private:
     // Moves a kept composite's children to root positions; into the output when it is no nested child.
     static void PlaceWhole(CKvGlyph* comp, bool intoOutput);
     static void Explode(CKvGlyph* comp);
+    // The driving loop over the node's children; without placing, the glyphs are judged alone.
+    static void JudgeChildren(CKvGlyphCompExt* node, bool place);
+    // A paragraph whose merged glyphs were kept: its glyphs judged and destroyed, the kept ones put out.
+    static void TakeKept(CKvGlyphCompParagraph* paragraph, std::size_t index);
     // The output becomes the node's children (its old child list emptied, the glyphs kept), the glyphs to
     // destroy are destroyed, and no paragraph is current.
     static void TakeOutput(CKvGlyphCompExt* node);

@@ -32,6 +32,8 @@ public:
     void Finish(const KvWriterState& i_State);
 
     std::size_t ParagraphCount() const { return m_Starts.size(); }
+    // Where the paragraph's markup starts: after the break that ends the paragraph before it.
+    std::size_t Start(std::size_t i_uParagraph) const { return m_Starts[i_uParagraph]; }
     const GlyphAtt& Base() const { return m_Base; }
     // The state the writer starts the paragraph with.
     const KvWriterState& StateBefore(std::size_t i_uParagraph) const { return m_States[i_uParagraph]; }

@@ -367,6 +367,40 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
     }
 }
 
+// A text copied over between two calls of a replace-all (from a text of the same contents made elsewhere,
+// then set back to its place) goes on answering and drawing, call by call, as a text read afresh.
+TEST_F(TextFindTest, AReplaceAllGoesOnOverATextCopiedBetweenCalls) {
+    const char16_t* markup = u"ab ab\\Pab ab\\Pab ab\\Pab ab";
+    CComPtr<IKvDbText> goingOn = NewText();
+    CComPtr<IKvDbText> stepwise = NewText();
+    Fill(goingOn, markup);
+    Fill(stepwise, markup);
+    int nextA = 0, nextB = 0;
+    for (int call = 0; call < 16; ++call) {
+        const ReplaceAnswer a = ReplaceStep(goingOn, u"ab", u"xy", 1, nextA);
+        Find(stepwise, u"\u0001", 0);
+        const ReplaceAnswer b = ReplaceStep(stepwise, u"ab", u"xy", 1, nextB);
+        ASSERT_EQ(a, b) << "call " << call;
+        EXPECT_EQ(DrawnCalls(goingOn), DrawnCalls(stepwise)) << "call " << call;
+        if (call == 2) {
+            CComPtr<IKvDbText> elsewhere = NewText(50.0, 20.0);
+            Fill(elsewhere, a.contents.c_str());
+            CComPtr<IXYZ> origin = m_host.Math<IXYZ>(MoXYZ);
+            origin->PutXYZ(0.0, 0.0, 0.0);
+            for (IKvDbText* text : {goingOn.p, stepwise.p}) {
+                ASSERT_EQ(CComQIPtr<IKvDbObject>(text)->CopyFrom(CComQIPtr<IKvDbObject>(elsewhere)), S_OK);
+                text->SetInsertPt(origin);
+            }
+        }
+        nextA = a.next;
+        nextB = b.next;
+        if (a.val != -93)
+            break;
+    }
+    EXPECT_EQ(Contents(goingOn), u"xy xy\\Pxy xy\\Pxy xy\\Pxy xy");
+    EXPECT_EQ(DrawnCalls(goingOn), DrawnCalls(stepwise));
+}
+
 // A replaced text is what its contents say: it draws, boxes and saves as a text read afresh from them. The
 // glyphs typed for a replacement were once left unplaced after the first of them, and the merged run that
 // held them came out narrower.
