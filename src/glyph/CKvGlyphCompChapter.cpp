@@ -21,7 +21,10 @@
 #include "src/idl/IKvDbText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -30,6 +33,22 @@ namespace {
 
 constexpr BYTE kMirrorBit = 0x02;
 constexpr BYTE kMirrorSetBits = 0x82;
+
+// Whether a selection made again from the second record would hold the first exactly: every double bit for
+// bit (a -0.0 or a NaN is kept as it was), the font names as the same interned strings, every flag.
+bool KvIsSameAttExt(const GlyphAttExt& a, const GlyphAttExt& b) {
+    const auto same = [](double x, double y) {
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    };
+    return same(a.dHeight, b.dHeight) && a.ulColor == b.ulColor &&
+           a.sEFontName.Handle() == b.sEFontName.Handle() && a.sCFontName.Handle() == b.sCFontName.Handle() &&
+           same(a.dObliqueAng, b.dObliqueAng) && a.iIfThick == b.iIfThick && a.iIfOblique == b.iIfOblique &&
+           same(a.dEHeightRatio, b.dEHeightRatio) && same(a.dCHeightRatio, b.dCHeightRatio) &&
+           same(a.dRatio, b.dRatio) && a.iIfOverLine == b.iIfOverLine && a.iIfMidLine == b.iIfMidLine &&
+           a.iIfDownLine == b.iIfDownLine && same(a.dEWidFac, b.dEWidFac) && same(a.dCWidFac, b.dCWidFac) &&
+           same(a.dXIntFac, b.dXIntFac) && same(a.dTableWide, b.dTableWide) &&
+           std::memcmp(a.bChangeFlag, b.bChangeFlag, sizeof a.bChangeFlag) == 0;
+}
 // A special sign is created at this multiple of the attribute height.
 constexpr double kSpecialSignHeightFactor = 1.37;
 
@@ -392,21 +411,39 @@ void CKvGlyphCompChapter::ReleaseTypingState() {
 }
 
 void CKvGlyphCompChapter::ParkSelection() {
-    if (m_pSelection == nullptr || !m_pSelection->Park(m_ParkedSelection))
+    KvParkedSelection parked;
+    if (m_pSelection == nullptr || !m_pSelection->Park(parked))
         return;
+    if (KvIsSameAttExt(parked.att, StyleAttribute()))
+        m_pParkedAtt.reset();
+    else
+        m_pParkedAtt = std::make_unique<GlyphAttExt>(parked.att);
+    m_iParkedGenDispData = parked.iGenDispData;
+    m_iParkedAttChange = parked.iAttChange;
     m_pGlyphSelection = nullptr;
     m_pSelection.reset();
     m_bSelectionParked = true;
 }
 
 void CKvGlyphCompChapter::UnparkSelection() {
+    KvParkedSelection parked;
+    parked.att = m_pParkedAtt != nullptr ? *m_pParkedAtt : StyleAttribute();
+    parked.iGenDispData = m_iParkedGenDispData;
+    parked.iAttChange = m_iParkedAttChange;
+    m_pParkedAtt.reset();
     m_bSelectionParked = false;
     m_pSelection = CKvChapterSelection::Create(this);
     m_pGlyphSelection = m_pSelection != nullptr ? m_pSelection->GetGlyphSelection() : nullptr;
     if (m_pSelection != nullptr)
-        m_pSelection->Unpark(m_ParkedSelection);
+        m_pSelection->Unpark(parked);
     // The caret placed as a new chapter places it.
     Select(CARETPOS_AUTO);
+}
+
+GlyphAttExt CKvGlyphCompChapter::StyleAttribute() {
+    GlyphAttExt att;
+    CKvGlyphCompChapter::GetAllAttribute(att);
+    return att;
 }
 
 void CKvGlyphCompChapter::SplitStringGlyph() {
@@ -735,6 +772,7 @@ bool CKvGlyphCompChapter::LoadStringW(const std::string& text) {
 }
 
 void CKvGlyphCompChapter::UpdateStyle() {
+    KeepParkedAttribute();
     // The colour from the owning entity's attribute data, encoded through a host colour object. Without an
     // RGB colour the text follows its layer (when it is by layer and has one) or the device's foreground, the
     // colour that contrasts with the paper: a fixed white would vanish on a light sheet.

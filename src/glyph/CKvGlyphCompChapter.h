@@ -16,7 +16,9 @@
 // Merging (UniteGlyph) stands the selection at the chapter, whose merged glyphs replaced the ones it stood
 // at, and lets go of what only reading and typing need: the attribute walk's memory and, when it holds
 // nothing but its current attribute and flags, the selection itself, whose state the chapter keeps (parked)
-// and hands to the next selection it makes, at the first question put to it.
+// and hands to the next selection it makes, at the first question put to it. A parked current attribute
+// that is the chapter's own attributes (as a text's reader leaves it) is kept as no record at all: it is
+// read from the style cache when the selection is made again, and copied out before the cache changes.
 #pragma once
 
 #include "platform/com/CComBSTR.h"
@@ -79,11 +81,15 @@ public:
     double GetTxtHeight() const { return m_dTxtHeight; }
     // Also sets the table width to four times the height.
     void SetTxtHeight(double height) {
+        KeepParkedAttribute();
         m_dTxtHeight = height;
         m_dTableWide = 4.0 * height;
     }
     DWORD GetTxtColor() const { return m_ulColor; }
-    void SetTxtColor(DWORD color) { m_ulColor = color; }
+    void SetTxtColor(DWORD color) {
+        KeepParkedAttribute();
+        m_ulColor = color;
+    }
     double GetTxtEHeightRatio() const { return m_dEHeightRatio; }
     double GetTxtCHeightRatio() const { return m_dCHeightRatio; }
     double GetTxtOblique() const { return m_dObliqueAng; }
@@ -92,7 +98,10 @@ public:
     double GetTxtCharSpace() const { return m_dCharSpace; }
     double GetTxtLineSpace() const { return m_dLineSpace; }
     double GetTableWide() const { return m_dTableWide; }
-    void SetTableWide(double width) { m_dTableWide = width; }
+    void SetTableWide(double width) {
+        KeepParkedAttribute();
+        m_dTableWide = width;
+    }
     double GetPaperScale() const { return m_dPaperScale; }
     void SetPaperScale(double scale) { m_dPaperScale = scale; }
     DWORD GetLayerCol() const { return m_ulLayerColor; }
@@ -133,6 +142,8 @@ public:
             UnparkSelection();
         return m_pGlyphSelection;
     }
+    // Whether the selection is parked: let go of by a merge, to be made again at the first question.
+    bool IsSelectionParked() const { return m_bSelectionParked; }
     // The same selection as the model asks it; null when it has none.
     CKvChapterSelection* GetChapterSelection() {
         if (m_bSelectionParked) [[unlikely]]
@@ -154,8 +165,14 @@ public:
     CString GetTxtFontEName() const { return m_sEFontName; }
     void GetTxtFontEName(CString* name) const;
     CString GetTxtFontCName() const { return m_sCFontName; }
-    void SetTxtFontEName(CString name) { m_sEFontName = name; }
-    void SetTxtFontCName(CString name) { m_sCFontName = name; }
+    void SetTxtFontEName(CString name) {
+        KeepParkedAttribute();
+        m_sEFontName = name;
+    }
+    void SetTxtFontCName(CString name) {
+        KeepParkedAttribute();
+        m_sCFontName = name;
+    }
     // The default record until one is set.
     void GetFirstAttribute(GlyphAttExt& att) const {
         att = m_pFirstAttribute != nullptr ? *m_pFirstAttribute : GlyphAttExt();
@@ -242,6 +259,13 @@ private:
     // The selection of a merged text goes when it holds nothing but what the parked record keeps.
     void ParkSelection();
     void UnparkSelection();
+    // The current attribute that the style cache gives: the chapter's attributes over the default record.
+    GlyphAttExt StyleAttribute();
+    // Before the style cache changes: a parked current attribute read from it is copied out first.
+    void KeepParkedAttribute() {
+        if (m_bSelectionParked && m_pParkedAtt == nullptr) [[unlikely]]
+            m_pParkedAtt = std::make_unique<GlyphAttExt>(StyleAttribute());
+    }
     // Replaces every row-vector entry that no longer points to a glyph of this tree by null.
     void DropDeadRowItems();
     // The first paragraph when the text is laid out in columns (vertical), else null.
@@ -292,8 +316,9 @@ private:
     // The character handed to the creators, one unit long, allocated once for all the characters made until
     // the tree is merged.
     CComBSTR m_bsCharacter;
-    // What a parked selection held; read while m_bSelectionParked is set.
-    KvParkedSelection m_ParkedSelection;
+    // What a parked selection held, read while m_bSelectionParked is set: its current attribute, null while
+    // it is the one the style cache gives, and its two flags (with the narrow fields below).
+    std::unique_ptr<GlyphAttExt> m_pParkedAtt;
     // The narrow fields together, after the wide ones, so that every held text carries no padding between
     // them.
     int m_iCompositorFlag = COMPOSITOR_ACAD;
@@ -301,6 +326,8 @@ private:
     DWORD m_ulColor = 0;
     DWORD m_ulLayerColor = kGlyphColorNotSet;
     int m_iYIntStyle = -1;
+    int m_iParkedGenDispData = 1;
+    int m_iParkedAttChange = 0;
     bool m_bEditState = false;
     bool m_bDrawDataState = false;
     bool m_bSingleLine = false;

@@ -211,6 +211,77 @@ TEST_F(KvTextEditor, AHeldMergedTextIsEditedAsTheTextNeverMerged) {
     }
 }
 
+// A held text's parked selection keeps its current attribute as it was when the text was merged: a change
+// of the chapter's style made while it is parked reaches the selection made again exactly as it reaches a
+// selection that was never parked.
+TEST_F(KvTextEditor, AParkedCurrentAttributeOutlivesAStyleChangeAsALiveOneDoes) {
+    struct Change {
+        const char* name;
+        void (*apply)(CKvGlyphCompChapter& root, IKvTxtStyle* style);
+        // Reloading the style makes the selection again, to carry the style into its current attribute.
+        bool asksSelection = false;
+    };
+    const Change changes[] = {
+        {"height", [](CKvGlyphCompChapter& root, IKvTxtStyle*) { root.SetTxtHeight(7.0); }},
+        {"colour", [](CKvGlyphCompChapter& root, IKvTxtStyle*) { root.SetTxtColor(0x00123456u); }},
+        {"tab width", [](CKvGlyphCompChapter& root, IKvTxtStyle*) { root.SetTableWide(3.0); }},
+        {"E font",
+         [](CKvGlyphCompChapter& root, IKvTxtStyle*) { root.SetTxtFontEName(CString(u"Other E")); }},
+        {"C font",
+         [](CKvGlyphCompChapter& root, IKvTxtStyle*) { root.SetTxtFontCName(CString(u"Other C")); }},
+        {"style reloaded",
+         [](CKvGlyphCompChapter& root, IKvTxtStyle* style) {
+             style->put_EWidFac(0.7);
+             style->put_XIntFac(0.25);
+             root.UpdateStyle();
+         },
+         true},
+    };
+    // Plain text leaves the style's attributes current; a width factor set on the text and an attribute group
+    // left open leave others.
+    struct Text {
+        const char16_t* markup;
+        double eWidFac;
+    };
+    const Text texts[] = {{u"abc", 1.0}, {u"a{\\H2x;b}c\\Pd", 0.8}, {u"ab{\\C3;\\W1.5;cd", 1.0}};
+    double styleWidFac = 0.0, styleSpace = 0.0;
+    m_ipStyle->get_EWidFac(&styleWidFac);
+    m_ipStyle->get_XIntFac(&styleSpace);
+    for (const Text& t : texts) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(::testing::PrintToString(std::u16string(t.markup)) + " " + change.name);
+            m_ipStyle->put_EWidFac(styleWidFac);
+            m_ipStyle->put_XIntFac(styleSpace);
+            CComPtr<IKvDbText> live = NewText();
+            CComPtr<IKvDbText> parked = NewText();
+            for (IKvDbText* text : {live.p, parked.p}) {
+                EXPECT_EQ(S_OK, text->SetTextEWidFac(t.eWidFac));
+                Fill(text, t.markup, 1);
+                ASSERT_TRUE(Root(text)->IsSelectionParked());
+            }
+            ASSERT_NE(nullptr, Root(live)->GetSelection());
+            change.apply(*Root(live), m_ipStyle);
+            change.apply(*Root(parked), m_ipStyle);
+            EXPECT_EQ(!change.asksSelection, Root(parked)->IsSelectionParked());
+            GlyphAttExt want, got;
+            Sel(live).GetCurAttExt(want);
+            Sel(parked).GetCurAttExt(got);
+            EXPECT_TRUE(want.IsSame(got));
+            EXPECT_EQ(std::vector<BYTE>(std::begin(want.bChangeFlag), std::end(want.bChangeFlag)),
+                      std::vector<BYTE>(std::begin(got.bChangeFlag), std::end(got.bChangeFlag)));
+            EXPECT_EQ(want.sEFontName.View(), got.sEFontName.View());
+            EXPECT_EQ(want.dHeight, got.dHeight);
+            int wantFlag = -1, gotFlag = -2;
+            Sel(live).GetIsAttChange(&wantFlag);
+            Sel(parked).GetIsAttChange(&gotFlag);
+            EXPECT_EQ(wantFlag, gotFlag);
+            EXPECT_EQ(Caret(live), Caret(parked));
+        }
+    }
+    m_ipStyle->put_EWidFac(styleWidFac);
+    m_ipStyle->put_XIntFac(styleSpace);
+}
+
 TEST_F(KvTextEditor, CompositesAreOpenedWithTheirValuesAndEditedAgain) {
     CComPtr<IKvDbText> text = EditText(u"");
     CKvGlyphSelection& sel = Sel(text);
