@@ -20,12 +20,12 @@ void AddDrawn(CKvGlyph* i_pGlyph, KvDrawnLayout& io_Layout) {
     i_pGlyph->GetRootCache(x, y);
     if (const auto* run = KvGlyphCast<CKvStringGlyph>(i_pGlyph)) {
         // The device draws character i over its share of the run width.
-        const std::span<const float> shares = run->CharWidthShares();
+        const std::size_t shares = run->GetCharWidthCount();
         double share = 0.0;
         for (int i = 0; i < run->GetString().GetLength(); ++i) {
             io_Layout.chars.emplace_back(x + share * run->GetRunWidth(), y, 0.0);
-            if (static_cast<std::size_t>(i) < shares.size())
-                share += static_cast<double>(shares[static_cast<std::size_t>(i)]);
+            if (static_cast<std::size_t>(i) < shares)
+                share += static_cast<double>(run->GetCharWidth(static_cast<std::size_t>(i)));
         }
     } else if (KvGlyphCast<CKvCharGlyph>(i_pGlyph) != nullptr) {
         io_Layout.chars.emplace_back(x, y, 0.0);

@@ -10,29 +10,63 @@
 #include "src/glyph/KvFontAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <new>
 
 void CKvStringGlyph::UnitsDeleter::operator()(Units* units) const noexcept {
-    KvGlyphPool::Release(units,
-                         sizeof(Units) + units->uShares * sizeof(float) + units->uText * sizeof(char16_t));
+    KvGlyphPool::Release(units, units->Bytes());
 }
 
-CKvStringGlyph::UnitsPtr CKvStringGlyph::MakeUnits(std::size_t shares, std::u16string_view text) {
+CKvStringGlyph::UnitsPtr CKvStringGlyph::MakeUnits(std::size_t shares, std::size_t table,
+                                                   std::u16string_view text) {
     if (shares == 0 && text.empty())
         return nullptr;
-    void* block =
-        KvGlyphPool::Allocate(sizeof(Units) + shares * sizeof(float) + text.size() * sizeof(char16_t));
-    UnitsPtr units(new (block)
-                       Units{static_cast<std::uint32_t>(shares), static_cast<std::uint32_t>(text.size())});
+    const Units header{static_cast<std::uint32_t>(shares), static_cast<std::uint32_t>(text.size()),
+                       static_cast<std::uint32_t>(table)};
+    UnitsPtr units(new (KvGlyphPool::Allocate(header.Bytes())) Units(header));
     std::copy(text.begin(), text.end(), units->Text());
     return units;
 }
 
-std::span<const float> CKvStringGlyph::CharWidthShares() const {
-    return m_pUnits == nullptr ? std::span<const float>()
-                               : std::span<const float>(m_pUnits->Shares(), m_pUnits->uShares);
+CKvStringGlyph::UnitsPtr CKvStringGlyph::UnitsWithText(std::u16string_view text) const {
+    if (m_pUnits == nullptr)
+        return MakeUnits(0, 0, text);
+    const Units& from = *m_pUnits;
+    UnitsPtr units = MakeUnits(from.uShares, from.uTable, text);
+    if (units != nullptr) {
+        std::copy(from.Table(), from.Table() + from.Floats(), units->Table());
+        if (from.uTable != 0)
+            std::copy(from.Index(), from.Index() + from.uShares, units->Index());
+    }
+    return units;
+}
+
+std::vector<float> CKvStringGlyph::GetCharWidths() const {
+    std::vector<float> shares(GetCharWidthCount());
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        shares[i] = m_pUnits->Share(i);
+    return shares;
+}
+
+const float* CKvStringGlyph::SharesForDevice(std::span<float> near, std::vector<float>& far) const {
+    if (m_pUnits == nullptr || m_pUnits->uShares == 0)
+        return nullptr;
+    if (m_pUnits->uTable == 0)
+        return m_pUnits->Table();
+    // Spread out for the device's call: in the caller's buffer when the run fits it.
+    const std::size_t count = m_pUnits->uShares;
+    float* spread = near.data();
+    if (count > near.size()) {
+        far.resize(count);
+        spread = far.data();
+    }
+    const float* table = m_pUnits->Table();
+    const std::uint8_t* index = m_pUnits->Index();
+    for (std::size_t i = 0; i < count; ++i)
+        spread[i] = table[index[i]];
+    return spread;
 }
 
 void CKvStringGlyph::GetText(std::u16string& text) {
@@ -40,11 +74,7 @@ void CKvStringGlyph::GetText(std::u16string& text) {
 }
 
 void CKvStringGlyph::SetString(CString text) {
-    const std::span<const float> shares = CharWidthShares();
-    UnitsPtr units = MakeUnits(shares.size(), text.View());
-    if (units != nullptr)
-        std::copy(shares.begin(), shares.end(), units->Shares());
-    m_pUnits = std::move(units);
+    m_pUnits = UnitsWithText(text.View());
     m_lLength = text.GetLength();
 }
 
@@ -54,19 +84,69 @@ int CKvStringGlyph::GetCharType() const {
 }
 
 void CKvStringGlyph::BuildCharWidths(CKvGlyph* first, double xPress, double yPress) {
-    const std::u16string_view text = Text();
-    const std::size_t count = text.size();
-    if (m_pUnits == nullptr || m_pUnits->uShares != count)
-        m_pUnits = MakeUnits(count, text);
-    if (count == 0)
+    const std::size_t count = Text().size();
+    if (count == 0) {
+        m_pUnits = MakeUnits(0, 0, Text());
         return;
-    float* shares = m_pUnits->Shares();
+    }
+    // The shares first, on the stack for a run of up to kNear characters, then the block in the form that
+    // takes fewer bytes.
+    constexpr std::size_t kNear = 512;
+    std::array<float, kNear> nearShares;
+    std::vector<float> farShares;
+    float* shares = nearShares.data();
+    if (count > kNear) {
+        farShares.resize(count);
+        shares = farShares.data();
+    }
     std::fill(shares, shares + count, 0.0f);
     CKvGlyph* glyph = first;
     for (std::size_t i = 0; i < count && glyph != nullptr; ++i) {
         shares[i] = static_cast<float>(KvSafeDiv(glyph->GetWidth() * xPress * yPress, m_dRunWidth));
         glyph = glyph->Right(false);
     }
+    // Each distinct share (bit for bit) once, in the order met, found through a small open-addressed set of
+    // table places. The table replaces the shares only where it takes fewer bytes, with fewer distinct
+    // shares than three in four characters; the first kNear characters note their places as they go.
+    std::array<std::uint16_t, 2 * kShareTableMax> slots; // table place + 1, 0 for a free slot
+    const std::size_t slotCount = std::bit_ceil(2 * std::min(count, kShareTableMax));
+    const int shift = 32 - std::countr_zero(slotCount);
+    std::fill(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(slotCount), std::uint16_t{0});
+    std::array<float, kShareTableMax> table;
+    std::array<std::uint8_t, kNear> nearIndex;
+    std::size_t distinct = 0;
+    const auto place = [&](float share) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(share);
+        std::size_t slot = (bits * 0x9E3779B1u) >> shift;
+        while (slots[slot] != 0 && std::bit_cast<std::uint32_t>(table[slots[slot] - 1u]) != bits)
+            slot = (slot + 1) & (slotCount - 1);
+        return slot;
+    };
+    bool tabled = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t slot = place(shares[i]);
+        if (slots[slot] == 0) {
+            if (distinct == kShareTableMax || 4 * (distinct + 1) >= 3 * count) {
+                tabled = false;
+                break;
+            }
+            table[distinct] = shares[i];
+            slots[slot] = static_cast<std::uint16_t>(++distinct);
+        }
+        if (i < kNear)
+            nearIndex[i] = static_cast<std::uint8_t>(slots[slot] - 1u);
+    }
+    m_pUnits = MakeUnits(count, tabled ? distinct : 0, Text());
+    if (!tabled) {
+        std::copy(shares, shares + count, m_pUnits->Table());
+        return;
+    }
+    std::copy(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(distinct), m_pUnits->Table());
+    std::uint8_t* index = m_pUnits->Index();
+    std::copy(nearIndex.begin(), nearIndex.begin() + static_cast<std::ptrdiff_t>(std::min(count, kNear)),
+              index);
+    for (std::size_t i = kNear; i < count; ++i)
+        index[i] = static_cast<std::uint8_t>(slots[place(shares[i])] - 1u);
 }
 
 void CKvStringGlyph::SetRightBearing(double value) {
@@ -143,10 +223,7 @@ CKvGlyph* CKvStringGlyph::Copy() {
     copy->m_lLength = m_lLength;
     copy->m_dRunWidth = m_dRunWidth;
     copy->m_dLeftBearing = m_dLeftBearing;
-    const std::span<const float> shares = CharWidthShares();
-    copy->m_pUnits = MakeUnits(shares.size(), Text());
-    if (copy->m_pUnits != nullptr)
-        std::copy(shares.begin(), shares.end(), copy->m_pUnits->Shares());
+    copy->m_pUnits = UnitsWithText(Text());
     if (m_pExtra != nullptr)
         copy->m_pExtra = std::make_unique<Extra>(*m_pExtra);
     if (m_pAttMap != nullptr)
@@ -162,10 +239,12 @@ void CKvStringGlyph::Draw(IKvGiDevice* device) {
     CComBSTR text(static_cast<int>(units.size()), units.data());
     // The device reads one share for each character it draws: shares built for another text (the text was
     // set after them) are not handed over, and the run is drawn without them.
-    const std::span<const float> shares = CharWidthShares();
-    const bool matched = !shares.empty() && shares.size() == units.size();
+    const std::size_t shares = GetCharWidthCount();
+    const bool matched = shares != 0 && shares == units.size();
+    std::array<float, 256> near;
+    std::vector<float> far;
     device->DrawString(text.m_str, m_dRootX, m_dRootY, m_dRunWidth, m_dBaseRatio,
-                       matched ? shares.data() : nullptr, m_lLength);
+                       matched ? SharesForDevice(near, far) : nullptr, m_lLength);
     if (m_pExtra == nullptr || m_pExtra->m_DecorationLines.empty())
         return;
     const bool pushed = KvPushGlyphFrame(this, device, 0.0);

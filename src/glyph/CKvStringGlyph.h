@@ -38,12 +38,10 @@ public:
     // One width share per character: glyph width x xPress x yPress / run width, walking from first to the
     // right once per character.
     void BuildCharWidths(CKvGlyph* first, double xPress, double yPress);
-    std::vector<float> GetCharWidths() const {
-        const std::span<const float> shares = CharWidthShares();
-        return std::vector<float>(shares.begin(), shares.end());
-    }
-    // The same shares, read where they are kept.
-    std::span<const float> CharWidthShares() const;
+    std::vector<float> GetCharWidths() const;
+    // The same shares, read one by one where they are kept.
+    std::size_t GetCharWidthCount() const { return m_pUnits == nullptr ? 0 : m_pUnits->uShares; }
+    float GetCharWidth(std::size_t i) const { return m_pUnits->Share(i); }
     // 2 when the first character's code is at most 256 (U+2205 is not singled out here), else 1; 2 for an
     // empty run.
     int GetCharType() const;
@@ -63,22 +61,42 @@ public:
     void SetRightBearing(double value);
 
 private:
-    // The run's width shares and characters in one block of the glyph pool, a header followed by the
-    // shares and then the units: a held text keeps one block per run rather than a string and an array.
+    // The run's width shares and characters in one block of the glyph pool: a header, the shares, the units
+    // and, for a run of few distinct shares (its characters repeat), one byte per character that picks its
+    // share from the table the shares are then: a held text keeps one block per run rather than a string
+    // and an array, and a character's width once rather than once for each time it is drawn.
     struct Units {
         std::uint32_t uShares = 0;
         std::uint32_t uText = 0;
-        float* Shares() { return reinterpret_cast<float*>(this + 1); }
-        const float* Shares() const { return reinterpret_cast<const float*>(this + 1); }
-        char16_t* Text() { return reinterpret_cast<char16_t*>(Shares() + uShares); }
-        const char16_t* Text() const { return reinterpret_cast<const char16_t*>(Shares() + uShares); }
+        // The distinct shares when the shares are picked by index bytes; 0 when every share is kept.
+        std::uint32_t uTable = 0;
+        std::size_t Floats() const { return uTable != 0 ? uTable : uShares; }
+        std::size_t Bytes() const {
+            return sizeof(Units) + Floats() * sizeof(float) + uText * sizeof(char16_t) +
+                   (uTable != 0 ? uShares : 0);
+        }
+        float* Table() { return reinterpret_cast<float*>(this + 1); }
+        const float* Table() const { return reinterpret_cast<const float*>(this + 1); }
+        char16_t* Text() { return reinterpret_cast<char16_t*>(Table() + Floats()); }
+        const char16_t* Text() const { return reinterpret_cast<const char16_t*>(Table() + Floats()); }
+        std::uint8_t* Index() { return reinterpret_cast<std::uint8_t*>(Text() + uText); }
+        const std::uint8_t* Index() const { return reinterpret_cast<const std::uint8_t*>(Text() + uText); }
+        float Share(std::size_t i) const { return uTable != 0 ? Table()[Index()[i]] : Table()[i]; }
     };
     struct UnitsDeleter {
         void operator()(Units* units) const noexcept;
     };
     using UnitsPtr = std::unique_ptr<Units, UnitsDeleter>;
-    // A block for the shares and the text, the shares uninitialised; null when both are empty.
-    static UnitsPtr MakeUnits(std::size_t shares, std::u16string_view text);
+    // The most distinct shares a table holds: an index is one byte.
+    static constexpr std::size_t kShareTableMax = 256;
+    // A block for the shares (in the form of the table size given) and the text, the shares and the index
+    // uninitialised; null when both are empty.
+    static UnitsPtr MakeUnits(std::size_t shares, std::size_t table, std::u16string_view text);
+    // A block with the shares of this run, as they are kept, and the text.
+    UnitsPtr UnitsWithText(std::u16string_view text) const;
+    // The shares as the device reads them, one float per character, spread out into one of the buffers
+    // when they are kept in a table; null when there are none.
+    const float* SharesForDevice(std::span<float> near, std::vector<float>& far) const;
 
     // What few runs have: decoration lines (few runs are underlined, struck through or overlined) and a
     // right bearing.

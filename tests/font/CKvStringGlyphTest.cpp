@@ -8,7 +8,9 @@
 #include "tests/support/lib/KvTestTree.h"
 #include "tests/support/lib/KvTraceCalls.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -144,6 +146,69 @@ TEST(StringGlyphWidthsTest, TextAndSharesChangeApartThroughEveryEdit) {
         const std::string drawn = text.empty() ? "null" : "\"" + pravel::win::Utf16ToUtf8(text) + "\"";
         EXPECT_TRUE(KvCallsAre(device.Obj(), {"DrawString " + drawn + " -1 -1 10 0 " + shares + " " +
                                               std::to_string(s.length)}));
+    }
+}
+
+// A run keeps each distinct share once when its characters repeat few widths, and a share per character
+// when they do not: either way every share reads back bit for bit, through a copy, a new text of the same
+// length and the drawing, and -0.0 stays apart from 0.0.
+TEST(StringGlyphWidthsTest, SharesReadTheSameWhetherKeptOnceOrPerCharacter) {
+    const struct {
+        const char* name;
+        std::size_t count;
+        double (*width)(std::size_t i);
+    } cases[] = {
+        {"three widths over 40", 40, [](std::size_t i) { return 1.0 + static_cast<double>(i % 3); }},
+        {"a negative zero among zeros", 24, [](std::size_t i) { return i % 2 == 0 ? 0.0 : -0.0; }},
+        {"all distinct", 20, [](std::size_t i) { return 1.0 + 0.125 * static_cast<double>(i); }},
+        {"256 widths", 512, [](std::size_t i) { return 1.0 + static_cast<double>(i % 256); }},
+        {"257 widths", 514, [](std::size_t i) { return 1.0 + static_cast<double>(i % 257); }},
+        {"one character", 1, [](std::size_t) { return 3.0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string text(c.count, u'x');
+        KvTestTree tree;
+        CKvGlyphCompParagraph* paragraph = tree.AddLine(text.c_str());
+        std::size_t i = 0;
+        for (CKvGlyph* glyph : paragraph->GetChildList())
+            glyph->SetWidth(c.width(i++));
+        const double runWidth = 8.0;
+        std::vector<float> expected;
+        for (std::size_t k = 0; k < c.count; ++k)
+            expected.push_back(static_cast<float>(c.width(k) * 0.5 * 2.0 / runWidth));
+
+        CKvStringGlyph run;
+        run.SetString(CString(text.c_str()));
+        run.SetRunWidth(runWidth);
+        run.BuildCharWidths(paragraph->GetChildList().front(), 0.5, 2.0);
+        const std::unique_ptr<CKvGlyph> copied(run.Copy());
+        CKvStringGlyph renamed;
+        renamed.SetString(CString(text.c_str()));
+        renamed.SetRunWidth(runWidth);
+        renamed.BuildCharWidths(paragraph->GetChildList().front(), 0.5, 2.0);
+        renamed.SetString(CString(std::u16string(c.count, u'y').c_str()));
+        for (const auto* glyph :
+             {static_cast<const CKvStringGlyph*>(&run), static_cast<const CKvStringGlyph*>(copied.get()),
+              static_cast<const CKvStringGlyph*>(&renamed)}) {
+            const std::vector<float> shares = glyph->GetCharWidths();
+            ASSERT_EQ(expected.size(), shares.size());
+            ASSERT_EQ(expected.size(), glyph->GetCharWidthCount());
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(expected[k]), std::bit_cast<std::uint32_t>(shares[k]))
+                    << "share " << k;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(expected[k]),
+                          std::bit_cast<std::uint32_t>(glyph->GetCharWidth(k)))
+                    << "share " << k;
+            }
+        }
+        KvTestDevice<CKvRecordingDevice> device;
+        device.Obj().Clear();
+        run.Draw(device.Itf());
+        std::string drawn = "DrawString \"" + std::string(c.count, 'x') + "\" -1 -1 8 0 [";
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            drawn += (k == 0 ? "" : " ") + CKvGiTraceLine::Number(static_cast<double>(expected[k]));
+        EXPECT_TRUE(KvCallsAre(device.Obj(), {drawn + "] " + std::to_string(c.count)}));
     }
 }
 
