@@ -371,6 +371,17 @@ void CKvGlyphCompChapter::UniteGlyph() {
         return;
     m_RowStarts.clear();
     m_RowEnds.clear();
+    // A held text keeps the vectors: room for every paragraph's rows at once, not grown paragraph by
+    // paragraph to twice what they hold.
+    std::size_t startCount = 0, endCount = 0;
+    for (CKvGlyph* child : m_Children) {
+        if (const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child)) {
+            startCount += paragraph->GetRowStarts().size();
+            endCount += paragraph->GetRowEnds().size();
+        }
+    }
+    m_RowStarts.reserve(startCount);
+    m_RowEnds.reserve(endCount);
     for (CKvGlyph* child : m_Children) {
         if (const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child)) {
             const auto& starts = paragraph->GetRowStarts();

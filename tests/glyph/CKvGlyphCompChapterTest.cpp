@@ -708,7 +708,8 @@ TEST(GlyphChapter, UniteGlyphCollectsTheRowsOnce) {
 }
 
 // The rows that outlive a merge are found the same way for a chapter of a few rows as for one of many:
-// runs merged into strings leave null entries, runs of one glyph keep theirs.
+// runs merged into strings leave null entries, runs of one glyph keep theirs. A held text keeps the row
+// vectors, with no room beyond their rows however many paragraphs gave them.
 TEST(GlyphChapter, UniteGlyphDropsTheMergedRowsOfFewAndManyRows) {
     for (std::size_t singles : {0u, 1u, 2u, 3u, 5u, 8u}) {
         KvTestTree tree;
@@ -723,6 +724,8 @@ TEST(GlyphChapter, UniteGlyphDropsTheMergedRowsOfFewAndManyRows) {
         tree.Chapter().UniteGlyph();
         EXPECT_EQ(expected, tree.Chapter().GetRowStartItems()) << singles << " rows of one glyph";
         EXPECT_EQ(expected, tree.Chapter().GetRowEndItems()) << singles << " rows of one glyph";
+        EXPECT_EQ(expected.size(), tree.Chapter().GetRowStartItems().capacity()) << singles;
+        EXPECT_EQ(expected.size(), tree.Chapter().GetRowEndItems().capacity()) << singles;
     }
 }
 
