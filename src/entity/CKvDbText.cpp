@@ -327,20 +327,18 @@ HRESULT CKvDbText::GetOutlineDraw(INT* o_piOutline) {
 
 HRESULT CKvDbText::SetIfGenerateDisplayData(INT i_iFlag) {
     const CKvLibraryLock lock;
-    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr)
-        m_pRoot->GetSelection()->SetIfGenerateDisplayData(i_iFlag);
+    if (m_pRoot != nullptr)
+        m_pRoot->SetSelectionGenDispData(i_iFlag);
     return S_OK;
 }
 
 HRESULT CKvDbText::GetIfGenerateDisplayData(INT* o_piFlag) {
     const CKvLibraryLock lock;
-    if (m_pRoot == nullptr || m_pRoot->GetSelection() == nullptr)
+    if (m_pRoot == nullptr || !m_pRoot->HasSelection())
         return S_FALSE;
     if (o_piFlag == nullptr)
         return E_INVALIDARG;
-    int flag = 1;
-    m_pRoot->GetSelection()->GetIfGenerateDisplayData(&flag);
-    *o_piFlag = flag;
+    *o_piFlag = m_pRoot->GetSelectionGenDispData();
     return S_OK;
 }
 
@@ -505,8 +503,7 @@ double CKvDbText::CurrentWidFac(bool i_bWestern) const {
     if (m_pRoot == nullptr)
         return 1.0;
     GlyphAttExt att;
-    if (m_pRoot->GetSelection() != nullptr)
-        m_pRoot->GetSelection()->GetCurAttExt(att);
+    m_pRoot->GetSelectionCurAttExt(att);
     const double factor = i_bWestern ? att.dEWidFac : att.dCWidFac;
     return factor > 0.0 ? factor : (i_bWestern ? m_pRoot->GetTxtEWidFac() : m_pRoot->GetTxtCWidFac());
 }

@@ -63,8 +63,11 @@ double CKvDbText::ScaledHeightOf(const GlyphAtt& i_Att) const {
 }
 
 bool CKvDbText::GenerateDisplayData() const {
+    // Asked for every character made: a live selection is asked as the editor's own class.
+    if (m_pRoot == nullptr || m_pRoot->IsSelectionParked())
+        return m_pRoot == nullptr || m_pRoot->GetSelectionGenDispData() != 0;
     int flag = 1;
-    if (CKvGlyphSelection* selection = m_pRoot != nullptr ? m_pRoot->GetSelection() : nullptr)
+    if (CKvGlyphSelection* selection = m_pRoot->GetSelection())
         selection->GetIfGenerateDisplayData(&flag);
     return flag != 0;
 }

@@ -164,7 +164,7 @@ std::size_t KeptCount(const KvMergeKeep& i_Keep, const KvMergedPieces& i_Now) {
 
 HRESULT CKvDbText::UniteKeeping(KvMergeKeep* io_pKeep) {
     const CKvLibraryLock lock;
-    if (m_pRoot != nullptr && m_pRoot->GetSelection() != nullptr && !GenerateDisplayData())
+    if (m_pRoot != nullptr && m_pRoot->HasSelection() && !GenerateDisplayData())
         return S_FALSE;
     if (m_pRoot == nullptr)
         return S_OK;

@@ -45,6 +45,7 @@ public:
     // Makes the glyph the whole range and places the caret by it.
     virtual void SelectWithCaret(CKvGlyph* glyph, eCaretPosType type) = 0;
     virtual void GetIfGenerateDisplayData(int* o_piFlag) const = 0;
+    virtual void SetIfGenerateDisplayData(int flag) = 0;
     virtual void GetIsAttChange(int* o_piFlag) const = 0;
     // In the range state with both ends, sets or clears the highlight of every glyph of the range.
     virtual void HilightSel(bool on) = 0;

@@ -451,6 +451,29 @@ void CKvGlyphCompChapter::UnparkSelection() {
     Select(CARETPOS_AUTO);
 }
 
+int CKvGlyphCompChapter::GetSelectionGenDispData() const {
+    int flag = 1;
+    if (m_bSelectionParked)
+        flag = m_iParkedGenDispData;
+    else if (m_pSelection != nullptr)
+        m_pSelection->GetIfGenerateDisplayData(&flag);
+    return flag;
+}
+
+void CKvGlyphCompChapter::SetSelectionGenDispData(int flag) {
+    if (m_bSelectionParked)
+        m_iParkedGenDispData = flag;
+    else if (m_pSelection != nullptr)
+        m_pSelection->SetIfGenerateDisplayData(flag);
+}
+
+void CKvGlyphCompChapter::GetSelectionCurAttExt(GlyphAttExt& att) {
+    if (m_bSelectionParked)
+        att = m_pParkedAtt != nullptr ? *m_pParkedAtt : StyleAttribute();
+    else if (m_pSelection != nullptr)
+        m_pSelection->GetCurAttExt(att);
+}
+
 GlyphAttExt CKvGlyphCompChapter::StyleAttribute() {
     GlyphAttExt att;
     CKvGlyphCompChapter::GetAllAttribute(att);

@@ -144,6 +144,14 @@ public:
     }
     // Whether the selection is parked: let go of by a merge, to be made again at the first question.
     bool IsSelectionParked() const { return m_bSelectionParked; }
+    // The selection's display-data flag and current attribute, read from (the flag also written into) the
+    // parked record while the selection is parked: a host that only reads a held text, or sets the flag,
+    // does not make the selection again. Without a selection the flag reads 1, the attribute is left as it
+    // is and a flag set is not kept.
+    bool HasSelection() const { return m_bSelectionParked || m_pSelection != nullptr; }
+    int GetSelectionGenDispData() const;
+    void SetSelectionGenDispData(int flag);
+    void GetSelectionCurAttExt(GlyphAttExt& att);
     // The same selection as the model asks it; null when it has none.
     CKvChapterSelection* GetChapterSelection() {
         if (m_bSelectionParked) [[unlikely]]

@@ -82,7 +82,7 @@ public:
     // Stores the screen point and, with a device, the logical point it converts to.
     void SetCaretPos(POINT const& pt);
     void SetGiDevice(IKvGiDevice* device) { m_Caret.SetDevice(device); }
-    void SetIfGenerateDisplayData(int flag) { m_iGenDispData = flag; }
+    void SetIfGenerateDisplayData(int flag) override { m_iGenDispData = flag; }
     // A reader's batch of typing: while it is open nothing is laid out (Update does nothing) and the caret is
     // placed only when the batch ends, at the glyph last selected, once the caller has laid the text out.
     void BeginTypingBatch();

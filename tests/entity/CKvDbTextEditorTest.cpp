@@ -158,8 +158,9 @@ TEST_F(KvTextEditor, ScriptedSessionsGiveTheirMarkupAndCaret) {
 }
 
 // A merged text's selection stood at the glyphs that the merge had destroyed. A held merged text now stands
-// at its chapter, answers its width factor and display-data flag as before and, read again for editing, is
-// edited as the text that was never merged.
+// at its chapter, answers its width factor and display-data flag as before, without making its parked
+// selection again for a host that only reads them, sets the flag or merges it again, and, read again for
+// editing, is edited as the text that was never merged.
 TEST_F(KvTextEditor, AHeldMergedTextIsEditedAsTheTextNeverMerged) {
     struct Case {
         const char16_t* markup;
@@ -196,6 +197,12 @@ TEST_F(KvTextEditor, AHeldMergedTextIsEditedAsTheTextNeverMerged) {
         INT generate = -1;
         EXPECT_EQ(S_OK, held->GetIfGenerateDisplayData(&generate));
         EXPECT_EQ(c.generate, generate);
+        double heldCFactor = 0.0, neverCFactor = 0.0;
+        EXPECT_EQ(S_OK, held->GetTextCWidFac(&heldCFactor));
+        EXPECT_EQ(S_OK, never->GetTextCWidFac(&neverCFactor));
+        EXPECT_EQ(neverCFactor, heldCFactor);
+        held->UniteGlyph();
+        EXPECT_TRUE(Root(held)->IsSelectionParked());
         EXPECT_EQ("-", Caret(held));
 
         held->SetIfGenerateDisplayData(1);
