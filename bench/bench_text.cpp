@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -473,25 +474,36 @@ void BM_TextHeldMemory(benchmark::State& state) {
         }
         return static_cast<double>(rss) * static_cast<double>(sysconf(_SC_PAGESIZE));
     };
-    // One text made and drawn first, so that what every text shares (fonts, caches, the thread's layout
-    // scratch) is in place before the count starts.
-    benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(host.FilledText(markup))->Draw(device));
     double heapPerText = 0.0, residentPerText = 0.0;
     for (auto _ : state) {
-        std::vector<CComPtr<IKvDbText>> texts;
-        texts.reserve(kHeld);
-        const double heap0 = heap(), resident0 = resident();
-        for (std::size_t i = 0; i < kHeld; ++i) {
-            texts.push_back(host.FilledText(markup));
-            benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(texts.back())->Draw(device));
-        }
-        heapPerText = (heap() - heap0) / kHeld;
-        residentPerText = (resident() - resident0) / kHeld;
+        // Counted on a thread of its own, whose kept blocks start empty and go back to the heap when it
+        // ends, and after the heap gave its free pages back: memory an earlier case let go of is not handed
+        // out again uncounted, so that a case counts the same run alone or after others.
+        std::thread([&] {
+            // One text made and drawn first, so that what every text shares (fonts, caches, the thread's
+            // layout scratch) is in place before the count starts.
+            benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(host.FilledText(markup))->Draw(device));
+            malloc_trim(0);
+            std::vector<CComPtr<IKvDbText>> texts;
+            texts.reserve(kHeld);
+            const double heap0 = heap(), resident0 = resident();
+            for (std::size_t i = 0; i < kHeld; ++i) {
+                texts.push_back(host.FilledText(markup));
+                benchmark::DoNotOptimize(CComQIPtr<IKvDisplay>(texts.back())->Draw(device));
+            }
+            heapPerText = (heap() - heap0) / kHeld;
+            residentPerText = (resident() - resident0) / kHeld;
+        }).join();
     }
     state.counters["heap_bytes_per_text"] = heapPerText;
     state.counters["rss_bytes_per_text"] = residentPerText;
     state.SetLabel(units < kNotes.size() ? "labels held" : "1 KB texts held");
 }
-BENCHMARK(BM_TextHeldMemory)->Arg(40)->Arg(kMarkupUnits)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeldMemory)
+    ->Arg(40)
+    ->Arg(kMarkupUnits)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
