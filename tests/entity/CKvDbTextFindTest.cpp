@@ -276,9 +276,10 @@ std::vector<std::string> DrawnCalls(IKvDbText* i_ipText) {
 // text afresh (a search for a pattern the text lacks stands between the calls of the step-by-step run, so
 // that nothing is kept from one call to the next): the answers, and the drawing and box the call leaves;
 // afterwards both texts save, draw and search alike. The calls that go on write only the replaced paragraph
-// into the markups the last call left: the cases put groups, line codes and special codes across paragraph
-// breaks, replace at a paragraph's end and in the first and last paragraph, next to stacked composites and
-// in paragraphs of several rows, break a paragraph, and change the text between two calls.
+// into the markups the last call left: the cases put groups (nested ones too), line codes and special codes
+// across paragraph breaks, end paragraphs with stacked composites, replace at a paragraph's end and in the
+// first and last paragraph, next to stacked composites and in paragraphs of several rows, break a paragraph,
+// and change the text between two calls (its direction too).
 TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
     using Change = void (*)(IKvDbText*);
     struct Case {
@@ -327,6 +328,9 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
         {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, turned},
         {u"ab 1\\V\\H0.5x;1^2|a;ab\\P\\V\\H0.5x;3^4|b;ab 20\\D\\H0.5x;+0.1^-0.1|c;ab", u"ab", u"a%%b", 1},
         {u"ab\\P{\\C1;holes ab holes} ab\\Pab", u"ab", u"a much longer word than this", 1, framed},
+        {u"ab 20\\S2^3;\\Pab ab\\P\\V\\H0.5x;3^4|b;\\Pab ab", u"ab", u"xy", 1},
+        {u"{\\C1;ab{\\H2x;ab\\Pab}ab\\Pab}ab\\Pab", u"ab", u"%%q", 1},
+        {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, vertical},
     };
     for (const Case& c : cases) {
         const std::string name = Narrow(c.markup);
