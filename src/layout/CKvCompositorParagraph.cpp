@@ -561,6 +561,41 @@ void CKvCompositorParagraph::GetRowWide(const Values& v, const std::vector<CKvGl
     walk.row.last = last;
 }
 
+CKvCompositorParagraph::CellTab CKvCompositorParagraph::CellTabStop(const Values& v, std::size_t k,
+                                                                    double x) {
+    CellTab tab;
+    tab.stop = TabStopWidth(m_Cells.Char(k), m_Cells.Glyph(k), x, v.wrap, v.wraps, v.h, tab.width);
+    if (tab.stop)
+        m_Cells.Reread(k);
+    return tab;
+}
+
+double CKvCompositorParagraph::NorvCellRunX(const Values& v, std::size_t first, std::size_t last) const {
+    double x = 0.0;
+    for (std::size_t p = first; p < last; ++p)
+        x += v.sp + m_Cells[p].w;
+    if (first < last)
+        x -= m_Cells[first].lb;
+    return x;
+}
+
+CKvCompositorParagraph::Walk CKvCompositorParagraph::NorvCellRowBefore(Walk walk, double gh, double adv,
+                                                                       double lb) {
+    walk.rowHeight = std::max(walk.rowHeight, walk.pendingHeight);
+    CloseCellRow(walk, gh);
+    walk.x = adv - lb;
+    walk.canBreak = false;
+    return walk;
+}
+
+CKvCompositorParagraph::Walk CKvCompositorParagraph::NorvCellRunToNextRow(const Values& v, Walk walk,
+                                                                          std::size_t k, double adv) {
+    CloseCellRow(walk, walk.pendingHeight);
+    walk.x = NorvCellRunX(v, walk.pendingFirst, k) + adv;
+    walk.canBreak = false;
+    return walk;
+}
+
 void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     BeginRows(v);
@@ -568,18 +603,15 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     cells.Begin(v.paragraph->GetChildList(), false, JudgeCellComposite);
     std::vector<KvRowSpan>& spans = cells.m_Spans;
     spans.emplace_back();
+    // The walk is given to no call but by value, to the rare steps out of line, so that the compiler keeps
+    // it in registers on the common path.
     Walk walk;
-    double& x = walk.x;
-    std::size_t& i = walk.i;
-    std::size_t& pending = walk.pendingFirst;
-    KvRowSpan& row = walk.row;
-    double& rowHeight = walk.rowHeight;
     const std::size_t n = cells.size();
     const double sp = v.sp;
     const double wrap = v.wrap;
     for (std::size_t k = 0; k < n;) {
-        PlaceClosedCellRows(v, i);
-        cells.FillBlock(row.empty() ? pending : std::min(row.first, pending));
+        PlaceClosedCellRows(v, walk.i);
+        cells.FillBlock(walk.row.empty() ? walk.pendingFirst : std::min(walk.row.first, walk.pendingFirst));
         // The cells by a pointer of their own, which no store of the walk makes the compiler read again.
         const KvRowCell* cell = &cells[k];
         for (const std::size_t end = cells.Filled(); k < end; ++k, ++cell) {
@@ -590,61 +622,50 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
             double adv = w + sp;
             if (first)
                 adv -= c.lb;
-            double tw = 0.0;
-            if (c.code == kTab && TabStopWidth(cells.Char(k), cells.Glyph(k), x, wrap, v.wraps, v.h, tw)) {
-                w = tw;
-                adv = tw + sp;
-                cells.Reread(k);
+            if (c.code == kTab) [[unlikely]] {
+                const CellTab tab = CellTabStop(v, k, walk.x);
+                if (tab.stop) {
+                    w = tab.width;
+                    adv = tab.width + sp;
+                }
             }
             if (c.flag == BREAKFLAG_BREAK) {
                 AddPendingCells(walk, k);
-                if (x + w <= wrap || first || std::fabs(x + w - wrap) < kKvLayoutZero) {
+                walk.Widen(walk.x, walk.i);
+                const double x = walk.x;
+                if (x + w <= wrap || first || std::fabs(x + w - wrap) < kKvLayoutZero) [[likely]] {
                     // The row holds what came before the cell; the cell opens the run that may yet move on.
-                    walk.Widen(x, i);
-                    x += adv;
-                    rowHeight = std::max({rowHeight, walk.pendingHeight, gh});
+                    walk.x = x + adv;
+                    walk.rowHeight = std::max({walk.rowHeight, walk.pendingHeight, gh});
                     // An empty row may not end before the pending run: the run stays on it, beyond the edge
                     // if it must.
-                    walk.canBreak = !row.empty();
+                    walk.canBreak = !walk.row.empty();
                 } else {
-                    walk.Widen(x, i);
-                    rowHeight = std::max(rowHeight, walk.pendingHeight);
-                    CloseCellRow(walk, gh);
-                    x = adv - c.lb;
-                    walk.canBreak = false;
+                    walk = NorvCellRowBefore(walk, gh, adv, c.lb);
                 }
-                pending = k;
+                walk.pendingFirst = k;
                 walk.pendingHeight = gh;
             } else {
                 // The row's width is taken when the row is closed.
-                x += adv;
+                walk.x += adv;
                 walk.pendingHeight = std::max(walk.pendingHeight, gh);
-                if (x > wrap && walk.canBreak) {
-                    CloseCellRow(walk, walk.pendingHeight);
-                    x = 0.0;
-                    for (std::size_t p = pending; p < k; ++p)
-                        x += sp + cells[p].w;
-                    if (pending < k)
-                        x -= cells[pending].lb;
-                    x += adv;
-                    walk.canBreak = false;
-                }
+                if (walk.x > wrap && walk.canBreak) [[unlikely]]
+                    walk = NorvCellRunToNextRow(v, walk, k, adv);
             }
         }
     }
-    spans[i] = row;
-    heights[i] = rowHeight;
+    std::size_t& i = walk.i;
+    double& x = walk.x;
+    const std::size_t pending = walk.pendingFirst;
+    spans[i] = walk.row;
+    heights[i] = walk.rowHeight;
 
     if (x - v.sp > v.wrap && !spans[i].empty()) {
         spans.emplace_back();
         heights.push_back(walk.pendingHeight);
         ++i;
         // The new row holds the run alone.
-        x = 0.0;
-        for (std::size_t p = pending; p < n; ++p)
-            x += v.sp + cells[p].w;
-        if (pending < n)
-            x -= cells[pending].lb;
+        x = NorvCellRunX(v, pending, n);
     }
     cells.AddRun(i, pending, n);
     heights[i] = std::max(heights[i], walk.pendingHeight);
