@@ -703,12 +703,13 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
     walk.prevRight = c.rb;
     // A row is drawn with whole advances (a composite without the spacing after it), so it is measured so.
     glyph.drawn = c.IsChar() ? glyph.adv + c.rb : c.w;
-    double tw = 0.0;
-    if (c.code == kTab && TabStopWidth(m_Cells.Char(k), m_Cells.Glyph(k), walk.x, v.wrap, v.wraps, v.h, tw)) {
-        glyph.w = tw;
-        glyph.adv = tw + v.sp;
-        glyph.drawn = tw;
-        m_Cells.Reread(k);
+    if (c.code == kTab) [[unlikely]] {
+        const CellTab tab = CellTabStop(v, k, walk.x);
+        if (tab.stop) {
+            glyph.w = tab.width;
+            glyph.adv = tab.width + v.sp;
+            glyph.drawn = tab.width;
+        }
     }
     return glyph;
 }
