@@ -79,10 +79,10 @@ CKvGlyph::CKvGlyph() = default;
 CKvGlyph::CKvGlyph(unsigned kinds) : m_uGlyphKinds(static_cast<KindTag>(kinds)) {}
 
 CKvGlyph::CKvGlyph(const CKvGlyph& other)
-    : m_dRootX(other.m_dRootX), m_dRootY(other.m_dRootY), m_pParent(other.m_pParent), m_dRelX(other.m_dRelX),
-      m_dRelY(other.m_dRelY), m_dWidth(other.m_dWidth), m_dHeight(other.m_dHeight),
-      m_dBaseRatio(other.m_dBaseRatio), m_dHighlightTop(other.m_dHighlightTop),
-      m_dHighlightHeight(other.m_dHighlightHeight), m_uGlyphKinds(other.m_uGlyphKinds),
+    : m_dRootX(other.m_dRootX), m_dRootY(other.m_dRootY), m_pParent(other.m_pParent),
+      m_dWidth(other.m_dWidth), m_dRelX(other.m_dRelX), m_dRelY(other.m_dRelY),
+      m_dHighlightTop(other.m_dHighlightTop), m_dHighlightHeight(other.m_dHighlightHeight),
+      m_dHeight(other.m_dHeight), m_dBaseRatio(other.m_dBaseRatio), m_uGlyphKinds(other.m_uGlyphKinds),
       m_bHighlight(other.m_bHighlight) {}
 
 CKvGlyph& CKvGlyph::operator=(const CKvGlyph& other) {

@@ -213,13 +213,16 @@ private:
     CKvGlyph* m_pNextSibling = nullptr;
 
 protected:
+    // The four a placement writes of every glyph (position and selection box) side by side, from byte 80 of
+    // the glyph, a multiple of 16: a glyph's block begins on 16 bytes, so that they lie in one cache line for
+    // three glyphs in four, where among the fields read they lay over two lines for three in four.
+    double m_dWidth = 0.0;
     double m_dRelX = 0.0;
     double m_dRelY = 0.0;
-    double m_dWidth = 0.0;
-    double m_dHeight = 0.0;
-    double m_dBaseRatio = 0.0;
     double m_dHighlightTop = 0.0;
     double m_dHighlightHeight = 0.0;
+    double m_dHeight = 0.0;
+    double m_dBaseRatio = 0.0;
     using KindTag = std::uint16_t;
     // The eKvGlyphKind bits, fixed by the constructor: a copy is of its original's class, and an assignment
     // leaves the class as it is. Last, with the highlight, and narrow: a derived class places a small field
