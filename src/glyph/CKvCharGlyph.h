@@ -20,6 +20,7 @@
 #include "src/font/engine/KvFontFacts.h"
 #include "src/glyph/CKvGlyph.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,7 +66,10 @@ public:
     // The token code (CKvGlyphTools::JudgeSpecificGlyphType) of the markup token the glyph was made from; 0
     // for an ordinary character.
     int GetSpecificGlyphType() const { return m_iSpecificType; }
-    void SetSpecificGlyphType(int type) { m_iSpecificType = type; }
+    // A code outside the token codes (below -1 or above 32767) is kept as 0, an ordinary character.
+    void SetSpecificGlyphType(int type) {
+        m_iSpecificType = type >= -1 && type <= INT16_MAX ? static_cast<std::int16_t>(type) : std::int16_t{0};
+    }
     double GetLeftBearing() const { return m_dLeftBearing; }
     void SetLeftBearing(double value) { m_dLeftBearing = value; }
     double GetRightBearing() const { return m_dRightBearing; }
@@ -138,8 +142,10 @@ protected:
 protected:
     // First the fields a paragraph's layout reads of every character glyph, beside the ones it reads of every
     // glyph (CKvGlyph): the code, small enough for the bytes after the glyph's kinds (the tail of a class
-    // with virtual functions is reused), and the bearings and the advance.
+    // with virtual functions is reused), and the bearings and the advance. The token code, a small number,
+    // takes the two bytes left after the code, so that the glyph ends one heap grain sooner.
     WCHAR m_wCode = 0;
+    std::int16_t m_iSpecificType = 0;
     double m_dLeftBearing = 0.0;
     double m_dRightBearing = 0.0;
     double m_dAdvance = 0.0;
@@ -159,9 +165,8 @@ private:
     std::unique_ptr<Geometry> m_pGeometry;
 
 protected:
+    // Last: a derived class places its first fields after it.
     double m_dGenHeight = 0.0;
-    // Last: a derived class may place a small field in the four bytes after it.
-    int m_iSpecificType = 0;
 
 private:
     Geometry& MakeGeometry();

@@ -97,7 +97,7 @@ private:
     void AddArcPolyline(const XYZ& centre, const XYZ& from, const XYZ& to);
     void AddLinePolyline(const XYZ& from, const XYZ& to);
 
-    // First: it takes a byte of the tail of CKvCharGlyph, after the code, instead of padding of its own.
+    // First: one byte right after the fields of CKvCharGlyph, its padding before the vectors.
     mutable BYTE m_byClassCache = 255;
     std::vector<KvGePolyLn> m_Polylines;
     std::vector<VertexRecord> m_VertexRecords;

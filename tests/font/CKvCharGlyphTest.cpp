@@ -3,6 +3,7 @@
 // and the configured spacing base, decoration lines, outline strokes, and what they draw on the recording
 // device.
 #include "src/glyph/CKvCharGlyph.h"
+#include "src/glyph/CKvGlyphTools.h"
 
 #include "host/ge/KvGePolyLn.h"
 #include "platform/com/CComBSTR.h"
@@ -730,6 +731,30 @@ TEST_F(CharGlyphTest, WithoutCurrentFontsEveryLengthStaysFinite) {
     lone.SetChar(u'A');
     EXPECT_EQ(lone.ModifyOwner(), 2);
     EXPECT_EQ(lone.GetWidth(), 0.0);
+}
+
+// The glyph keeps each token code it is given, and so does its copy; a number no token has reads as an
+// ordinary character rather than as some other token.
+TEST(CharGlyph, KeepsTheTokenCodeItWasMadeFrom) {
+    const struct {
+        int given;
+        int kept;
+    } cases[] = {
+        {SPECIFIC_EMPTY, SPECIFIC_EMPTY},   {SPECIFIC_NONE, SPECIFIC_NONE},
+        {SPECIFIC_V, SPECIFIC_V},           {SPECIFIC_PERCENT, SPECIFIC_PERCENT},
+        {SPECIFIC_T1, SPECIFIC_T1},         {SPECIFIC_T9, SPECIFIC_T9},
+        {SPECIFIC_RBRACE, SPECIFIC_RBRACE}, {-2, SPECIFIC_NONE},
+        {1 << 16, SPECIFIC_NONE},           {(1 << 16) + SPECIFIC_V, SPECIFIC_NONE},
+    };
+    for (const auto& c : cases) {
+        CKvCharGlyph glyph;
+        glyph.SetSpecificGlyphType(c.given);
+        EXPECT_EQ(glyph.GetSpecificGlyphType(), c.kept) << c.given;
+        const std::unique_ptr<CKvGlyph> copied(glyph.Copy());
+        const auto* copy = KvGlyphCast<CKvCharGlyph>(copied.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetSpecificGlyphType(), c.kept) << c.given;
+    }
 }
 
 } // namespace
