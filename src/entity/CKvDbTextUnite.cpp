@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <span>
 #include <vector>
 
 // One laid-out row in the root's coordinates: its left and top, length along and across the writing
@@ -193,9 +194,12 @@ HRESULT CKvDbText::UniteKeeping(KvMergeKeep* io_pKeep) {
         CKvGlyphUniteMaj::KeepParagraphs(kept != 0 ? &keptGlyphs : nullptr);
         m_pRoot->UniteGlyph();
         ++m_uMergeSerial;
-        pieces.bounds = CKvGlyphUniteMaj::ParagraphBounds();
-        pieces.walks = CKvGlyphUniteMaj::ParagraphWalks();
-        pieces.serial = m_uMergeSerial;
+        // Only a replace-all that goes on marks the pieces for its next call.
+        if (io_pKeep != nullptr) {
+            pieces.bounds = CKvGlyphUniteMaj::ParagraphBounds();
+            pieces.walks = CKvGlyphUniteMaj::ParagraphWalks();
+            pieces.serial = m_uMergeSerial;
+        }
         CKvGlyphUniteMaj::KeepParagraphs(nullptr);
         if (kept != 0) {
             // The merge owns the kept glyphs it put out.
@@ -206,10 +210,8 @@ HRESULT CKvDbText::UniteKeeping(KvMergeKeep* io_pKeep) {
                 starts += pieces.paragraphs[i].rowStarts;
                 ends += pieces.paragraphs[i].rowEnds;
             }
-            m_pRoot->KeepRowItems(
-                starts,
-                std::vector<CKvGlyph*>(io_pKeep->rowStarts.begin(), io_pKeep->rowStarts.begin() + starts),
-                ends, std::vector<CKvGlyph*>(io_pKeep->rowEnds.begin(), io_pKeep->rowEnds.begin() + ends));
+            m_pRoot->KeepRowItems(std::span(io_pKeep->rowStarts).first(starts),
+                                  std::span(io_pKeep->rowEnds).first(ends));
         }
         marked = io_pKeep != nullptr && merges && pieces.IsMarked();
         DestroyCompositors();

@@ -398,14 +398,12 @@ void CKvGlyphCompChapter::UniteGlyph() {
     }
 }
 
-void CKvGlyphCompChapter::KeepRowItems(std::size_t i_uStarts, const std::vector<CKvGlyph*>& i_Starts,
-                                       std::size_t i_uEnds, const std::vector<CKvGlyph*>& i_Ends) {
-    if (i_uStarts > m_RowStarts.size() || i_uEnds > m_RowEnds.size())
+void CKvGlyphCompChapter::KeepRowItems(std::span<CKvGlyph* const> i_Starts,
+                                       std::span<CKvGlyph* const> i_Ends) {
+    if (i_Starts.size() > m_RowStarts.size() || i_Ends.size() > m_RowEnds.size())
         return;
-    m_RowStarts.erase(m_RowStarts.begin(), m_RowStarts.begin() + static_cast<std::ptrdiff_t>(i_uStarts));
-    m_RowStarts.insert(m_RowStarts.begin(), i_Starts.begin(), i_Starts.end());
-    m_RowEnds.erase(m_RowEnds.begin(), m_RowEnds.begin() + static_cast<std::ptrdiff_t>(i_uEnds));
-    m_RowEnds.insert(m_RowEnds.begin(), i_Ends.begin(), i_Ends.end());
+    std::copy(i_Starts.begin(), i_Starts.end(), m_RowStarts.begin());
+    std::copy(i_Ends.begin(), i_Ends.end(), m_RowEnds.begin());
 }
 
 void CKvGlyphCompChapter::ReleaseTypingState() {

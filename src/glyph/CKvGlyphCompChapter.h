@@ -28,6 +28,7 @@
 
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -194,9 +195,9 @@ public:
     const std::vector<CKvGlyph*>& GetRowStartItems() const { return m_RowStarts; }
     const std::vector<CKvGlyph*>& GetRowEndItems() const { return m_RowEnds; }
     // After a merge that kept the merged glyphs of the first paragraphs from the last one: their row entries
-    // (as many as they gave now) are those the last merge left for them, which stand among the kept glyphs.
-    void KeepRowItems(std::size_t i_uStarts, const std::vector<CKvGlyph*>& i_Starts, std::size_t i_uEnds,
-                      const std::vector<CKvGlyph*>& i_Ends);
+    // (the first ones, as many as given) are those the last merge left for them, which stand among the kept
+    // glyphs.
+    void KeepRowItems(std::span<CKvGlyph* const> i_Starts, std::span<CKvGlyph* const> i_Ends);
 
     // 1 when the mirror bit (bit 1 of the flags) is set.
     int GetMirrState() const { return (m_byFlags & 0x02) != 0 ? 1 : 0; }
