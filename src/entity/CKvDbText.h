@@ -330,6 +330,11 @@ private:
                          bool i_bFontsCurrent = false, bool i_bWritten = false);
     // The tree read again, unmerged, from contents that the library writer wrote; they stay as they are.
     void ReadWrittenContentsUnmerged();
+    // The same for a replace-all that goes on: with the break record, the held paragraphs, which that
+    // reading gave before the break, stand first in the tree and reading goes on from the break; the
+    // reader's state at the break whose code starts at the offset goes to the second record.
+    void ReadWrittenContentsFrom(std::vector<std::unique_ptr<CKvGlyphCompParagraph>>& io_Held,
+                                 const KvReaderBreak* i_pFrom, std::size_t i_uSaveAt, KvReaderBreak* o_pSave);
     // The unmerged tree in the library markup and in the old markup (as GetNorvFormatStr and GetOyrFormatStr
     // write it), with where each paragraph's markup lies in the string.
     std::u16string WriteNorvOfTree(KvParagraphMarks* o_pMarks);

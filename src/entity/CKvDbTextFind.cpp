@@ -22,6 +22,7 @@
 #include "src/layout/CKvGlyphSelection.h"
 #include "src/markup/CTxt_Parser.h"
 #include "src/markup/KvParagraphMarks.h"
+#include "src/markup/KvReaderBreak.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -600,7 +601,28 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         }
     }
     // The memo's contents are those the writer gave when it was made: they are read, not written again.
-    UnmergeForSearch(memo != nullptr);
+    // Reading goes on from the break after the paragraphs the last merge held, read from the same markup
+    // before it, and keeps the state at the break before the paragraph the last call typed into, where the
+    // next call's reading is to go on.
+    auto readerBreak = std::make_unique<KvReaderBreak>();
+    if (memo != nullptr && m_byUnited == 1) {
+        const KvParagraphMarks& marks = memo->contentsMarks;
+        const std::size_t edited = memo->editedParagraph;
+        const std::size_t saveAt =
+            edited != kNotKept && edited > 0 && edited < marks.ParagraphCount() && marks.Start(edited) >= 2
+                ? marks.Start(edited) - 2
+                : std::u16string::npos;
+        const KvReaderBreak* from = memo->readerBreak.get();
+        if (keep.before == nullptr || from == nullptr || from->offset > readFrom.size() ||
+            from->offset > memo->readFrom.size() ||
+            !std::equal(readFrom.begin(), readFrom.begin() + static_cast<std::ptrdiff_t>(from->offset),
+                        memo->readFrom.begin()))
+            from = nullptr;
+        ReadWrittenContentsFrom(memo->heldParagraphs, from, saveAt, readerBreak.get());
+        memo->heldParagraphs.clear();
+    } else {
+        UnmergeForSearch(memo != nullptr);
+    }
     CComBSTR before;
     KvMarkedMarkups markups;
     bool marked = false;
@@ -698,6 +720,9 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         if (!readFrom.empty() && keep.after.IsMarked()) {
             after->readFrom = std::move(readFrom);
             after->merged = std::move(keep.after);
+            after->heldParagraphs = std::move(keep.held);
+            if (readerBreak->selection != nullptr)
+                after->readerBreak = std::move(readerBreak);
         }
         m_pFindMemo = std::move(after);
     }

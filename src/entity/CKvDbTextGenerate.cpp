@@ -9,6 +9,7 @@
 #include "platform/com/CComBSTR.h"
 #include "platform/com/LibraryLock.h"
 #include "src/glyph/CKvGlyphCompChapter.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/KvFontAccess.h"
 #include "src/layout/CKvCappCompositorChapter.h"
 #include "src/layout/CKvCappCompositorParagraph.h"
@@ -20,6 +21,7 @@
 #include "src/layout/KvLayoutScratch.h"
 #include "src/markup/CTxt_Parser.h"
 #include "src/markup/KvParagraphMarks.h"
+#include "src/markup/KvReaderBreak.h"
 
 #include <cmath>
 #include <numbers>
@@ -232,6 +234,32 @@ HRESULT CKvDbText::GenerateFrom(BSTR i_sFormatStr, LONG i_bUnite, bool i_bAdd, R
 void CKvDbText::ReadWrittenContentsUnmerged() {
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
     GenerateFrom(contents, 0, false, ReadNorvMarkup(this), false, true);
+}
+
+void CKvDbText::ReadWrittenContentsFrom(std::vector<std::unique_ptr<CKvGlyphCompParagraph>>& io_Held,
+                                        const KvReaderBreak* i_pFrom, std::size_t i_uSaveAt,
+                                        KvReaderBreak* o_pSave) {
+    CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
+    GenerateFrom(
+        contents, 0, false,
+        [&](const std::u16string& markup) {
+            CTxt_Parser parser;
+            if (i_pFrom != nullptr && i_pFrom->selection != nullptr &&
+                io_Held.size() == i_pFrom->paragraphs) {
+                CKvGlyph* last = nullptr;
+                for (std::unique_ptr<CKvGlyphCompParagraph>& paragraph : io_Held) {
+                    m_pRoot->InsertParagraphAgain(last, paragraph.get());
+                    last = paragraph.release();
+                }
+                io_Held.clear();
+                m_pRoot->AttributeMemo().Invalidate();
+                if (parser.ReadNorvFormatStrFrom(markup, this, i_pFrom, i_uSaveAt, o_pSave))
+                    return;
+                m_pRoot->DeleteChildren();
+            }
+            parser.ReadNorvFormatStrFrom(markup, this, nullptr, i_uSaveAt, o_pSave);
+        },
+        false, true);
 }
 
 HRESULT CKvDbText::GenFromNorvFormatStr(BSTR i_sFormatStr, LONG i_bUnite) {

@@ -190,6 +190,7 @@ HRESULT CKvDbText::UniteKeeping(KvMergeKeep* io_pKeep) {
             keptGlyphs.bounds = &io_pKeep->before->bounds;
             keptGlyphs.walks = &io_pKeep->before->walks;
             keptGlyphs.count = kept;
+            keptGlyphs.held = &io_pKeep->held;
         }
         CKvGlyphUniteMaj::KeepParagraphs(kept != 0 ? &keptGlyphs : nullptr);
         m_pRoot->UniteGlyph();

@@ -1,6 +1,8 @@
 #include "src/entity/KvFindMemo.h"
 
 #include "src/glyph/CKvGlyph.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
+#include "src/markup/KvReaderBreak.h"
 
 #include <algorithm>
 
@@ -18,6 +20,9 @@ const KvFindMemoMatch* KvFindMemo::FirstFrom(int i_iBegin) const {
                                      [](const KvFindMemoMatch& m, int begin) { return m.startLast < begin; });
     return it != matches.end() ? &*it : nullptr;
 }
+
+KvFindMemo::KvFindMemo() = default;
+KvFindMemo::~KvFindMemo() = default;
 
 KvMergeKeep::~KvMergeKeep() {
     for (std::size_t i = taken; i < glyphs.size(); ++i)

@@ -11,10 +11,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CKvGlyph;
+class CKvGlyphCompParagraph;
+struct KvReaderBreak;
 
 // Everything the unmerged rebuild of a text reads besides the markup, as it stood when the memo was made.
 struct KvFindMemoState {
@@ -96,6 +99,8 @@ struct KvMergeKeep {
     std::size_t taken = 0;
     // The pieces of this call's merge; none where it did not mark them.
     KvMergedPieces after;
+    // The first paragraphs this call's merge kept the merged glyphs of, as they were read, whole.
+    std::vector<std::unique_ptr<CKvGlyphCompParagraph>> held;
 };
 
 // A match: the last position of the glyph it starts at, and its first and last position.
@@ -106,6 +111,11 @@ struct KvFindMemoMatch {
 };
 
 struct KvFindMemo {
+    KvFindMemo();
+    KvFindMemo(const KvFindMemo&) = delete;
+    KvFindMemo& operator=(const KvFindMemo&) = delete;
+    ~KvFindMemo();
+
     KvFindMemoState state;
     std::vector<KvFindMemoMatch> matches;
     // The last position of the text, and the first of each paragraph.
@@ -123,6 +133,11 @@ struct KvFindMemo {
     // the text was not read from its contents or the merge did not mark them.
     std::u16string readFrom;
     KvMergedPieces merged;
+    // The first paragraphs of the unmerged text, as reading the contents gave them, which the merge kept
+    // the merged glyphs of; and the reader's state right before the break after the last of them, taken
+    // when that reading went there. With both, the next reading of those contents goes on from the break.
+    std::vector<std::unique_ptr<CKvGlyphCompParagraph>> heldParagraphs;
+    std::unique_ptr<KvReaderBreak> readerBreak;
 
     // The first match whose first glyph ends at or after the position; nullptr for none.
     const KvFindMemoMatch* FirstFrom(int i_iBegin) const;

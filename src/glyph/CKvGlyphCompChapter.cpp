@@ -596,13 +596,17 @@ void CKvGlyphCompChapter::UseCompositors(CKvCompositor* chapterCompositor,
             paragraph->m_pCompositor = paragraphCompositor;
 }
 
-CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
+void CKvGlyphCompChapter::EnsureParagraphCompositor() {
     if (m_pCompositorPara == nullptr) {
         if (m_iCompositorFlag == COMPOSITOR_CAPP)
             MakeStandbyParagraphCompositor(COMPOSITOR_CAPP, false);
         else
             GetCompsitorPara();
     }
+}
+
+CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
+    EnsureParagraphCompositor();
     CKvGlyphCompParagraph* paragraph = new CKvGlyphCompParagraph(m_pCompositorPara);
     paragraph->SetLineWidth(m_dLineWidth);
     GlyphAtt att;
@@ -610,6 +614,12 @@ CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
         selection->GetCurAttrib(att);
     paragraph->SetHeight(att.dHeight);
     return paragraph;
+}
+
+void CKvGlyphCompChapter::InsertParagraphAgain(CKvGlyph* position, CKvGlyphCompParagraph* paragraph) {
+    EnsureParagraphCompositor();
+    paragraph->LendCompositor(m_pCompositorPara);
+    Insert(position, paragraph);
 }
 
 CKvGlyph* CKvGlyphCompChapter::MakeCharacter(WCHAR unit, const KvFontNameField& font, const GlyphAtt& att) {

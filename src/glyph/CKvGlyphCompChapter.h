@@ -222,6 +222,9 @@ public:
     void UseCompositors(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);
     // A new paragraph, not inserted.
     CKvGlyphCompParagraph* CreateParagraph();
+    // A paragraph made by CreateParagraph that the chapter let go of, back in after the position, laid out
+    // by the compositor a new paragraph gets.
+    void InsertParagraphAgain(CKvGlyph* position, CKvGlyphCompParagraph* paragraph);
     // The glyph of one character (codes below 256 and U+2205 use the E font, others the C font), not
     // inserted; with height flag 0 it also carries the record's height as an override. Without an owning text
     // a plain glyph sized by the text height; null when the text makes none or the code is no UTF-16 unit.
@@ -260,6 +263,8 @@ private:
     // A new stand-by paragraph compositor of the kind's factory (none without one), which the chapter then
     // lays out with.
     void MakeStandbyParagraphCompositor(int compositorFlag, bool vertical);
+    // The paragraph compositor new paragraphs get, made stand-by when the chapter has none.
+    void EnsureParagraphCompositor();
     void DestroySideLists();
     // After a merge: stands the selection at the chapter, and lets go of what only reading and typing glyphs
     // into the tree needs (the attribute walk's memory, the character handed to the creators): a merged text

@@ -25,6 +25,8 @@ public:
         m_pCompositor = compositor;
     }
     ~CKvGlyphCompParagraph() override = default;
+    // The compositor the paragraph is laid out by from now on, which it does not own; null for none.
+    void LendCompositor(CKvCompositor* compositor) { m_pCompositor = compositor; }
 
     // A new, empty paragraph: nothing of this one is copied.
     CKvGlyph* Copy() override;

@@ -63,6 +63,9 @@ std::vector<std::size_t> g_ParagraphBounds;
 // attributes resolved to, which the glyphs after it would then resolve to; one entry per paragraph merged.
 bool g_bWalkChanged = false;
 std::vector<unsigned char> g_ParagraphWalks;
+// Where the first kept paragraphs go whole, and how many of them do.
+std::vector<std::unique_ptr<CKvGlyphCompParagraph>>* g_pHeld = nullptr;
+std::size_t g_uHeld = 0;
 
 // Empties a list, keeping its room for the next text unless a long text left more than texts need.
 void Empty(std::vector<CKvGlyph*>& list) {
@@ -277,6 +280,8 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
     const bool root = CKvGlyphTools::IsChapter(node);
     if (root) {
         g_pKept = std::exchange(g_pKeepNext, nullptr);
+        g_pHeld = g_pKept != nullptr ? g_pKept->held : nullptr;
+        g_uHeld = 0;
         g_uParagraph = 0;
         g_ParagraphBounds.clear();
         g_ParagraphWalks.clear();
@@ -295,6 +300,8 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
         }
         g_pKept = nullptr;
         CreatGenerList(node);
+        g_pHeld = nullptr;
+        g_uHeld = 0;
     }
 }
 
@@ -309,6 +316,11 @@ void CKvGlyphUniteMaj::TakeKept(CKvGlyphCompParagraph* paragraph, std::size_t in
     m_ParList.insert(m_ParList.end(), kept.begin() + static_cast<std::ptrdiff_t>(bounds[index]),
                      kept.begin() + static_cast<std::ptrdiff_t>(bounds[index + 1]));
     g_pKept->taken = bounds[index + 1];
+    // Judging may have set values on the glyphs: only those of paragraphs it left alone are held.
+    if (g_pHeld != nullptr && !changesWalk && index == g_uHeld) {
+        ++g_uHeld;
+        return;
+    }
     m_DellList.insert(m_DellList.end(), paragraph->GetChildList().begin(), paragraph->GetChildList().end());
 }
 
@@ -647,9 +659,17 @@ void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
     auto* root = KvGlyphCast<CKvGlyphCompExt>(chapter);
     if (root == nullptr)
         return;
-    // The paragraphs go; their glyphs now stand in the merge output or on the list of the destroyed.
-    root->ReleaseChildren([](std::unique_ptr<CKvGlyph> child) {
-        if (auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child.get())) {
+    // The paragraphs go; their glyphs now stand in the merge output or on the list of the destroyed, but
+    // for those of the paragraphs held whole.
+    std::size_t index = 0;
+    root->ReleaseChildren([&index](std::unique_ptr<CKvGlyph> child) {
+        auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(child.get());
+        if (paragraph != nullptr && index++ < g_uHeld && g_pHeld != nullptr) {
+            // Held apart from the text, the paragraph lends nothing of it: the next reading gives it back.
+            paragraph->LendCompositor(nullptr);
+            child->SetParent(nullptr);
+            g_pHeld->emplace_back(static_cast<CKvGlyphCompParagraph*>(child.release()));
+        } else if (paragraph != nullptr) {
             paragraph->ReleaseChildren(
                 [](std::unique_ptr<CKvGlyph> glyph) { static_cast<void>(glyph.release()); });
         } else {

@@ -21,6 +21,7 @@
 #include "platform/com/Types.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class CKvGlyph;
@@ -57,6 +58,9 @@ public:
         std::size_t count = 0;
         // How many of the first kept glyphs the merge took over.
         std::size_t taken = 0;
+        // When given, the first of those paragraphs that judging left as they were go there whole, their own
+        // glyphs in them, instead of being destroyed.
+        std::vector<std::unique_ptr<CKvGlyphCompParagraph>>* held = nullptr;
     };
     // Applies to the next merge of a chapter alone; null for none. Either forgets the bounds below.
     static void KeepParagraphs(KeptParagraphs* kept);

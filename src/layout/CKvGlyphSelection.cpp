@@ -332,3 +332,40 @@ void CKvGlyphSelection::PlaceBatchCaret() {
     SetStart(start);
     SetEnd(end);
 }
+
+std::unique_ptr<CKvGlyphSelection::BatchState> CKvGlyphSelection::SaveBatchState() const {
+    if (m_pChapter == nullptr || m_lSelType != SELTYPE_IP || m_pAnchor != nullptr ||
+        !m_ClipBoardGlyphs.empty() || m_pTail == nullptr || !IsTypingTail(InsertionCaret()))
+        return nullptr;
+    auto state = std::make_unique<BatchState>();
+    state->pStart = m_pStart;
+    state->pEnd = m_pEnd;
+    state->lSelType = m_lSelType;
+    state->curAttExt = m_CurAttExt;
+    state->pBatchCaret = m_pBatchCaret;
+    state->batchCaretType = m_BatchCaretType;
+    state->iAttChange = m_iAttChange;
+    state->uCaretPlace = m_uCaretPlace;
+    state->uCurAttEdits = m_uCurAttEdits;
+    state->tail = *m_pTail;
+    return state;
+}
+
+void CKvGlyphSelection::RestoreBatchState(const BatchState& state) {
+    if (m_pChapter == nullptr || !m_bTypingBatch || m_pTail == nullptr)
+        return;
+    SetStart(state.pStart);
+    SetEnd(state.pEnd);
+    m_lSelType = state.lSelType;
+    m_pAnchor = nullptr;
+    m_CurAttExt = state.curAttExt;
+    m_pBatchCaret = state.pBatchCaret;
+    m_BatchCaretType = state.batchCaretType;
+    m_iAttChange = state.iAttChange;
+    m_uCaretPlace = state.uCaretPlace;
+    m_uCurAttEdits = state.uCurAttEdits;
+    // The tail held when the state was saved, over the glyphs that stand before it now: it holds for the
+    // tree as it stands.
+    *m_pTail = state.tail;
+    m_pTail->uChanges = m_pChapter->AttributeMemo().GetChangeCount();
+}

@@ -98,6 +98,13 @@ public:
         m_pTail.reset();
     }
     void PlaceBatchCaret();
+    // What typing in an open batch carries from one glyph to the next: the range, the current attribute
+    // with its flags, the glyph the caret is placed at, the typing tail. Saved in one batch and given back in
+    // another over the same glyphs up to the range, it lets a reader go on as though it had typed them in
+    // that batch; none is saved where the tail does not hold.
+    struct BatchState;
+    std::unique_ptr<BatchState> SaveBatchState() const;
+    void RestoreBatchState(const BatchState& state);
     // A reader's batch for a scope: opened when made, ended by End or, should the reader leave early, when
     // it goes.
     class TypingBatch {
@@ -481,4 +488,17 @@ private:
     // Only while a batch is open: a text that is held keeps none.
     std::unique_ptr<TypingTail> m_pTail;
     std::uint64_t m_uCurAttEdits = 0;
+};
+
+struct CKvGlyphSelection::BatchState {
+    CKvGlyph* pStart = nullptr;
+    CKvGlyph* pEnd = nullptr;
+    LONG lSelType = SELTYPE_IP;
+    GlyphAttExt curAttExt;
+    CKvGlyph* pBatchCaret = nullptr;
+    eCaretPosType batchCaretType = CARETPOS_AUTO;
+    int iAttChange = 0;
+    unsigned int uCaretPlace = CARETPOS_BEFORE;
+    std::uint64_t uCurAttEdits = 0;
+    TypingTail tail;
 };

@@ -8,6 +8,7 @@
 #include "src/idl/IKvDbText.h"
 #include "src/layout/CKvGlyphSelection.h"
 #include "src/markup/KvMarkupNumbers.h"
+#include "src/markup/KvReaderBreak.h"
 
 #include <algorithm>
 #include <climits>
@@ -63,6 +64,7 @@ void CNyrTxtParser::Reset() {
     m_pText = nullptr;
     m_uDeepGroups = 0;
     m_iGroupOpen = 0;
+    m_pSaveBreak = nullptr;
 }
 
 void CNyrTxtParser::SetSource(const std::u16string& markup, CKvGlyphCompChapter* chapter) {
@@ -106,25 +108,70 @@ bool CNyrTxtParser::ReadFormatStr(const std::u16string& markup, IKvDbText* text,
         selection->SetCurAttExt(current);
     }
     bool filled = false;
-    if (markup.empty()) {
+    if (markup.empty())
         m_iNotEmpty = 0;
-    } else {
-        selection->SetSelType(SELTYPE_IP);
-        // The whole markup is typed as one batch: the text is laid out once, at the end, and not after every
-        // glyph and paragraph as the editor's typing does.
-        CKvGlyphSelection::TypingBatch batch(selection);
-        ParseLoop();
-        batch.End();
-        const auto& children = m_pChapter->GetChildList();
-        filled = std::any_of(children.begin(), children.end(),
-                             [](const CKvGlyph* child) { return CKvGlyphTools::IsParagraph(child); });
-        if (filled)
-            m_pChapter->Update();
-        selection->PlaceBatchCaret();
-    }
+    else
+        filled = ReadBatch(selection, nullptr);
     WriteResult(o_piResult);
     Reset();
     return filled;
+}
+
+bool CNyrTxtParser::ReadBatch(CKvGlyphSelection* selection, const KvReaderBreak* from) {
+    selection->SetSelType(SELTYPE_IP);
+    // The whole markup is typed as one batch: the text is laid out once, at the end, and not after every
+    // glyph and paragraph as the editor's typing does.
+    CKvGlyphSelection::TypingBatch batch(selection);
+    if (from != nullptr) {
+        selection->RestoreBatchState(*from->selection);
+        m_AttStack = from->attStack;
+        m_uDeepGroups = from->deepGroups;
+        m_iAfterComposite = from->afterComposite;
+        m_iIndex = static_cast<int>(from->offset);
+    }
+    ParseLoop();
+    batch.End();
+    return LayOutTyped(selection);
+}
+
+void CNyrTxtParser::SaveBreakAt(std::size_t offset, KvReaderBreak* o_pBreak) {
+    m_pSaveBreak = o_pBreak;
+    m_uSaveBreakAt = offset;
+}
+
+bool CNyrTxtParser::ResumeFormatStr(const std::u16string& markup, IKvDbText* text,
+                                    const KvReaderBreak& from) {
+    LONG_PTR root = 0;
+    if (text != nullptr)
+        text->GetRoot(&root);
+    auto* chapter = reinterpret_cast<CKvGlyphCompChapter*>(root);
+    if (chapter == nullptr || from.selection == nullptr || from.offset >= markup.size() ||
+        chapter->GetChildCount() != from.paragraphs)
+        return false;
+    ReadFrom(markup, chapter);
+    m_pText = text;
+    CKvGlyphSelection* selection = Selection();
+    if (selection == nullptr) {
+        Reset();
+        return false;
+    }
+    m_pChapter->GetAllAttribute(m_BaseAtt);
+    ReadBatch(selection, &from);
+    Reset();
+    return true;
+}
+
+void CNyrTxtParser::AtBreak(int codeStart) {
+    if (m_pSaveBreak == nullptr || codeStart < 0 || static_cast<std::size_t>(codeStart) != m_uSaveBreakAt)
+        return;
+    KvReaderBreak& saved = *m_pSaveBreak;
+    m_pSaveBreak = nullptr;
+    saved.offset = m_uSaveBreakAt;
+    saved.paragraphs = m_pChapter->GetChildCount();
+    saved.attStack = m_AttStack;
+    saved.deepGroups = m_uDeepGroups;
+    saved.afterComposite = m_iAfterComposite;
+    saved.selection = Selection()->SaveBatchState();
 }
 
 void CNyrTxtParser::ParseLoop() {
@@ -152,6 +199,7 @@ void CNyrTxtParser::ParseLoop() {
         case u'\r':
             ++m_iIndex;
             if (At(m_iIndex, u'\n')) {
+                AtBreak(m_iIndex - 1);
                 selection->KeyEnter();
                 ++m_iIndex;
             }
@@ -333,6 +381,7 @@ void CNyrTxtParser::ParseBackslashCode() {
     case u'P':
     case u'p':
         // A paragraph break whatever the chapter's frame, as CR LF is one.
+        AtBreak(m_iIndex - 1);
         selection->KeyEnter();
         ++m_iIndex;
         break;

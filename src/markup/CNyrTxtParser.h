@@ -41,6 +41,7 @@
 
 struct IKvDbText;
 struct IKvRoughStyle;
+struct KvReaderBreak;
 class CKvGlyphCompParagraph;
 
 class CNyrTxtParser : public CTxt_ParserBase {
@@ -56,6 +57,12 @@ public:
     // afterwards (it is then laid out). The pair (complete, non-empty) goes to o_piResult when given: (0, 1)
     // for a text without chapter, (1, 0) for empty markup, which changes nothing.
     bool ReadFormatStr(const std::u16string& markup, IKvDbText* text, int* o_piResult);
+    // While the next reading runs, the state it breaks the paragraph at the offset in goes to the record.
+    void SaveBreakAt(std::size_t offset, KvReaderBreak* o_pBreak);
+    // Reads the markup from the break the record was taken at to the end, into the text's chapter, which
+    // holds the paragraphs the reader had typed before it, as ReadFormatStr goes on from there; false,
+    // nothing read, when the record holds no typing state or the chapter does not hold as many paragraphs.
+    bool ResumeFormatStr(const std::u16string& markup, IKvDbText* text, const KvReaderBreak& from);
     // Gives a parser the markup and chapter that ParseLoop then reads (the editor's paste).
     void SetSource(const std::u16string& markup, CKvGlyphCompChapter* chapter);
     // Reads from the index to the end.
@@ -97,6 +104,11 @@ public:
     void WriteSpecial(const CString& content, int type);
 
 private:
+    // Types the markup from the index as one batch, from the break's state when given; true when the
+    // chapter holds a paragraph afterwards.
+    bool ReadBatch(CKvGlyphSelection* selection, const KvReaderBreak* from);
+    // The break code at the index is read next: the state goes to the record when it was asked for there.
+    void AtBreak(int codeStart);
     // Reader steps.
     void ReadChar();
     void ReadSpecialSign();
@@ -166,6 +178,8 @@ private:
     IKvDbText* m_pText = nullptr;
     GlyphInfoRef<IKvRoughStyle> m_ipRoughStyle;
     std::size_t m_uDeepGroups = 0;
+    KvReaderBreak* m_pSaveBreak = nullptr;
+    std::size_t m_uSaveBreakAt = 0;
     int m_iGroupOpen = 0;
     // The output of the glyph being written, while the codes before it are.
     std::u16string m_sGlyph;

@@ -114,12 +114,7 @@ bool COyrTxtParser::ReadFormatStr(const std::u16string& markup, IKvDbText* text,
     CKvGlyphSelection::TypingBatch batch(selection);
     ParseLoop();
     batch.End();
-    const auto& children = m_pChapter->GetChildList();
-    const bool filled = std::any_of(children.begin(), children.end(),
-                                    [](const CKvGlyph* child) { return CKvGlyphTools::IsParagraph(child); });
-    if (filled)
-        m_pChapter->Update();
-    selection->PlaceBatchCaret();
+    const bool filled = LayOutTyped(selection);
     WriteResult(o_piResult);
     Reset();
     return filled;

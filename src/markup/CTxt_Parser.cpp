@@ -11,6 +11,19 @@ bool CTxt_Parser::GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* 
     return parser.ReadFormatStr(markup, text, o_piResult);
 }
 
+bool CTxt_Parser::ReadNorvFormatStrFrom(const std::u16string& markup, IKvDbText* text,
+                                        const KvReaderBreak* from, std::size_t saveAt,
+                                        KvReaderBreak* o_pSave) {
+    CNyrTxtParser parser;
+    if (m_ipRoughStyle != nullptr)
+        parser.SetRoughStyle(m_ipRoughStyle);
+    parser.SaveBreakAt(saveAt, o_pSave);
+    if (from != nullptr)
+        return parser.ResumeFormatStr(markup, text, *from);
+    parser.ReadFormatStr(markup, text, nullptr);
+    return true;
+}
+
 void CTxt_Parser::GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,
                                    KvParagraphMarks* o_pMarks) {
     CNyrTxtParser parser;

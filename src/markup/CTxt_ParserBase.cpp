@@ -116,6 +116,16 @@ CKvGlyphSelection* CTxt_ParserBase::Selection() const {
     return m_pChapter != nullptr ? m_pChapter->GetSelection() : nullptr;
 }
 
+bool CTxt_ParserBase::LayOutTyped(CKvGlyphSelection* selection) {
+    const auto& children = m_pChapter->GetChildList();
+    const bool filled = std::any_of(children.begin(), children.end(),
+                                    [](const CKvGlyph* child) { return CKvGlyphTools::IsParagraph(child); });
+    if (filled)
+        m_pChapter->Update();
+    selection->PlaceBatchCaret();
+    return filled;
+}
+
 void CTxt_ParserBase::AfterTyped(int composite) {
     CKvGlyphSelection* selection = Selection();
     if (m_iAfterComposite != 0 && selection != nullptr && m_pChapter->GetChildCount() > 0) {

@@ -77,6 +77,9 @@ protected:
 protected:
     // Hands the result pair (complete flag, non-empty flag) to a caller's two ints when given.
     void WriteResult(int* o_piResult) const;
+    // After a reader's batch of typing has ended: the chapter laid out once when it holds a paragraph, then
+    // the caret placed; whether it holds one.
+    bool LayOutTyped(CKvGlyphSelection* selection);
     CKvGlyphSelection* Selection() const;
 
     CKvGlyph* m_pCurGlyph = nullptr;

@@ -279,7 +279,8 @@ std::vector<std::string> DrawnCalls(IKvDbText* i_ipText) {
 // into the markups the last call left: the cases put groups (nested ones too), line codes and special codes
 // across paragraph breaks, end paragraphs with stacked composites, replace at a paragraph's end and in the
 // first and last paragraph, next to stacked composites and in paragraphs of several rows, break a paragraph,
-// and change the text between two calls (its direction too).
+// and change the text between two calls (its direction too), also once later calls read on from the
+// paragraphs that the calls before them kept.
 TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
     using Change = void (*)(IKvDbText*);
     struct Case {
@@ -287,9 +288,10 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
         const char16_t* pattern;
         const char16_t* by;
         BOOL match;
-        // Applied to both texts before the first call and after it.
+        // Applied to both texts before the first call and after the call numbered at.
         Change before = nullptr;
         Change between = nullptr;
+        int at = 0;
     };
     const Change vertical = [](IKvDbText* t) { t->SetTextDirection(1); };
     const Change returnFirst = [](IKvDbText* t) { t->SetYIntStyle(100); };
@@ -331,6 +333,20 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
         {u"ab 20\\S2^3;\\Pab ab\\P\\V\\H0.5x;3^4|b;\\Pab ab", u"ab", u"xy", 1},
         {u"{\\C1;ab{\\H2x;ab\\Pab}ab\\Pab}ab\\Pab", u"ab", u"%%q", 1},
         {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, vertical},
+        // Many paragraphs, so that later calls go on reading after the first ones, kept from the call before;
+        // groups, special codes and composites stand at the breaks where reading goes on.
+        {u"ab %%\\P{\\C1;ab\\Pab} 20\\S2^3;\\Pab {\\H2x;ab c\\P%%ab}\\P\\V\\H0.5x;3^4|b;ab\\Pab%%ab\\Pab",
+         u"ab", u"%%x", 1},
+        {u"ab\\P{\\C1;ab\\P{\\L;ab\\Pab}\\Pab}\\Pab\\Pab", u"ab", u"bore", 1},
+        {u"ab ab\\Pab\\P\\Pab ab\\Pab\\Pab", u"ab", u"xy", 1, vertical},
+        {u"ab ab\\Pab\\P\\Pab ab\\Pab\\Pab", u"ab", u"", 0, returnFirst},
+        {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"Q", 1, framed},
+        // The text changed between two calls after reading went on from what the calls before it kept.
+        {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"xy", 1, nullptr, taller, 4},
+        {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"xy", 1, nullptr, refilled, 4},
+        {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"xy", 1, nullptr, replaced, 4},
+        {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"xy", 1, nullptr, vertical, 4},
+        {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"xy", 1, nullptr, aligned, 5},
     };
     for (const Case& c : cases) {
         const std::string name = Narrow(c.markup);
@@ -352,7 +368,7 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
                 break;
             EXPECT_EQ(DrawnCalls(goingOn), DrawnCalls(stepwise)) << name << ", call " << call;
             EXPECT_TRUE(SameBox(goingOn, stepwise)) << name << ", call " << call;
-            if (call == 0 && c.between != nullptr) {
+            if (call == c.at && c.between != nullptr) {
                 c.between(goingOn);
                 c.between(stepwise);
             }

@@ -1,0 +1,23 @@
+// KvReaderBreak, what the library markup's reader carries over a paragraph break: its group stack, the
+// flag of a composite typed last and the selection's typing state, taken right before the break code. A
+// reading of the same markup into a chapter that holds the paragraphs the reader typed before the break
+// goes on from there as the whole reading would.
+#pragma once
+
+#include "src/glyph/GlyphAtt.h"
+#include "src/layout/CKvGlyphSelection.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+struct KvReaderBreak {
+    // Where the break code starts in the markup, and how many paragraphs the chapter held before it.
+    std::size_t offset = 0;
+    std::size_t paragraphs = 0;
+    std::vector<GlyphAtt> attStack;
+    std::size_t deepGroups = 0;
+    int afterComposite = 0;
+    // Null until the reader met the break with its typing tail holding.
+    std::unique_ptr<CKvGlyphSelection::BatchState> selection;
+};
