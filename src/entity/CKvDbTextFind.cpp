@@ -618,7 +618,10 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
             !std::equal(readFrom.begin(), readFrom.begin() + static_cast<std::ptrdiff_t>(from->offset),
                         memo->readFrom.begin()))
             from = nullptr;
-        ReadWrittenContentsFrom(memo->heldParagraphs, from, saveAt, readerBreak.get());
+        INT direction = 0;
+        GetTextDirection(&direction);
+        ReadWrittenContentsFrom(memo->heldParagraphs, from, LaysOutAlone(m_pRoot, direction != 0, 0), saveAt,
+                                readerBreak.get());
         memo->heldParagraphs.clear();
     } else {
         UnmergeForSearch(memo != nullptr);
@@ -720,9 +723,11 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         if (!readFrom.empty() && keep.after.IsMarked()) {
             after->readFrom = std::move(readFrom);
             after->merged = std::move(keep.after);
-            after->heldParagraphs = std::move(keep.held);
-            if (readerBreak->selection != nullptr)
+            // The paragraphs are held only where the next reading can go on after them.
+            if (readerBreak->selection != nullptr && readerBreak->paragraphs == keep.held.size()) {
+                after->heldParagraphs = std::move(keep.held);
                 after->readerBreak = std::move(readerBreak);
+            }
         }
         m_pFindMemo = std::move(after);
     }

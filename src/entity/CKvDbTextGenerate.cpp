@@ -237,8 +237,8 @@ void CKvDbText::ReadWrittenContentsUnmerged() {
 }
 
 void CKvDbText::ReadWrittenContentsFrom(std::vector<std::unique_ptr<CKvGlyphCompParagraph>>& io_Held,
-                                        const KvReaderBreak* i_pFrom, std::size_t i_uSaveAt,
-                                        KvReaderBreak* o_pSave) {
+                                        const KvReaderBreak* i_pFrom, bool i_bLaidOutAlone,
+                                        std::size_t i_uSaveAt, KvReaderBreak* o_pSave) {
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
     GenerateFrom(
         contents, 0, false,
@@ -253,11 +253,11 @@ void CKvDbText::ReadWrittenContentsFrom(std::vector<std::unique_ptr<CKvGlyphComp
                 }
                 io_Held.clear();
                 m_pRoot->AttributeMemo().Invalidate();
-                if (parser.ReadNorvFormatStrFrom(markup, this, i_pFrom, i_uSaveAt, o_pSave))
+                if (parser.ReadNorvFormatStrFrom(markup, this, i_pFrom, i_bLaidOutAlone, i_uSaveAt, o_pSave))
                     return;
                 m_pRoot->DeleteChildren();
             }
-            parser.ReadNorvFormatStrFrom(markup, this, nullptr, i_uSaveAt, o_pSave);
+            parser.ReadNorvFormatStrFrom(markup, this, nullptr, false, i_uSaveAt, o_pSave);
         },
         false, true);
 }

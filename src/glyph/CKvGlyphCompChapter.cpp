@@ -616,6 +616,26 @@ CKvGlyphCompParagraph* CKvGlyphCompChapter::CreateParagraph() {
     return paragraph;
 }
 
+void CKvGlyphCompChapter::UpdateFrom(std::size_t i_uParagraph) {
+    if (CKvChapterSelection* selection = GetChapterSelection()) {
+        int generate = 1;
+        selection->GetIfGenerateDisplayData(&generate);
+        if (selection->IsTypingBatch() || generate == 0)
+            return;
+    }
+    SetYPressRatio(1.0);
+    std::size_t index = 0;
+    for (CKvGlyph* child : m_Children) {
+        if (index++ < i_uParagraph)
+            continue;
+        if (CKvGlyphComp* comp = KvGlyphCast<CKvGlyphComp>(child)) {
+            comp->RepairDescendants();
+            child->Repair();
+        }
+    }
+    Repair();
+}
+
 void CKvGlyphCompChapter::InsertParagraphAgain(CKvGlyph* position, CKvGlyphCompParagraph* paragraph) {
     EnsureParagraphCompositor();
     paragraph->LendCompositor(m_pCompositorPara);

@@ -220,6 +220,10 @@ public:
     // Lays the chapter and its paragraphs out with the lent pair from now on: for an owner that keeps its
     // compositors itself (the text entity).
     void UseCompositors(CKvCompositor* chapterCompositor, CKvCompositor* paragraphCompositor);
+    // Update for a tree whose paragraphs before the index stand laid out as the chapter's settings lay them
+    // out alone: only the paragraphs from the index on are laid out again before the chapter places them
+    // all.
+    void UpdateFrom(std::size_t i_uParagraph);
     // A new paragraph, not inserted.
     CKvGlyphCompParagraph* CreateParagraph();
     // A paragraph made by CreateParagraph that the chapter let go of, back in after the position, laid out

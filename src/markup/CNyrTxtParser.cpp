@@ -111,13 +111,13 @@ bool CNyrTxtParser::ReadFormatStr(const std::u16string& markup, IKvDbText* text,
     if (markup.empty())
         m_iNotEmpty = 0;
     else
-        filled = ReadBatch(selection, nullptr);
+        filled = ReadBatch(selection, nullptr, false);
     WriteResult(o_piResult);
     Reset();
     return filled;
 }
 
-bool CNyrTxtParser::ReadBatch(CKvGlyphSelection* selection, const KvReaderBreak* from) {
+bool CNyrTxtParser::ReadBatch(CKvGlyphSelection* selection, const KvReaderBreak* from, bool laidOutAlone) {
     selection->SetSelType(SELTYPE_IP);
     // The whole markup is typed as one batch: the text is laid out once, at the end, and not after every
     // glyph and paragraph as the editor's typing does.
@@ -131,7 +131,7 @@ bool CNyrTxtParser::ReadBatch(CKvGlyphSelection* selection, const KvReaderBreak*
     }
     ParseLoop();
     batch.End();
-    return LayOutTyped(selection);
+    return LayOutTyped(selection, from != nullptr && laidOutAlone ? from->paragraphs : 0);
 }
 
 void CNyrTxtParser::SaveBreakAt(std::size_t offset, KvReaderBreak* o_pBreak) {
@@ -139,8 +139,8 @@ void CNyrTxtParser::SaveBreakAt(std::size_t offset, KvReaderBreak* o_pBreak) {
     m_uSaveBreakAt = offset;
 }
 
-bool CNyrTxtParser::ResumeFormatStr(const std::u16string& markup, IKvDbText* text,
-                                    const KvReaderBreak& from) {
+bool CNyrTxtParser::ResumeFormatStr(const std::u16string& markup, IKvDbText* text, const KvReaderBreak& from,
+                                    bool laidOutAlone) {
     LONG_PTR root = 0;
     if (text != nullptr)
         text->GetRoot(&root);
@@ -156,7 +156,7 @@ bool CNyrTxtParser::ResumeFormatStr(const std::u16string& markup, IKvDbText* tex
         return false;
     }
     m_pChapter->GetAllAttribute(m_BaseAtt);
-    ReadBatch(selection, &from);
+    ReadBatch(selection, &from, laidOutAlone);
     Reset();
     return true;
 }

@@ -62,7 +62,9 @@ public:
     // Reads the markup from the break the record was taken at to the end, into the text's chapter, which
     // holds the paragraphs the reader had typed before it, as ReadFormatStr goes on from there; false,
     // nothing read, when the record holds no typing state or the chapter does not hold as many paragraphs.
-    bool ResumeFormatStr(const std::u16string& markup, IKvDbText* text, const KvReaderBreak& from);
+    // The paragraphs before the break are laid out again with the rest unless they lay out alone.
+    bool ResumeFormatStr(const std::u16string& markup, IKvDbText* text, const KvReaderBreak& from,
+                         bool laidOutAlone);
     // Gives a parser the markup and chapter that ParseLoop then reads (the editor's paste).
     void SetSource(const std::u16string& markup, CKvGlyphCompChapter* chapter);
     // Reads from the index to the end.
@@ -106,7 +108,7 @@ public:
 private:
     // Types the markup from the index as one batch, from the break's state when given; true when the
     // chapter holds a paragraph afterwards.
-    bool ReadBatch(CKvGlyphSelection* selection, const KvReaderBreak* from);
+    bool ReadBatch(CKvGlyphSelection* selection, const KvReaderBreak* from, bool laidOutAlone);
     // The break code at the index is read next: the state goes to the record when it was asked for there.
     void AtBreak(int codeStart);
     // Reader steps.

@@ -12,14 +12,14 @@ bool CTxt_Parser::GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* 
 }
 
 bool CTxt_Parser::ReadNorvFormatStrFrom(const std::u16string& markup, IKvDbText* text,
-                                        const KvReaderBreak* from, std::size_t saveAt,
+                                        const KvReaderBreak* from, bool laidOutAlone, std::size_t saveAt,
                                         KvReaderBreak* o_pSave) {
     CNyrTxtParser parser;
     if (m_ipRoughStyle != nullptr)
         parser.SetRoughStyle(m_ipRoughStyle);
     parser.SaveBreakAt(saveAt, o_pSave);
     if (from != nullptr)
-        return parser.ResumeFormatStr(markup, text, *from);
+        return parser.ResumeFormatStr(markup, text, *from, laidOutAlone);
     parser.ReadFormatStr(markup, text, nullptr);
     return true;
 }

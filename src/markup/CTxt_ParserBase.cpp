@@ -116,11 +116,13 @@ CKvGlyphSelection* CTxt_ParserBase::Selection() const {
     return m_pChapter != nullptr ? m_pChapter->GetSelection() : nullptr;
 }
 
-bool CTxt_ParserBase::LayOutTyped(CKvGlyphSelection* selection) {
+bool CTxt_ParserBase::LayOutTyped(CKvGlyphSelection* selection, std::size_t laidOutBefore) {
     const auto& children = m_pChapter->GetChildList();
     const bool filled = std::any_of(children.begin(), children.end(),
                                     [](const CKvGlyph* child) { return CKvGlyphTools::IsParagraph(child); });
-    if (filled)
+    if (filled && laidOutBefore != 0)
+        m_pChapter->UpdateFrom(laidOutBefore);
+    else if (filled)
         m_pChapter->Update();
     selection->PlaceBatchCaret();
     return filled;

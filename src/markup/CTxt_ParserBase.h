@@ -77,9 +77,10 @@ protected:
 protected:
     // Hands the result pair (complete flag, non-empty flag) to a caller's two ints when given.
     void WriteResult(int* o_piResult) const;
-    // After a reader's batch of typing has ended: the chapter laid out once when it holds a paragraph, then
-    // the caret placed; whether it holds one.
-    bool LayOutTyped(CKvGlyphSelection* selection);
+    // After a reader's batch of typing has ended: the chapter laid out once when it holds a paragraph (but
+    // for the paragraphs before the index, which stand laid out alone, when one is given), then the caret
+    // placed; whether it holds one.
+    bool LayOutTyped(CKvGlyphSelection* selection, std::size_t laidOutBefore = 0);
     CKvGlyphSelection* Selection() const;
 
     CKvGlyph* m_pCurGlyph = nullptr;
