@@ -4,6 +4,8 @@
 #include "src/glyph/GlyphAttFields.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,10 @@ std::uint32_t NameIds() {
 
 } // namespace
 
+// A glyph's overrides are as many as its glyphs with a look of their own: a record past 40 bytes takes the
+// heap's next block size.
+static_assert(sizeof(KvAttributeOverrides) <= 40);
+
 KvAttributeOverrides::~KvAttributeOverrides() {
     if (m_uCapacity > kInline)
         KvGlyphPool::Release(m_pHeap, m_uCapacity * sizeof(Payload));
@@ -47,7 +53,8 @@ KvAttributeOverrides::Payload& KvAttributeOverrides::PayloadFor(LONG id) {
         return Values()[slot];
     const auto count = static_cast<std::uint32_t>(__builtin_popcount(PayloadIds(m_uMask)));
     if (count == m_uCapacity) {
-        const std::uint32_t capacity = std::min<std::uint32_t>(m_uCapacity * 2u, kGlyphAttIdCount);
+        const auto capacity =
+            static_cast<std::uint16_t>(std::min<std::uint32_t>(m_uCapacity * 2u, kGlyphAttIdCount));
         auto* values = static_cast<Payload*>(KvGlyphPool::Allocate(capacity * sizeof(Payload)));
         std::copy_n(Values(), count, values);
         if (m_uCapacity > kInline)
@@ -257,4 +264,110 @@ KvAttributeOverrides::value_type KvAttributeOverrides::EntryAt(std::size_t index
         mask &= mask - 1;
     const auto id = static_cast<LONG>(__builtin_ctz(mask));
     return value_type(id, ValueOf(id));
+}
+
+KvAttributeOverrides* KvAttributeOverrides::Clone() const {
+    auto copy = std::make_unique<KvAttributeOverrides>();
+    const auto count = static_cast<std::uint32_t>(__builtin_popcount(PayloadIds(m_uMask)));
+    if (count > kInline) {
+        copy->m_pHeap = static_cast<Payload*>(KvGlyphPool::Allocate(count * sizeof(Payload)));
+        copy->m_uCapacity = static_cast<std::uint16_t>(count);
+    }
+    std::copy_n(Values(), count, copy->Values());
+    copy->m_uMask = m_uMask;
+    if (m_pNames != nullptr) {
+        copy->m_pNames = std::make_unique<KvFontName[]>(2);
+        std::copy_n(m_pNames.get(), 2, copy->m_pNames.get());
+    }
+    if (m_pOthers != nullptr)
+        copy->m_pOthers = std::make_unique<std::vector<value_type>>(*m_pOthers);
+    return copy.release();
+}
+
+bool KvAttributeOverrides::ReadsAs(const KvAttributeOverrides& other) const {
+    if (m_uMask != other.m_uMask || OtherCount() != 0 || other.OtherCount() != 0)
+        return false;
+    // Equal masks: both hold the payloads of the same ids in the same places.
+    const Payload* mine = Values();
+    const Payload* theirs = other.Values();
+    for (std::uint32_t mask = PayloadIds(m_uMask); mask != 0; mask &= mask - 1, ++mine, ++theirs) {
+        switch (GlyphAtt::TypeOfId(static_cast<LONG>(__builtin_ctz(mask)))) {
+        case VT_R8:
+            if (std::bit_cast<std::uint64_t>(mine->d) != std::bit_cast<std::uint64_t>(theirs->d))
+                return false;
+            break;
+        case VT_UI4:
+            if (mine->ul != theirs->ul)
+                return false;
+            break;
+        default:
+            if (mine->s != theirs->s)
+                return false;
+            break;
+        }
+    }
+    for (std::uint32_t mask = m_uMask & NameIds(); mask != 0; mask &= mask - 1) {
+        const int slot = NameSlot(static_cast<LONG>(__builtin_ctz(mask)));
+        const CString* name = m_pNames != nullptr ? m_pNames[slot].get() : nullptr;
+        const CString* otherName = other.m_pNames != nullptr ? other.m_pNames[slot].get() : nullptr;
+        // A null name reads as a null string, an empty one as an empty string.
+        if ((name == nullptr) != (otherName == nullptr))
+            return false;
+        if (name != otherName && name->View() != otherName->View())
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t KvAttributeOverrides::Hash() const {
+    // The mask and each entry's value as ReadsAs compares it, mixed in a word at a time.
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    const auto mix = [&hash](std::uint64_t value) {
+        hash = (hash ^ value) * 0x100000001B3u;
+        hash ^= hash >> 29;
+    };
+    mix(m_uMask);
+    const Payload* value = Values();
+    for (std::uint32_t mask = PayloadIds(m_uMask); mask != 0; mask &= mask - 1, ++value) {
+        switch (GlyphAtt::TypeOfId(static_cast<LONG>(__builtin_ctz(mask)))) {
+        case VT_R8:
+            mix(std::bit_cast<std::uint64_t>(value->d));
+            break;
+        case VT_UI4:
+            mix(value->ul);
+            break;
+        default:
+            mix(static_cast<std::uint16_t>(value->s));
+            break;
+        }
+    }
+    // The interned strings, not their units: a name interned twice hashes apart, a saving lost only.
+    for (std::uint32_t mask = m_uMask & NameIds(); mask != 0; mask &= mask - 1)
+        mix(m_pNames != nullptr ? reinterpret_cast<std::uintptr_t>(
+                                      m_pNames[NameSlot(static_cast<LONG>(__builtin_ctz(mask)))].get())
+                                : 0u);
+    return hash;
+}
+
+KvAttributeOverrides& KvAttributeOverridesRef::Copied() {
+    if (m_pMap == nullptr) {
+        m_pMap = new KvAttributeOverrides();
+    } else {
+        KvAttributeOverrides* own = m_pMap->Clone();
+        Release(std::exchange(m_pMap, own));
+    }
+    return *m_pMap;
+}
+
+bool KvAttributeOverridesRef::ShareFrom(const KvAttributeOverridesRef& other) noexcept {
+    if (other.m_pMap == nullptr)
+        return false;
+    if (other.m_pMap == m_pMap)
+        return true;
+    // Only the holders of the other map add to its count, one at a time on the thread of its text.
+    if (other.m_pMap->m_uRefs.load(std::memory_order_relaxed) == kMaxHolders)
+        return false;
+    other.m_pMap->m_uRefs.fetch_add(1, std::memory_order_relaxed);
+    Release(std::exchange(m_pMap, other.m_pMap));
+    return true;
 }

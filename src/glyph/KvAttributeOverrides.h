@@ -7,6 +7,11 @@
 // (id, value) pairs, each value a VARIANT of the id's type rebuilt from the stored payload, bit for bit as it
 // was stored (a boolean keeps its 16-bit value, a null string stays null). The typed operations (Has,
 // SetFrom, ApplyTo) serve the hot paths without going through VARIANTs.
+//
+// KvAttributeOverridesRef, a glyph's hold on its overrides: the glyphs of one text whose overrides read the
+// same may hold one map between them (a merged text's runs repeat a few looks), counted, and a holder about
+// to change a map it shares makes its own copy first. Sharing never changes what a map reads, and nothing
+// tells a shared map from an own one but the count.
 #pragma once
 
 #include "platform/com/CComVariant.h"
@@ -14,6 +19,7 @@
 #include "src/glyph/KvFontNamePool.h"
 #include "src/glyph/KvGlyphPool.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -95,7 +101,20 @@ public:
     void ApplyTo(GlyphAtt& att) const;
     void ApplyTo(GlyphAtt& att, LONG id) const;
 
+    // Whether both read the same, entry for entry and bit for bit (a double by its bits, a name by its
+    // units, a null name only as a null one); false when either holds an id outside 0 to 16, whose values
+    // are not compared.
+    bool ReadsAs(const KvAttributeOverrides& other) const;
+    // A hash of what the map reads, for finding maps that read the same: equal maps of one thread hash the
+    // same but for a font name interned twice (the name's string is hashed, not its units).
+    std::uint64_t Hash() const;
+
 private:
+    friend class KvAttributeOverridesRef;
+
+    // A new map holding every entry of this one, held once.
+    KvAttributeOverrides* Clone() const;
+
     union Payload {
         double d;
         DWORD ul;
@@ -117,12 +136,16 @@ private:
     KvFontName& NameOf(LONG id);
 
     // The payloads that the record holds in itself; more go to a block from the glyph pool.
-    static constexpr std::uint32_t kInline = 2;
+    static constexpr std::uint16_t kInline = 2;
     Payload* Values() { return m_uCapacity <= kInline ? m_Inline : m_pHeap; }
     const Payload* Values() const { return m_uCapacity <= kInline ? m_Inline : m_pHeap; }
 
+    // The mask, the room for payloads and the count of holders in 8 bytes: the record fills its block of
+    // the heap (40 bytes), which one byte more would take to the next size.
     std::uint32_t m_uMask = 0;
-    std::uint32_t m_uCapacity = kInline;
+    std::uint16_t m_uCapacity = kInline;
+    // The holders of the map (KvAttributeOverridesRef); a map that is no holder's stands alone with 1.
+    std::atomic<std::uint16_t> m_uRefs{1};
     // The payloads of PayloadIds(m_uMask) in ascending id order.
     union {
         Payload m_Inline[kInline] = {};
@@ -131,4 +154,48 @@ private:
     // The font names, made with the first one; a name stored as a null string is null.
     std::unique_ptr<KvFontName[]> m_pNames;
     std::unique_ptr<std::vector<value_type>> m_pOthers;
+};
+
+class KvAttributeOverridesRef {
+public:
+    // The most holders of one map; a map held that often is shared no further.
+    static constexpr std::uint16_t kMaxHolders = 0xFFFF;
+
+    KvAttributeOverridesRef() noexcept = default;
+    KvAttributeOverridesRef(const KvAttributeOverridesRef&) = delete;
+    KvAttributeOverridesRef& operator=(const KvAttributeOverridesRef&) = delete;
+    ~KvAttributeOverridesRef() { Release(m_pMap); }
+
+    // Lets go of its own map and holds the other's too; false, nothing changed, when the other holds none or
+    // its map has kMaxHolders.
+    bool ShareFrom(const KvAttributeOverridesRef& other) noexcept;
+
+    const KvAttributeOverrides* get() const noexcept { return m_pMap; }
+    const KvAttributeOverrides& operator*() const noexcept { return *m_pMap; }
+    const KvAttributeOverrides* operator->() const noexcept { return m_pMap; }
+    explicit operator bool() const noexcept { return m_pMap != nullptr; }
+    friend bool operator==(const KvAttributeOverridesRef& ref, std::nullptr_t) noexcept {
+        return ref.m_pMap == nullptr;
+    }
+
+    // The map to change, held by this holder alone: made when there is none, copied when it is shared.
+    KvAttributeOverrides& Writable() {
+        if (m_pMap != nullptr && !IsShared())
+            return *m_pMap;
+        return Copied();
+    }
+    // Whether another holder holds the map too.
+    bool IsShared() const noexcept {
+        return m_pMap != nullptr && m_pMap->m_uRefs.load(std::memory_order_acquire) > 1;
+    }
+
+private:
+    // Writable when the holder holds none or shares it: a new map, or a copy in place of the shared one.
+    KvAttributeOverrides& Copied();
+    static void Release(KvAttributeOverrides* map) noexcept {
+        if (map != nullptr && map->m_uRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete map;
+    }
+
+    KvAttributeOverrides* m_pMap = nullptr;
 };
