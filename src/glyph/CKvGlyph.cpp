@@ -131,20 +131,14 @@ void CKvGlyph::SetAttribute(LONG id, VARIANT value) {
         CComVariant stored;
         if (FAILED(stored.Copy(&value)))
             return;
-        if (!m_pAttMap)
-            m_pAttMap = std::make_unique<AttributeMap>();
-        m_pAttMap->SetOther(id, std::move(stored));
+        m_pAttMap.Writable().SetOther(id, std::move(stored));
     } else if (value.vt != vt) {
         CComVariant stored;
         if (FAILED(VariantChangeType(&stored, &value, 0, vt)))
             return;
-        if (!m_pAttMap)
-            m_pAttMap = std::make_unique<AttributeMap>();
-        m_pAttMap->Set(id, stored);
+        m_pAttMap.Writable().Set(id, stored);
     } else {
-        if (!m_pAttMap)
-            m_pAttMap = std::make_unique<AttributeMap>();
-        m_pAttMap->Set(id, value);
+        m_pAttMap.Writable().Set(id, value);
     }
     if (KvAttributeMemo* memo = FindMemo())
         memo->OverridesChanged(this);
@@ -153,9 +147,7 @@ void CKvGlyph::SetAttribute(LONG id, VARIANT value) {
 void CKvGlyph::SetAttributeFrom(LONG id, const GlyphAtt& values) {
     if (GlyphAtt::TypeOfId(id) == VT_EMPTY)
         return;
-    if (!m_pAttMap)
-        m_pAttMap = std::make_unique<AttributeMap>();
-    m_pAttMap->SetFrom(id, values);
+    m_pAttMap.Writable().SetFrom(id, values);
     if (KvAttributeMemo* memo = FindMemo())
         memo->OverridesChanged(this);
 }
@@ -274,10 +266,16 @@ int CKvGlyph::GetAttributeInMap(LONG id, VARIANT* o_pValue) {
 }
 
 void CKvGlyph::DeletAttribute(LONG id) {
-    if (m_pAttMap && m_pAttMap->Erase(id)) {
+    if (m_pAttMap && m_pAttMap->Has(id) && m_pAttMap.Writable().Erase(id)) {
         if (KvAttributeMemo* memo = FindMemo())
             memo->OverridesChanged(this);
     }
+}
+
+bool CKvGlyph::ShareAttributeMap(const CKvGlyph& other) {
+    if (!m_pAttMap || !other.m_pAttMap || !m_pAttMap->ReadsAs(*other.m_pAttMap))
+        return false;
+    return m_pAttMap.ShareFrom(other.m_pAttMap);
 }
 
 void CKvGlyph::ModifyAttribute(CKvGlyph* target, GlyphAtt att) {

@@ -169,6 +169,10 @@ public:
 
     // The glyph's own overrides; null until the first SetAttribute.
     const AttributeMap* GetAttributeMap() const { return m_pAttMap.get(); }
+    // Holds the other glyph's overrides in place of its own when both read the same, so that one map serves
+    // both until either changes its own; false, nothing changed, when they differ. Only for glyphs of one
+    // text: the count of a map is not meant to cross threads.
+    bool ShareAttributeMap(const CKvGlyph& other);
 
 protected:
     // For a derived class: the kind bits of the class being made and of its bases below CKvGlyph.
@@ -199,7 +203,8 @@ protected:
     double m_dRootX = -1.0;
     double m_dRootY = -1.0;
     CKvGlyph* m_pParent = nullptr;
-    std::unique_ptr<AttributeMap> m_pAttMap;
+    // Every change goes through Writable(): the map may be shared with glyphs whose overrides read the same.
+    KvAttributeOverridesRef m_pAttMap;
 
 private:
     // The composite whose child list holds the glyph, and the children before and after it in that list,
