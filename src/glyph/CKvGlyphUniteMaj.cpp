@@ -199,6 +199,37 @@ void CopyOverrides(const CKvGlyph* source, CKvGlyph* target, LONG firstId) {
     }
 }
 
+// The merged glyphs whose overrides read the same hold one map between them: a held text keeps each look
+// of its runs once (the glyphs of one text only, ShareAttributeMap). The glyphs are grouped by the hash of
+// their maps; within a group each shares the first glyph before it whose map reads the same (which of them
+// keeps its map does not matter: they read the same).
+void ShareEqualOverrides(const std::vector<CKvGlyph*>& glyphs) {
+    std::vector<std::pair<std::uint64_t, CKvGlyph*>> keyed;
+    for (CKvGlyph* glyph : glyphs) {
+        const CKvGlyph::AttributeMap* map = glyph->GetAttributeMap();
+        if (map == nullptr || map->empty())
+            continue;
+        if (keyed.empty())
+            keyed.reserve(glyphs.size());
+        keyed.emplace_back(map->Hash(), glyph);
+    }
+    if (keyed.size() < 2)
+        return;
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t group = 0; group < keyed.size();) {
+        std::size_t end = group + 1;
+        while (end < keyed.size() && keyed[end].first == keyed[group].first)
+            ++end;
+        for (std::size_t i = group + 1; i < end; ++i) {
+            for (std::size_t j = group; j < i; ++j) {
+                if (keyed[i].second->ShareAttributeMap(*keyed[j].second))
+                    break;
+            }
+        }
+        group = end;
+    }
+}
+
 void SetHeightOverride(CKvGlyph* glyph, double height) {
     CComVariant value(height);
     glyph->SetAttribute(GAID_HEIGHT, value);
@@ -677,6 +708,7 @@ void CKvGlyphUniteMaj::CreatGenerList(CKvGlyph* chapter) {
             static_cast<void>(child.release());
         }
     });
+    ShareEqualOverrides(m_ParList);
     TakeOutput(root);
 }
 

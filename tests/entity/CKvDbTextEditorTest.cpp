@@ -807,6 +807,63 @@ TEST_F(KvTextEditor, UndoRestoresTheTextSettingsAndKeepsTheStyleAlive) {
     EXPECT_EQ(u"DejaVu Sans", std::u16string(font.m_str, font.Length()));
 }
 
+// The merged glyphs of a text that carry overrides, in drawing order.
+std::vector<CKvGlyph*> MergedWithOverrides(IKvDbText* text) {
+    std::vector<CKvGlyph*> glyphs;
+    for (CKvGlyph* glyph : static_cast<CKvDbText*>(text)->Root()->GetTextList())
+        if (glyph->GetAttributeMap() != nullptr)
+            glyphs.push_back(glyph);
+    return glyphs;
+}
+
+std::vector<ULONG> ColoursOf(const std::vector<CKvGlyph*>& glyphs) {
+    std::vector<ULONG> colours;
+    for (CKvGlyph* glyph : glyphs) {
+        CComVariant colour;
+        glyph->GetAttribute(GAID_COLOR, &colour);
+        colours.push_back(colour.ulVal);
+    }
+    return colours;
+}
+
+// A merged text whose look comes back holds it once: a copy of the text and the text change apart, and a
+// change of one run undone gives the text and its merge as they were.
+TEST_F(KvTextEditor, AMergedTextsRepeatedLookChangesForOneRunAlone) {
+    const char16_t* const markup = u"ab{\\C1;cd}ef{\\C1;gh}ij";
+    CComPtr<IKvDbText> text = NewText();
+    Fill(text, markup);
+    const std::vector<CKvGlyph*> merged = MergedWithOverrides(text);
+    ASSERT_EQ(4u, merged.size()) << "cd, the colour back at ef, gh, and back at ij";
+    EXPECT_EQ(merged[0]->GetAttributeMap(), merged[2]->GetAttributeMap());
+    EXPECT_EQ(merged[1]->GetAttributeMap(), merged[3]->GetAttributeMap());
+    const std::vector<ULONG> colours = ColoursOf(merged);
+    EXPECT_EQ(colours[0], colours[2]);
+    EXPECT_NE(colours[0], colours[1]);
+
+    CComPtr<IKvDbText> copy = NewText();
+    ASSERT_EQ(S_OK, CComQIPtr<IKvDbObject>(copy)->CopyFrom(CComQIPtr<IKvDbObject>(text)));
+    const std::vector<CKvGlyph*> copied = MergedWithOverrides(copy);
+    ASSERT_EQ(colours, ColoursOf(copied));
+    copied[2]->SetAttribute(GAID_COLOR, CComVariant(ULONG(0xFF0000)));
+    merged[0]->SetAttribute(GAID_COLOR, CComVariant(ULONG(0x00FF00)));
+    EXPECT_EQ((std::vector<ULONG>{0x00FF00, colours[1], colours[2], colours[3]}), ColoursOf(merged));
+    EXPECT_EQ((std::vector<ULONG>{colours[0], colours[1], 0xFF0000, colours[3]}), ColoursOf(copied));
+
+    CComPtr<IKvDbText> edited = EditText(markup);
+    CKvGlyphSelection& sel = Sel(edited);
+    EXPECT_EQ(1, sel.AddModify());
+    SelectRange(edited, Glyph(edited, 0, 6), Glyph(edited, 0, 7));
+    sel.SetAttribute(GAID_COLOR, CComVariant(ULONG(0x00FF00)));
+    EXPECT_EQ(u"ab{\\C1;cd}ef{\\C3;gh}ij", Markup(edited));
+    EXPECT_EQ(1, sel.AddModify());
+    ASSERT_EQ(1, sel.Undo());
+    ASSERT_EQ(1, sel.RefreshTextandCtl());
+    EXPECT_EQ(markup, Markup(edited));
+    edited->SetEditState(0);
+    Fill(edited, Markup(edited).c_str());
+    EXPECT_EQ(colours, ColoursOf(MergedWithOverrides(edited)));
+}
+
 TEST(KvTxtUndo, SnapshotsCompareByTheSelectionType) {
     static_assert(!std::is_copy_constructible_v<CKvTxtUndo> && !std::is_copy_assignable_v<CKvTxtUndo>,
                   "two undo objects never own the same snapshots");

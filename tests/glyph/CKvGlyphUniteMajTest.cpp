@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,106 @@ TEST(GlyphMergeRun, MergingTwiceChangesNothing) {
     tree.Chapter().UniteGlyph();
     const KvGlyphChildren& children = tree.Chapter().GetChildList();
     EXPECT_EQ((KvGlyphList{run}), KvGlyphList(children.begin(), children.end()));
+}
+
+// A line whose red look comes back after a green one: [ab], [cd] red, [ef] green, [gh] red.
+void BuildRepeatedLook(KvTestTree& tree) {
+    tree.AddLine(u"abcdefgh");
+    Override(tree.Glyph(0, 2), GAID_COLOR, CComVariant(ULONG(0xFF)));
+    Override(tree.Glyph(0, 4), GAID_COLOR, CComVariant(ULONG(0xFF00)));
+    Override(tree.Glyph(0, 6), GAID_COLOR, CComVariant(ULONG(0xFF)));
+    tree.Layout();
+    tree.Chapter().UniteGlyph();
+}
+
+CKvGlyph* MergedAt(KvTestTree& tree, std::size_t index) {
+    return *std::next(tree.Chapter().GetChildList().begin(), static_cast<std::ptrdiff_t>(index));
+}
+
+ULONG ColourOf(CKvGlyph* glyph) {
+    CComVariant colour;
+    glyph->GetAttribute(GAID_COLOR, &colour);
+    return colour.ulVal;
+}
+
+// The runs of one look keep one map; a change of one run's overrides, by any writer, reaches that run alone.
+TEST(GlyphMergeRun, RunsOfOneLookHoldOneMapThatEachChangesApart) {
+    struct WriteCase {
+        const char* name;
+        // Writes the last run; the run before it is given too.
+        std::function<void(CKvGlyph* before, CKvGlyph* run)> write;
+        ULONG colour; // the written run's colour after the write
+    };
+    const WriteCase cases[] = {
+        {"SetAttribute",
+         [](CKvGlyph*, CKvGlyph* g) { Override(g, GAID_COLOR, CComVariant(ULONG(0xFF0000))); }, 0xFF0000},
+        {"SetAnotherAttribute", [](CKvGlyph*, CKvGlyph* g) { Override(g, GAID_HEIGHT, CComVariant(2 * kH)); },
+         0xFF},
+        {"SetAttributeFrom",
+         [](CKvGlyph*, CKvGlyph* g) {
+             GlyphAtt record;
+             record.ulColor = 0x123456;
+             g->SetAttributeFrom(GAID_COLOR, record);
+         },
+         0x123456},
+        // Without its own colour the last run takes the green of the run before it.
+        {"DeletAttribute", [](CKvGlyph*, CKvGlyph* g) { g->DeletAttribute(GAID_COLOR); }, 0xFF00},
+        // The overrides that make the run look as the record, apart from the run before it.
+        {"ModifyAttribute",
+         [](CKvGlyph* before, CKvGlyph* g) {
+             GlyphAtt record;
+             before->GetAllAttribute(record);
+             record.ulColor = 0xABCDEF;
+             before->ModifyAttribute(g, record);
+         },
+         0xABCDEF},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvTestTree tree;
+        BuildRepeatedLook(tree);
+        ASSERT_EQ((std::vector<std::string>{"[ab]", "[cd]", "[ef]", "[gh]"}), Drawn(tree.Chapter()));
+        CKvGlyph* first = MergedAt(tree, 1);
+        CKvGlyph* last = MergedAt(tree, 3);
+        ASSERT_NE(nullptr, first->GetAttributeMap());
+        EXPECT_EQ(first->GetAttributeMap(), last->GetAttributeMap()) << "one map for the look";
+        EXPECT_NE(first->GetAttributeMap(), MergedAt(tree, 2)->GetAttributeMap());
+        CKvGlyph* copy = first->Copy();
+        ASSERT_NE(nullptr, copy);
+
+        c.write(MergedAt(tree, 2), last);
+        EXPECT_EQ(c.colour, ColourOf(last));
+        EXPECT_EQ(0xFFu, ColourOf(first));
+        EXPECT_EQ(0xFF00u, ColourOf(MergedAt(tree, 2)));
+        CComVariant own;
+        ASSERT_EQ(0, first->GetAttributeInMap(GAID_COLOR, &own));
+        EXPECT_EQ(0xFFu, own.ulVal);
+        EXPECT_EQ(1u, first->GetAttributeMap()->size());
+        // A copy made while the map was shared stays apart from both ways of writing.
+        ASSERT_EQ(0, copy->GetAttributeInMap(GAID_COLOR, &own));
+        EXPECT_EQ(0xFFu, own.ulVal);
+        Override(copy, GAID_COLOR, CComVariant(ULONG(1)));
+        ASSERT_EQ(0, first->GetAttributeInMap(GAID_COLOR, &own));
+        EXPECT_EQ(0xFFu, own.ulVal);
+        delete copy;
+    }
+}
+
+// Sharing reads nothing differently: the walk of attributes and the comparison of the merged glyphs give what
+// the same runs with maps of their own give.
+TEST(GlyphMergeRun, SharedMapsReadAsTheirOwn) {
+    KvTestTree tree;
+    BuildRepeatedLook(tree);
+    std::vector<ULONG> colours;
+    std::vector<bool> sameColour;
+    for (CKvGlyph* glyph : tree.Chapter().GetChildList()) {
+        colours.push_back(ColourOf(glyph));
+        SAMEATTRIBUTE same;
+        glyph->Compare(same);
+        sameColour.push_back(same.bColor);
+    }
+    EXPECT_EQ((std::vector<ULONG>{colours.front(), 0xFF, 0xFF00, 0xFF}), colours);
+    EXPECT_EQ((std::vector<bool>{true, false, false, false}), sameColour);
 }
 
 TEST(GlyphMergeComposite, TheFractionBarMovesToRootCoordinatesAndIsDrawnThere) {
