@@ -543,10 +543,7 @@ void CKvCompositorParagraph::GetRowWide(const Values& v, const std::vector<CKvGl
 }
 
 [[gnu::always_inline]] inline void CKvCompositorParagraph::CloseCellRow(Walk& walk, double nextHeight) {
-    m_Cells.m_Spans[walk.i] = walk.row;
-    m_Rows.m_RowHeights[walk.i] = walk.rowHeight;
-    m_Cells.m_Spans.emplace_back();
-    m_Rows.m_RowHeights.push_back(nextHeight);
+    StoreCellRow(walk.i, walk.row, walk.rowHeight, nextHeight);
     walk.row = KvRowSpan{};
     walk.rowHeight = nextHeight;
     ++walk.i;
@@ -579,21 +576,11 @@ double CKvCompositorParagraph::NorvCellRunX(const Values& v, std::size_t first, 
     return x;
 }
 
-CKvCompositorParagraph::Walk CKvCompositorParagraph::NorvCellRowBefore(Walk walk, double gh, double adv,
-                                                                       double lb) {
-    walk.rowHeight = std::max(walk.rowHeight, walk.pendingHeight);
-    CloseCellRow(walk, gh);
-    walk.x = adv - lb;
-    walk.canBreak = false;
-    return walk;
-}
-
-CKvCompositorParagraph::Walk CKvCompositorParagraph::NorvCellRunToNextRow(const Values& v, Walk walk,
-                                                                          std::size_t k, double adv) {
-    CloseCellRow(walk, walk.pendingHeight);
-    walk.x = NorvCellRunX(v, walk.pendingFirst, k) + adv;
-    walk.canBreak = false;
-    return walk;
+void CKvCompositorParagraph::StoreCellRow(std::size_t i, KvRowSpan row, double height, double nextHeight) {
+    m_Cells.m_Spans[i] = row;
+    m_Rows.m_RowHeights[i] = height;
+    m_Cells.m_Spans.emplace_back();
+    m_Rows.m_RowHeights.push_back(nextHeight);
 }
 
 void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
@@ -603,15 +590,26 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     cells.Begin(v.paragraph->GetChildList(), false, JudgeCellComposite);
     std::vector<KvRowSpan>& spans = cells.m_Spans;
     spans.emplace_back();
-    // The walk is given to no call but by value, to the rare steps out of line, so that the compiler keeps
-    // it in registers on the common path.
-    Walk walk;
+    // The walk in locals that are given to no call but by value, so that the compiler keeps them in
+    // registers: the rare steps (a tab's stop, a row closed before a glyph) call out of line. The running x
+    // of the row being filled, the widest width and its row, the row being filled (its index, cells and
+    // height), the pending run (its first cell and height), and whether the row may end just before the
+    // pending run.
+    double x = 0.0;
+    double widest = 0.0;
+    std::size_t widestRow = 0;
+    std::size_t i = 0;
+    KvRowSpan row;
+    double rowHeight = 0.0;
+    std::size_t pendingFirst = 0;
+    double pendingHeight = 0.0;
+    bool canBreak = false;
     const std::size_t n = cells.size();
     const double sp = v.sp;
     const double wrap = v.wrap;
     for (std::size_t k = 0; k < n;) {
-        PlaceClosedCellRows(v, walk.i);
-        cells.FillBlock(walk.row.empty() ? walk.pendingFirst : std::min(walk.row.first, walk.pendingFirst));
+        PlaceClosedCellRows(v, i);
+        cells.FillBlock(row.empty() ? pendingFirst : std::min(row.first, pendingFirst));
         // The cells by a pointer of their own, which no store of the walk makes the compiler read again.
         const KvRowCell* cell = &cells[k];
         for (const std::size_t end = cells.Filled(); k < end; ++k, ++cell) {
@@ -623,56 +621,70 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
             if (first)
                 adv -= c.lb;
             if (c.code == kTab) [[unlikely]] {
-                const CellTab tab = CellTabStop(v, k, walk.x);
+                const CellTab tab = CellTabStop(v, k, x);
                 if (tab.stop) {
                     w = tab.width;
                     adv = tab.width + sp;
                 }
             }
             if (c.flag == BREAKFLAG_BREAK) {
-                AddPendingCells(walk, k);
-                walk.Widen(walk.x, walk.i);
-                const double x = walk.x;
+                // The pending run joins the row.
+                if (pendingFirst != k) {
+                    if (row.empty())
+                        row.first = pendingFirst;
+                    row.last = k;
+                }
+                UpdateWidest(x, i, widest, widestRow);
                 if (x + w <= wrap || first || std::fabs(x + w - wrap) < kKvLayoutZero) [[likely]] {
                     // The row holds what came before the cell; the cell opens the run that may yet move on.
-                    walk.x = x + adv;
-                    walk.rowHeight = std::max({walk.rowHeight, walk.pendingHeight, gh});
+                    x += adv;
+                    rowHeight = std::max({rowHeight, pendingHeight, gh});
                     // An empty row may not end before the pending run: the run stays on it, beyond the edge
                     // if it must.
-                    walk.canBreak = !walk.row.empty();
+                    canBreak = !row.empty();
                 } else {
-                    walk = NorvCellRowBefore(walk, gh, adv, c.lb);
+                    // The cell does not fit: the row closes before it, and it opens the next.
+                    StoreCellRow(i, row, std::max(rowHeight, pendingHeight), gh);
+                    ++i;
+                    row = KvRowSpan{};
+                    rowHeight = gh;
+                    x = adv - c.lb;
+                    canBreak = false;
                 }
-                walk.pendingFirst = k;
-                walk.pendingHeight = gh;
+                pendingFirst = k;
+                pendingHeight = gh;
             } else {
                 // The row's width is taken when the row is closed.
-                walk.x += adv;
-                walk.pendingHeight = std::max(walk.pendingHeight, gh);
-                if (walk.x > wrap && walk.canBreak) [[unlikely]]
-                    walk = NorvCellRunToNextRow(v, walk, k, adv);
+                x += adv;
+                pendingHeight = std::max(pendingHeight, gh);
+                if (x > wrap && canBreak) [[unlikely]] {
+                    // The row closes before the pending run, which moves on to the next row with the cell.
+                    StoreCellRow(i, row, rowHeight, pendingHeight);
+                    ++i;
+                    row = KvRowSpan{};
+                    rowHeight = pendingHeight;
+                    x = NorvCellRunX(v, pendingFirst, k) + adv;
+                    canBreak = false;
+                }
             }
         }
     }
-    std::size_t& i = walk.i;
-    double& x = walk.x;
-    const std::size_t pending = walk.pendingFirst;
-    spans[i] = walk.row;
-    heights[i] = walk.rowHeight;
+    spans[i] = row;
+    heights[i] = rowHeight;
 
     if (x - v.sp > v.wrap && !spans[i].empty()) {
         spans.emplace_back();
-        heights.push_back(walk.pendingHeight);
+        heights.push_back(pendingHeight);
         ++i;
         // The new row holds the run alone.
-        x = NorvCellRunX(v, pending, n);
+        x = NorvCellRunX(v, pendingFirst, n);
     }
-    cells.AddRun(i, pending, n);
-    heights[i] = std::max(heights[i], walk.pendingHeight);
-    walk.Widen(x, i);
+    cells.AddRun(i, pendingFirst, n);
+    heights[i] = std::max(heights[i], pendingHeight);
+    UpdateWidest(x, i, widest, widestRow);
     cells.CopyRows(m_Rows);
     cells.m_bRowsFromCells = true;
-    SetParagraphWidth(v, walk.widest, walk.widestRow, walk.widest - v.sp);
+    SetParagraphWidth(v, widest, widestRow, widest - v.sp);
 }
 
 // One cell as the AutoCAD splitter measures it.

@@ -88,9 +88,8 @@ private:
     struct CellGlyph;
     void SplitCellsNORV(const Values& v);
     // The rare steps of the cell walks, out of line and with what they change by value, so that the common
-    // step keeps the walk in registers: a tab's stop (its width, once the glyph has it; both walks); with
-    // the product rule, the row closed before a glyph that may begin a row and does not fit (it opens the
-    // next), and the pending run moved on to the next row by the glyph at k that does not fit.
+    // step keeps the walk in registers: a tab's stop (its width, once the glyph has it); a row closed, its
+    // cells and height stored for the rows' vectors and the next row opened with the height given.
     struct CellTab {
         bool stop = false;
         double width = 0.0;
@@ -98,8 +97,7 @@ private:
     [[gnu::noinline]] CellTab CellTabStop(const Values& v, std::size_t k, double x);
     // How far the run of cells from first up to last moves a row on that it opens, by the product rule.
     double NorvCellRunX(const Values& v, std::size_t first, std::size_t last) const;
-    [[gnu::noinline]] Walk NorvCellRowBefore(Walk walk, double gh, double adv, double lb);
-    [[gnu::noinline]] Walk NorvCellRunToNextRow(const Values& v, Walk walk, std::size_t k, double adv);
+    [[gnu::noinline]] void StoreCellRow(std::size_t i, KvRowSpan row, double height, double nextHeight);
     void SplitCellsACAD(const Values& v);
     inline CellGlyph MeasureAcadCell(const Values& v, Walk& walk, std::size_t k, const KvRowCell& c);
     inline void AcadCellBreakBefore(const Values& v, Walk& walk, const CellGlyph& glyph);
