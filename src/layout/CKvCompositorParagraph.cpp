@@ -572,7 +572,7 @@ double CKvCompositorParagraph::NorvCellRunX(const Values& v, std::size_t first, 
     for (std::size_t p = first; p < last; ++p)
         x += v.sp + m_Cells[p].w;
     if (first < last)
-        x -= m_Cells[first].lb;
+        x -= m_Cells.LeftBearing(first);
     return x;
 }
 
@@ -587,7 +587,7 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
     std::vector<double>& heights = m_Rows.m_RowHeights;
     BeginRows(v);
     KvRowCells& cells = m_Cells;
-    cells.Begin(v.paragraph->GetChildList(), false, JudgeCellComposite);
+    cells.Begin(v.paragraph->GetChildList(), false, JudgeCellComposite, v.sp);
     std::vector<KvRowSpan>& spans = cells.m_Spans;
     spans.emplace_back();
     // The walk in locals that are given to no call but by value, so that the compiler keeps them in
@@ -619,7 +619,7 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
             const double gh = c.gh;
             double adv = w + sp;
             if (first)
-                adv -= c.lb;
+                adv -= cells.LeftBearing(k);
             if (c.code == kTab) [[unlikely]] {
                 const CellTab tab = CellTabStop(v, k, x);
                 if (tab.stop) {
@@ -648,7 +648,7 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
                     ++i;
                     row = KvRowSpan{};
                     rowHeight = gh;
-                    x = adv - c.lb;
+                    x = adv - cells.LeftBearing(k);
                     canBreak = false;
                 }
                 pendingFirst = k;
@@ -691,10 +691,10 @@ void CKvCompositorParagraph::SplitCellsNORV(const Values& v) {
 struct CKvCompositorParagraph::CellGlyph {
     std::size_t k = 0;
     const KvRowCell* c = nullptr; // its cell
-    double w = 0.0;               // its width (a tab's up to its stop)
     double adv = 0.0;             // how far it moves the row on
     double drawn = 0.0;           // how far the row reaches past its start when the glyph ends it
-    bool first = false;           // the paragraph's first glyph
+    // The paragraph's first glyph: its cell is the first.
+    bool First() const { return k == 0; }
 };
 
 [[gnu::always_inline]] inline CKvCompositorParagraph::CellGlyph
@@ -702,23 +702,16 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
     CellGlyph glyph;
     glyph.k = k;
     glyph.c = &c;
-    glyph.first = walk.first;
-    walk.first = false;
-    glyph.w = c.w;
-    glyph.adv = c.IsChar() ? c.adv : c.w + v.sp;
-    if (glyph.first)
-        glyph.adv -= c.lb;
+    glyph.adv = c.step;
+    // A row is drawn with whole advances (a composite without the spacing after it), so it is measured so.
+    glyph.drawn = c.IsChar() ? c.step + c.rb : c.w;
     // The right bearing of the glyph before is no part of the row until a glyph follows it.
     if (std::fabs(walk.x) > kKvLayoutZero)
         walk.x += walk.prevRight;
-    glyph.adv -= c.rb;
     walk.prevRight = c.rb;
-    // A row is drawn with whole advances (a composite without the spacing after it), so it is measured so.
-    glyph.drawn = c.IsChar() ? glyph.adv + c.rb : c.w;
     if (c.code == kTab) [[unlikely]] {
         const CellTab tab = CellTabStop(v, k, walk.x);
         if (tab.stop) {
-            glyph.w = tab.width;
             glyph.adv = tab.width + v.sp;
             glyph.drawn = tab.width;
         }
@@ -731,7 +724,7 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
     const KvRowCell& c = *glyph.c;
     CloseCellRow(walk, c.gh);
     walk.pendingFirst = glyph.k;
-    walk.x = glyph.adv - c.lb;
+    walk.x = glyph.adv - m_Cells.LeftBearing(glyph.k);
     walk.pendingHeight = c.gh;
 }
 
@@ -739,10 +732,9 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
                                                                                const CellGlyph& glyph) {
     const KvRowCell& c = *glyph.c;
     const double x = walk.x;
-    const bool ideographicSpaceInside =
-        c.IsChar() && c.code == kIdeographicSpace && x < v.wrap && v.wrap < x + glyph.w;
+    const bool ideographicSpaceInside = c.code == kIdeographicSpace && x < v.wrap && v.wrap < x + c.w;
     AddPendingCells(walk, glyph.k);
-    if (x + glyph.drawn <= v.wrap || glyph.first || ideographicSpaceInside ||
+    if (x + glyph.drawn <= v.wrap || glyph.First() || ideographicSpaceInside ||
         std::fabs(x + glyph.drawn - v.wrap) < kKvLayoutZero) {
         walk.x += glyph.adv;
         walk.rowHeight = std::max({walk.rowHeight, walk.pendingHeight, c.gh});
@@ -779,7 +771,7 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
         for (std::size_t p = walk.pendingFirst; p < glyph.k; ++p)
             x += m_Cells[p].adv;
         if (walk.pendingFirst < glyph.k)
-            x -= m_Cells[walk.pendingFirst].lb;
+            x -= m_Cells.LeftBearing(walk.pendingFirst);
         walk.x = x + glyph.adv;
         walk.canBreak = false;
     } else if (before == BREAKCLASS_SPACE) {
@@ -798,7 +790,7 @@ CKvCompositorParagraph::MeasureAcadCell(const Values& v, Walk& walk, std::size_t
 void CKvCompositorParagraph::SplitCellsACAD(const Values& v) {
     m_Rows.m_CurSub.clear();
     BeginRows(v);
-    m_Cells.Begin(v.paragraph->GetChildList(), true, JudgeCellComposite);
+    m_Cells.Begin(v.paragraph->GetChildList(), true, JudgeCellComposite, v.sp);
     m_Cells.m_Spans.emplace_back();
     // The walk of the loop is given to no call, so that it stays in registers; the end gets a copy.
     Walk walk;
@@ -886,7 +878,7 @@ void CKvCompositorParagraph::GetCellsWide(const Values& v, KvRowSpan run, double
         if (last && !advance)
             part -= sp;
         if (&cell == first && withoutBearing)
-            part -= cell.lb;
+            part -= m_Cells.LeftBearing(run.first);
         total += part;
         last = false;
     };
@@ -1114,7 +1106,7 @@ void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, 
     const double boxHeight = ascent + rowDescent;
     // One loop for each way of stepping, so that no glyph asks which it is.
     auto place = [&](auto stepOf) {
-        double x = -first->lb;
+        double x = -m_Cells.LeftBearing(span.first);
         for (const KvRowCell* c = first; c != last; ++c, ++glyph) {
             CKvGlyph* g = *glyph;
             g->SetRelativePos(x, c->up - b);
@@ -1155,7 +1147,7 @@ void CKvCompositorParagraph::SortCellsExactly(const Values& v, std::size_t row, 
     const double top = std::max(-9999.0, firstRow ? highest - b - ascent : highest - b);
     const double boxHeight = ascent + rowDescent;
     const double sp = v.sp;
-    double x = first->IsChar() ? -first->lb : 0.0;
+    double x = first->IsChar() ? -m_Cells.LeftBearing(span.first) : 0.0;
     for (const KvRowCell* c = first; c != last; ++c, ++glyph) {
         const double y = firstRow ? c->up - b - ascent : c->up - b;
         CKvGlyph* g = *glyph;

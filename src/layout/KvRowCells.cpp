@@ -28,10 +28,34 @@ int CharTypeOf(const CKvCharGlyph* ch, WCHAR code) {
     return KvIsECharCode(code) ? 2 : 1;
 }
 
+// Writes a glyph's cell from what the walks read of it (a composite: no right bearing, code 0, kind 0). The
+// AutoCAD walk's step follows the glyph walk's order of operations: from what the glyph moves the row on by
+// before its bearings (a character glyph's advance, a composite's width and the spacing), the left bearing
+// off for the paragraph's first glyph (the fill sets that cell again), then the right bearing. The product
+// rule leaves it unwritten: its walk writes no more than it reads.
+template <bool acad>
+[[gnu::always_inline]] inline void SetCell(KvRowCell& c, bool isChar, double w, double gh, double adv,
+                                           double rb, const CKvGlyph* glyph, WCHAR code, BYTE type, int cls,
+                                           int flag, double sp) {
+    c.w = w;
+    c.gh = gh;
+    c.adv = adv;
+    c.rb = rb;
+    c.up = Up(glyph);
+    c.down = Down(glyph);
+    if constexpr (acad)
+        c.step = isChar ? adv - rb : w + sp;
+    c.code = code;
+    c.type = type;
+    c.cls = static_cast<std::int16_t>(cls);
+    c.flag = static_cast<std::int8_t>(flag);
+}
+
 } // namespace
 
-void KvRowCells::Begin(const KvGlyphChildren& glyphs, bool acad, JudgeComposite judgeComposite) {
+void KvRowCells::Begin(const KvGlyphChildren& glyphs, bool acad, JudgeComposite judgeComposite, double sp) {
     m_bAcad = acad;
+    m_dSpacing = sp;
     m_pJudgeComposite = judgeComposite;
     m_iPrev = BREAKCLASS_START;
     m_iPrevPrev = BREAKCLASS_START;
@@ -74,6 +98,7 @@ void KvRowCells::FillBlockBy(std::size_t live) {
     int prev = m_iPrev;
     int prevPrev = m_iPrevPrev;
     int flag = m_iFlag;
+    const double sp = m_dSpacing;
     for (std::size_t k = from; k < to; ++k, ++next) {
         CKvGlyph* g = *next;
         KvGlyphPrefetch::Next(g);
@@ -85,17 +110,8 @@ void KvRowCells::FillBlockBy(std::size_t live) {
             if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(g))
                 comp->Compose(0, 1.0, 1.0);
             cls = m_pJudgeComposite(g, prev, prevPrev, flag, acad);
-            c = KvRowCell{g->GetWidth(),
-                          g->GetHeight(),
-                          g->GetAdvance(),
-                          0.0,
-                          0.0,
-                          Up(g),
-                          Down(g),
-                          0,
-                          0,
-                          static_cast<std::int16_t>(cls),
-                          static_cast<std::int8_t>(flag)};
+            SetCell<acad>(c, false, g->GetWidth(), g->GetHeight(), g->GetAdvance(), 0.0, g, 0, 0, cls, flag,
+                          sp);
         } else {
             WCHAR code = 0;
             ch->GetChar(code);
@@ -106,20 +122,21 @@ void KvRowCells::FillBlockBy(std::size_t live) {
                 cls = KvJudgeCodeByAcadRule(code, type, symbolOf, prev, flag);
             else
                 cls = KvJudgeCodeByOYRRule(code, type, symbolOf, prev, prevPrev, flag);
-            c = KvRowCell{ch->GetWidth(),
-                          ch->GetHeight(),
-                          ch->GetAdvance(),
-                          ch->GetLeftBearing(),
-                          ch->GetRightBearing(),
-                          Up(ch),
-                          Down(ch),
-                          code,
-                          static_cast<BYTE>(type == 2 ? 2 : 1),
-                          static_cast<std::int16_t>(cls),
-                          static_cast<std::int8_t>(flag)};
+            SetCell<acad>(c, true, ch->GetWidth(), ch->GetHeight(), ch->GetAdvance(), ch->GetRightBearing(),
+                          ch, code, static_cast<BYTE>(type == 2 ? 2 : 1), cls, flag, sp);
         }
         prevPrev = prev;
         prev = cls;
+    }
+    // The paragraph's first glyph steps without its left bearing (a composite has none).
+    if constexpr (acad) {
+        if (from == 0 && to > 0 && m_Cells[0].IsChar()) {
+            KvRowCell& first = m_Cells[0];
+            double step = first.adv;
+            step -= LeftBearing(0);
+            step -= first.rb;
+            first.step = step;
+        }
     }
     m_iPrev = prev;
     m_iPrevPrev = prevPrev;

@@ -44,16 +44,20 @@ private:
 };
 
 // One glyph as the splitters read it, with its break class and flag by the walk's rule. For a glyph that is
-// no character glyph the bearings and the code are 0 and the kind is 0. Without member initialisers: a
+// no character glyph the right bearing and the code are 0 and the kind is 0. Without member initialisers: a
 // buffer that grows only clears its new memory.
 struct KvRowCell {
     double w;    // the width
     double gh;   // the height
     double adv;  // GetAdvance
-    double lb;   // the left bearing
     double rb;   // the right bearing
     double up;   // height x base ratio: the ascent, the top of the glyph above its baseline
     double down; // height x (1 - base ratio): the descent
+    // How far the glyph moves the AutoCAD walk's row on, as its glyph walk takes it: its advance (a
+    // composite's width and the spacing), less the paragraph's first glyph's left bearing, then less the
+    // right bearing. Taken by the fill, so that the walk asks no cell its kind for it; not written by the
+    // product rule.
+    double step;
     WCHAR code;
     BYTE type;        // GetCharType of a character glyph (1 or 2), 0 for any other glyph
     std::int16_t cls; // the break class
@@ -63,6 +67,9 @@ struct KvRowCell {
     // A space (" " or U+3000) of a character glyph.
     bool IsSpace() const { return type != 0 && (code == u' ' || code == 0x3000); }
 };
+// A cache line a cell: the left bearing, which a walk asks only of a row's first glyph, is read from the
+// glyph (KvRowCells::LeftBearing).
+static_assert(sizeof(KvRowCell) == 64);
 
 // A row of the walk: the cells from first up to last (not included).
 struct KvRowSpan {
@@ -78,8 +85,9 @@ public:
     using JudgeComposite = int (*)(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag, bool acad);
 
     // Starts a walk over the list: a cell for every glyph, none read yet, classified by the AutoCAD rule
-    // (acad) or the product rule from the start of a paragraph on.
-    void Begin(const KvGlyphChildren& glyphs, bool acad, JudgeComposite judgeComposite);
+    // (acad) or the product rule from the start of a paragraph on; sp is the character spacing, which the
+    // AutoCAD walk's steps include.
+    void Begin(const KvGlyphChildren& glyphs, bool acad, JudgeComposite judgeComposite, double sp);
     // Reads the next block of glyphs into their cells, in order, and classifies them; a composite lays its
     // children out at natural size first, as the splitters need it. A block at a time, so that a walk reads a
     // glyph, splits its row and places it while the glyph is still in the cache. The cells before live (of
@@ -99,6 +107,10 @@ public:
     CKvGlyph* const* GlyphsFrom(std::size_t k) const { return m_Glyphs.data() + k; }
     // The glyph as a character glyph; the cell must be one.
     CKvCharGlyph* Char(std::size_t k) const;
+    // The left bearing of a glyph the walk holds a cell of; 0 for a glyph that is no character glyph.
+    double LeftBearing(std::size_t k) const {
+        return (*this)[k].IsChar() ? static_cast<const CKvCharGlyph*>(m_Glyphs[k])->GetLeftBearing() : 0.0;
+    }
 
     // The rows of the walk; the first is open once the walk starts.
     std::vector<KvRowSpan> m_Spans;
@@ -146,6 +158,7 @@ private:
     std::size_t m_uFilled = 0;
     // The rule and what it carries from glyph to glyph: the classes of the two glyphs before and the flag.
     bool m_bAcad = false;
+    double m_dSpacing = 0.0;
     JudgeComposite m_pJudgeComposite = nullptr;
     int m_iPrev = 0;
     int m_iPrevPrev = 0;
