@@ -884,12 +884,14 @@ void CKvCompositorParagraph::GetCellsWide(const Values& v, KvRowSpan run, double
     };
     while (c != first && (skipping || last))
         count(*--c);
-    // A loop for each rule, so that no cell asks which it is.
+    // A loop for each rule, so that no cell asks which it is. It stops at the cell after the first by
+    // comparing pointers: a difference of pointers compared with 1 costs two more instructions a cell.
+    const KvRowCell* const second = first + 1;
     if (acad) {
-        for (; c - first > 1; --c)
+        for (; c > second; --c)
             total += c[-1].IsChar() ? c[-1].adv : c[-1].w + sp;
     } else {
-        for (; c - first > 1; --c)
+        for (; c > second; --c)
             total += c[-1].w + sp;
     }
     if (c != first)
