@@ -365,11 +365,11 @@ const CKvGlyphCompParagraph::RowIndex& CKvGlyphCompParagraph::CurrentRowIndex() 
     index.starts = m_RowStarts.size();
     index.ends = m_RowEnds.size();
     const std::vector<LONG> orders = RowOrders();
-    auto order = orders.begin();
+    LONG place = 0;
     for (const CKvGlyph* child : m_Children) {
-        if (*order != 0)
-            index.rows.emplace(child, *order);
-        ++order;
+        if (const LONG order = orders[static_cast<std::size_t>(place)]; order != 0)
+            index.rows.emplace(child, RowPlace{order, place});
+        ++place;
     }
     return index;
 }
@@ -377,7 +377,46 @@ const CKvGlyphCompParagraph::RowIndex& CKvGlyphCompParagraph::CurrentRowIndex() 
 LONG CKvGlyphCompParagraph::GetRowOrder(CKvGlyph* glyph) const {
     const RowIndex& index = CurrentRowIndex();
     const auto found = index.rows.find(glyph);
-    return found == index.rows.end() ? 0 : found->second;
+    return found == index.rows.end() ? 0 : found->second.row;
+}
+
+void CKvGlyphCompParagraph::PutRowSelectionBox(std::size_t row, double top, double height) {
+    if (row >= m_RowBoxes.size())
+        m_RowBoxes.resize(row + 1);
+    m_RowBoxes[row] = SelectionBox{top, height};
+}
+
+CKvGlyphCompParagraph::ColumnBox*
+CKvGlyphCompParagraph::SetColumnSelectionBoxes(const std::vector<std::vector<CKvGlyph*>>& columns) {
+    std::size_t count = 0;
+    for (const std::vector<CKvGlyph*>& column : columns)
+        count += column.size();
+    // A paragraph laid out again has as many glyphs as before, mostly: the vector stays as it is.
+    m_ColumnBoxes.resize(count);
+    return m_ColumnBoxes.data();
+}
+
+const CKvGlyphCompParagraph::SelectionBox*
+CKvGlyphCompParagraph::FindSelectionBox(const CKvGlyph* child) const {
+    if ((m_RowBoxes.empty() && m_ColumnBoxes.empty()) || child == nullptr || child->GetParent() != this)
+        return nullptr;
+    const RowIndex& index = CurrentRowIndex();
+    const auto found = index.rows.find(child);
+    if (m_ColumnBoxes.empty()) {
+        if (found == index.rows.end())
+            return nullptr;
+        const auto row = static_cast<std::size_t>(found->second.row - 1);
+        return row < m_RowBoxes.size() ? &m_RowBoxes[row] : nullptr;
+    }
+    // A glyph stands where the layout placed it until children are inserted or removed before it; then it is
+    // looked for among the glyphs the layout placed.
+    const std::size_t place =
+        found != index.rows.end() ? static_cast<std::size_t>(found->second.child) : kNoRow;
+    if (place < m_ColumnBoxes.size() && m_ColumnBoxes[place].glyph == child)
+        return &m_ColumnBoxes[place].box;
+    const auto at = std::find_if(m_ColumnBoxes.begin(), m_ColumnBoxes.end(),
+                                 [child](const ColumnBox& box) { return box.glyph == child; });
+    return at != m_ColumnBoxes.end() ? &at->box : nullptr;
 }
 
 void CKvGlyphCompParagraph::GetRowItem(const int& row, std::vector<CKvGlyph*>& items) const {

@@ -6,6 +6,10 @@
 // and hold what the last layout stored: inserting or removing children leaves them stale until the next
 // Repair. Row queries for rows that are gone answer safely: a row whose start or end is no longer a child has
 // no glyphs and contains no glyph.
+//
+// The selection boxes are kept with the rows, not in the glyphs: every glyph of a row shares its row's box,
+// so the layout stores one box per row; in columns (a vertical text) each glyph has a band of its own, one
+// box per glyph in child order.
 #pragma once
 
 #include "src/glyph/CKvGlyphCompExt.h"
@@ -13,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CKvGlyphCompParagraph : public CKvGlyphCompExt {
@@ -106,6 +111,49 @@ public:
     // left out, so that the rest can be read.
     std::vector<CKvGlyph*> GetLiveRowEnds() const;
 
+    // The selection box the last layout stored for a glyph: its top relative to the paragraph and its height.
+    struct SelectionBox {
+        double top = 0.0;
+        double height = 0.0;
+    };
+    // The box of a glyph of a column, with the glyph: compared, never followed.
+    struct ColumnBox {
+        SelectionBox box;
+        const CKvGlyph* glyph = nullptr;
+    };
+    // Drops the row boxes of the last layout as a new one starts, and the column boxes unless it lays the
+    // paragraph out in columns (which stores every glyph's box anew, SetColumnSelectionBoxes).
+    void ClearSelectionBoxes(bool columns) {
+        m_RowBoxes.clear();
+        if (!columns)
+            m_ColumnBoxes.clear();
+    }
+    // Stores the box of the row (from 0). A layout stores its rows in order, each one past the last.
+    void SetRowSelectionBox(std::size_t row, double top, double height) {
+        if (row == m_RowBoxes.size())
+            m_RowBoxes.push_back(SelectionBox{top, height});
+        else
+            PutRowSelectionBox(row, top, height);
+    }
+    // The boxes of the columns, which hold the children in order, for the layout to fill: one for each glyph,
+    // column after column.
+    ColumnBox* SetColumnSelectionBoxes(const std::vector<std::vector<CKvGlyph*>>& columns);
+    // How many column boxes the last layout stored.
+    std::size_t GetColumnBoxCount() const { return m_ColumnBoxes.size(); }
+    // The column box stored at the place when it is the glyph's (as it is while no child was inserted or
+    // removed since the layout), otherwise FindSelectionBox's.
+    SelectionBox* ColumnSelectionBox(std::size_t place, const CKvGlyph* glyph) {
+        if (place < m_ColumnBoxes.size() && m_ColumnBoxes[place].glyph == glyph)
+            return &m_ColumnBoxes[place].box;
+        return FindSelectionBox(glyph);
+    }
+    // The box of the child's row, or in columns of the child; null for a glyph in no row or without a box. A
+    // glyph of a column keeps its box until the next layout, whatever was inserted or removed around it.
+    const SelectionBox* FindSelectionBox(const CKvGlyph* child) const;
+    SelectionBox* FindSelectionBox(const CKvGlyph* child) {
+        return const_cast<SelectionBox*>(std::as_const(*this).FindSelectionBox(child));
+    }
+
 private:
     // The glyph of the vector nearest to the coordinate by AcrossOf; of equal distances the earlier wins;
     // null when empty.
@@ -122,15 +170,20 @@ private:
     static constexpr std::size_t kFewRows = 4;
     std::vector<std::pair<std::size_t, std::size_t>> RowSpans(std::size_t& o_nChildren) const;
 
-    // The row of every child as GetRowOrder answers it, kept from one question to the next while neither
-    // the children nor the rows change, so that walking a paragraph asks for rows in constant time. Made at
-    // the first question: a held text whose rows nobody asks for keeps none.
+    // The row of every child as GetRowOrder answers it, and the child's place among the children, kept from
+    // one question to the next while neither the children nor the rows change, so that walking a paragraph
+    // asks for rows in constant time. Made at the first question: a held text whose rows nobody asks for
+    // keeps none.
+    struct RowPlace {
+        LONG row = 0;
+        LONG child = 0;
+    };
     struct RowIndex {
         std::uint64_t childEdits = ~std::uint64_t{0};
         std::uint64_t rowEdits = ~std::uint64_t{0};
         std::size_t starts = 0;
         std::size_t ends = 0;
-        std::unordered_map<const CKvGlyph*, LONG> rows;
+        std::unordered_map<const CKvGlyph*, RowPlace> rows;
     };
     const RowIndex& CurrentRowIndex() const;
 
@@ -138,6 +191,11 @@ private:
     std::vector<CKvGlyph*> m_RowEnds;
     std::uint64_t m_uRowEdits = 0;
     mutable std::unique_ptr<RowIndex> m_pRowIndex;
+    // The selection boxes of the last layout: one for each row, or in columns one for each glyph.
+    std::vector<SelectionBox> m_RowBoxes;
+    std::vector<ColumnBox> m_ColumnBoxes;
+    void PutRowSelectionBox(std::size_t row, double top, double height);
+
     double m_dXPressRatio = 1.0;
     double m_dYPressRatio = 1.0;
     double m_dBaseYStart = 0.0;
