@@ -31,6 +31,12 @@ void GetTextLayout(const CKvGlyphCompChapter* chapter, double& rowHeight, int& f
     fitMode = mode;
 }
 
+// The selection box of the glyph's row as its paragraph keeps it; null for a glyph in no row of its parent.
+const CKvGlyphCompParagraph::SelectionBox* RowBoxOf(const CKvGlyph* glyph) {
+    const CKvGlyphCompParagraph* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(glyph->GetParent());
+    return paragraph != nullptr ? paragraph->FindSelectionBox(glyph) : nullptr;
+}
+
 double XPressRatioOf(const CKvGlyph* glyph) {
     const CKvGlyphCompParagraph* paragraph = CKvGlyphTools::GetParagraph(glyph);
     return paragraph != nullptr ? paragraph->GetXPressRatio() : 1.0;
@@ -80,10 +86,9 @@ CKvGlyph::CKvGlyph(unsigned kinds) : m_uGlyphKinds(static_cast<KindTag>(kinds)) 
 
 CKvGlyph::CKvGlyph(const CKvGlyph& other)
     : m_dRootX(other.m_dRootX), m_dRootY(other.m_dRootY), m_pParent(other.m_pParent),
-      m_dWidth(other.m_dWidth), m_dRelX(other.m_dRelX), m_dRelY(other.m_dRelY),
-      m_dHighlightTop(other.m_dHighlightTop), m_dHighlightHeight(other.m_dHighlightHeight),
-      m_dHeight(other.m_dHeight), m_dBaseRatio(other.m_dBaseRatio), m_uGlyphKinds(other.m_uGlyphKinds),
-      m_bHighlight(other.m_bHighlight) {}
+      m_dWidth(other.m_dWidth), m_dRelX(other.m_dRelX), m_dRelY(other.m_dRelY), m_dHeight(other.m_dHeight),
+      m_dBaseRatio(other.m_dBaseRatio), m_uGlyphKinds(other.m_uGlyphKinds), m_bHighlight(other.m_bHighlight) {
+}
 
 CKvGlyph& CKvGlyph::operator=(const CKvGlyph& other) {
     if (this != &other) {
@@ -96,8 +101,6 @@ CKvGlyph& CKvGlyph::operator=(const CKvGlyph& other) {
         m_dBaseRatio = other.m_dBaseRatio;
         m_bHighlight = other.m_bHighlight;
         m_pParent = other.m_pParent;
-        m_dHighlightTop = other.m_dHighlightTop;
-        m_dHighlightHeight = other.m_dHighlightHeight;
     }
     return *this;
 }
@@ -106,6 +109,16 @@ CKvGlyph::~CKvGlyph() = default;
 
 CKvGlyph* CKvGlyph::Copy() {
     return nullptr;
+}
+
+double CKvGlyph::GetHighlightTop() const {
+    const CKvGlyphCompParagraph::SelectionBox* box = RowBoxOf(this);
+    return box != nullptr ? box->top : 0.0;
+}
+
+double CKvGlyph::GetHighlightHeight() const {
+    const CKvGlyphCompParagraph::SelectionBox* box = RowBoxOf(this);
+    return box != nullptr ? box->height : 0.0;
 }
 
 void CKvGlyph::SetWidth(const double& width) {
@@ -391,13 +404,14 @@ void CKvGlyph::Draw(IKvGiDevice* device) {
     double rx = 0.0;
     double ry = 0.0;
     GetRootPos(rx, ry);
-    const double top = ry - m_dRelY + m_dHighlightTop;
+    const CKvGlyphCompParagraph::SelectionBox* box = RowBoxOf(this);
+    const double top = ry - m_dRelY + (box != nullptr ? box->top : 0.0);
     double R = 0.0;
     int F = 0;
     GetTextLayout(chapter, R, F);
 
     const CKvCharGlyph* ch = KvGlyphCast<CKvCharGlyph>(this);
-    double boxHeight = m_dHighlightHeight;
+    double boxHeight = box != nullptr ? box->height : 0.0;
     double boxWidth = ch != nullptr ? ch->GetAdvance() : H * cs + m_dWidth;
     if (F == 1) {
         const double yr = chapter->GetYPressRatio();

@@ -148,12 +148,11 @@ public:
     void SetBaseRatio(const double& ratio) { m_dBaseRatio = ratio; }
     void SetHighlight(bool on) { m_bHighlight = on; }
     bool GetHighlight() const { return m_bHighlight; }
-    // The selection box of the glyph's row, stored by the paragraph compositor: top relative to the parent's
-    // position, and height.
-    double GetHighlightTop() const { return m_dHighlightTop; }
-    void SetHighlightTop(double top) { m_dHighlightTop = top; }
-    double GetHighlightHeight() const { return m_dHighlightHeight; }
-    void SetHighlightHeight(double height) { m_dHighlightHeight = height; }
+    // The selection box of the glyph's row as its paragraph's last layout stored it (the paragraph keeps it
+    // with its rows): top relative to the parent's position, and height; 0 for a glyph in no row of its
+    // parent (a new glyph, a copy, a glyph laid out by a composite).
+    double GetHighlightTop() const;
+    double GetHighlightHeight() const;
 
     CKvGlyph* GetParent() const { return m_pParent; }
     // Appends the ancestors, nearest first, ending with the chapter; nothing for the chapter itself.
@@ -198,8 +197,8 @@ protected:
 
     // The fields are in two groups: first those the layout leaves alone, then, together with the fields a
     // character glyph adds first, those that a paragraph's layout reads and writes for every glyph (the link
-    // to the next glyph, position, size, base ratio, selection box and kinds), so that a layout touches as
-    // few cache lines of each glyph as it can.
+    // to the next glyph, position, size, base ratio and kinds), so that a layout touches as few cache lines
+    // of each glyph as it can.
     double m_dRootX = -1.0;
     double m_dRootY = -1.0;
     CKvGlyph* m_pParent = nullptr;
@@ -218,14 +217,11 @@ private:
     CKvGlyph* m_pNextSibling = nullptr;
 
 protected:
-    // The four a placement writes of every glyph (position and selection box) side by side, from byte 80 of
-    // the glyph, a multiple of 16: a glyph's block begins on 16 bytes, so that they lie in one cache line for
-    // three glyphs in four, where among the fields read they lay over two lines for three in four.
+    // The two a placement writes of every glyph (its position) side by side at byte 80 of the glyph, a
+    // multiple of 16: a glyph's block begins on 16 bytes, so that they never straddle a cache line.
     double m_dWidth = 0.0;
     double m_dRelX = 0.0;
     double m_dRelY = 0.0;
-    double m_dHighlightTop = 0.0;
-    double m_dHighlightHeight = 0.0;
     double m_dHeight = 0.0;
     double m_dBaseRatio = 0.0;
     using KindTag = std::uint16_t;

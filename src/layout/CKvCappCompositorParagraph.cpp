@@ -381,7 +381,7 @@ void CKvCappCompositorParagraph::CalcGlyphPosAtLeast(const Values& v) {
         double y = static_cast<double>(i) * v.R;
         double descent = 0.0;
         // The first row takes the room its split gave the indent: it starts that far in.
-        SortPerRowAtLeast(v, rows[i], i == 0 ? v.indent : 0.0, y, descent);
+        SortPerRowAtLeast(v, i, rows[i], i == 0 ? v.indent : 0.0, y, descent);
         if (i == 0) {
             p->SetBaseYStart(y);
             p->SetBaseYEnd(y);
@@ -404,7 +404,7 @@ void CKvCappCompositorParagraph::CalcGlyphPosExactly(const Values& v) {
     double base = 0.0;
     double descent = 0.0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        KvParagraphRows::SortPerRowExactly(rows[i], base, descent, v.sp);
+        KvParagraphRows::SortPerRowExactly(p, i, rows[i], base, descent, v.sp);
         if (i == 0) {
             if (rows[0].empty())
                 base = v.h;
@@ -432,8 +432,9 @@ void CKvCappCompositorParagraph::CompressCalcGlyphPos(const Values& v) {
     PlaceOneRowParagraph(v.paragraph, y, descent, v.h);
 }
 
-void CKvCappCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double start,
-                                                   double& y, double& descent) {
+void CKvCappCompositorParagraph::SortPerRowAtLeast(const Values& v, std::size_t index,
+                                                   std::vector<CKvGlyph*>& row, double start, double& y,
+                                                   double& descent) {
     double upMax = 0.0;
     if (v.text != nullptr)
         v.text->GetTextHeight(&upMax);
@@ -461,7 +462,7 @@ void CKvCappCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<
     if (!row.empty())
         descent = downMax;
     y -= mid;
-    KvParagraphRows::CalcRowPerHighlightBox(row, upMax + downMax);
+    KvParagraphRows::CalcRowPerHighlightBox(v.paragraph, index, row, upMax + downMax);
 }
 
 void CKvCappCompositorParagraph::CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& y,
@@ -523,7 +524,7 @@ void CKvCappCompositorParagraph::CompressSortPerRow(const Values& v, std::vector
     }
     y = upMax;
     descent = downMax;
-    KvParagraphRows::CalcRowPerHighlightBox(row, upMax + downMax);
+    KvParagraphRows::CalcRowPerHighlightBox(v.paragraph, 0, row, upMax + downMax);
 }
 
 bool CKvCappCompositorParagraph::AdjustAlign(CKvGlyphCompParagraph* paragraph) {

@@ -75,9 +75,9 @@ private:
     void CalcGlyphPosExactly(const Values& v);
     void CompressCalcGlyphPos(const Values& v);
     // The row functions take a row, the row's y (in and out) and the row's descent (out); the grid's also
-    // where the row starts.
-    void SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double start, double& y,
-                           double& descent);
+    // the row's index (from 0), under which its selection box is stored, and where the row starts.
+    void SortPerRowAtLeast(const Values& v, std::size_t index, std::vector<CKvGlyph*>& row, double start,
+                           double& y, double& descent);
     void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& row, double& y, double& descent);
 
     Values m_Values;

@@ -179,8 +179,9 @@ CKvCompositorParagraph::RowRule CKvCompositorParagraph::PlacementRule(const Valu
     return v.chapter->GetYIntStyle() != 0 ? RowRule::Exactly : RowRule::AtLeast;
 }
 
-void CKvCompositorParagraph::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height) {
-    KvParagraphRows::CalcRowPerHighlightBox(row, height);
+void CKvCompositorParagraph::CalcRowPerHighlightBox(CKvGlyphCompParagraph* paragraph, std::size_t index,
+                                                    const std::vector<CKvGlyph*>& row, double height) {
+    KvParagraphRows::CalcRowPerHighlightBox(paragraph, index, row, height);
 }
 
 void CKvCompositorParagraph::SetParagraphWidth(const Values& v, double widest, std::size_t widestRow,
@@ -998,11 +999,11 @@ void CKvCompositorParagraph::PlaceRow(const Values& v, RowRule rule, bool cells,
     if (rule == RowRule::Exactly && cells)
         SortCellsExactly(v, i, base, descent);
     else if (rule == RowRule::Exactly)
-        SortPerRowExactly(v, m_Rows.m_Rows[i], base, descent);
+        SortPerRowExactly(v, i, m_Rows.m_Rows[i], base, descent);
     else if (cells)
         SortCellsAtLeast(v, i, base, descent, rule);
     else
-        SortPerRowAtLeast(v, m_Rows.m_Rows[i], base, descent, rule);
+        SortPerRowAtLeast(v, i, m_Rows.m_Rows[i], base, descent, rule);
     if (i == 0) {
         // The glyphs of the first row: the cell walks copy their rows out only once the split is over.
         CKvGlyph* const* first = nullptr;
@@ -1045,13 +1046,14 @@ void CKvCompositorParagraph::PlaceClosedCellRows(const Values& v, std::size_t cl
         PlaceRow(v, rule, true, m_CellPlacement);
 }
 
-void CKvCompositorParagraph::SortPerRowExactly(const Values& v, std::vector<CKvGlyph*>& row, double& base,
-                                               double& descent) {
-    KvParagraphRows::SortPerRowExactly(row, base, descent, v.sp);
+void CKvCompositorParagraph::SortPerRowExactly(const Values& v, std::size_t index,
+                                               std::vector<CKvGlyph*>& row, double& base, double& descent) {
+    KvParagraphRows::SortPerRowExactly(v.paragraph, index, row, base, descent, v.sp);
 }
 
-void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& base,
-                                               double& descent, RowRule rule) {
+void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::size_t index,
+                                               std::vector<CKvGlyph*>& row, double& base, double& descent,
+                                               RowRule rule) {
     if (row.empty())
         return;
     double ascent = -1000000.0;
@@ -1077,7 +1079,7 @@ void CKvCompositorParagraph::SortPerRowAtLeast(const Values& v, std::vector<CKvG
             x += RowAdvance(g, v.flag, 0.0);
     }
     descent = rowDescent;
-    KvParagraphRows::SetRowHighlightBox(row, top, ascent + rowDescent);
+    v.paragraph->SetRowSelectionBox(index, top, ascent + rowDescent);
 }
 
 void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, double& base, double& descent,
@@ -1102,8 +1104,8 @@ void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, 
             b += KvMinimumGap(need, v.pitch, v.ls, v.h) - v.pitch;
     }
     base = b;
-    // The selection box's top before the glyphs are written, so that each glyph is written once: the
-    // highest glyph's y, as a subtraction keeps the order of what it subtracts from.
+    // The selection box's top: the highest glyph's y, as a subtraction keeps the order of what it subtracts
+    // from.
     const double top = std::max(-9999.0, highest - b);
     const double boxHeight = ascent + rowDescent;
     // One loop for each way of stepping, so that no glyph asks which it is.
@@ -1112,8 +1114,6 @@ void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, 
         for (const KvRowCell* c = first; c != last; ++c, ++glyph) {
             CKvGlyph* g = *glyph;
             g->SetRelativePos(x, c->up - b);
-            g->SetHighlightTop(top);
-            g->SetHighlightHeight(boxHeight);
             x += stepOf(*c);
         }
     };
@@ -1124,6 +1124,7 @@ void CKvCompositorParagraph::SortCellsAtLeast(const Values& v, std::size_t row, 
         place([](const KvRowCell& c) { return c.IsChar() ? c.adv : c.w + 0.0; });
     else
         place([](const KvRowCell& c) { return c.w + 0.0; });
+    v.paragraph->SetRowSelectionBox(row, top, boxHeight);
     descent = rowDescent;
 }
 
@@ -1144,8 +1145,8 @@ void CKvCompositorParagraph::SortCellsExactly(const Values& v, std::size_t row, 
     double ascent = 0.0;
     double rowDescent = 0.0;
     const double highest = RowExtent(first, last, ascent, rowDescent);
-    // The selection box's top before the glyphs are written, so that each glyph is written once: the
-    // highest glyph's y, as a subtraction keeps the order of what it subtracts from.
+    // The selection box's top: the highest glyph's y, as a subtraction keeps the order of what it subtracts
+    // from.
     const double top = std::max(-9999.0, firstRow ? highest - b - ascent : highest - b);
     const double boxHeight = ascent + rowDescent;
     const double sp = v.sp;
@@ -1154,10 +1155,9 @@ void CKvCompositorParagraph::SortCellsExactly(const Values& v, std::size_t row, 
         const double y = firstRow ? c->up - b - ascent : c->up - b;
         CKvGlyph* g = *glyph;
         g->SetRelativePos(x, y);
-        g->SetHighlightTop(top);
-        g->SetHighlightHeight(boxHeight);
         x += c->w + sp;
     }
+    v.paragraph->SetRowSelectionBox(row, top, boxHeight);
     if (firstRow)
         base = ascent;
     descent = rowDescent;
@@ -1185,7 +1185,7 @@ void CKvCompositorParagraph::CompressSortPerRow(const Values& v, std::vector<CKv
     }
     base = ascent;
     descent = rowDescent;
-    CalcRowPerHighlightBox(row, ascent + rowDescent);
+    CalcRowPerHighlightBox(v.paragraph, 0, row, ascent + rowDescent);
 }
 
 bool CKvCompositorParagraph::AdjustAlign(CKvGlyphCompParagraph* paragraph) {

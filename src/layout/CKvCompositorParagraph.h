@@ -37,9 +37,11 @@ public:
     // classes of the two glyphs before it; the flag is set to BreakFlag, or left for a glyph given no class.
     int JudgeCharState(CKvGlyph* glyph, int prevClass, int prevPrevClass, int& flag, int compositorFlag);
 
-    // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
-    // glyphs (starting from -9999.0), its height the given height.
-    void CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height);
+    // Stores with the paragraph the selection box of its row of the index (from 0), which the row's glyphs
+    // share: its top is the largest relative y among them (starting from -9999.0), its height the given
+    // height.
+    void CalcRowPerHighlightBox(CKvGlyphCompParagraph* paragraph, std::size_t index,
+                                const std::vector<CKvGlyph*>& row, double height);
 
     // Whether the wrapping splitters walk the cells (the default) or the glyphs themselves, the reference
     // the cell walk must agree with to the last bit.
@@ -155,9 +157,11 @@ private:
     // placement after the split goes on from there.
     void PlaceClosedCellRows(const Values& v, std::size_t closed);
     void CompressCalcGlyphPos(const Values& v);
-    void SortPerRowExactly(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent);
-    void SortPerRowAtLeast(const Values& v, std::vector<CKvGlyph*>& row, double& base, double& descent,
-                           RowRule rule);
+    // The row of the index (from 0), whose selection box they store with the paragraph.
+    void SortPerRowExactly(const Values& v, std::size_t index, std::vector<CKvGlyph*>& row, double& base,
+                           double& descent);
+    void SortPerRowAtLeast(const Values& v, std::size_t index, std::vector<CKvGlyph*>& row, double& base,
+                           double& descent, RowRule rule);
     // SortPerRowAtLeast of the row of the index from its cells, the glyphs written once.
     void SortCellsAtLeast(const Values& v, std::size_t row, double& base, double& descent, RowRule rule);
     // SortPerRowExactly of the row of the index from its cells, the glyphs written once.

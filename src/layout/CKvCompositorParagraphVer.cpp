@@ -215,9 +215,11 @@ void CKvCompositorParagraphVer::CalcGlyphPos(const Values& v, double pitch) {
         total = static_cast<double>(widths.size()) * width + static_cast<double>(widths.size() - 1) * pitch;
     // The first column stands at the right, the last at x = 0.
     double x = total;
+    CKvGlyphCompParagraph::ColumnBox* boxes = v.paragraph->SetColumnSelectionBoxes(columns);
     for (std::size_t k = 0; k < columns.size(); ++k) {
         x -= width;
-        SortPerRow(v, columns[k], x, width);
+        SortPerRow(v, columns[k], x, width, boxes);
+        boxes += columns[k].size();
         x -= pitch;
     }
     v.paragraph->SetWidth(total);
@@ -226,14 +228,14 @@ void CKvCompositorParagraphVer::CalcGlyphPos(const Values& v, double pitch) {
 
 void CKvCompositorParagraphVer::CompressCalcGlyphPos(const Values& v) {
     if (!m_Rows.m_Rows.empty()) {
-        CompressSortPerRow(v, m_Rows.m_Rows[0], 0.0);
+        CompressSortPerRow(v, m_Rows.m_Rows[0], 0.0, v.paragraph->SetColumnSelectionBoxes(m_Rows.m_Rows));
         v.paragraph->SetWidth(m_Rows.m_RowHeights[0]);
     }
     v.paragraph->SetRelativePos(0.0, 0.0);
 }
 
 void CKvCompositorParagraphVer::SortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x,
-                                           double width) {
+                                           double width, CKvGlyphCompParagraph::ColumnBox* boxes) {
     const ColumnCell cell{v.cellAscent, v.cellDescent};
     double depth = 0.0;
     for (CKvGlyph* g : column) {
@@ -241,22 +243,20 @@ void CKvCompositorParagraphVer::SortPerRow(const Values& v, std::vector<CKvGlyph
         g->SetRelativePos(x + (width - g->GetWidth()) / 2.0, -depth - DropInCell(g, cell));
         // A selection in a column is drawn as one band down the column.
         const double step = CellOf(g, cell) + v.sp;
-        g->SetHighlightTop(-depth);
-        g->SetHighlightHeight(step);
+        *boxes++ = {{-depth, step}, g};
         depth += step;
     }
 }
 
 void CKvCompositorParagraphVer::CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& column,
-                                                   double const& x) {
+                                                   double const& x, CKvGlyphCompParagraph::ColumnBox* boxes) {
     const ColumnCell cell{v.cellAscent, v.cellDescent};
     const double r = v.paragraph->GetYPressRatio();
     double depth = 0.0;
     for (CKvGlyph* g : column) {
         const double height = CellOf(g, cell);
         g->SetRelativePos(x, -depth - DropInCell(g, cell) * r);
-        g->SetHighlightTop(-depth);
-        g->SetHighlightHeight((height + v.sp) * r);
+        *boxes++ = {{-depth, (height + v.sp) * r}, g};
         depth += height * r + v.sp * r;
     }
 }
@@ -280,12 +280,16 @@ bool CKvCompositorParagraphVer::AdjustAlign(CKvGlyphCompParagraph* paragraph) {
     else if (row == 2)
         offset = length - paragraph->GetHeight();
     double depth = 0.0;
+    // The last column's glyphs are the last the layout stored boxes for.
+    std::size_t place =
+        paragraph->GetColumnBoxCount() - std::min(column.size(), paragraph->GetColumnBoxCount());
     for (CKvGlyph* g : column) {
         double x = 0.0;
         double y = 0.0;
         g->GetRelativePos(x, y);
         g->SetRelativePos(x, offset - depth - DropInCell(g, cell));
-        g->SetHighlightTop(offset - depth);
+        if (CKvGlyphCompParagraph::SelectionBox* box = paragraph->ColumnSelectionBox(place++, g))
+            box->top = offset - depth;
         depth += CellOf(g, cell) + sp;
     }
     return true;
@@ -302,6 +306,7 @@ void CKvCompositorParagraphVer::CompressAdjustAlign(CKvGlyphCompParagraph* parag
     paragraph->GetRowItem(1, column);
     const ColumnCell cell = ColumnCellOf(chapter);
     double depth = 0.0;
+    std::size_t place = 0;
     for (CKvGlyph* g : column) {
         if (CKvCompChar* comp = KvGlyphCast<CKvCompChar>(g))
             comp->Compose(1, 1.0, ratio);
@@ -309,7 +314,8 @@ void CKvCompositorParagraphVer::CompressAdjustAlign(CKvGlyphCompParagraph* parag
         double y = 0.0;
         g->GetRelativePos(x, y);
         g->SetRelativePos(x, -depth - DropInCell(g, cell) * ratio);
-        g->SetHighlightTop(-depth);
+        if (CKvGlyphCompParagraph::SelectionBox* box = paragraph->ColumnSelectionBox(place++, g))
+            box->top = -depth;
         depth += ratio * CellOf(g, cell) + sp * ratio;
     }
     paragraph->SetWidth(ratio * paragraph->GetWidth());

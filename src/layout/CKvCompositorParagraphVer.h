@@ -18,6 +18,7 @@
 // JudgeCharState is the vertical variant of the product rule; the splitter does not call it.
 #pragma once
 
+#include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/layout/KvParagraphCompositor.h"
 
 #include <vector>
@@ -66,9 +67,12 @@ private:
     // Places the columns from right to left, the given pitch apart.
     void CalcGlyphPos(const Values& v, double pitch);
     void CompressCalcGlyphPos(const Values& v);
-    // Stacks one column of the given width downward from y = 0 at its x.
-    void SortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x, double width);
-    void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x);
+    // Stacks one column of the given width downward from y = 0 at its x, filling the selection boxes of its
+    // glyphs from the given one on.
+    void SortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x, double width,
+                    CKvGlyphCompParagraph::ColumnBox* boxes);
+    void CompressSortPerRow(const Values& v, std::vector<CKvGlyph*>& column, double const& x,
+                            CKvGlyphCompParagraph::ColumnBox* boxes);
 
     Values m_Values;
 };

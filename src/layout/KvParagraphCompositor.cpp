@@ -19,6 +19,7 @@ bool KvParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGlyph*
     const KvLayoutScratchLease scratch(m_Rows, LayoutCells());
     BeginLayout(paragraph, chapter);
     m_Rows.InitVectorRow(rowStarts, rowEnds);
+    paragraph->ClearSelectionBoxes(IsColumnLayout());
     if (fit == Fit::Compress) {
         SplitCompressed();
         PlaceCompressed();

@@ -4,8 +4,9 @@
 // A paragraph of a chapter whose line width is not negative is laid out in four steps: the kind reads what it
 // needs of the paragraph and the chapter (BeginLayout), the rows of an earlier layout are dropped, the kind
 // splits the glyphs into rows by the chapter's fit mode and places them (SplitCompressed and PlaceCompressed
-// for a paragraph pressed into one row, SplitRows and PlaceRows for the other modes); the row vectors then
-// get the first and the last glyph of every row. An empty paragraph keeps its height.
+// for a paragraph pressed into one row, SplitRows and PlaceRows for the other modes), storing the selection
+// boxes with the paragraph as they place; the row vectors then get the first and the last glyph of every row.
+// An empty paragraph keeps its height.
 #pragma once
 
 #include "src/glyph/CKvCharGlyph.h"

@@ -3,6 +3,7 @@
 #include "src/glyph/CKvCharGlyph.h"
 #include "src/glyph/CKvCompositor.h"
 #include "src/glyph/CKvGlyph.h"
+#include "src/glyph/CKvGlyphCompParagraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +71,12 @@ bool KvParagraphRows::GetRowEndItem(std::vector<CKvGlyph*>& items) const {
     return CollectRowItems(m_Rows, items, [](const std::vector<CKvGlyph*>& row) { return row.back(); });
 }
 
-void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height) {
+void KvParagraphRows::CalcRowPerHighlightBox(CKvGlyphCompParagraph* paragraph, std::size_t index,
+                                             const std::vector<CKvGlyph*>& row, double height) {
+    if (row.empty())
+        return;
     double top = -9999.0;
-    for (CKvGlyph* glyph : row) {
+    for (const CKvGlyph* glyph : row) {
         if (glyph == nullptr)
             continue;
         double x = 0.0;
@@ -80,16 +84,7 @@ void KvParagraphRows::CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, 
         glyph->GetRelativePos(x, y);
         top = std::max(top, y);
     }
-    SetRowHighlightBox(row, top, height);
-}
-
-void KvParagraphRows::SetRowHighlightBox(const std::vector<CKvGlyph*>& row, double top, double height) {
-    for (CKvGlyph* glyph : row) {
-        if (glyph == nullptr)
-            continue;
-        glyph->SetHighlightTop(top);
-        glyph->SetHighlightHeight(height);
-    }
+    paragraph->SetRowSelectionBox(index, top, height);
 }
 
 void KvParagraphRows::RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent) {
@@ -104,7 +99,8 @@ void KvParagraphRows::RowExtent(const std::vector<CKvGlyph*>& row, double& ascen
     descent = down;
 }
 
-void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& base, double& descent,
+void KvParagraphRows::SortPerRowExactly(CKvGlyphCompParagraph* paragraph, std::size_t index,
+                                        std::vector<CKvGlyph*>& row, double& base, double& descent,
                                         double sp) {
     double ascent = 0.0;
     double rowDescent = 0.0;
@@ -127,5 +123,6 @@ void KvParagraphRows::SortPerRowExactly(std::vector<CKvGlyph*>& row, double& bas
     if (firstRow)
         base = ascent;
     descent = rowDescent;
-    SetRowHighlightBox(row, boxTop, ascent + rowDescent);
+    if (!row.empty())
+        paragraph->SetRowSelectionBox(index, boxTop, ascent + rowDescent);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CKvGlyph;
+class CKvGlyphCompParagraph;
 
 class KvParagraphRows {
 public:
@@ -38,18 +39,19 @@ public:
     bool GetRowStartItem(std::vector<CKvGlyph*>& items) const;
     bool GetRowEndItem(std::vector<CKvGlyph*>& items) const;
 
-    // Stores in each glyph of one row the selection box: its top is the largest relative y among the row's
-    // glyphs (starting from -9999.0), its height the given height.
-    static void CalcRowPerHighlightBox(const std::vector<CKvGlyph*>& row, double height);
-    // Stores the selection box of a row whose top is already known.
-    static void SetRowHighlightBox(const std::vector<CKvGlyph*>& row, double top, double height);
+    // Stores with the paragraph the selection box of its row of the index (from 0), shared by the row's
+    // glyphs: its top is the largest relative y among them (starting from -9999.0), its height the given
+    // height. An empty row has no box.
+    static void CalcRowPerHighlightBox(CKvGlyphCompParagraph* paragraph, std::size_t index,
+                                       const std::vector<CKvGlyph*>& row, double height);
     // Widens the ascent and descent to a row's: the greatest height x base ratio and height x (1 - base
     // ratio).
     static void RowExtent(const std::vector<CKvGlyph*>& row, double& ascent, double& descent);
-    // Places one row by exact spacing: its glyphs stand on the baseline at depth base (the first row, base 0,
-    // hangs from the top by its ascent, which becomes base), side by side with the spacing sp between them,
-    // the first at minus its left bearing; descent becomes the row's descent.
-    static void SortPerRowExactly(std::vector<CKvGlyph*>& row, double& base, double& descent, double sp);
+    // Places the paragraph's row of the index by exact spacing: its glyphs stand on the baseline at depth
+    // base (the first row, base 0, hangs from the top by its ascent, which becomes base), side by side with
+    // the spacing sp between them, the first at minus its left bearing; descent becomes the row's descent.
+    static void SortPerRowExactly(CKvGlyphCompParagraph* paragraph, std::size_t index,
+                                  std::vector<CKvGlyph*>& row, double& base, double& descent, double sp);
 
     // Trades storage with the other rows (a thread's layout scratch), this one's rows emptied first: no row
     // is read once its layout is over. A pending run this one holds stays with it.

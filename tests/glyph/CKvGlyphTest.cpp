@@ -49,8 +49,6 @@ TEST(Glyph, CopiesTakeEveryFieldButTheOverrides) {
     source.SetHeight(4.0);
     source.SetBaseRatio(0.5);
     source.SetHighlight(true);
-    source.SetHighlightTop(6.0);
-    source.SetHighlightHeight(7.0);
     source.SetAttribute(GAID_HEIGHT, CComVariant(9.0));
     CKvGlyph copy(source);
     CKvGlyph assigned;
@@ -66,8 +64,6 @@ TEST(Glyph, CopiesTakeEveryFieldButTheOverrides) {
         EXPECT_EQ(4.0, glyph->GetHeight());
         EXPECT_EQ(0.5, glyph->GetBaseRatio());
         EXPECT_TRUE(glyph->GetHighlight());
-        EXPECT_EQ(6.0, glyph->GetHighlightTop());
-        EXPECT_EQ(7.0, glyph->GetHighlightHeight());
     }
     EXPECT_EQ(nullptr, copy.GetAttributeMap());
     EXPECT_EQ(1u, assigned.GetAttributeMap()->size()) << "assignment keeps the glyph's own overrides";

@@ -14,6 +14,7 @@ bool KvTestParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGl
         return false;
     rowStarts.clear();
     rowEnds.clear();
+    paragraph->ClearSelectionBoxes(false);
     const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(paragraph);
     const int fitMode = chapter != nullptr ? chapter->GetTxtFitMode() : 0;
     const double lineWidth = paragraph->GetLineWidth();
@@ -49,7 +50,7 @@ bool KvTestParagraphCompositor::Compose(CKvGlyphCompExt* node, std::vector<CKvGl
         width = std::max(width, left);
         rowStarts.push_back(rows[r].front());
         rowEnds.push_back(rows[r].back());
-        CalcRowPerHighlightBox(rows[r], ascent + descent);
+        CalcRowPerHighlightBox(paragraph, r, rows[r], ascent + descent);
         if (r == 0)
             paragraph->SetBaseYStart(ascent);
         paragraph->SetBaseYEnd(-top + ascent);
