@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 TEST(Glyph, PlainGlyph) {
@@ -318,6 +320,35 @@ TEST_F(GlyphBox, FitModeOnePressesTheBox) {
     const std::vector<std::string> calls = KvTraceCalls(device.Obj());
     ASSERT_EQ(9u, calls.size());
     EXPECT_EQ("FillPolygon 4 (0 0 0) (0.5 0 0) (0.5 -1.25 0) (0 -1.25 0)", calls[5]);
+}
+
+// The selection box belongs to the row, which the paragraph keeps: a glyph that stands in no row of its
+// parent, a copy of a laid-out glyph however it is made, has none.
+TEST(GlyphBoxOfRow, AGlyphAnswersItsRowsBoxAndACopyNone) {
+    KvTestTree tree;
+    CKvGlyphCompParagraph* p = tree.AddLine(u"abc");
+    p->SetLineWidth(2.0);
+    tree.Layout();
+    ASSERT_EQ(3, p->GetRowCount());
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(-2.5 * static_cast<double>(i), tree.Glyph(0, i)->GetHighlightTop()) << i;
+        EXPECT_EQ(2.5, tree.Glyph(0, i)->GetHighlightHeight()) << i;
+    }
+    CKvGlyph* c = tree.Glyph(0, 2);
+    const std::unique_ptr<CKvGlyph> copy{c->Copy()};
+    const CKvGlyph constructed(*c);
+    CKvGlyph assigned;
+    assigned = *c;
+    const CKvGlyph* const copies[] = {copy.get(), &constructed, &assigned};
+    for (const CKvGlyph* glyph : copies) {
+        ASSERT_EQ(p, glyph->GetParent());
+        EXPECT_EQ(0.0, glyph->GetHighlightTop());
+        EXPECT_EQ(0.0, glyph->GetHighlightHeight());
+    }
+    const CKvGlyph fresh;
+    EXPECT_EQ(0.0, fresh.GetHighlightTop());
+    EXPECT_EQ(0.0, fresh.GetHighlightHeight());
+    EXPECT_EQ(0.0, p->GetHighlightHeight()) << "a paragraph is no glyph of a row";
 }
 
 TEST(GlyphLayout, UpdateLaysOutTheGlyphsParagraphAndChapter) {

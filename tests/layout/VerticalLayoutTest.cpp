@@ -268,6 +268,74 @@ TEST(VerticalLayout, TheLastColumnFollowsTheAlignmentRow) {
     }
 }
 
+// In columns every glyph has a selection band of its own: from its cell's top down over its step (its cell
+// and the character spacing); the bands of a last column follow its alignment, and in fit mode 1 the glyphs
+// as the chapter presses them.
+TEST(VerticalLayout, EveryGlyphOfAColumnHasABandOfItsOwn) {
+    struct Band {
+        double top;
+        double height;
+    };
+    struct Case {
+        int align;
+        int fitMode;
+        double areaHeight;
+        std::vector<Band> bands; // of "abc" (columns "ab" and "c" when wrapped), then of "de"
+    };
+    // h 10 and a spacing of 1: a step of 11; "abc" is 21 high, its last column 10.
+    const Case cases[] = {
+        {0, 0, 25, {{0, 11}, {-11, 11}, {0, 11}, {0, 11}, {-11, 11}}},
+        {3, 0, 25, {{0, 11}, {-11, 11}, {-5.5, 11}, {0, 11}, {-11, 11}}},
+        {6, 0, 25, {{0, 11}, {-11, 11}, {-11, 11}, {0, 11}, {-11, 11}}},
+        // Pressed into 16: "abc" (32 long) by 0.5 and "de" (21) by less, the chapter by the smaller.
+        {0, 1, 16, {{0, -1}, {-5.5, -1}, {-11, -1}, {0, -1}, {-5.5, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "align " << c.align << " fit mode " << c.fitMode);
+        LayoutSettings s = VerticalFrame(100, c.areaHeight, c.align);
+        s.charSpace = 0.1;
+        s.fitMode = c.fitMode;
+        LayoutText text(s, LayoutPair::Vertical);
+        CKvGlyphCompParagraph* p[] = {text.AddText(u"abc"), text.AddText(u"de")};
+        text.Layout();
+        std::vector<const CKvGlyph*> glyphs;
+        for (const CKvGlyphCompParagraph* paragraph : p)
+            glyphs.insert(glyphs.end(), paragraph->GetChildList().begin(), paragraph->GetChildList().end());
+        ASSERT_EQ(c.bands.size(), glyphs.size());
+        for (std::size_t k = 0; k < glyphs.size(); ++k) {
+            EXPECT_NEAR(c.bands[k].top, glyphs[k]->GetHighlightTop(), 1e-9) << k;
+            if (c.bands[k].height >= 0.0) {
+                EXPECT_NEAR(c.bands[k].height, glyphs[k]->GetHighlightHeight(), 1e-9) << k;
+            }
+        }
+    }
+}
+
+// A glyph of a column keeps its band until the paragraph is laid out again, whatever is removed or inserted
+// before it (the caret is placed by the band while an edit is under way); a glyph the layout has not placed
+// has none.
+TEST(VerticalLayout, AGlyphKeepsItsBandUntilTheNextLayout) {
+    LayoutSettings s = VerticalFrame(100, 25);
+    s.charSpace = 0.1;
+    LayoutText text(s, LayoutPair::Vertical);
+    CKvGlyphCompParagraph* p = text.AddText(u"abcd");
+    text.Layout();
+    std::vector<CKvGlyph*> glyphs(p->GetChildList().begin(), p->GetChildList().end());
+    p->Remove(glyphs[0]);
+    auto* inserted = new CKvGlyph();
+    p->Insert(nullptr, inserted);
+    const double tops[] = {-11, 0, -11};
+    for (std::size_t k = 1; k < glyphs.size(); ++k) {
+        EXPECT_NEAR(tops[k - 1], glyphs[k]->GetHighlightTop(), 1e-9) << k;
+        EXPECT_NEAR(11.0, glyphs[k]->GetHighlightHeight(), 1e-9) << k;
+    }
+    EXPECT_EQ(0.0, inserted->GetHighlightHeight());
+    p->Remove(inserted);
+    text.Layout();
+    EXPECT_NEAR(0.0, glyphs[1]->GetHighlightTop(), 1e-9) << "the first glyph now";
+    EXPECT_NEAR(-11.0, glyphs[2]->GetHighlightTop(), 1e-9);
+}
+
 // Regression: a chapter without a frame placed only its first paragraph; the others kept whatever position
 // they had. Every paragraph is placed, from right to left, the block starting at x = 0.
 TEST(VerticalLayout, AChapterWithoutAFramePlacesEveryParagraph) {
