@@ -56,6 +56,20 @@ bool ParagraphsBetween(CKvGlyphCompParagraph* from, CKvGlyphCompParagraph* to,
     return false;
 }
 
+// The first glyph of the chapter's paragraph whose node is given or of the first paragraph after it that
+// holds one; null when none does.
+CKvGlyph* FirstGlyphFrom(CKvGlyphCompChapter* chapter, const CKvGlyph* node) {
+    const auto& nodes = chapter->GetChildList();
+    for (auto it = std::find(nodes.begin(), nodes.end(), node); it != nodes.end(); ++it) {
+        const auto* paragraph = KvGlyphCast<CKvGlyphCompParagraph>(*it);
+        if (paragraph == nullptr)
+            return nullptr;
+        if (!paragraph->GetChildList().empty())
+            return paragraph->GetChildList().front();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CKvGlyphRange::AddItem(Iter from, Iter to, Iter end, KvGlyphList& items) {
@@ -163,6 +177,18 @@ void CKvGlyphRange::ClearRange() {
     GlyphAtt afterAtt;
     if (after != nullptr)
         after->GetAllAttribute(afterAtt);
+    // A range that ends its paragraph is followed by the next paragraph's node; the glyphs after the node
+    // inherit what the range held as well, and the first of them keeps its look as the glyph after a range
+    // within a paragraph does.
+    CKvGlyph* following = nullptr;
+    GlyphAtt followingAtt;
+    if (after != nullptr && chapter != nullptr && CKvGlyphTools::IsParagraph(after)) {
+        following = FirstGlyphFrom(chapter, after);
+        if (following != nullptr && std::find(items.begin(), items.end(), following) == items.end())
+            following->GetAllAttribute(followingAtt);
+        else
+            following = nullptr;
+    }
 
     if (!items.empty()) {
         CKvGlyph* caret = m_pStart->Left(false);
@@ -218,6 +244,15 @@ void CKvGlyphRange::ClearRange() {
         CKvGlyph* reference = CKvGlyphTools::IsParagraph(m_pStart) ? chapter : m_pStart;
         if (reference != nullptr)
             reference->ModifyAttribute(after, afterAtt);
+    }
+    // The glyph after the node takes as overrides the fields it now shows otherwise (the ratio is no look).
+    if (following != nullptr) {
+        GlyphAtt now;
+        following->GetAllAttribute(now);
+        for (LONG id = 0; id < kGlyphAttIdCount; ++id) {
+            if (id != GAID_RATIO && now.IsFieldDiffer(followingAtt, id, 0.0))
+                following->SetAttributeFrom(id, followingAtt);
+        }
     }
 }
 

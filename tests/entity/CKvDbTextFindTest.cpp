@@ -333,6 +333,11 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
         {u"ab 20\\S2^3;\\Pab ab\\P\\V\\H0.5x;3^4|b;\\Pab ab", u"ab", u"xy", 1},
         {u"{\\C1;ab{\\H2x;ab\\Pab}ab\\Pab}ab\\Pab", u"ab", u"%%q", 1},
         {u"ab ab\\Pab ab\\Pab ab", u"ab", u"xy", 1, nullptr, vertical},
+        // Replacements that end a paragraph whose group goes on into the next one.
+        {u"ab {\\H2x;ab\\P%%ab}", u"ab", u"%%x", 1},
+        {u"ab {\\C1;ab\\P%dab}\\Pab", u"ab", u"%p", 1},
+        {u"ab {\\L;ab\\P\\P%cab}", u"ab", u"", 1},
+        {u"50%% {\\H2x;50%%\r\n%%50%%}", u"0%", u"%%%%", 1},
         // Many paragraphs, so that later calls go on reading after the first ones, kept from the call before;
         // groups, special codes and composites stand at the breaks where reading goes on.
         {u"ab %%\\P{\\C1;ab\\Pab} 20\\S2^3;\\Pab {\\H2x;ab c\\P%%ab}\\P\\V\\H0.5x;3^4|b;ab\\Pab%%ab\\Pab",
@@ -507,6 +512,36 @@ TEST_F(TextFindTest, AReplaceAllLaysEveryKindOfLayoutOutAsItsContents) {
             EXPECT_EQ(DrawnCalls(text), DrawnCalls(fresh)) << name << ": " << Narrow(contents);
             EXPECT_EQ(Saved(text), Saved(fresh)) << name;
         }
+    }
+}
+
+// Replacing the last glyphs of a paragraph took the look they handed on from the paragraph after it: its
+// first glyph fell back to what the glyph before the match showed ("cd" left the group), while the markup
+// rewritten for the replaced paragraph alone still said otherwise. The paragraph after keeps its look, and
+// the contents say so.
+TEST_F(TextFindTest, AReplacementAtAParagraphsEndKeepsTheNextParagraphsLook) {
+    struct Case {
+        const char16_t* markup;
+        const char16_t* pattern;
+        const char16_t* by;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"x{\\H2x;ab\\Pcd}", u"ab", u"Q", u"x{\\H2x;Q\\Pcd}"},
+        {u"x{\\H2x;ab\\P%%ab}", u"ab", u"%%x", u"x{\\H2x;%%x\\P%%ab}"},
+        {u"x{\\C1;ab\\Pcd}", u"ab", u"", u"x\\P{\\C1;cd}"},
+        {u"x{\\L;ab\\P\\P%dcd}", u"ab", u"%c", u"x{\\L;%c\\P\\P%dcd}"},
+        {u"x{\\H2x;50\r\n%pcd}", u"50", u"%d", u"x{\\H2x;%d\\P%pcd}"},
+        {u"{\\C1;ab\\Pcd}", u"ab", u"Q", u"{\\C1;Q\\Pcd}"},
+        // No group goes on across the break: the paragraph after has the text's own look already.
+        {u"x{\\H2x;ab}\\Pcd", u"ab", u"Q", u"x{\\H2x;Q\\P}cd"},
+    };
+    for (const Case& c : cases) {
+        CComPtr<IKvDbText> text = TextOf(c.markup);
+        EXPECT_NE(Replace(text, c.pattern, c.by).val, -99) << Narrow(c.markup);
+        const std::u16string contents = Contents(text);
+        EXPECT_EQ(contents, c.expected) << Narrow(c.markup) << ": " << Narrow(contents);
+        EXPECT_EQ(Saved(text), Saved(TextOf(contents.c_str()))) << Narrow(c.markup);
     }
 }
 
