@@ -406,6 +406,12 @@ bool KvPushGlyphFrame(const CKvGlyph* glyph, IKvGiDevice* device, double dy) {
     return true;
 }
 
+void KvDrawDeviceChar(IKvGiDevice* device, WCHAR code, double x, double y, double baseRatio) {
+    const char16_t text[1] = {code};
+    CComBSTR ch(1, text);
+    device->DrawChar(ch.m_str, x, y, 0.0, baseRatio);
+}
+
 void KvDrawDecorationLines(IKvGiDevice* device, const std::vector<double>& lines) {
     for (std::size_t i = 0; i + 3 < lines.size(); i += 4) {
         device->MoveTo(lines[i], lines[i + 1]);
@@ -447,9 +453,7 @@ void CKvCharGlyph::Draw(IKvGiDevice* device) {
                 const CKvGlyphCompChapter* chapter = CKvGlyphTools::GetChapter(this);
                 y -= dy * (chapter != nullptr ? chapter->GetYPressRatio() : 1.0);
             }
-            const char16_t text[1] = {m_wCode};
-            CComBSTR ch(1, text);
-            device->DrawChar(ch.m_str, x, y, 0.0, m_dBaseRatio);
+            KvDrawDeviceChar(device, m_wCode, x, y, m_dBaseRatio);
             if (!GetDecorationLines().empty())
                 pushed = KvPushGlyphFrame(this, device, 0.0);
         }

@@ -152,6 +152,9 @@ protected:
     double m_dExtLeading = 0.0;
 
 private:
+    // A held text's draw list keeps the character's fields, and makes the glyph again from them.
+    friend class KvHeldRuns;
+
     // The geometry few characters have (only an oblique text or the shape list gives strokes, only an
     // underline, midline or overline gives lines), kept out of the glyph so that the thousands of plain
     // characters of a text stay small.
@@ -183,6 +186,8 @@ private:
 // the glyph's root position, and pressed in x by its paragraph's ratio in fit mode 1. True when a matrix was
 // pushed.
 bool KvPushGlyphFrame(const CKvGlyph* glyph, IKvGiDevice* device, double dy);
+// The device's call for one character at (x, y), as a one-unit string.
+void KvDrawDeviceChar(IKvGiDevice* device, WCHAR code, double x, double y, double baseRatio);
 // Draws decoration lines (x0, y0, x1, y1 each) as MoveTo, LineTo.
 void KvDrawDecorationLines(IKvGiDevice* device, const std::vector<double>& lines);
 

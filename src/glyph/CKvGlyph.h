@@ -234,6 +234,8 @@ protected:
     friend class CKvGlyphComp;
     friend class KvAttributeMemo;
     friend class KvGlyphChildren;
+    // A held text's draw list keeps its glyphs' fields packed, and makes the glyphs again from them.
+    friend class KvHeldRuns;
 };
 
 // The glyph as the class T (a class that names its kind bit as T::kGlyphKind), null when it is none.

@@ -50,20 +50,21 @@ std::vector<float> CKvStringGlyph::GetCharWidths() const {
     return shares;
 }
 
-const float* CKvStringGlyph::SharesForDevice(std::span<float> near, std::vector<float>& far) const {
-    if (m_pUnits == nullptr || m_pUnits->uShares == 0)
+const float* CKvStringGlyph::SharesForDevice(const Units* units, std::span<float> near,
+                                             std::vector<float>& far) {
+    if (units == nullptr || units->uShares == 0)
         return nullptr;
-    if (m_pUnits->uTable == 0)
-        return m_pUnits->Table();
+    if (units->uTable == 0)
+        return units->Table();
     // Spread out for the device's call: in the caller's buffer when the run fits it.
-    const std::size_t count = m_pUnits->uShares;
+    const std::size_t count = units->uShares;
     float* spread = near.data();
     if (count > near.size()) {
         far.resize(count);
         spread = far.data();
     }
-    const float* table = m_pUnits->Table();
-    const std::uint8_t* index = m_pUnits->Index();
+    const float* table = units->Table();
+    const std::uint8_t* index = units->Index();
     for (std::size_t i = 0; i < count; ++i)
         spread[i] = table[index[i]];
     return spread;
@@ -232,19 +233,25 @@ CKvGlyph* CKvStringGlyph::Copy() {
     return copy;
 }
 
+void CKvStringGlyph::DrawUnits(IKvGiDevice* device, const Units* units, double x, double y, double runWidth,
+                               double baseRatio, LONG length) {
+    const std::u16string_view text =
+        units == nullptr ? std::u16string_view() : std::u16string_view(units->Text(), units->uText);
+    CComBSTR bstr(static_cast<int>(text.size()), text.data());
+    // The device reads one share for each character it draws: shares built for another text (the text was
+    // set after them) are not handed over, and the run is drawn without them.
+    const std::size_t shares = units == nullptr ? 0 : units->uShares;
+    const bool matched = shares != 0 && shares == text.size();
+    std::array<float, 256> near;
+    std::vector<float> far;
+    device->DrawString(bstr.m_str, x, y, runWidth, baseRatio,
+                       matched ? SharesForDevice(units, near, far) : nullptr, length);
+}
+
 void CKvStringGlyph::Draw(IKvGiDevice* device) {
     if (device == nullptr)
         return;
-    const std::u16string_view units = Text();
-    CComBSTR text(static_cast<int>(units.size()), units.data());
-    // The device reads one share for each character it draws: shares built for another text (the text was
-    // set after them) are not handed over, and the run is drawn without them.
-    const std::size_t shares = GetCharWidthCount();
-    const bool matched = shares != 0 && shares == units.size();
-    std::array<float, 256> near;
-    std::vector<float> far;
-    device->DrawString(text.m_str, m_dRootX, m_dRootY, m_dRunWidth, m_dBaseRatio,
-                       matched ? SharesForDevice(near, far) : nullptr, m_lLength);
+    DrawUnits(device, m_pUnits.get(), m_dRootX, m_dRootY, m_dRunWidth, m_dBaseRatio, m_lLength);
     if (m_pExtra == nullptr || m_pExtra->m_DecorationLines.empty())
         return;
     const bool pushed = KvPushGlyphFrame(this, device, 0.0);

@@ -61,6 +61,9 @@ public:
     void SetRightBearing(double value);
 
 private:
+    // A held text's draw list keeps the run's blocks and fields, and makes the run again from them.
+    friend class KvHeldRuns;
+
     // The run's width shares and characters in one block of the glyph pool: a header, the shares, the units
     // and, for a run of few distinct shares (its characters repeat), one byte per character that picks its
     // share from the table the shares are then: a held text keeps one block per run rather than a string
@@ -94,9 +97,14 @@ private:
     static UnitsPtr MakeUnits(std::size_t shares, std::size_t table, std::u16string_view text);
     // A block with the shares of this run, as they are kept, and the text.
     UnitsPtr UnitsWithText(std::u16string_view text) const;
-    // The shares as the device reads them, one float per character, spread out into one of the buffers
-    // when they are kept in a table; null when there are none.
-    const float* SharesForDevice(std::span<float> near, std::vector<float>& far) const;
+    // The shares of the units as the device reads them, one float per character, spread out into one of the
+    // buffers when they are kept in a table; null when there are none.
+    static const float* SharesForDevice(const Units* units, std::span<float> near, std::vector<float>& far);
+
+    // The device's string call for a run of these units, at its root position: the shares are handed over
+    // only when there is one for each unit.
+    static void DrawUnits(IKvGiDevice* device, const Units* units, double x, double y, double runWidth,
+                          double baseRatio, LONG length);
 
     // What few runs have: decoration lines (few runs are underlined, struck through or overlined) and a
     // right bearing.
