@@ -20,6 +20,7 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/CKvStringGlyph.h"
+#include "src/glyph/KvHeldRuns.h"
 
 #include <algorithm>
 #include <charconv>
@@ -178,6 +179,19 @@ HRESULT CKvDbText::GetLeftSpace(double* o_pdSpace) {
         return S_OK;
     if (!RootHasContent())
         Generate();
+    // The glyph's own compression ratio scales its bearing.
+    auto ownRatio = [](const CKvGlyph::AttributeMap* map) {
+        CComVariant own;
+        return map != nullptr && map->GetValue(GAID_RATIO, &own) && SUCCEEDED(own.ChangeType(VT_R8))
+                   ? own.dblVal
+                   : 1.0;
+    };
+    const KvHeldRuns* held = m_pRoot->GetChildCount() == 0 ? m_pRoot->GetHeldRuns() : nullptr;
+    if (held != nullptr) {
+        // Read where the packed list keeps it: every entry is a run or a character.
+        *o_pdSpace = held->LeftBearing(0) * ownRatio(held->Overrides(0));
+        return S_OK;
+    }
     CKvGlyph* first = nullptr;
     if (m_pRoot->GetChildCount() != 0)
         CKvGlyphTools::GetFirstShowGlyph(m_pRoot, &first);
@@ -192,10 +206,6 @@ HRESULT CKvDbText::GetLeftSpace(double* o_pdSpace) {
         bearing = ch->GetLeftBearing();
     else if (const auto* run = KvGlyphCast<CKvStringGlyph>(first))
         bearing = run->GetLeftBearing();
-    double ratio = 1.0;
-    CComVariant own;
-    if (first->GetAttributeInMap(GAID_RATIO, &own) == 0 && SUCCEEDED(own.ChangeType(VT_R8)))
-        ratio = own.dblVal;
-    *o_pdSpace = bearing * ratio;
+    *o_pdSpace = bearing * ownRatio(first->GetAttributeMap());
     return S_OK;
 }

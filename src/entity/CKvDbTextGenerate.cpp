@@ -99,11 +99,10 @@ void CKvDbText::ClearGlyphTree() {
     ++m_uMergeSerial;
     if (m_pRoot == nullptr)
         return;
-    for (KvDrawList* list : {&m_pRoot->GetShapeList(), &m_pRoot->GetTextList()}) {
-        for (CKvGlyph* glyph : *list)
-            delete glyph;
-        list->clear();
-    }
+    m_pRoot->DestroyTextList();
+    for (CKvGlyph* glyph : m_pRoot->GetShapeList())
+        delete glyph;
+    m_pRoot->GetShapeList().clear();
     m_pRoot->DeleteChildren();
     m_pRoot->Select(CARETPOS_AUTO);
     m_pRoot->SetDrawDataState(false);

@@ -219,9 +219,16 @@ HRESULT CKvDbText::UniteKeeping(KvMergeKeep* io_pKeep) {
         m_byUnited = 1;
         m_pRoot->SetDrawDataState(true);
     }
+    // Only glyphs this call puts into the draw list are packed: those already there may be held by a
+    // caller that read the list.
+    const bool flattens = m_pRoot->GetChildCount() != 0;
     // The pieces lie in the draw list as the merge put them out only when it took them whole.
     if (FlattenIntoDrawList() && marked)
         io_pKeep->after = std::move(pieces);
+    else if (flattens)
+        // Held from here on, read again only when the text changes: the list is kept packed. A replace-all
+        // that goes on takes the glyphs out again at its next call.
+        m_pRoot->PackTextList();
     return S_OK;
 }
 

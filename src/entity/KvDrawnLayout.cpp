@@ -10,6 +10,7 @@
 #include "src/glyph/CKvGlyphCompParagraph.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/CKvStringGlyph.h"
+#include "src/glyph/KvHeldRuns.h"
 
 #include <algorithm>
 
@@ -46,6 +47,11 @@ KvDrawnLayout KvDrawnLayoutOf(CKvGlyphCompChapter* i_pRoot) {
     KvDrawnLayout layout;
     if (i_pRoot == nullptr || !i_pRoot->GetDrawDataState())
         return layout;
+    if (const KvHeldRuns* held = i_pRoot->GetHeldRuns()) {
+        // Read where the packed list keeps it.
+        held->VisitCharOrigins([&layout](double x, double y) { layout.chars.emplace_back(x, y, 0.0); });
+        return layout;
+    }
     for (CKvGlyph* glyph : i_pRoot->GetTextList())
         AddDrawn(glyph, layout);
     return layout;

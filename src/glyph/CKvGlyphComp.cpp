@@ -7,6 +7,7 @@
 #include "src/glyph/CKvGlyphDrawMaj.h"
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/CKvStringGlyph.h"
+#include "src/glyph/KvHeldRuns.h"
 #include "src/idl/IKvFontLib.h"
 
 #include <algorithm>
@@ -44,8 +45,7 @@ public:
 
     // Takes the overrides of a glyph into the state; allowed tells which ids the glyph's kind passes on.
     template <class Allowed>
-    void TakeOverrides(const CKvGlyph* glyph, Allowed allowed) {
-        const CKvGlyph::AttributeMap* map = glyph->GetAttributeMap();
+    void TakeOverrides(const CKvGlyph::AttributeMap* map, Allowed allowed) {
         if (map == nullptr)
             return;
         GlyphAtt att;
@@ -109,7 +109,7 @@ public:
     }
 
     // Before a TrueType character or string glyph of the given kind. walked: the glyph's attributes as the
-    // walk to it gathered them, or nullptr to read them from the glyph.
+    // walk to it gathered them, or nullptr to read them from the glyph (which may be null only with walked).
     void BeforeCharacter(CKvGlyph* glyph, int kind, const GlyphAtt* walked) {
         if (m_bBoldSet)
             m_pDevice->SetFontBold(m_lBold);
@@ -429,7 +429,10 @@ void CKvGlyphComp::DestroyChildren() {
 
 void CKvGlyphComp::Draw(IKvGiDevice* device) {
     CKvGlyphCompChapter* self = KvGlyphCast<CKvGlyphCompChapter>(this);
-    if (self != nullptr && self->GetDrawDataState())
+    if (self != nullptr && self->GetDrawDataState() && self->GetUseShapeList() != 1 &&
+        self->GetHeldRuns() != nullptr)
+        DrawHeldRuns(*self->GetHeldRuns(), device);
+    else if (self != nullptr && self->GetDrawDataState())
         DrawGlyphs(self->GetUseShapeList() == 1 ? self->GetShapeList() : self->GetTextList(), device);
     else
         DrawGlyphs(m_Children, device);
@@ -461,17 +464,50 @@ void CKvGlyphComp::DrawGlyphRange(const Glyphs& glyphs, IKvGiDevice* device) {
             glyph->ApplyOverrides(walked);
         CKvCompChar* comp = CKvGlyphTools::IsCompChar(glyph) ? KvGlyphCast<CKvCompChar>(glyph) : nullptr;
         if (CKvGlyphTools::IsShapeChar(glyph)) {
-            state.TakeOverrides(glyph, [](LONG id) { return id == GAID_HEIGHT || id == GAID_COLOR; });
+            state.TakeOverrides(glyph->GetAttributeMap(),
+                                [](LONG id) { return id == GAID_HEIGHT || id == GAID_COLOR; });
         } else if (const int kind = TrueTypeKindOf(glyph); kind != 0) {
-            state.TakeOverrides(glyph, [](LONG) { return true; });
+            state.TakeOverrides(glyph->GetAttributeMap(), [](LONG) { return true; });
             state.BeforeCharacter(glyph, kind, walk ? &walked : nullptr);
         } else if (comp != nullptr) {
-            state.TakeOverrides(glyph,
+            state.TakeOverrides(glyph->GetAttributeMap(),
                                 [](LONG id) { return id >= 0 && id <= GAID_RATIO && id != GAID_OBLIQUEANG; });
             state.BeforeComposite(comp);
         }
         glyph->Draw(device);
         if (comp != nullptr)
             state.AfterComposite();
+    }
+}
+
+void CKvGlyphComp::DrawHeldRuns(const KvHeldRuns& runs, IKvGiDevice* device) {
+    CKvGlyphCompChapter* chapter = FindChapter();
+    if (device == nullptr || chapter == nullptr || runs.size() == 0)
+        return;
+    if (!chapter->GetChildList().empty() || chapter->GetUseShapeList() != 0) {
+        // Each glyph reads its attributes for itself here, not along the list: drawn from glyphs made for
+        // the call, which the chapter's list does not hold.
+        KvDrawList glyphs;
+        runs.MakeGlyphs(chapter, glyphs, nullptr, nullptr);
+        DrawGlyphRange(glyphs, device);
+        for (CKvGlyph* glyph : glyphs)
+            delete glyph;
+        return;
+    }
+    DrawFontState state(chapter, device);
+    const int firstKind = runs.CharType(0);
+    if (std::fabs(chapter->GetTxtEWidFac() - 1.0) > 0.001)
+        device->SetFontWidthRatio(firstKind == FONTKIND_E ? chapter->GetTxtEWidFac()
+                                                          : chapter->GetTxtCWidFac());
+    GlyphAtt walked;
+    chapter->GetAllAttribute(walked);
+    walked.dRatio = 1.0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const CKvGlyph::AttributeMap* map = runs.Overrides(i);
+        if (map != nullptr)
+            map->ApplyTo(walked);
+        state.TakeOverrides(map, [](LONG) { return true; });
+        state.BeforeCharacter(nullptr, runs.CharType(i), &walked);
+        runs.Draw(i, device);
     }
 }

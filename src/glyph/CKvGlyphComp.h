@@ -11,6 +11,8 @@
 #include <list>
 #include <memory>
 
+class KvHeldRuns;
+
 class CKvGlyphComp : public CKvGlyph {
 public:
     static constexpr unsigned kGlyphKind = GLYPHKIND_COMP;
@@ -126,6 +128,8 @@ private:
     KvGlyphChildren::const_iterator InsertPlace(const CKvGlyph* position) const;
     template <class Glyphs>
     void DrawGlyphRange(const Glyphs& glyphs, IKvGiDevice* device);
+    // DrawGlyphRange over a chapter's packed text list, read in place.
+    void DrawHeldRuns(const KvHeldRuns& runs, IKvGiDevice* device);
 };
 
 template <class Taker>

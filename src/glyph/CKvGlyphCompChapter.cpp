@@ -18,6 +18,7 @@
 #include "src/glyph/CKvGlyphTools.h"
 #include "src/glyph/KvEmbeddedShelf.h"
 #include "src/glyph/KvFontAccess.h"
+#include "src/glyph/KvHeldRuns.h"
 #include "src/idl/IKvDbText.h"
 
 #include <algorithm>
@@ -152,10 +153,25 @@ std::shared_ptr<KvEmbeddedShelf> CKvGlyphCompChapter::EmbeddedShelf() {
     return m_pEmbeddedShelf;
 }
 
+void CKvGlyphCompChapter::PackTextList() {
+    if (m_pHeldRuns == nullptr && !m_TextList.empty())
+        m_pHeldRuns = KvHeldRuns::Pack(m_TextList, m_RowStarts, m_RowEnds);
+}
+
+void CKvGlyphCompChapter::UnpackTextList() {
+    const std::unique_ptr<KvHeldRuns> held = std::move(m_pHeldRuns);
+    held->MakeGlyphs(this, m_TextList, &m_RowStarts, &m_RowEnds);
+}
+
 void CKvGlyphCompChapter::DestroySideLists() {
     for (CKvGlyph* glyph : m_ShapeList)
         delete glyph;
     m_ShapeList.clear();
+    DestroyTextList();
+}
+
+void CKvGlyphCompChapter::DestroyTextList() {
+    m_pHeldRuns.reset();
     for (CKvGlyph* glyph : m_TextList)
         delete glyph;
     m_TextList.clear();
@@ -783,6 +799,9 @@ CKvGlyph* CKvGlyphCompChapter::CreateGeoTol(GeoTolGlyphInfo info, GlyphAtt att) 
 }
 
 void CKvGlyphCompChapter::ReleaseTextList() {
+    if (IsTextListEmpty())
+        return;
+    GetTextList();
     if (m_TextList.empty())
         return;
     delete m_TextList.front();
@@ -952,6 +971,10 @@ void CKvGlyphCompChapter::CopyFrom(CKvGlyphCompChapter* other) {
     DestroySideLists();
     Select(CARETPOS_AUTO);
     m_bDrawDataState = false;
+    // A packed list is copied as glyphs (each glyph's Copy), and both lists are packed again after.
+    const bool packed = other->m_pHeldRuns != nullptr;
+    if (packed)
+        other->UnpackTextList();
 
     auto copyList = [this](const KvDrawList& from, KvDrawList& to) {
         for (CKvGlyph* glyph : from) {
@@ -996,4 +1019,8 @@ void CKvGlyphCompChapter::CopyFrom(CKvGlyphCompChapter* other) {
     m_dReportedAreaWidth = other->m_dReportedAreaWidth;
     m_iCompositorFlag = other->m_iCompositorFlag;
     m_iUseShapeList = other->m_iUseShapeList;
+    if (packed) {
+        other->PackTextList();
+        PackTextList();
+    }
 }

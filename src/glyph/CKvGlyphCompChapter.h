@@ -38,6 +38,7 @@ class CKvCompositor;
 class CKvGlyphCompParagraph;
 class CKvGlyphSelection;
 class KvEmbeddedShelf;
+class KvHeldRuns;
 
 // The chapter's compositor flag.
 enum eCompositorFlag : int {
@@ -187,10 +188,20 @@ public:
         att = m_pFirstAttribute != nullptr ? *m_pFirstAttribute : GlyphAttExt();
     }
     void SetFirstAttribute(GlyphAttExt att) { m_pFirstAttribute = std::make_unique<GlyphAttExt>(att); }
-    bool IsTextListEmpty() const { return m_TextList.empty(); }
+    bool IsTextListEmpty() const { return m_TextList.empty() && m_pHeldRuns == nullptr; }
     bool IsShapeListEmpty() const { return m_ShapeList.empty(); }
-    // The side lists, whose glyphs the chapter owns.
-    KvDrawList& GetTextList() { return m_TextList; }
+    // The side lists, whose glyphs the chapter owns. A text list held packed is made into glyphs again
+    // first.
+    KvDrawList& GetTextList() {
+        if (m_pHeldRuns != nullptr) [[unlikely]]
+            UnpackTextList();
+        return m_TextList;
+    }
+    // Keeps the text list packed (KvHeldRuns) when every glyph of it can be; nothing otherwise. While it is
+    // packed the row entries that were its glyphs read null.
+    void PackTextList();
+    // The packed text list; null while the list is kept as glyphs.
+    const KvHeldRuns* GetHeldRuns() const { return m_pHeldRuns.get(); }
     KvDrawList& GetShapeList() { return m_ShapeList; }
     const std::vector<CKvGlyph*>& GetRowStartItems() const { return m_RowStarts; }
     const std::vector<CKvGlyph*>& GetRowEndItems() const { return m_RowEnds; }
@@ -247,6 +258,8 @@ public:
     CKvGlyph* CreateWeld(WeldGlyphInfo info, GlyphAtt att);
     CKvGlyph* CreateGeoTol(GeoTolGlyphInfo info, GlyphAtt att);
 
+    // Destroys every glyph of the text list, packed or not.
+    void DestroyTextList();
     // Destroy the first glyph of the list; nothing when it is empty.
     void ReleaseTextList();
     void ReleaseShapeList();
@@ -270,6 +283,7 @@ private:
     // The paragraph compositor new paragraphs get, made stand-by when the chapter has none.
     void EnsureParagraphCompositor();
     void DestroySideLists();
+    void UnpackTextList();
     // After a merge: stands the selection at the chapter, and lets go of what only reading and typing glyphs
     // into the tree needs (the attribute walk's memory, the character handed to the creators): a merged text
     // is held far longer than it is made, and both are made again when it is read or typed into again.
@@ -308,6 +322,8 @@ private:
     std::vector<CKvGlyph*> m_RowEnds;
     KvDrawList m_TextList;
     KvDrawList m_ShapeList;
+    // The text list of a held text, packed; m_TextList is empty while it is set.
+    std::unique_ptr<KvHeldRuns> m_pHeldRuns;
     double m_dEWidFac = 1.0;
     double m_dCWidFac = 1.0;
     double m_dCharSpace = 0.0;
