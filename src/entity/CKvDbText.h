@@ -332,11 +332,11 @@ private:
     void ReadWrittenContentsUnmerged();
     // The same for a replace-all that goes on: with the break record, the held paragraphs, which that
     // reading gave before the break, stand first in the tree and reading goes on from the break; the
-    // reader's state at the break whose code starts at the offset goes to the second record.
-    // Held paragraphs that lay out alone are not laid out again.
+    // reader's state at the break whose code starts at the offset goes to the second record, and at every
+    // break the reading meets to the list. Held paragraphs that lay out alone are not laid out again.
     void ReadWrittenContentsFrom(std::vector<std::unique_ptr<CKvGlyphCompParagraph>>& io_Held,
                                  const KvReaderBreak* i_pFrom, bool i_bLaidOutAlone, std::size_t i_uSaveAt,
-                                 KvReaderBreak* o_pSave);
+                                 KvReaderBreak* o_pSave, std::vector<KvReaderBreak>* o_pBreaks);
     // The unmerged tree in the library markup and in the old markup (as GetNorvFormatStr and GetOyrFormatStr
     // write it), with where each paragraph's markup lies in the string.
     std::u16string WriteNorvOfTree(KvParagraphMarks* o_pMarks);

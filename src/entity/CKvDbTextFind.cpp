@@ -391,6 +391,29 @@ std::size_t SameLeadingParagraphs(std::u16string_view i_sContents, std::u16strin
     return paragraphs;
 }
 
+// Whether the paragraphs after the one at the place come out of this call's reading of the contents as
+// they came out of the last call's, which the memo kept: the last call typed into none of them, nor gave a
+// glyph after its own paragraph a look back (which the glyphs after that one inherit), the markup from the
+// break before them to the end is the same, and both readings met that break in the same state.
+bool ReadsOnAsBefore(std::u16string_view i_sContents, const std::vector<KvReaderBreak>& i_Breaks,
+                     const KvFindMemo& i_Memo, std::size_t i_uPlace) {
+    const std::size_t edited = i_Memo.editedParagraph;
+    if (edited == kNotKept || edited > i_uPlace || i_Memo.editedOn)
+        return false;
+    const auto at = [i_uPlace](const std::vector<KvReaderBreak>& breaks) -> const KvReaderBreak* {
+        const auto it = std::find_if(breaks.begin(), breaks.end(), [i_uPlace](const KvReaderBreak& b) {
+            return b.paragraphs == i_uPlace + 1;
+        });
+        return it != breaks.end() ? &*it : nullptr;
+    };
+    const KvReaderBreak* now = at(i_Breaks);
+    const KvReaderBreak* then = at(i_Memo.readerBreaks);
+    const std::u16string_view before(i_Memo.readFrom);
+    return now != nullptr && then != nullptr && now->offset <= i_sContents.size() &&
+           then->offset <= before.size() && i_sContents.substr(now->offset) == before.substr(then->offset) &&
+           now->ReadsOnAlike(*then);
+}
+
 // The contents and the old markup of a text that a replace-all carries from call to call, each with where
 // its paragraphs lie.
 struct KvMarkedMarkups {
@@ -605,6 +628,7 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     // before it, and keeps the state at the break before the paragraph the last call typed into, where the
     // next call's reading is to go on.
     auto readerBreak = std::make_unique<KvReaderBreak>();
+    std::vector<KvReaderBreak> readerBreaks;
     if (memo != nullptr && m_byUnited == 1) {
         const KvParagraphMarks& marks = memo->contentsMarks;
         const std::size_t edited = memo->editedParagraph;
@@ -621,7 +645,7 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
         INT direction = 0;
         GetTextDirection(&direction);
         ReadWrittenContentsFrom(memo->heldParagraphs, from, LaysOutAlone(m_pRoot, direction != 0, 0), saveAt,
-                                readerBreak.get());
+                                readerBreak.get(), keep.before != nullptr ? &readerBreaks : nullptr);
         memo->heldParagraphs.clear();
     } else {
         UnmergeForSearch(memo != nullptr);
@@ -669,6 +693,11 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     const std::size_t paragraphs = typedInto.size();
     const auto place = static_cast<std::size_t>(std::find(typedInto.begin(), typedInto.end(), paragraph) -
                                                 typedInto.begin());
+    // Typing gives the glyph after the replaced ones their own look back, which may stand in the next
+    // paragraph: that one then holds overrides its reading does not give.
+    CKvGlyph* following = found.last->Right(true);
+    const bool editedOn =
+        following == nullptr || following == found.last || following->GetParent() != paragraph;
     SelectRange(selection, found.first, found.last);
     if (!replacement.empty())
         TypeReplacementString(replacement);
@@ -683,8 +712,11 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
     // The paragraphs before the one the last call typed into and the one typed into now are read as the
     // last call's text read them while the markup before them is the same: their merged glyphs are kept
     // where the merge finds them standing where they stood.
-    if (keep.before != nullptr && LaysOutAlone(m_pRoot, direction != 0, kept))
+    if (keep.before != nullptr && LaysOutAlone(m_pRoot, direction != 0, kept)) {
         keep.keepable = std::min({sameParagraphs, memo->editedParagraph, place});
+        if (!editedOn && ReadsOnAsBefore(readFrom, readerBreaks, *memo, kept))
+            keep.keepableFrom = kept + 1;
+    }
     *o_piInxNext =
         whole ? static_cast<int>(pattern.size())
               : found.lastPos + static_cast<int>(replacement.size()) - static_cast<int>(pattern.size()) + 1;
@@ -728,6 +760,8 @@ HRESULT CKvDbText::ReplaceText(BSTR i_bsFirst, BSTR i_bsReplaceStr, BOOL i_vbMat
                 after->heldParagraphs = std::move(keep.held);
                 after->readerBreak = std::move(readerBreak);
             }
+            after->readerBreaks = std::move(readerBreaks);
+            after->editedOn = editedOn;
         }
         m_pFindMemo = std::move(after);
     }

@@ -237,7 +237,8 @@ void CKvDbText::ReadWrittenContentsUnmerged() {
 
 void CKvDbText::ReadWrittenContentsFrom(std::vector<std::unique_ptr<CKvGlyphCompParagraph>>& io_Held,
                                         const KvReaderBreak* i_pFrom, bool i_bLaidOutAlone,
-                                        std::size_t i_uSaveAt, KvReaderBreak* o_pSave) {
+                                        std::size_t i_uSaveAt, KvReaderBreak* o_pSave,
+                                        std::vector<KvReaderBreak>* o_pBreaks) {
     CComBSTR contents(m_sContents.GetLength(), m_sContents.GetString());
     GenerateFrom(
         contents, 0, false,
@@ -252,11 +253,14 @@ void CKvDbText::ReadWrittenContentsFrom(std::vector<std::unique_ptr<CKvGlyphComp
                 }
                 io_Held.clear();
                 m_pRoot->AttributeMemo().Invalidate();
-                if (parser.ReadNorvFormatStrFrom(markup, this, i_pFrom, i_bLaidOutAlone, i_uSaveAt, o_pSave))
+                if (parser.ReadNorvFormatStrFrom(markup, this, i_pFrom, i_bLaidOutAlone, i_uSaveAt, o_pSave,
+                                                 o_pBreaks))
                     return;
                 m_pRoot->DeleteChildren();
             }
-            parser.ReadNorvFormatStrFrom(markup, this, nullptr, false, i_uSaveAt, o_pSave);
+            if (o_pBreaks != nullptr)
+                o_pBreaks->clear();
+            parser.ReadNorvFormatStrFrom(markup, this, nullptr, false, i_uSaveAt, o_pSave, o_pBreaks);
         },
         false, true);
 }

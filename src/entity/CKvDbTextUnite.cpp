@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cwctype>
 #include <span>
+#include <utility>
 #include <vector>
 
 // One laid-out row in the root's coordinates: its left and top, length along and across the writing
@@ -139,26 +140,57 @@ KvMergedPieces CKvDbText::PiecesToMerge() const {
 
 namespace {
 
-// How many of the first paragraphs take the merged glyphs kept from the last merge: those read from what
-// the kept ones were merged from, standing where they stood.
-std::size_t KeptCount(const KvMergeKeep& i_Keep, const KvMergedPieces& i_Now) {
+constexpr std::size_t kNoParagraph = static_cast<std::size_t>(-1);
+
+// The paragraphs that take the merged glyphs kept from the last merge: the first ones and the last ones
+// read from what the kept ones were merged from, standing where they stood.
+struct KvKeptParagraphs {
+    std::size_t count = 0;
+    std::size_t from = kNoParagraph;
+};
+
+KvKeptParagraphs KeptCount(const KvMergeKeep& i_Keep, const KvMergedPieces& i_Now) {
     const KvMergedPieces* before = i_Keep.before;
     if (before == nullptr || !before->IsMarked() || !before->SamePlace(i_Now) ||
         before->bounds.front() != 0 || i_Keep.glyphs.size() != before->bounds.back())
-        return 0;
+        return {};
     const std::size_t most = std::min({i_Keep.keepable, before->paragraphs.size(), i_Now.paragraphs.size()});
-    std::size_t kept = 0;
+    KvKeptParagraphs kept;
     std::size_t starts = 0;
     std::size_t ends = 0;
-    while (kept < most && before->paragraphs[kept] == i_Now.paragraphs[kept]) {
-        starts += before->paragraphs[kept].rowStarts;
-        ends += before->paragraphs[kept].rowEnds;
-        ++kept;
+    while (kept.count < most && before->paragraphs[kept.count] == i_Now.paragraphs[kept.count]) {
+        starts += before->paragraphs[kept.count].rowStarts;
+        ends += before->paragraphs[kept.count].rowEnds;
+        ++kept.count;
     }
     // The row entries the last merge left must be those of its paragraphs.
     if (starts > i_Keep.rowStarts.size() || ends > i_Keep.rowEnds.size())
-        return 0;
+        return {};
+    // The last paragraphs stand where they stood only while every one of them does; their row entries are
+    // the last of the last merge's, which must be all of its paragraphs' own.
+    const std::size_t from = i_Keep.keepableFrom;
+    if (from < kept.count || from >= i_Now.paragraphs.size() ||
+        before->paragraphs.size() != i_Now.paragraphs.size() ||
+        !std::equal(i_Now.paragraphs.begin() + static_cast<std::ptrdiff_t>(from), i_Now.paragraphs.end(),
+                    before->paragraphs.begin() + static_cast<std::ptrdiff_t>(from)))
+        return kept;
+    for (std::size_t i = kept.count; i < before->paragraphs.size(); ++i) {
+        starts += before->paragraphs[i].rowStarts;
+        ends += before->paragraphs[i].rowEnds;
+    }
+    if (starts == i_Keep.rowStarts.size() && ends == i_Keep.rowEnds.size())
+        kept.from = from;
     return kept;
+}
+
+// The row entries of the paragraphs from the first given to the end.
+std::pair<std::size_t, std::size_t> RowsFrom(const KvMergedPieces& i_Pieces, std::size_t i_uFirst) {
+    std::pair<std::size_t, std::size_t> rows(0, 0);
+    for (std::size_t i = i_uFirst; i < i_Pieces.paragraphs.size(); ++i) {
+        rows.first += i_Pieces.paragraphs[i].rowStarts;
+        rows.second += i_Pieces.paragraphs[i].rowEnds;
+    }
+    return rows;
 }
 
 } // namespace
@@ -183,16 +215,19 @@ HRESULT CKvDbText::UniteKeeping(KvMergeKeep* io_pKeep) {
         const bool merges = !m_pRoot->GetDrawDataState() && m_pRoot->GetChildCount() != 0;
         if (io_pKeep != nullptr && merges)
             pieces = PiecesToMerge();
-        const std::size_t kept = io_pKeep != nullptr && merges ? KeptCount(*io_pKeep, pieces) : 0;
+        const KvKeptParagraphs kept =
+            io_pKeep != nullptr && merges ? KeptCount(*io_pKeep, pieces) : KvKeptParagraphs{};
+        const bool keeps = kept.count != 0 || kept.from != kNoParagraph;
         CKvGlyphUniteMaj::KeptParagraphs keptGlyphs;
-        if (kept != 0) {
+        if (keeps) {
             keptGlyphs.glyphs = &io_pKeep->glyphs;
             keptGlyphs.bounds = &io_pKeep->before->bounds;
             keptGlyphs.walks = &io_pKeep->before->walks;
-            keptGlyphs.count = kept;
+            keptGlyphs.count = kept.count;
+            keptGlyphs.from = kept.from;
             keptGlyphs.held = &io_pKeep->held;
         }
-        CKvGlyphUniteMaj::KeepParagraphs(kept != 0 ? &keptGlyphs : nullptr);
+        CKvGlyphUniteMaj::KeepParagraphs(keeps ? &keptGlyphs : nullptr);
         m_pRoot->UniteGlyph();
         ++m_uMergeSerial;
         // Only a replace-all that goes on marks the pieces for its next call.
@@ -202,17 +237,18 @@ HRESULT CKvDbText::UniteKeeping(KvMergeKeep* io_pKeep) {
             pieces.serial = m_uMergeSerial;
         }
         CKvGlyphUniteMaj::KeepParagraphs(nullptr);
-        if (kept != 0) {
-            // The merge owns the kept glyphs it put out.
-            io_pKeep->taken = keptGlyphs.taken;
-            std::size_t starts = 0;
-            std::size_t ends = 0;
-            for (std::size_t i = 0; i < kept; ++i) {
-                starts += pieces.paragraphs[i].rowStarts;
-                ends += pieces.paragraphs[i].rowEnds;
-            }
-            m_pRoot->KeepRowItems(std::span(io_pKeep->rowStarts).first(starts),
-                                  std::span(io_pKeep->rowEnds).first(ends));
+        if (keeps) {
+            // The merge owns the kept glyphs it put out; the row entries of their paragraphs are the last
+            // merge's.
+            const auto first = RowsFrom(pieces, 0);
+            const auto after = RowsFrom(pieces, kept.count);
+            const auto last =
+                keptGlyphs.tookLast ? RowsFrom(pieces, kept.from) : std::pair<std::size_t, std::size_t>();
+            const std::span<CKvGlyph* const> starts(io_pKeep->rowStarts);
+            const std::span<CKvGlyph* const> ends(io_pKeep->rowEnds);
+            m_pRoot->KeepRowItems(starts.first(first.first - after.first),
+                                  ends.first(first.second - after.second), starts.last(last.first),
+                                  ends.last(last.second));
         }
         marked = io_pKeep != nullptr && merges && pieces.IsMarked();
         DestroyCompositors();

@@ -25,6 +25,6 @@ KvFindMemo::KvFindMemo() = default;
 KvFindMemo::~KvFindMemo() = default;
 
 KvMergeKeep::~KvMergeKeep() {
-    for (std::size_t i = taken; i < glyphs.size(); ++i)
-        delete glyphs[i];
+    for (CKvGlyph* glyph : glyphs)
+        delete glyph;
 }

@@ -80,8 +80,9 @@ struct KvMergedPieces {
 };
 
 // The merged glyphs a replace-all's last call left in the text, taken out before the text is read again, so
-// that this call's merge can keep those of the first paragraphs that come out as they did. What the merge
-// does not take over is destroyed with the holder.
+// that this call's merge can keep those of the first and the last paragraphs that come out as they did.
+// The merge takes a glyph over by setting its place in the list to null; the rest is destroyed with the
+// holder.
 struct KvMergeKeep {
     KvMergeKeep() = default;
     KvMergeKeep(const KvMergeKeep&) = delete;
@@ -95,8 +96,9 @@ struct KvMergeKeep {
     std::vector<CKvGlyph*> rowEnds;
     // How many of the first paragraphs are read from what the kept glyphs were merged from.
     std::size_t keepable = 0;
-    // How many of the first glyphs the merge took over.
-    std::size_t taken = 0;
+    // The first of the last paragraphs read from what the kept glyphs were merged from, all of them up to
+    // the text's end; the largest size for none.
+    std::size_t keepableFrom = static_cast<std::size_t>(-1);
     // The pieces of this call's merge; none where it did not mark them.
     KvMergedPieces after;
     // The first paragraphs this call's merge kept the merged glyphs of, as they were read, whole.
@@ -138,6 +140,11 @@ struct KvFindMemo {
     // when that reading went there. With both, the next reading of those contents goes on from the break.
     std::vector<std::unique_ptr<CKvGlyphCompParagraph>> heldParagraphs;
     std::unique_ptr<KvReaderBreak> readerBreak;
+    // The reader's state at every break that reading met, in order: where the state at a break after the
+    // paragraph the next call types into is the same, the paragraphs after it come out as they did.
+    std::vector<KvReaderBreak> readerBreaks;
+    // Whether typing the replacement may have given a glyph after its paragraph overrides of its own.
+    bool editedOn = true;
 
     // The first match whose first glyph ends at or after the position; nullptr for none.
     const KvFindMemoMatch* FirstFrom(int i_iBegin) const;

@@ -22,7 +22,6 @@
 #include "src/idl/IKvDbText.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,16 +37,8 @@ constexpr BYTE kMirrorSetBits = 0x82;
 // Whether a selection made again from the second record would hold the first exactly: every double bit for
 // bit (a -0.0 or a NaN is kept as it was), the font names as the same interned strings, every flag.
 bool KvIsSameAttExt(const GlyphAttExt& a, const GlyphAttExt& b) {
-    const auto same = [](double x, double y) {
-        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-    };
-    return same(a.dHeight, b.dHeight) && a.ulColor == b.ulColor &&
-           a.sEFontName.Handle() == b.sEFontName.Handle() && a.sCFontName.Handle() == b.sCFontName.Handle() &&
-           same(a.dObliqueAng, b.dObliqueAng) && a.iIfThick == b.iIfThick && a.iIfOblique == b.iIfOblique &&
-           same(a.dEHeightRatio, b.dEHeightRatio) && same(a.dCHeightRatio, b.dCHeightRatio) &&
-           same(a.dRatio, b.dRatio) && a.iIfOverLine == b.iIfOverLine && a.iIfMidLine == b.iIfMidLine &&
-           a.iIfDownLine == b.iIfDownLine && same(a.dEWidFac, b.dEWidFac) && same(a.dCWidFac, b.dCWidFac) &&
-           same(a.dXIntFac, b.dXIntFac) && same(a.dTableWide, b.dTableWide) &&
+    return a.IsBitSame(b) && a.sEFontName.Handle() == b.sEFontName.Handle() &&
+           a.sCFontName.Handle() == b.sCFontName.Handle() &&
            std::memcmp(a.bChangeFlag, b.bChangeFlag, sizeof a.bChangeFlag) == 0;
 }
 // A special sign is created at this multiple of the attribute height.
@@ -414,12 +405,16 @@ void CKvGlyphCompChapter::UniteGlyph() {
     }
 }
 
-void CKvGlyphCompChapter::KeepRowItems(std::span<CKvGlyph* const> i_Starts,
-                                       std::span<CKvGlyph* const> i_Ends) {
-    if (i_Starts.size() > m_RowStarts.size() || i_Ends.size() > m_RowEnds.size())
+void CKvGlyphCompChapter::KeepRowItems(std::span<CKvGlyph* const> i_Starts, std::span<CKvGlyph* const> i_Ends,
+                                       std::span<CKvGlyph* const> i_LastStarts,
+                                       std::span<CKvGlyph* const> i_LastEnds) {
+    if (i_Starts.size() + i_LastStarts.size() > m_RowStarts.size() ||
+        i_Ends.size() + i_LastEnds.size() > m_RowEnds.size())
         return;
     std::copy(i_Starts.begin(), i_Starts.end(), m_RowStarts.begin());
     std::copy(i_Ends.begin(), i_Ends.end(), m_RowEnds.begin());
+    std::copy_backward(i_LastStarts.begin(), i_LastStarts.end(), m_RowStarts.end());
+    std::copy_backward(i_LastEnds.begin(), i_LastEnds.end(), m_RowEnds.end());
 }
 
 void CKvGlyphCompChapter::ReleaseTypingState() {

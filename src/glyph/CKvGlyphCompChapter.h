@@ -205,10 +205,12 @@ public:
     KvDrawList& GetShapeList() { return m_ShapeList; }
     const std::vector<CKvGlyph*>& GetRowStartItems() const { return m_RowStarts; }
     const std::vector<CKvGlyph*>& GetRowEndItems() const { return m_RowEnds; }
-    // After a merge that kept the merged glyphs of the first paragraphs from the last one: their row entries
-    // (the first ones, as many as given) are those the last merge left for them, which stand among the kept
-    // glyphs.
-    void KeepRowItems(std::span<CKvGlyph* const> i_Starts, std::span<CKvGlyph* const> i_Ends);
+    // After a merge that kept the merged glyphs of the first and the last paragraphs from the last one:
+    // their row entries (the first ones and the last ones, as many as given) are those the last merge left
+    // for them, which stand among the kept glyphs.
+    void KeepRowItems(std::span<CKvGlyph* const> i_Starts, std::span<CKvGlyph* const> i_Ends,
+                      std::span<CKvGlyph* const> i_LastStarts = {},
+                      std::span<CKvGlyph* const> i_LastEnds = {});
 
     // 1 when the mirror bit (bit 1 of the flags) is set.
     int GetMirrState() const { return (m_byFlags & 0x02) != 0 ? 1 : 0; }

@@ -66,6 +66,9 @@ std::vector<unsigned char> g_ParagraphWalks;
 // Where the first kept paragraphs go whole, and how many of them do.
 std::vector<std::unique_ptr<CKvGlyphCompParagraph>>* g_pHeld = nullptr;
 std::size_t g_uHeld = 0;
+// Whether every paragraph merged anew so far left the walk as it was, and had when the kept glyphs were
+// merged: the last paragraphs' kept glyphs resolved their attributes as this merge would.
+bool g_bWalkAsKept = true;
 
 // Empties a list, keeping its room for the next text unless a long text left more than texts need.
 void Empty(std::vector<CKvGlyph*>& list) {
@@ -313,6 +316,7 @@ void CKvGlyphUniteMaj::UniteChildren(CKvGlyphCompExt* node) {
         g_pKept = std::exchange(g_pKeepNext, nullptr);
         g_pHeld = g_pKept != nullptr ? g_pKept->held : nullptr;
         g_uHeld = 0;
+        g_bWalkAsKept = true;
         g_uParagraph = 0;
         g_ParagraphBounds.clear();
         g_ParagraphWalks.clear();
@@ -342,11 +346,12 @@ void CKvGlyphUniteMaj::TakeKept(CKvGlyphCompParagraph* paragraph, std::size_t in
     if (changesWalk)
         JudgeChildren(paragraph, false);
     g_bWalkChanged = changesWalk;
-    const std::vector<CKvGlyph*>& kept = *g_pKept->glyphs;
+    std::vector<CKvGlyph*>& kept = *g_pKept->glyphs;
     const std::vector<std::size_t>& bounds = *g_pKept->bounds;
-    m_ParList.insert(m_ParList.end(), kept.begin() + static_cast<std::ptrdiff_t>(bounds[index]),
-                     kept.begin() + static_cast<std::ptrdiff_t>(bounds[index + 1]));
-    g_pKept->taken = bounds[index + 1];
+    for (std::size_t i = bounds[index]; i < bounds[index + 1]; ++i)
+        m_ParList.push_back(std::exchange(kept[i], nullptr));
+    if (index >= g_pKept->from)
+        g_pKept->tookLast = true;
     // Judging may have set values on the glyphs: only those of paragraphs it left alone are held.
     if (g_pHeld != nullptr && !changesWalk && index == g_uHeld) {
         ++g_uHeld;
@@ -473,10 +478,15 @@ void CKvGlyphUniteMaj::UniteGlyph(CKvGlyph* glyph) {
         m_YPressRatio = ChapterYPress();
         const std::size_t index = g_uParagraph++;
         g_bWalkChanged = false;
-        if (g_pKept != nullptr && index < g_pKept->count)
+        if (g_pKept != nullptr && (index < g_pKept->count || (index >= g_pKept->from && g_bWalkAsKept &&
+                                                              index + 1 < g_pKept->bounds->size()))) {
             TakeKept(paragraph, index);
-        else
+        } else {
             paragraph->UniteGlyph();
+            if (g_pKept != nullptr &&
+                (g_bWalkChanged || index >= g_pKept->walks->size() || (*g_pKept->walks)[index] != 0))
+                g_bWalkAsKept = false;
+        }
         g_ParagraphWalks.push_back(g_bWalkChanged ? 1 : 0);
     } else if (CKvGlyphTools::IsCompChar(glyph)) {
         CreatStringGlyph();

@@ -45,19 +45,22 @@ public:
     // Makes the output the children of the chapter, destroying its paragraphs and the merged glyphs.
     static void CreatGenerList(CKvGlyph* chapter);
 
-    // The merged glyphs of a text's first paragraphs from the text's last merge, which the next merge of its
-    // chapter puts out in the place of what those paragraphs would give: glyphs[bounds[i]] up to
-    // glyphs[bounds[i + 1]] for each of the first count paragraphs. The merge takes them over (the caller
-    // lets go of them) and destroys the paragraphs' own glyphs; where judging them set values that the
-    // glyphs after them resolve their attributes from (walks[i], as ParagraphWalks gave it), it judges them
-    // first. The caller vouches that the kept glyphs are what merging those paragraphs would give.
+    // The merged glyphs of a text's first and last paragraphs from the text's last merge, which the next
+    // merge of its chapter puts out in the place of what those paragraphs would give: glyphs[bounds[i]] up
+    // to glyphs[bounds[i + 1]] for each of the first count paragraphs, and for each paragraph from the
+    // index from to the chapter's end while no paragraph merged anew before it changed the walk, nor did
+    // when the kept glyphs were merged. The merge takes them over (setting their places in the list to
+    // null) and destroys the paragraphs' own glyphs; where judging them set values that the glyphs after
+    // them resolve their attributes from (walks[i], as ParagraphWalks gave it), it judges them first. The
+    // caller vouches that the kept glyphs are what merging those paragraphs would give.
     struct KeptParagraphs {
-        const std::vector<CKvGlyph*>* glyphs = nullptr;
+        std::vector<CKvGlyph*>* glyphs = nullptr;
         const std::vector<std::size_t>* bounds = nullptr;
         const std::vector<unsigned char>* walks = nullptr;
         std::size_t count = 0;
-        // How many of the first kept glyphs the merge took over.
-        std::size_t taken = 0;
+        std::size_t from = static_cast<std::size_t>(-1);
+        // Whether the merge took the last paragraphs' glyphs over.
+        bool tookLast = false;
         // When given, the first of those paragraphs that judging left as they were go there whole, their own
         // glyphs in them, instead of being destroyed.
         std::vector<std::unique_ptr<CKvGlyphCompParagraph>>* held = nullptr;

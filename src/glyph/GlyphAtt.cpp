@@ -3,7 +3,9 @@
 #include "platform/com/Bstr.h"
 #include "src/glyph/GlyphAttFields.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -167,6 +169,20 @@ bool GlyphAtt::IsNearlyEqual(GlyphAtt const& other) const {
            sEFontName == other.sEFontName && sCFontName == other.sCFontName && iIfThick == other.iIfThick &&
            iIfOblique == other.iIfOblique && iIfOverLine == other.iIfOverLine &&
            iIfMidLine == other.iIfMidLine && iIfDownLine == other.iIfDownLine;
+}
+
+bool GlyphAtt::IsBitSame(GlyphAtt const& other) const {
+    const auto same = [](double x, double y) {
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    };
+    return same(dHeight, other.dHeight) && ulColor == other.ulColor && sEFontName == other.sEFontName &&
+           sCFontName == other.sCFontName && same(dObliqueAng, other.dObliqueAng) &&
+           iIfThick == other.iIfThick && iIfOblique == other.iIfOblique &&
+           same(dEHeightRatio, other.dEHeightRatio) && same(dCHeightRatio, other.dCHeightRatio) &&
+           same(dRatio, other.dRatio) && iIfOverLine == other.iIfOverLine && iIfMidLine == other.iIfMidLine &&
+           iIfDownLine == other.iIfDownLine && same(dEWidFac, other.dEWidFac) &&
+           same(dCWidFac, other.dCWidFac) && same(dXIntFac, other.dXIntFac) &&
+           same(dTableWide, other.dTableWide);
 }
 
 bool GlyphAtt::IsSame(GlyphAtt const& other) const {

@@ -93,6 +93,9 @@ struct GlyphAtt {
     bool IsNearlyEqual(GlyphAtt const& other) const;
     // Every field exactly (a NaN equals nothing).
     bool IsSame(GlyphAtt const& other) const;
+    // Every double bit for bit (a -0.0 or a NaN is kept as it was), every other field exactly: a record
+    // made again from the other holds the same values.
+    bool IsBitSame(GlyphAtt const& other) const;
 };
 
 // A GlyphAtt followed by 16 change flags, one per attribute id but the ratio (id 9): flag n stands for id n

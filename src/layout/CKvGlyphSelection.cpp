@@ -7,6 +7,7 @@
 #include "src/layout/CKvTxtUndo.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -349,6 +350,28 @@ std::unique_ptr<CKvGlyphSelection::BatchState> CKvGlyphSelection::SaveBatchState
     state->uCurAttEdits = m_uCurAttEdits;
     state->tail = *m_pTail;
     return state;
+}
+
+bool CKvGlyphSelection::GoesOnAlike(const BatchState& a, const BatchState& b) {
+    // The selection is none or the tail glyph, the same way in both. The caret the batch places at its end
+    // is not compared: the break's own typing, which follows, selects the paragraph it makes.
+    const auto at = [](const BatchState& s, const CKvGlyph* glyph) {
+        return glyph == nullptr ? 0 : (glyph == s.tail.pGlyph ? 1 : 2);
+    };
+    for (const auto pick : {&BatchState::pStart, &BatchState::pEnd}) {
+        const int place = at(a, a.*pick);
+        if (place == 2 || place != at(b, b.*pick))
+            return false;
+    }
+    const bool aKnown = a.tail.bDifferKnown && a.tail.uDifferEdits == a.uCurAttEdits;
+    const bool bKnown = b.tail.bDifferKnown && b.tail.uDifferEdits == b.uCurAttEdits;
+    return a.tail.pGlyph != nullptr && b.tail.pGlyph != nullptr && a.lSelType == b.lSelType &&
+           a.curAttExt.IsBitSame(b.curAttExt) &&
+           std::memcmp(a.curAttExt.bChangeFlag, b.curAttExt.bChangeFlag, sizeof a.curAttExt.bChangeFlag) ==
+               0 &&
+           a.batchCaretType == b.batchCaretType && a.iAttChange == b.iAttChange &&
+           a.uCaretPlace == b.uCaretPlace && a.tail.att.IsBitSame(b.tail.att) && aKnown == bKnown &&
+           (!aKnown || a.tail.uDiffer == b.tail.uDiffer);
 }
 
 void CKvGlyphSelection::RestoreBatchState(const BatchState& state) {

@@ -105,6 +105,10 @@ public:
     struct BatchState;
     std::unique_ptr<BatchState> SaveBatchState() const;
     void RestoreBatchState(const BatchState& state);
+    // Whether two saved states let typing go on alike over the same units, judged by value alone (the
+    // glyphs either stood at may be gone): the same current attribute, flags and caret, standing at the
+    // tail the same way, and a tail of the same attribute and overrides.
+    static bool GoesOnAlike(const BatchState& a, const BatchState& b);
     // A reader's batch for a scope: opened when made, ended by End or, should the reader leave early, when
     // it goes.
     class TypingBatch {

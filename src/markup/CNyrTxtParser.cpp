@@ -65,6 +65,7 @@ void CNyrTxtParser::Reset() {
     m_uDeepGroups = 0;
     m_iGroupOpen = 0;
     m_pSaveBreak = nullptr;
+    m_pBreaks = nullptr;
 }
 
 void CNyrTxtParser::SetSource(const std::u16string& markup, CKvGlyphCompChapter* chapter) {
@@ -161,17 +162,29 @@ bool CNyrTxtParser::ResumeFormatStr(const std::u16string& markup, IKvDbText* tex
     return true;
 }
 
+void CNyrTxtParser::SaveEveryBreak(std::vector<KvReaderBreak>* o_pBreaks) {
+    m_pBreaks = o_pBreaks;
+}
+
+void CNyrTxtParser::TakeBreak(std::size_t offset, KvReaderBreak& o_Break) const {
+    o_Break.offset = offset;
+    o_Break.paragraphs = m_pChapter->GetChildCount();
+    o_Break.attStack = m_AttStack;
+    o_Break.deepGroups = m_uDeepGroups;
+    o_Break.afterComposite = m_iAfterComposite;
+    o_Break.selection = Selection()->SaveBatchState();
+}
+
 void CNyrTxtParser::AtBreak(int codeStart) {
-    if (m_pSaveBreak == nullptr || codeStart < 0 || static_cast<std::size_t>(codeStart) != m_uSaveBreakAt)
+    if (codeStart < 0)
         return;
-    KvReaderBreak& saved = *m_pSaveBreak;
+    const auto offset = static_cast<std::size_t>(codeStart);
+    if (m_pBreaks != nullptr)
+        TakeBreak(offset, m_pBreaks->emplace_back());
+    if (m_pSaveBreak == nullptr || offset != m_uSaveBreakAt)
+        return;
+    TakeBreak(offset, *m_pSaveBreak);
     m_pSaveBreak = nullptr;
-    saved.offset = m_uSaveBreakAt;
-    saved.paragraphs = m_pChapter->GetChildCount();
-    saved.attStack = m_AttStack;
-    saved.deepGroups = m_uDeepGroups;
-    saved.afterComposite = m_iAfterComposite;
-    saved.selection = Selection()->SaveBatchState();
 }
 
 void CNyrTxtParser::ParseLoop() {

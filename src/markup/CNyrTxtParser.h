@@ -38,6 +38,7 @@
 #include "src/markup/CTxt_ParserBase.h"
 
 #include <string_view>
+#include <vector>
 
 struct IKvDbText;
 struct IKvRoughStyle;
@@ -59,6 +60,8 @@ public:
     bool ReadFormatStr(const std::u16string& markup, IKvDbText* text, int* o_piResult);
     // While the next reading runs, the state it breaks the paragraph at the offset in goes to the record.
     void SaveBreakAt(std::size_t offset, KvReaderBreak* o_pBreak);
+    // Keeps the state at every break the reading meets, in order; null for none.
+    void SaveEveryBreak(std::vector<KvReaderBreak>* o_pBreaks);
     // Reads the markup from the break the record was taken at to the end, into the text's chapter, which
     // holds the paragraphs the reader had typed before it, as ReadFormatStr goes on from there; false,
     // nothing read, when the record holds no typing state or the chapter does not hold as many paragraphs.
@@ -109,8 +112,10 @@ private:
     // Types the markup from the index as one batch, from the break's state when given; true when the
     // chapter holds a paragraph afterwards.
     bool ReadBatch(CKvGlyphSelection* selection, const KvReaderBreak* from, bool laidOutAlone);
-    // The break code at the index is read next: the state goes to the record when it was asked for there.
+    // The break code at the index is read next: the state goes to the record when it was asked for there,
+    // and to the list of every break when one is kept.
     void AtBreak(int codeStart);
+    void TakeBreak(std::size_t offset, KvReaderBreak& o_Break) const;
     // Reader steps.
     void ReadChar();
     void ReadSpecialSign();
@@ -182,6 +187,7 @@ private:
     std::size_t m_uDeepGroups = 0;
     KvReaderBreak* m_pSaveBreak = nullptr;
     std::size_t m_uSaveBreakAt = 0;
+    std::vector<KvReaderBreak>* m_pBreaks = nullptr;
     int m_iGroupOpen = 0;
     // The output of the glyph being written, while the codes before it are.
     std::u16string m_sGlyph;

@@ -13,11 +13,12 @@ bool CTxt_Parser::GenFromNorvFormatStr(const std::u16string& markup, IKvDbText* 
 
 bool CTxt_Parser::ReadNorvFormatStrFrom(const std::u16string& markup, IKvDbText* text,
                                         const KvReaderBreak* from, bool laidOutAlone, std::size_t saveAt,
-                                        KvReaderBreak* o_pSave) {
+                                        KvReaderBreak* o_pSave, std::vector<KvReaderBreak>* o_pBreaks) {
     CNyrTxtParser parser;
     if (m_ipRoughStyle != nullptr)
         parser.SetRoughStyle(m_ipRoughStyle);
     parser.SaveBreakAt(saveAt, o_pSave);
+    parser.SaveEveryBreak(o_pBreaks);
     if (from != nullptr)
         return parser.ResumeFormatStr(markup, text, *from, laidOutAlone);
     parser.ReadFormatStr(markup, text, nullptr);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct IKvDbText;
 struct IKvRoughStyle;
@@ -31,9 +32,11 @@ public:
     // Fills the text's tree from library markup as GenFromNorvFormatStr does; with a break record, only the
     // rest of it from that break on, the paragraphs before it standing in the tree (false, nothing read,
     // when it cannot go on from there). The reader's state at the break whose code starts at the offset
-    // goes to the second record. Paragraphs that lay out alone are not laid out again when reading goes on.
+    // goes to the second record, and the state at every break it meets to the list when one is given.
+    // Paragraphs that lay out alone are not laid out again when reading goes on.
     bool ReadNorvFormatStrFrom(const std::u16string& markup, IKvDbText* text, const KvReaderBreak* from,
-                               bool laidOutAlone, std::size_t saveAt, KvReaderBreak* o_pSave);
+                               bool laidOutAlone, std::size_t saveAt, KvReaderBreak* o_pSave,
+                               std::vector<KvReaderBreak>* o_pBreaks = nullptr);
     // The library markup of the tree; a broken tree leaves the output unchanged.
     // The marks, when given, receive where each paragraph's markup lies and the writer's state there.
     void GetNorvFormatStr(CKvGlyphCompChapter* chapter, std::u16string& output, int* o_piResult,

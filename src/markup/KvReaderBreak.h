@@ -7,6 +7,7 @@
 #include "src/glyph/GlyphAtt.h"
 #include "src/layout/CKvGlyphSelection.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -20,4 +21,14 @@ struct KvReaderBreak {
     int afterComposite = 0;
     // Null until the reader met the break with its typing tail holding.
     std::unique_ptr<CKvGlyphSelection::BatchState> selection;
+
+    // Whether a reader that met the other break reads the same units after it into the same glyphs as one
+    // that met this one: the same place among the paragraphs and the same state, judged by value.
+    bool ReadsOnAlike(const KvReaderBreak& other) const {
+        return selection != nullptr && other.selection != nullptr && paragraphs == other.paragraphs &&
+               deepGroups == other.deepGroups && afterComposite == other.afterComposite &&
+               std::equal(attStack.begin(), attStack.end(), other.attStack.begin(), other.attStack.end(),
+                          [](const GlyphAtt& a, const GlyphAtt& b) { return a.IsBitSame(b); }) &&
+               CKvGlyphSelection::GoesOnAlike(*selection, *other.selection);
+    }
 };

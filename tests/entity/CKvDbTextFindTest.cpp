@@ -352,6 +352,23 @@ TEST_F(TextFindTest, AReplaceAllThatGoesOnAnswersAsEachCallAlone) {
         {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"xy", 1, nullptr, replaced, 4},
         {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"xy", 1, nullptr, vertical, 4},
         {u"ab ab\\Pab ab\\Pab ab\\Pab ab\\Pab", u"ab", u"xy", 1, nullptr, aligned, 5},
+        // Paragraphs after the replaced one, which later calls read as the call before read them: groups and
+        // composites across their breaks, runs that a replacement spans, "%%" codes, replacements that end
+        // their paragraph among ones that do not, longer replacements that take more rows, ones that break a
+        // paragraph, the first and last paragraph, and changes between calls.
+        {u"ab ab.\\Pab ab.\\Pab ab.\\Pab ab.\\Pab ab.\\Pab ab.", u"ab", u"xyz", 1},
+        {u"ab {\\C1;ab.\\Pab} ab.\\P{\\H2x;ab.\\Pab.\\Pab} ab.\\Pab.", u"ab", u"Q", 1},
+        {u"ab.\\Pxa{\\C1;b}.\\Pab.\\Pa{\\L;b} ab.\\Pab.", u"ab", u"%%d", 1},
+        {u"%%ab ab%%.\\P50%% ab.\\P{\\C3;z}ab%%.\\Pab%%", u"ab%%", u"Q%%%%", 1},
+        {u"\u5B54 ab {\\H0.7x;\u5B54ab}.\\Pab \u5B54\\P{\\W0.8;ab \u5B54}.\\Pab.", u"ab", u"\u5B54x", 1},
+        {u"ab 1\\S1^2;\\Pab.\\P\\S3^4;ab.\\Pab 20\\D\\H0.5x;+0.1^-0.1|c;\\Pab.", u"ab", u"xy", 1},
+        {u"ab ab\\Pab.\\P{\\C1;ab ab\\Pab.}\\Pab ab.\\Pab\\Pab.", u"ab", u"Q", 1},
+        {u"ab ab.\\Pab ab.\\Pab ab.\\Pab ab.", u"ab", u"a much longer word than this", 1, framed},
+        {u"ab ab.\\Pab ab.\\Pab ab.\\Pab.", u"ab", u"a\rb", 1},
+        {u"ab ab.\\Pab ab.\\Pab ab.\\Pab ab.", u"ab", u"xy", 1, vertical},
+        {u"ab ab.\\Pab ab.\\Pab ab.\\Pab ab.\\Pab ab.", u"ab", u"xy", 1, nullptr, replaced, 3},
+        {u"ab ab.\\Pab ab.\\Pab ab.\\Pab ab.\\Pab ab.", u"ab", u"xy", 1, nullptr, refilled, 2},
+        {u"ab ab.\\Pab ab.\\Pab ab.\\Pab ab.\\Pab ab.", u"ab", u"xy", 1, nullptr, taller, 3},
     };
     for (const Case& c : cases) {
         const std::string name = Narrow(c.markup);
