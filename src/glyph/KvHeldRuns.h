@@ -20,7 +20,7 @@
 
 class CKvGlyphCompChapter;
 
-// Aligned for the records that follow the header.
+// Aligned for the doubles that follow the header.
 class alignas(8) KvHeldRuns {
 public:
     KvHeldRuns(const KvHeldRuns&) = delete;
@@ -83,8 +83,8 @@ private:
         kValueCount,
     };
     enum class Kind : std::uint8_t { String, Char };
-    // On 8 bytes, so that the doubles after the records are.
-    struct alignas(8) Entry {
+    // On 4 bytes: the records come after the arrays of doubles and pointers, and before the unit area.
+    struct Entry {
         std::uint16_t values[kValueCount] = {};
         std::uint16_t map = kNone;
         // The entry's place in the side list of a run's extra record (CKvStringGlyph::Extra) or a
@@ -121,17 +121,18 @@ private:
           m_uRowStarts(static_cast<std::uint32_t>(counts.rowStarts)),
           m_uRowEnds(static_cast<std::uint32_t>(counts.rowEnds)) {}
     static std::size_t Bytes(const Counts& counts) {
-        return sizeof(KvHeldRuns) + counts.entries * sizeof(Entry) + counts.values * sizeof(double) +
+        return sizeof(KvHeldRuns) + counts.values * sizeof(double) +
                counts.maps * sizeof(KvAttributeOverridesRef) + counts.extras * sizeof(void*) +
-               (counts.rowStarts + counts.rowEnds) * sizeof(RowPlace) + counts.units;
+               (counts.rowStarts + counts.rowEnds) * sizeof(RowPlace) + counts.entries * sizeof(Entry) +
+               counts.units;
     }
 
-    // The arrays after the header, in this order; the records keep the doubles on 8 bytes.
-    static_assert(sizeof(Entry) % 8 == 0);
-    Entry* Entries() { return reinterpret_cast<Entry*>(this + 1); }
-    const Entry* Entries() const { return reinterpret_cast<const Entry*>(this + 1); }
-    double* Values() { return reinterpret_cast<double*>(Entries() + m_uEntries); }
-    const double* Values() const { return reinterpret_cast<const double*>(Entries() + m_uEntries); }
+    // The arrays after the header, in this order: those of 8-byte items first, so that each starts aligned
+    // with no padding, then the records, whose size keeps the unit area after them on 4 bytes.
+    static_assert(alignof(KvAttributeOverridesRef) <= 8 && sizeof(KvAttributeOverridesRef) % 8 == 0);
+    static_assert(sizeof(RowPlace) % 8 == 0 && alignof(Entry) <= 8 && sizeof(Entry) % 4 == 0);
+    double* Values() { return reinterpret_cast<double*>(this + 1); }
+    const double* Values() const { return reinterpret_cast<const double*>(this + 1); }
     KvAttributeOverridesRef* Maps() {
         return reinterpret_cast<KvAttributeOverridesRef*>(Values() + m_uValues);
     }
@@ -142,10 +143,12 @@ private:
     void* const* Extras() const { return reinterpret_cast<void* const*>(Maps() + m_uMaps); }
     RowPlace* Rows() { return reinterpret_cast<RowPlace*>(Extras() + m_uExtras); }
     const RowPlace* Rows() const { return reinterpret_cast<const RowPlace*>(Extras() + m_uExtras); }
-    std::byte* UnitArea() { return reinterpret_cast<std::byte*>(Rows() + m_uRowStarts + m_uRowEnds); }
-    const std::byte* UnitArea() const {
-        return reinterpret_cast<const std::byte*>(Rows() + m_uRowStarts + m_uRowEnds);
+    Entry* Entries() { return reinterpret_cast<Entry*>(Rows() + m_uRowStarts + m_uRowEnds); }
+    const Entry* Entries() const {
+        return reinterpret_cast<const Entry*>(Rows() + m_uRowStarts + m_uRowEnds);
     }
+    std::byte* UnitArea() { return reinterpret_cast<std::byte*>(Entries() + m_uEntries); }
+    const std::byte* UnitArea() const { return reinterpret_cast<const std::byte*>(Entries() + m_uEntries); }
     // A unit block's bytes in the unit area: a multiple of 4, so that every block there starts aligned.
     static std::size_t UnitSlot(std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; }
     // A run's unit block in the unit area; null for a run without one.

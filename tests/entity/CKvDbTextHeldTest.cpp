@@ -178,6 +178,10 @@ const HeldCase kHeldCases[] = {
     {u"t = 20\\S2^3; 20 and 20%d", 0, true},
     {u"Tol 20\\D\\H0.5x;+0.02^-0.01|a; 20", 0, false},
     {u"\u7AD6\u6392\\Pvertical", 1, true},
+    // Spacing and a wide run set a glyph's width apart from its run's width or its character's advance.
+    {u"{\\T1.5;spaced out} {\\W2;\u4E2D\u6587 wide} end", 0, true},
+    {u"\\pxqc;centred row\\P\\pxqr;right row\\P\\pxqj;justified row of words that runs past the frame", 0,
+     true},
 };
 
 TEST_F(TextHeldTest, APackedListDrawsAsTheGlyphsItWasMadeFrom) {
