@@ -149,6 +149,16 @@ struct KvKeptParagraphs {
     std::size_t from = kNoParagraph;
 };
 
+// The row entries of the paragraphs from the first given to the end.
+std::pair<std::size_t, std::size_t> RowsFrom(const KvMergedPieces& i_Pieces, std::size_t i_uFirst) {
+    std::pair<std::size_t, std::size_t> rows(0, 0);
+    for (std::size_t i = i_uFirst; i < i_Pieces.paragraphs.size(); ++i) {
+        rows.first += i_Pieces.paragraphs[i].rowStarts;
+        rows.second += i_Pieces.paragraphs[i].rowEnds;
+    }
+    return rows;
+}
+
 KvKeptParagraphs KeptCount(const KvMergeKeep& i_Keep, const KvMergedPieces& i_Now) {
     const KvMergedPieces* before = i_Keep.before;
     if (before == nullptr || !before->IsMarked() || !before->SamePlace(i_Now) ||
@@ -174,23 +184,9 @@ KvKeptParagraphs KeptCount(const KvMergeKeep& i_Keep, const KvMergedPieces& i_No
         !std::equal(i_Now.paragraphs.begin() + static_cast<std::ptrdiff_t>(from), i_Now.paragraphs.end(),
                     before->paragraphs.begin() + static_cast<std::ptrdiff_t>(from)))
         return kept;
-    for (std::size_t i = kept.count; i < before->paragraphs.size(); ++i) {
-        starts += before->paragraphs[i].rowStarts;
-        ends += before->paragraphs[i].rowEnds;
-    }
-    if (starts == i_Keep.rowStarts.size() && ends == i_Keep.rowEnds.size())
+    if (RowsFrom(*before, 0) == std::pair(i_Keep.rowStarts.size(), i_Keep.rowEnds.size()))
         kept.from = from;
     return kept;
-}
-
-// The row entries of the paragraphs from the first given to the end.
-std::pair<std::size_t, std::size_t> RowsFrom(const KvMergedPieces& i_Pieces, std::size_t i_uFirst) {
-    std::pair<std::size_t, std::size_t> rows(0, 0);
-    for (std::size_t i = i_uFirst; i < i_Pieces.paragraphs.size(); ++i) {
-        rows.first += i_Pieces.paragraphs[i].rowStarts;
-        rows.second += i_Pieces.paragraphs[i].rowEnds;
-    }
-    return rows;
 }
 
 } // namespace

@@ -219,6 +219,14 @@ int TrueTypeKindOf(const CKvGlyph* glyph) {
     return 0;
 }
 
+// A drawn list starts with the width factor of its first glyph's TrueType font kind (none for kind 0),
+// when the text has one.
+void SetFirstWidthRatio(const CKvGlyphCompChapter* chapter, IKvGiDevice* device, int firstKind) {
+    if (std::fabs(chapter->GetTxtEWidFac() - 1.0) > 0.001 && firstKind != 0)
+        device->SetFontWidthRatio(firstKind == FONTKIND_E ? chapter->GetTxtEWidFac()
+                                                          : chapter->GetTxtCWidFac());
+}
+
 // Whether RepairDescendants visits a child: every glyph but the character and string glyphs.
 bool RepairVisits(const CKvGlyph* child) {
     return child != nullptr && !child->IsGlyphKind(GLYPHKIND_CHAR | GLYPHKIND_STRING);
@@ -445,10 +453,7 @@ void CKvGlyphComp::DrawGlyphRange(const Glyphs& glyphs, IKvGiDevice* device) {
         return;
     DrawFontState state(chapter, device);
 
-    const int firstKind = TrueTypeKindOf(glyphs.front());
-    if (std::fabs(chapter->GetTxtEWidFac() - 1.0) > 0.001 && firstKind != 0)
-        device->SetFontWidthRatio(firstKind == FONTKIND_E ? chapter->GetTxtEWidFac()
-                                                          : chapter->GetTxtCWidFac());
+    SetFirstWidthRatio(chapter, device, TrueTypeKindOf(glyphs.front()));
 
     // Reading each glyph's attributes would walk the list from its start again: they are gathered on the way.
     const bool walk = IsAttributeWalkList(chapter, glyphs);
@@ -495,10 +500,7 @@ void CKvGlyphComp::DrawHeldRuns(const KvHeldRuns& runs, IKvGiDevice* device) {
         return;
     }
     DrawFontState state(chapter, device);
-    const int firstKind = runs.CharType(0);
-    if (std::fabs(chapter->GetTxtEWidFac() - 1.0) > 0.001)
-        device->SetFontWidthRatio(firstKind == FONTKIND_E ? chapter->GetTxtEWidFac()
-                                                          : chapter->GetTxtCWidFac());
+    SetFirstWidthRatio(chapter, device, runs.CharType(0));
     GlyphAtt walked;
     chapter->GetAllAttribute(walked);
     walked.dRatio = 1.0;

@@ -359,6 +359,10 @@ KvAttributeOverrides& KvAttributeOverridesRef::Copied() {
     return *m_pMap;
 }
 
+void KvAttributeOverridesRef::HoldCopyOf(const KvAttributeOverridesRef& other) {
+    Release(std::exchange(m_pMap, other.m_pMap != nullptr ? other.m_pMap->Clone() : nullptr));
+}
+
 bool KvAttributeOverridesRef::ShareFrom(const KvAttributeOverridesRef& other) noexcept {
     if (other.m_pMap == nullptr)
         return false;

@@ -184,6 +184,9 @@ public:
             return *m_pMap;
         return Copied();
     }
+    // Lets go of its own map and holds a copy of the other's, its own alone: for a holder that cannot share
+    // it. Holds none when the other holds none.
+    void HoldCopyOf(const KvAttributeOverridesRef& other);
     // Whether another holder holds the map too.
     bool IsShared() const noexcept {
         return m_pMap != nullptr && m_pMap->m_uRefs.load(std::memory_order_acquire) > 1;

@@ -16,16 +16,6 @@
 
 namespace {
 
-// Gives the map every entry of the other, for a holder that cannot share it.
-void CopyOverrides(const CKvGlyph::AttributeMap& from, CKvGlyph::AttributeMap& to) {
-    for (const auto& [id, value] : from) {
-        if (id >= 0 && id < kGlyphAttIdCount)
-            to.Set(id, value);
-        else
-            to.SetOther(id, CComVariant(value));
-    }
-}
-
 // The places of distinct items in the order first met, by open addressing over a table of at least twice
 // as many slots as items: the items of one text are indexed without a node each. Same(place, ...) tells
 // whether the item at a place is the one sought, of the hash given.
@@ -246,12 +236,8 @@ std::unique_ptr<KvHeldRuns> KvHeldRuns::Pack(KvDrawList& list, std::vector<CKvGl
             held->Extras()[entry.extra] = extra;
         delete glyph;
     }
-    for (std::vector<CKvGlyph*>* from : {&rowStarts, &rowEnds}) {
-        for (CKvGlyph*& row : *from) {
-            if (placeOf(row) != places.end())
-                row = nullptr;
-        }
-    }
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        (r < starts ? rowStarts : rowEnds)[rows[r].row] = nullptr;
     list.clear();
     list.shrink_to_fit();
     return held;
@@ -308,7 +294,7 @@ void KvHeldRuns::MakeGlyphs(CKvGlyphCompChapter* parent, KvDrawList& list, std::
         glyph->m_dBaseRatio = Value(entry, kBaseRatio);
         glyph->m_pParent = parent;
         if (entry.map != kNone && !glyph->m_pAttMap.ShareFrom(Maps()[entry.map]))
-            CopyOverrides(*Maps()[entry.map], glyph->m_pAttMap.Writable());
+            glyph->m_pAttMap.HoldCopyOf(Maps()[entry.map]);
         list.push_back(glyph);
     }
     if (first == 0) {

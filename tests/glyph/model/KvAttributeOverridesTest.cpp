@@ -277,6 +277,19 @@ TEST(AttributeOverridesShared, AMapHeldAsOftenAsItCanBeIsSharedNoFurther) {
     EXPECT_FALSE(last.ShareFrom(first));
     EXPECT_EQ(own, last.get()) << "the refused holder keeps its own map";
     EXPECT_FALSE(KvAttributeOverridesRef().ShareFrom(KvAttributeOverridesRef())) << "nothing to share";
+
+    // A holder refused takes a copy instead: it reads the same and is its own alone.
+    const std::map<LONG, CComVariant> rich = RichMap();
+    Store(first.Writable(), rich);
+    ASSERT_TRUE(holders.front().ShareFrom(first));
+    KvAttributeOverridesRef copy;
+    copy.HoldCopyOf(holders.front());
+    EXPECT_FALSE(copy.IsShared());
+    ExpectSameAsMap(*copy, rich);
+    copy.Writable().Set(GAID_COLOR, CComVariant(ULONG(9)));
+    ExpectSameAsMap(*first, rich);
+    copy.HoldCopyOf(KvAttributeOverridesRef());
+    EXPECT_FALSE(copy) << "a copy of none is none";
 }
 
 // Maps read the same only when every read gives the same bits; those that do hash the same when their names
